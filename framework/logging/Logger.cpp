@@ -1,0 +1,246 @@
+#include "Logger.h"
+
+#include "LogLineFormatter.h"
+#include "utils/TargetHardware.h"
+
+#include <Poco/AsyncChannel.h>
+#include <Poco/AutoPtr.h>
+#include <Poco/ConsoleChannel.h>
+#include <Poco/Exception.h>
+#include <Poco/File.h>
+#include <Poco/FileChannel.h>
+#include <Poco/FormattingChannel.h>
+#include <Poco/Logger.h>
+#include <Poco/Message.h>
+#include <Poco/Path.h>
+#include <Poco/SplitterChannel.h>
+#include <Poco/Thread.h>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <iostream>
+
+namespace korvane::logging {
+
+namespace {
+
+const char* const LOG_PATTERN = "[%Y-%m-%d %H:%M:%S:%i %Z][%P][%J][%q]: %t";
+
+struct ChannelSettings {
+    Poco::AutoPtr<Poco::Formatter> formatter;
+    std::string rotationSize;
+    std::string purgeCount;
+    std::string purgeAge;
+};
+
+std::string expandHome(const std::string& directory) {
+    if (directory.empty() || directory[0] != '~') return directory;
+    const std::string home = utils::isTargetHardware() ? std::string("/home/instrument") : Poco::Path::home();
+    std::string homeDir = home;
+    if (!homeDir.empty() && homeDir.back() == '/') homeDir.pop_back();
+    if (directory == "~") return homeDir;
+    if (directory.rfind("~/", 0) == 0) return homeDir + directory.substr(1);
+    return directory;  // "~user" is used unexpanded
+}
+
+// Creates the directory with its parents; the directory itself is made shared for every user,
+// with the sticky bit so that no user can remove another's files.
+bool ensureDirectory(const Logger& logger, const std::string& directory) {
+    Poco::File dir(directory);
+    try {
+        if (dir.exists()) return true;
+        dir.createDirectories();
+    } catch (const Poco::Exception&) {
+        logger.printToConsole("InitializeLogger: Failed to create directory:" + directory);
+        return false;
+    }
+    if (::chmod(directory.c_str(), S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO) != 0) {
+        logger.printToConsole("InitializeLogger: Failed to set permissions for:" + directory);
+    }
+    return true;
+}
+
+Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSettings& settings,
+                                          const std::string& configuredDirectory, const std::string& fileName,
+                                          bool console) {
+    const std::string directory = expandHome(configuredDirectory);
+    if (!ensureDirectory(logger, directory)) return {};
+
+    Poco::Path path(Poco::Path::forDirectory(directory));
+    path.setFileName(fileName);
+    path.setExtension("log");
+
+    Poco::AutoPtr<Poco::FileChannel> file(new Poco::FileChannel);
+    file->setProperty("path", path.toString());
+    file->setProperty("rotation", settings.rotationSize);
+    file->setProperty("archive", "timestamp");
+    file->setProperty("times", "local");
+    file->setProperty("compress", "true");
+    if (!settings.purgeAge.empty()) {
+        file->setProperty("purgeAge", settings.purgeAge);
+    } else {
+        file->setProperty("purgeCount", settings.purgeCount);
+    }
+    Poco::AutoPtr<Poco::FormattingChannel> formatting(new Poco::FormattingChannel(settings.formatter, file));
+    try {
+        formatting->open();
+    } catch (const Poco::FileException& e) {
+        logger.printToConsole(std::string("InitializeLogger: Error while opening log files. Exception: ") + e.what() +
+                              "(path: " + configuredDirectory + " )");
+        return {};
+    } catch (...) {
+        logger.printToConsole("InitializeLogger: Error while opening log files. Exception: ...(path: " +
+                              configuredDirectory + " )");
+        return {};
+    }
+    Poco::AutoPtr<Poco::AsyncChannel> async(new Poco::AsyncChannel(formatting, Poco::Thread::PRIO_NORMAL));
+    if (!console) return async;
+
+    Poco::AutoPtr<Poco::FormattingChannel> consoleFormatting(
+        new Poco::FormattingChannel(settings.formatter, new Poco::ConsoleChannel(std::cerr)));
+    consoleFormatting->open();
+    Poco::AutoPtr<Poco::SplitterChannel> splitter(new Poco::SplitterChannel);
+    splitter->addChannel(consoleFormatting);
+    splitter->addChannel(async);
+    return splitter;
+}
+
+}  // namespace
+
+Logger& Logger::instance() {
+    static Logger logger;
+    return logger;
+}
+
+Logger::~Logger() { shutdown(); }
+
+void Logger::initialize(const std::string& shortName, const std::string& logDirectory, bool consoleLogging,
+                        int debugLevelLimit, int level, const std::string& rotationSize,
+                        const std::string& purgeCount, const std::string& debugLogDirectory,
+                        const std::string& purgeAge) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (initialized) {
+        warning("Logger is already initialized!!");
+        return;
+    }
+    name = shortName;
+    debugName = shortName + "-debug";
+    debugLevel = debugLevelLimit;
+
+    ChannelSettings settings{new LogLineFormatter(LOG_PATTERN), rotationSize, purgeCount, purgeAge};
+
+    auto mainChannel = buildChannel(*this, settings, logDirectory, "korvane-" + name, false);
+    mainLogger = &Poco::Logger::create(name, mainChannel, std::min(level, debugLevel));
+
+    auto debugChannel = buildChannel(*this, settings, debugLogDirectory, "korvane-" + debugName, consoleLogging);
+    debugLogger = &Poco::Logger::create(debugName, debugChannel, debugLevel);
+
+    initialized = true;
+}
+
+void Logger::shutdown() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!initialized) return;
+    initialized = false;
+    // Closing the channels drains the asynchronous queues before the loggers go away.
+    for (Poco::Logger* logger : {mainLogger, debugLogger}) {
+        if (logger->getChannel()) logger->getChannel()->close();
+    }
+    Poco::Logger::destroy(name);
+    Poco::Logger::destroy(debugName);
+    mainLogger = nullptr;
+    debugLogger = nullptr;
+}
+
+bool Logger::enabled(int priority) const {
+    if (!initialized) return true;
+    return (mainLogger->getChannel() && mainLogger->is(priority)) ||
+           (debugLogger->getChannel() && debugLogger->is(priority));
+}
+
+void Logger::log(int priority, const std::string& text) {
+    if (!initialized) {
+        printToConsole("(Warning: Logger Not initialized): " + text);
+        return;
+    }
+    try {
+        for (Poco::Logger* logger : {mainLogger, debugLogger}) {
+            if (!logger->getChannel() || !logger->is(priority)) continue;
+            Poco::Message message(logger->name(), text, static_cast<Poco::Message::Priority>(priority));
+            message.set(LogLineFormatter::THREAD_ID_PARAMETER, LogLineFormatter::currentThreadId());
+            logger->log(message);
+        }
+    } catch (const Poco::FileException& e) {
+        printToConsole(errorPrefix + e.what());
+    } catch (...) {
+        printToConsole(errorPrefix + "...");
+    }
+}
+
+void Logger::fatal(const std::string& text) { log(Poco::Message::PRIO_FATAL, text); }
+void Logger::critical(const std::string& text) { log(Poco::Message::PRIO_CRITICAL, text); }
+void Logger::error(const std::string& text) { log(Poco::Message::PRIO_ERROR, text); }
+void Logger::warning(const std::string& text) { log(Poco::Message::PRIO_WARNING, text); }
+void Logger::information(const std::string& text) { log(Poco::Message::PRIO_INFORMATION, text); }
+void Logger::debug(const std::string& text) { log(Poco::Message::PRIO_DEBUG, text); }
+void Logger::trace(const std::string& text) { log(Poco::Message::PRIO_TRACE, text); }
+
+void Logger::dump(const std::string& text, const void* buffer, std::size_t length, int priority) {
+    if (!initialized) {
+        printToConsole("(Warning: Logger Not initialized): " + text);
+        return;
+    }
+    try {
+        for (Poco::Logger* logger : {mainLogger, debugLogger}) {
+            if (logger->getChannel()) logger->dump(text, buffer, length, static_cast<Poco::Message::Priority>(priority));
+        }
+    } catch (const Poco::FileException& e) {
+        printToConsole(errorPrefix + e.what());
+    } catch (...) {
+        printToConsole(errorPrefix + "...");
+    }
+}
+
+void Logger::printToConsole(const std::string& text) const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %X", &local);
+    std::cerr << stamp << ": " << text << std::endl;
+}
+
+LogBuilder::~LogBuilder() {
+    if (!logger) return;  // moved from
+    try {
+        write(*logger, priority, stream.str());
+    } catch (const std::exception& e) {
+        std::cerr << "LogBuilder: failed to write log message: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "LogBuilder: failed to write log message: unknown exception" << std::endl;
+    }
+}
+
+void LogBuilder::write(Logger& logger, int priority, const std::string& text) {
+    switch (priority) {
+        case 1: logger.fatal(text); break;
+        case 2: logger.critical(text); break;
+        case 3: logger.error(text); break;
+        case 4: logger.warning(text); break;
+        case 5:
+        case 6: logger.information(text); break;
+        case 7: logger.debug(text); break;
+        case 8: logger.trace(text); break;
+        default: break;
+    }
+}
+
+LogBuilder logTrace() { return LogBuilder(8, Logger::instance()); }
+LogBuilder logDebug() { return LogBuilder(7, Logger::instance()); }
+LogBuilder logInformation() { return LogBuilder(6, Logger::instance()); }
+LogBuilder logWarning() { return LogBuilder(4, Logger::instance()); }
+LogBuilder logError() { return LogBuilder(3, Logger::instance()); }
+LogBuilder logCritical() { return LogBuilder(2, Logger::instance()); }
+
+}  // namespace korvane::logging

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace korvane::testsupport {
+
+// Connection values of the private test cluster, as scripts/test.sh exports them.
+struct PgServer {
+    QString host;
+    int port;
+    QString user;
+    QString password;
+    static PgServer fromEnvironment();
+};
+
+// A database of its own for one test suite on the private cluster: created fresh
+// (dropped first if a previous run left it), opened as a QPSQL connection, dropped at the end.
+class PgTestDatabase {
+public:
+    explicit PgTestDatabase(const QString& baseName);
+    ~PgTestDatabase();
+    PgTestDatabase(const PgTestDatabase&) = delete;
+    PgTestDatabase& operator=(const PgTestDatabase&) = delete;
+
+    const QString& name() const { return databaseName; }
+    const QString& connectionName() const { return connection; }
+    QSqlDatabase database() const;
+    const PgServer& server() const { return pg; }
+
+    // Runs one statement on the maintenance database "postgres"; returns the error text or empty.
+    static QString runOnMaintenance(const PgServer& pg, const QString& sql);
+
+private:
+    PgServer pg;
+    QString databaseName;
+    QString connection;
+};
+
+}  // namespace korvane::testsupport

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs the dependencies, configures and builds the whole tree into build/ (or $KORVANE_BUILD_DIR).
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
+bash "$ROOT/scripts/install-deps.sh"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${KORVANE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs all tests with CTest against a private PostgreSQL cluster.
+# Extra arguments go to ctest (for example: -L unit, -R Logger).
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
+bash "$ROOT/scripts/build.sh"
+
+source "$ROOT/scripts/lib/pgcluster.sh"
+trap pg_cluster_stop EXIT
+trap 'exit 130' INT TERM
+pg_cluster_start
+
+status=0
+ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@" || status=$?
+exit $status
