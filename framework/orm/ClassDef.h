@@ -75,6 +75,7 @@ public:
         static const ClassDef def = [] {
             ClassDef d;
             registerClass<T>(d);
+            d.prepareStatements();
             return d;
         }();
         return def;
@@ -278,12 +279,38 @@ public:
     QString keyOf(const T& object) const { return idColumn.read(object).toString(); }
 
     QString tableName;
+    // Statements over every column, built once: "SELECT <all> FROM t WHERE id = :orm_id",
+    // "INSERT ... VALUES (:orm_0, ...)" and "UPDATE t SET c = :orm_1, ... WHERE id = :orm_0".
+    QString selectAllList;
+    QString fetchByIdSql;
+    QString insertSql;
+    QString updateSql;
     Column<T> idColumn;
     std::vector<Column<T>> columns;
     std::vector<Relation<T>> relations;
     std::function<QString(const QVariant&)> keyFromColumn;
 
 private:
+    void prepareStatements() {
+        QStringList selected{tableName + "." + idColumn.name};
+        QStringList names{idColumn.name};
+        QStringList holders{":orm_0"};
+        QStringList sets;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const QString h = QString(":orm_%1").arg(i + 1);
+            selected << tableName + "." + columns[i].name;
+            names << columns[i].name;
+            holders << h;
+            sets << columns[i].name + " = " + h;
+        }
+        if (sets.isEmpty()) sets << idColumn.name + " = :orm_0";
+        selectAllList = selected.join(", ");
+        fetchByIdSql = "SELECT " + selectAllList + " FROM " + tableName + " WHERE " + tableName + "." + idColumn.name +
+                       " = :orm_id";
+        insertSql = "INSERT INTO " + tableName + " (" + names.join(", ") + ") VALUES (" + holders.join(", ") + ")";
+        updateSql = "UPDATE " + tableName + " SET " + sets.join(", ") + " WHERE " + idColumn.name + " = :orm_0";
+    }
+
     template <class V>
     static Column<T> makeColumn(const QString& name, V (T::*get)() const, void (T::*set)(const V&)) {
         return {name, [get](const T& o) { return toVariant((o.*get)()); },

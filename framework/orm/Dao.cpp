@@ -2,10 +2,10 @@
 
 namespace korvane::orm {
 
-QSqlDatabase& resolve(QSqlDatabase* db, QSqlDatabase& fallback) {
+QSqlDatabase& resolve(QSqlDatabase* db, std::optional<QSqlDatabase>& fallback) {
     if (db) return *db;
     fallback = QSqlDatabase::database();
-    return fallback;
+    return *fallback;
 }
 
 QSqlError noDataError(const QString& table) {
@@ -38,7 +38,7 @@ QSqlError selectLinks(QSqlDatabase& db, const QString& joinTable, const QString&
 }
 
 QSqlError call_query(SqlQuery& query, QSqlDatabase* db) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     QStringList columns;
     std::vector<QVariantList> rows;

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "orm/ClassDef.h"
@@ -19,7 +20,8 @@
 // has one open, see Transaction.h).
 namespace korvane::orm {
 
-QSqlDatabase& resolve(QSqlDatabase* db, QSqlDatabase& fallback);
+// The given connection, or the default connection kept in fallback.
+QSqlDatabase& resolve(QSqlDatabase* db, std::optional<QSqlDatabase>& fallback);
 QSqlError noDataError(const QString& table);
 QSqlError unknownNameError(const QString& what, const QString& name, const QString& table);
 
@@ -32,6 +34,8 @@ QSqlError selectList(const ClassDef<T>& def, const QStringList& names, std::vect
     used.push_back(&def.idColumn);
     if (names.isEmpty()) {
         for (const Column<T>& c : def.columns) used.push_back(&c);
+        sql = def.selectAllList;
+        return QSqlError();
     } else {
         for (const QString& name : names) {
             const Column<T>* c = def.findColumn(name);
@@ -88,22 +92,27 @@ QStringList writtenNames(const ClassDef<T>& def, const QStringList& only) {
 template <class T>
 QSqlError insertRow(QSqlDatabase& db, const T& o) {
     const ClassDef<T>& def = ClassDef<T>::instance();
-    QStringList names{def.idColumn.name};
-    QStringList holders{":orm_0"};
-    Bindings b{{":orm_0", def.idColumn.read(o)}};
+    Bindings b;
+    b.reserve(def.columns.size() + 1);
+    b.push_back({":orm_0", def.idColumn.read(o)});
     for (std::size_t i = 0; i < def.columns.size(); ++i) {
-        const QString h = QString(":orm_%1").arg(i + 1);
-        names << def.columns[i].name;
-        holders << h;
-        b.push_back({h, def.columns[i].read(o)});
+        b.push_back({QString(":orm_%1").arg(i + 1), def.columns[i].read(o)});
     }
-    return execute(db, "INSERT INTO " + def.tableName + " (" + names.join(", ") + ") VALUES (" + holders.join(", ") + ")",
-                   b);
+    return execute(db, def.insertSql, b);
 }
 
 template <class T>
 QSqlError updateRow(QSqlDatabase& db, const T& o, const QStringList& only, int* affected) {
     const ClassDef<T>& def = ClassDef<T>::instance();
+    if (only.isEmpty()) {
+        Bindings all;
+        all.reserve(def.columns.size() + 1);
+        all.push_back({":orm_0", def.idColumn.read(o)});
+        for (std::size_t i = 0; i < def.columns.size(); ++i) {
+            all.push_back({QString(":orm_%1").arg(i + 1), def.columns[i].read(o)});
+        }
+        return execute(db, def.updateSql, all, {}, affected);
+    }
     QStringList sets;
     Bindings b{{":orm_0", def.idColumn.read(o)}};
     int n = 0;
@@ -219,7 +228,7 @@ QSqlError saveTree(QSqlDatabase& db, T& object, const std::map<QString, Relation
 // Fetch by id; an error when no row has the id. columns limits the columns read.
 template <class T>
 QSqlError fetch_by_id(T& object, QSqlDatabase* db = nullptr, const QStringList& columns = {}) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const ClassDef<T>& def = ClassDef<T>::instance();
     std::vector<const Column<T>*> used;
@@ -227,7 +236,10 @@ QSqlError fetch_by_id(T& object, QSqlDatabase* db = nullptr, const QStringList& 
     QSqlError e = detail::selectList(def, columns, used, list);
     if (e.isValid()) return e;
     bool found = false;
-    e = execute(c, "SELECT " + list + " FROM " + def.tableName + " WHERE " + def.tableName + "." + def.idColumn.name + " = :orm_id",
+    const QString sql = columns.isEmpty() ? def.fetchByIdSql
+                                          : "SELECT " + list + " FROM " + def.tableName + " WHERE " + def.tableName +
+                                                "." + def.idColumn.name + " = :orm_id";
+    e = execute(c, sql,
                 {{":orm_id", def.idColumn.read(object)}}, [&](const QSqlQuery& q) {
                     if (found) return;
                     found = true;
@@ -239,7 +251,7 @@ QSqlError fetch_by_id(T& object, QSqlDatabase* db = nullptr, const QStringList& 
 
 template <class T>
 QSqlError fetch_by_id_with_relation(const QStringList& relations, T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const RelationTree tree = parseRelations(relations);
     QSqlError e = fetch_by_id(object, &c, detail::withLinkColumns<T>(tree));
@@ -259,7 +271,7 @@ QSqlError fetch_by_id_with_relation(const QString& relations, T& object, QSqlDat
 template <class T>
 QSqlError fetch_by_query(const SqlQuery& query, std::vector<std::shared_ptr<T>>& out, QSqlDatabase* db = nullptr,
                          const QStringList& columns = {}) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     out.clear();
     return detail::select<T>(c, columns, QString(), query.text(ClassDef<T>::instance().tableName), query.bindings(), out,
@@ -283,7 +295,7 @@ QSqlError fetch_all(std::vector<std::shared_ptr<T>>& out, QSqlDatabase* db = nul
 template <class T>
 QSqlError fetch_by_query_with_relation(const QStringList& relations, const SqlQuery& query,
                                        std::vector<std::shared_ptr<T>>& out, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const RelationTree tree = parseRelations(relations);
     std::vector<std::shared_ptr<T>> rows;
@@ -315,7 +327,7 @@ QSqlError fetch_all_with_relation(const QStringList& relations, std::vector<std:
 
 template <class T>
 QSqlError count(long& result, const SqlQuery& query = SqlQuery(), QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const QString table = ClassDef<T>::instance().tableName;
     const QString tail = query.text(table);
@@ -326,7 +338,7 @@ QSqlError count(long& result, const SqlQuery& query = SqlQuery(), QSqlDatabase* 
 // Whether a row with the object's id exists; false with *error set when the query failed.
 template <class T>
 bool exist(const T& object, QSqlDatabase* db = nullptr, QSqlError* error = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const ClassDef<T>& def = ClassDef<T>::instance();
     bool found = false;
@@ -338,13 +350,13 @@ bool exist(const T& object, QSqlDatabase* db = nullptr, QSqlError* error = nullp
 
 template <class T>
 QSqlError insert(T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     return detail::insertRow(resolve(db, fallback), object);
 }
 
 template <class T>
 QSqlError insert(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     return detail::inScope(c, [&] {
         for (auto& o : objects) {
@@ -358,13 +370,13 @@ QSqlError insert(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nu
 // Update by id, or insert when no row has the id.
 template <class T>
 QSqlError save(T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     return detail::saveRow(resolve(db, fallback), object);
 }
 
 template <class T>
 QSqlError save(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     return detail::inScope(c, [&] {
         for (auto& o : objects) {
@@ -378,13 +390,13 @@ QSqlError save(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = null
 // Updates the row with the object's id (only the listed columns when columns is given).
 template <class T>
 QSqlError update(T& object, QSqlDatabase* db = nullptr, const QStringList& columns = {}) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     return detail::updateRow(resolve(db, fallback), object, columns, nullptr);
 }
 
 template <class T>
 QSqlError write_with_relation(const QStringList& relations, T& object, QSqlDatabase* db, detail::RowWrite mode) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const RelationTree tree = parseRelations(relations);
     return detail::inScope(c, [&] { return detail::writeWithRelations(c, object, tree, mode); });
@@ -419,7 +431,7 @@ QSqlError update_with_relation(const QString& relations, T& object, QSqlDatabase
 
 template <class T>
 QSqlError delete_by_id(T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     const ClassDef<T>& def = ClassDef<T>::instance();
     return execute(resolve(db, fallback), "DELETE FROM " + def.tableName + " WHERE " + def.idColumn.name + " = :orm_id",
                    {{":orm_id", def.idColumn.read(object)}});
@@ -427,7 +439,7 @@ QSqlError delete_by_id(T& object, QSqlDatabase* db = nullptr) {
 
 template <class T>
 QSqlError delete_by_id(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     return detail::inScope(c, [&] {
         for (auto& o : objects) {
