@@ -1,10 +1,9 @@
 #pragma once
 
 #include "ISystemInfo.h"
-#include "SystemPrograms.h"
+#include "utils/Platform.h"
 
 #include <memory>
-#include <string>
 
 namespace korvane::systeminfo {
 
@@ -20,16 +19,14 @@ class SystemInfoFactory : public ISystemInfoFactory {
 public:
     // This machine, as isTargetHardware() tells.
     SystemInfoFactory();
-    // rootPrefix goes before every source path (release directory, device-information file,
-    // os-release, executable link).
-    SystemInfoFactory(bool targetHardware, std::string rootPrefix, SystemPrograms programs = {});
+    // The platform's root prefix goes before every source path (release directory,
+    // device-information file, os-release, executable link).
+    explicit SystemInfoFactory(utils::Platform platform);
 
     std::unique_ptr<ISystemInfo> create() override;
 
 private:
-    bool targetHardware;
-    std::string rootPrefix;
-    SystemPrograms programs;
+    utils::Platform platform;
 };
 
 }  // namespace korvane::systeminfo

@@ -5,6 +5,7 @@
 #include "ReleaseFileParser.h"
 #include "SystemInfoPaths.h"
 #include "logging/Logger.h"
+#include "utils/ProgramTable.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,10 +33,11 @@ const systeminfo::InfoTable DEVELOPMENT_DEVICE_INFO = {
     {"brand", "Orvel Trellium"},
 };
 
-// Trimmed standard output of a successful run, or nothing. A run that outlasts the wait is killed.
-OptionalText runForOutput(const std::string& program, const QStringList& arguments) {
+// Trimmed standard output of a successful git run, or nothing. A run that outlasts the wait is
+// killed.
+OptionalText gitOutput(const QStringList& arguments) {
     QProcess process;
-    process.start(QString::fromStdString(program), arguments);
+    process.start(QString::fromStdString(utils::ProgramTable::resolve(utils::PROGRAM_GIT)), arguments);
     if (!process.waitForFinished(GIT_TIMEOUT_MS)) {
         process.kill();
         process.waitForFinished();
@@ -49,10 +51,9 @@ OptionalText runForOutput(const std::string& program, const QStringList& argumen
 
 }  // namespace
 
-SystemInfoLinux::SystemInfoLinux() : SystemInfoLinux("", systeminfo::SystemPrograms{}) {}
+SystemInfoLinux::SystemInfoLinux() : SystemInfoLinux("") {}
 
-SystemInfoLinux::SystemInfoLinux(std::string rootPrefix, systeminfo::SystemPrograms programs)
-    : rootPrefix(std::move(rootPrefix)), programs(std::move(programs)) {}
+SystemInfoLinux::SystemInfoLinux(std::string rootPrefix) : rootPrefix(std::move(rootPrefix)) {}
 
 void SystemInfoLinux::load() {
     std::call_once(loaded, [this] { loadOnce(); });
@@ -84,8 +85,8 @@ void SystemInfoLinux::loadOnce() {
 OptionalText SystemInfoLinux::getImageName() const { return std::string("Trellium Generic Linux System"); }
 
 OptionalText SystemInfoLinux::getImageVersion() const {
-    if (auto tag = runForOutput(programs.git, {"describe", "--tags", "--abbrev=0"})) return tag;
-    return runForOutput(programs.git, {"describe", "--tags", "--always"});
+    if (auto tag = gitOutput({"describe", "--tags", "--abbrev=0"})) return tag;
+    return gitOutput({"describe", "--tags", "--always"});
 }
 
 OptionalText SystemInfoLinux::getImageReleaseDate() const { return std::string("N/A"); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ISystemInfo.h"
-#include "SystemPrograms.h"
 
 #include <mutex>
 #include <string>
@@ -14,7 +13,7 @@ class SystemInfoLinux : public systeminfo::ISystemInfo {
 public:
     SystemInfoLinux();
     // rootPrefix goes before the os-release and executable-link paths.
-    SystemInfoLinux(std::string rootPrefix, systeminfo::SystemPrograms programs);
+    explicit SystemInfoLinux(std::string rootPrefix);
 
     void load() override;
     const systeminfo::InfoTable& getReleaseInfo() const override { return releaseInfo; }
@@ -39,7 +38,6 @@ private:
     void loadOnce();
 
     std::string rootPrefix;
-    systeminfo::SystemPrograms programs;
     systeminfo::InfoTable releaseInfo;
     systeminfo::InfoTable deviceInfo;
     std::once_flag loaded;

@@ -1,5 +1,7 @@
 #include "systeminfo/Reboot.h"
 
+#include "utils/ProgramTable.h"
+
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -8,33 +10,41 @@
 
 namespace {
 
-using korvane::systeminfo::SystemPrograms;
+using korvane::systeminfo::rebootIfTargetHardware;
 using korvane::systeminfo::test::TestRoot;
+using korvane::utils::ProgramTable;
 
-SystemPrograms standIn(const TestRoot& root, int exitCode) {
-    SystemPrograms programs;
-    programs.reboot.program =
-        root.script("/bin/sudo", "echo \"$@\" > \"$(dirname \"$0\")/calls\"\nexit " + std::to_string(exitCode));
-    return programs;
-}
+// sudo stands in as a script that records its arguments and exits with the given status.
+class Reboot : public ::testing::Test {
+protected:
+    void TearDown() override { ProgramTable::clearStandIns(); }
 
-TEST(Reboot, OnTheInstrumentRunsTheRebootCommandWithoutAShell) {
+    void standIn(int exitCode) {
+        ProgramTable::setStandIn(korvane::utils::PROGRAM_SUDO,
+                                 root.script("/bin/sudo", "echo \"$@\" > \"$(dirname \"$0\")/calls\"\nexit " +
+                                                              std::to_string(exitCode)));
+    }
+
     TestRoot root;
-    EXPECT_EQ(korvane::systeminfo::rebootIfTargetHardware(true, standIn(root, 0)), 0);
+};
+
+TEST_F(Reboot, OnTheInstrumentRunsTheRebootCommandWithoutAShell) {
+    standIn(0);
+    EXPECT_EQ(rebootIfTargetHardware(true), 0);
     EXPECT_EQ(root.read("/bin/calls"), "systemctl reboot --no-wall\n");
-    EXPECT_EQ(korvane::systeminfo::rebootIfTargetHardware(true, standIn(root, 3)), 3);
+    standIn(3);
+    EXPECT_EQ(rebootIfTargetHardware(true), 3);
 }
 
-TEST(Reboot, ElsewhereDoesNothing) {
-    TestRoot root;
-    EXPECT_EQ(korvane::systeminfo::rebootIfTargetHardware(false, standIn(root, 3)), 0);
+TEST_F(Reboot, ElsewhereDoesNothing) {
+    standIn(3);
+    EXPECT_EQ(rebootIfTargetHardware(false), 0);
     EXPECT_FALSE(std::filesystem::exists(root("/bin/calls")));
 }
 
-TEST(Reboot, ProgramThatCannotStartIsReported) {
-    SystemPrograms programs;
-    programs.reboot.program = "/nonexistent/sudo";
-    EXPECT_EQ(korvane::systeminfo::rebootIfTargetHardware(true, programs), -2);
+TEST_F(Reboot, ProgramThatCannotStartIsReported) {
+    ProgramTable::setStandIn(korvane::utils::PROGRAM_SUDO, root("/bin/no-such-sudo"));
+    EXPECT_EQ(rebootIfTargetHardware(true), -1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "systeminfo/SystemInfoFactory.h"
 #include "systeminfo/SystemInfoLinux.h"
 #include "systeminfo/TrelliumSystemInfo.h"
+#include "utils/ProgramTable.h"
 
 #include "TestFiles.h"
 
@@ -19,7 +20,7 @@ using korvane::systeminfo::InfoTable;
 using korvane::systeminfo::ISystemInfo;
 using korvane::systeminfo::OptionalText;
 using korvane::systeminfo::SystemInfoFactory;
-using korvane::systeminfo::SystemPrograms;
+using korvane::utils::ProgramTable;
 using korvane::systeminfo::test::TestRoot;
 
 const std::string RELEASE_DIR = "/etc/korvane-release";
@@ -31,9 +32,15 @@ struct utsname kernel() {
     return name;
 }
 
-std::unique_ptr<ISystemInfo> createOnInstrument(const TestRoot& root) {
-    return SystemInfoFactory(true, root.path()).create();
+std::unique_ptr<ISystemInfo> create(const TestRoot& root, bool targetHardware) {
+    korvane::utils::Platform platform;
+    platform.targetHardware = targetHardware;
+    platform.rootPrefix = QString::fromStdString(root.path());
+    return SystemInfoFactory(platform).create();
 }
+
+std::unique_ptr<ISystemInfo> createOnInstrument(const TestRoot& root) { return create(root, true); }
+std::unique_ptr<ISystemInfo> createOnDevelopment(const TestRoot& root) { return create(root, false); }
 
 TEST(TrelliumSystemInfo, ReadsReleaseFilesAndDeviceFile) {
     TestRoot root;
@@ -154,10 +161,6 @@ TEST(TrelliumSystemInfo, NothingBeforeLoadAndNoReloadAfter) {
     EXPECT_EQ(info.getSerialNumber(), "A");
 }
 
-std::unique_ptr<ISystemInfo> createOnDevelopment(const TestRoot& root, const SystemPrograms& programs = {}) {
-    return SystemInfoFactory(false, root.path(), programs).create();
-}
-
 TEST(SystemInfoLinux, ReadsOsReleaseKernelAndFixedIdentity) {
     TestRoot root;
     root.write("/etc/os-release",
@@ -212,14 +215,18 @@ struct GitCase {
 
 std::ostream& operator<<(std::ostream& out, const GitCase& c) { return out << c.name; }
 
-class ImageVersion : public ::testing::TestWithParam<GitCase> {};
+class ImageVersion : public ::testing::TestWithParam<GitCase> {
+protected:
+    void TearDown() override { ProgramTable::clearStandIns(); }
+};
 
 TEST_P(ImageVersion, AsksGitForTheTagThenAnyName) {
     TestRoot root;
-    SystemPrograms programs;
-    programs.git = root.script("/bin/git", "echo \"$@\" >> \"$(dirname \"$0\")/calls\"\n" + std::string(GetParam().script));
+    ProgramTable::setStandIn(korvane::utils::PROGRAM_GIT,
+                             root.script("/bin/git", "echo \"$@\" >> \"$(dirname \"$0\")/calls\"\n" +
+                                                         std::string(GetParam().script)));
     root.write("/etc/os-release", "ID=debian\n");
-    const auto info = createOnDevelopment(root, programs);
+    const auto info = createOnDevelopment(root);
     EXPECT_EQ(info->getImageVersion(), GetParam().expected);
     EXPECT_EQ(root.read("/bin/calls"), GetParam().calls);
 }
@@ -234,11 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                               BOTH},
                       GitCase{"noRepository", "exit 128", std::nullopt, BOTH}));
 
-TEST(SystemInfoLinux, ImageVersionWithoutGitIsNothing) {
+TEST_F(ImageVersion, WithoutGitIsNothing) {
     TestRoot root;
-    SystemPrograms programs;
-    programs.git = root("/bin/no-such-git");
-    EXPECT_EQ(createOnDevelopment(root, programs)->getImageVersion(), std::nullopt);
+    ProgramTable::setStandIn(korvane::utils::PROGRAM_GIT, root("/bin/no-such-git"));
+    EXPECT_EQ(createOnDevelopment(root)->getImageVersion(), std::nullopt);
 }
 
 TEST(SystemInfoLinux, BuildTimestampIsTheExecutablesModificationTime) {
