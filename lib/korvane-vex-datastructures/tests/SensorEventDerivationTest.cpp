@@ -152,3 +152,44 @@ TEST(SensorEventDerivation, CompletedSensorFields) {
   EXPECT_TRUE(wirelessSensor.autoread_active());
   EXPECT_TRUE(wirelessSensor.autoread_requested());
 }
+
+#include "helpers/SensorDataRecords.h"
+
+TEST(SensorDataRecords, FromEventSensorAndWirelessEntry) {
+  UnifiedSensor s = sensor("s1", "B");
+  s.set_type_name("Balance");
+  s.set_sensor_type(vexpb::kSensor_Balance);
+  s.set_channel_type(smpb::USB_A);
+  s.set_sensor_name("");
+  s.set_model("M");
+  s.set_serial_no("1");
+  s.set_measurement_interval(1000);
+  const auto data = sensorDataFromEventSensor(s);
+  const auto& info = data.measure_info();
+  EXPECT_EQ(info.sensor_info().sensor_type(), smpb::TYPE_UNKNOWN);
+  EXPECT_EQ(info.sensor_info().type(), "Balance");
+  EXPECT_TRUE(info.sensor_info().sw_version().empty());
+  EXPECT_EQ(info.channel_type(), smpb::CH_B_VEX);
+  EXPECT_TRUE(info.channel().empty());
+  EXPECT_EQ(info.sensor_settings().sensor_name(), "");
+  EXPECT_EQ(info.measurment_interval(), 1000);
+  EXPECT_EQ(data.parameters_size(), 1);
+
+  s.set_sensor_type(vexpb::kSensor_Initializing);
+  EXPECT_EQ(sensorDataFromEventSensor(s).measure_info().sensor_info().sensor_type(),
+            smpb::TYPE_INITIALIZING);
+
+  wlpb::AvailableWirelessSensorInfo entry;
+  entry.set_unique_id("w1");
+  entry.set_type("Ralvix_Oxygen");
+  entry.set_serial_number("77");
+  entry.set_etype(vexpb::kSensor_Bod);
+  const auto scan = sensorDataFromWirelessEntry(entry);
+  EXPECT_EQ(scan.measure_info().sensor_info().sensor_type(), smpb::TYPE_RALVIX);
+  EXPECT_EQ(scan.measure_info().sensor_info().serial_no(), "77");
+  EXPECT_EQ(scan.measure_info().slot(), "ZOV");
+  EXPECT_EQ(scan.measure_info().channel_type(), smpb::WIRELESS);
+  EXPECT_EQ(scan.measure_info().measurment_interval(), -1);
+  EXPECT_EQ(scan.measure_info().min_mesurement_interval(), -1);
+  EXPECT_TRUE(scan.measure_info().channel().empty());
+}
