@@ -1,0 +1,81 @@
+#include "datastructures/DataTransferFiles.h"
+
+#include "datastructures/ProtoJson.h"
+
+#include <Poco/DigestEngine.h>
+#include <Poco/SHA2Engine.h>
+
+#include <vector>
+
+namespace korvane::datastructures {
+
+namespace {
+
+constexpr std::size_t DIGEST_CHUNK_SIZE = 65536;
+
+std::string sha512Hex(const std::string& first, const std::string& second = {}, const std::string& third = {}) {
+    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_512);
+    engine.update(first);
+    engine.update(second);
+    engine.update(third);
+    return Poco::DigestEngine::digestToHex(engine.digest());
+}
+
+}  // namespace
+
+std::string exportFileName(const std::string& word, std::time_t when, const std::string& extension) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    return word + "_Data_" + std::string(stamp, length) + extension;
+}
+
+std::optional<std::string> companionDataPath(const std::string& metadataPath) {
+    const std::string& ending = METADATA_FILE_EXTENSION;
+    if (metadataPath.size() < ending.size() ||
+        metadataPath.compare(metadataPath.size() - ending.size(), ending.size(), ending) != 0)
+        return std::nullopt;
+    return metadataPath.substr(0, metadataPath.size() - ending.size()) + DATA_FILE_EXTENSION;
+}
+
+std::optional<std::string> dataDigest(std::istream& dump, const std::string& integrity) {
+    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_512);
+    std::vector<char> chunk(DIGEST_CHUNK_SIZE);
+    while (dump.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || dump.gcount() > 0) {
+        engine.update(chunk.data(), static_cast<unsigned>(dump.gcount()));
+        if (dump.eof()) break;
+    }
+    if (dump.bad()) return std::nullopt;
+    engine.update(integrity);
+    return Poco::DigestEngine::digestToHex(engine.digest());
+}
+
+std::optional<std::string> metadataHash(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
+                                        const std::string& dataDigest, const std::string& integrity) {
+    auto unsigned_ = file;
+    unsigned_.clear_hash();
+    const auto json = messageToJson(unsigned_, JsonForm::Readable);
+    if (!json) return std::nullopt;
+    return sha512Hex(*json, dataDigest, integrity);
+}
+
+bool metadataHashMatches(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
+                         const std::string& dataDigest, const std::string& integrity) {
+    const auto expected = metadataHash(file, dataDigest, integrity);
+    return expected && constantTimeEquals(*expected, file.hash());
+}
+
+std::string messageDigest(const google::protobuf::Message& message, const std::string& integrity) {
+    return sha512Hex(message.SerializeAsString(), integrity);
+}
+
+bool constantTimeEquals(const std::string& left, const std::string& right) {
+    if (left.size() != right.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        difference |= static_cast<unsigned char>(left[i] ^ right[i]);
+    return difference == 0;
+}
+
+}  // namespace korvane::datastructures

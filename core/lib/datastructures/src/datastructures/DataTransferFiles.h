@@ -1,0 +1,58 @@
+#pragma once
+
+#include "korvane_datastructures_datatransfer.pb.h"
+
+#include <google/protobuf/message.h>
+
+#include <ctime>
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace korvane::datastructures {
+
+// Folder below the chosen storage root that system and buffer exports write into.
+inline const std::string EXPORT_SUBDIRECTORY = "Orvel/Exports/";
+
+// The product that writes and reads export files; the same in every writer and reader.
+inline const std::string EXPORT_PRODUCT_ID = "6b1d0c4e-8f3a-4e52-9c7d-2a5e9f0b3d18";
+
+// File-name words and metadata values of the two kinds of export file.
+inline const std::string SYSTEM_EXPORT_FILE_WORD = "System";
+inline const std::string BUFFER_EXPORT_FILE_WORD = "Bufferset";
+inline const std::string SYSTEM_EXPORT_DATA_TYPE = "System";
+inline const std::string BUFFER_EXPORT_DATA_TYPE = "BufferSet";
+constexpr int SYSTEM_EXPORT_FORMAT_VERSION = 1;
+constexpr int BUFFER_EXPORT_FORMAT_VERSION = 2;
+inline const std::string BUFFER_EXPORT_DATA_VERSION = "0.0.1";
+
+inline const std::string METADATA_FILE_EXTENSION = ".json";
+inline const std::string DATA_FILE_EXTENSION = ".data";
+
+// "<word>_Data_<local time as %Y%m%d_%H%M%S><extension>".
+std::string exportFileName(const std::string& word, std::time_t when, const std::string& extension);
+
+// The data file beside a system export's metadata file: its ".json" ending replaced by
+// ".data"; nothing when the path does not end in ".json".
+std::optional<std::string> companionDataPath(const std::string& metadataPath);
+
+// Hexadecimal SHA-512 of the uncompressed dump followed by the integrity text, read in
+// chunks of 65536 bytes; nothing when the stream fails.
+std::optional<std::string> dataDigest(std::istream& dump, const std::string& integrity);
+
+// The metadata hash: SHA-512 of the readable JSON form of the file with hash emptied,
+// followed by the data digest and the integrity text. Nothing when printing fails.
+std::optional<std::string> metadataHash(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
+                                        const std::string& dataDigest, const std::string& integrity);
+
+// True when the file's stored hash equals the hash recomputed from its content.
+bool metadataHashMatches(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
+                         const std::string& dataDigest, const std::string& integrity);
+
+// Hexadecimal SHA-512 of a message's wire form followed by the integrity text.
+std::string messageDigest(const google::protobuf::Message& message, const std::string& integrity);
+
+// Compares two texts without leaking where they first differ.
+bool constantTimeEquals(const std::string& left, const std::string& right);
+
+}  // namespace korvane::datastructures

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "korvane_datastructures_applicationsettings.pb.h"
+#include "korvane_datastructures_common.pb.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::datastructures {
+
+// Names under which the settings records are stored (column settings_name).
+inline const std::string SETTINGS_NAME_DATE_TIME = "DateTimeSettings";
+inline const std::string SETTINGS_NAME_USER_MANAGEMENT = "UserManagementSettings";
+inline const std::string SETTINGS_NAME_KEYBOARD_LAYOUT = "KeyboardLayoutSettings";
+inline const std::string SETTINGS_NAME_NETWORK = "NetworkSettings";
+inline const std::string SETTINGS_NAME_AUDIT_TRAIL = "AuditTrailSettings";
+inline const std::string SETTINGS_NAME_SYSTEM_EXPORT = "SystemExportSettings";
+inline const std::string SETTINGS_NAME_DISPLAY_SCREEN = "DisplayScreenSettings";
+inline const std::string SETTINGS_NAME_CSV_EXPORT = "CsvExportSettings";
+inline const std::string SETTINGS_NAME_LANGUAGE = "LanguageSettings";
+inline const std::string SETTINGS_NAME_MISC = "MiscSettings";
+inline const std::string SETTINGS_NAME_ACTIVE_METHOD = "ActiveMethodSettings";
+
+// Time server of the factory date/time settings.
+inline const std::string FACTORY_NTP_SERVER = "pool.ntp.org";
+
+// The stored text (column settings_value) of each setting: a compact JSON object with the
+// keys of the settings store; the header is not part of it. Reading fails on text that is
+// no JSON object or holds a key of the wrong type; a missing key reads as false, 0 or "".
+std::string toSettingsValue(const proto::korvane::ds::appsettings::DateTimeSettings& settings);
+std::string toSettingsValue(const proto::korvane::ds::appsettings::UserManagementSettings& settings);
+std::string toSettingsValue(const proto::korvane::ds::appsettings::KeyboardLayoutSettings& settings);
+std::string toSettingsValue(const proto::korvane::ds::appsettings::AuditTrailSettings& settings);
+std::string toSettingsValue(const proto::korvane::ds::appsettings::DataTransferSetting& settings);
+std::string toSettingsValue(const proto::korvane::ds::appsettings::DisplaySettings& settings);
+std::string toSettingsValue(const proto::korvane::ds::common::CSVExportSettings& settings);
+std::string toSettingsValue(const proto::korvane::ds::appsettings::LanguageSettings& settings);
+
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::DateTimeSettings* settings);
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::UserManagementSettings* settings);
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::KeyboardLayoutSettings* settings);
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::AuditTrailSettings* settings);
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::DataTransferSetting* settings);
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::DisplaySettings* settings);
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::common::CSVExportSettings* settings);
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::LanguageSettings* settings);
+
+// The network settings are stored as their compact protobuf JSON form without the header;
+// nothing when the library cannot print them.
+std::optional<std::string> toSettingsValue(const proto::korvane::ds::appsettings::NetworkSettings& settings);
+// Read with the library's strict parser: an unknown key fails.
+bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::NetworkSettings* settings);
+
+// A row of the settings store as the database creates it.
+struct FactorySettingsRow {
+    std::string settingsName;
+    std::string recordId;
+    std::string settingsValue;
+    bool predefined;
+    proto::korvane::ds::common::VersionHeader header;
+};
+
+// Every settings record created with the database, in a fixed order.
+const std::vector<FactorySettingsRow>& factorySettingsRows();
+
+// The factory values as messages, each with its factory header.
+proto::korvane::ds::appsettings::DateTimeSettings factoryDateTimeSettings();
+proto::korvane::ds::appsettings::UserManagementSettings factoryUserManagementSettings();
+proto::korvane::ds::appsettings::KeyboardLayoutSettings factoryKeyboardLayoutSettings();
+proto::korvane::ds::appsettings::NetworkSettings factoryNetworkSettings();
+proto::korvane::ds::appsettings::AuditTrailSettings factoryAuditTrailSettings();
+proto::korvane::ds::appsettings::DataTransferSetting factoryDataTransferSetting();
+proto::korvane::ds::appsettings::DisplaySettings factoryDisplaySettings();
+proto::korvane::ds::common::CSVExportSettings factoryCsvExportSettings();
+proto::korvane::ds::appsettings::LanguageSettings factoryLanguageSettings();
+proto::korvane::ds::appsettings::GenericSetting factoryMiscSettings();
+proto::korvane::ds::appsettings::GenericSetting factoryActiveMethodSettings();
+
+}  // namespace korvane::datastructures
