@@ -3,10 +3,8 @@
 #include "constants/ExportHash.h"
 #include "logging/Logger.h"
 
-#include "korvane_datastructures_datatransfer.pb.h"
+#include "datastructures/DataTransferFiles.h"
 
-#include <Poco/DigestEngine.h>
-#include <Poco/SHA2Engine.h>
 #include <google/protobuf/util/json_util.h>
 
 namespace korvane::tessaro {
@@ -58,23 +56,13 @@ std::string generateHashFromProtoMessage(const google::protobuf::Message& messag
         logging::logError() << "generateHashFromProtoMessage: Failed to serialize protobuf message.";
         return {};
     }
-    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_256);
-    engine.update(bytes);
-    engine.update(korvane::constants::EXPORT_HASH_SUFFIX);
-    return Poco::DigestEngine::digestToHex(engine.digest());
+    return datastructures::messageDigest(message, korvane::constants::EXPORT_HASH_SUFFIX);
 }
 
 bool hashMatches(const google::protobuf::Message& message, const std::string& storedHash)
 {
     const std::string computed = generateHashFromProtoMessage(message);
-    if (computed.empty() || computed.size() != storedHash.size()) {
-        return false;
-    }
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < computed.size(); ++i) {
-        difference |= static_cast<unsigned char>(computed[i] ^ storedHash[i]);
-    }
-    return difference == 0;
+    return !computed.empty() && datastructures::constantTimeEquals(computed, storedHash);
 }
 
 datatransfer::DataTransferMetaData bufferTransferMetaData(const std::string& productId,
@@ -83,10 +71,10 @@ datatransfer::DataTransferMetaData bufferTransferMetaData(const std::string& pro
                                                           const std::string& createdTimestamp)
 {
     datatransfer::DataTransferMetaData metaData;
-    metaData.set_datatype(BUFFER_TRANSFER_DATA_TYPE);
-    metaData.set_dataversion(std::to_string(0) + "." + std::to_string(0) + "." + std::to_string(1));
+    metaData.set_datatype(datastructures::BUFFER_EXPORT_DATA_TYPE);
+    metaData.set_dataversion(datastructures::BUFFER_EXPORT_DATA_VERSION);
     metaData.set_createdtimestamp(createdTimestamp);
-    metaData.set_formatversion(BUFFER_TRANSFER_FORMAT_VERSION);
+    metaData.set_formatversion(datastructures::BUFFER_EXPORT_FORMAT_VERSION);
     metaData.set_productid(productId);
     metaData.set_productdeviceserial(productDeviceSerial);
     metaData.set_productbrand(productBrand);
@@ -123,7 +111,7 @@ TransferFileFormat recogniseBufferFile(const std::string& text)
     datatransfer::BufferTransferDataFile current;
     if (parseStrict(text, current)) {
         const auto& metaData = current.bufferdata().metadata();
-        if (metaData.datatype() != BUFFER_TRANSFER_DATA_TYPE) {
+        if (metaData.datatype() != datastructures::BUFFER_EXPORT_DATA_TYPE) {
             return TransferFileFormat::None;
         }
         if (metaData.formatversion() == 1 || metaData.formatversion() == 2) {
@@ -134,7 +122,7 @@ TransferFileFormat recogniseBufferFile(const std::string& text)
         }
     }
     datatransfer::BufferTransferDataFileLegacy legacy;
-    if (parseStrict(text, legacy) && legacy.bufferdata().metadata().datatype() == BUFFER_TRANSFER_DATA_TYPE) {
+    if (parseStrict(text, legacy) && legacy.bufferdata().metadata().datatype() == datastructures::BUFFER_EXPORT_DATA_TYPE) {
         return TransferFileFormat::Legacy;
     }
     return TransferFileFormat::None;
@@ -160,7 +148,7 @@ DataTransferStatusType checkCurrentBufferFile(const std::string& text, datatrans
     if (metaData.formatversion() != 1 && metaData.formatversion() != 2) {
         return pb::kUnsupported;
     }
-    if (metaData.datatype() != BUFFER_TRANSFER_DATA_TYPE) {
+    if (metaData.datatype() != datastructures::BUFFER_EXPORT_DATA_TYPE) {
         return pb::kInvalidFileContent;
     }
     if (!hashMatches(file.bufferdata(), file.hash())) {
@@ -175,7 +163,7 @@ DataTransferStatusType checkLegacyBufferFile(const std::string& text,
     if (!parseStrict(text, file)) {
         return pb::kInvalidFileContent;
     }
-    if (file.bufferdata().metadata().datatype() != BUFFER_TRANSFER_DATA_TYPE) {
+    if (file.bufferdata().metadata().datatype() != datastructures::BUFFER_EXPORT_DATA_TYPE) {
         return pb::kInvalidFileContent;
     }
     if (!hashMatches(file.bufferdata(), file.hash())) {

@@ -17,17 +17,14 @@ namespace korvane::tessaro {
 namespace datatransfer = proto::korvane::ds::datatransfer;
 using DataTransferStatusType = proto::korvane::ds::common::DataTransferStatusType;
 
-inline const std::string BUFFER_TRANSFER_DATA_TYPE = "BufferSet";
-inline constexpr int BUFFER_TRANSFER_FORMAT_VERSION = 2;
-
-// SHA-256 over the binary serialisation followed by the export hash constant, as lower-case
-// hexadecimal; empty when the message cannot be serialised.
+// The platform's message digest (SHA-512 over the binary serialisation followed by the
+// export hash constant, lower-case hexadecimal); empty when the message cannot be serialised.
 std::string generateHashFromProtoMessage(const google::protobuf::Message& message);
 
 // The stored hash equals the recomputed one, byte for byte.
 bool hashMatches(const google::protobuf::Message& message, const std::string& storedHash);
 
-// Metadata of a buffer export ("BufferSet", "0.0.1", format version 2).
+// Metadata of a buffer export (data type "BufferSet", version "0.0.1", format version 2).
 datatransfer::DataTransferMetaData bufferTransferMetaData(const std::string& productId,
                                                           const std::string& productDeviceSerial,
                                                           const std::string& productBrand,

@@ -37,16 +37,17 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 } // namespace
 
-TEST(TransferFiles, HashIsSha256WithTheExportConstant)
+TEST(TransferFiles, HashIsSha512WithTheExportConstant)
 {
-    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_256);
+    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_512);
     engine.update(std::string("abc"));
     EXPECT_EQ(Poco::DigestEngine::digestToHex(engine.digest()),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+              "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+              "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
 
     common::UniqueID message;
     message.set_uuid("x");
-    Poco::SHA2Engine expected(Poco::SHA2Engine::SHA_256);
+    Poco::SHA2Engine expected(Poco::SHA2Engine::SHA_512);
     expected.update(message.SerializeAsString() + korvane::constants::EXPORT_HASH_SUFFIX);
     EXPECT_EQ(generateHashFromProtoMessage(message), Poco::DigestEngine::digestToHex(expected.digest()));
 }
@@ -59,7 +60,7 @@ TEST(TransferFiles, BufferFileMetadataAndVerification)
     EXPECT_EQ(metaData.dataversion(), "0.0.1");
     EXPECT_EQ(metaData.formatversion(), 2);
     EXPECT_EQ(metaData.productid(), "P1");
-    EXPECT_EQ(file.hash().size(), 64u);
+    EXPECT_EQ(file.hash().size(), 128u);
 
     const auto text = bufferTransferFileJson(file);
     ASSERT_TRUE(text);
