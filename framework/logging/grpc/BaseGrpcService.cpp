@@ -2,6 +2,7 @@
 
 #include "datastructures/ProtoJson.h"
 #include "logging/Logger.h"
+#include "logging/grpc/MaskedJsonPrinter.h"
 #include "logging/grpc/PayloadMasking.h"
 
 #include <Poco/Message.h>
@@ -22,16 +23,18 @@ void BaseGrpcService::logMessage(const std::string& prefix, const google::protob
     auto& logger = logging::Logger::instance();
     if (!logPayloads || !logger.enabled(Poco::Message::PRIO_TRACE)) return;
 
-    std::string json;
-    if (mayHoldSecrets(*message.GetDescriptor())) {
-        std::unique_ptr<google::protobuf::Message> masked(message.New());
-        masked->CopyFrom(message);
-        maskSecrets(*masked);
-        json = datastructures::messageToJson(*masked, datastructures::JsonForm::Readable).value_or("");
-    } else {
-        json = datastructures::messageToJson(message, datastructures::JsonForm::Readable).value_or("");
-    }
-    logger.trace(prefix + json);
+    logger.trace(prefix + maskedJson(message));
+}
+
+std::string BaseGrpcService::maskedJson(const google::protobuf::Message& message) {
+    if (auto json = printMaskedReadableJson(message)) return std::move(*json);
+    // Shapes the walker leaves alone go through the library on a masked copy.
+    if (!mayHoldSecrets(*message.GetDescriptor()))
+        return datastructures::messageToJson(message, datastructures::JsonForm::Readable).value_or("");
+    std::unique_ptr<google::protobuf::Message> masked(message.New());
+    masked->CopyFrom(message);
+    maskSecrets(*masked);
+    return datastructures::messageToJson(*masked, datastructures::JsonForm::Readable).value_or("");
 }
 
 void setStatusErrorText(proto::korvane::ds::status::RequestStatus* status, const std::string& text) {

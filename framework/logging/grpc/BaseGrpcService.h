@@ -20,6 +20,10 @@ public:
     void logResponse(const std::string& name, const google::protobuf::Message& response) const;
     void logMessage(const std::string& prefix, const google::protobuf::Message& message) const;
 
+    // The readable JSON form of the message with every secret masked; empty when the library
+    // cannot print it.
+    static std::string maskedJson(const google::protobuf::Message& message);
+
 private:
     const bool logPayloads;
 };

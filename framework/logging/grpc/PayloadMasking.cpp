@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <mutex>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -32,14 +32,28 @@ constexpr std::array<const char*, 2> SECRET_FULL_NAMES{
     "proto.korvane.ds.common.GenericStrDataResponse.data",
 };
 
-template <std::size_t N>
-bool contains(const std::array<const char*, N>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == n; });
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool equalsIgnoringCase(const std::string& name, const char* word) {
+    std::size_t i = 0;
+    for (; i < name.size() && word[i]; ++i)
+        if (lower(name[i]) != word[i]) return false;
+    return i == name.size() && !word[i];
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+bool containsIgnoringCase(const std::string& name, const char* word) {
+    const std::size_t length = std::strlen(word);
+    for (std::size_t at = 0; at + length <= name.size(); ++at) {
+        std::size_t i = 0;
+        while (i < length && lower(name[at + i]) == word[i]) ++i;
+        if (i == length) return true;
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool anyEquals(const std::array<const char*, N>& words, const std::string& name) {
+    return std::any_of(words.begin(), words.end(), [&name](const char* w) { return equalsIgnoringCase(name, w); });
 }
 
 bool isAny(const Descriptor& type) { return type.full_name() == google::protobuf::Any::descriptor()->full_name(); }
@@ -95,22 +109,30 @@ void maskField(Message& message, const Reflection& reflection, const FieldDescri
     }
 }
 
+bool judgeSecretField(const FieldDescriptor& field) {
+    const std::string& name = field.name();
+    if (anyEquals(NOT_SECRET_NAMES, name)) return false;
+    if (anyEquals(ONE_TIME_CODE_NAMES, name)) return true;
+    if (std::any_of(SECRET_NAME_PARTS.begin(), SECRET_NAME_PARTS.end(),
+                    [&name](const char* part) { return containsIgnoringCase(name, part); }))
+        return true;
+    return std::any_of(SECRET_FULL_NAMES.begin(), SECRET_FULL_NAMES.end(),
+                       [&field](const char* fullName) { return field.full_name() == fullName; });
+}
+
 }  // namespace
 
+// Judged once per field and thread: the walker asks for every text it prints.
 bool isSecretField(const FieldDescriptor& field) {
     if (field.cpp_type() != FieldDescriptor::CPPTYPE_STRING) return false;
-    if (contains(SECRET_FULL_NAMES, field.full_name())) return true;
-    const std::string name = lowerCase(field.name());
-    if (contains(NOT_SECRET_NAMES, name)) return false;
-    if (contains(ONE_TIME_CODE_NAMES, name)) return true;
-    return std::any_of(SECRET_NAME_PARTS.begin(), SECRET_NAME_PARTS.end(),
-                       [&name](const char* part) { return name.find(part) != std::string::npos; });
+    thread_local std::unordered_map<const FieldDescriptor*, bool> judged;
+    const auto found = judged.find(&field);
+    if (found != judged.end()) return found->second;
+    return judged.emplace(&field, judgeSecretField(field)).first->second;
 }
 
 bool mayHoldSecrets(const Descriptor& type) {
-    static std::mutex mutex;
-    static std::unordered_map<const Descriptor*, bool> known;
-    std::lock_guard<std::mutex> lock(mutex);
+    thread_local std::unordered_map<const Descriptor*, bool> known;
     const auto found = known.find(&type);
     if (found != known.end()) return found->second;
     std::vector<const Descriptor*> visiting;
