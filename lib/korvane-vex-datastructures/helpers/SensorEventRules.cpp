@@ -19,9 +19,9 @@ void stripParameters(proto::korvane::ds::sensorevents::UnifiedSensor& sensor) {
   sensor.clear_parameters();
 }
 
-// ISO-8601 with a zone offset, with or without a colon in the offset.
+// ISO-8601 date and time, with or without fractions of a second and a colon in the offset.
 std::optional<Poco::Timestamp> parseCompletedAt(const std::string& text) {
-  static const std::string kFormats[] = {"%Y-%m-%dT%H:%M:%S%z", Poco::DateTimeFormat::ISO8601_FORMAT,
+  static const std::string kFormats[] = {Poco::DateTimeFormat::ISO8601_FORMAT,
                                          Poco::DateTimeFormat::ISO8601_FRAC_FORMAT};
   for (const auto& format : kFormats) {
     Poco::DateTime parsed;
@@ -34,6 +34,7 @@ std::optional<Poco::Timestamp> parseCompletedAt(const std::string& text) {
   return std::nullopt;
 }
 
+// The parser reads a missing offset as UTC; a text without one is not accepted here.
 bool hasZoneOffset(const std::string& text) {
   const auto t = text.find('T');
   if (t == std::string::npos) return false;

@@ -128,6 +128,13 @@ SensorMessageType sensorMessageTypeFromWirelessType(int sensorType) {
   return smpb::TYPE_UNKNOWN;
 }
 
+SensorType sensorTypeFromSensorMessageType(int sensorMessageType) {
+  for (const auto& [vexType, messageType] : kTypePairs) {
+    if (messageType == sensorMessageType) return vexType;
+  }
+  return vexpb::kSensor_Unknown;
+}
+
 SensorType sensorTypeFromTypeName(std::string_view typeName) {
   for (const auto& row : kTypeNames) {
     if (row.name == typeName) return row.sensorType;

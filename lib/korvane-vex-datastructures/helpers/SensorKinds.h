@@ -50,6 +50,8 @@ SensorMessageType sensorMessageTypeFromEventSensorType(int sensorType);
 
 // A wireless scan entry's eType as SENSOR_TYPE, value by value; undeclared numbers are unknown.
 SensorMessageType sensorMessageTypeFromWirelessType(int sensorType);
+// The reverse, value by value; undeclared numbers are kSensor_Unknown.
+SensorType sensorTypeFromSensorMessageType(int sensorMessageType);
 
 // The sensor manager's type name of a SensorType ("pH", "LYR_Oxygen", ... "UNINITIALIZED"),
 // and the SensorType of a type name; names it does not know give kSensor_Unknown / "UNKNOWN".

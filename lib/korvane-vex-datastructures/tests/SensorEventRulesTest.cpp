@@ -112,6 +112,7 @@ TEST(CalibrationSummaryRules, ExpiryFromCompletionAndInterval) {
   // Unreadable or without zone: not expired.
   EXPECT_FALSE(isCalibrationExpired(dueSummary("yesterday", 7), now));
   EXPECT_FALSE(isCalibrationExpired(dueSummary("2024-01-01T00:00:00", 7), now));
+  EXPECT_TRUE(isCalibrationExpired(dueSummary("2024-03-03T11:59:59.250Z", 7), now));
 
   auto onDefault = dueSummary("", 7);
   onDefault.set_on_default(true);

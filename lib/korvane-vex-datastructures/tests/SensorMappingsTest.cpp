@@ -77,6 +77,10 @@ TEST(SensorKinds, WirelessTypeKeepsEveryDeclaredKind) {
   EXPECT_EQ(sensorMessageTypeFromWirelessType(vexpb::kSensor_Bod), smpb::TYPE_RALVIX);
   EXPECT_EQ(sensorMessageTypeFromWirelessType(vexpb::kSensor_Initializing), smpb::TYPE_INITIALIZING);
   EXPECT_EQ(sensorMessageTypeFromWirelessType(77), smpb::TYPE_UNKNOWN);
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 256}) {
+    EXPECT_EQ(sensorTypeFromSensorMessageType(sensorMessageTypeFromWirelessType(n)), n) << n;
+  }
+  EXPECT_EQ(sensorTypeFromSensorMessageType(10), vexpb::kSensor_Unknown);
 }
 
 TEST(SensorKinds, TypeNamesOfBothDirections) {
