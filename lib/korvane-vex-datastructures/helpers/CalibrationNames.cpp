@@ -71,6 +71,10 @@ CalibrationType calibrationTypeFromText(std::string_view text) {
   return calpb::kUnknown;
 }
 
+std::string_view phAddedResultMethodName(bool hmkCalibration) {
+  return hmkCalibration ? method_names::kPhHmk : method_names::kPh;
+}
+
 std::string condCalibrationTypeText(int value) {
   return declaredName(value, condpb::CondCalibrationType_IsValid, [](int v) {
     return condpb::CondCalibrationType_Name(static_cast<condpb::CondCalibrationType>(v));

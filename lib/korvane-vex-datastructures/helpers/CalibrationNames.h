@@ -43,6 +43,10 @@ inline constexpr std::string_view kTurbidity = "Turbidity Calibration";
 inline constexpr std::string_view kDefault = "Default_Cal";
 }  // namespace method_names
 
+// The method name of a pH result stored through the add command: "pH HMK Calibration" when
+// its payload marks an HMK calibration, else "pH Calibration".
+std::string_view phAddedResultMethodName(bool hmkCalibration);
+
 // Setting columns keep enumerations as value names. The unknown temperature compensation is
 // stored as "COND_CALIB_TEMP_COMP_UNKNOWN_"; the unknown oxygen procedure (and any
 // undeclared one) as an empty text. A text that matches no name reads back as value 0.

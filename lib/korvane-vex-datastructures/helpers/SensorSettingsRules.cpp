@@ -91,6 +91,12 @@ bool calibrationIntervalActive(int intervalDays) { return intervalDays != 0; }
 
 int calibrationIntervalToWrite(bool active, int intervalDays) { return active ? intervalDays : 0; }
 
+proto::korvane::ds::status::RequestStatus settingsReplyStatus(int settingsError) {
+  proto::korvane::ds::status::RequestStatus status;
+  status.set_successfull(settingsError == sspb::SETTINGS_ERROR_NONE);
+  return status;
+}
+
 std::string storedSettingsPayloadJson(const SensorSettingsPayload& payload) {
   SensorSettingsPayload copy = payload;
   copy.clear_resultjsonstd();

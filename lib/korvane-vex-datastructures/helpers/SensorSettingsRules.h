@@ -48,6 +48,10 @@ double t90FromResponseTimeText(const std::string& text);
 bool calibrationIntervalActive(int intervalDays);
 int calibrationIntervalToWrite(bool active, int intervalDays);
 
+// The status of a sensor-settings reply: successfull exactly when the error is
+// SETTINGS_ERROR_NONE, nothing else filled.
+proto::korvane::ds::status::RequestStatus settingsReplyStatus(int settingsError);
+
 // The stored JSON text of a payload: the readable JSON form of the payload with an empty
 // resultJsonStd. Empty text when the conversion fails.
 std::string storedSettingsPayloadJson(const SensorSettingsPayload& payload);

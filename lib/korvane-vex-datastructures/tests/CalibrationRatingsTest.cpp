@@ -104,3 +104,37 @@ TEST(CellConstant, AcceptanceWindowPerStandard) {
   EXPECT_EQ(condQualityCode(true), 1);
   EXPECT_EQ(condQualityCode(false), 0);
 }
+
+#include "helpers/CalibrationRuns.h"
+
+TEST(CalibrationRuns, OxygenRunChoiceAndStandards) {
+  proto::korvane::ds::o2cal::O2CalibrationInitRequest request;
+  EXPECT_EQ(oxygenRunOf(request), OxygenRun::O2Calibration);
+  request.set_lyrcheck(true);
+  EXPECT_EQ(oxygenRunOf(request), OxygenRun::LyrCheck);
+  request.set_bod_calibration(true);
+  EXPECT_EQ(oxygenRunOf(request), OxygenRun::BodCalibration);
+
+  proto::korvane::ds::o2cal::O2CalibrationSetting setting;
+  EXPECT_EQ(bodCalibrationStandard(setting), 100.0);
+  setting.set_zero_cal(false);
+  EXPECT_EQ(bodCalibrationStandard(setting), 100.0);
+  setting.set_zero_cal(true);
+  EXPECT_EQ(bodCalibrationStandard(setting), 0.0);
+}
+
+TEST(CalibrationRuns, TurbidityPointsAndStandards) {
+  const std::vector<std::pair<int, double>> standards{{0, 0}, {1, 0}, {2, 124}, {3, 1010}, {4, 1010}, {-2, 0}};
+  for (const auto& [point, standard] : standards) {
+    EXPECT_EQ(turbidityStandardForPoint(point), standard) << point;
+  }
+  EXPECT_EQ(turbidityCalibrationPoints("THREE_POINT"), 3);
+  EXPECT_EQ(turbidityCalibrationPoints("TWO_POINT"), 2);
+  EXPECT_EQ(turbidityCalibrationPoints("three_point"), 2);
+}
+
+TEST(CalibrationRuns, RebuiltOxygenRecordQuality) {
+  EXPECT_EQ(lyrRecordQuality(1.0, false), 3.0);
+  EXPECT_EQ(lyrRecordQuality(0.94, false), 2.0);
+  EXPECT_EQ(lyrRecordQuality(1.0, true), 0.0);
+}

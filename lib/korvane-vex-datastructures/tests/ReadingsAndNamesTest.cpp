@@ -158,3 +158,9 @@ TEST(CalibrationNames, CommandReplyPacksTheCode) {
     EXPECT_FALSE(detail.has_text());
   }
 }
+
+TEST(CalibrationNames, AddedPhResultMethodName) {
+  EXPECT_EQ(phAddedResultMethodName(true), "pH HMK Calibration");
+  EXPECT_EQ(phAddedResultMethodName(false), "pH Calibration");
+  EXPECT_EQ(method_names::kBod, "Ralvix Calibration");
+}

@@ -80,3 +80,12 @@ TEST(SettingsConventions, ResponseTimeAndInterval) {
   EXPECT_EQ(calibrationIntervalToWrite(false, 180), 0);
   EXPECT_EQ(calibrationIntervalToWrite(true, 180), 180);
 }
+
+TEST(SettingsConventions, ReplyStatusCarriesOnlyTheFlag) {
+  for (int error = 0; error <= 4; ++error) {
+    const auto status = settingsReplyStatus(error);
+    EXPECT_EQ(status.successfull(), error == sspb::SETTINGS_ERROR_NONE) << error;
+    EXPECT_FALSE(status.has_error());
+    EXPECT_FALSE(status.has_extended_status());
+  }
+}
