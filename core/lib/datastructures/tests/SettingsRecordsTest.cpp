@@ -1,4 +1,5 @@
 // Stored JSON objects of the settings records and the rows created with the database.
+#include "datastructures/NetworkSettingsCheck.h"
 #include "datastructures/SettingsRecords.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +103,39 @@ TEST(SettingsRecords, NetworkSettingsUseTheStrictProtobufForm) {
     EXPECT_TRUE(read.has_ip_address());
     EXPECT_FALSE(read.has_gateway());
     EXPECT_FALSE(fromSettingsValue(R"({"dhcp_status":true,"hostname":"x"})", &read));
+}
+
+TEST(NetworkSettingsCheck, AddressesMustBeWholeIpv4TextsAndStaticNeedsAnAddress) {
+    struct Case {
+        bool dhcp;
+        std::optional<std::string> ip, mask, gateway, dns;
+        std::optional<std::string> error;
+    };
+    const std::string invalid = "Invalid network settings format (ipv4).";
+    const std::string required = "IP address is required when DHCP is disabled.";
+    const Case cases[] = {
+        {true, {}, {}, {}, {}, {}},
+        {false, "192.168.1.10", "255.255.255.0", {}, {}, {}},
+        {false, "192.168.1.10", "255.255.255.0", "192.168.1.1", "8.8.8.8", {}},
+        {true, "10.0.0.2", {}, {}, {}, {}},  // kept as sent; the system then uses DHCP
+        {false, {}, {}, {}, {}, required},
+        {false, {}, "255.255.255.0", {}, {}, required},
+        {false, "", {}, {}, {}, invalid},
+        {false, "192.168.1.10", "255.255.255.0", "abc", {}, invalid},
+        {false, "x192.168.1.10", {}, {}, {}, invalid},
+        {false, "192.168.1.10 ", {}, {}, {}, invalid},
+        {false, "192.168.1.10; reboot", {}, {}, {}, invalid},
+        {false, "1234.1.1.1", {}, {}, {}, invalid},
+        {false, "999.999.999.999", {}, {}, {}, invalid},
+        {true, {}, {}, {}, "8.8.8", invalid},
+    };
+    for (const auto& c : cases) {
+        app::NetworkSettings s;
+        s.set_dhcp_status(c.dhcp);
+        if (c.ip) s.set_ip_address(*c.ip);
+        if (c.mask) s.set_subnetmask(*c.mask);
+        if (c.gateway) s.set_gateway(*c.gateway);
+        if (c.dns) s.set_dns(*c.dns);
+        EXPECT_EQ(networkSettingsRequestError(s), c.error) << s.ShortDebugString();
+    }
 }

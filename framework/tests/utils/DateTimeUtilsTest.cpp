@@ -1,0 +1,188 @@
+#include "utils/DateTimeUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+using namespace korvane::utils;
+
+namespace {
+
+// Zone-less texts are local time: every test of this file runs with the same local zone.
+class DateTimeUtilsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("TZ", "Europe/Berlin", 1);
+        setenv("LC_ALL", "C", 1);  // English month names and am/pm texts
+        tzset();
+    }
+};
+
+QDateTime utc(const char* text) { return QDateTime::fromString(text, Qt::ISODate).toUTC(); }
+
+struct ZoneCase {
+    const char* instantUtc;
+    const char* zone;
+    bool daylightSaving;
+    const char* wallClock;  // "yyyy-MM-dd HH:mm"
+    int offsetSeconds;
+};
+
+TEST_F(DateTimeUtilsTest, WallClockInTimeZoneAcrossOffsetsAndDaylightSavingChanges) {
+    const ZoneCase cases[] = {
+        {"2024-03-31T00:30:00Z", "Europe/Berlin", true, "2024-03-31 01:30", 3600},   // before the change
+        {"2024-03-31T01:30:00Z", "Europe/Berlin", true, "2024-03-31 03:30", 7200},   // after it
+        {"2024-03-31T01:30:00Z", "Europe/Berlin", false, "2024-03-31 02:30", 3600},  // standard time kept
+        {"2024-03-31T00:30:00Z", "Europe/Berlin", false, "2024-03-31 01:30", 3600},
+        {"2024-10-27T00:30:00Z", "Europe/Berlin", true, "2024-10-27 02:30", 7200},   // first 02:30
+        {"2024-10-27T01:30:00Z", "Europe/Berlin", true, "2024-10-27 02:30", 3600},   // second 02:30
+        {"2024-07-01T12:00:00Z", "America/New_York", true, "2024-07-01 08:00", -14400},
+        {"2024-07-01T12:00:00Z", "America/New_York", false, "2024-07-01 07:00", -18000},
+        {"2024-01-01T12:00:00Z", "America/New_York", false, "2024-01-01 07:00", -18000},
+        {"2024-07-01T20:00:00Z", "Asia/Kolkata", false, "2024-07-02 01:30", 19800},
+        {"2024-07-01T12:00:00Z", "", true, "2024-07-01 12:00", 0},
+        {"2024-07-01T12:00:00Z", "No/Such_Zone", true, "2024-07-01 12:00", 0},
+    };
+    for (const ZoneCase& c : cases) {
+        const QDateTime shown = dateTimeInTimeZone(utc(c.instantUtc), c.zone, c.daylightSaving);
+        EXPECT_EQ(shown.toString("yyyy-MM-dd HH:mm").toStdString(), c.wallClock)
+            << c.instantUtc << " " << c.zone << " " << c.daylightSaving;
+        EXPECT_EQ(shown.offsetFromUtc(), c.offsetSeconds) << c.instantUtc << " " << c.zone;
+        EXPECT_EQ(shown.toUTC(), utc(c.instantUtc)) << "same instant";
+    }
+}
+
+TEST_F(DateTimeUtilsTest, CurrentDateTimeInTimeZone) {
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(getCurrentDateTimeInTimeZone("", true).timeSpec(), Qt::UTC);
+    const QDateTime berlin = getCurrentDateTimeInTimeZone("Europe/Berlin", true);
+    EXPECT_LE(std::abs(berlin.toUTC().secsTo(before)), 2);
+    EXPECT_EQ(berlin.offsetFromUtc(), QTimeZone("Europe/Berlin").offsetFromUtc(before));
+}
+
+TEST_F(DateTimeUtilsTest, ToUtcIsoDateTimeConvertsWithTheWrittenOffset) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-03-05T15:07:00+02:00", "2024-03-05T13:07:00+00:00"},
+        {"2024-03-05T15:07:00+0200", "2024-03-05T13:07:00+00:00"},
+        {"2024-03-05T08:07:00-05:00", "2024-03-05T13:07:00+00:00"},
+        {"2024-03-05T18:37:00+05:30", "2024-03-05T13:07:00+00:00"},
+        {"2024-03-05T13:07:00.123Z", "2024-03-05T13:07:00+00:00"},
+        {"2024-03-05T13:07:00+00:00", "2024-03-05T13:07:00+00:00"},
+        {"2024-03-01T00:30:00+01:00", "2024-02-29T23:30:00+00:00"},
+        {"2024-03-05T14:07:00", "2024-03-05T13:07:00+00:00"},  // local winter time
+        {"2024-07-05T15:07:00", "2024-07-05T13:07:00+00:00"},  // local summer time
+        {"", "Invalid datetime"},
+        {"yesterday", "Invalid datetime"},
+        {"2024-13-01T00:00:00Z", "Invalid datetime"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(toUtcIsoDateTime(input).toStdString(), expected) << input;
+    }
+}
+
+TEST_F(DateTimeUtilsTest, FormatIsoTimestampAsUtcConvertsWithTheWrittenOffset) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-03-05T15:07:00+0200", "2024-03-05 13:07:00 UTC"},
+        {"2024-03-05T13:07:00.5Z", "2024-03-05 13:07:00 UTC"},
+        {"2024-12-31T23:30:00-01:00", "2025-01-01 00:30:00 UTC"},
+        {"2024-03-05T14:07:00", "2024-03-05 13:07:00 UTC"},
+        {"", "-"},
+        {"2024-03-05", "-"},
+        {"05.03.2024 13:07", "-"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(formatIsoTimestampAsUtc(input), expected) << input;
+    }
+}
+
+TEST_F(DateTimeUtilsTest, TimeFormatIndex) {
+    for (const auto& [hours, index] : {std::pair{12, 0}, {24, 1}, {0, 1}, {13, 1}, {-12, 1}}) {
+        EXPECT_EQ(timeFormatIndex(hours), index) << hours;
+    }
+}
+
+struct DisplayCase {
+    const char* dateTime;
+    const char* zone;
+    bool daylightSaving;
+    int dateFormat;
+    int timeFormat;
+    bool semicolon;
+    const char* shown;
+};
+
+TEST_F(DateTimeUtilsTest, IsoDateTimeToLocalString) {
+    const DisplayCase cases[] = {
+        {"", "UTC", true, 0, 1, false, "-"},
+        {"-", "UTC", true, 0, 1, false, "-"},
+        {"not a date", "UTC", true, 0, 1, false, "-"},
+        {"2024-03-05T13:07:00Z", "UTC", true, 0, 1, false, "05.03.2024 13:07 "},
+        {"2024-03-05T13:07:00Z", "UTC", true, 3, 0, true, "05 Mar 2024; 01:07 pm"},
+        {"2024-03-05T13:07:00Z", "UTC", true, 1, 1, false, "03.05.2024 13:07 "},
+        {"2024-03-05T13:07:00Z", "UTC", true, 2, 1, false, "03/05/2024 13:07 "},
+        {"2024-03-05T13:07:00Z", "UTC", true, 4, 1, false, " 13:07 "},
+        {"2024-03-05T00:07:00Z", "UTC", true, 0, 0, false, "05.03.2024 12:07 am"},
+        {"2024-03-05T15:07:00+02:00", "UTC", true, 0, 1, false, "05.03.2024 13:07 "},
+        {"2024-07-05T13:07:00+00:00", "Europe/Berlin", true, 0, 1, false, "05.07.2024 15:07 "},
+        {"2024-07-05T13:07:00+00:00", "Europe/Berlin", false, 0, 1, false, "05.07.2024 14:07 "},
+        {"2024-07-05T15:07:00+02:00", "Europe/Berlin", true, 0, 1, false, "05.07.2024 15:07 "},
+        {"2024-03-05T23:30:00Z", "Asia/Tokyo", true, 0, 1, false, "06.03.2024 08:30 "},
+        {"2024-03-05T14:07:00", "UTC", true, 0, 1, false, "05.03.2024 13:07 "},  // local time
+    };
+    for (const DisplayCase& c : cases) {
+        auto settings = std::make_shared<DateTime::LocalDateTimeSettings>();
+        settings->dateTime = c.dateTime;
+        settings->timeZone = c.zone;
+        settings->daylightSavingTime = c.daylightSaving;
+        settings->dateFormat = c.dateFormat;
+        settings->timeFormat = c.timeFormat;
+        settings->addSemicolonSeparator = c.semicolon;
+        EXPECT_EQ(isoDateTimeToLocalString(settings), c.shown) << c.dateTime << " " << c.zone;
+    }
+}
+
+TEST_F(DateTimeUtilsTest, CurrentTimeStringUsesLocalTime) {
+    const std::string stamp = getCurrentTimeString("%Y-%m-%dT%H:%M:%S%z");
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d{4}$")
+                    .match(QString::fromStdString(stamp))
+                    .hasMatch())
+        << stamp;
+    const QDateTime parsed = QDateTime::fromString(QString::fromStdString(stamp), Qt::ISODate);
+    EXPECT_LE(std::abs(parsed.secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_EQ(parsed.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
+}
+
+void ignoreSignal(int) {}
+
+TEST_F(DateTimeUtilsTest, SleepRemainingSecondsSleepsOnlyWhatIsLeftAndSurvivesSignals) {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    sleepRemainingSeconds(now - seconds(3), 1);
+    sleepRemainingSeconds(now, 0);
+    EXPECT_LT(steady_clock::now() - now, milliseconds(50));
+
+    struct sigaction action {};
+    action.sa_handler = ignoreSignal;  // no SA_RESTART: the sleep is interrupted
+    struct sigaction previous {};
+    sigaction(SIGUSR1, &action, &previous);
+    const pthread_t sleeper = pthread_self();
+    std::thread interrupter([sleeper] {
+        std::this_thread::sleep_for(milliseconds(100));
+        pthread_kill(sleeper, SIGUSR1);
+    });
+    const auto start = steady_clock::now() - milliseconds(600);
+    sleepRemainingSeconds(start, 1);
+    const auto total = steady_clock::now() - start;
+    interrupter.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_GE(total, milliseconds(1000));
+    EXPECT_LT(total, milliseconds(1300));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "DateTimeUtils.h"
+
+#include <QStringList>
+#include <QTimeZone>
+
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+#include <thread>
+
+namespace korvane::utils {
+
+namespace {
+
+// The instant an ISO 8601 text names: with its offset or "Z", or in local time without one.
+QDateTime parseIsoDateTime(const QString& text) { return QDateTime::fromString(text, Qt::ISODateWithMs); }
+
+QString datePart(const QDateTime& dateTime, std::int32_t dateFormat) {
+    switch (dateFormat) {
+    case 0: return dateTime.toString("dd.MM.yyyy");
+    case 1: return dateTime.toString("MM.dd.yyyy");
+    case 2: return dateTime.toString("MM/dd/yyyy");
+    case 3: return dateTime.toString("dd MMM yyyy");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+void sleepRemainingSeconds(std::chrono::steady_clock::time_point start, std::uint32_t seconds) {
+    using namespace std::chrono;
+    const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - start);
+    const auto remaining = milliseconds(static_cast<std::int64_t>(seconds) * 1000) - elapsed;
+    if (remaining <= milliseconds::zero()) return;
+    std::this_thread::sleep_for(remaining);  // resumes after signals until all of it has passed
+}
+
+QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId, bool daylightSavingTime) {
+    const QTimeZone zone(timeZoneId.toUtf8());
+    if (timeZoneId.isEmpty() || !zone.isValid()) return instant.toUTC();
+    if (!daylightSavingTime && zone.isDaylightTime(instant)) {
+        return instant.toOffsetFromUtc(zone.standardTimeOffset(instant));
+    }
+    return instant.toTimeZone(zone);
+}
+
+QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime) {
+    return dateTimeInTimeZone(QDateTime::currentDateTimeUtc(), timeZoneId, daylightSavingTime);
+}
+
+QString toUtcIsoDateTime(const QString& isoDateTime) {
+    const QDateTime parsed = parseIsoDateTime(isoDateTime);
+    if (!parsed.isValid()) return "Invalid datetime";
+    return parsed.toUTC().toString("yyyy-MM-dd'T'HH:mm:ss+00:00");
+}
+
+int timeFormatIndex(const int& hourFormat) { return hourFormat == 12 ? 0 : 1; }
+
+std::string isoDateTimeToLocalString(const std::shared_ptr<DateTime::LocalDateTimeSettings>& settings) {
+    if (!settings || settings->dateTime.empty() || settings->dateTime == "-") return "-";
+    const QDateTime parsed = parseIsoDateTime(QString::fromStdString(settings->dateTime));
+    if (!parsed.isValid()) return "-";
+    const QDateTime local =
+        dateTimeInTimeZone(parsed, QString::fromStdString(settings->timeZone), settings->daylightSavingTime);
+
+    QString date = datePart(local, settings->dateFormat);
+    if (settings->addSemicolonSeparator) date += ';';
+    QString hour;
+    QString minutes;
+    QString marker;
+    if (settings->timeFormat == 0) {
+        const QStringList hourWords = local.toString("hh a").split(' ', Qt::SkipEmptyParts);
+        hour = hourWords.value(0);
+        marker = hourWords.value(1);
+        minutes = local.toString("mm a").split(' ', Qt::SkipEmptyParts).value(0);
+    } else {
+        hour = local.toString("HH");
+        minutes = local.toString("mm");
+    }
+    return (date + ' ' + hour + ':' + minutes + ' ' + marker).toStdString();
+}
+
+std::string getCurrentTimeString(const std::string& format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream text;
+    text << std::put_time(&local, format.c_str());
+    return text.str();
+}
+
+std::string formatIsoTimestampAsUtc(const std::string& timestamp) {
+    const QString text = QString::fromStdString(timestamp);
+    // It has to begin with a full date and time; the rest may give fractions and the offset.
+    if (!QDateTime::fromString(text.left(19), "yyyy-MM-dd'T'HH:mm:ss").isValid()) return "-";
+    const QDateTime parsed = parseIsoDateTime(text);
+    if (!parsed.isValid()) return "-";
+    return parsed.toUTC().toString("yyyy-MM-dd HH:mm:ss").toStdString() + " UTC";
+}
+
+}  // namespace korvane::utils
