@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "datastructures/ProtoJson.h"
+#include "logging/Logger.h"
 
 namespace korvane::vex {
 
@@ -53,8 +54,10 @@ const google::protobuf::Descriptor* calibrationDescriptionType(const std::string
   return nullptr;
 }
 
-std::string calibrationDescriptionJson(const google::protobuf::Message& description) {
-  return ds::convertProtoMessageToJsonString(description, ds::JsonForm::Compact);
+std::optional<std::string> calibrationDescriptionJson(const google::protobuf::Message& description) {
+  auto json = ds::messageToJson(description, ds::JsonForm::Compact);
+  if (!json) logging::logError() << "ConvertProtoMessageToJsonString: proto to json conversion failed !";
+  return json;
 }
 
 std::unique_ptr<google::protobuf::Message> readCalibrationDescription(

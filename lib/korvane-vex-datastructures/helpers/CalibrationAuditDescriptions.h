@@ -4,6 +4,7 @@
 #include <google/protobuf/message.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "korvane_datastructures_common.pb.h"
@@ -39,8 +40,9 @@ AuditTrailCalibrationFinished makeCalibrationFinishedDescription(const std::stri
 // The description type of the four calibration labels; null for every other label.
 const google::protobuf::Descriptor* calibrationDescriptionType(const std::string& productEvent);
 
-// Stored form: the compact JSON form of the description.
-std::string calibrationDescriptionJson(const google::protobuf::Message& description);
+// Stored form: the compact JSON form of the description; nothing (and a logged error) when
+// the printer refuses it.
+std::optional<std::string> calibrationDescriptionJson(const google::protobuf::Message& description);
 
 // Reads a stored description back as the type its label is bound to; null when the label is
 // not a calibration label or the text does not parse.

@@ -1,6 +1,7 @@
 #include "helpers/CalibrationPayloads.h"
 
 #include "datastructures/ProtoJson.h"
+#include "logging/Logger.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_measurement_vex.pb.h"
@@ -41,11 +42,13 @@ std::unique_ptr<google::protobuf::Message> newCalibrationPayload(int calibration
   return std::unique_ptr<google::protobuf::Message>(prototype->New());
 }
 
-std::string calibrationPayloadJson(const CalibrationResult& result) {
+std::optional<std::string> calibrationPayloadJson(const CalibrationResult& result) {
   std::unique_ptr<google::protobuf::Message> payload = newCalibrationPayload(result.calib_type());
-  if (!payload) return kEmptyPayload;
+  if (!payload) return std::string(kEmptyPayload);
   if (result.has_calib_data()) result.calib_data().UnpackTo(payload.get());
-  return ds::messageToJson(*payload, ds::JsonForm::Compact).value_or(kEmptyPayload);
+  auto json = ds::messageToJson(*payload, ds::JsonForm::Compact);
+  if (!json) logging::logError() << "buildDbPayload: proto to json conversion failed!";
+  return json;
 }
 
 bool readCalibrationPayload(int calibrationType, const std::string& json,

@@ -4,6 +4,7 @@
 #include <google/protobuf/message.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "korvane_datastructures_calibration.pb.h"
@@ -23,8 +24,10 @@ std::unique_ptr<google::protobuf::Message> newCalibrationPayload(int calibration
 
 // The stored text of a result's payload: calib_data unpacked into the type its calib_type
 // selects and printed in the compact JSON form. A payload of another type prints as the
-// empty message of the selected type; a type outside 1 to 5 stores "{}".
-std::string calibrationPayloadJson(const CalibrationResult& result);
+// empty message of the selected type; a type outside 1 to 5 stores "{}". Nothing (and a
+// logged error) when the printer refuses the payload, so that no empty text is stored in
+// its place.
+std::optional<std::string> calibrationPayloadJson(const CalibrationResult& result);
 
 // Reads a stored payload of the given type back into calib_data (library default parse
 // options). kUnknown leaves calib_data unset and succeeds; a text that does not parse leaves

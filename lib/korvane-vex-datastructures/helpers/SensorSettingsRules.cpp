@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "datastructures/ProtoJson.h"
+#include "logging/Logger.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_measurement_vex.pb.h"
@@ -97,15 +98,25 @@ proto::korvane::ds::status::RequestStatus settingsReplyStatus(int settingsError)
   return status;
 }
 
-std::string storedSettingsPayloadJson(const SensorSettingsPayload& payload) {
+std::optional<std::string> storedSettingsPayloadJson(const SensorSettingsPayload& payload) {
   SensorSettingsPayload copy = payload;
   copy.clear_resultjsonstd();
-  return ds::convertProtoMessageToJsonString(copy, ds::JsonForm::Readable);
+  auto json = ds::messageToJson(copy, ds::JsonForm::Readable);
+  // The printer writes a packed message of an unknown type without failing, but the store
+  // could not read such a text back: it counts as a failed conversion.
+  SensorSettingsPayload readBack;
+  if (!json || !ds::jsonToMessage(*json, &readBack)) {
+    logging::logError() << "ConvertProtoMessageToJsonString: proto to json conversion failed !";
+    return std::nullopt;
+  }
+  return json;
 }
 
-SensorSettingsPayload withStoredJson(const SensorSettingsPayload& payload) {
+std::optional<SensorSettingsPayload> withStoredJson(const SensorSettingsPayload& payload) {
+  auto json = storedSettingsPayloadJson(payload);
+  if (!json) return std::nullopt;
   SensorSettingsPayload copy = payload;
-  copy.set_resultjsonstd(storedSettingsPayloadJson(payload));
+  copy.set_resultjsonstd(*json);
   return copy;
 }
 

@@ -53,10 +53,11 @@ int calibrationIntervalToWrite(bool active, int intervalDays);
 proto::korvane::ds::status::RequestStatus settingsReplyStatus(int settingsError);
 
 // The stored JSON text of a payload: the readable JSON form of the payload with an empty
-// resultJsonStd. Empty text when the conversion fails.
-std::string storedSettingsPayloadJson(const SensorSettingsPayload& payload);
-// A copy of the payload whose resultJsonStd holds that text.
-SensorSettingsPayload withStoredJson(const SensorSettingsPayload& payload);
+// resultJsonStd. Nothing (and a logged error) when the conversion fails or its text would
+// not read back, for example for a packed message of a type this process does not know.
+std::optional<std::string> storedSettingsPayloadJson(const SensorSettingsPayload& payload);
+// A copy of the payload whose resultJsonStd holds that text; nothing when it cannot be made.
+std::optional<SensorSettingsPayload> withStoredJson(const SensorSettingsPayload& payload);
 // Rebuilds a payload from its stored text with the library's default parse options.
 bool readStoredSettingsPayload(const std::string& json, SensorSettingsPayload& payload);
 

@@ -46,7 +46,7 @@ T unpacked(const calpb::CalibrationResult& result) {
 template <typename T>
 void expectStoredBothWays(calpb::CalibrationType type, const T& payload, const std::string& golden) {
   const auto result = resultOf(type, payload);
-  EXPECT_EQ(calibrationPayloadJson(result), golden);
+  EXPECT_EQ(calibrationPayloadJson(result).value_or("<failed>"), golden);
   calpb::CalibrationResult back;
   ASSERT_TRUE(readCalibrationPayload(type, golden, back));
   EXPECT_TRUE(MessageDifferencer::Equals(unpacked<T>(back), payload));
@@ -161,9 +161,9 @@ TEST(CalibrationPayloadJson, BodAndTurbidityPayloads) {
 TEST(CalibrationPayloadJson, UnknownTypesAndForeignPayloads) {
   calpb::CalibrationResult unknown;
   unknown.mutable_calib_data()->PackFrom(proto::korvane::ds::bodcal::BodCalibrationResultInfo());
-  EXPECT_EQ(calibrationPayloadJson(unknown), "{}");
+  EXPECT_EQ(calibrationPayloadJson(unknown).value_or("<failed>"), "{}");
   unknown.set_calib_type(static_cast<calpb::CalibrationType>(9));
-  EXPECT_EQ(calibrationPayloadJson(unknown), "{}");
+  EXPECT_EQ(calibrationPayloadJson(unknown).value_or("<failed>"), "{}");
 
   calpb::CalibrationResult back;
   back.mutable_calib_data();
@@ -172,10 +172,10 @@ TEST(CalibrationPayloadJson, UnknownTypesAndForeignPayloads) {
 
   // A pH result whose Any holds another type stores the empty pH payload.
   const auto foreign = resultOf(calpb::kPh, proto::korvane::ds::bodcal::BodCalibrationResultInfo());
-  EXPECT_EQ(calibrationPayloadJson(foreign), R"({"payloadType":""})");
+  EXPECT_EQ(calibrationPayloadJson(foreign).value_or("<failed>"), R"({"payloadType":""})");
   calpb::CalibrationResult noData;
   noData.set_calib_type(calpb::kCond);
-  EXPECT_EQ(calibrationPayloadJson(noData), R"({"payloadType":"","payloadVersion":""})");
+  EXPECT_EQ(calibrationPayloadJson(noData).value_or("<failed>"), R"({"payloadType":"","payloadVersion":""})");
 }
 
 TEST(CalibrationPayloadJson, ReadingUsesTheLibraryDefaults) {
@@ -230,9 +230,10 @@ TEST(SettingsPayloadJson, StoredTextIsReadableWithAnEmptyResultMember) {
  "resultJsonStd": ""
 }
 )";
-  EXPECT_EQ(storedSettingsPayloadJson(payload), golden);
-  const SensorSettingsPayload stored = withStoredJson(payload);
-  EXPECT_EQ(stored.resultjsonstd(), golden);
+  EXPECT_EQ(storedSettingsPayloadJson(payload).value_or("<failed>"), golden);
+  const auto stored = withStoredJson(payload);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->resultjsonstd(), golden);
 
   SensorSettingsPayload back;
   ASSERT_TRUE(readStoredSettingsPayload(golden, back));
@@ -241,6 +242,13 @@ TEST(SettingsPayloadJson, StoredTextIsReadableWithAnEmptyResultMember) {
   sspb::SensorSettingsPh backPh;
   ASSERT_TRUE(back.sensor_setting().UnpackTo(&backPh));
   EXPECT_TRUE(MessageDifferencer::Equals(backPh, ph));
+}
+
+TEST(SettingsPayloadJson, UnknownPackedTypeIsNotStoredAsEmptyText) {
+  SensorSettingsPayload payload;
+  payload.mutable_sensor_setting()->set_type_url("type.googleapis.com/proto.korvane.ds.sensorsetting.Nothing");
+  EXPECT_FALSE(storedSettingsPayloadJson(payload).has_value());
+  EXPECT_FALSE(withStoredJson(payload).has_value());
 }
 
 TEST(SettingsPayloadJson, ReaderRefusesUnknownKeysAndTakesCamelCase) {
@@ -257,15 +265,15 @@ TEST(AuditDescriptionJson, BuildersAndStoredForms) {
   pair.set_itemuuid("{a1}");
   pair.set_versionuuid("{v1}");
   const auto started = makeCalibrationStartedDescription("", ItemVersionUuidPair());
-  EXPECT_EQ(calibrationDescriptionJson(started),
+  EXPECT_EQ(calibrationDescriptionJson(started).value_or("<failed>"),
             R"({"sensor_uuid":"","settingsUuidPair":{"itemUuid":"","versionUuid":""}})");
-  EXPECT_EQ(calibrationDescriptionJson(makeCalibrationStartedDescription("s-1", pair)),
+  EXPECT_EQ(calibrationDescriptionJson(makeCalibrationStartedDescription("s-1", pair)).value_or("<failed>"),
             R"({"sensor_uuid":"s-1","settingsUuidPair":{"itemUuid":"{a1}","versionUuid":"{v1}"}})");
 
   const auto canceled = makeCalibrationFinishedDescription("canceled", pair);
   EXPECT_FALSE(canceled.has_calibrationresultuuidpair());
-  EXPECT_EQ(calibrationDescriptionJson(canceled), R"({"status":"canceled"})");
-  EXPECT_EQ(calibrationDescriptionJson(makeCalibrationFinishedDescription("", ItemVersionUuidPair())),
+  EXPECT_EQ(calibrationDescriptionJson(canceled).value_or("<failed>"), R"({"status":"canceled"})");
+  EXPECT_EQ(calibrationDescriptionJson(makeCalibrationFinishedDescription("", ItemVersionUuidPair())).value_or("<failed>"),
             R"({"status":"","calibrationResultUuidPair":{"itemUuid":"","versionUuid":""}})");
   EXPECT_TRUE(makeCalibrationFinishedDescription("Canceled", pair).has_calibrationresultuuidpair());
 }
