@@ -1,5 +1,6 @@
 #include "constants/CalibrationNames.h"
 #include "constants/MeasuredQuantities.h"
+#include "constants/SensorTypeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +49,20 @@ TEST(SensorConstants, CalibrationNamesAndPrefixes)
     EXPECT_EQ(O2_CALIB_STATE_MACHINE_LOG_PREFIX, "O2CalibStateMachine : ");
     EXPECT_EQ(TURB_CALIB_STATE_MACHINE_LOG_PREFIX, "TurbCalibrationStateMachine : ");
     EXPECT_EQ(LYR_CALIBRATION_EXECUTOR_LOG_PREFIX, "LyrCalibrationExecutor: ");
+}
+
+TEST(SensorConstants, SensorTypeNamesBothWays)
+{
+    namespace vex = proto::korvane::ds::measurement::vex;
+    const std::pair<int, const char*> names[] = {
+        {vex::kSensor_Ph, "pH"}, {vex::kSensor_Lyr, "LYR_Oxygen"}, {vex::kSensor_Conductivity, "Conductivity"},
+        {vex::kSensor_Orp, "ORP"}, {vex::kSensor_Turbidity, "Turbidity"}, {vex::kSensor_Bod, "Ralvix_Oxygen"}};
+    for (const auto& [code, name] : names) {
+        EXPECT_EQ(sensorTypeName(code), QString::fromUtf8(name)) << code;
+        EXPECT_EQ(sensorTypeFromName(QString::fromUtf8(name)), code) << name;
+    }
+    for (const char* other : {"ph", "PH", "pH ", "", "Balance"}) {
+        EXPECT_EQ(sensorTypeFromName(QString::fromUtf8(other)), vex::kSensor_Unknown) << other;
+    }
+    EXPECT_TRUE(sensorTypeName(vex::kSensor_Balance).isEmpty());
 }

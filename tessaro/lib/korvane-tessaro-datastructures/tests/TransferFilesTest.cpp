@@ -134,3 +134,61 @@ TEST(TransferFiles, SystemFileRecognition)
     ASSERT_TRUE(google::protobuf::util::MessageToJsonString(legacy, &text).ok());
     EXPECT_EQ(recogniseSystemFile(text), TransferFileFormat::None);
 }
+
+// A buffer file as the exporter writes it; the hash pins the digest and the export constant.
+const char* const GOLDEN_BUFFER_FILE = R"({
+ "bufferData": {
+  "metaData": {
+   "dataType": "BufferSet",
+   "dataVersion": "0.0.1",
+   "createdTimestamp": "2024-07-01T14:05:09+0200",
+   "formatVersion": 2,
+   "productId": "P1",
+   "productDeviceSerial": "SN1",
+   "productBrand": "Brand"
+  },
+  "bufferList": {
+   "buffers": [
+    {
+     "header": {
+      "itemUuid": "",
+      "name": "TEC 4.01"
+     },
+     "predefined": false,
+     "active": false,
+     "refrenceBufferPointIndex": 0,
+     "bufferPoints": [
+      {
+       "phValue": 4.01,
+       "tempInCelsius": 25
+      }
+     ]
+    }
+   ]
+  },
+  "buffersetList": {
+   "buffersets": [
+    {
+     "header": {
+      "itemUuid": "",
+      "name": "Set"
+     },
+     "predefined": false,
+     "active": false,
+     "bufferUuids": []
+    }
+   ]
+  }
+ },
+ "hash": "a07742b9e3f55421dc6cec82b57f20c138639791e35c800ca6ffa5eea5b0699ee20379ee2ea6aec1895f18940496992d48a3ca0c371c8eed86b381e1329df69b"
+}
+)";
+
+TEST(TransferFiles, GoldenBufferFileBothWays)
+{
+    EXPECT_EQ(bufferTransferFileJson(sampleFile()), GOLDEN_BUFFER_FILE);
+    datatransfer::BufferTransferDataFile parsed;
+    ASSERT_EQ(checkCurrentBufferFile(GOLDEN_BUFFER_FILE, parsed), common::kNoError);
+    EXPECT_EQ(parsed.bufferdata().bufferlist().buffers(0).bufferpoints(0).phvalue(), 4.01);
+    EXPECT_EQ(parsed.bufferdata().metadata().productbrand(), "Brand");
+}
