@@ -275,6 +275,22 @@ std::map<std::string, std::shared_ptr<VEX_WIRELESS_STATE>> VEX_CentralTableSnaps
     return centralTable;
 }
 
+bool VEX_RegisterCentral(const std::string& id, const std::shared_ptr<VEX_WIRELESS_STATE>& central) {
+    Poco::ScopedWriteRWLock lock(centralTableLock);
+    return centralTable.emplace(id, central).second;
+}
+
+void VEX_UnregisterCentral(const std::string& id) {
+    Poco::ScopedWriteRWLock lock(centralTableLock);
+    centralTable.erase(id);
+}
+
+void VEX_WithCentralTable(
+    const std::function<void(const std::map<std::string, std::shared_ptr<VEX_WIRELESS_STATE>>&)>& f) {
+    Poco::ScopedReadRWLock lock(centralTableLock);
+    f(centralTable);
+}
+
 namespace {
 
 bool stopRequested(Poco::Event* stopEvent, long milliseconds) { return stopEvent->tryWait(milliseconds); }
@@ -287,16 +303,13 @@ void runCentral(Poco::Event* stopEvent, int port, int slot, int subSlot, const S
         central->waitForDisconnect(stopEvent);
         return;
     }
-    {
-        Poco::ScopedWriteRWLock lock(centralTableLock);
-        if (!centralTable.emplace(identity.identifier, central).second) {
-            DebugOut("_monitorSlot %i:%i %s is already known!!!\n", slot + 1, subSlot + 1, "wireless central");
-            return;
-        }
+    // A second central under a known identifier is not run: like the wired twin, it is dropped.
+    if (!VEX_RegisterCentral(identity.identifier, central)) {
+        DebugOut("_monitorSlot %i:%i %s is already known!!!\n", slot + 1, subSlot + 1, "wireless central");
+        return;
     }
     central->lifecycle(stopEvent);
-    Poco::ScopedWriteRWLock lock(centralTableLock);
-    centralTable.erase(identity.identifier);
+    VEX_UnregisterCentral(identity.identifier);
 }
 
 void runSensor(Poco::Event* stopEvent, int port, int slot, int subSlot, int deviceClass, bool partial) {

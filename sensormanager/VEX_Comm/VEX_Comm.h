@@ -2,6 +2,7 @@
 
 #include <Poco/Event.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -77,3 +78,8 @@ std::shared_ptr<VEX_WIRELESS_STATE> VEX_FindCentral(const std::string& id);
 void VEX_GetCentralIds(std::vector<std::string>& ids);
 std::vector<std::shared_ptr<VEX_WIRELESS_STATE>> VEX_GetCentralsOnPort(int port);
 std::map<std::string, std::shared_ptr<VEX_WIRELESS_STATE>> VEX_CentralTableSnapshot();
+// Registration as the slot monitor does it; false when the identifier is taken.
+bool VEX_RegisterCentral(const std::string& id, const std::shared_ptr<VEX_WIRELESS_STATE>& central);
+void VEX_UnregisterCentral(const std::string& id);
+// Runs f under the central table's read lock, with the table.
+void VEX_WithCentralTable(const std::function<void(const std::map<std::string, std::shared_ptr<VEX_WIRELESS_STATE>>&)>& f);
