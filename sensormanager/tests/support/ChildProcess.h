@@ -24,6 +24,7 @@ public:
     std::string output();
     int count(const std::string& text);
     void signal(int number);
+    int processId() const { return pid; }
     // Exit status, or -1 when it did not end in time (it is then killed).
     int waitExit(std::chrono::milliseconds timeout);
     // The value after "key: " on a line of the output.
