@@ -34,11 +34,19 @@ bool registerSensor(const std::string& id, const std::shared_ptr<VEX_SENSOR_STAT
     return sensorTable.emplace(id, state).second;
 }
 
+std::mutex monitorMutex;
+SlotMonitor slotMonitor = _monitorSlot;
+
 // A monitor task must never take the process or its port down: whatever escapes is logged
 // and the monitor ends as if stopped.
 void runMonitorGuarded(Poco::Event* stopEvent, int port, int slot, int subSlot) {
+    SlotMonitor monitor;
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex);
+        monitor = slotMonitor;
+    }
     try {
-        _monitorSlot(stopEvent, port, slot, subSlot);
+        monitor(stopEvent, port, slot, subSlot);
     } catch (const std::exception& e) {
         DebugOut("_monitorSlot %i:%i failed: %s\n", slot + 1, subSlot + 1, e.what());
     } catch (...) {
@@ -47,6 +55,11 @@ void runMonitorGuarded(Poco::Event* stopEvent, int port, int slot, int subSlot) 
 }
 
 }  // namespace
+
+void SetSlotMonitor(SlotMonitor monitor) {
+    std::lock_guard<std::mutex> lock(monitorMutex);
+    slotMonitor = monitor ? std::move(monitor) : SlotMonitor(_monitorSlot);
+}
 
 void VEX_PORT_INIT_RESULT::ReportFirmwareCheck() const {
     if (!firmwareRefused) return;
