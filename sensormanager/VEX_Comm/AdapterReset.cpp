@@ -56,7 +56,8 @@ void resetThreadBody(int port, std::promise<void>* started) {
     if (!ran || port < 0 || port > 1) return;
     // An adapter still silent after its power cycle is tried again later instead of
     // staying dead until the service restarts.
-    if (!result.firmwareRefused) {
+    // Only silence is retried: an adapter that answers with too old a firmware stays refused.
+    if (!result.firmwareRefused || !result.firmwareVersion.empty()) {
         retryCounts[port] = 0;
         return;
     }
