@@ -45,7 +45,12 @@ void resetThreadBody(int port, std::promise<void>* started) {
             std::lock_guard<std::recursive_mutex> lock(PortRequestMutex(port));
             CloseAdapterPort(port);
             ResetAdapterPort(port);
-            OpenAdapterPort(port, 38400);
+            // A stop that arrived meanwhile keeps the port closed: shut-down is under way.
+            if (!termination.isSet()) OpenAdapterPort(port, 38400);
+        }
+        if (termination.isSet()) {
+            resetInProgress = false;
+            return;
         }
         result = VEX_InitPort(port);
         result.ReportFirmwareCheck();
