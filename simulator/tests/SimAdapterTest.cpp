@@ -68,3 +68,26 @@ TEST(SimAdapter, InjectedFaults) {
     adapter.powerCycle(30);
     EXPECT_TRUE(adapter.handle("A.2001\r\n", 31.5).has_value());
 }
+
+TEST(SimAdapter, CentralScansAndConnectsWirelessSensors) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseSlotOption("A2=central", scenario, error));
+    scenario.slots["A2"].wirelessSensors = {"WPH-SIM,W1,1105"};
+    SimAdapter adapter('A', scenario);
+    EXPECT_EQ(*adapter.handle("A.9010#2,0,0,0\r\n", 0), "!\r\n");
+    EXPECT_EQ(*adapter.handle("A.9006#2:2\r\n", 0), "?\r\n");
+    EXPECT_EQ(*adapter.handle("A.9012#2\r\n", 0), "!\r\n");
+    EXPECT_EQ(*adapter.handle("A.9206#2,1\r\n", 0), "I.9013#2:1-1,WPH-SIM,W1,1105\r\n");
+    EXPECT_EQ(*adapter.handle("A.9206#2,2\r\n", 0), "?-260\r\n");
+    EXPECT_EQ(*adapter.handle("A.9010#2,17,0,0\r\n", 0), "I.9013#2:1\r\n");  // rejected while scanning
+    EXPECT_EQ(*adapter.handle("A.9018#2\r\n", 0), "!\r\n");
+    EXPECT_EQ(*adapter.handle("A.9010#2,18,0,0\r\n", 0), "?-56\r\n");
+    EXPECT_EQ(*adapter.handle("A.9010#2,17,0,0\r\n", 0), "!\r\n");
+    SensorIdentity id;
+    ASSERT_TRUE(ParseIdentityReply(1, 1, *adapter.handle("A.9006#2:2\r\n", 0), id));
+    EXPECT_EQ(id.identifier, "1105-W1");
+    MeasurementReply m;
+    EXPECT_TRUE(ParseMeasurementReply(1, 1, *adapter.handle("A.6400#2:2\r\n", 0), m));
+    EXPECT_EQ(m.deviceClass, 1);
+}
