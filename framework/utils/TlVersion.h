@@ -7,7 +7,7 @@
 // Three-part version number (major.minor.patch), used for the database schema and export files.
 class TlVersion {
 public:
-    TlVersion(std::int32_t major, std::int32_t minor, std::int32_t patch);
+    TlVersion(std::int32_t major = 0, std::int32_t minor = 0, std::int32_t patch = 0);
 
     std::int32_t getMajor() const { return major; }
     std::int32_t getMinor() const { return minor; }

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVariant>
+
+#include "TestDbConfig.h"
+#include "app/DbRestoreCheck.h"
+#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/DbUtils.h"
+#include "utils/OS.h"
+
+using namespace korvane;
+
+namespace {
+
+class RestoreCheck : public ::testing::Test {
+protected:
+    RestoreCheck() : live("restore_check") {}
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        configFactory = std::make_shared<dbtest::ClusterConfigFactory>(live.name);
+        setup = {dir.filePath("prod_flags/.korvane-db-data-restore-needed"), dir.filePath("korvane-database-temp.dump"),
+                 configFactory, [this](const std::string& path) { return remove(path); }};
+        QDir(dir.path()).mkpath("prod_flags");
+        ASSERT_TRUE(exec("CREATE TABLE t_marker (v TEXT); INSERT INTO t_marker VALUES ('dumped')"));
+        auto dbUtils = makeUtils();
+        ASSERT_TRUE(dbUtils->exportDatabaseToFile(dir.filePath("good.dump"), QString::fromStdString(live.name)));
+        ASSERT_TRUE(exec("UPDATE t_marker SET v = 'live'"));
+    }
+    std::unique_ptr<utils::DbUtils> makeUtils() {
+        return std::make_unique<utils::DbUtils>(configFactory,
+                                                std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    }
+    bool exec(const QString& sql, QString* value = nullptr) {
+        dbutils::PostgresDbProvider provider(configFactory);
+        if (!provider.databaseExists(QString::fromStdString(live.name)) &&
+            !provider.createDatabase(QString::fromStdString(live.name))) {
+            return false;
+        }
+        auto c = provider.createConnection("restore_check_" + QUuid::createUuid().toString());
+        QSqlQuery q(*c);
+        const bool ok = q.exec(sql);
+        if (ok && value && q.next()) *value = q.value(0).toString();
+        q.finish();
+        c->close();
+        return ok;
+    }
+    QString marker() {
+        QString v;
+        exec("SELECT v FROM t_marker", &v);
+        return v;
+    }
+    bool remove(const std::string& path) {
+        if (QString::fromStdString(path) == failRemoving) return false;
+        return OS::remove_file_if_exists(path);
+    }
+    void touch(const QString& path, const QByteArray& content = {}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    void placeGoodDump() { ASSERT_TRUE(QFile::copy(dir.filePath("good.dump"), setup.dumpPath)); }
+
+    dbtest::ScratchDatabase live;
+    QTemporaryDir dir;
+    std::shared_ptr<dbtest::ClusterConfigFactory> configFactory;
+    ledgerd::RestoreCheckSetup setup;
+    QString failRemoving;
+};
+
+TEST_F(RestoreCheck, WithoutFlagNothingHappens) {
+    placeGoodDump();
+    std::string error = "untouched";
+    EXPECT_TRUE(ledgerd::restoreDatabaseIfRequested(error, setup));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(marker(), "live");
+    EXPECT_TRUE(QFileInfo::exists(setup.dumpPath));
+}
+
+TEST_F(RestoreCheck, FlagAndDumpRestoreTheDatabaseAndRemoveBothFiles) {
+    touch(setup.flagPath);  // any content, even none, requests a restore
+    placeGoodDump();
+    std::string error;
+    ASSERT_TRUE(ledgerd::restoreDatabaseIfRequested(error, setup)) << error;
+    EXPECT_EQ(marker(), "dumped");
+    EXPECT_FALSE(QFileInfo::exists(setup.flagPath));
+    EXPECT_FALSE(QFileInfo::exists(setup.dumpPath));
+}
+
+TEST_F(RestoreCheck, FlagWithoutDumpRefusesTheStartAndKeepsTheFlag) {
+    touch(setup.flagPath, "x");
+    std::string error;
+    EXPECT_FALSE(ledgerd::restoreDatabaseIfRequested(error, setup));
+    EXPECT_EQ(error, "Restore was requested but the dump file " + setup.dumpPath.toStdString() + " is missing.");
+    EXPECT_TRUE(QFileInfo::exists(setup.flagPath));
+}
+
+TEST_F(RestoreCheck, CorruptDumpKeepsDatabaseFlagAndDump) {
+    touch(setup.flagPath);
+    touch(setup.dumpPath, "PGDMP garbage");
+    std::string error;
+    EXPECT_FALSE(ledgerd::restoreDatabaseIfRequested(error, setup));
+    EXPECT_EQ(error, "Importing the dump into database '" + live.name + "' failed.");
+    EXPECT_EQ(marker(), "live");
+    EXPECT_TRUE(QFileInfo::exists(setup.flagPath));
+    EXPECT_TRUE(QFileInfo::exists(setup.dumpPath));
+}
+
+TEST_F(RestoreCheck, FlagThatCannotBeRemovedDoesNotBlockLaterStarts) {
+    touch(setup.flagPath);
+    placeGoodDump();
+    failRemoving = setup.flagPath;
+    std::string error;
+    EXPECT_FALSE(ledgerd::restoreDatabaseIfRequested(error, setup));
+    EXPECT_EQ(error, "The restore succeeded but the restore flag/dump file could not be removed.");
+    EXPECT_TRUE(QFileInfo::exists(setup.dumpPath));  // kept, so the next start can repeat the restore
+
+    failRemoving.clear();
+    error.clear();
+    EXPECT_TRUE(ledgerd::restoreDatabaseIfRequested(error, setup)) << error;
+    EXPECT_EQ(marker(), "dumped");
+    EXPECT_FALSE(QFileInfo::exists(setup.flagPath));
+    EXPECT_FALSE(QFileInfo::exists(setup.dumpPath));
+}
+
+TEST_F(RestoreCheck, ConfigurationThatThrowsIsReportedAsText) {
+    touch(setup.flagPath);
+    placeGoodDump();
+    struct Throwing : dbconfig::IDbConfigFactory {
+        std::shared_ptr<projectconfig::DbConfig> create() override {
+            throw std::runtime_error("VM test database requires a VM and test credentials");
+        }
+    };
+    setup.configFactory = std::make_shared<Throwing>();
+    std::string error;
+    EXPECT_FALSE(ledgerd::restoreDatabaseIfRequested(error, setup));
+    EXPECT_EQ(error, "Exception during database restore: VM test database requires a VM and test credentials");
+}
+
+}  // namespace

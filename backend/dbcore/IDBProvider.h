@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "dbcore/DbConfig.h"
+#include "dbcore/DbOperationContext.h"
+
+namespace korvane::dbutils {
+
+// Server-level operations, application connections and the dump and restore programs.
+class IDBProvider {
+public:
+    virtual ~IDBProvider() = default;
+    virtual void prepareDumpRestoreProcess(QProcess& process, QStringList& arguments, const QString& filePath,
+                                           const DbOperationContext& context) = 0;
+    virtual bool terminateConnections(const QString& databaseName) = 0;
+    virtual bool createDatabase(const QString& databaseName) = 0;
+    virtual bool renameDatabase(const QString& from, const QString& to) = 0;
+    virtual bool dropDatabase(const QString& databaseName) = 0;
+    virtual bool databaseExists(const QString& databaseName) = 0;
+    virtual bool isServerReachable() = 0;
+    virtual std::unique_ptr<QSqlDatabase> createConnection(const QString& connectionName) = 0;
+};
+
+}  // namespace korvane::dbutils
+
+namespace korvane::dbprovider {
+
+class IDBProviderFactory {
+public:
+    virtual ~IDBProviderFactory() = default;
+    virtual std::unique_ptr<dbutils::IDBProvider> create(std::shared_ptr<projectconfig::DbConfig> config) = 0;
+};
+
+}  // namespace korvane::dbprovider

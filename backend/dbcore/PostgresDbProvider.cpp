@@ -1,0 +1,180 @@
+#include "dbcore/PostgresDbProvider.h"
+
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <stdexcept>
+
+#include "dbcore/DatabaseException.h"
+#include "dbcore/DatabaseName.h"
+#include "dbcore/DumpPrograms.h"
+#include "logging/Logger.h"
+#include "utils/RandomText.h"
+
+namespace korvane::dbutils {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+PostgresDbProvider::PostgresDbProvider(std::shared_ptr<projectconfig::DbConfig> c) : config(std::move(c)) {
+    if (!config) throw std::invalid_argument("PostgresDbProvider: DbConfig cannot be null");
+}
+
+PostgresDbProvider::PostgresDbProvider(std::shared_ptr<dbconfig::IDbConfigFactory> factory)
+    : configFactory(std::move(factory)) {
+    if (!configFactory) throw std::invalid_argument("PostgresDbProvider: IDbConfigFactory cannot be null");
+    config = configFactory->create();
+    if (!config) throw utils::DatabaseException("Failed to create DbConfig from factory");
+}
+
+PostgresDbProvider::~PostgresDbProvider() { closeMaintenance(); }
+
+void PostgresDbProvider::closeMaintenance() {
+    if (!maintenanceConnection.isValid()) return;
+    const QString name = maintenanceConnection.connectionName();
+    maintenanceConnection.close();
+    maintenanceConnection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase& PostgresDbProvider::maintenance() {
+    if (maintenanceConnection.isValid() && maintenanceConnection.isOpen()) return maintenanceConnection;
+    closeMaintenance();  // a failed attempt leaves nothing registered
+    const QString name = "DBManagement_" + q(utils::generateRandomString(6, true));
+    logging::logTrace() << "PostgresDbProvider openDatabase Using connection name: " << name.toStdString();
+    maintenanceConnection = QSqlDatabase::addDatabase(q(config->getDriver()), name);
+    maintenanceConnection.setHostName(q(config->getHost()));
+    maintenanceConnection.setPort(config->getPort());
+    maintenanceConnection.setUserName(q(config->getUser()));
+    maintenanceConnection.setPassword(q(config->getPassword()));
+    maintenanceConnection.setDatabaseName("postgres");
+    if (!maintenanceConnection.open()) {
+        logging::logCritical() << "PostgresDbProvider Failed to connect to PostgreSQL: "
+                               << maintenanceConnection.lastError().text().toStdString();
+    }
+    return maintenanceConnection;
+}
+
+bool PostgresDbProvider::checkNames(std::initializer_list<QString> names, const char* failureLine) {
+    for (const QString& name : names) {
+        if (!isValidDatabaseName(name)) {
+            logging::logCritical() << failureLine << "invalid database name '" << name.toStdString() << "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PostgresDbProvider::runStatement(const QString& sql, const QString& boundName, const QString& successLine,
+                                      const char* failureLine) {
+    QSqlQuery query(maintenance());
+    bool ok = false;
+    if (boundName.isNull()) {
+        ok = query.exec(sql);  // DDL cannot be prepared; its only name is a checked, quoted identifier
+    } else if (query.prepare(sql)) {
+        query.bindValue(":name", boundName);
+        ok = query.exec();
+    }
+    if (!ok) {
+        logging::logCritical() << failureLine << query.lastError().text().toStdString();
+        return false;
+    }
+    logging::logDebug() << successLine.toStdString();
+    return true;
+}
+
+bool PostgresDbProvider::terminateConnections(const QString& name) {
+    const char* failure = "PostgresDbProvider Failed to terminate connections to  database: ";
+    if (!checkNames({name}, failure)) return false;
+    return runStatement(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = :name AND pid <> pg_backend_pid();",
+        name, "PostgresDbProvider Terminated all connections to database '" + name + "'.", failure);
+}
+
+bool PostgresDbProvider::createDatabase(const QString& name) {
+    const char* failure = "PostgresDbProvider Failed to create database: ";
+    if (!checkNames({name}, failure)) return false;
+    return runStatement("CREATE DATABASE " + quotedDatabaseName(name), QString(),
+                        "PostgresDbProvider Created database: " + name, failure);
+}
+
+bool PostgresDbProvider::renameDatabase(const QString& from, const QString& to) {
+    const char* failure = "PostgresDbProvider Failed to rename  database: ";
+    if (!checkNames({from, to}, failure)) return false;
+    return runStatement("ALTER DATABASE " + quotedDatabaseName(from) + " RENAME TO " + quotedDatabaseName(to),
+                        QString(), "PostgresDbProvider Database  renamed to: " + to, failure);
+}
+
+bool PostgresDbProvider::dropDatabase(const QString& name) {
+    const char* failure = "Failed to drop  database: ";
+    if (!checkNames({name}, failure)) return false;
+    return runStatement("DROP DATABASE " + quotedDatabaseName(name), QString(),
+                        "PostgresDbProvider Database  dropped: " + name, failure);
+}
+
+bool PostgresDbProvider::databaseExists(const QString& name) {
+    const char* failure = "PostgresDbProvider Failed to check if database exists. Error: ";
+    if (!checkNames({name}, failure)) return false;
+    QSqlQuery query(maintenance());
+    if (!query.prepare("SELECT 1 FROM pg_database WHERE datname = :name")) {
+        logging::logCritical() << failure << query.lastError().text().toStdString();
+        return false;
+    }
+    query.bindValue(":name", name);
+    if (!query.exec()) {
+        logging::logCritical() << failure << query.lastError().text().toStdString();
+        return false;
+    }
+    return query.next();
+}
+
+bool PostgresDbProvider::isServerReachable() { return maintenance().isOpen(); }
+
+std::unique_ptr<QSqlDatabase> PostgresDbProvider::createConnection(const QString& connectionName) {
+    auto db = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(q(config->getDriver()), connectionName));
+    db->setDatabaseName(q(config->getDatabaseName()));
+    db->setHostName(q(config->getHost()));
+    db->setPort(config->getPort());
+    db->setUserName(q(config->getUser()));
+    db->setPassword(q(config->getPassword()));
+    db->open();
+    return db;
+}
+
+void PostgresDbProvider::prepareDumpRestoreProcess(QProcess& process, QStringList& arguments, const QString& filePath,
+                                                   const DbOperationContext& context) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_LIBRARY_PATH", "");
+    if (context.password) environment.insert("PGPASSWORD", *context.password);
+    process.setProcessEnvironment(environment);
+    if (context.isDump) {
+        process.setProgram(dumpProgramPath(PROGRAM_PG_DUMP));
+        arguments << "-h" << context.host;
+        if (context.port) arguments << "-p" << QString::number(*context.port);
+        if (context.user) arguments << "-U" << *context.user;
+        arguments << "-d" << context.sourceDatabase << "-Fc" << "-f" << filePath;
+    } else {
+        process.setProgram(dumpProgramPath(PROGRAM_PG_RESTORE));
+        arguments << "-h" << context.host;
+        if (context.port) arguments << "-p" << QString::number(*context.port);
+        arguments << "-d" << context.targetDatabase;
+        if (context.user) arguments << "-U" << *context.user;
+        arguments << "-v" << filePath;
+    }
+}
+
+PostgresDbProviderFactory::PostgresDbProviderFactory(std::shared_ptr<dbconfig::IDbConfigFactory> factory)
+    : configFactory(std::move(factory)) {}
+
+std::unique_ptr<IDBProvider> PostgresDbProviderFactory::create(std::shared_ptr<projectconfig::DbConfig> config) {
+    if (config) {
+        logging::logInformation() << "PostgresDbProviderFactory: Creating PostgreSQL provider sharing the supplied config";
+        return std::make_unique<PostgresDbProvider>(std::move(config));
+    }
+    logging::logInformation() << "PostgresDbProviderFactory: Creating PostgreSQL provider using injected config factory";
+    return std::make_unique<PostgresDbProvider>(configFactory);
+}
+
+}  // namespace korvane::dbutils

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "TestDbConfig.h"
+#include "dbcore/DatabaseName.h"
+#include "dbcore/PostgresDbProvider.h"
+
+using korvane::dbtest::clusterConfig;
+using korvane::dbtest::ScratchDatabase;
+using korvane::dbutils::DbOperationContext;
+using korvane::dbutils::PostgresDbProvider;
+
+TEST(DatabaseName, AcceptsOnlyPlainLowerCaseIdentifiers) {
+    for (const char* good : {"db_base_unit", "_x", "a", "db_base_unit_temp"}) {
+        EXPECT_TRUE(korvane::dbutils::isValidDatabaseName(good)) << good;
+    }
+    const QString longest(63, 'a');
+    EXPECT_TRUE(korvane::dbutils::isValidDatabaseName(longest));
+    for (const QString& bad : {QString(), QString("1db"), QString("Db"), QString("a-b"), QString("a b"),
+                               QString("x\"; DROP DATABASE postgres; --"), QString("a'b"), QString("db\n"),
+                               longest + "a"}) {
+        EXPECT_FALSE(korvane::dbutils::isValidDatabaseName(bad)) << bad.toStdString();
+    }
+}
+
+TEST(PostgresDbProvider, CreatesRenamesTerminatesAndDropsDatabases) {
+    ScratchDatabase first("provider_a");
+    ScratchDatabase second("provider_b");
+    PostgresDbProvider provider(clusterConfig(first.name));
+    const QString a = QString::fromStdString(first.name);
+    const QString b = QString::fromStdString(second.name);
+    ASSERT_TRUE(provider.isServerReachable());
+    EXPECT_FALSE(provider.databaseExists(a));
+    ASSERT_TRUE(provider.createDatabase(a));
+    EXPECT_TRUE(provider.databaseExists(a));
+    EXPECT_FALSE(provider.createDatabase(a));  // already there
+
+    auto connection = provider.createConnection("provider_test_connection");
+    ASSERT_TRUE(connection->isOpen());
+    ASSERT_TRUE(provider.terminateConnections(a));
+    ASSERT_TRUE(provider.renameDatabase(a, b));
+    QSqlQuery afterTermination(*connection);
+    EXPECT_FALSE(afterTermination.exec("SELECT 1"));  // its session was ended
+    EXPECT_FALSE(provider.databaseExists(a));
+    EXPECT_TRUE(provider.databaseExists(b));
+    ASSERT_TRUE(provider.dropDatabase(b));
+    EXPECT_FALSE(provider.databaseExists(b));
+    connection->close();
+}
+
+TEST(PostgresDbProvider, RefusesHostileDatabaseNames) {
+    ScratchDatabase victim("provider_victim");
+    PostgresDbProvider provider(clusterConfig(victim.name));
+    ASSERT_TRUE(provider.createDatabase(QString::fromStdString(victim.name)));
+    const QString hostile = QString("x; DROP DATABASE %1").arg(QString::fromStdString(victim.name));
+    EXPECT_FALSE(provider.createDatabase(hostile));
+    EXPECT_FALSE(provider.dropDatabase(hostile));
+    EXPECT_FALSE(provider.renameDatabase(QString::fromStdString(victim.name), hostile));
+    EXPECT_FALSE(provider.terminateConnections("' OR ''='"));
+    EXPECT_FALSE(provider.databaseExists("postgres' OR '1'='1"));
+    EXPECT_TRUE(provider.databaseExists(QString::fromStdString(victim.name)));
+}
+
+TEST(PostgresDbProvider, UnreachableServerFailsWithoutThrowing) {
+    auto good = clusterConfig("postgres");
+    PostgresDbProvider provider(std::make_shared<korvane::projectconfig::DbConfig>("x", good->getUser(), "wrong",
+                                                                                   good->getHost(), good->getPort()));
+    EXPECT_FALSE(provider.isServerReachable());
+    EXPECT_FALSE(provider.databaseExists("x"));
+    auto connection = provider.createConnection("provider_unreachable");
+    ASSERT_TRUE(connection);
+    EXPECT_FALSE(connection->isOpen());
+}
+
+TEST(PostgresDbProvider, PreparesDumpAndRestoreArgumentVectors) {
+    PostgresDbProvider provider(clusterConfig("postgres"));
+    DbOperationContext context;
+    context.host = "h";
+    context.port = 5;
+    context.user = QString("");
+    context.password = QString("secret");
+    context.sourceDatabase = "live";
+    context.targetDatabase = "live_temp";
+    context.isDump = true;
+    QProcess dump;
+    QStringList dumpArgs{"kept"};
+    provider.prepareDumpRestoreProcess(dump, dumpArgs, "/tmp/f.dump", context);
+    EXPECT_TRUE(dump.program().endsWith("pg_dump"));
+    EXPECT_EQ(dumpArgs, (QStringList{"kept", "-h", "h", "-p", "5", "-U", "", "-d", "live", "-Fc", "-f", "/tmp/f.dump"}));
+    EXPECT_EQ(dump.processEnvironment().value("PGPASSWORD"), "secret");
+    EXPECT_TRUE(dump.processEnvironment().contains("LD_LIBRARY_PATH"));
+    EXPECT_EQ(dump.processEnvironment().value("LD_LIBRARY_PATH"), "");
+
+    context.isDump = false;
+    context.user = QString("u");
+    QProcess restore;
+    QStringList restoreArgs;
+    provider.prepareDumpRestoreProcess(restore, restoreArgs, "/tmp/f.dump", context);
+    EXPECT_TRUE(restore.program().endsWith("pg_restore"));
+    EXPECT_EQ(restoreArgs, (QStringList{"-h", "h", "-p", "5", "-d", "live_temp", "-U", "u", "-v", "/tmp/f.dump"}));
+}

@@ -1,0 +1,30 @@
+#include "dbschema/SchemaSteps.h"
+
+#include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbschema/SchemaUpdater_0_0_15.h"
+#include "dbschema/SchemaUpdater_0_0_17.h"
+
+namespace korvane::tessaro::dblayer {
+
+namespace {
+template <class Step>
+dbcore::SchemaUpdaterFactory factoryOf(const std::shared_ptr<dbcore::DbCoreManager>& manager) {
+    return [manager]() -> std::unique_ptr<dbcore::SchemaUpdaterInterface> { return std::make_unique<Step>(manager); };
+}
+}  // namespace
+
+void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manager) {
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_1>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_15>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_17>(manager));
+}
+
+TlVersion startupTargetVersion(const dbcore::DbCoreManager& manager) {
+    TlVersion target(0, 0, 0);
+    for (const auto& entry : manager.getUpdaterRegistry()) {
+        if (entry.first <= kTargetSchemaVersion && target < entry.first) target = entry.first;
+    }
+    return target;
+}
+
+}  // namespace korvane::tessaro::dblayer

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "dbcore/IDBProvider.h"
+#include "dbcore/IDbConfigFactory.h"
+
+namespace korvane::utils {
+
+// Dumps the application database and restores it into a fresh "_temp" database that is
+// swapped in under the live name ("_old" holds the previous one until it is dropped).
+class DbUtils {
+public:
+    DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> configFactory,
+            std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory);
+
+    bool exportDatabase(std::string& base64Dump, const QString& databaseName);
+    bool importDatabase(const QString& databaseName);
+    bool importDatabaseFromFile(const QString& filePath, const QString& databaseName);
+    bool exportDatabaseToFile(const QString& outputPath, const QString& databaseName);
+
+    // The fixed dump file of system exports and imports, in the private directory
+    // "korvane-db-dump" (mode 0700) below the temporary directory, the same for every process
+    // of the instrument.
+    static QString defaultDumpFilePath();
+    // Makes sure the private directory exists with mode 0700 and belongs to this user.
+    static bool preparePrivateDumpDirectory();
+
+private:
+    bool run(const QString& databaseName, const QString& dumpFilePath, bool isDump, int chain, QString* output);
+
+    std::shared_ptr<dbconfig::IDbConfigFactory> configFactory;
+    std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory;
+    std::shared_ptr<dbutils::IDBProvider> provider;
+    std::shared_ptr<projectconfig::DbConfig> config;
+};
+
+}  // namespace korvane::utils

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVariant>
+#include <sys/stat.h>
+
+#include "TestDbConfig.h"
+#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/DbUtils.h"
+#include "utils/ProgramTable.h"
+
+using namespace korvane;
+using korvane::utils::DbUtils;
+
+namespace {
+
+// Runs SQL on one database of the cluster.
+QString runOn(const std::string& database, const QString& sql, QString* value = nullptr) {
+    const QString name = "dbutils_test_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        const auto pg = testsupport::PgServer::fromEnvironment();
+        db.setHostName(pg.host);
+        db.setPort(pg.port);
+        db.setUserName(pg.user);
+        db.setPassword(pg.password);
+        db.setDatabaseName(QString::fromStdString(database));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) error = q.lastError().text();
+            if (value && q.next()) *value = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+bool exists(const std::string& database) {
+    QString found;
+    runOn("postgres", QString("SELECT COUNT(*) FROM pg_database WHERE datname = '%1'").arg(database.c_str()), &found);
+    return found == "1";
+}
+
+class DbUtilsPipeline : public ::testing::Test {
+protected:
+    DbUtilsPipeline() : live("dump_live"), temp(live.name + "_temp"), old(live.name + "_old") {}
+    void SetUp() override {
+        for (const std::string* name : {&temp, &old}) {
+            testsupport::PgTestDatabase::runOnMaintenance(
+                testsupport::PgServer::fromEnvironment(),
+                QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name->c_str()));
+        }
+        ASSERT_TRUE(runOn("postgres", QString("CREATE DATABASE \"%1\"").arg(live.name.c_str())).isEmpty());
+        ASSERT_TRUE(runOn(live.name, "CREATE TABLE t_result (id TEXT PRIMARY KEY); "
+                                     "INSERT INTO t_result VALUES ('a'), ('b')")
+                        .isEmpty());
+        ASSERT_TRUE(dir.isValid());
+        dumpPath = dir.filePath("live.dump");
+    }
+    void TearDown() override {
+        utils::ProgramTable::clearStandIns();
+        for (const std::string* name : {&temp, &old}) {
+            testsupport::PgTestDatabase::runOnMaintenance(
+                testsupport::PgServer::fromEnvironment(),
+                QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name->c_str()));
+        }
+    }
+    std::unique_ptr<DbUtils> utilsFor() {
+        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(live.name);
+        return std::make_unique<DbUtils>(configFactory,
+                                         std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    }
+    QString rows() {
+        QString value;
+        runOn(live.name, "SELECT string_agg(id, ',' ORDER BY id) FROM t_result", &value);
+        return value;
+    }
+    QString liveName() const { return QString::fromStdString(live.name); }
+
+    dbtest::ScratchDatabase live;
+    std::string temp;
+    std::string old;
+    QTemporaryDir dir;
+    QString dumpPath;
+};
+
+TEST_F(DbUtilsPipeline, RestoresADumpIntoTheLiveNameClearingLeftoversFirst) {
+    auto dbUtils = utilsFor();
+    ASSERT_TRUE(dbUtils->exportDatabaseToFile(dumpPath, liveName()));
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    // Leftovers of an earlier failed attempt.
+    ASSERT_TRUE(runOn("postgres", QString("CREATE DATABASE \"%1\"").arg(temp.c_str())).isEmpty());
+    ASSERT_TRUE(runOn("postgres", QString("CREATE DATABASE \"%1\"").arg(old.c_str())).isEmpty());
+    ASSERT_TRUE(runOn(temp, "CREATE TABLE t_result (id TEXT)").isEmpty());
+
+    ASSERT_TRUE(dbUtils->importDatabaseFromFile(dumpPath, liveName()));
+    EXPECT_EQ(rows(), "a,b");
+    EXPECT_FALSE(exists(temp));
+    EXPECT_FALSE(exists(old));
+    EXPECT_TRUE(QFileInfo::exists(dumpPath));  // the caller's file stays
+}
+
+TEST_F(DbUtilsPipeline, FailingRestoreLeavesTheLiveDatabaseUntouched) {
+    QFile corrupt(dumpPath);
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("PGDMP this is not a dump");
+    corrupt.close();
+    EXPECT_FALSE(utilsFor()->importDatabaseFromFile(dumpPath, liveName()));
+    EXPECT_EQ(rows(), "a,b");
+    EXPECT_FALSE(exists(old));
+    EXPECT_TRUE(QFileInfo::exists(dumpPath));
+    EXPECT_FALSE(utilsFor()->importDatabaseFromFile(dir.filePath("missing.dump"), liveName()));
+    EXPECT_EQ(rows(), "a,b");
+}
+
+TEST_F(DbUtilsPipeline, Base64ExportUsesAPrivateDumpFileAndRemovesIt) {
+    std::string base64 = "unchanged";
+    EXPECT_FALSE(utilsFor()->exportDatabase(base64, "t_no_such_database_here"));
+    EXPECT_EQ(base64, "unchanged");
+
+    ASSERT_TRUE(utilsFor()->exportDatabase(base64, liveName()));
+    EXPECT_TRUE(QByteArray::fromBase64(QByteArray::fromStdString(base64)).startsWith("PGDMP"));
+    const QString path = DbUtils::defaultDumpFilePath();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFileInfo(path).absolutePath().toStdString().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(DbUtilsPipeline, ProgramsComeFromTheProgramTableWithThePasswordOnlyInTheEnvironment) {
+    const QString record = dir.filePath("argv");
+    const QString standIn = dir.filePath("pg_restore_stand_in");
+    QFile script(standIn);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\necho \"pw=$PGPASSWORD\" >> '%1'\nexit 0\n")
+                     .arg(record)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    utils::ProgramTable::setStandIn("pg_restore", standIn.toStdString());
+    ASSERT_TRUE(utilsFor()->importDatabaseFromFile(dumpPath, liveName()));  // restores "nothing"
+    QFile recorded(record);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
+    const auto pg = testsupport::PgServer::fromEnvironment();
+    EXPECT_EQ(lines, (QStringList{"-h", pg.host, "-p", QString::number(pg.port), "-d", liveName() + "_temp", "-U",
+                                  pg.user, "-v", dumpPath, "pw=" + pg.password}));
+    QString count;
+    runOn(live.name, "SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'", &count);
+    EXPECT_EQ(count, "0");  // the empty temporary database is live now
+}
+
+// A provider that fails one operation, to reach the paths the real server rarely takes.
+class FailingDropProvider : public dbutils::PostgresDbProvider {
+public:
+    using PostgresDbProvider::PostgresDbProvider;
+    bool dropDatabase(const QString& name) override {
+        if (name.endsWith("_old")) return false;
+        return PostgresDbProvider::dropDatabase(name);
+    }
+};
+
+class FailingDropFactory : public dbprovider::IDBProviderFactory {
+public:
+    std::unique_ptr<dbutils::IDBProvider> create(std::shared_ptr<projectconfig::DbConfig> config) override {
+        return std::make_unique<FailingDropProvider>(std::move(config));
+    }
+};
+
+TEST_F(DbUtilsPipeline, FailedDropOfTheOldDatabaseAfterTheSwapIsNoFailedRestore) {
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(live.name);
+    ASSERT_TRUE(utilsFor()->exportDatabaseToFile(dumpPath, liveName()));
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    DbUtils failing(configFactory, std::make_shared<FailingDropFactory>());
+    EXPECT_TRUE(failing.importDatabaseFromFile(dumpPath, liveName()));
+    EXPECT_EQ(rows(), "a,b");
+    EXPECT_TRUE(exists(old));  // left for the next restore, which clears it first
+    ASSERT_TRUE(utilsFor()->importDatabaseFromFile(dumpPath, liveName()));
+    EXPECT_FALSE(exists(old));
+}
+
+}  // namespace
