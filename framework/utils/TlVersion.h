@@ -1,10 +1,13 @@
 #pragma once
 
+#include "VersionParsingException.h"
+
 #include <QString>
 
 #include <cstdint>
 
 // Three-part version number (major.minor.patch), used for the database schema and export files.
+// fromString throws VersionParsingException for a malformed text.
 class TlVersion {
 public:
     TlVersion(std::int32_t major = 0, std::int32_t minor = 0, std::int32_t patch = 0);
