@@ -1,29 +1,32 @@
 #pragma once
 
+#include "VersionParsingException.h"
+
 #include <QString>
+
 #include <cstdint>
 
-// Three-part version number (major.minor.patch) of the backend and its database schema.
+// Three-part version number (major.minor.patch), used for the database schema and export files.
+// fromString throws VersionParsingException for a malformed text.
 class TlVersion {
 public:
-    TlVersion(std::int32_t major = 0, std::int32_t minor = 0, std::int32_t patch = 0)
-        : major(major), minor(minor), patch(patch) {}
+    TlVersion(std::int32_t major = 0, std::int32_t minor = 0, std::int32_t patch = 0);
 
     std::int32_t getMajor() const { return major; }
     std::int32_t getMinor() const { return minor; }
     std::int32_t getPatch() const { return patch; }
 
-    bool operator<(const TlVersion& o) const;
-    bool operator==(const TlVersion& o) const;
-    bool operator!=(const TlVersion& o) const { return !(*this == o); }
-    bool operator<=(const TlVersion& o) const { return *this < o || *this == o; }
-    bool operator>(const TlVersion& o) const { return !(*this <= o); }
-    bool operator>=(const TlVersion& o) const { return !(*this < o); }
+    bool operator<(const TlVersion& other) const;
+    bool operator==(const TlVersion& other) const;
+    bool operator!=(const TlVersion& other) const { return !(*this == other); }
+    bool operator<=(const TlVersion& other) const { return *this < other || *this == other; }
+    bool operator>(const TlVersion& other) const { return !(*this <= other); }
+    bool operator>=(const TlVersion& other) const { return !(*this < other); }
 
     // "major.minor.patch" in plain decimal.
     QString toString() const;
-    // Empty text: 0.0.0 with a warning; otherwise three decimal integers joined by points,
-    // else korvane::utils::VersionParsingException.
+    // Reads "major.minor.patch"; an empty text gives 0.0.0 with a warning. Throws
+    // korvane::utils::VersionParsingException for any other malformed text.
     static TlVersion fromString(const QString& text);
 
 private:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "utils/TlVersion.h"
-#include "utils/TrelliumException.h"
+#include "utils/VersionParsingException.h"
 
 TEST(TlVersion, ParsesPrintsAndOrdersNumerically) {
     EXPECT_EQ(TlVersion::fromString("0.0.20"), TlVersion(0, 0, 20));

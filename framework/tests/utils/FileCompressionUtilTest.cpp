@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 using korvane::utils::FileCompressionUtil;
 using korvane::utils::ProgramTable;
@@ -129,6 +131,25 @@ TEST_F(FileCompressionUtilTest, UnwritableOutputOrMissingGzipFailsToStart) {
     LogCapture log;
     EXPECT_FALSE(FileCompressionUtil::runGzip({"-t", file("in")}, "context"));
     EXPECT_TRUE(contains(log.text(), "context: Failed to start gzip process"));
+}
+
+TEST_F(FileCompressionUtilTest, RunsOnSeveralThreadsAtOnce) {
+    constexpr int THREADS = 4;
+    for (int i = 0; i < THREADS; ++i) write(QString("in%1").arg(i), QByteArray(200000, char('a' + i)));
+    std::vector<int> results(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < THREADS; ++i) {
+        threads.emplace_back([this, i, &results] {
+            const QString name = QString("in%1").arg(i);
+            results[i] = FileCompressionUtil::compressFile(file(name), file(name + ".gz")) &&
+                         FileCompressionUtil::decompressFile(file(name + ".gz"), file(name + ".out"));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < THREADS; ++i) {
+        EXPECT_TRUE(results[i]) << i;
+        EXPECT_EQ(read(QString("in%1.out").arg(i)), QByteArray(200000, char('a' + i)));
+    }
 }
 
 TEST_F(FileCompressionUtilTest, RunGzipReportsTheExitCode) {

@@ -1,0 +1,141 @@
+// Stored JSON objects of the settings records and the rows created with the database.
+#include "datastructures/NetworkSettingsCheck.h"
+#include "datastructures/SettingsRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace korvane::datastructures;
+namespace app = proto::korvane::ds::appsettings;
+namespace common = proto::korvane::ds::common;
+
+TEST(SettingsRecords, FactoryRowsHoldTheStoredObjects) {
+    std::map<std::string, FactorySettingsRow> rows;
+    for (const auto& row : factorySettingsRows()) {
+        EXPECT_TRUE(rows.emplace(row.settingsName, row).second) << row.settingsName;
+        EXPECT_EQ(row.header.name(), row.settingsName);
+        EXPECT_EQ(row.header.itemuuid(), row.recordId);
+        EXPECT_EQ(row.header.version(), "1");
+        EXPECT_EQ(row.header.createdbyuseruuid(), "92b29708-4434-4bf8-93cf-384e53858ab2");
+        EXPECT_EQ(row.header.editedatts(), "2023-12-15T12:09:37+0000");
+    }
+    struct Expected {
+        const char* name;
+        const char* id;
+        const char* value;
+    };
+    const Expected expected[] = {
+        {"DateTimeSettings", "cccccccc-0000-1000-a000-000000000000",
+         R"({"daylightSavingTime":false,"ntpEnabled":true,"ntpServerAddress":"pool.ntp.org","dateFormat":"3","timeFormat":"24","timeZone":"Europe/Berlin"})"},
+        {"UserManagementSettings", "cccccccc-0000-1000-b000-000000000000", R"({"userManagementEnabled":false})"},
+        {"KeyboardLayoutSettings", "cccccccc-0000-1000-d000-000000000000", R"({"keyboardLayout":"en"})"},
+        {"NetworkSettings", "91f19d21-e08d-4f17-a7af-303fa77ff16c", R"({"dhcp_status":true})"},
+        {"AuditTrailSettings", "cccccccc-0000-1000-e000-000000000000", R"({"auditTrailActive":false})"},
+        {"SystemExportSettings", "f8c8c8c8-b1a2-4d3e-9a5f-6c7d8e9f0a1b",
+         R"({"dataExportType":0,"dataLocation":"","scheduleType":4})"},
+        {"DisplayScreenSettings", "cccccccc-0000-1000-cc00-000000000000",
+         R"({"dimScreenTime":"TWO_MIN","turnOffScreenTime":"TWENTY_MIN"})"},
+        {"CsvExportSettings", "cccccccc-0000-1000-aa00-000000000000", R"({"separator":"TABULATOR","decimalPoint":"DOT"})"},
+        {"LanguageSettings", "cccccccc-0000-1000-bb00-000000000000", R"({"active_language":"en_US_develop"})"},
+        {"MiscSettings", "cccccccc-0000-1000-c000-000000000000",
+         R"({"measurementUnit":"CELCIUS","manualTemperature":25.0,"externalCalibration":"ACCEPTED","barometricPressureUnit":"MBAR"})"},
+        {"ActiveMethodSettings", "cccccccc-0000-1000-f000-000000000000",
+         R"({"activeMethod":"Free_Measurement","activeMethodUuid":""})"},
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (const auto& e : expected) {
+        ASSERT_TRUE(rows.count(e.name)) << e.name;
+        EXPECT_EQ(rows[e.name].recordId, e.id) << e.name;
+        EXPECT_EQ(rows[e.name].settingsValue, e.value) << e.name;
+        EXPECT_EQ(rows[e.name].predefined, std::string(e.name) == "DateTimeSettings") << e.name;
+    }
+}
+
+TEST(SettingsRecords, StoredObjectsReadBackWithTheCallersHeader) {
+    app::DataTransferSetting written = factoryDataTransferSetting();
+    written.mutable_export_setting()->set_datalocation("Lab share");
+    written.mutable_export_setting()->set_datascheduletype(common::kWeekly);
+
+    app::DataTransferSetting read;
+    read.mutable_header()->set_itemuuid("from the record columns");
+    ASSERT_TRUE(fromSettingsValue(toSettingsValue(written), &read));
+    EXPECT_EQ(read.header().itemuuid(), "from the record columns");
+    EXPECT_EQ(read.datatype(), common::kSystem);
+    EXPECT_EQ(read.export_setting().datalocation(), "Lab share");
+    EXPECT_EQ(read.export_setting().datascheduletype(), common::kWeekly);
+
+    app::DateTimeSettings dateTime;
+    dateTime.set_predefined(true);
+    ASSERT_TRUE(fromSettingsValue(toSettingsValue(factoryDateTimeSettings()), &dateTime));
+    EXPECT_TRUE(dateTime.ntpenabled());
+    EXPECT_EQ(dateTime.timezone(), "Europe/Berlin");
+    EXPECT_TRUE(dateTime.predefined());  // a column of the record, not part of the text
+}
+
+TEST(SettingsRecords, MissingKeysReadAsDefaultsAndWrongTypesFail) {
+    app::DateTimeSettings dateTime;
+    ASSERT_TRUE(fromSettingsValue(R"({"timeZone":"UTC"})", &dateTime));
+    EXPECT_FALSE(dateTime.ntpenabled());
+    EXPECT_FALSE(dateTime.daylightsavingtime());
+    EXPECT_EQ(dateTime.timezone(), "UTC");
+
+    app::UserManagementSettings userManagement;
+    userManagement.set_enabled(true);
+    for (const char* bad : {R"({"userManagementEnabled":"yes"})", "[true]", "", "{broken"}) {
+        EXPECT_FALSE(fromSettingsValue(bad, &userManagement)) << bad;
+        EXPECT_TRUE(userManagement.enabled()) << bad;  // untouched on failure
+    }
+    app::DataTransferSetting transfer;
+    EXPECT_FALSE(fromSettingsValue(R"({"scheduleType":"kDaily"})", &transfer));
+}
+
+TEST(SettingsRecords, NetworkSettingsUseTheStrictProtobufForm) {
+    app::NetworkSettings settings = factoryNetworkSettings();
+    settings.set_dhcp_status(false);
+    settings.set_ip_address("192.168.1.10");
+    settings.set_subnetmask("255.255.255.0");
+    EXPECT_EQ(toSettingsValue(settings), R"({"dhcp_status":false,"ip_address":"192.168.1.10","subnetmask":"255.255.255.0"})");
+
+    app::NetworkSettings read;
+    ASSERT_TRUE(fromSettingsValue(*toSettingsValue(settings), &read));
+    EXPECT_FALSE(read.has_header());
+    EXPECT_TRUE(read.has_ip_address());
+    EXPECT_FALSE(read.has_gateway());
+    EXPECT_FALSE(fromSettingsValue(R"({"dhcp_status":true,"hostname":"x"})", &read));
+}
+
+TEST(NetworkSettingsCheck, AddressesMustBeWholeIpv4TextsAndStaticNeedsAnAddress) {
+    struct Case {
+        bool dhcp;
+        std::optional<std::string> ip, mask, gateway, dns;
+        std::optional<std::string> error;
+    };
+    const std::string invalid = "Invalid network settings format (ipv4).";
+    const std::string required = "IP address is required when DHCP is disabled.";
+    const Case cases[] = {
+        {true, {}, {}, {}, {}, {}},
+        {false, "192.168.1.10", "255.255.255.0", {}, {}, {}},
+        {false, "192.168.1.10", "255.255.255.0", "192.168.1.1", "8.8.8.8", {}},
+        {true, "10.0.0.2", {}, {}, {}, {}},  // kept as sent; the system then uses DHCP
+        {false, {}, {}, {}, {}, required},
+        {false, {}, "255.255.255.0", {}, {}, required},
+        {false, "", {}, {}, {}, invalid},
+        {false, "192.168.1.10", "255.255.255.0", "abc", {}, invalid},
+        {false, "x192.168.1.10", {}, {}, {}, invalid},
+        {false, "192.168.1.10 ", {}, {}, {}, invalid},
+        {false, "192.168.1.10; reboot", {}, {}, {}, invalid},
+        {false, "1234.1.1.1", {}, {}, {}, invalid},
+        {false, "999.999.999.999", {}, {}, {}, invalid},
+        {true, {}, {}, {}, "8.8.8", invalid},
+    };
+    for (const auto& c : cases) {
+        app::NetworkSettings s;
+        s.set_dhcp_status(c.dhcp);
+        if (c.ip) s.set_ip_address(*c.ip);
+        if (c.mask) s.set_subnetmask(*c.mask);
+        if (c.gateway) s.set_gateway(*c.gateway);
+        if (c.dns) s.set_dns(*c.dns);
+        EXPECT_EQ(networkSettingsRequestError(s), c.error) << s.ShortDebugString();
+    }
+}

@@ -1,0 +1,50 @@
+#include "logging/grpc/BaseGrpcService.h"
+
+#include "datastructures/ProtoJson.h"
+#include "logging/Logger.h"
+#include "logging/grpc/MaskedJsonPrinter.h"
+#include "logging/grpc/PayloadMasking.h"
+
+#include <Poco/Message.h>
+
+#include <memory>
+
+namespace korvane::utils::grpc {
+
+void BaseGrpcService::logRequest(const std::string& name, const google::protobuf::Message& request) const {
+    logMessage(name + " Request: ", request);
+}
+
+void BaseGrpcService::logResponse(const std::string& name, const google::protobuf::Message& response) const {
+    logMessage(name + " Response: ", response);
+}
+
+void BaseGrpcService::logMessage(const std::string& prefix, const google::protobuf::Message& message) const {
+    auto& logger = logging::Logger::instance();
+    if (!logPayloads || !logger.enabled(Poco::Message::PRIO_TRACE)) return;
+
+    logger.trace(prefix + maskedJson(message));
+}
+
+std::string BaseGrpcService::maskedJson(const google::protobuf::Message& message) {
+    if (auto json = printMaskedReadableJson(message)) return std::move(*json);
+    // Shapes the walker leaves alone go through the library on a masked copy.
+    if (!mayHoldSecrets(*message.GetDescriptor()))
+        return datastructures::messageToJson(message, datastructures::JsonForm::Readable).value_or("");
+    std::unique_ptr<google::protobuf::Message> masked(message.New());
+    masked->CopyFrom(message);
+    maskSecrets(*masked);
+    return datastructures::messageToJson(*masked, datastructures::JsonForm::Readable).value_or("");
+}
+
+void setStatusErrorText(proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
+    status->set_successfull(false);
+    status->mutable_error()->set_text(text);
+}
+
+void setStatusErrorTextAndLog(proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
+    setStatusErrorText(status, text);
+    logging::logError() << text;
+}
+
+}  // namespace korvane::utils::grpc

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <string>
+
+namespace korvane::utils::grpc {
+
+// Text that stands in a log line for a secret.
+inline const std::string MASKED_VALUE = "***";
+
+// True for a text field that holds a password, API secret, token, one-time code or share
+// credential, judged by its name (or, for the secret-encryption envelopes, its full name).
+bool isSecretField(const google::protobuf::FieldDescriptor& field);
+
+// True when a message of this type can carry a secret: it has a secret field, an Any field
+// or such a message somewhere below it.
+bool mayHoldSecrets(const google::protobuf::Descriptor& type);
+
+// Replaces every non-empty secret text of the message by "***", in nested messages, repeated
+// fields and messages packed into Any fields (whose types are found by name) alike.
+void maskSecrets(google::protobuf::Message& message);
+
+}  // namespace korvane::utils::grpc

@@ -1,0 +1,37 @@
+#include "NetworkAddress.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QStringList>
+
+namespace korvane::utils {
+
+namespace {
+constexpr int MAX_OCTET = 255;
+}
+
+QRegularExpression ipv4AddressPattern() {
+    return QRegularExpression(QRegularExpression::anchoredPattern(R"((\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3}))"));
+}
+
+bool isValidIpAddress(const QString& text) {
+    const QRegularExpressionMatch match = ipv4AddressPattern().match(text);
+    if (!match.hasMatch()) return false;
+    for (int group = 1; group <= 4; ++group) {
+        if (match.captured(group).toInt() > MAX_OCTET) return false;
+    }
+    return true;
+}
+
+QString getLocalIpv4Addresses() {
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    QStringList addresses;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && address != loopback) {
+            addresses << address.toString();
+        }
+    }
+    return addresses.join(", ");
+}
+
+}  // namespace korvane::utils

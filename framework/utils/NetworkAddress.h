@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace korvane::utils {
+
+// A dotted-decimal IPv4 address as the whole text: four groups of one to three digits.
+QRegularExpression ipv4AddressPattern();
+
+// True when the whole text is an IPv4 address with every group at most 255.
+bool isValidIpAddress(const QString& text);
+
+// Checks the address, netmask and gateway of a network-settings message, each only when the
+// message marks it as present. A message without any of them passes.
+template <typename NetworkSettings>
+bool validateNetworkSettings(const NetworkSettings& settings) {
+    bool valid = true;
+    if (settings.has_ip_address()) valid = isValidIpAddress(QString::fromStdString(settings.ip_address()));
+    if (settings.has_subnetmask() && !isValidIpAddress(QString::fromStdString(settings.subnetmask()))) valid = false;
+    if (settings.has_gateway() && !isValidIpAddress(QString::fromStdString(settings.gateway()))) valid = false;
+    return valid;
+}
+
+// The machine's IPv4 addresses other than 127.0.0.1, joined by ", ".
+QString getLocalIpv4Addresses();
+
+}  // namespace korvane::utils
