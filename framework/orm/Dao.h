@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
 #include <memory>
@@ -186,8 +187,12 @@ QSqlError fetchWhereIn(QSqlDatabase& db, const QString& column, const QVariantLi
                        std::vector<std::shared_ptr<T>>& out, std::vector<QString>* keyOfRow) {
     constexpr int kChunk = 500;
     QVariantList unique;
+    QSet<QString> seen;
     for (const QVariant& k : keys) {
-        if (!unique.contains(k)) unique << k;
+        if (!seen.contains(k.toString())) {
+            seen.insert(k.toString());
+            unique << k;
+        }
     }
     const ClassDef<T>& def = ClassDef<T>::instance();
     for (int start = 0; start < unique.size(); start += kChunk) {
@@ -308,7 +313,7 @@ QSqlError fetch_by_query_with_relation(const QStringList& relations, const SqlQu
     if (e.isValid()) return e;
     out.clear();
     for (auto& row : rows) {
-        if (std::find(objects.begin(), objects.end(), row.get()) != objects.end()) out.push_back(row);
+        if (kept(objects, rows.size(), row.get())) out.push_back(row);
     }
     return QSqlError();
 }
