@@ -26,9 +26,25 @@ start() {  # start NAME COMMAND...: runs a service in the background, its consol
   echo "started $name (pid $!), console output in $RUN_DIR/$name.out"
 }
 
+wait_for_line() {  # wait_for_line FILE TEXT: waits up to 10 s for TEXT in FILE
+  for _ in $(seq 1 100); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  echo "run.sh: $(basename "$1" .out) did not report '$2'" >&2; cat "$1" >&2; return 1
+}
+
+# Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen sensor.
+export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
+mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
+start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
+  --slot A1=ph --slot A2=cond --slot B1=oxygen
+wait_for_line "$RUN_DIR/korvane-sim.out" '^ready'
+start korvane-probelinkd "$BUILD/sensormanager/korvane-probelinkd" \
+  --uartA "$RUN_DIR/sim/uartA" --uartB "$RUN_DIR/sim/uartB" --logdir "$RUN_DIR/logs"
+
 start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
 
 echo
+echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen)"
+echo "korvane-probelinkd: logs in $RUN_DIR/logs"
 echo "korvane-ledgerd: gRPC on localhost:50051 as it lands; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."

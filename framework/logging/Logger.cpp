@@ -1,7 +1,7 @@
 #include "Logger.h"
 
 #include "LogLineFormatter.h"
-#include "utils/TargetHardware.h"
+#include "utils/AppPaths.h"
 
 #include <Poco/AsyncChannel.h>
 #include <Poco/AutoPtr.h>
@@ -36,8 +36,7 @@ struct ChannelSettings {
 
 std::string expandHome(const std::string& directory) {
     if (directory.empty() || directory[0] != '~') return directory;
-    const std::string home = utils::isTargetHardware() ? std::string("/home/instrument") : Poco::Path::home();
-    std::string homeDir = home;
+    std::string homeDir = AppPaths::getLogDirectory().toStdString();
     if (!homeDir.empty() && homeDir.back() == '/') homeDir.pop_back();
     if (directory == "~") return homeDir;
     if (directory.rfind("~/", 0) == 0) return homeDir + directory.substr(1);

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <Poco/NamedMutex.h>
-
 #include <string>
 
 namespace korvane::serviceinit {
 
-// A system-wide named lock that logs what happens to it; released when the holder ends.
+// A system-wide named lock that logs what happens to it; the kernel releases it when the
+// holding process ends. It is an advisory lock on the file "/tmp/<name>.mutex", the same path a
+// Poco named mutex uses. Poco's own named mutex is not used: on Linux the process that first
+// creates its semaphore removes it on destruction, so a probe that happens to create it first
+// would delete the lock a service then holds.
 class NamedMutex {
 public:
     explicit NamedMutex(const std::string& name);
@@ -20,9 +22,13 @@ public:
     bool isLocked() const { return locked; }
 
 private:
-    Poco::NamedMutex mutex;
+    int fd = -1;
     bool locked = false;
     std::string name;
 };
+
+// Probes without logging whether some process holds the named lock (a service's "-ready" lock
+// tells that it accepts requests).
+bool isNamedLockHeld(const std::string& name);
 
 }  // namespace korvane::serviceinit

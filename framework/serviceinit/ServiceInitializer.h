@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NamedMutex.h"
+#include "utils/AppPaths.h"
 
 #include <Poco/Util/ServerApplication.h>
 
@@ -71,7 +72,7 @@ protected:
     std::string rotationSize = "10 M";
     std::string purgeCount = "64";
     std::string purgeAge;
-    std::string debugLogDirectory = "/tmp/korvane/log";
+    std::string debugLogDirectory = AppPaths::getDebugLogDirectory().toStdString();
     bool singleInstance = true;
     bool readyMarker = true;
     std::string configFile;

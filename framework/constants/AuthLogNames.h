@@ -1,0 +1,18 @@
+#pragma once
+
+#include "constants/UserManagementDefaults.h"
+
+#include <string>
+
+// Texts stored in the event-type column of the authentication log.
+namespace korvane::constants {
+
+inline const std::string AUTH_EVENT_NAME_UNKNOWN = "Unknown";
+inline const std::string AUTH_EVENT_NAME_LOGIN_SUCCESS = "LoginSuccess";
+inline const std::string AUTH_EVENT_NAME_LOGIN_FAILURE = "LoginFailure";
+inline const std::string AUTH_EVENT_NAME_LOGOUT_SUCCESS = "LogoutSuccess";
+inline const std::string AUTH_EVENT_NAME_LOGOUT_FAILURE = "LogoutFailure";
+inline const std::string AUTH_EVENT_NAME_PASSWORD_CHANGE = "PasswordChange";
+inline const std::string AUTH_EVENT_NAME_PASSWORD_RESET = "PasswordReset";
+
+} // namespace korvane::constants

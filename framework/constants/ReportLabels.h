@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+// Fixed texts of the CSV, JSON and PDF exports: file names, folders, PDF resources, CSV titles.
+namespace korvane::constants {
+
+inline const std::string REPORT_FILE_EXTENSION_PDF = ".pdf";
+inline const std::string REPORT_FILE_EXTENSION_CSV = ".csv";
+inline const std::string REPORT_FILE_EXTENSION_JSON = ".json";
+inline const std::string REPORT_FILE_SUFFIX = "_report";
+inline const std::string CSV_MEASUREMENT_LOG_FILE_SUFFIX = "_MeasurementLog";
+inline const std::string JSON_MEASUREMENT_LOG_FILE_SUFFIX = "_MeasurementLog";
+
+inline const std::string REPORT_DIR_PDF = "Orvel/tessaro/reports";
+inline const std::string REPORT_DIR_CSV = "Orvel/tessaro/reports/csv";
+inline const std::string REPORT_DIR_JSON = "Orvel/tessaro/reports/json";
+inline const std::string REPORT_MAKER_DIR = "Orvel/";
+inline const std::string REPORT_SUBDIR_PDF = "reports";
+inline const std::string REPORT_SUBDIR_CSV = "reports/csv";
+inline const std::string REPORT_SUBDIR_JSON = "reports/json";
+
+inline const std::string REPORT_ICC_PROFILE_PATH = "/usr/share/color/icc/sRGB2014.icc";
+inline const std::string REPORT_FONT_REGULAR_PATH = "/usr/share/fonts/ttf/LiberationSans-Regular.ttf";
+inline const std::string REPORT_FONT_BOLD_PATH = "/usr/share/fonts/ttf/LiberationSans-Bold.ttf";
+
+// Follows the temperature unit after one space when the temperature was entered by hand.
+inline const QString MANUAL_TEMPERATURE_MARK = QStringLiteral("(m)");
+
+inline const QStringList CSV_HEADER_MEASUREMENT = {
+    QStringLiteral("Serial number(device)"), QStringLiteral("Date/Time"), QStringLiteral("Type"),
+    QStringLiteral("Sensor name"), QStringLiteral("Sensor serial"), QStringLiteral("Mode"),
+    QStringLiteral("Measured value"), QStringLiteral("UoM"), QStringLiteral("Temperature"),
+    QStringLiteral("UoM"), QStringLiteral("Sensor quality"), QStringLiteral("User"),
+    QStringLiteral("Sample Id"), QStringLiteral("Comment"), QStringLiteral("Added specs"),
+    QStringLiteral("Added specs 2")};
+
+inline const QStringList CSV_HEADER_PH_CALIBRATION = {
+    QStringLiteral("Serial number (device)"), QStringLiteral("Sensor name"), QStringLiteral("Sensor model"),
+    QStringLiteral("Sensor serial"), QStringLiteral("Date/Time"), QStringLiteral("User"),
+    QStringLiteral("Quality"), QStringLiteral("Comment"), QStringLiteral("Slope[%]"),
+    QStringLiteral("Slope[mV/pH]"), QStringLiteral("Zero point[pH]"), QStringLiteral("Zero point[mV]"),
+    QStringLiteral("HMK")};
+
+inline const QStringList CSV_HEADER_O2_CALIBRATION = {
+    QStringLiteral("Serial number (device)"), QStringLiteral("Sensor name"), QStringLiteral("Sensor model"),
+    QStringLiteral("Sensor serial"), QStringLiteral("Date/Time"), QStringLiteral("User"),
+    QStringLiteral("Quality"), QStringLiteral("Comment"), QStringLiteral("Cap number"),
+    QStringLiteral("Slope"), QStringLiteral("Calibration procedure"), QStringLiteral("Reference value [mg/l]")};
+
+inline const QStringList CSV_HEADER_COND_CALIBRATION = {
+    QStringLiteral("Serial number (device)"), QStringLiteral("Sensor name"), QStringLiteral("Sensor model"),
+    QStringLiteral("Sensor serial"), QStringLiteral("Date/Time"), QStringLiteral("User"),
+    QStringLiteral("Quality"), QStringLiteral("Comment"), QStringLiteral("Cell constant [1/cm]")};
+
+inline const QStringList CSV_HEADER_TURB_CALIBRATION = {
+    QStringLiteral("Serial number (device)"), QStringLiteral("Sensor name"), QStringLiteral("Sensor model"),
+    QStringLiteral("Sensor serial"), QStringLiteral("Date/Time"), QStringLiteral("User"),
+    QStringLiteral("Quality"), QStringLiteral("Comment"), QStringLiteral("Calibration points"),
+    QStringLiteral("Standards")};
+
+inline const QStringList CSV_HEADER_AUDIT_TRAIL = {
+    QStringLiteral("Id"), QStringLiteral("Date/Time"), QStringLiteral("User"), QStringLiteral("Item"),
+    QStringLiteral("Event"), QStringLiteral("Description"), QStringLiteral("Comment")};
+
+inline const QStringList CSV_HEADER_MEASUREMENT_LOG = {
+    QStringLiteral("Serial number"), QStringLiteral("Method name"), QStringLiteral("Version number"),
+    QStringLiteral("User"), QStringLiteral("Sample ID"), QStringLiteral("Comment"),
+    QStringLiteral("Start time"), QStringLiteral("End time")};
+
+} // namespace korvane::constants

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace korvane::constants {
+
+// strftime formats: record time stamps (numeric offset without colon) and file-name times.
+inline const std::string TIMESTAMP_FORMAT = "%Y-%m-%dT%H:%M:%S%z";
+inline const std::string FILE_TIMESTAMP_FORMAT = "%Y%m%d_%H%M%S";
+
+} // namespace korvane::constants

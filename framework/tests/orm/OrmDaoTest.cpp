@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "OrmTestEntities.h"
+#include "PgTestDatabase.h"
+#include "orm/ClassRegistry.h"
+#include "orm/Dao.h"
+
+namespace orm = korvane::orm;
+using korvane::testsupport::PgTestDatabase;
+
+namespace {
+
+class OrmDao : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pg = new PgTestDatabase("orm_dao");
+        QSqlQuery q(pg->database());
+        ASSERT_TRUE(q.exec(kGadgetSchema)) << q.lastError().text().toStdString();
+    }
+    static void TearDownTestSuite() {
+        orm::releaseStatements(pg->database());
+        delete pg;
+    }
+    void SetUp() override {
+        db = pg->database();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("TRUNCATE t_qxee_Gadget_version_Tag, t_Gadget_version, t_Gadget_tag, t_Gadget CASCADE"));
+    }
+    long rows(const QString& table) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM " + table));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    }
+    QString scalar(const QString& sql) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    static std::shared_ptr<Gadget> gadget(const QString& label) {
+        auto g = std::make_shared<Gadget>();
+        g->setGadget_id(QUuid::createUuid());
+        g->setlabel(label.toStdString());
+        return g;
+    }
+    static std::shared_ptr<Gadget_version> version(const std::shared_ptr<Gadget>& item, const std::string& label) {
+        auto v = std::make_shared<Gadget_version>();
+        v->setGadget_version_id(QUuid::createUuid());
+        v->setversion(label);
+        v->setpayload("{\"v\":\"" + label + "\"}");
+        v->setGadget_id(item);
+        return v;
+    }
+    static std::shared_ptr<Gadget_tag> tag(const std::string& id) {
+        auto t = std::make_shared<Gadget_tag>();
+        t->setGadget_tag_id(id);
+        t->setname("tag " + id);
+        return t;
+    }
+
+    static PgTestDatabase* pg;
+    QSqlDatabase db;
+};
+PgTestDatabase* OrmDao::pg = nullptr;
+
+TEST_F(OrmDao, EveryColumnTypeRoundTrips) {
+    Gadget g;
+    const QUuid id = QUuid::createUuid();
+    g.setGadget_id(id);
+    g.setcurrent_version_id("{abc}");
+    g.setlabel("Läbel ' ; DROP TABLE t_Gadget; --");
+    g.setnote(QString::fromUtf8("κΩ"));
+    g.setpredefined(true);
+    g.setsmall(-42);
+    g.setcount(4000000u);
+    g.setbig(9000000000L);
+    g.setratio(0.125);
+    ASSERT_FALSE(orm::insert(g, &db).isValid());
+
+    EXPECT_EQ(scalar("SELECT Gadget_id FROM t_Gadget"), id.toString());  // braced, lower case
+    Gadget back(g);
+    back = Gadget();
+    back.setGadget_id(id);
+    ASSERT_FALSE(orm::fetch_by_id(back, &db).isValid());
+    EXPECT_EQ(back.getcurrent_version_id(), "{abc}");
+    EXPECT_EQ(back.getlabel(), g.getlabel());
+    EXPECT_EQ(back.getnote(), g.getnote());
+    EXPECT_TRUE(back.getpredefined());
+    EXPECT_EQ(back.getsmall(), -42);
+    EXPECT_EQ(back.getcount(), 4000000u);
+    EXPECT_EQ(back.getbig(), 9000000000L);
+    EXPECT_DOUBLE_EQ(back.getratio(), 0.125);
+    EXPECT_EQ(rows("t_Gadget"), 1);
+
+    // Ids stored without braces still read back.
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("UPDATE t_Gadget SET Gadget_id = trim(both '{}' from Gadget_id)"));
+    std::vector<std::shared_ptr<Gadget>> all;
+    ASSERT_FALSE(orm::fetch_all(all, &db).isValid());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->getGadget_id(), id);
+}
+
+TEST_F(OrmDao, FetchByIdReportsMissingRowAndLimitsColumns) {
+    Gadget missing;
+    missing.setGadget_id(QUuid::createUuid());
+    EXPECT_TRUE(orm::fetch_by_id(missing, &db).isValid());
+
+    auto g = gadget("limited");
+    g->setcurrent_version_id("cv");
+    ASSERT_FALSE(orm::insert(*g, &db).isValid());
+    Gadget partial;
+    partial.setGadget_id(g->getGadget_id());
+    ASSERT_FALSE(orm::fetch_by_id(partial, &db, {"current_version_id"}).isValid());
+    EXPECT_EQ(partial.getcurrent_version_id(), "cv");
+    EXPECT_EQ(partial.getlabel(), "");
+    EXPECT_TRUE(orm::fetch_by_id(partial, &db, {"no_such_column"}).isValid());
+}
+
+TEST_F(OrmDao, InsertWithRelationSavesItemFirstAndFetchesBothWays) {
+    auto item = gadget("item");
+    auto v1 = version(item, "1");
+    item->setcurrent_version_id(v1->getGadget_version_id().toString().toStdString());
+    ASSERT_FALSE(orm::insert_with_relation("Gadget_id", *v1, &db).isValid());
+    auto v2 = version(item, "2");
+    item->setcurrent_version_id(v2->getGadget_version_id().toString().toStdString());
+    ASSERT_FALSE(orm::insert_with_relation("Gadget_id", *v2, &db).isValid());  // item updated, not duplicated
+    EXPECT_EQ(rows("t_Gadget"), 1);
+    EXPECT_EQ(rows("t_Gadget_version"), 2);
+    EXPECT_EQ(scalar("SELECT current_version_id FROM t_Gadget"), v2->getGadget_version_id().toString());
+
+    Gadget loaded;
+    loaded.setGadget_id(item->getGadget_id());
+    ASSERT_FALSE(orm::fetch_by_id_with_relation("{Gadget_id} | relationship_with_version", loaded, &db).isValid());
+    EXPECT_EQ(loaded.getlabel(), "");  // only the id of the item itself
+    ASSERT_EQ(loaded.getrelationship_with_version().size(), 2u);
+    EXPECT_EQ(loaded.getrelationship_with_version()[0]->getpayload(), "{\"v\":\"1\"}");
+
+    Gadget_version only;
+    only.setGadget_version_id(v1->getGadget_version_id());
+    ASSERT_FALSE(orm::fetch_by_id_with_relation("{Gadget_version_id} | Gadget_id", only, &db).isValid());
+    ASSERT_TRUE(only.getGadget_id());
+    EXPECT_EQ(only.getGadget_id()->getlabel(), "item");
+    EXPECT_EQ(only.getGadget_id()->getcurrent_version_id(), item->getcurrent_version_id());
+
+    Gadget_version plain;
+    plain.setGadget_version_id(v1->getGadget_version_id());
+    ASSERT_FALSE(orm::fetch_by_id(plain, &db).isValid());
+    ASSERT_TRUE(plain.getGadget_id());  // a link without its row: the id only
+    EXPECT_EQ(plain.getGadget_id()->getGadget_id(), item->getGadget_id());
+    EXPECT_EQ(plain.getGadget_id()->getlabel(), "");
+}
+
+TEST_F(OrmDao, SaveWithRelationLeavesExactlyTheListedJoinRows) {
+    auto item = gadget("tags");
+    auto v = version(item, "1");
+    v->setrelationship_with_tag({tag("a"), tag("b"), tag("c")});
+    ASSERT_FALSE(orm::insert_with_relation(QStringList{"Gadget_id", "relationship_with_tag"}, *v, &db).isValid());
+    EXPECT_EQ(rows("t_qxee_Gadget_version_Tag"), 3);
+
+    auto renamed = tag("c");
+    renamed->setname("renamed");
+    v->setrelationship_with_tag({tag("a"), renamed, tag("d")});
+    v->setpayload("changed");
+    ASSERT_FALSE(orm::save_with_relation("relationship_with_tag", *v, &db).isValid());
+    EXPECT_EQ(rows("t_Gadget_version"), 1);
+    EXPECT_EQ(scalar("SELECT string_agg(Gadget_tag_id, ',' ORDER BY Gadget_tag_id) FROM t_qxee_Gadget_version_Tag"),
+              "a,c,d");
+    EXPECT_EQ(scalar("SELECT name FROM t_Gadget_tag WHERE Gadget_tag_id = 'c'"), "renamed");
+
+    Gadget loaded;
+    loaded.setGadget_id(item->getGadget_id());
+    ASSERT_FALSE(
+        orm::fetch_by_id_with_relation("relationship_with_version->relationship_with_tag", loaded, &db).isValid());
+    ASSERT_EQ(loaded.getrelationship_with_version().size(), 1u);
+    const auto tags = loaded.getrelationship_with_version()[0]->getrelationship_with_tag();
+    ASSERT_EQ(tags.size(), 3u);
+    EXPECT_EQ(loaded.getrelationship_with_version()[0]->getpayload(), "changed");
+
+    Gadget_tag a;
+    a.setGadget_tag_id("a");
+    ASSERT_FALSE(orm::fetch_by_id_with_relation("list_of_Gadget_version", a, &db).isValid());
+    ASSERT_EQ(a.getlist_of_Gadget_version().count(), 1);
+    EXPECT_TRUE(a.getlist_of_Gadget_version().exist(v->getGadget_version_id()));
+}
+
+TEST_F(OrmDao, FailingMultiRowWriteLeavesNothingBehind) {
+    auto first = gadget("first");
+    auto duplicate = std::make_shared<Gadget>(*first);
+    std::vector<std::shared_ptr<Gadget>> batch{gadget("ok"), first, duplicate};
+    EXPECT_TRUE(orm::insert(batch, &db).isValid());
+    EXPECT_EQ(rows("t_Gadget"), 0);
+
+    auto item = gadget("item");
+    auto v = version(item, "1");
+    EXPECT_TRUE(orm::insert(*v, &db).isValid());  // a version row without its item is refused
+    EXPECT_EQ(rows("t_Gadget_version"), 0);
+    auto clash = version(item, "1");
+    ASSERT_FALSE(orm::insert_with_relation("Gadget_id", *clash, &db).isValid());
+    auto again = std::make_shared<Gadget_version>(*clash);
+    auto other = gadget("other");
+    again->setGadget_id(other);
+    EXPECT_TRUE(orm::insert_with_relation("Gadget_id", *again, &db).isValid());  // same version id
+    EXPECT_EQ(rows("t_Gadget"), 1);  // the other item's row was rolled back
+}
+
+TEST_F(OrmDao, CallerTransactionIsNeverCommittedByTheMapper) {
+    ASSERT_TRUE(orm::beginTransaction(db));
+    EXPECT_FALSE(orm::beginTransaction(db));  // no nested transaction
+    auto kept = gadget("kept");
+    ASSERT_FALSE(orm::insert(*kept, &db).isValid());
+    auto clash = std::make_shared<Gadget>(*kept);
+    std::vector<std::shared_ptr<Gadget>> batch{gadget("new"), clash};
+    EXPECT_TRUE(orm::insert(batch, &db).isValid());  // rolled back to its savepoint
+    EXPECT_TRUE(orm::inTransaction(db));
+    std::vector<std::shared_ptr<Gadget>> inside;
+    ASSERT_FALSE(orm::fetch_all(inside, &db).isValid());  // the transaction is still usable
+    EXPECT_EQ(inside.size(), 1u);
+    ASSERT_TRUE(orm::rollbackTransaction(db));
+    EXPECT_EQ(rows("t_Gadget"), 0);
+}
+
+TEST_F(OrmDao, QueriesCountsAndRawStatementsBindEveryValue) {
+    for (const char* label : {"alpha", "alphabet", "beta", "x' OR '1'='1"}) {
+        auto g = gadget(label);
+        g->setpredefined(QString(label).startsWith("alpha"));
+        ASSERT_FALSE(orm::insert(*g, &db).isValid());
+    }
+    long n = -1;
+    ASSERT_FALSE(orm::count<Gadget>(n, orm::SqlQuery().where("label").containsString("lph"), &db).isValid());
+    EXPECT_EQ(n, 2);
+    ASSERT_FALSE(orm::count<Gadget>(n, orm::SqlQuery().where("label").isEqualTo("x' OR '1'='1"), &db).isValid());
+    EXPECT_EQ(n, 1);
+
+    std::vector<std::shared_ptr<Gadget>> found;
+    orm::SqlQuery byFlag("WHERE t_Gadget.predefined = :flag ORDER BY t_Gadget.label DESC");
+    byFlag.bind(":flag", true);
+    ASSERT_FALSE(orm::fetch_by_query(byFlag, found, &db, {"label"}).isValid());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->getlabel(), "alphabet");
+    EXPECT_FALSE(found[0]->getpredefined());  // not read
+
+    orm::SqlQuery raw("SELECT label, predefined FROM t_Gadget WHERE label LIKE :p ORDER BY label");
+    raw.bind(":p", "%ta");
+    ASSERT_FALSE(orm::call_query(raw, &db).isValid());
+    ASSERT_EQ(raw.getSqlResultRowCount(), 1);
+    EXPECT_EQ(raw.getSqlResultAt(0, "label").toString(), "beta");
+    EXPECT_FALSE(raw.getSqlResultAt(0, 1).toBool());
+
+    Gadget victim = *found[0];
+    victim.setGadget_id(found[0]->getGadget_id());
+    ASSERT_FALSE(orm::delete_by_id(victim, &db).isValid());
+    EXPECT_FALSE(orm::exist(victim, &db));
+    EXPECT_EQ(rows("t_Gadget"), 3);
+}
+
+TEST_F(OrmDao, InnerRelationDropsRowsWithoutRelatedRows) {
+    auto with = gadget("with");
+    auto v = version(with, "1");
+    ASSERT_FALSE(orm::insert_with_relation("Gadget_id", *v, &db).isValid());
+    ASSERT_FALSE(orm::insert(*gadget("without"), &db).isValid());
+    std::vector<std::shared_ptr<Gadget>> all;
+    ASSERT_FALSE(orm::fetch_all_with_relation({"relationship_with_version"}, all, &db).isValid());
+    EXPECT_EQ(all.size(), 2u);
+    std::vector<std::shared_ptr<Gadget>> inner;
+    ASSERT_FALSE(orm::fetch_by_query_with_relation(">>relationship_with_version", orm::SqlQuery(), inner, &db).isValid());
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_EQ(inner[0]->getlabel(), "with");
+}
+
+TEST(OrmRegistry, CreatesRegisteredClassesByName) {
+    auto g = orm::create<Gadget>("Gadget");
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->getGadget_id().isNull());
+    EXPECT_FALSE(orm::create<Gadget>("Gadget_version"));  // another type
+    EXPECT_FALSE(orm::create<Gadget>("Nothing"));
+    const orm::ClassInfo* info = orm::ClassRegistry::instance().find("Gadget_version");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->table(), "t_Gadget_version");
+}
+
+}  // namespace

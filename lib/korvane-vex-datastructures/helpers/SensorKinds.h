@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "korvane_datastructures_measurement_vex.pb.h"
+#include "korvane_datastructures_sensors_messages.pb.h"
+
+// Three numberings of sensor kinds meet here:
+//  - SensorKind: the backend's own kind codes (1 pH ... 7 not yet identified, 0 other);
+//  - measurement::vex::SensorType: the sensor manager's kinds (1 pH, 2 Lyr, 3 conductivity,
+//    4 turbidity, 5 balance, 6 air pressure, 7 temperature, 8 ORP, 9 BOD, 256 initialising);
+//  - sensorsmessages::SENSOR_TYPE: the sensor-manager messages' kinds, numbered like SensorType.
+// Numbers of two numberings are never compared with each other: every crossing goes through
+// one of the functions below.
+namespace korvane::vex {
+
+using SensorType = proto::korvane::ds::measurement::vex::SensorType;
+using SensorMessageType = proto::korvane::ds::sensorsmessages::SENSOR_TYPE;
+
+enum class SensorKind : int {
+  Other = 0,
+  Ph = 1,
+  Oxygen = 2,
+  Conductivity = 3,
+  Orp = 4,
+  Turbidity = 5,
+  Bod = 6,
+  Uninitialized = 7,
+};
+
+// Kind code as an int, and back; codes outside 0 to 7 are Other.
+int sensorKindCode(SensorKind kind);
+SensorKind sensorKindFromCode(int code);
+
+// The backend's kind from the sensor manager's type name ("pH", "O2", "LYR_Oxygen", ...).
+SensorKind sensorKindFromTypeName(std::string_view typeName);
+
+// Backend kind <-> SensorType (sensor events, wireless sensors).
+SensorType sensorTypeFromKind(SensorKind kind);
+SensorKind sensorKindFromSensorType(int sensorType);
+
+// Backend kind <-> SENSOR_TYPE (sensor data records, settings payloads).
+SensorMessageType sensorMessageTypeFromKind(SensorKind kind);
+SensorKind sensorKindFromSensorMessageType(int sensorMessageType);
+
+// A sensor event's SensorType reduced to SENSOR_TYPE through the backend's kinds: 1, 2, 3, 4,
+// 8, 9 and 256 are kept, every other value (balance, air pressure, temperature) is unknown.
+SensorMessageType sensorMessageTypeFromEventSensorType(int sensorType);
+
+// A wireless scan entry's eType as SENSOR_TYPE, value by value; undeclared numbers are unknown.
+SensorMessageType sensorMessageTypeFromWirelessType(int sensorType);
+
+// The sensor manager's type name of a SensorType ("pH", "LYR_Oxygen", ... "UNINITIALIZED"),
+// and the SensorType of a type name; names it does not know give kSensor_Unknown / "UNKNOWN".
+SensorType sensorTypeFromTypeName(std::string_view typeName);
+std::string typeNameFromSensorMessageType(int sensorMessageType);
+
+// The sensor-settings oneof: its case number minus 9 is the backend's kind (10 pH ... 15 BOD);
+// an unset or unknown case gives Other.
+SensorKind sensorKindFromSettingsCase(int settingsCase);
+
+}  // namespace korvane::vex

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "AdapterReplies.h"
+#include "VEX_Comm/SensorState.h"
+
+#include <Poco/Event.h>
+#include <Poco/RWLock.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct VEX_WIRELESS_SENSOR_ENTRY {
+    std::string id;
+    std::string model;
+    int typeCode = 0;
+    int signal = 0;
+    int64_t lastSeen = 0;
+    bool requested = false;
+    bool connected = false;
+    bool aborted = false;
+    int virtualIndex = 0;
+    uint16_t deviceCode = 0;
+};
+
+// A wireless central in one slot: its identity, its scan list and its requests.
+class VEX_WIRELESS_STATE {
+public:
+    virtual ~VEX_WIRELESS_STATE() = default;
+
+    void setIdentity(const SensorIdentity& identity);
+    void setPlace(int port, int slot, int subSlot);
+    int portIndex() const { return port; }
+    int slotIndex() const { return slot; }
+    std::string identifier() const;
+    VEX_SENSOR_IDENTITY identity() const;
+
+    // Returns when the slot no longer reports this central or the stop event is set.
+    void waitForDisconnect(Poco::Event* stopEvent);
+    void lifecycle(Poco::Event* stopEvent);
+
+    virtual bool getSensorInfo(const std::string& sensorId, VEX_WIRELESS_SENSOR_ENTRY& entry) const;
+    virtual unsigned assignedSensorCount() const;
+    virtual unsigned knownSensorCount() const;
+    virtual bool requestStartScan();
+    virtual void requestStopScan();
+    virtual bool requestConnection(const std::string& sensorId, bool connect);
+    virtual bool awaitSensor(const std::string& sensorId, const VEX_WIRELESS_SENSOR_ENTRY& entry);
+    virtual void collectKnownSensors(std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& sensors, bool clear) const;
+    // Seconds since the last scan started (-1 when none), and whether a scan runs or is asked for.
+    virtual bool getScanStatus(int& seconds) const;
+
+    // For tests: a central with a ready sensor list.
+    void setSensorList(const std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& list);
+
+protected:
+    bool exchange(const std::string& request, std::string& reply);
+    bool present();
+    void readScanList();
+
+    int port = 0, slot = 0, subSlot = 0;
+    mutable Poco::RWLock listLock;
+    SensorIdentity ident;
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> sensors;
+    std::atomic<bool> scanRequested{false};
+    std::atomic<bool> scanRunning{false};
+    std::atomic<bool> stopScanRequested{false};
+    std::chrono::steady_clock::time_point scanStarted{};
+    bool scanEverStarted = false;
+};

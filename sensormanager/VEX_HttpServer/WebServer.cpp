@@ -1,0 +1,4 @@
+#include "VEX_HttpServer/WebServer.h"
+
+void StartWebServer() {}
+void StopWebServer() {}

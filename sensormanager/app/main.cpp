@@ -1,0 +1,3 @@
+#include "app/SensorManagerMain.h"
+
+int main(int argc, char** argv) { return RunSensorManager(argc, argv); }

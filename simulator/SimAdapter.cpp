@@ -1,0 +1,240 @@
+#include "SimAdapter.h"
+
+#include "AdapterReplies.h"
+#include "AdapterRequests.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace korvane::sim {
+
+KindInfo InfoOfKind(const std::string& kind) {
+    if (kind == "ph") return {0x1105, 1, "PH-SIM"};
+    if (kind == "orp") return {0x6123, 6, "ORP-SIM"};
+    if (kind == "cond") return {0x3001, 3, "COND-SIM"};
+    if (kind == "oxygen") return {0x7001, 7, "OXY-SIM"};
+    if (kind == "turbidity") return {0x9001, 9, "TURB-SIM"};
+    if (kind == "bod") return {0x7781, 7, "BOD-SIM"};
+    return {0xF001, 15, "CENTRAL-SIM"};
+}
+
+namespace {
+
+const char* const kAckCommands[] = {"A.9100", "A.9101", "A.9120", "A.9121", "A.9132", "A.9133", "A.9134", "A.9135",
+                                    "A.9141", "A.9142", "A.9143", "A.9144", "A.9147", "A.9250", "A.1003", "A.4204",
+                                    "A.4205", "A.4104", "A.1113", "A.9016"};
+
+bool isAckCommand(const std::string& code) {
+    for (const char* ack : kAckCommands)
+        if (code == ack) return true;
+    return false;
+}
+
+std::string block(std::size_t size, std::size_t marker, uint8_t fill) {
+    std::vector<uint8_t> bytes(size, fill);
+    if (marker < size) bytes[marker] = 0xA5;
+    return EncodeBlock(bytes.data(), size);
+}
+
+std::string corruptCrc(std::string encoded) {
+    if (!encoded.empty()) encoded.back() = encoded.back() == '0' ? '1' : '0';
+    return encoded;
+}
+
+std::string formatNumber(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace
+
+SimAdapter::SimAdapter(char letter, const Scenario& scenario) : name(letter) {
+    const auto fw = scenario.firmware.find(letter);
+    firmware = fw == scenario.firmware.end() ? "0.63.5" : fw->second;
+    for (int i = 0; i < 2; ++i) {
+        const auto it = scenario.slots.find(std::string(1, letter) + char('1' + i));
+        if (it != scenario.slots.end()) slots[i].sensor = it->second;
+    }
+    for (const auto& fault : scenario.faults)
+        if (fault.adapter == letter) pending.push_back(fault);
+}
+
+void SimAdapter::startFaults(double now) {
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->at > now) {
+            ++it;
+            continue;
+        }
+        if (it->type == "lostAfterCycle") lostCycles += it->count;
+        else if (it->type == "remove") {
+            if (it->slot >= 1 && it->slot <= 2) slots[it->slot - 1].sensor.reset();
+        } else if (it->type != "silence") active.push_back({*it, it->count});
+        if (it->type == "silence") {
+            ++it;  // silence stays in the list and is checked by time
+            continue;
+        }
+        it = pending.erase(it);
+    }
+}
+
+bool SimAdapter::silentAt(double now) const {
+    for (const auto& fault : pending)
+        if (fault.type == "silence" && now >= fault.at && now < fault.at + fault.duration) return true;
+    return false;
+}
+
+bool SimAdapter::takeCountedFault(const char* type, int slotNumber) {
+    for (auto it = active.begin(); it != active.end(); ++it) {
+        if (it->fault.type != type || (it->fault.slot != 0 && it->fault.slot != slotNumber)) continue;
+        if (--it->remaining <= 0) active.erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool SimAdapter::powered(double now) const { return now >= offUntil && !lost; }
+
+void SimAdapter::powerCycle(double now, double offSeconds) {
+    offUntil = now + offSeconds;
+    for (auto& slot : slots) {
+        slot.released = false;
+        slot.scanning = false;
+    }
+    if (lost) {
+        lost = false;  // the next cycle brings a lost adapter back
+    } else if (lostCycles > 0) {
+        --lostCycles;
+        lost = true;
+    }
+}
+
+std::string SimAdapter::hubStatus(double now) const {
+    std::ostringstream out;
+    out << "Current status for hub 2 [simulated]\n";
+    out << "  Port " << hubPort() << ": " << (now >= offUntil ? "0103 power enable connect [sim adapter " : "0000 off [")
+        << name << "]\n";
+    return out.str();
+}
+
+std::optional<std::string> SimAdapter::handle(const std::string& line, double now) {
+    ++requests;
+    startFaults(now);
+    if (!powered(now) || silentAt(now)) return std::nullopt;
+    ParsedRequest request;
+    int slotNumber = 0;
+    if (ParseRequestLine(line, request)) slotNumber = request.slotNumber;
+    if (takeCountedFault("garbage", slotNumber)) return std::string("#~garbage~#\r\n");
+    std::string text = reply(line, now);
+    if (takeCountedFault("trailing", slotNumber)) text += "X";
+    return text;
+}
+
+std::string SimAdapter::reply(const std::string& line, double now) {
+    ParsedRequest request;
+    if (!ParseRequestLine(line, request)) return "?\r\n";
+    if (!request.addressed) {
+        if (request.code == "A.2001") return "I.21#" + firmware + "\r\n";
+        if (request.code == "A.9201") return "!\r\n";
+        if (isAckCommand(request.code)) return "!\r\n";
+        return "?\r\n";
+    }
+    if (request.slotNumber < 1 || request.slotNumber > 2) return "?\r\n";
+    std::string address = std::to_string(request.slotNumber);
+    const bool explicitSub = line.find(':') != std::string::npos && line.find(':') < line.find_first_of(",\r");
+    if (explicitSub) address += ":" + std::to_string(request.subSlotNumber);
+    return sensorReply(request.slotNumber, request.subSlotNumber, request.code, request.arguments, address, now);
+}
+
+std::string SimAdapter::sensorReply(int slotNumber, int subSlotNumber, const std::string& code,
+                                    const std::string& args, const std::string& address, double now) {
+    Slot& slot = slots[slotNumber - 1];
+    if (!slot.sensor) return "?\r\n";
+    const SensorSpec& spec = *slot.sensor;
+    const KindInfo info = InfoOfKind(spec.kind);
+    if (info.deviceClass == 15) return centralReply(slot, subSlotNumber, code, args, address);
+    if (subSlotNumber != 1) return "?\r\n";
+    const std::string head = "#" + address;
+    if (code == "A.9006") {
+        char codeText[8];
+        std::snprintf(codeText, sizeof codeText, "0x%04X", info.deviceCode);
+        return "I.9010" + head + "," + info.model + "," + spec.serial + "," + codeText + ",1.23,SIM\r\n";
+    }
+    if (code == "A.6400") {
+        int deviceClass = info.deviceClass;
+        if (takeCountedFault("wrongClass", slotNumber)) deviceClass = deviceClass == 1 ? 3 : 1;
+        return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(spec.value.valueAt(now), 3) +
+               "," + formatNumber(spec.temperature.valueAt(now), 2) + ",0\r\n";
+    }
+    if (code == "A.2107") return "I.207" + head + "," + info.model + "\r\n";
+    if (code == "A.2207") return "?-20\r\n";
+    if (code == "A.9000") {
+        std::size_t size = 0, marker = 0;
+        if (!SettingsBlockLayout(info.deviceClass, size, marker)) return "?\r\n";
+        std::string encoded = block(size, size, 0xFF);  // all FF: the sensor is on defaults
+        if (takeCountedFault("crc", slotNumber)) encoded = corruptCrc(encoded);
+        return "I.1" + head + "," + encoded + "\r\n";
+    }
+    if (code == "A.9020") {
+        const uint8_t t90[4] = {30, 0, 0, 0};
+        return "I.7" + head + "," + EncodeBlock(t90, 4) + "\r\n";
+    }
+    if (code == "A.9001") {
+        const int index = std::atoi(args.c_str());
+        const std::size_t size = CalibrationRecordSize(info.deviceCode);
+        if (size == 0 || index >= spec.historyRecords) return "?\r\n";
+        std::string encoded = block(size, size, static_cast<uint8_t>(0x10 + index));
+        if (takeCountedFault("crc", slotNumber)) encoded = corruptCrc(encoded);
+        return "I.2" + head + "," + std::to_string(index) + "," + encoded + "\r\n";
+    }
+    if (code == "A.9502") {
+        const auto comma = args.find(',');
+        const int length = comma == std::string::npos ? 0 : std::atoi(args.c_str() + comma + 1);
+        if (length <= 0 || length > 128) return "?\r\n";
+        return "I.9502" + head + "," + block(static_cast<std::size_t>(length), static_cast<std::size_t>(length), 0xFF) + "\r\n";
+    }
+    if (code == "A.9501") {
+        const auto comma = args.find(',');
+        const std::size_t hex = comma == std::string::npos ? 0 : args.size() - comma - 1;
+        return "I.9501" + head + "," + std::to_string(hex >= 2 ? (hex - 2) / 2 : 0) + "\r\n";
+    }
+    if (code == "A.9040") return "I.9040" + head + ",CAP1,CAPSN1\r\n";
+    if (code == "A.9041") return "I.9041" + head + ",000000010000000200000003000000040000000505\r\n";
+    if (code == "A.9043" || code == "A.9045") return "I." + code.substr(2) + head + ",1.23\r\n";
+    if (code == "A.9030") return "I.8" + head + "," + block(25, 25, 0) + "\r\n";
+    if (code == "A.9031") return "I.9" + head + "," + block(25, 25, 0) + "\r\n";
+    if (isAckCommand(code)) return "!\r\n";
+    return "?\r\n";
+}
+
+std::string SimAdapter::centralReply(Slot& slot, int subSlotNumber, const std::string& code, const std::string& args,
+                                     const std::string& address) {
+    const SensorSpec& spec = *slot.sensor;
+    const std::string head = "#" + address;
+    if (subSlotNumber != 1) return "?\r\n";  // no wireless sensor connected
+    if (code == "A.9006") return "I.9010" + head + ",CENTRAL-SIM," + spec.serial + ",0xF001,1.23,SIM\r\n";
+    if (code == "A.6400") return "I.212" + head + ",15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0000\r\n";
+    if (code == "A.9010") {
+        slot.released = true;
+        return "!\r\n";
+    }
+    if (code == "A.9012") {
+        slot.scanning = true;
+        return "!\r\n";
+    }
+    if (code == "A.9018") {
+        slot.scanning = false;
+        return "!\r\n";
+    }
+    if (code == "A.9206") {
+        const int index = std::atoi(args.c_str());
+        if (index < 1 || static_cast<std::size_t>(index) > spec.wirelessSensors.size()) return "?-260\r\n";
+        return "I.9013#" + std::to_string(std::atoi(address.c_str())) + ":" + std::to_string(index) + "-" +
+               std::to_string(index) + "," + spec.wirelessSensors[static_cast<std::size_t>(index - 1)] + "\r\n";
+    }
+    if (isAckCommand(code)) return "!\r\n";
+    return "?\r\n";
+}
+
+}  // namespace korvane::sim

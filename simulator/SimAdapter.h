@@ -1,0 +1,70 @@
+#pragma once
+
+#include "SimScenario.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::sim {
+
+// One simulated sensor adapter with its two slots. It answers every request line with one
+// reply line (or, while a fault or a power cycle keeps it silent, with nothing).
+class SimAdapter {
+public:
+    SimAdapter(char letter, const Scenario& scenario);
+
+    char letter() const { return name; }
+    int hubPort() const { return name == 'A' ? 3 : 4; }
+
+    // The reply to one request line (CR LF included); empty optional = no answer.
+    std::optional<std::string> handle(const std::string& line, double now);
+
+    // Power cycle through the hub: off for offSeconds, then the adapter starts afresh.
+    void powerCycle(double now, double offSeconds = 1.0);
+    bool powered(double now) const;
+    // Text of a hub status query in the form the hub tool prints.
+    std::string hubStatus(double now) const;
+
+    unsigned requestsSeen() const { return requests; }
+
+private:
+    struct Slot {
+        std::optional<SensorSpec> sensor;
+        bool released = false;
+        bool scanning = false;
+    };
+    struct ActiveFault {
+        Fault fault;
+        int remaining = 0;
+    };
+
+    std::string reply(const std::string& line, double now);
+    std::string sensorReply(int slotNumber, int subSlotNumber, const std::string& code, const std::string& args,
+                            const std::string& address, double now);
+    std::string centralReply(Slot& slot, int subSlotNumber, const std::string& code, const std::string& args,
+                             const std::string& address);
+    bool takeCountedFault(const char* type, int slotNumber);
+    bool silentAt(double now) const;
+    void startFaults(double now);
+
+    char name;
+    std::string firmware;
+    Slot slots[2];
+    std::vector<Fault> pending;      // faults not yet started
+    std::vector<ActiveFault> active;  // counted faults in force
+    double offUntil = -1;
+    int lostCycles = 0;   // power cycles after which the adapter stays away
+    bool lost = false;
+    unsigned requests = 0;
+};
+
+// Device code, class and model of a sensor kind.
+struct KindInfo {
+    uint16_t deviceCode;
+    int deviceClass;
+    const char* model;
+};
+KindInfo InfoOfKind(const std::string& kind);
+
+}  // namespace korvane::sim

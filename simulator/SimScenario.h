@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korvane::sim {
+
+// How a simulated reading moves over time (seconds since the simulator started).
+struct Course {
+    enum class Kind { Constant, Ramp, Noise, Step, Frozen } kind = Kind::Constant;
+    double value = 0;      // start value (constant, ramp, noise centre, step before)
+    double slope = 0;      // per second (ramp)
+    double amplitude = 0;  // noise amplitude
+    double to = 0;         // value after the step
+    double at = 0;         // step time
+    double valueAt(double seconds) const;
+};
+
+struct SensorSpec {
+    std::string kind;  // ph, orp, cond, oxygen, turbidity, bod, central
+    std::string serial;
+    Course value;
+    Course temperature;
+    int historyRecords = 1;
+    std::vector<std::string> wirelessSensors;  // central only: "MODEL,SERIAL,DDDD"
+};
+
+struct Fault {
+    std::string type;     // silence, garbage, trailing, wrongClass, crc, lostAfterCycle, remove
+    char adapter = 'A';
+    int slot = 0;         // 1 or 2 on the adapter; 0 = any
+    double at = 0;        // seconds after start
+    double duration = 0;  // silence
+    int count = 1;        // requests (or power cycles) affected
+};
+
+struct Scenario {
+    std::map<char, std::string> firmware{{'A', "0.63.5"}, {'B', "0.63.5"}};
+    // Key: adapter letter and slot number on that adapter ("A1", "B2").
+    std::map<std::string, SensorSpec> slots;
+    std::vector<Fault> faults;
+    int adapters = 2;
+};
+
+// Defaults of a kind (value course and temperature); false for an unknown kind.
+bool DefaultSensor(const std::string& kind, SensorSpec& spec);
+// "A1=ph[:value[:temperature]]" from the command line.
+bool ParseSlotOption(const std::string& text, Scenario& scenario, std::string& error);
+// A JSON scenario file (see --help); merges into scenario.
+bool LoadScenarioFile(const std::string& path, Scenario& scenario, std::string& error);
+
+}  // namespace korvane::sim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PtyEndpoint.h"
+#include "SimAdapter.h"
+#include "SimScenario.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane::sim {
+
+// The running simulator: one pseudo-terminal per adapter and the control socket, served by
+// one poll loop.
+class Simulator {
+public:
+    Simulator(const Scenario& scenario, std::string controlPath, std::string linkDirectory);
+    ~Simulator();
+
+    bool start(std::string& error);
+    // Serves until stop() (or SIGINT/SIGTERM in the program).
+    void run(const std::atomic<bool>& stopFlag);
+
+    std::vector<std::string> ptyPaths() const;
+    const std::string& controlPath() const { return control; }
+
+private:
+    struct Channel {
+        std::unique_ptr<SimAdapter> adapter;
+        std::unique_ptr<PtyEndpoint> pty;
+        std::string input;
+    };
+
+    double now() const;
+    void serveChannel(Channel& channel);
+    void serveControl();
+    std::string controlCommand(const std::string& line);
+    void writeLinks();
+
+    Scenario scenario;
+    std::string control;
+    std::string links;
+    std::vector<Channel> channels;
+    int controlFd = -1;
+    std::chrono::steady_clock::time_point started;
+};
+
+}  // namespace korvane::sim

@@ -1,0 +1,114 @@
+#include "Simulator.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+void onSignal(int) { stopRequested = true; }
+
+void printHelp() {
+    std::cout <<
+        R"(korvane-sim [options]
+Simulated sensor adapters on pseudo-terminals for korvane-probelinkd.
+
+  --slot <S>=<kind>[:value[:temperature]]
+                       put a sensor into slot S (A1, A2 on adapter A; B1, B2 on adapter B);
+                       kind: ph, orp, cond, oxygen, turbidity, bod, central; value and
+                       temperature make its reading constant (value in mV, uS, mbar or NTU)
+  --scenario <file>    JSON scenario (see below); merged with --slot
+  --adapters <1|2>     number of adapters (default 2)
+  --firmware <A|B>=<version>
+                       adapter firmware version (default 0.63.5)
+  --link-dir <dir>     create <dir>/uartA, <dir>/uartB and <dir>/by-path/... links to the ptys
+                       (point KORVANE_SERIAL_BY_PATH at <dir>/by-path for port discovery)
+  --control <path>     control socket standing in for the USB hub (default
+                       $KORVANE_SIM_CONTROL or /tmp/korvane-sim.control; "" for none).
+                       One line per connection: "query <hubport>" or "cycle <hubport>";
+                       the answer is the hub tool's status text. Adapter A is on hub port 3,
+                       adapter B on hub port 4; a cycle keeps the adapter off for 1 s.
+  -h, --help           this text
+
+Scenario file:
+  {"adapters": 2, "firmware": {"A": "0.63.5"},
+   "slots": {"A1": {"kind": "ph", "serial": "PH1", "historyRecords": 1,
+                    "value": {"course": "ramp", "value": 0, "slope": 0.5},
+                    "temperature": 25}},
+   "faults": [{"type": "silence", "adapter": "A", "at": 5, "duration": 8}]}
+  Courses: constant (value), ramp (value, slope per s), noise (value, amplitude),
+  step (value, to, at s), frozen (value, never changes).
+  Faults (adapter, optional slot 1/2, at = seconds after start, count = requests affected):
+  silence (duration s), garbage, trailing (a byte after the line end), wrongClass,
+  crc (bad block checksum), lostAfterCycle (count power cycles leave the adapter away
+  until the next cycle), remove (the sensor is unplugged at 'at').
+
+On start it prints "uartA: <pty>", "uartB: <pty>", "control: <path>" and "ready".
+)";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace korvane::sim;
+    Scenario scenario;
+    const char* controlEnv = std::getenv("KORVANE_SIM_CONTROL");
+    std::string controlPath = (controlEnv && *controlEnv) ? controlEnv : "/tmp/korvane-sim.control";
+    std::string linkDir, error;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << argument << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (argument == "-h" || argument == "--help") {
+            printHelp();
+            return 0;
+        } else if (argument == "--slot") {
+            if (!ParseSlotOption(value(), scenario, error)) {
+                std::cerr << error << "\n";
+                return 2;
+            }
+        } else if (argument == "--scenario") {
+            if (!LoadScenarioFile(value(), scenario, error)) {
+                std::cerr << error << "\n";
+                return 2;
+            }
+        } else if (argument == "--adapters") {
+            scenario.adapters = std::atoi(value().c_str()) == 1 ? 1 : 2;
+        } else if (argument == "--firmware") {
+            const std::string text = value();
+            if (text.size() < 3 || (text[0] != 'A' && text[0] != 'B') || text[1] != '=') {
+                std::cerr << "bad --firmware " << text << "\n";
+                return 2;
+            }
+            scenario.firmware[text[0]] = text.substr(2);
+        } else if (argument == "--link-dir") {
+            linkDir = value();
+        } else if (argument == "--control") {
+            controlPath = value();
+        } else {
+            std::cerr << "unknown option " << argument << " (see --help)\n";
+            return 2;
+        }
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    Simulator simulator(scenario, controlPath, linkDir);
+    if (!simulator.start(error)) {
+        std::cerr << "korvane-sim: " << error << "\n";
+        return 1;
+    }
+    const auto paths = simulator.ptyPaths();
+    const char letters[] = {'A', 'B'};
+    for (std::size_t i = 0; i < paths.size(); ++i) std::cout << "uart" << letters[i] << ": " << paths[i] << "\n";
+    std::cout << "control: " << simulator.controlPath() << "\n" << "ready" << std::endl;
+    simulator.run(stopRequested);
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "AdapterReplies.h"
+#include "AdapterRequests.h"
+#include "SimAdapter.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane::sim;
+
+namespace {
+Scenario withSlots(std::initializer_list<const char*> slots) {
+    Scenario scenario;
+    std::string error;
+    for (const char* slot : slots) EXPECT_TRUE(ParseSlotOption(slot, scenario, error)) << error;
+    return scenario;
+}
+}  // namespace
+
+TEST(SimAdapter, AnswersTheStartAndIdentityDialogue) {
+    SimAdapter adapter('A', withSlots({"A1=ph:0:25", "A2=cond"}));
+    EXPECT_EQ(*adapter.handle("A.2001\r\n", 0), "I.21#0.63.5\r\n");
+    EXPECT_EQ(*adapter.handle("A.9201\r\n", 0), "!\r\n");
+    SensorIdentity id;
+    ASSERT_TRUE(ParseIdentityReply(0, 0, *adapter.handle(RequestIdentity(0, 0), 0), id));
+    EXPECT_EQ(id.identifier, "1105-SIMA1");
+    MeasurementReply m;
+    ASSERT_TRUE(ParseMeasurementReply(0, 0, *adapter.handle(RequestMeasurement(0, 0), 0), m));
+    EXPECT_EQ(m.deviceClass, 1);
+    EXPECT_FLOAT_EQ(m.temperature, 25.0f);
+    std::vector<uint8_t> settings;
+    bool valid = true;
+    EXPECT_TRUE(ParseSettingsReply(1, 0, *adapter.handle(RequestSettings(1, 0), 0), 3, settings, valid));
+    uint8_t record[192];
+    bool present = false;
+    EXPECT_TRUE(ParseCalibrationEntryReply(0, 0, *adapter.handle(RequestCalibrationEntry(0, 0, 0), 0), record, 160, present));
+    EXPECT_TRUE(present);
+    EXPECT_EQ(*adapter.handle(RequestCalibrationEntry(0, 0, 1), 0), "?\r\n");
+    std::vector<uint8_t> eeprom;
+    EXPECT_TRUE(ParseEepromReadReply(0, 0, *adapter.handle(RequestReadEeprom(0, 0, 0x2a0, 96), 0), eeprom));
+    EXPECT_EQ(eeprom.size(), 96u);
+    EXPECT_EQ(*adapter.handle("A.9999#1\r\n", 0), "?\r\n");
+}
+
+TEST(SimAdapter, EmptySlotAndSecondAdapterNumbering) {
+    SimAdapter b('B', withSlots({"B1=oxygen"}));
+    SensorIdentity id;
+    // The adapter on UART B knows its slots as #1 and #2.
+    ASSERT_TRUE(ParseIdentityReply(0, 0, *b.handle("A.9006#1\r\n", 0), id));
+    EXPECT_EQ(id.deviceCode >> 12, 7);
+    EXPECT_EQ(*b.handle("A.9006#2\r\n", 0), "?\r\n");
+}
+
+TEST(SimAdapter, InjectedFaults) {
+    Scenario scenario = withSlots({"A1=ph"});
+    scenario.faults = {{"trailing", 'A', 0, 0, 0, 1}, {"wrongClass", 'A', 1, 0, 0, 1},
+                       {"silence", 'A', 0, 10, 2, 1}, {"lostAfterCycle", 'A', 0, 0, 0, 1}};
+    SimAdapter adapter('A', scenario);
+    EXPECT_EQ(*adapter.handle("A.2001\r\n", 0), "I.21#0.63.5\r\nX");
+    EXPECT_EQ(*adapter.handle("A.2001\r\n", 0), "I.21#0.63.5\r\n");
+    MeasurementReply m;
+    ASSERT_TRUE(ParseMeasurementReply(0, 0, *adapter.handle(RequestMeasurement(0, 0), 1), m));
+    EXPECT_NE(m.deviceClass, 1);
+    EXPECT_FALSE(adapter.handle("A.2001\r\n", 11).has_value());
+    EXPECT_TRUE(adapter.handle("A.2001\r\n", 12.5).has_value());
+    adapter.powerCycle(20);
+    EXPECT_FALSE(adapter.handle("A.2001\r\n", 20.5).has_value());
+    EXPECT_NE(adapter.hubStatus(21.5).find("power enable connect"), std::string::npos);
+    EXPECT_FALSE(adapter.handle("A.2001\r\n", 22).has_value());  // lost until the next cycle
+    adapter.powerCycle(30);
+    EXPECT_TRUE(adapter.handle("A.2001\r\n", 31.5).has_value());
+}

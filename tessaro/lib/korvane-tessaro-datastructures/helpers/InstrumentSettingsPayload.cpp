@@ -1,0 +1,183 @@
+#include "helpers/InstrumentSettingsPayload.h"
+
+#include "constants/PredefinedRecords.h"
+#include "constants/ProductSettingsNames.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+
+namespace korvane::tessaro {
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+const std::string MISC_SETTINGS_ITEM_ID = "cccccccc-0000-1000-c000-000000000000";
+const std::string ACTIVE_METHOD_SETTINGS_ITEM_ID = "cccccccc-0000-1000-f000-000000000000";
+
+void writeString(Writer& writer, const char* key, const std::string& value)
+{
+    writer.Key(key);
+    writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+std::string finished(const rapidjson::StringBuffer& buffer)
+{
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool parseObject(const std::string& payload, rapidjson::Document& document)
+{
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(payload.data(), payload.size());
+    return !document.HasParseError() && document.IsObject();
+}
+
+template <typename Setter>
+void readString(const rapidjson::Value& object, const char* key, Setter set)
+{
+    const auto member = object.FindMember(key);
+    if (member != object.MemberEnd() && member->value.IsString()) {
+        set(std::string(member->value.GetString(), member->value.GetStringLength()));
+    }
+}
+
+VersionHeader predefinedHeader(const std::string& itemId)
+{
+    using namespace korvane::constants;
+    VersionHeader header;
+    header.set_itemuuid(itemId);
+    header.set_version(PREDEFINED_RECORD_VERSION);
+    header.set_createdbyuseruuid(PREDEFINED_RECORD_CREATOR_ID);
+    header.set_editedbyuseruuid(PREDEFINED_RECORD_CREATOR_ID);
+    header.set_createdatts(PREDEFINED_RECORD_TIMESTAMP);
+    header.set_editedatts(PREDEFINED_RECORD_TIMESTAMP);
+    return header;
+}
+
+} // namespace
+
+std::string miscSettingsToPayloadJson(const MiscSettings& settings)
+{
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writeString(writer, "measurementUnit", settings.measurement_unit());
+    writer.Key("manualTemperature");
+    // JSON has no form for a non-finite number; null keeps the payload readable.
+    if (std::isfinite(settings.manual_temperature())) {
+        writer.Double(settings.manual_temperature());
+    } else {
+        writer.Null();
+    }
+    writeString(writer, "externalCalibration", settings.external_calibration());
+    writeString(writer, "barometricPressureUnit", settings.barometric_pressure_unit());
+    writer.EndObject();
+    return finished(buffer);
+}
+
+std::string activeMethodSettingsToPayloadJson(const ActiveMethodSettings& settings)
+{
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writeString(writer, "activeMethod", settings.active_method());
+    writeString(writer, "activeMethodUuid", settings.active_method_uuid());
+    writer.EndObject();
+    return finished(buffer);
+}
+
+bool miscSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header, MiscSettings& settings)
+{
+    settings.Clear();
+    *settings.mutable_header() = header;
+    rapidjson::Document document;
+    if (!parseObject(payload, document)) {
+        return false;
+    }
+    readString(document, "measurementUnit", [&](std::string v) { settings.set_measurement_unit(std::move(v)); });
+    const auto temperature = document.FindMember("manualTemperature");
+    if (temperature != document.MemberEnd() && temperature->value.IsDouble()) {
+        settings.set_manual_temperature(temperature->value.GetDouble());
+    }
+    readString(document, "externalCalibration",
+               [&](std::string v) { settings.set_external_calibration(std::move(v)); });
+    readString(document, "barometricPressureUnit",
+               [&](std::string v) { settings.set_barometric_pressure_unit(std::move(v)); });
+    return true;
+}
+
+bool activeMethodSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header,
+                                         ActiveMethodSettings& settings)
+{
+    settings.Clear();
+    *settings.mutable_header() = header;
+    rapidjson::Document document;
+    if (!parseObject(payload, document)) {
+        return false;
+    }
+    readString(document, "activeMethod", [&](std::string v) { settings.set_active_method(std::move(v)); });
+    readString(document, "activeMethodUuid", [&](std::string v) { settings.set_active_method_uuid(std::move(v)); });
+    return true;
+}
+
+bool isExternalCalibrationAccepted(const MiscSettings& settings)
+{
+    return settings.external_calibration() != "NOT_ACCEPTED";
+}
+
+bool isTemperatureUnitFahrenheit(const MiscSettings& settings)
+{
+    return settings.measurement_unit() == "FARANHEIT";
+}
+
+MiscSettings defaultMiscSettings()
+{
+    MiscSettings settings;
+    *settings.mutable_header() = predefinedHeader(MISC_SETTINGS_ITEM_ID);
+    settings.set_measurement_unit("CELCIUS");
+    settings.set_manual_temperature(25.0);
+    settings.set_external_calibration("ACCEPTED");
+    settings.set_barometric_pressure_unit("MBAR");
+    return settings;
+}
+
+ActiveMethodSettings defaultActiveMethodSettings()
+{
+    ActiveMethodSettings settings;
+    *settings.mutable_header() = predefinedHeader(ACTIVE_METHOD_SETTINGS_ITEM_ID);
+    settings.set_active_method("Free_Measurement");
+    return settings;
+}
+
+GenericSetting toGenericSetting(const MiscSettings& settings)
+{
+    GenericSetting record;
+    *record.mutable_header() = settings.header();
+    record.set_name(korvane::constants::MISC_SETTINGS);
+    record.set_json_payload(miscSettingsToPayloadJson(settings));
+    return record;
+}
+
+GenericSetting toGenericSetting(const ActiveMethodSettings& settings)
+{
+    GenericSetting record;
+    *record.mutable_header() = settings.header();
+    record.set_name(korvane::constants::ACTIVE_METHOD_SETTINGS);
+    record.set_json_payload(activeMethodSettingsToPayloadJson(settings));
+    return record;
+}
+
+GenericSetting defaultMiscSettingsRecord()
+{
+    return toGenericSetting(defaultMiscSettings());
+}
+
+GenericSetting defaultActiveMethodSettingsRecord()
+{
+    return toGenericSetting(defaultActiveMethodSettings());
+}
+
+} // namespace korvane::tessaro
