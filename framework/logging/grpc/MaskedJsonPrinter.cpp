@@ -311,6 +311,10 @@ private:
 }  // namespace
 
 bool printableByWalker(const Descriptor& type) {
+    if (!fromGeneratedPool(type)) {
+        std::vector<const Descriptor*> visiting;
+        return computePrintable(type, visiting);
+    }
     thread_local std::unordered_map<const Descriptor*, bool> known;
     const auto found = known.find(&type);
     if (found != known.end()) return found->second;
