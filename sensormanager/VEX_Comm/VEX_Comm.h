@@ -2,6 +2,7 @@
 
 #include <Poco/Event.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,9 @@ void VEX_DeinitPort(int port);
 VEX_PORT_INIT_RESULT VEX_InitPort(int port);
 
 void _monitorSlot(Poco::Event* stopEvent, int port, int slot, int subSlot);
+// The body the port's monitor tasks run; _monitorSlot unless a test puts another in place.
+using SlotMonitor = std::function<void(Poco::Event*, int, int, int)>;
+void SetSlotMonitor(SlotMonitor monitor);
 
 std::shared_ptr<VEX_SENSOR_STATE> VEX_FindSensor(const std::string& id);
 void VEX_GetSensorIds(std::vector<std::string>& ids);
@@ -77,3 +81,8 @@ std::shared_ptr<VEX_WIRELESS_STATE> VEX_FindCentral(const std::string& id);
 void VEX_GetCentralIds(std::vector<std::string>& ids);
 std::vector<std::shared_ptr<VEX_WIRELESS_STATE>> VEX_GetCentralsOnPort(int port);
 std::map<std::string, std::shared_ptr<VEX_WIRELESS_STATE>> VEX_CentralTableSnapshot();
+// Registration as the slot monitor does it; false when the identifier is taken.
+bool VEX_RegisterCentral(const std::string& id, const std::shared_ptr<VEX_WIRELESS_STATE>& central);
+void VEX_UnregisterCentral(const std::string& id);
+// Runs f under the central table's read lock, with the table.
+void VEX_WithCentralTable(const std::function<void(const std::map<std::string, std::shared_ptr<VEX_WIRELESS_STATE>>&)>& f);

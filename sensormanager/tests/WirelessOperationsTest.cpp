@@ -1,0 +1,117 @@
+#include "VEX_Comm/VEX_Comm.h"
+#include "VEX_Comm/WirelessOperations.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeCentral : public VEX_WIRELESS_STATE {
+public:
+    FakeCentral(int port, int slot, unsigned assigned, unsigned known) : assigned(assigned), known(known) {
+        setPlace(port, slot, 0);
+        SensorIdentity id;
+        id.identifier = "F001-C" + std::to_string(slot);
+        setIdentity(id);
+    }
+    unsigned assignedSensorCount() const override { return assigned; }
+    unsigned knownSensorCount() const override { return known; }
+    bool requestConnection(const std::string& id, bool connect) override {
+        requests.push_back((connect ? "connect " : "disconnect ") + id);
+        return true;
+    }
+    bool awaitSensor(const std::string& id, const VEX_WIRELESS_SENSOR_ENTRY&) override {
+        requests.push_back("await " + id);
+        return true;
+    }
+    void requestStopScan() override { requests.push_back("stop"); }
+    void list(const std::string& id, bool connected = false, bool requested = false) {
+        VEX_WIRELESS_SENSOR_ENTRY e;
+        e.id = id;
+        e.connected = connected;
+        e.requested = requested;
+        entries[id] = e;
+        setSensorList(entries);
+    }
+    unsigned assigned, known;
+    std::vector<std::string> requests;
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> entries;
+};
+
+class WirelessOperations : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeCentral> add(int port, int slot, unsigned assigned, unsigned known) {
+        auto central = std::make_shared<FakeCentral>(port, slot, assigned, known);
+        VEX_RegisterCentral(central->identifier(), central);
+        return central;
+    }
+    void TearDown() override { VEX_DeinitAll(); }
+};
+
+}  // namespace
+
+TEST_F(WirelessOperations, WithoutCentralsEverythingFails) {
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    std::vector<std::string> ids;
+    int seconds = 7;
+    EXPECT_FALSE(WIRELESS_GetSensorInfo("S", entry));
+    EXPECT_FALSE(WIRELESS_StartScan());
+    EXPECT_FALSE(WIRELESS_ConnectSensor("S"));
+    EXPECT_FALSE(WIRELESS_DisconnectSensor("S"));
+    EXPECT_FALSE(WIRELESS_GetKnownSensors(ids));
+    EXPECT_FALSE(WIRELESS_GetScanState(seconds));
+    EXPECT_EQ(seconds, 0);
+    EXPECT_FALSE(WIRELESS_ConnectSensor("S", "F001-X"));
+}
+
+TEST_F(WirelessOperations, FewerAssignedSensorsWinWhateverTheSlot) {
+    auto low = add(0, 0, 2, 1);
+    auto high = add(1, 3, 1, 1);
+    low->list("S");
+    high->list("S");
+    ASSERT_TRUE(WIRELESS_ConnectSensor("S"));
+    EXPECT_EQ(high->requests, (std::vector<std::string>{"connect S"}));
+    EXPECT_EQ(low->requests, (std::vector<std::string>{"stop"}));
+}
+
+TEST_F(WirelessOperations, EqualCountsGoToTheLowerSlot) {
+    auto a = add(0, 1, 0, 1);
+    auto b = add(1, 2, 0, 1);
+    a->list("S");
+    b->list("S");
+    ASSERT_TRUE(WIRELESS_ConnectSensor("S"));
+    EXPECT_EQ(a->requests.front(), "connect S");
+}
+
+TEST_F(WirelessOperations, UnusedPortBeatsAUsedOne) {
+    auto busy = add(0, 0, 1, 0);  // serves a sensor, does not list the new one
+    auto sameport = add(0, 1, 0, 1);
+    auto other = add(1, 2, 0, 1);
+    sameport->list("S");
+    other->list("S");
+    ASSERT_TRUE(WIRELESS_ConnectSensor("S"));
+    EXPECT_EQ(other->requests.front(), "connect S");
+}
+
+TEST_F(WirelessOperations, FullCentralsMakeAnotherOneWait) {
+    auto full = add(0, 0, 3, 3);
+    auto spare = add(1, 2, 0, 0);
+    full->list("S");
+    ASSERT_TRUE(WIRELESS_ConnectSensor("S"));
+    EXPECT_EQ(spare->requests.front(), "await S");
+    EXPECT_EQ(full->requests, (std::vector<std::string>{"stop"}));
+}
+
+TEST_F(WirelessOperations, HandlingCentralKeepsTheSensorAndInfoPrefersIt) {
+    auto first = add(0, 0, 0, 1);
+    auto handling = add(1, 2, 2, 2);
+    first->list("S");
+    handling->list("S", true);
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    ASSERT_TRUE(WIRELESS_GetSensorInfo("S", entry));
+    EXPECT_TRUE(entry.connected);
+    ASSERT_TRUE(WIRELESS_ConnectSensor("S"));
+    EXPECT_EQ(handling->requests.front(), "connect S");
+    std::vector<std::string> ids;
+    ASSERT_TRUE(WIRELESS_GetKnownSensors(ids));
+    EXPECT_EQ(ids, (std::vector<std::string>{"S"}));
+}

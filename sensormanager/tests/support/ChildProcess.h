@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvane::testing {
+
+// A program started as a real child process, its standard output and error collected.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& environment = {});
+    ~ChildProcess();
+
+    // Waits until the output contains text; true when it did in time.
+    bool waitFor(const std::string& text, std::chrono::milliseconds timeout);
+    // Waits until the output contains text `count` times.
+    bool waitForCount(const std::string& text, int count, std::chrono::milliseconds timeout);
+    std::string output();
+    int count(const std::string& text);
+    void signal(int number);
+    int processId() const { return pid; }
+    // Exit status, or -1 when it did not end in time (it is then killed).
+    int waitExit(std::chrono::milliseconds timeout);
+    // The value after "key: " on a line of the output.
+    std::string valueOf(const std::string& key);
+
+private:
+    void readLoop(int fd);
+
+    int pid = -1;
+    int exitStatus = -1;
+    bool exited = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string collected;
+    std::thread reader;
+};
+
+}  // namespace korvane::testing

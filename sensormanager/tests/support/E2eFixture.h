@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace korvane::testing {
+
+// A private directory with korvane-sim running in it (its control socket, its links) and,
+// on request, korvane-probelinkd on the simulator's pseudo-terminals.
+class SimulatorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/korvane-sm-e2e.XXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+
+    void TearDown() override {
+        if (probelinkd) probelinkd->signal(SIGKILL);
+        probelinkd.reset();
+        if (sim) sim->signal(SIGTERM);
+        sim.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    void startSimulator(const std::string& scenarioJson) {
+        const std::string file = dir + "/scenario.json";
+        std::ofstream(file) << scenarioJson;
+        sim = std::make_unique<ChildProcess>(KORVANE_SIM_PATH, std::vector<std::string>{"--scenario", file, "--control",
+                                                                                        dir + "/ctl", "--link-dir", dir});
+        ASSERT_TRUE(sim->waitFor("ready", std::chrono::seconds(5))) << sim->output();
+        uartA = sim->valueOf("uartA");
+        uartB = sim->valueOf("uartB");
+    }
+
+    void startProbelinkd(std::vector<std::string> arguments = {}, std::map<std::string, std::string> env = {}) {
+        if (arguments.empty()) arguments = {"--uartA", uartA, "--uartB", uartB};
+        arguments.push_back("--logdir");
+        arguments.push_back(dir + "/log");
+        env.emplace("KORVANE_SIM_CONTROL", dir + "/ctl");
+        env.emplace("KORVANE_SERIAL_BY_PATH", dir + "/by-path");
+        env.emplace("VEX_TRACE_COMM", "1");
+        probelinkd = std::make_unique<ChildProcess>(KORVANE_PROBELINKD_PATH, arguments, env);
+    }
+
+    std::string dir, uartA, uartB;
+    std::unique_ptr<ChildProcess> sim, probelinkd;
+};
+
+}  // namespace korvane::testing
