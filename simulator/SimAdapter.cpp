@@ -101,6 +101,7 @@ void SimAdapter::powerCycle(double now, double offSeconds) {
     for (auto& slot : slots) {
         slot.released = false;
         slot.scanning = false;
+        for (auto& sensor : slot.wireless) sensor.reset();
     }
     if (lost) {
         lost = false;  // the next cycle brings a lost adapter back
@@ -147,19 +148,43 @@ std::string SimAdapter::reply(const std::string& line, double now) {
     return sensorReply(request.slotNumber, request.subSlotNumber, request.code, request.arguments, address, now);
 }
 
+bool WirelessSensorSpec(const std::string& entry, SensorSpec& spec, uint16_t& deviceCode, std::string& model) {
+    const auto first = entry.find(','), second = entry.find(',', first + 1);
+    if (first == std::string::npos || second == std::string::npos) return false;
+    model = entry.substr(0, first);
+    const std::string serial = entry.substr(first + 1, second - first - 1);
+    deviceCode = static_cast<uint16_t>(std::strtoul(entry.c_str() + second + 1, nullptr, 16));
+    static const char* const kinds[] = {"ph", "orp", "cond", "oxygen", "turbidity", "bod"};
+    for (const char* kind : kinds)
+        if (InfoOfKind(kind).deviceClass == deviceCode >> 12 && DefaultSensor(kind, spec)) {
+            spec.serial = serial;
+            spec.model = model;
+            spec.deviceCode = deviceCode;
+            return true;
+        }
+    return false;
+}
+
 std::string SimAdapter::sensorReply(int slotNumber, int subSlotNumber, const std::string& code,
                                     const std::string& args, const std::string& address, double now) {
     Slot& slot = slots[slotNumber - 1];
     if (!slot.sensor) return "?\r\n";
     const SensorSpec& spec = *slot.sensor;
-    const KindInfo info = InfoOfKind(spec.kind);
-    if (info.deviceClass == 15) return centralReply(slot, subSlotNumber, code, args, address);
+    if (InfoOfKind(spec.kind).deviceClass == 15) return centralReply(slot, slotNumber, subSlotNumber, code, args, address, now);
     if (subSlotNumber != 1) return "?\r\n";
+    return wiredReply(spec, slotNumber, code, args, address, now);
+}
+
+std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const std::string& code,
+                                   const std::string& args, const std::string& address, double now) {
+    KindInfo info = InfoOfKind(spec.kind);
+    if (spec.deviceCode) info.deviceCode = spec.deviceCode;
+    const std::string model = spec.model.empty() ? info.model : spec.model;
     const std::string head = "#" + address;
     if (code == "A.9006") {
         char codeText[8];
         std::snprintf(codeText, sizeof codeText, "0x%04X", info.deviceCode);
-        return "I.9010" + head + "," + info.model + "," + spec.serial + "," + codeText + ",1.23,SIM\r\n";
+        return "I.9010" + head + "," + model + "," + spec.serial + "," + codeText + ",1.23,SIM\r\n";
     }
     if (code == "A.6400") {
         int deviceClass = info.deviceClass;
@@ -167,7 +192,7 @@ std::string SimAdapter::sensorReply(int slotNumber, int subSlotNumber, const std
         return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(spec.value.valueAt(now), 3) +
                "," + formatNumber(spec.temperature.valueAt(now), 2) + ",0\r\n";
     }
-    if (code == "A.2107") return "I.207" + head + "," + info.model + "\r\n";
+    if (code == "A.2107") return "I.207" + head + "," + model + "\r\n";
     if (code == "A.2207") return "?-20\r\n";
     if (code == "A.9000") {
         std::size_t size = 0, marker = 0;
@@ -208,15 +233,42 @@ std::string SimAdapter::sensorReply(int slotNumber, int subSlotNumber, const std
     return "?\r\n";
 }
 
-std::string SimAdapter::centralReply(Slot& slot, int subSlotNumber, const std::string& code, const std::string& args,
-                                     const std::string& address) {
+std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumber, const std::string& code,
+                                     const std::string& args, const std::string& address, double now) {
     const SensorSpec& spec = *slot.sensor;
     const std::string head = "#" + address;
-    if (subSlotNumber != 1) return "?\r\n";  // no wireless sensor connected
+    if (subSlotNumber >= 2 && subSlotNumber <= 4) {
+        const auto& sensor = slot.wireless[subSlotNumber - 2];
+        if (!sensor || code == "A.2107" || code == "A.2207") return "?\r\n";
+        return wiredReply(*sensor, slotNumber, code, args, address, now);
+    }
+    if (subSlotNumber != 1) return "?\r\n";
     if (code == "A.9006") return "I.9010" + head + ",CENTRAL-SIM," + spec.serial + ",0xF001,1.23,SIM\r\n";
     if (code == "A.6400") return "I.212" + head + ",15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0000\r\n";
     if (code == "A.9010") {
-        slot.released = true;
+        // Selection of up to three sensors of the scan list, each as virtual index + 16.
+        int selection[3] = {0, 0, 0};
+        std::sscanf(args.c_str(), "%d,%d,%d", &selection[0], &selection[1], &selection[2]);
+        if (selection[0] <= 0 && selection[1] <= 0 && selection[2] <= 0) {
+            slot.released = true;
+            for (auto& sensor : slot.wireless) sensor.reset();
+            return "!\r\n";
+        }
+        if (slot.scanning) return "I.9013#" + std::to_string(std::atoi(address.c_str())) + ":1\r\n";
+        for (int i = 0; i < 3; ++i) {
+            const int index = selection[i] - 16;
+            if (selection[i] <= 0) {
+                slot.wireless[i].reset();
+                continue;
+            }
+            if (index < 1 || static_cast<std::size_t>(index) > spec.wirelessSensors.size()) return "?-56\r\n";
+            SensorSpec sensor;
+            uint16_t deviceCode = 0;
+            std::string model;
+            if (!WirelessSensorSpec(spec.wirelessSensors[static_cast<std::size_t>(index - 1)], sensor, deviceCode, model))
+                return "?-56\r\n";
+            slot.wireless[i] = sensor;
+        }
         return "!\r\n";
     }
     if (code == "A.9012") {

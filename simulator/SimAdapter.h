@@ -33,6 +33,7 @@ private:
         std::optional<SensorSpec> sensor;
         bool released = false;
         bool scanning = false;
+        std::optional<SensorSpec> wireless[3];  // sensors connected on sub-slots 2..4
     };
     struct ActiveFault {
         Fault fault;
@@ -42,8 +43,10 @@ private:
     std::string reply(const std::string& line, double now);
     std::string sensorReply(int slotNumber, int subSlotNumber, const std::string& code, const std::string& args,
                             const std::string& address, double now);
-    std::string centralReply(Slot& slot, int subSlotNumber, const std::string& code, const std::string& args,
-                             const std::string& address);
+    std::string wiredReply(const SensorSpec& spec, int slotNumber, const std::string& code, const std::string& args,
+                           const std::string& address, double now);
+    std::string centralReply(Slot& slot, int slotNumber, int subSlotNumber, const std::string& code,
+                             const std::string& args, const std::string& address, double now);
     bool takeCountedFault(const char* type, int slotNumber);
     bool silentAt(double now) const;
     void startFaults(double now);
@@ -66,5 +69,7 @@ struct KindInfo {
     const char* model;
 };
 KindInfo InfoOfKind(const std::string& kind);
+// A wireless sensor of a central's list ("MODEL,SERIAL,DDDD") as a sensor of its kind.
+bool WirelessSensorSpec(const std::string& entry, SensorSpec& spec, uint16_t& deviceCode, std::string& model);
 
 }  // namespace korvane::sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct SensorSpec {
     Course temperature;
     int historyRecords = 1;
     std::vector<std::string> wirelessSensors;  // central only: "MODEL,SERIAL,DDDD"
+    std::string model;        // empty: the kind's model
+    uint16_t deviceCode = 0;  // 0: the kind's code
 };
 
 struct Fault {

@@ -36,10 +36,13 @@ Scenario file:
   {"adapters": 2, "firmware": {"A": "0.63.5"},
    "slots": {"A1": {"kind": "ph", "serial": "PH1", "historyRecords": 1,
                     "value": {"course": "ramp", "value": 0, "slope": 0.5},
-                    "temperature": 25}},
+                    "temperature": 25},
+             "A2": {"kind": "central", "wirelessSensors": ["WPH-SIM,W1,1105"]}},
    "faults": [{"type": "silence", "adapter": "A", "at": 5, "duration": 8}]}
   Courses: constant (value), ramp (value, slope per s), noise (value, amplitude),
   step (value, to, at s), frozen (value, never changes).
+  A central lists its "wirelessSensors" (model, serial, hexadecimal device code) in its scan
+  list; a connect selection puts them on sub-slots 2 to 4, where they answer like wired ones.
   Faults (adapter, optional slot 1/2, at = seconds after start, count = requests affected):
   silence (duration s), garbage, trailing (a byte after the line end), wrongClass,
   crc (bad block checksum), lostAfterCycle (count power cycles leave the adapter away

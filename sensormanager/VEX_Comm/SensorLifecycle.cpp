@@ -96,7 +96,7 @@ bool VEX_SENSOR_STATE::readIdentity() {
     displayName = aliasSet ? alias.text : read.model;
     identityText = read.fifth;
     swVersion = read.swVersion;
-    DebugOut("Sensor %s init read %s\n", uniqueId.c_str(), reply.c_str());
+    DebugOut("Sensor %s init read %s\n", uniqueId.c_str(), withoutLineEnd(reply).c_str());
     return true;
 }
 

@@ -34,11 +34,19 @@ bool registerSensor(const std::string& id, const std::shared_ptr<VEX_SENSOR_STAT
     return sensorTable.emplace(id, state).second;
 }
 
+std::mutex monitorMutex;
+SlotMonitor slotMonitor = _monitorSlot;
+
 // A monitor task must never take the process or its port down: whatever escapes is logged
 // and the monitor ends as if stopped.
 void runMonitorGuarded(Poco::Event* stopEvent, int port, int slot, int subSlot) {
+    SlotMonitor monitor;
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex);
+        monitor = slotMonitor;
+    }
     try {
-        _monitorSlot(stopEvent, port, slot, subSlot);
+        monitor(stopEvent, port, slot, subSlot);
     } catch (const std::exception& e) {
         DebugOut("_monitorSlot %i:%i failed: %s\n", slot + 1, subSlot + 1, e.what());
     } catch (...) {
@@ -47,6 +55,11 @@ void runMonitorGuarded(Poco::Event* stopEvent, int port, int slot, int subSlot) 
 }
 
 }  // namespace
+
+void SetSlotMonitor(SlotMonitor monitor) {
+    std::lock_guard<std::mutex> lock(monitorMutex);
+    slotMonitor = monitor ? std::move(monitor) : SlotMonitor(_monitorSlot);
+}
 
 void VEX_PORT_INIT_RESULT::ReportFirmwareCheck() const {
     if (!firmwareRefused) return;
@@ -210,7 +223,8 @@ bool Send(const std::string& request, std::string& reply, int port, bool trace) 
         DebugOut("Send: %i (port is invalid) %s", port + 1, request.c_str());
         return false;
     }
-    if (!trace) trace = TraceSwitch();
+    const bool traceSwitch = TraceSwitch();  // read once, at the first valid call
+    if (!trace) trace = traceSwitch;
     std::lock_guard<std::recursive_mutex> lock(PortRequestMutex(port));
     if (VEX_Comm::instance().IsStopped(port)) {
         DebugOut("Send: %i (port is stopped) %s\n", port + 1, request.c_str());

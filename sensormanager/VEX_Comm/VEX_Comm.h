@@ -71,6 +71,9 @@ void VEX_DeinitPort(int port);
 VEX_PORT_INIT_RESULT VEX_InitPort(int port);
 
 void _monitorSlot(Poco::Event* stopEvent, int port, int slot, int subSlot);
+// The body the port's monitor tasks run; _monitorSlot unless a test puts another in place.
+using SlotMonitor = std::function<void(Poco::Event*, int, int, int)>;
+void SetSlotMonitor(SlotMonitor monitor);
 
 std::shared_ptr<VEX_SENSOR_STATE> VEX_FindSensor(const std::string& id);
 void VEX_GetSensorIds(std::vector<std::string>& ids);

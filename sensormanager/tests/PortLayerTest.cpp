@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,4 +99,25 @@ TEST(PortLayer, SlotRenumberingOnlyTouchesASingleDigitNearTheStart) {
         {"I.2#2,1,AB\r\n", 1, false, "I.2#4,1,AB\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(RenumberForPort(c.text, c.port, c.toAdapter), c.expected) << c.text;
+}
+
+TEST(PortLayer, AThrowingMonitorTaskLeavesThePortRestartable) {
+    korvane::testing::ChildProcess sim(KORVANE_SIM_PATH, {"--adapters", "1", "--control", ""});
+    ASSERT_TRUE(sim.waitFor("ready", 5s));
+    SetPortName(0, sim.valueOf("uartA"));
+    ASSERT_TRUE(serialOpen(0, 38400));
+    std::atomic<int> runs{0};
+    SetSlotMonitor([&](Poco::Event*, int, int, int) {
+        ++runs;
+        throw std::runtime_error("monitor failure");
+    });
+    ASSERT_FALSE(VEX_Init({0})[0].firmwareRefused);
+    ASSERT_TRUE(waitUntil([&] { return runs == 2; }, 2s));
+    VEX_DeinitPort(0);  // neither rethrows nor leaves the port stopping
+    EXPECT_TRUE(VEX_Comm::instance().IsStopped(0));
+    SetSlotMonitor(nullptr);
+    EXPECT_FALSE(VEX_InitPort(0).firmwareRefused);
+    EXPECT_FALSE(VEX_Comm::instance().IsStopped(0));
+    VEX_DeinitAll();
+    serialClose(0);
 }
