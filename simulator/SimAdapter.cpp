@@ -138,6 +138,15 @@ std::string SimAdapter::reply(const std::string& line, double now) {
     if (!request.addressed) {
         if (request.code == "A.2001") return "I.21#" + firmware + "\r\n";
         if (request.code == "A.9201") return "!\r\n";
+        if (request.code == "A.1003") {
+            if (aliasWriteOpen) return "?-57\r\n";  // still in alias-write mode
+            aliasWriteOpen = true;
+            return "!\r\n";
+        }
+        if (request.code == "A.1113") {
+            aliasWriteOpen = false;
+            return "!\r\n";
+        }
         if (isAckCommand(request.code)) return "!\r\n";
         return "?\r\n";
     }
@@ -192,8 +201,19 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
         return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(spec.value.valueAt(now), 3) +
                "," + formatNumber(spec.temperature.valueAt(now), 2) + ",0\r\n";
     }
-    if (code == "A.2107") return "I.207" + head + "," + model + "\r\n";
-    if (code == "A.2207") return "?-20\r\n";
+    if (code == "A.4204" && takeCountedFault("aliasRefused", slotNumber)) return "?\r\n";
+    std::size_t settingsSize = 0, marker = 0;
+    if (!SettingsBlockLayout(info.deviceClass, settingsSize, marker)) settingsSize = 0;
+    auto memory = memories.try_emplace(address + "/" + spec.serial, settingsSize, CalibrationRecordSize(info.deviceCode),
+                                       spec.historyRecords).first;
+    if (auto answer = memory->second.reply(code, args, head, model)) {
+        if ((code == "A.9000" || code == "A.9001") && answer->size() > 4 && answer->compare(0, 2, "I.") == 0 &&
+            takeCountedFault("crc", slotNumber)) {
+            char& digit = (*answer)[answer->size() - 3];
+            digit = digit == '0' ? '1' : '0';
+        }
+        return *answer;
+    }
     if (code == "A.9000") {
         std::size_t size = 0, marker = 0;
         if (!SettingsBlockLayout(info.deviceClass, size, marker)) return "?\r\n";
