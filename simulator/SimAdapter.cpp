@@ -4,6 +4,7 @@
 #include "AdapterRequests.h"
 
 #include <cstdio>
+#include <iostream>
 #include <cstring>
 #include <sstream>
 
@@ -70,6 +71,9 @@ void SimAdapter::startFaults(double now) {
         if (it->type == "lostAfterCycle") lostCycles += it->count;
         else if (it->type == "remove") {
             if (it->slot >= 1 && it->slot <= 2) slots[it->slot - 1].sensor.reset();
+        } else if (it->type == "newSerial") {
+            // Another sensor of the same kind takes the place: its serial number differs.
+            if (it->slot >= 1 && it->slot <= 2 && slots[it->slot - 1].sensor) slots[it->slot - 1].sensor->serial += "X";
         } else if (it->type != "silence") active.push_back({*it, it->count});
         if (it->type == "silence") {
             ++it;  // silence stays in the list and is checked by time
@@ -202,6 +206,8 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
                "," + formatNumber(spec.temperature.valueAt(now), 2) + ",0\r\n";
     }
     if (code == "A.4204" && takeCountedFault("aliasRefused", slotNumber)) return "?\r\n";
+    if (code == "A.9100" && takeCountedFault("settingsRefused", slotNumber)) return "?\r\n";
+    if (code == "A.9250") std::cout << "sensor restart " << name << slotNumber << " " << spec.serial << std::endl;
     std::size_t settingsSize = 0, marker = 0;
     if (!SettingsBlockLayout(info.deviceClass, settingsSize, marker)) settingsSize = 0;
     auto memory = memories.try_emplace(address + "/" + spec.serial, settingsSize, CalibrationRecordSize(info.deviceCode),

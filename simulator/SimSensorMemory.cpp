@@ -11,6 +11,9 @@ namespace korvane::sim {
 namespace {
 
 constexpr std::size_t kHistoryLimit = 10;
+constexpr std::size_t kLyrRecordSize = 64;
+constexpr const char* kCapName = "CAP-SIM";
+constexpr const char* kCapSerial = "CAPSN-SIM";
 
 // A hex block with its CRC as the requests carry it; false when it does not decode.
 bool decodeArgumentBlock(const std::string& text, std::vector<uint8_t>& bytes) {
@@ -24,8 +27,19 @@ bool decodeArgumentBlock(const std::string& text, std::vector<uint8_t>& bytes) {
 SimSensorMemory::SimSensorMemory(std::size_t settingsSize, std::size_t recordSize, int historyRecords)
     : settingsBlock(settingsSize, 0xFF), recordSize(recordSize) {
     // Records of a freshly made sensor: every byte is 0x10 plus the record's index.
-    for (int i = 0; recordSize > 0 && i < historyRecords && i < static_cast<int>(kHistoryLimit); ++i)
-        history.emplace_back(recordSize, static_cast<uint8_t>(0x10 + i));
+    // An optical oxygen record also names its cap and carries the slope 1.0.
+    for (int i = 0; recordSize > 0 && i < historyRecords && i < static_cast<int>(kHistoryLimit); ++i) {
+        std::vector<uint8_t> record(recordSize, static_cast<uint8_t>(0x10 + i));
+        if (recordSize == kLyrRecordSize) {
+            const float slope = 1.0f;
+            std::memcpy(record.data() + 12, &slope, 4);
+            std::memset(record.data() + 16, 0, 4);
+            std::memset(record.data() + 36, 0, 28);
+            std::memcpy(record.data() + 36, kCapName, std::strlen(kCapName));
+            std::memcpy(record.data() + 52, kCapSerial, std::strlen(kCapSerial));
+        }
+        history.push_back(record);
+    }
 }
 
 std::optional<std::string> SimSensorMemory::reply(const std::string& code, const std::string& args,
