@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <csignal>
 #include <iostream>
+
+#include <pthread.h>
 
 namespace korvane::serviceinit {
 
@@ -17,6 +20,17 @@ using logging::logInformation;
 
 namespace {
 const std::string PRODUCT_PREFIX = "korvane-";
+
+// Termination requests stay pending until the body waits for them, so that one arriving during
+// start-up is neither lost nor kills the process half-way. Threads started later inherit the mask.
+void holdTerminationSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGQUIT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
 
 std::string fullName(const std::string& name) {
     return name.empty() ? std::string() : PRODUCT_PREFIX + ServiceInitializer::stripProductPrefix(name);
@@ -132,6 +146,7 @@ void ServiceInitializer::signalReady() {
 }
 
 int ServiceInitializer::main(const std::vector<std::string>&) {
+    holdTerminationSignals();
     if (!acquireSingleInstanceLock()) return EXIT_ANOTHER_INSTANCE;
     if (!productName.empty()) AppPaths::configure(QString::fromUtf8(productName.c_str()));
     initializeLogger();

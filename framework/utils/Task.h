@@ -1,0 +1,28 @@
+#pragma once
+
+#include <Poco/Task.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace korvane::utils {
+
+// A callable as a Poco task. The callable receives a query that answers true once the task
+// has been cancelled.
+class Task : public Poco::Task {
+public:
+    using CancellationQuery = std::function<bool()>;
+    using Function = std::function<void(const CancellationQuery&)>;
+
+    Task(const std::string& name, const Function& function);
+
+    void runTask() override;
+    bool isRunning() const { return running.load(); }
+
+private:
+    Function function;
+    std::atomic<bool> running{false};
+};
+
+}  // namespace korvane::utils

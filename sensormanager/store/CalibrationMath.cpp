@@ -1,0 +1,108 @@
+#include "store/CalibrationMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sensorstore {
+
+float waterVaporPressure(float t) {
+    return 6.13f + 0.416f * t + 0.018f * t * t + 8.87e-05f * t * t * t + 6.45e-06f * t * t * t * t;
+}
+
+bool calcOxygenPartialPressure(float airPressure, float temperature, float& partialPressure) {
+    const float pw = waterVaporPressure(temperature);
+    if (airPressure - 0.88f * pw < 1e-10f) return false;
+    partialPressure = (airPressure - pw) * 0.2095f;
+    return true;
+}
+
+float calcOxygenSaturationRatio(float value, float temperature, float airPressure) {
+    float partialPressure = 0;
+    if (!calcOxygenPartialPressure(airPressure, temperature, partialPressure)) return 0;
+    return value / partialPressure;
+}
+
+bool CalcDOSatForKelBODAdjustment(float* saturation, float airPressure, float temperature) {
+    if (!saturation || !std::isfinite(airPressure) || !std::isfinite(temperature) || !(airPressure > 0)) return false;
+    const double pw = waterVaporPressure(temperature);
+    if (!std::isfinite(pw) || kStandardAirPressureHpa - pw <= 1e-6 || airPressure - pw <= 0) return false;
+    const double result = (airPressure - pw) / (kStandardAirPressureHpa - pw) * 100.0;
+    if (!std::isfinite(result)) return false;
+    *saturation = static_cast<float>(result);
+    return true;
+}
+
+bool calcBodProbeSlope(float* slope, float current, float zeroCurrent, float saturation, float temperature,
+                       float airPressure) {
+    float pO2 = 0;
+    if (!slope || !calcOxygenPartialPressure(airPressure, temperature, pO2)) return false;
+    const float divisor = saturation / 100.0f * pO2;
+    if (divisor <= 1e-6f) return false;
+    *slope = (current - zeroCurrent) / divisor;
+    return true;
+}
+
+bool bodOxygenFromCurrent(float* oxygen, float current, float slope, float zeroCurrent) {
+    if (!oxygen || slope < 1e-6f) return false;
+    *oxygen = (current - zeroCurrent) / slope;
+    return true;
+}
+
+bool normalizeCurrentTo20C(bool blackCap, float* normalized, float current, float temperature) {
+    const double d = temperature - 20.0;
+    const double divisor = blackCap ? 1 + 0.031097 * d + 0.00022954 * d * d
+                                    : 1 + 0.054214 * d + 0.001188 * d * d + 9.9928e-06 * d * d * d;
+    if (!normalized || divisor < 1e-20) return false;
+    *normalized = static_cast<float>(std::max(current, 0.0f) / divisor);
+    return true;
+}
+
+float oxygenSaturationRatioAtStandardPressure(float value, float temperature) {
+    return calcOxygenSaturationRatio(value, temperature, static_cast<float>(kStandardAirPressureHpa));
+}
+
+float oxygenSaturationRatioAt(float value, float temperature, float airPressure) {
+    return calcOxygenSaturationRatio(value, temperature, airPressure);
+}
+
+std::pair<double, double> orpToStandardHydrogenElectrode(int referenceElectrolyte, double value, double temperature) {
+    const float t = static_cast<float>(temperature);
+    const float offset = referenceElectrolyte == 0 ? 224.2f - 0.6318f * t - 0.001699f * t * t
+                                                   : 220.5f - 0.9286f * t - 0.001277f * t * t;
+    return {value + offset, offset};
+}
+
+void DriftDetector::init(std::size_t n, double slope, double residual) {
+    window = std::min<std::size_t>(std::max<std::size_t>(n, 1), 30);
+    slopeLimit = slope;
+    residualLimit = residual;
+    samples.clear();
+    stable = false;
+    fitted = 0;
+}
+
+void DriftDetector::add(double value) {
+    samples.push_back(value);
+    while (samples.size() > window) samples.pop_front();
+    const double n = static_cast<double>(samples.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double x = static_cast<double>(i);
+        sx += x;
+        sy += samples[i];
+        sxx += x * x;
+        sxy += x * samples[i];
+    }
+    const double denominator = n * sxx - sx * sx;
+    const double slope = denominator != 0 ? (n * sxy - sx * sy) / denominator : 0.0;
+    const double intercept = (sy - slope * sx) / n;
+    double squares = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double r = samples[i] - (intercept + slope * static_cast<double>(i));
+        squares += r * r;
+    }
+    fitted = intercept + slope * (n - 1);
+    stable = samples.size() == window && std::fabs(slope) <= slopeLimit && std::sqrt(squares / n) <= residualLimit;
+}
+
+}  // namespace sensorstore

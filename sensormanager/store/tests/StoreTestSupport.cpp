@@ -1,0 +1,185 @@
+#include "StoreTestSupport.h"
+
+#include "store/SensorDataDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace sensorstore;
+
+int FakePortFacade::GetSensorClass(const std::string& id, SensorIdentityRecord& identity) {
+    FakeSensor* s = find(id);
+    if (!s) return 0;
+    identity = s->identity;
+    return s->classCode;
+}
+
+bool FakePortFacade::GetLastMeasurement(const std::string& id, float& a, float& b) {
+    FakeSensor* s = find(id);
+    if (!s || !s->hasMeasurement) return false;
+    a = s->first;
+    b = s->second;
+    return true;
+}
+
+bool FakePortFacade::GetCapInfo(const std::string& id, OxygenCapRecord& cap) {
+    FakeSensor* s = find(id);
+    if (!s || !s->capKnown) return false;
+    cap = s->cap;
+    return true;
+}
+
+uint16_t FakePortFacade::GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) {
+    FakeSensor* s = find(id);
+    if (!s || cursor >= s->history.size()) return 0;
+    record = s->history[cursor];
+    return static_cast<uint16_t>(cursor + 1);
+}
+
+bool FakePortFacade::GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) {
+    FakeSensor* s = find(id);
+    if (!s || s->initialHmk.empty()) return false;
+    record = s->initialHmk;
+    return true;
+}
+
+bool FakePortFacade::WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) {
+    FakeSensor* s = find(id);
+    if (!s) return false;
+    s->initialHmk = record;
+    ++s->hmkWrites;
+    return true;
+}
+
+namespace {
+bool writeCurrent(FakeSensor* s, const std::vector<uint8_t>& record) {
+    if (!s) return false;
+    s->history.insert(s->history.begin(), record);
+    ++s->calibrationWrites;
+    return true;
+}
+}  // namespace
+
+bool FakePortFacade::WritePhCalibration(const std::string& id, const std::vector<uint8_t>& r) {
+    return writeCurrent(find(id), r);
+}
+bool FakePortFacade::WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& r) {
+    return writeCurrent(find(id), r);
+}
+bool FakePortFacade::WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& r) {
+    return writeCurrent(find(id), r);
+}
+
+bool FakePortFacade::GetPhSettings(const std::string& id, PhSettings& s) {
+    FakeSensor* f = find(id);
+    if (!f || !f->settingsReadable) return false;
+    s = f->ph;
+    return true;
+}
+bool FakePortFacade::GetCondSettings(const std::string& id, CondSettings& s) {
+    FakeSensor* f = find(id);
+    if (!f || !f->settingsReadable) return false;
+    s = f->cond;
+    return true;
+}
+bool FakePortFacade::GetTurbiditySettings(const std::string& id, TurbiditySettings& s) {
+    FakeSensor* f = find(id);
+    if (!f || !f->settingsReadable) return false;
+    s = f->turbidity;
+    return true;
+}
+bool FakePortFacade::SetPhSettings(const std::string& id, const PhSettings& s) {
+    FakeSensor* f = find(id);
+    if (!f) return false;
+    f->ph = s;
+    return true;
+}
+bool FakePortFacade::SetCondSettings(const std::string& id, const CondSettings& s) {
+    FakeSensor* f = find(id);
+    if (!f) return false;
+    f->cond = s;
+    return true;
+}
+bool FakePortFacade::SetTurbiditySettings(const std::string& id, const TurbiditySettings& s) {
+    FakeSensor* f = find(id);
+    if (!f) return false;
+    f->turbidity = s;
+    return true;
+}
+bool FakePortFacade::SetSlopeAdjust(const std::string& id, float value) {
+    FakeSensor* f = find(id);
+    if (!f) return false;
+    f->slopeAdjust = value;
+    return true;
+}
+bool FakePortFacade::SetT90(const std::string& id, float value) {
+    FakeSensor* f = find(id);
+    if (!f || !f->acceptT90) return false;
+    f->t90 = value;
+    return true;
+}
+bool FakePortFacade::GetRalvixCapData(const std::string& id, RalvixCapData& cap) {
+    FakeSensor* f = find(id);
+    if (!f || !f->ralvixCapReadable) return false;
+    cap = f->ralvixCap;
+    return true;
+}
+bool FakePortFacade::SetRalvixCapCode(const std::string& id, const std::string& capCode) {
+    FakeSensor* f = find(id);
+    if (!f) return false;
+    f->writtenCapCode = capCode;
+    return true;
+}
+bool FakePortFacade::SetSensorAlias(const std::string& id, const std::string& alias) {
+    FakeSensor* f = find(id);
+    if (!f) return false;
+    f->identity.alias = alias;
+    return true;
+}
+void FakePortFacade::GetSensorNames(std::vector<std::string>& ids) {
+    for (const auto& entry : sensors) ids.push_back(entry.first);
+}
+
+void StoreTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    setSensorManagerDataDirectory(dataDir());
+    setSensorPortFacade(port);
+}
+
+void StoreTest::TearDown() { setSensorPortFacade(nullptr); }
+
+FakeSensor& StoreTest::addSensor(const std::string& id, int classCode, uint16_t productCode) {
+    FakeSensor& s = port->sensors[id];
+    s.classCode = classCode;
+    s.identity.productCode = productCode;
+    s.identity.model = "MODEL-" + id;
+    s.identity.serialNo = "SN-" + id;
+    s.identity.swVersion = "1.23";
+    return s;
+}
+
+std::string StoreTest::readFile(const std::string& relative) const {
+    QFile file(dir.filePath(QString::fromStdString(relative)));
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void StoreTest::writeFile(const std::string& relative, const std::string& text) const {
+    const QString path = dir.filePath(QString::fromStdString(relative));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+bool StoreTest::exists(const std::string& relative) const {
+    return QFileInfo::exists(dir.filePath(QString::fromStdString(relative)));
+}
+
+JsonDocument parsed(const std::string& text) {
+    JsonDocument d;
+    d.Parse(text.c_str());
+    EXPECT_FALSE(d.HasParseError()) << text;
+    return d;
+}
