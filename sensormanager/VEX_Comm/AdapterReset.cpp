@@ -45,7 +45,12 @@ void resetThreadBody(int port, std::promise<void>* started) {
             std::lock_guard<std::recursive_mutex> lock(PortRequestMutex(port));
             CloseAdapterPort(port);
             ResetAdapterPort(port);
-            OpenAdapterPort(port, 38400);
+            // A stop that arrived meanwhile keeps the port closed: shut-down is under way.
+            if (!termination.isSet()) OpenAdapterPort(port, 38400);
+        }
+        if (termination.isSet()) {
+            resetInProgress = false;
+            return;
         }
         result = VEX_InitPort(port);
         result.ReportFirmwareCheck();
@@ -56,7 +61,8 @@ void resetThreadBody(int port, std::promise<void>* started) {
     if (!ran || port < 0 || port > 1) return;
     // An adapter still silent after its power cycle is tried again later instead of
     // staying dead until the service restarts.
-    if (!result.firmwareRefused) {
+    // Only silence is retried: an adapter that answers with too old a firmware stays refused.
+    if (!result.firmwareRefused || !result.firmwareVersion.empty()) {
         retryCounts[port] = 0;
         return;
     }

@@ -121,6 +121,8 @@ bool VEX_SENSOR_STATE::readIdentity() {
         bRun = false;
         return false;
     }
+    std::string identityText = reply;
+    while (!identityText.empty() && (identityText.back() == '\r' || identityText.back() == '\n')) identityText.pop_back();
     std::string name = read.model;
     if (subSlot == 0) {
         SensorNameReply alias;
@@ -151,7 +153,7 @@ bool VEX_SENSOR_STATE::readIdentity() {
     ident = read;
     displayName = name;
     recordSize = CalibrationRecordSize(read.deviceCode);
-    DebugOut("Sensor %s init read %s\n", ident.identifier.c_str(), reply.c_str());
+    DebugOut("Sensor %s init read %s\n", ident.identifier.c_str(), identityText.c_str());
     return true;
 }
 

@@ -223,7 +223,8 @@ bool Send(const std::string& request, std::string& reply, int port, bool trace) 
         DebugOut("Send: %i (port is invalid) %s", port + 1, request.c_str());
         return false;
     }
-    if (!trace) trace = TraceSwitch();
+    const bool traceSwitch = TraceSwitch();  // read once, at the first valid call
+    if (!trace) trace = traceSwitch;
     std::lock_guard<std::recursive_mutex> lock(PortRequestMutex(port));
     if (VEX_Comm::instance().IsStopped(port)) {
         DebugOut("Send: %i (port is stopped) %s\n", port + 1, request.c_str());

@@ -8,7 +8,9 @@ using namespace std::chrono_literals;
 using korvane::testing::SimulatorFixture;
 
 namespace {
-const char* kTwoAdapters = R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}, "B1": {"kind": "cond", "serial": "C1"}}})";
+const char* kTwoAdapters =
+    R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}, "B1": {"kind": "cond", "serial": "C1"},
+                  "B2": {"kind": "central", "serial": "W9"}}})";
 }
 
 class ProbelinkdStart : public SimulatorFixture {};
@@ -25,7 +27,10 @@ TEST_F(ProbelinkdStart, RegistersSensorsRenumbersUartBAndStopsOnSigterm) {
     // Empty slots answer "?" and stay quiet.
     std::this_thread::sleep_for(2500ms);
     EXPECT_EQ(p.count("_monitorSlot 2:1 invalid response"), 0);
-    EXPECT_EQ(p.count("_monitorSlot 4:1 invalid response"), 0);
+    // The central in the second slot of UART B runs as slot 4.
+    EXPECT_GT(p.count("_monitorSlot 4:1 wireless central (SW-Ver 1.23) detected"), 0);
+    EXPECT_GT(p.count("Wireless 4 lifecycle started"), 0);
+    EXPECT_GT(p.count("Send: 2 A.9010#4,0,0,0\\r\\n"), 0);
     EXPECT_GE(p.count("Send: 1 A.9006#2\\r\\n"), 2);
 
     p.signal(SIGTERM);
@@ -83,4 +88,17 @@ TEST_F(ProbelinkdStart, ResetOptionExitsZeroWhenAdaptersCameBack) {
     startProbelinkd({"-r"});
     EXPECT_EQ(probelinkd->waitExit(15s), 0) << probelinkd->output();
     EXPECT_TRUE(probelinkd->waitFor("VEX-Adapter 1 found after reset on USB: 3", 1s)) << probelinkd->output();
+}
+
+TEST_F(ProbelinkdStart, AdapterWithOldFirmwareIsRefusedAndTheOtherRuns) {
+    startSimulator(R"({"firmware": {"A": "0.55.0"}, "slots": {"A1": {"kind": "ph"}, "B1": {"kind": "cond", "serial": "C1"}}})");
+    startProbelinkd();
+    auto& p = *probelinkd;
+    ASSERT_TRUE(p.waitFor("Sensor 3:1 COND-SIM 3001-C1 lifecycle started", 8s)) << p.output();
+    EXPECT_NE(p.output().find("Port 1: adapter firmware 0.55.0 refused (minimum 0.55.1)"), std::string::npos);
+    EXPECT_NE(p.output().find("VEX-Adapter 1 port not started: firmware 0.55.0 does not meet the required minimum 0.55.1"),
+              std::string::npos);
+    EXPECT_EQ(p.count("Send: 1 A.9006"), 0);
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.waitExit(8s), 0);
 }
