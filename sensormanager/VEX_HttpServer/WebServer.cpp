@@ -29,7 +29,11 @@ public:
     void run() override {
         std::unique_ptr<Poco::Net::HTTPServer> server;
         try {
-            Poco::Net::ServerSocket socket(Poco::Net::SocketAddress(kListenAddress, port), kBacklog);
+            // Address reuse for a quick restart, but no port sharing: a second server on the
+            // same port must fail instead of splitting the requests.
+            Poco::Net::ServerSocket socket;
+            socket.bind(Poco::Net::SocketAddress(kListenAddress, port), true, false);
+            socket.listen(kBacklog);
             server = std::make_unique<Poco::Net::HTTPServer>(new WebServerRequestHandlerFactory, socket,
                                                              new Poco::Net::HTTPServerParams);
             server->start();
