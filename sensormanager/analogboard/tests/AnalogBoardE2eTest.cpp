@@ -201,6 +201,14 @@ TEST_F(AnalogBoardE2e, ProbelinkdServesTheBoardConfigurationOverHttp) {
     EXPECT_EQ(factory.first, 200);
     EXPECT_EQ(factory.second.rfind("{\n  \"payloadType\": \"analogFactoryCalibration\",", 0), 0u) << factory.second;
     EXPECT_EQ(http(port, "GET", "/api/v1/sensors/04b1-99/analog/settings").first, 404);
+    EXPECT_EQ(http(port, "GET", "/api/v1/foo").first, 404);
+    EXPECT_EQ(http(port, "PUT", base + "settings").first, 405);
+    ASSERT_TRUE(probelinkd->waitFor("PUT Request: " + base + "settings, keepAlive off", 2s)) << probelinkd->output();
+    const std::string out = probelinkd->output();
+    EXPECT_NE(out.find("GET Request: /api/v1/foo, keepAlive off"), std::string::npos);
+    EXPECT_GE(probelinkd->count("Response: not handled"), 3);
+    EXPECT_NE(out.find("Received request for setting analog measurement config for sensor 04b1-12345"),
+              std::string::npos);
     probelinkd->signal(SIGTERM);
     EXPECT_EQ(probelinkd->waitExit(8s), 0) << probelinkd->output();
 }
