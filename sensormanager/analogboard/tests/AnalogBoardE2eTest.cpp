@@ -206,7 +206,8 @@ TEST_F(AnalogBoardE2e, ProbelinkdServesTheBoardConfigurationOverHttp) {
     ASSERT_TRUE(probelinkd->waitFor("PUT Request: " + base + "settings, keepAlive off", 2s)) << probelinkd->output();
     const std::string out = probelinkd->output();
     EXPECT_NE(out.find("GET Request: /api/v1/foo, keepAlive off"), std::string::npos);
-    EXPECT_GE(probelinkd->count("Response: not handled"), 3);
+    // The unknown board identifier was answered by its endpoint, so it is not among them.
+    EXPECT_EQ(probelinkd->count("Response: not handled"), 2);
     EXPECT_NE(out.find("Received request for setting analog measurement config for sensor 04b1-12345"),
               std::string::npos);
     probelinkd->signal(SIGTERM);
