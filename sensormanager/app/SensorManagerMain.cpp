@@ -11,6 +11,7 @@
 #include "analogboard/AnalogBoardManager.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
+#include "store/SensorDataDirectory.h"
 #include "utils/TargetHardware.h"
 
 #include <QDir>
@@ -148,6 +149,7 @@ int RunSensorManager(int argc, const char* const* argv) {
         log.information("VEX-Adapter " + std::to_string(port + 1) + " on: " + GetPortName(port));
     }
     StartAirPressurePolling();
+    sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
     log.information("Starting server ...");
     StartWebServer();
