@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
 #include "sensors/SensorModelSetup.h"
+#include "store/SensorDataDirectory.h"
 #include "utils/TargetHardware.h"
 
 #include <QDir>
@@ -149,6 +150,7 @@ int RunSensorManager(int argc, const char* const* argv) {
         log.information("VEX-Adapter " + std::to_string(port + 1) + " on: " + GetPortName(port));
     }
     StartAirPressurePolling();
+    sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
     InstallSensorModel();
     log.information("Starting server ...");
