@@ -9,6 +9,7 @@
 #include "VEX_HttpServer/TpnLogger.h"
 #include "VEX_HttpServer/WebServer.h"
 #include "analogboard/AnalogBoardManager.h"
+#include "calibration/SensorCalibrationAccess.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
 #include "store/SensorDataDirectory.h"
@@ -66,6 +67,7 @@ void stopAll(const std::vector<int>& ports) {
     log.information("Stopping server ...");
     StopWebServer();
     log.information("Server stopped");
+    uninstallCalibrations();
     log.Shutdown();
     std::cout << "Done" << std::endl;
 }
@@ -151,6 +153,7 @@ int RunSensorManager(int argc, const char* const* argv) {
     StartAirPressurePolling();
     sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
+    installSensorStoreAndCalibrations();
     log.information("Starting server ...");
     StartWebServer();
     log.information("Server started");
