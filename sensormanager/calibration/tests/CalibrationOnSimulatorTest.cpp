@@ -7,10 +7,17 @@
 #include "VEX_Comm/SimpleSerial.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "calibration/SensorCalibrationAccess.h"
+#include "store/CalibrationHistoryStore.h"
 #include "store/CalibrationNames.h"
+#include "store/RuntimeSettings.h"
+#include "store/SensorDataDirectory.h"
+#include "store/SensorNeeds.h"
+#include "store/VexSensorPortFacade.h"
 #include "store/CalibrationRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <filesystem>
@@ -126,4 +133,37 @@ TEST(CalibrationOnSimulator, TurbidityAndOpticalBodProbeFromStartToAccept) {
     ASSERT_NE(VEX_GetCalibrationRecord9("7781-B1", bodRecord, 0), 0);
     EXPECT_EQ(bodRecord[31], 2);  // zero point
     EXPECT_EQ(bodRecord[34], 1);
+}
+
+// Settings the sensor manager keeps itself and calibrations of its store outlive a restart of
+// the port layer and of the runtime-settings cache.
+TEST(CalibrationOnSimulator, SettingsAndCalibrationsSurviveARestart) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    setSensorManagerDataDirectory(data.path().toStdString());
+    setSensorPortFacade(std::make_shared<VexSensorPortFacade>());
+    const char* scenario = R"({"slots": {"A1": {"kind": "orp", "serial": "R1", "value": 120},
+        "A2": {"kind": "turbidity", "serial": "T2", "value": 1.5}}})";
+    SensorNeeds needs;
+    {
+        SimulatedSensors sensors(scenario);
+        ASSERT_TRUE(sensors.started);
+        ASSERT_TRUE(sensors.await("6123-R1"));
+        ASSERT_TRUE(needs.SetSettings("6123-R1", "orpSettings", "json", R"({"measurementMode":"SHEP"})"));
+        JsonDocument calibration;
+        ASSERT_TRUE(parseJson(R"({"payloadType":"turbidityCalibration","payload":{"completedAt":"2024-05-01T10:00:00Z",
+            "bValid":true,"calPointCount":2}})", calibration));
+        storeCalibration("9001-T2", calibration);
+    }
+    resetRuntimeSettingsCache();
+    SimulatedSensors sensors(scenario);
+    ASSERT_TRUE(sensors.started);
+    ASSERT_TRUE(sensors.await("6123-R1"));
+    std::string out;
+    ASSERT_TRUE(needs.GetSettings("6123-R1", "orpSettings", "json", out));
+    EXPECT_NE(out.find(R"("measurementMode":"SHEP")"), std::string::npos) << out;
+    JsonDocument current;
+    ASSERT_TRUE(loadCalibration("9001-T2", kCurrentCalibrationName, current));
+    EXPECT_EQ(current["payload"]["calPointCount"].GetInt(), 2);
+    setSensorPortFacade(nullptr);
 }
