@@ -12,6 +12,7 @@
 #include "calibration/SensorCalibrationAccess.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
+#include "sensors/SensorModelSetup.h"
 #include "store/SensorDataDirectory.h"
 #include "utils/TargetHardware.h"
 
@@ -154,6 +155,7 @@ int RunSensorManager(int argc, const char* const* argv) {
     sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
     installSensorStoreAndCalibrations();
+    InstallSensorModel();
     log.information("Starting server ...");
     StartWebServer();
     log.information("Server started");
