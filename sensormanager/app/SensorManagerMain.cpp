@@ -9,8 +9,11 @@
 #include "VEX_HttpServer/TpnLogger.h"
 #include "VEX_HttpServer/WebServer.h"
 #include "analogboard/AnalogBoardManager.h"
+#include "calibration/SensorCalibrationAccess.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
+#include "sensors/SensorModelSetup.h"
+#include "store/SensorDataDirectory.h"
 #include "utils/TargetHardware.h"
 
 #include <QDir>
@@ -65,6 +68,7 @@ void stopAll(const std::vector<int>& ports) {
     log.information("Stopping server ...");
     StopWebServer();
     log.information("Server stopped");
+    uninstallCalibrations();
     log.Shutdown();
     std::cout << "Done" << std::endl;
 }
@@ -148,7 +152,10 @@ int RunSensorManager(int argc, const char* const* argv) {
         log.information("VEX-Adapter " + std::to_string(port + 1) + " on: " + GetPortName(port));
     }
     StartAirPressurePolling();
+    sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
+    installSensorStoreAndCalibrations();
+    InstallSensorModel();
     log.information("Starting server ...");
     StartWebServer();
     log.information("Server started");
