@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -50,21 +51,27 @@ int main(int argc, char** argv) {
         const QString pipelineFile = dir.filePath("pipeline.dump");
         const QString bareTarget = live + "_bare";
 
-        auto start = std::chrono::steady_clock::now();
-        run("pg_dump", server + QStringList{"-d", live, "-Fc", "-f", bareFile}, config->getPassword());
-        BenchDatabase::maintenance(QString("CREATE DATABASE \"%1\"").arg(bareTarget));
-        run("pg_restore", server + QStringList{"-d", bareTarget, "-v", bareFile}, config->getPassword());
-        const double bare = secondsSince(start);
-        BenchDatabase::maintenance(QString("DROP DATABASE \"%1\"").arg(bareTarget));
-
         auto configFactory = bench.configFactory();
         korvane::utils::DbUtils dbUtils(configFactory,
                                         std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory));
-        start = std::chrono::steady_clock::now();
-        if (!dbUtils.exportDatabaseToFile(pipelineFile, live) || !dbUtils.importDatabaseFromFile(pipelineFile, live)) {
-            throw std::runtime_error("pipeline failed");
+        // Three rounds each, alternating; the best time of each side counts.
+        double bare = 1e9;
+        double pipeline = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            run("pg_dump", server + QStringList{"-d", live, "-Fc", "-f", bareFile}, config->getPassword());
+            BenchDatabase::maintenance(QString("CREATE DATABASE \"%1\"").arg(bareTarget));
+            run("pg_restore", server + QStringList{"-d", bareTarget, "-v", bareFile}, config->getPassword());
+            bare = std::min(bare, secondsSince(start));
+            BenchDatabase::maintenance(QString("DROP DATABASE \"%1\"").arg(bareTarget));
+
+            start = std::chrono::steady_clock::now();
+            if (!dbUtils.exportDatabaseToFile(pipelineFile, live) ||
+                !dbUtils.importDatabaseFromFile(pipelineFile, live)) {
+                throw std::runtime_error("pipeline failed");
+            }
+            pipeline = std::min(pipeline, secondsSince(start));
         }
-        const double pipeline = secondsSince(start);
         std::printf("dump_restore_bench: %d measurement results\n", kResults);
         std::printf("bare pg_dump + pg_restore %6.2f s   pipeline %6.2f s   ratio %4.2f\n", bare, pipeline,
                     pipeline / bare);

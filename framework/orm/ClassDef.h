@@ -68,6 +68,12 @@ QSqlError executeWrite(QSqlDatabase& db, const QString& sql, const QVariantList&
 QSqlError selectLinks(QSqlDatabase& db, const QString& joinTable, const QString& ownColumn, const QString& otherColumn,
                       const QVariantList& keys, std::vector<std::pair<QString, QString>>& links);
 
+// Whether row survived the nested relations (they only ever remove rows).
+template <class U>
+bool kept(const std::vector<U*>& survivors, std::size_t fetched, const U* row) {
+    return survivors.size() == fetched || std::find(survivors.begin(), survivors.end(), row) != survivors.end();
+}
+
 template <class T>
 class ClassDef {
 public:
@@ -132,7 +138,7 @@ public:
             if (e.isValid()) return e;
             std::map<QString, std::shared_ptr<U>> byKey;
             for (auto& row : rows) {
-                if (std::find(raw.begin(), raw.end(), row.get()) != raw.end()) byKey[target.keyOf(*row)] = row;
+                if (kept(raw, rows.size(), row.get())) byKey[target.keyOf(*row)] = row;
             }
             std::vector<T*> kept;
             for (T* o : objects) {
@@ -170,7 +176,7 @@ public:
             if (e.isValid()) return e;
             std::map<QString, C> lists;
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (std::find(raw.begin(), raw.end(), rows[i].get()) == raw.end()) continue;
+                if (!kept(raw, rows.size(), rows[i].get())) continue;
                 ContainerTraits<C>::append(lists[self.keyFromColumn(owners[i])], rows[i]);
             }
             std::vector<T*> kept;
@@ -227,7 +233,7 @@ public:
             if (e.isValid()) return e;
             std::map<QString, std::shared_ptr<U>> byKey;
             for (auto& row : rows) {
-                if (std::find(raw.begin(), raw.end(), row.get()) != raw.end()) byKey[target.keyOf(*row)] = row;
+                if (kept(raw, rows.size(), row.get())) byKey[target.keyOf(*row)] = row;
             }
             std::map<QString, C> lists;
             for (const auto& link : links) {

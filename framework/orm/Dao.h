@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
 #include <memory>
@@ -17,7 +18,17 @@
 // The mapper's operations on registered entity classes. Each returns a QSqlError that is
 // invalid on success. db may be null for the default connection. Every value is bound.
 // A write that touches several rows runs in one transaction (a savepoint when the caller
-// has one open, see Transaction.h).
+// has one open, see Transaction.h); a layer that groups several operations into one
+// transaction opens it with orm::WriteScope, never with QSqlDatabase::transaction().
+//
+//   fetch_by_id(obj, db, columns)                     error when no row has the id
+//   fetch_by_id_with_relation(relations, obj, db)     relations: list, or one text split at "|"
+//   fetch_by_query(query, list | obj, db, columns)    fetch_all(list, db, columns)
+//   fetch_by_query_with_relation(relations, query, list, db)
+//   count<T>(n, query, db)      exist(obj, db)         call_query(query, db)
+//   insert, save (update or insert by id), update, delete_by_id: one object or a list
+//   insert_with_relation, save_with_relation, update_with_relation(relations, obj, db):
+//     many-to-one targets are saved first, to-many rows after; join rows become exactly the list
 namespace korvane::orm {
 
 // The given connection, or the default connection kept in fallback.
@@ -186,8 +197,12 @@ QSqlError fetchWhereIn(QSqlDatabase& db, const QString& column, const QVariantLi
                        std::vector<std::shared_ptr<T>>& out, std::vector<QString>* keyOfRow) {
     constexpr int kChunk = 500;
     QVariantList unique;
+    QSet<QString> seen;
     for (const QVariant& k : keys) {
-        if (!unique.contains(k)) unique << k;
+        if (!seen.contains(k.toString())) {
+            seen.insert(k.toString());
+            unique << k;
+        }
     }
     const ClassDef<T>& def = ClassDef<T>::instance();
     for (int start = 0; start < unique.size(); start += kChunk) {
@@ -308,7 +323,7 @@ QSqlError fetch_by_query_with_relation(const QStringList& relations, const SqlQu
     if (e.isValid()) return e;
     out.clear();
     for (auto& row : rows) {
-        if (std::find(objects.begin(), objects.end(), row.get()) != objects.end()) out.push_back(row);
+        if (kept(objects, rows.size(), row.get())) out.push_back(row);
     }
     return QSqlError();
 }
