@@ -26,6 +26,11 @@ double Simulator::now() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+bool Simulator::enableAnalogBoard(const std::string& settings, std::string& error) {
+    if (!analog) analog = std::make_unique<SimAnalogBoardServer>();
+    return analog->configure(settings, error);
+}
+
 bool Simulator::start(std::string& error) {
     started = std::chrono::steady_clock::now();
     const char letters[] = {'A', 'B'};
@@ -55,6 +60,7 @@ bool Simulator::start(std::string& error) {
             return false;
         }
     }
+    if (analog && !analog->start(error)) return false;
     if (!links.empty()) writeLinks();
     return true;
 }
@@ -74,6 +80,11 @@ void Simulator::writeLinks() {
         const fs::path usb = byPath / ("platform-sim-usb-0:1." + std::to_string(channel.adapter->hubPort()) + ":1.0-port0");
         fs::remove(usb, ignored);
         fs::create_symlink(channel.pty->slavePath(), usb, ignored);
+    }
+    if (analog) {
+        const fs::path board = dir / "analog";
+        fs::remove(board, ignored);
+        fs::create_symlink(analog->ptyPath(), board, ignored);
     }
 }
 
@@ -98,6 +109,7 @@ void Simulator::serveChannel(Channel& channel) {
 }
 
 std::string Simulator::controlCommand(const std::string& line) {
+    if (line.rfind("analog ", 0) == 0) return analog ? analog->control(line.substr(7)) : "error: no analog board\n";
     char verb[16] = {};
     unsigned hubPort = 0;
     if (std::sscanf(line.c_str(), "%15s %u", verb, &hubPort) != 2) return "error: expected 'query N' or 'cycle N'\n";

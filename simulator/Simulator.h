@@ -2,6 +2,7 @@
 
 #include "PtyEndpoint.h"
 #include "SimAdapter.h"
+#include "SimAnalogBoardServer.h"
 #include "SimScenario.h"
 
 #include <atomic>
@@ -19,11 +20,15 @@ public:
     Simulator(const Scenario& scenario, std::string controlPath, std::string linkDirectory);
     ~Simulator();
 
+    // Serves an analog board on a pty of its own as well; call before start().
+    bool enableAnalogBoard(const std::string& settings, std::string& error);
     bool start(std::string& error);
     // Serves until stop() (or SIGINT/SIGTERM in the program).
     void run(const std::atomic<bool>& stopFlag);
 
     std::vector<std::string> ptyPaths() const;
+    // Empty without an analog board.
+    std::string analogPtyPath() const { return analog ? analog->ptyPath() : std::string(); }
     const std::string& controlPath() const { return control; }
 
 private:
@@ -43,6 +48,7 @@ private:
     std::string control;
     std::string links;
     std::vector<Channel> channels;
+    std::unique_ptr<SimAnalogBoardServer> analog;
     int controlFd = -1;
     std::chrono::steady_clock::time_point started;
 };

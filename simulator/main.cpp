@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,16 @@ Simulated sensor adapters on pseudo-terminals for korvane-probelinkd.
                        One line per connection: "query <hubport>" or "cycle <hubport>";
                        the answer is the hub tool's status text. Adapter A is on hub port 3,
                        adapter B on hub port 4; a cycle keeps the adapter off for 1 s.
+  --analog-board       serve a simulated analog board on a pty of its own
+                       (inter-module frames, 38400 8N1; link <dir>/analog)
+  --analog <settings>  the same, with settings: comma-separated key=value pairs
+                       mv=<mV>, temp=<degC>, measError=<error code>, deviceType=<n>,
+                       version=<a.b.c>, serial=<first>:<second>,
+                       modes=<primary>:<temperature> (stored configuration, default 0:0),
+                       fault=none|silence|late|crc with count=<n> (-1 = until changed),
+                       delay=<ms> (late, default 350) and command=<code> (only that command)
+                       The control socket takes the same settings as "analog <settings>",
+                       and "analog history" lists the command codes received so far.
   -h, --help           this text
 
 Scenario file:
@@ -48,7 +59,8 @@ Scenario file:
   crc (bad block checksum), lostAfterCycle (count power cycles leave the adapter away
   until the next cycle), remove (the sensor is unplugged at 'at').
 
-On start it prints "uartA: <pty>", "uartB: <pty>", "control: <path>" and "ready".
+On start it prints "uartA: <pty>", "uartB: <pty>", "analog: <pty>" (with an analog board),
+"control: <path>" and "ready".
 )";
 }
 
@@ -60,6 +72,7 @@ int main(int argc, char** argv) {
     const char* controlEnv = std::getenv("KORVANE_SIM_CONTROL");
     std::string controlPath = (controlEnv && *controlEnv) ? controlEnv : "/tmp/korvane-sim.control";
     std::string linkDir, error;
+    std::vector<std::string> analogSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         auto value = [&]() -> std::string {
@@ -91,6 +104,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             scenario.firmware[text[0]] = text.substr(2);
+        } else if (argument == "--analog-board") {
+            analogSettings.emplace_back();
+        } else if (argument == "--analog") {
+            analogSettings.push_back(value());
         } else if (argument == "--link-dir") {
             linkDir = value();
         } else if (argument == "--control") {
@@ -104,6 +121,12 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
     Simulator simulator(scenario, controlPath, linkDir);
+    for (const auto& settings : analogSettings) {
+        if (!simulator.enableAnalogBoard(settings, error)) {
+            std::cerr << "bad --analog: " << error << "\n";
+            return 2;
+        }
+    }
     if (!simulator.start(error)) {
         std::cerr << "korvane-sim: " << error << "\n";
         return 1;
@@ -111,6 +134,7 @@ int main(int argc, char** argv) {
     const auto paths = simulator.ptyPaths();
     const char letters[] = {'A', 'B'};
     for (std::size_t i = 0; i < paths.size(); ++i) std::cout << "uart" << letters[i] << ": " << paths[i] << "\n";
+    if (!simulator.analogPtyPath().empty()) std::cout << "analog: " << simulator.analogPtyPath() << "\n";
     std::cout << "control: " << simulator.controlPath() << "\n" << "ready" << std::endl;
     simulator.run(stopRequested);
     return 0;

@@ -1,13 +1,65 @@
 #pragma once
 
+#include "analogboard/AnalogboardInterface.h"
+#include "analogboard/IAnalogBoard.h"
+#include "korvane_inter_lab_comm.pb.h"
+
+#include <Poco/Event.h>
+#include <Poco/RWLock.h>
+
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 
-// The analog measuring board behind its own serial line. This build has no board client:
-// Init reports that the board cannot be set up.
-class AnalogBoardManager {
+// The analog measuring board as the sensor manager sees it: brought up at start-up, polled
+// every 100 ms by a monitor thread that caches the latest mV and temperature, given new pH
+// calibrations, and its factory calibration rendered as JSON.
+class AnalogBoardManager : public IAnalogBoard {
 public:
-    int Init(const std::string& device);
-};
+    AnalogBoardManager() = default;
+    ~AnalogBoardManager() override;
+    AnalogBoardManager(const AnalogBoardManager&) = delete;
+    AnalogBoardManager& operator=(const AnalogBoardManager&) = delete;
 
-void SetAnalogBoard(AnalogBoardManager* board);
-AnalogBoardManager* GetAnalogBoard();
+    // Identifies the board, reads its version, serial number, configuration and pH
+    // calibration and starts the monitor. 0 or -1.
+    int Initialize(const std::string& device);
+    int Init(const std::string& device) { return Initialize(device); }
+
+    void StartMonitor();
+    void StopMonitor();
+    // The cached values; the result tells whether the monitor still runs.
+    bool GetLastValues(double& mv, double& temperature);
+    std::string GetSwVersionText() const { return swVersion; }
+    std::string GetSerialNumberText() const { return serialNumber; }
+    // Sends slope (mV/pH) and offset (mV) as the board's pH channel calibration. 0 or -1.
+    int UpdatePhSensorCalibration(float slope, float offset);
+
+    bool IsConnected() override;
+    std::string GetSensorId() override;
+    AnalogMeasConfig GetAnalogMeasConfig() override;
+    int SetAnalogMeasConfig(const AnalogMeasConfig& config) override;
+    std::string GetFactoryCalibrationJson() override;
+    ISensor* CreateSensor() override;
+
+private:
+    void MonitorLoop();
+    bool PollOnce();
+
+    AnalogboardInterface client;
+    std::string swVersion;
+    std::string serialNumber;
+
+    std::mutex storedMutex;
+    TrmAnalogMeasConfig storedConfig;
+    TrmAnalogCalibData storedCalibration;
+
+    Poco::RWLock valuesLock;
+    double cachedMv = 0;
+    double cachedTemperature = 0;
+
+    Poco::Event stopEvent{Poco::Event::EVENT_AUTORESET};
+    std::thread monitor;
+    std::atomic<bool> running{false};
+};

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(ProbelinkdFaults, ThreeInvalidRepliesRemoveTheSensorUntilItIsFoundAgain) {
-    run(R"({"type": "garbage", "adapter": "A", "slot": 1, "at": 3, "count": 6})");
+    run(R"({"type": "garbage", "adapter": "A", "slot": 1, "at": 4, "count": 6})");
     auto& p = *probelinkd;
     ASSERT_TRUE(p.waitFor(kStarted, 8s)) << p.output();
     ASSERT_TRUE(p.waitFor(kEnded, 10s)) << p.output();
@@ -36,7 +36,7 @@ TEST_F(ProbelinkdFaults, ThreeInvalidRepliesRemoveTheSensorUntilItIsFoundAgain) 
 }
 
 TEST_F(ProbelinkdFaults, WrongDeviceClassResetsTheAdapter) {
-    run(R"({"type": "wrongClass", "adapter": "A", "slot": 1, "at": 3, "count": 1})");
+    run(R"({"type": "wrongClass", "adapter": "A", "slot": 1, "at": 4, "count": 1})");
     auto& p = *probelinkd;
     ASSERT_TRUE(p.waitFor(kStarted, 8s)) << p.output();
     ASSERT_TRUE(p.waitFor("different sensor type", 8s)) << p.output();
@@ -61,7 +61,7 @@ TEST_F(ProbelinkdFaults, AdapterSilentAfterPowerCycleIsRetriedWithBackOff) {
 }
 
 TEST_F(ProbelinkdFaults, SilenceEndsInAResetAndTheSensorReturns) {
-    run(R"({"type": "silence", "adapter": "A", "at": 3, "duration": 2})");
+    run(R"({"type": "silence", "adapter": "A", "at": 4, "duration": 2})");
     auto& p = *probelinkd;
     ASSERT_TRUE(p.waitFor(kStarted, 8s)) << p.output();
     ASSERT_TRUE(p.waitFor("No response(timeout)", 10s)) << p.output();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace korvane::sim;
 
 namespace {
@@ -90,4 +94,37 @@ TEST(SimAdapter, CentralScansAndConnectsWirelessSensors) {
     MeasurementReply m;
     EXPECT_TRUE(ParseMeasurementReply(1, 1, *adapter.handle("A.6400#2:2\r\n", 0), m));
     EXPECT_EQ(m.deviceClass, 1);
+}
+
+TEST(SimScenario, CoursesAndFaultsFromAFile) {
+    char pattern[] = "/tmp/korvane-scenario.XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    const std::string file = dir + "/s.json";
+    std::ofstream(file) << R"({"adapters": 1, "firmware": {"A": "0.56.0"},
+        "slots": {"A1": {"kind": "oxygen", "serial": "O1",
+                         "value": {"course": "ramp", "value": 100, "slope": 2},
+                         "temperature": {"course": "step", "value": 20, "to": 30, "at": 5}},
+                  "A2": {"kind": "turbidity", "value": {"course": "frozen", "value": 1.5}}},
+        "faults": [{"type": "silence", "adapter": "A", "at": 1, "duration": 2}]})";
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(LoadScenarioFile(file, scenario, error)) << error;
+    EXPECT_EQ(scenario.adapters, 1);
+    const SensorSpec& oxygen = scenario.slots.at("A1");
+    EXPECT_DOUBLE_EQ(oxygen.value.valueAt(10), 120);
+    EXPECT_DOUBLE_EQ(oxygen.temperature.valueAt(4), 20);
+    EXPECT_DOUBLE_EQ(oxygen.temperature.valueAt(6), 30);
+    EXPECT_DOUBLE_EQ(scenario.slots.at("A2").value.valueAt(100), 1.5);
+    SimAdapter adapter('A', scenario);
+    EXPECT_EQ(*adapter.handle("A.2001\r\n", 0), "I.21#0.56.0\r\n");
+    EXPECT_FALSE(adapter.handle("A.2001\r\n", 2).has_value());
+
+    std::ofstream(file) << R"({"faults": [{"type": "meltdown"}]})";
+    Scenario bad;
+    EXPECT_FALSE(LoadScenarioFile(file, bad, error));
+    EXPECT_NE(error.find("meltdown"), std::string::npos);
+    EXPECT_FALSE(LoadScenarioFile(dir + "/missing.json", bad, error));
+    EXPECT_FALSE(ParseSlotOption("C1=ph", bad, error));
+    EXPECT_FALSE(ParseSlotOption("A1=laser", bad, error));
+    std::filesystem::remove_all(dir);
 }

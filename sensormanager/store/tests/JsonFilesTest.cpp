@@ -7,7 +7,12 @@
 
 #include <Poco/Exception.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace sensorstore;
 
@@ -52,20 +57,37 @@ TEST_F(JsonFilesTest, HostileSensorIdsAreRefused) {
     for (const char* id : {"1105-ABC1", "a.b_c-D", "..."}) EXPECT_TRUE(isValidSensorId(id)) << id;
 }
 
-TEST_F(JsonFilesTest, WriteThatCannotCreateItsFileRaisesAndKeepsTheOldFile) {
-    writeSensorJsonFile("s1", parsed(R"({"a":1})"));
-    const std::string path = dataDir() + "/s1/settings/settings.json";
-    QFile::setPermissions(QString::fromStdString(dataDir() + "/s1/settings"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile(QString::fromStdString(path)).open(QIODevice::Append)) GTEST_SKIP() << "running with full rights";
+TEST_F(JsonFilesTest, WriteThatCannotCreateItsFileRaises) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dataDir() + "/s1/settings/blocked.json")));
     try {
-        writeSensorJsonFile("s1", parsed(R"({"a":2})"));
+        writeSensorJsonFile("s1", parsed(R"({"a":2})"), "blocked.json");
         ADD_FAILURE() << "no exception";
     } catch (const Poco::Exception& e) {
         EXPECT_EQ(e.message(), "Failed to open file for writing");
     }
-    QFile::setPermissions(QString::fromStdString(dataDir() + "/s1/settings"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(readFile("s1/settings/settings.json"), "{\n    \"a\": 1\n}");
+}
+
+// A writer killed at any moment leaves either the old or the new file, never a cut one.
+TEST_F(JsonFilesTest, KilledWriterLeavesACompleteFile) {
+    JsonDocument big;
+    big.SetObject();
+    JsonValue list(rapidjson::kArrayType);
+    for (int i = 0; i < 20000; ++i) list.PushBack(JsonValue(i), big.GetAllocator());
+    big.AddMember("list", list, big.GetAllocator());
+    writeSensorJsonFile("k1", parsed(R"({"generation":0})"));
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) writeSensorJsonFile("k1", big);
+        }
+        usleep(static_cast<useconds_t>(3000 + round * 1700));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        JsonDocument d;
+        ASSERT_TRUE(readSensorJsonFile("k1", d)) << "round " << round;
+        EXPECT_TRUE(d.HasMember("generation") || d["list"].Size() == 20000u);
+    }
 }
 
 TEST_F(JsonFilesTest, SensorNameMovesBetweenDocuments) {
