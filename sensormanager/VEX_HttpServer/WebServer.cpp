@@ -1,4 +1,108 @@
 #include "VEX_HttpServer/WebServer.h"
 
-void StartWebServer() {}
-void StopWebServer() {}
+#include "VEX_HttpServer/WebServerRequestHandler.h"
+
+#include <Poco/Event.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Runnable.h>
+#include <Poco/Thread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr const char* kListenAddress = "127.0.0.1";
+constexpr int kBacklog = 64;
+constexpr const char* kPortVariable = "KORVANE_PROBELINKD_HTTP_PORT";
+
+class ServerRunnable : public Poco::Runnable {
+public:
+    uint16_t port = WebServerThread::kDefaultPort;
+    std::atomic<uint16_t> boundPort{0};
+    Poco::Event started{Poco::Event::EVENT_MANUALRESET};
+    Poco::Event stop{Poco::Event::EVENT_MANUALRESET};
+
+    void run() override {
+        std::unique_ptr<Poco::Net::HTTPServer> server;
+        try {
+            Poco::Net::ServerSocket socket(Poco::Net::SocketAddress(kListenAddress, port), kBacklog);
+            server = std::make_unique<Poco::Net::HTTPServer>(new WebServerRequestHandlerFactory, socket,
+                                                             new Poco::Net::HTTPServerParams);
+            server->start();
+            boundPort = socket.address().port();
+        } catch (const std::exception& error) {
+            std::cerr << "Error running server: " << error.what() << std::endl;
+            started.set();
+            return;
+        }
+        started.set();
+        stop.wait();
+        server->stop();
+        Poco::Thread::sleep(200);
+    }
+};
+
+struct ServerThreadState {
+    ServerRunnable runnable;
+    Poco::Thread thread{"server_thread"};
+
+    ~ServerThreadState() {
+        try {
+            runnable.stop.set();
+            if (thread.isRunning()) thread.join();
+        } catch (...) {
+        }
+    }
+};
+
+ServerThreadState& state() {
+    static ServerThreadState instance;
+    return instance;
+}
+
+uint16_t portFromEnvironment() {
+    const char* text = std::getenv(kPortVariable);
+    if (!text || !*text) return WebServerThread::kDefaultPort;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0 || value > 65535) {
+        std::cerr << kPortVariable << " is not a port number: " << text << std::endl;
+        return WebServerThread::kDefaultPort;
+    }
+    return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+bool WebServerThread::StartServer(uint16_t port) {
+    ServerThreadState& s = state();
+    if (s.thread.isRunning()) return s.runnable.boundPort != 0;
+    s.runnable.port = port;
+    s.runnable.boundPort = 0;
+    s.runnable.started.reset();
+    s.runnable.stop.reset();
+    s.thread.start(s.runnable);
+    s.runnable.started.wait();
+    if (s.runnable.boundPort != 0) return true;
+    s.thread.join();
+    return false;
+}
+
+bool WebServerThread::StopServer() {
+    try {
+        ServerThreadState& s = state();
+        s.runnable.stop.set();
+        if (s.thread.isRunning()) s.thread.join();
+    } catch (...) {
+    }
+    return true;
+}
+
+uint16_t WebServerThread::BoundPort() { return state().runnable.boundPort; }
+
+void StartWebServer() { WebServerThread::StartServer(portFromEnvironment()); }
+void StopWebServer() { WebServerThread::StopServer(); }

@@ -1,6 +1,18 @@
 #pragma once
 
-// The sensor manager's HTTP server on port 8000. This build has no endpoints yet: start
-// and stop only mark the server's place in the start-up and shut-down order.
+#include <cstdint>
+
+// The sensor manager's HTTP API. It serves only the instrument's own processes, so it listens
+// on the loopback interface; port 8000, or the value of KORVANE_PROBELINKD_HTTP_PORT.
+class WebServerThread {
+public:
+    static constexpr uint16_t kDefaultPort = 8000;
+    // True when the server listens. Port 0 picks a free port (see BoundPort).
+    static bool StartServer(uint16_t port = kDefaultPort);
+    static bool StopServer();
+    static uint16_t BoundPort();
+};
+
+// Start-up and shut-down entry points: the port from the environment, or 8000.
 void StartWebServer();
 void StopWebServer();

@@ -28,6 +28,8 @@ AnalogboardInterface::~AnalogboardInterface() { Close(); }
 
 int AnalogboardInterface::Init(const std::string& port) {
     std::lock_guard<std::mutex> lock(mutex);
+    // The old port closes first: a serial port opens only once at a time.
+    transport.reset();
     transport = std::make_unique<DozivIdaDora>(port, false);
     const uint32_t deviceType = transport->QueryDeviceType();
     const std::string name = TrmDeviceType_Name(static_cast<TrmDeviceType>(deviceType));

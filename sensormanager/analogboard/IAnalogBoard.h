@@ -39,3 +39,7 @@ void SetAnalogBoard(IAnalogBoard* board);
 // Names of TrmAnalogMeasMode and TrmAttenuation values in JSON documents; "UNKNOWN" otherwise.
 std::string AnalogMeasModeName(int mode);
 std::string AttenuationName(int attenuation);
+// The reverse, from the same tables, so that a document read and written back stays as it
+// was. The older names "MANUAL" (7) and "STRONG" (3) are still understood; any other text 0.
+int AnalogModeFromName(const std::string& name);
+int AttenuationFromName(const std::string& name);

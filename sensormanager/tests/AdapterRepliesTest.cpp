@@ -112,10 +112,6 @@ TEST(AdapterReplies, BlocksAndCalibrationRecords) {
     EXPECT_TRUE(valid);
     const std::string withExtra = "I.1#1," + EncodeBlock(block.data(), 8) + "ZZ\r\n";
     EXPECT_TRUE(ParseSettingsReply(0, 0, withExtra, 9, out, valid));
-    std::string lower = good;
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    lower.replace(0, 6, "I.1#1,");
-    block[1] = 0xAB;
     const std::string lowerBlock = "I.1#1,00ab000000a5000000\r\n";
     EXPECT_FALSE(ParseSettingsReply(0, 0, lowerBlock, 9, out, valid));
 

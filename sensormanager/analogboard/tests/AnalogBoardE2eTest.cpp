@@ -1,0 +1,144 @@
+#include "ChildProcess.h"
+#include "analogboard/AnalogBoardManager.h"
+#include "analogboard/AnalogboardInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using korvane::testing::ChildProcess;
+using namespace std::chrono_literals;
+
+namespace {
+
+// korvane-sim with one adapter and the analog board, in a private directory.
+class AnalogBoardE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/korvane-analog-e2e.XXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+
+    void TearDown() override {
+        if (probelinkd) probelinkd->signal(SIGKILL);
+        probelinkd.reset();
+        if (sim) sim->signal(SIGTERM);
+        sim.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    void startSimulator(const std::string& analogSettings) {
+        sim = std::make_unique<ChildProcess>(
+            KORVANE_SIM_PATH, std::vector<std::string>{"--adapters", "1", "--analog", analogSettings, "--control",
+                                                       dir + "/ctl", "--link-dir", dir});
+        ASSERT_TRUE(sim->waitFor("ready", 5s)) << sim->output();
+        analog = sim->valueOf("analog");
+        uartA = sim->valueOf("uartA");
+        ASSERT_FALSE(analog.empty()) << sim->output();
+    }
+
+    // One line on the simulator's control socket; its answer.
+    std::string control(const std::string& line) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = dir + "/ctl";
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return "connect failed";
+        }
+        const std::string request = line + "\n";
+        if (::write(fd, request.data(), request.size()) < 0) return "write failed";
+        std::string answer;
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        return answer;
+    }
+
+    std::string dir, analog, uartA;
+    std::unique_ptr<ChildProcess> sim, probelinkd;
+};
+
+}  // namespace
+
+TEST_F(AnalogBoardE2e, ManagerStartsPollsAndFollowsTheReadings) {
+    startSimulator("mv=-30,temp=23.5");
+    AnalogBoardManager manager;
+    ASSERT_EQ(manager.Initialize(analog), 0);
+    std::this_thread::sleep_for(350ms);
+    const std::string history = control("analog history");
+    EXPECT_EQ(history.rfind("1,4,2,1282,1280,1301,1024,1024,", 0), 0u) << history;
+    double mv = 0, temperature = 0;
+    EXPECT_TRUE(manager.GetLastValues(mv, temperature));
+    EXPECT_DOUBLE_EQ(mv, -30.0);
+    EXPECT_DOUBLE_EQ(temperature, 23.5);
+
+    EXPECT_EQ(control("analog mv=120.25,temp=30"), "ok\n");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(manager.GetLastValues(mv, temperature));
+    EXPECT_DOUBLE_EQ(mv, 120.25);
+    EXPECT_DOUBLE_EQ(temperature, 30.0);
+    EXPECT_EQ(control("analog bogus=1").rfind("error: ", 0), 0u);
+
+    // A damaged reply is dropped, never read as a value; the board counts as lost.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(control("analog mv=-999,fault=crc,command=1024"), "ok\n");
+    std::this_thread::sleep_for(400ms);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Wrong CRC received"), std::string::npos) << err;
+    EXPECT_FALSE(manager.GetLastValues(mv, temperature));
+    EXPECT_DOUBLE_EQ(mv, 120.25);
+    EXPECT_FALSE(manager.IsConnected());
+}
+
+TEST_F(AnalogBoardE2e, LateReplyIsNotTakenForTheNextAnswer) {
+    startSimulator("modes=2:6,mv=7.5");
+    AnalogboardInterface client;
+    ASSERT_EQ(client.Init(analog), 0);
+    EXPECT_EQ(control("analog fault=late,delay=300,command=1282"), "ok\n");
+    TrmAnalogMeasConfig config;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(client.GetAnalogMeasConfig(config), -1);
+    std::this_thread::sleep_for(200ms);
+    ::testing::internal::GetCapturedStderr();
+    TrmGetMeasurementVals values;
+    ASSERT_EQ(client.GetAnalogMeasValues(values), 0);
+    EXPECT_EQ(values.mv(), 7.5f);
+    ASSERT_EQ(client.GetAnalogMeasConfig(config), 0);
+    EXPECT_EQ(config.mode_temp(), PT1000_MODE);
+}
+
+TEST_F(AnalogBoardE2e, ProbelinkdBringsUpTheBoardAndNoticesItsLoss) {
+    startSimulator("serial=12:345");
+    probelinkd = std::make_unique<ChildProcess>(
+        KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
+        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}});
+    auto& p = *probelinkd;
+    ASSERT_TRUE(p.waitFor("Analog board initialized successfully. SW Version: 1.4.12, Serial Number: 12345", 5s))
+        << p.output();
+    ASSERT_TRUE(p.waitFor("Analog board monitor thread started.", 2s)) << p.output();
+    EXPECT_EQ(control("analog fault=silence,count=-1"), "ok\n");
+    ASSERT_TRUE(p.waitFor("Analog board disconnected. Stopping monitor.", 3s)) << p.output();
+    EXPECT_NE(p.output().find("GetAnalogMeasValues: No response received, marking analog board as disconnected."),
+              std::string::npos);
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.waitExit(8s), 0) << p.output();
+}
+
+TEST_F(AnalogBoardE2e, ProbelinkdEndsWhenTheBoardIsNotThere) {
+    startSimulator("deviceType=1202");
+    probelinkd = std::make_unique<ChildProcess>(
+        KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
+        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}});
+    EXPECT_EQ(probelinkd->waitExit(5s), 1) << probelinkd->output();
+    EXPECT_NE(probelinkd->output().find("Failed to setup analog board: " + analog), std::string::npos)
+        << probelinkd->output();
+}
