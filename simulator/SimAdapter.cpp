@@ -4,6 +4,7 @@
 #include "AdapterRequests.h"
 
 #include <cstdio>
+#include <iostream>
 #include <cstring>
 #include <sstream>
 
@@ -70,6 +71,9 @@ void SimAdapter::startFaults(double now) {
         if (it->type == "lostAfterCycle") lostCycles += it->count;
         else if (it->type == "remove") {
             if (it->slot >= 1 && it->slot <= 2) slots[it->slot - 1].sensor.reset();
+        } else if (it->type == "newSerial") {
+            // Another sensor of the same kind takes the place: its serial number differs.
+            if (it->slot >= 1 && it->slot <= 2 && slots[it->slot - 1].sensor) slots[it->slot - 1].sensor->serial += "X";
         } else if (it->type != "silence") active.push_back({*it, it->count});
         if (it->type == "silence") {
             ++it;  // silence stays in the list and is checked by time
@@ -138,6 +142,15 @@ std::string SimAdapter::reply(const std::string& line, double now) {
     if (!request.addressed) {
         if (request.code == "A.2001") return "I.21#" + firmware + "\r\n";
         if (request.code == "A.9201") return "!\r\n";
+        if (request.code == "A.1003") {
+            if (aliasWriteOpen) return "?-57\r\n";  // still in alias-write mode
+            aliasWriteOpen = true;
+            return "!\r\n";
+        }
+        if (request.code == "A.1113") {
+            aliasWriteOpen = false;
+            return "!\r\n";
+        }
         if (isAckCommand(request.code)) return "!\r\n";
         return "?\r\n";
     }
@@ -192,8 +205,21 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
         return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(spec.value.valueAt(now), 3) +
                "," + formatNumber(spec.temperature.valueAt(now), 2) + ",0\r\n";
     }
-    if (code == "A.2107") return "I.207" + head + "," + model + "\r\n";
-    if (code == "A.2207") return "?-20\r\n";
+    if (code == "A.4204" && takeCountedFault("aliasRefused", slotNumber)) return "?\r\n";
+    if (code == "A.9100" && takeCountedFault("settingsRefused", slotNumber)) return "?\r\n";
+    if (code == "A.9250") std::cout << "sensor restart " << name << slotNumber << " " << spec.serial << std::endl;
+    std::size_t settingsSize = 0, marker = 0;
+    if (!SettingsBlockLayout(info.deviceClass, settingsSize, marker)) settingsSize = 0;
+    auto memory = memories.try_emplace(address + "/" + spec.serial, settingsSize, CalibrationRecordSize(info.deviceCode),
+                                       spec.historyRecords).first;
+    if (auto answer = memory->second.reply(code, args, head, model)) {
+        if ((code == "A.9000" || code == "A.9001") && answer->size() > 4 && answer->compare(0, 2, "I.") == 0 &&
+            takeCountedFault("crc", slotNumber)) {
+            char& digit = (*answer)[answer->size() - 3];
+            digit = digit == '0' ? '1' : '0';
+        }
+        return *answer;
+    }
     if (code == "A.9000") {
         std::size_t size = 0, marker = 0;
         if (!SettingsBlockLayout(info.deviceClass, size, marker)) return "?\r\n";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "SimScenario.h"
+#include "SimSensorMemory.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ private:
     int lostCycles = 0;   // power cycles after which the adapter stays away
     bool lost = false;
     unsigned requests = 0;
+    std::map<std::string, SimSensorMemory> memories;  // by reply address and serial
+    bool aliasWriteOpen = false;
 };
 
 // Device code, class and model of a sensor kind.

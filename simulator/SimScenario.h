@@ -30,7 +30,8 @@ struct SensorSpec {
 };
 
 struct Fault {
-    std::string type;     // silence, garbage, trailing, wrongClass, crc, lostAfterCycle, remove
+    std::string type;     // silence, garbage, trailing, wrongClass, crc, lostAfterCycle, remove,
+                          // newSerial (another serial number in the slot), aliasRefused (A.4204)
     char adapter = 'A';
     int slot = 0;         // 1 or 2 on the adapter; 0 = any
     double at = 0;        // seconds after start

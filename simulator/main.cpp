@@ -57,7 +57,10 @@ Scenario file:
   Faults (adapter, optional slot 1/2, at = seconds after start, count = requests affected):
   silence (duration s), garbage, trailing (a byte after the line end), wrongClass,
   crc (bad block checksum), lostAfterCycle (count power cycles leave the adapter away
-  until the next cycle), remove (the sensor is unplugged at 'at').
+  until the next cycle), remove (the sensor is unplugged at 'at'), newSerial (a sensor
+  with another serial number takes the slot at 'at'), aliasRefused (alias writes refused), settingsRefused
+  (settings writes refused).
+  Each sensor restart (A.9250) prints "sensor restart <slot> <serial>".
 
 On start it prints "uartA: <pty>", "uartB: <pty>", "analog: <pty>" (with an analog board),
 "control: <path>" and "ready".

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::sim {
+
+// What a simulated sensor keeps in its own memory: the settings block, up to ten
+// calibration records (index 0 the newest), its EEPROM, the LYR slope and T90, the alias
+// and the BOD-probe cap coefficients. Requests that read or write it are answered here.
+class SimSensorMemory {
+public:
+    // size: settings block size of the class (0 = none); recordSize: history record size.
+    SimSensorMemory(std::size_t settingsSize, std::size_t recordSize, int historyRecords);
+
+    // The reply to a request that touches the memory; empty for any other request.
+    // head is "#s" or "#s:u" as the reply carries it; model is the sensor's model text.
+    std::optional<std::string> reply(const std::string& code, const std::string& args, const std::string& head,
+                                     const std::string& model);
+
+    const std::vector<uint8_t>& settings() const { return settingsBlock; }
+    std::size_t historySize() const { return history.size(); }
+    unsigned settingsWrites() const { return settingsWriteCount; }
+    const std::string& alias() const { return aliasText; }
+
+private:
+    std::vector<uint8_t> settingsBlock;
+    std::size_t recordSize;
+    std::deque<std::vector<uint8_t>> history;  // front = index 0, the newest
+    std::map<unsigned, uint8_t> eeprom;        // unwritten bytes read as 0xFF
+    uint16_t t90 = 30;
+    float slope = 1.0f;
+    std::string aliasText;
+    std::string savedModel;
+    std::string capCoefficients = "000000010000000200000003000000040000000505";
+    unsigned settingsWriteCount = 0;
+};
+
+}  // namespace korvane::sim
