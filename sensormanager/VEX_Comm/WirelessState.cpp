@@ -63,6 +63,7 @@ void VEX_WIRELESS_STATE::readScanList() {
         VEX_WIRELESS_SENSOR_ENTRY sensor;
         sensor.id = MakeSensorIdentifier(entry.deviceCode, entry.serial);
         sensor.model = entry.model;
+        sensor.serial = entry.serial;
         sensor.virtualIndex = entry.virtualIndex;
         sensor.deviceCode = entry.deviceCode;
         found[sensor.id] = sensor;

@@ -25,6 +25,8 @@ struct VEX_WIRELESS_SENSOR_ENTRY {
     bool aborted = false;
     int virtualIndex = 0;
     uint16_t deviceCode = 0;
+    std::string serial;
+    int abortReason = 0;  // WirelessAbortReason, kept while aborted
 };
 
 // A wireless central in one slot: its identity, its scan list and its requests.

@@ -4,34 +4,6 @@
 
 namespace {
 
-class NoSensorManager : public ISensorManager {
-public:
-    bool GetSensorIds(StringList& list) override {
-        list.clear();
-        return true;
-    }
-    std::shared_ptr<ISensor> GetSensor(const std::string&) override { return {}; }
-    std::shared_ptr<ISensorStatic> GetSensorStatic(const std::string&) override { return {}; }
-    bool StartScan() override { return false; }
-    bool GetScanStatus(std::string& scanId, int& seconds) override {
-        scanId.clear();
-        seconds = -1;
-        return false;
-    }
-    bool GetWirelessSensorIds(StringList& list) override {
-        list.clear();
-        return true;
-    }
-    bool HasSensor(const std::string&) override { return false; }
-    bool IsConnectionDesired(const std::string&) override { return false; }
-    WirelessConnectionState GetConnectionState(const std::string&) override { return kWirelessNotFound; }
-    WirelessAbortReason GetAbortReason(const std::string&) override { return kAbortNone; }
-    bool ConnectSensor(const std::string&) override { return false; }
-    bool DisconnectSensor(const std::string&) override { return true; }
-    void GetAdapterIds(StringList& list) override { list.clear(); }
-    std::shared_ptr<ISensorManager> GetAdapter(const std::string&) override { return {}; }
-};
-
 // Sessions that cannot use any sensor: every request is refused as the calibration objects
 // refuse an unusable sensor.
 class NoRalvixCalibration : public IRalvixCalibration {
@@ -47,7 +19,7 @@ public:
 
 struct Model {
     std::mutex mutex;
-    std::shared_ptr<ISensorManager> manager = std::make_shared<NoSensorManager>();
+    std::shared_ptr<ISensorManager> manager;
     std::shared_ptr<IRalvixCalibration> ralvix = std::make_shared<NoRalvixCalibration>();
 };
 
@@ -71,7 +43,12 @@ void set(std::shared_ptr<T> Model::*member, std::shared_ptr<T> value) {
 
 }  // namespace
 
-std::shared_ptr<ISensorManager> ApiSensorManager() { return get(&Model::manager); }
+std::shared_ptr<ISensorManager> ApiSensorManager() {
+    std::lock_guard<std::mutex> lock(model().mutex);
+    // The process-wide manager lives until exit: a non-owning pointer to it.
+    if (!model().manager) model().manager = std::shared_ptr<ISensorManager>(std::shared_ptr<ISensorManager>{}, &GetSensorManagerInstance());
+    return model().manager;
+}
 std::shared_ptr<IRalvixCalibration> ApiRalvixCalibration() { return get(&Model::ralvix); }
 
 void SetApiSensorManager(std::shared_ptr<ISensorManager> m) { set(&Model::manager, std::move(m)); }

@@ -1,11 +1,11 @@
 #pragma once
 
-// The model objects the HTTP endpoints talk to that have no process-wide holder of their own:
-// the sensor manager and the BOD-probe sessions. Until the service installs its objects, stand-ins
-// answer with no sensors and refused sessions. Tests install their own.
+// The model objects the HTTP endpoints talk to: the sensor manager (the process-wide one unless
+// another is installed) and the BOD-probe sessions (refused until the service installs its own).
+// Tests install their own.
 
 #include "calibration/RalvixCalibration.h"
-#include "sensors/ISensorManager.h"
+#include "sensors/SensorManager.h"
 
 #include <memory>
 

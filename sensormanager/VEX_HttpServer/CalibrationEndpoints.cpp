@@ -5,7 +5,7 @@
 #include "VEX_HttpServer/ApiResponses.h"
 #include "VEX_HttpServer/EndpointChecks.h"
 #include "VEX_Comm/VersionInfo.h"
-#include "calibration/TurbidityCalibration.h"
+#include "VEX_HttpServer/TurbiditySessions.h"
 #include "store/CalibrationNames.h"
 #include "store/JsonSupport.h"
 
@@ -171,11 +171,11 @@ bool readAccept(Request& request, Response& response, const char* payloadType, A
     return true;
 }
 
-template <typename Session>
-void cancelCalibration(SensorCheck check, Session session, const std::string& id, Response& response) {
+void cancelCalibration(SensorCheck check, int (*cancel)(const std::string&), const std::string& id,
+                       Response& response) {
     if (!check(LookUpSensor(id), response)) return;
     try {
-        if (session->DoCancel(id) == 0)
+        if (cancel(id) == 0)
             SendText(response, 200, "Calibration canceled");
         else
             SendText(response, 409, "Cannot cancel calibration in current state");
@@ -189,7 +189,7 @@ void cancelCalibration(SensorCheck check, Session session, const std::string& id
 bool IsAcceptableCalibrationName(ISensor& sensor, const std::string& name) {
     static const std::regex strict("[A-Za-z0-9_-]{1,64}");
     if (std::regex_match(name, strict)) return true;
-    ISensor::StringList names;
+    std::vector<std::string> names;
     sensor.GetCalibrationList(names);
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -198,7 +198,7 @@ void HandleGetCalibrationList(const std::string& id, Request&, Response& respons
     const auto sensor = LookUpSensor(id);
     if (!CheckSensorConnected(sensor, response)) return;
     try {
-        ISensor::StringList names;
+        std::vector<std::string> names;
         sensor->GetCalibrationList(names);
         rapidjson::Document answer;
         answer.SetObject();
@@ -266,9 +266,8 @@ void HandleGetKelRalvikCalibrationStatus(const std::string& id, Request&, Respon
 void HandleGetTurbidityCalibrationStatus(const std::string& id, Request&, Response& response) {
     if (!CheckTurbiditySensor(LookUpSensor(id), response)) return;
     try {
-        TurbidityCalibrationStatus turbidity;
-        getTurbidityCalibration()->GetCalibStatus(id, turbidity);
-        const CalibrationStatus status{turbidity.state, turbidity.calPoint, turbidity.standard, turbidity.error};
+        const TurbiditySessionStatus turbidity = GetTurbiditySessionStatus(id);
+        const CalibrationStatus status{turbidity.state, turbidity.calPoint, turbidity.standardInNTU, turbidity.error};
         writeStatus(response, "turbidityCalibration/status", "standardInNTU", turbidityCalStateName(status.state),
                     status, turbidityCalErrorName(status.error));
     } catch (const Poco::Exception&) {
@@ -295,7 +294,7 @@ void HandleTurbidityDoCalPoint(const std::string& id, Request& request, Response
     sessionRequest(response, "Failed to start calibration point", [&] {
         PointRequest point{};
         if (!readPoint(request, response, "turbidityCalibration/doCalPoint", "standardInNTU", point)) return;
-        switch (getTurbidityCalibration()->DoCalPoint(id, point.calPoint, point.standard)) {
+        switch (TurbiditySessionDoCalPoint(id, point.calPoint, point.standard)) {
         case 0: SendText(response, 202, "Calibration point measurement started"); break;
         case 1: SendText(response, 200, "Calibration already in progress"); break;
         default: SendText(response, 409, "Cannot start calibration in current state");
@@ -304,11 +303,12 @@ void HandleTurbidityDoCalPoint(const std::string& id, Request& request, Response
 }
 
 void HandleKelRalvikCancelCalibration(const std::string& id, Request&, Response& response) {
-    cancelCalibration(CheckRalvixSensor, ApiRalvixCalibration(), id, response);
+    cancelCalibration(
+        CheckRalvixSensor, [](const std::string& sensor) { return ApiRalvixCalibration()->DoCancel(sensor); }, id, response);
 }
 
 void HandleTurbidityCancelCalibration(const std::string& id, Request&, Response& response) {
-    cancelCalibration(CheckTurbiditySensor, getTurbidityCalibration(), id, response);
+    cancelCalibration(CheckTurbiditySensor, TurbiditySessionCancel, id, response);
 }
 
 void HandleKelRalvikAcceptCalibration(const std::string& id, Request& request, Response& response) {
@@ -332,7 +332,7 @@ void HandleTurbidityAcceptCalibration(const std::string& id, Request& request, R
     sessionRequest(response, "Failed to set calibration", [&] {
         AcceptRequest accept;
         if (!readAccept(request, response, "turbidityCalibration", accept)) return;
-        if (getTurbidityCalibration()->AcceptCalibration(id, accept.completedAt, accept.userName, accept.bDefault) == 0)
+        if (TurbiditySessionAccept(id, accept.completedAt, accept.userName, accept.bDefault) == 0)
             SendText(response, 200, "Calibration accepted");
         else
             SendText(response, 409, "Cannot set calibration in current state");

@@ -67,7 +67,7 @@ void writeSettings(ISensor& sensor, JsonWriter& writer) {
     writer.EndObject();
 }
 
-void writeStringArrayOnOneLine(JsonWriter& writer, const ISensor::StringList& items) {
+void writeStringArrayOnOneLine(JsonWriter& writer, const std::vector<std::string>& items) {
     writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     writer.StartArray();
     for (const auto& item : items) string(writer, item);
@@ -123,7 +123,7 @@ bool GetConnectionTexts(ISensorManager& manager, const std::string& id, std::str
 }
 
 int WriteSensorList(std::string& text) {
-    ISensorManager::StringList ids;
+    std::vector<std::string> ids;
     ApiSensorManager()->GetSensorIds(ids);
     JsonBuffer buffer;
     JsonWriter writer(buffer);
@@ -274,12 +274,12 @@ int WriteWirelessStatus(std::string& text) {
     writer.Int(seconds);
     key(writer, "sensors");
     writer.StartArray();
-    ISensorManager::StringList ids;
+    std::vector<std::string> ids;
     manager->GetWirelessSensorIds(ids);
     for (const auto& id : ids)
         if (const auto identity = manager->GetSensorStatic(id)) WriteWirelessSensorEntry(*manager, *identity, writer);
     writer.EndArray();
-    ISensorManager::StringList adapters;
+    std::vector<std::string> adapters;
     manager->GetAdapterIds(adapters);
     key(writer, "adapterCount");
     writer.Int(static_cast<int>(adapters.size()));
@@ -295,7 +295,7 @@ int WriteWirelessStatus(std::string& text) {
         writer.Bool(view && view->GetScanStatus(ignored, ignoredSeconds));
         key(writer, "sensors");
         writer.StartArray();
-        ISensorManager::StringList viewIds;
+        std::vector<std::string> viewIds;
         if (view) view->GetWirelessSensorIds(viewIds);
         for (const auto& id : viewIds) {
             std::string desired, actual;

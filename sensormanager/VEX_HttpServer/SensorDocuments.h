@@ -4,7 +4,7 @@
 // pressure and wireless status, with the names they use.
 
 #include "VEX_HttpServer/ApiJson.h"
-#include "sensors/ISensorManager.h"
+#include "sensors/SensorManager.h"
 
 #include <string>
 

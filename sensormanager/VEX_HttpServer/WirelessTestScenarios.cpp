@@ -75,13 +75,13 @@ private:
     }
 
     bool hasAdapters() {
-        ISensorManager::StringList adapters;
+        std::vector<std::string> adapters;
         manager->GetAdapterIds(adapters);
         return !adapters.empty();
     }
 
-    ISensorManager::StringList wirelessSensors() {
-        ISensorManager::StringList ids;
+    std::vector<std::string> wirelessSensors() {
+        std::vector<std::string> ids;
         manager->GetWirelessSensorIds(ids);
         return ids;
     }

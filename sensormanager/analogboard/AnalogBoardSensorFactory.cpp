@@ -1,9 +1,4 @@
 #include "analogboard/AnalogBoardManager.h"
+#include "analogboard/AnalogSensor.h"
 
-#include "VEX_HttpServer/TpnLogger.h"
-
-// The sensor object of the board comes with the sensor model.
-ISensor* AnalogBoardManager::CreateSensor() {
-    TpnLogger::getInstance().error("AnalogBoardManager: no analog-board sensor in this build");
-    return nullptr;
-}
+ISensor* AnalogBoardManager::CreateSensor() { return new AnalogSensor(*this); }

@@ -11,6 +11,7 @@
 #include "analogboard/AnalogBoardManager.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
+#include "sensors/SensorManagerNeeds.h"
 #include "utils/TargetHardware.h"
 
 #include <QDir>
@@ -149,6 +150,8 @@ int RunSensorManager(int argc, const char* const* argv) {
     }
     StartAirPressurePolling();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
+    SetWiredNeeds(std::make_shared<WiredSensorManagerNeeds>());
+    SetWirelessNeeds(std::make_shared<WirelessSensorManagerNeeds>());
     log.information("Starting server ...");
     StartWebServer();
     log.information("Server started");

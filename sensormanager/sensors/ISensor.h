@@ -1,50 +1,70 @@
 #pragma once
 
-// The two faces of every sensor the service serves: its fixed identity and its measuring
-// interface. The HTTP side works only through these.
-
 #include "store/SensorLookups.h"
 
 #include <cstdint>
-#include <list>
 #include <string>
+#include <vector>
 
-using SensorTypeCode = int32_t;
-using ConnectionCode = int32_t;
-
-struct SensorRange {
-    double min = 0;
-    double max = 0;
-    int32_t decimals = 0;
+// Sensor type codes of the sensor manager (the "eType" of the HTTP API).
+enum SensorTypeCode : int32_t {
+    kSensorUnknown = 0,
+    kSensorPh = 1,
+    kSensorOxygen = 2,
+    kSensorConductivity = 3,
+    kSensorTurbidity = 4,
+    kSensorBalance = 5,
+    kSensorBarometer = 6,
+    kSensorOrp = 8,
+    kSensorBodProbe = 9,
+    kSensorNotIdentified = 256,
 };
 
+// Where a sensor is connected: the wired places A to D, wireless, the analog board.
+enum ConnectionCode : int32_t {
+    kNotConnected = 0,
+    kWiredA = 1,
+    kWiredB = 2,
+    kWiredC = 3,
+    kWiredD = 4,
+    kWireless = 5,
+    kAnalogBoard = 6,
+};
+
+struct SensorRange {
+    double min;
+    double max;
+    int32_t decimals;
+};
+
+// The measuring face of a sensor; its identity is the shared ISensorStatic base.
 class ISensor : public virtual ISensorStatic {
 public:
-    using StringList = std::list<std::string>;
+    virtual ~ISensor() = default;
 
-    virtual int32_t GetConnection() = 0;
-    virtual StringList GetParameters() = 0;
-    virtual StringList GetModes(const std::string& parameter) = 0;
-    virtual StringList GetUnits(const std::string& parameter, const std::string& mode) = 0;
+    virtual int GetConnection() const = 0;
+    virtual std::vector<std::string> GetParameters() const = 0;
+    virtual std::vector<std::string> GetModes(const std::string& parameter) const = 0;
+    virtual std::vector<std::string> GetUnits(const std::string& parameter, const std::string& mode) const = 0;
     virtual bool Update() = 0;
     virtual void SetMeasurement(double, double) {}
     virtual void SetAutoReadResult(double value, double temperature) { SetMeasurement(value, temperature); }
-    virtual double GetMeasurement() = 0;
-    virtual bool GetCurrentCalibration(float&, float&) { return false; }
-    virtual bool GetDefaultCalibration(float& slope, float& offset) {
+    virtual double GetMeasurement() const = 0;
+    virtual bool GetCurrentCalibration(float&, float&) const { return false; }
+    virtual bool GetDefaultCalibration(float& slope, float& offset) const {
         slope = 1.0f;
         offset = 0.0f;
         return true;
     }
-    virtual double GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) = 0;
+    virtual double GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) const = 0;
     virtual bool GetRange(const std::string& parameter, const std::string& mode, const std::string& unit,
-                          SensorRange& range) = 0;
+                          SensorRange& range) const = 0;
     virtual bool WriteSettingsDocument(const std::string& name, const std::string& format, const std::string& text) = 0;
-    virtual bool ReadSettingsDocument(const std::string& name, const std::string& format, std::string& text) = 0;
-    virtual void GetCalibrationList(StringList& list) = 0;
-    virtual bool ReadCalibrationDocument(const std::string& name, std::string& text) = 0;
+    virtual bool ReadSettingsDocument(const std::string& name, const std::string& format, std::string& text) const = 0;
+    virtual void GetCalibrationList(std::vector<std::string>& list) const = 0;
+    virtual bool ReadCalibrationDocument(const std::string& name, std::string& text) const = 0;
     virtual bool CalibStore(const std::string& text) = 0;
-    virtual bool IsAutoReadRequested() = 0;
-    virtual bool IsAutoReadActive() = 0;
+    virtual bool IsAutoReadRequested() const = 0;
+    virtual bool IsAutoReadActive() const = 0;
     virtual bool SetAutoReadState(bool active, bool resetRequest) = 0;
 };

@@ -116,7 +116,9 @@ TEST_F(HttpApiTest, BodProbeAndTurbiditySessions) {
     EXPECT_EQ(reply.body, "{\n  \"payloadType\": \"kelRalvik/calibration/status\",\n  \"payloadVersion\": \"0.0.1\",\n"
                           "  \"payload\": {\n    \"state\": \"CALPOINT_IN_PROGRESS\",\n    \"calPoint\": 1,\n"
                           "    \"standardValue\": 100.0,\n    \"error\": \"sensor timeout\"\n  }\n}");
-    turbidity->status = {2, 1, 20.0, 0};
+    turbidity->state = 2;
+    turbidity->calPoint = 1;
+    turbidity->standard = 20.0;
     reply = get("sensors/TRB/turbidity/calibration/status");
     RequestDocument trb(reply.body);
     EXPECT_STREQ(trb.Root()["payloadType"].GetString(), "turbidityCalibration/status");

@@ -1,25 +1,26 @@
 #include "FakeSensorModel.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace korvane::testing {
 
-ISensor::StringList FakeSensor::GetParameters() {
-    StringList names;
+std::vector<std::string> FakeSensor::GetParameters() const {
+    std::vector<std::string> names;
     for (const auto& p : parameters) names.push_back(p.name);
     return names;
 }
 
-ISensor::StringList FakeSensor::GetModes(const std::string& parameter) {
-    StringList names;
+std::vector<std::string> FakeSensor::GetModes(const std::string& parameter) const {
+    std::vector<std::string> names;
     for (const auto& p : parameters)
         if (p.name == parameter)
             for (const auto& m : p.modes) names.push_back(m.name);
     return names;
 }
 
-ISensor::StringList FakeSensor::GetUnits(const std::string& parameter, const std::string& mode) {
-    StringList names;
+std::vector<std::string> FakeSensor::GetUnits(const std::string& parameter, const std::string& mode) const {
+    std::vector<std::string> names;
     for (const auto& p : parameters)
         if (p.name == parameter)
             for (const auto& m : p.modes)
@@ -28,7 +29,7 @@ ISensor::StringList FakeSensor::GetUnits(const std::string& parameter, const std
     return names;
 }
 
-double FakeSensor::GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) {
+double FakeSensor::GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) const {
     for (const auto& p : parameters)
         if (p.name == parameter)
             for (const auto& m : p.modes)
@@ -50,7 +51,7 @@ bool FakeSensor::WriteSettingsDocument(const std::string& name, const std::strin
     return true;
 }
 
-bool FakeSensor::ReadSettingsDocument(const std::string& name, const std::string& format, std::string& text) {
+bool FakeSensor::ReadSettingsDocument(const std::string& name, const std::string& format, std::string& text) const {
     std::lock_guard<std::mutex> lock(mutex);
     const auto it = settings.find(name);
     if (format != "json" || it == settings.end()) return false;
@@ -58,12 +59,12 @@ bool FakeSensor::ReadSettingsDocument(const std::string& name, const std::string
     return true;
 }
 
-void FakeSensor::GetCalibrationList(StringList& list) {
+void FakeSensor::GetCalibrationList(std::vector<std::string>& list) const {
     std::lock_guard<std::mutex> lock(mutex);
     for (const auto& c : calibrations) list.push_back(c.first);
 }
 
-bool FakeSensor::ReadCalibrationDocument(const std::string& name, std::string& text) {
+bool FakeSensor::ReadCalibrationDocument(const std::string& name, std::string& text) const {
     std::lock_guard<std::mutex> lock(mutex);
     calibrationReads.push_back(name);
     const auto it = calibrations.find(name);
@@ -91,7 +92,7 @@ std::shared_ptr<FakeSensor> FakeSensorManager::addSensor(const std::string& id, 
     return sensor;
 }
 
-bool FakeSensorManager::GetSensorIds(StringList& list) {
+bool FakeSensorManager::GetSensorIds(std::vector<std::string>& list) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     list.clear();
     for (const auto& s : sensors) list.push_back(s.first);
@@ -137,7 +138,7 @@ bool FakeSensorManager::GetScanStatus(std::string& id, int& seconds) {
     return scanActive;
 }
 
-bool FakeSensorManager::GetWirelessSensorIds(StringList& list) {
+bool FakeSensorManager::GetWirelessSensorIds(std::vector<std::string>& list) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     list.clear();
     for (const auto& w : wireless) list.push_back(w.first);
@@ -188,7 +189,7 @@ bool FakeSensorManager::DisconnectSensor(const std::string& id) {
     return true;
 }
 
-void FakeSensorManager::GetAdapterIds(StringList& list) {
+void FakeSensorManager::GetAdapterIds(std::vector<std::string>& list) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     list.clear();
     for (const auto& a : adapters) list.push_back(a.first);

@@ -4,7 +4,7 @@
 // documents, and a sensor manager with wired and wireless sensors, scans and adapters.
 
 #include "calibration/RalvixCalibration.h"
-#include "sensors/ISensorManager.h"
+#include "sensors/SensorManager.h"
 
 #include <map>
 #include <mutex>
@@ -35,22 +35,22 @@ public:
     std::string GetSwVersion() const override { return swVersion; }
     uint16_t GetProductCode() const override { return 0x1105; }
 
-    int32_t GetConnection() override { return connection; }
-    StringList GetParameters() override;
-    StringList GetModes(const std::string& parameter) override;
-    StringList GetUnits(const std::string& parameter, const std::string& mode) override;
+    int GetConnection() const override { return connection; }
+    std::vector<std::string> GetParameters() const override;
+    std::vector<std::string> GetModes(const std::string& parameter) const override;
+    std::vector<std::string> GetUnits(const std::string& parameter, const std::string& mode) const override;
     bool Update() override { return updateOk; }
     void SetMeasurement(double value, double temperature) override;
-    double GetMeasurement() override { return 0; }
-    double GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) override;
-    bool GetRange(const std::string&, const std::string&, const std::string&, SensorRange&) override { return false; }
+    double GetMeasurement() const override { return 0; }
+    double GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) const override;
+    bool GetRange(const std::string&, const std::string&, const std::string&, SensorRange&) const override { return false; }
     bool WriteSettingsDocument(const std::string& name, const std::string& format, const std::string& text) override;
-    bool ReadSettingsDocument(const std::string& name, const std::string& format, std::string& text) override;
-    void GetCalibrationList(StringList& list) override;
-    bool ReadCalibrationDocument(const std::string& name, std::string& text) override;
+    bool ReadSettingsDocument(const std::string& name, const std::string& format, std::string& text) const override;
+    void GetCalibrationList(std::vector<std::string>& list) const override;
+    bool ReadCalibrationDocument(const std::string& name, std::string& text) const override;
     bool CalibStore(const std::string& text) override;
-    bool IsAutoReadRequested() override { return autoReadRequested; }
-    bool IsAutoReadActive() override { return false; }
+    bool IsAutoReadRequested() const override { return autoReadRequested; }
+    bool IsAutoReadActive() const override { return false; }
     bool SetAutoReadState(bool active, bool resetRequest) override;
 
     std::string id;
@@ -63,10 +63,10 @@ public:
     bool hasState = true;
     bool storeOk = true;
 
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::map<std::string, std::string> settings;      // document name -> text
     std::map<std::string, std::string> calibrations;  // record name -> text
-    std::vector<std::string> calibrationReads;        // names asked for
+    mutable std::vector<std::string> calibrationReads;        // names asked for
     std::vector<std::string> stored;                  // CalibStore texts
     std::vector<std::pair<bool, bool>> autoReadStates;
     std::pair<double, double> measurement{0, 0};
@@ -82,19 +82,19 @@ struct FakeWirelessEntry {
 
 class FakeSensorManager : public ISensorManager {
 public:
-    bool GetSensorIds(StringList& list) override;
+    bool GetSensorIds(std::vector<std::string>& list) override;
     std::shared_ptr<ISensor> GetSensor(const std::string& id) override;
     std::shared_ptr<ISensorStatic> GetSensorStatic(const std::string& id) override;
     bool StartScan() override;
     bool GetScanStatus(std::string& scanId, int& secondsSinceStart) override;
-    bool GetWirelessSensorIds(StringList& list) override;
+    bool GetWirelessSensorIds(std::vector<std::string>& list) override;
     bool HasSensor(const std::string& id) override;
     bool IsConnectionDesired(const std::string& id) override;
     WirelessConnectionState GetConnectionState(const std::string& id) override;
     WirelessAbortReason GetAbortReason(const std::string& id) override;
     bool ConnectSensor(const std::string& id) override;
     bool DisconnectSensor(const std::string& id) override;
-    void GetAdapterIds(StringList& list) override;
+    void GetAdapterIds(std::vector<std::string>& list) override;
     std::shared_ptr<ISensorManager> GetAdapter(const std::string& adapterId) override;
 
     std::shared_ptr<FakeSensor> addSensor(const std::string& id, int type, int connection);

@@ -4,11 +4,11 @@
 // sensor model that each test sets up afresh.
 
 #include "FakeSensorModel.h"
+#include "FakeTurbidity.h"
 #include "HttpClient.h"
 
 #include "VEX_HttpServer/ApiModel.h"
 #include "VEX_HttpServer/WebServer.h"
-#include "calibration/TurbidityCalibration.h"
 #include "store/SensorDataDirectory.h"
 
 #include <Poco/Net/HTTPResponse.h>
@@ -22,21 +22,6 @@ namespace korvane::testing {
 inline std::string standardReason(int status) {
     return Poco::Net::HTTPResponse::getReasonForStatus(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(status));
 }
-
-class FakeTurbidityCalibration : public ITurbidityCalibration {
-public:
-    bool GetCalibStatus(const std::string&, TurbidityCalibrationStatus& s) override {
-        s = status;
-        return true;
-    }
-    int DoCalPoint(const std::string&, int, double) override { return result; }
-    int DoCancel(const std::string&) override { return result; }
-    int AcceptCalibration(const std::string&, const std::string&, const std::string&, bool) override { return result; }
-    void ClearSession(const std::string&) override {}
-
-    TurbidityCalibrationStatus status;
-    int result = 0;
-};
 
 class HttpApiTest : public ::testing::Test {
 protected:
@@ -59,8 +44,7 @@ protected:
         SetApiSensorManager(manager);
         ralvix = std::make_shared<FakeRalvixCalibration>();
         SetApiRalvixCalibration(ralvix);
-        turbidity = std::make_shared<FakeTurbidityCalibration>();
-        setTurbidityCalibration(turbidity);
+        turbidity = installFakeTurbidity();
     }
 
     HttpReply get(const std::string& path) { return httpGet(port, "/api/v1/" + path); }
@@ -70,7 +54,7 @@ protected:
     static inline uint16_t port = 0;
     std::shared_ptr<FakeSensorManager> manager;
     std::shared_ptr<FakeRalvixCalibration> ralvix;
-    std::shared_ptr<FakeTurbidityCalibration> turbidity;
+    std::shared_ptr<FakeTurbidityScript> turbidity;
 };
 
 }  // namespace korvane::testing

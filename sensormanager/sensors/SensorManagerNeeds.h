@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sensors/SensorManager.h"
+#include "store/SensorNeeds.h"
+
+#include <memory>
+#include <string>
+
+// The wired sensors of the adapter slots, made through the sensor store's needs object.
+class WiredSensorManagerNeeds : public ISensorManagerNeedWired {
+public:
+    explicit WiredSensorManagerNeeds(std::shared_ptr<ISensorNeeds> needs = std::make_shared<SensorNeeds>());
+    void GetSensorIds(std::vector<std::string>& ids) override;
+    bool IsWired(const std::string& id) override;
+    std::unique_ptr<ISensor> CreateSensor(const std::string& id) override;
+
+private:
+    std::shared_ptr<ISensorNeeds> needs;
+};
+
+// The wireless sensors of every registered central, or of one (centralId not empty).
+class WirelessSensorManagerNeeds : public ISensorManagerNeedWireless {
+public:
+    explicit WirelessSensorManagerNeeds(std::shared_ptr<ISensorNeeds> needs = std::make_shared<SensorNeeds>(),
+                                        std::string centralId = {});
+    bool StartScan() override;
+    bool GetScanStatus(int& seconds) override;
+    bool GetKnownSensors(std::vector<std::string>& ids) override;
+    bool ConnectSensor(const std::string& id) override;
+    bool DisconnectSensor(const std::string& id) override;
+    bool GetSensorEntry(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) override;
+    std::unique_ptr<ISensor> CreateSensor(const std::string& id) override;
+    void GetCentralIds(std::vector<std::string>& ids) override;
+    std::shared_ptr<ISensorManagerNeedWireless> LimitedTo(const std::string& centralId) override;
+
+private:
+    std::shared_ptr<ISensorNeeds> needs;
+    const std::string central;
+};
+
+// Sensor type code of a device class (the top four bits of a device code); 0 above 9.
+int SensorTypeOfDeviceClass(int deviceClass);
