@@ -29,7 +29,10 @@ public:
     void run() override {
         std::unique_ptr<Poco::Net::HTTPServer> server;
         try {
-            Poco::Net::ServerSocket socket(Poco::Net::SocketAddress(kListenAddress, port), kBacklog);
+            // No shared port: a second listener on the same port must make the start fail.
+            Poco::Net::ServerSocket socket;
+            socket.bind(Poco::Net::SocketAddress(kListenAddress, port), true, false);
+            socket.listen(kBacklog);
             server = std::make_unique<Poco::Net::HTTPServer>(new WebServerRequestHandlerFactory, socket,
                                                              new Poco::Net::HTTPServerParams);
             server->start();
