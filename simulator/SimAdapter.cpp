@@ -188,12 +188,22 @@ std::string SimAdapter::sensorReply(int slotNumber, int subSlotNumber, const std
     return wiredReply(spec, slotNumber, code, args, address, now);
 }
 
+namespace {
+std::string hexStatus(uint64_t status) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(status));
+    return text;
+}
+}  // namespace
+
 std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const std::string& code,
                                    const std::string& args, const std::string& address, double now) {
     KindInfo info = InfoOfKind(spec.kind);
     if (spec.deviceCode) info.deviceCode = spec.deviceCode;
     const std::string model = spec.model.empty() ? info.model : spec.model;
     const std::string head = "#" + address;
+    SimCalibrationSteps& steps = slots[slotNumber - 1].steps;
+    if (auto answer = steps.reply(code, head)) return *answer;
     if (code == "A.9006") {
         char codeText[8];
         std::snprintf(codeText, sizeof codeText, "0x%04X", info.deviceCode);
@@ -203,7 +213,7 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
         int deviceClass = info.deviceClass;
         if (takeCountedFault("wrongClass", slotNumber)) deviceClass = deviceClass == 1 ? 3 : 1;
         return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(spec.value.valueAt(now), 3) +
-               "," + formatNumber(spec.temperature.valueAt(now), 2) + ",0\r\n";
+               "," + formatNumber(spec.temperature.valueAt(now), 2) + "," + hexStatus(steps.takeStatus()) + "\r\n";
     }
     if (code == "A.4204" && takeCountedFault("aliasRefused", slotNumber)) return "?\r\n";
     if (code == "A.9100" && takeCountedFault("settingsRefused", slotNumber)) return "?\r\n";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "SimCalibrationSteps.h"
+
 namespace korvane::sim {
 
 // One simulated sensor adapter with its two slots. It answers every request line with one
@@ -36,6 +38,7 @@ private:
         bool released = false;
         bool scanning = false;
         std::optional<SensorSpec> wireless[3];  // sensors connected on sub-slots 2..4
+        SimCalibrationSteps steps;  // calibration steps of the wired sensor
     };
     struct ActiveFault {
         Fault fault;

@@ -1,16 +1,11 @@
 #pragma once
 
-// The model objects the HTTP endpoints talk to: the sensor manager (the process-wide one unless
-// another is installed) and the BOD-probe sessions (refused until the service installs its own).
-// Tests install their own.
+// The sensor manager the HTTP endpoints talk to: the process-wide one unless another is
+// installed (tests install their own).
 
-#include "calibration/RalvixCalibration.h"
 #include "sensors/SensorManager.h"
 
 #include <memory>
 
 std::shared_ptr<ISensorManager> ApiSensorManager();
-std::shared_ptr<IRalvixCalibration> ApiRalvixCalibration();
-
 void SetApiSensorManager(std::shared_ptr<ISensorManager> manager);
-void SetApiRalvixCalibration(std::shared_ptr<IRalvixCalibration> calibration);

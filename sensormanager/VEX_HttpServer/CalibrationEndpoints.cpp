@@ -6,6 +6,7 @@
 #include "VEX_HttpServer/EndpointChecks.h"
 #include "VEX_Comm/VersionInfo.h"
 #include "VEX_HttpServer/TurbiditySessions.h"
+#include "calibration/RalvixCalibration.h"
 #include "store/CalibrationNames.h"
 #include "store/JsonSupport.h"
 
@@ -103,14 +104,14 @@ void storeCalibration(const StoreKind& kind, const std::string& id, Request& req
 }
 
 void writeStatus(Response& response, const char* payloadType, const char* standardKey, const std::string& state,
-                 const CalibrationStatus& status, const std::string& error) {
+                 int32_t calPoint, double standard, const std::string& error) {
     rapidjson::Document answer;
     answer.SetObject();
     auto& allocator = answer.GetAllocator();
     rapidjson::Value payload(rapidjson::kObjectType);
     jsonAddString(payload, "state", state, allocator);
-    jsonAdd(payload, "calPoint", rapidjson::Value(status.calPoint), allocator);
-    jsonAdd(payload, standardKey, rapidjson::Value(status.standardValue), allocator);
+    jsonAdd(payload, "calPoint", rapidjson::Value(calPoint), allocator);
+    jsonAdd(payload, standardKey, rapidjson::Value(standard), allocator);
     jsonAddString(payload, "error", error, allocator);
     jsonAddString(answer, "payloadType", payloadType, allocator);
     jsonAddString(answer, "payloadVersion", "0.0.1", allocator);
@@ -254,10 +255,10 @@ void HandleStoreConductivityCalibration(const std::string& id, Request& request,
 void HandleGetKelRalvikCalibrationStatus(const std::string& id, Request&, Response& response) {
     if (!CheckRalvixSensor(LookUpSensor(id), response)) return;
     try {
-        CalibrationStatus status;
-        ApiRalvixCalibration()->GetCalibStatus(id, status);
-        writeStatus(response, "kelRalvik/calibration/status", "standardValue", bodCalStateName(status.state), status,
-                    bodCalErrorName(status.error));
+        RalvixCalibrationStatus status;
+        getRalvixCalibration()->GetCalibStatus(id, status);
+        writeStatus(response, "kelRalvik/calibration/status", "standardValue", bodCalStateName(status.state),
+                    status.calPoint, status.standardValue, bodCalErrorName(status.error));
     } catch (const Poco::Exception&) {
         SendText(response, 500, "Failed to get calibration status");
     }
@@ -267,9 +268,8 @@ void HandleGetTurbidityCalibrationStatus(const std::string& id, Request&, Respon
     if (!CheckTurbiditySensor(LookUpSensor(id), response)) return;
     try {
         const TurbiditySessionStatus turbidity = GetTurbiditySessionStatus(id);
-        const CalibrationStatus status{turbidity.state, turbidity.calPoint, turbidity.standardInNTU, turbidity.error};
-        writeStatus(response, "turbidityCalibration/status", "standardInNTU", turbidityCalStateName(status.state),
-                    status, turbidityCalErrorName(status.error));
+        writeStatus(response, "turbidityCalibration/status", "standardInNTU", turbidityCalStateName(turbidity.state),
+                    turbidity.calPoint, turbidity.standardInNTU, turbidityCalErrorName(turbidity.error));
     } catch (const Poco::Exception&) {
         SendText(response, 500, "Failed to get calibration status");
     }
@@ -280,7 +280,7 @@ void HandleKelRalvikDoCalPoint(const std::string& id, Request& request, Response
     sessionRequest(response, "Failed to start calibration point", [&] {
         PointRequest point{};
         if (!readPoint(request, response, "kelRalvik/calibration/doCalPoint", "standardValue", point)) return;
-        switch (ApiRalvixCalibration()->DoCalPoint(id, point.calPoint, point.standard)) {
+        switch (getRalvixCalibration()->DoCalPoint(id, point.calPoint, point.standard)) {
         case 0: SendText(response, 202, "Calibration point measurement started"); break;
         case 1: SendText(response, 200, "Calibration already in progress"); break;
         case 3: SendText(response, 400, "Only calPoint 1 with standardValue 0 or 100 is supported"); break;
@@ -304,7 +304,7 @@ void HandleTurbidityDoCalPoint(const std::string& id, Request& request, Response
 
 void HandleKelRalvikCancelCalibration(const std::string& id, Request&, Response& response) {
     cancelCalibration(
-        CheckRalvixSensor, [](const std::string& sensor) { return ApiRalvixCalibration()->DoCancel(sensor); }, id, response);
+        CheckRalvixSensor, [](const std::string& sensor) { return getRalvixCalibration()->DoCancel(sensor); }, id, response);
 }
 
 void HandleTurbidityCancelCalibration(const std::string& id, Request&, Response& response) {
@@ -316,7 +316,7 @@ void HandleKelRalvikAcceptCalibration(const std::string& id, Request& request, R
     sessionRequest(response, "Failed to set calibration", [&] {
         AcceptRequest accept;
         if (!readAccept(request, response, "kelRalvik/calibration", accept)) return;
-        const int result = ApiRalvixCalibration()->AcceptCalibration(id, accept.completedAt, accept.userName,
+        const int result = getRalvixCalibration()->AcceptCalibration(id, accept.completedAt, accept.userName,
                                                                      accept.bDefault);
         if (result == 0)
             SendText(response, 202, "Calibration accept started");

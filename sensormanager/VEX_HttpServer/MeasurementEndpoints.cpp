@@ -5,6 +5,7 @@
 #include "VEX_HttpServer/ApiResponses.h"
 #include "VEX_HttpServer/EndpointChecks.h"
 #include "VEX_HttpServer/SensorDocuments.h"
+#include "calibration/RalvixCalibration.h"
 #include "store/CalculationDefault.h"
 #include "store/CalibrationNames.h"
 #include "store/JsonSupport.h"
@@ -13,7 +14,7 @@ namespace {
 
 using namespace sensorstore;
 
-void writeMeasurementStatus(Response& response, const CalibrationStatus& status) {
+void writeMeasurementStatus(Response& response, const RalvixCalibrationStatus& status) {
     rapidjson::Document answer;
     answer.SetObject();
     auto& allocator = answer.GetAllocator();
@@ -56,8 +57,8 @@ std::string MeasurementStateName(int state) {
 void HandleGetMeasurementStatus(const std::string& id, Request&, Response& response) {
     if (!CheckRalvixSensor(LookUpSensor(id), response)) return;
     guarded(response, "Failed to get autoread status", [&] {
-        CalibrationStatus status;
-        ApiRalvixCalibration()->GetCalibStatus(id, status);
+        RalvixCalibrationStatus status;
+        getRalvixCalibration()->GetCalibStatus(id, status);
         writeMeasurementStatus(response, status);
     });
 }
@@ -65,7 +66,7 @@ void HandleGetMeasurementStatus(const std::string& id, Request&, Response& respo
 void HandleStartAutoRead(const std::string& id, Request&, Response& response) {
     if (!CheckRalvixSensor(LookUpSensor(id), response)) return;
     guarded(response, "Failed to start AutoRead", [&] {
-        switch (ApiRalvixCalibration()->DoAutoread(id)) {
+        switch (getRalvixCalibration()->DoAutoread(id)) {
         case 0: SendText(response, 202, "AutoRead started"); break;
         case 1: SendText(response, 200, "AutoRead already in progress"); break;
         default: SendText(response, 409, "Cannot start AutoRead in current state");
@@ -76,7 +77,7 @@ void HandleStartAutoRead(const std::string& id, Request&, Response& response) {
 void HandleCancelAutoRead(const std::string& id, Request&, Response& response) {
     if (!CheckRalvixSensor(LookUpSensor(id), response)) return;
     guarded(response, "Failed to cancel AutoRead", [&] {
-        if (ApiRalvixCalibration()->DoAutoreadCancel(id) == 0)
+        if (getRalvixCalibration()->DoAutoreadCancel(id) == 0)
             SendText(response, 200, "AutoRead canceled");
         else
             SendText(response, 409, "Cannot cancel AutoRead in current state");
@@ -87,12 +88,12 @@ void HandleGetAutoReadResult(const std::string& id, Request&, Response& response
     const auto sensor = LookUpSensor(id);
     if (!CheckRalvixSensor(sensor, response)) return;
     guarded(response, "Failed to get AutoRead result", [&] {
-        AutoReadResult result;
-        if (!ApiRalvixCalibration()->GetAutoreadResult(id, result)) {
+        std::pair<float, float> result;  // pO2, temperature
+        if (!getRalvixCalibration()->GetAutoreadResult(id, result)) {
             SendText(response, 409, "No AutoRead result available (state is not AR_DONE)");
             return;
         }
-        sensor->SetAutoReadResult(result.pO2, result.temperature);
+        sensor->SetAutoReadResult(result.first, result.second);
         std::string text;
         WriteSensorDocument(*sensor, text, "measurement/autoreadResult", "0.1.0");
         SendJson(response, text);

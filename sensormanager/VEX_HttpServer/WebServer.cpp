@@ -29,7 +29,8 @@ public:
     void run() override {
         std::unique_ptr<Poco::Net::HTTPServer> server;
         try {
-            // No shared port: a second listener on the same port must make the start fail.
+            // Address reuse for a quick restart, but no port sharing: a second server on the
+            // same port must fail instead of splitting the requests.
             Poco::Net::ServerSocket socket;
             socket.bind(Poco::Net::SocketAddress(kListenAddress, port), true, false);
             socket.listen(kBacklog);

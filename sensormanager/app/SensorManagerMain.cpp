@@ -11,7 +11,8 @@
 #include "analogboard/AnalogBoardManager.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
-#include "sensors/SensorManagerNeeds.h"
+#include "sensors/SensorModelSetup.h"
+#include "store/SensorDataDirectory.h"
 #include "utils/TargetHardware.h"
 
 #include <QDir>
@@ -149,9 +150,9 @@ int RunSensorManager(int argc, const char* const* argv) {
         log.information("VEX-Adapter " + std::to_string(port + 1) + " on: " + GetPortName(port));
     }
     StartAirPressurePolling();
+    sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
-    SetWiredNeeds(std::make_shared<WiredSensorManagerNeeds>());
-    SetWirelessNeeds(std::make_shared<WirelessSensorManagerNeeds>());
+    InstallSensorModel();
     log.information("Starting server ...");
     StartWebServer();
     log.information("Server started");

@@ -24,6 +24,9 @@ constexpr float kNonLinearBase[] = {1.0f, 0.02112f, 7.335e-5f};
 constexpr float kSalinityTemperature[] = {1.0f, 0.02115f, 7.231e-5f};
 constexpr float kSalinity[] = {35.0f, 0.81935f, 0.0016128f, 1.10285e-5f, 3.12375e-7f};
 
+// Negative results count as 0; a value that cannot be worked out stays NaN.
+float nonNegative(float value) { return value < 0.0f ? 0.0f : value; }
+
 }  // namespace
 
 bool IsPhCalibrationAccepted(float slope, float offset) {
@@ -107,12 +110,12 @@ float CalculateConductivity(ConductivityRecord& r) {
     r.factor = 1.0f;
     const float raw = r.conductance * r.cellConstant * 1000.0f;  // mS/cm
     switch (r.output) {
-    case kOutputSalinity: return std::max(0.0f, SalinityFromConductivity(raw, r.temperature));
+    case kOutputSalinity: return nonNegative(SalinityFromConductivity(raw, r.temperature));
     case kOutputTds: {
         const float c = CompensateNonLinear(raw, r.temperature, 25.0f);
         if (c == 0.0f) return 0.0f;
         r.factor = raw / c;
-        return std::max(0.0f, c * 1000.0f);
+        return nonNegative(c * 1000.0f);
     }
     case kOutputConductivity: {
         float c = raw;
@@ -121,10 +124,10 @@ float CalculateConductivity(ConductivityRecord& r) {
         else if (r.compensation == kCompensationLinear)
             c = CompensateLinear(raw, r.temperature, r.coefficient, r.referenceTemperature);
         else
-            return std::max(0.0f, c);
+            return nonNegative(c);
         if (c == 0.0f) return 0.0f;
         r.factor = raw / c;
-        return std::max(0.0f, c);
+        return nonNegative(c);
     }
     default: return r.conductance;
     }

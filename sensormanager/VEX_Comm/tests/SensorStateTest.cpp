@@ -6,10 +6,14 @@
 #include "VEX_Comm/SensorState.h"
 #include "VEX_Comm/SerialLine.h"
 #include "VEX_Comm/SimpleSerial.h"
+#include "VEX_Comm/StorePortFacade.h"
 #include "VEX_Comm/VEX_Comm.h"
+#include "sensors/SensorManagerNeeds.h"
+#include "store/SensorDataDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -247,4 +251,48 @@ TEST(SensorState, AFrozenTurbiditySensorIsRestartedAndStaysKnown) {
     EXPECT_EQ(adapters.sim->count("sensor restart A1"), 0) << "no restart for other kinds";
 }
 
+TEST(SensorState, SensorObjectsOfEveryKindConvertTheirStatesReadings) {
+    char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
+    const std::string data = ::mkdtemp(pattern);
+    sensorstore::setSensorManagerDataDirectory(data);
+    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
+    SimulatedAdapters adapters(R"({"slots": {
+        "A1": {"kind": "ph", "serial": "P5", "value": -59.16, "temperature": 25},
+        "A2": {"kind": "cond", "serial": "C5", "value": 2974.7, "temperature": 25},
+        "B1": {"kind": "oxygen", "serial": "O5", "value": 200, "temperature": 20},
+        "B2": {"kind": "turbidity", "serial": "T5", "value": {"course": "ramp", "value": 10, "slope": 0.1}}}})");
+    ASSERT_TRUE(adapters.started);
+    for (const char* id : {"1105-P5", "3001-C5", "7001-O5", "9001-T5"}) ASSERT_TRUE(adapters.await(id)) << id;
+    CSensorManager manager(std::make_shared<WiredSensorManagerNeeds>(), nullptr, true);
+    std::vector<std::string> ids;
+    manager.GetSensorIds(ids);
+    EXPECT_EQ(ids.size(), 4u);
+
+    const auto ph = manager.GetSensor("1105-P5");
+    ASSERT_TRUE(ph && ph->Update());
+    EXPECT_EQ(ph->GetConnection(), kWiredB) << "the first slot of the first adapter is place B";
+    EXPECT_NEAR(ph->GetValue("pH", "pH", ""), 8.0, 1e-3);
+    EXPECT_EQ(manager.GetSensor("1105-P5"), ph);
+
+    const auto cond = manager.GetSensor("3001-C5");
+    ASSERT_TRUE(cond && cond->Update());
+    EXPECT_EQ(cond->GetConnection(), kWiredA);
+    EXPECT_NEAR(cond->GetValue("Conductivity", "Conductance", "µS"), 2974.7, 1e-3);
+
+    const auto oxygen = manager.GetSensor("7001-O5");
+    ASSERT_TRUE(oxygen && oxygen->Update());
+    EXPECT_EQ(oxygen->GetConnection(), kWiredD);
+    EXPECT_NEAR(oxygen->GetValue("DissolvedOxygen", "Concentration", "mg/l"), 8.763056, 1e-4);
+
+    const auto turbidity = manager.GetSensor("9001-T5");
+    ASSERT_TRUE(turbidity && turbidity->Update());
+    EXPECT_EQ(turbidity->GetConnection(), kWiredC);
+    const double first = turbidity->GetValue("Turbidity", "NTU", "NTU");
+    EXPECT_TRUE(waitUntil([&] { return turbidity->Update() && turbidity->GetValue("Turbidity", "NTU", "NTU") > first; }, 3s))
+        << "a reading change reaches the sensor object";
+    sensorstore::setSensorPortFacade(nullptr);
+    std::filesystem::remove_all(data);
+}
+
 }  // namespace
+

@@ -117,13 +117,16 @@ public:
 // Sessions whose answers are set by the test; the calls are recorded.
 class FakeRalvixCalibration : public IRalvixCalibration {
 public:
-    void GetCalibStatus(const std::string&, CalibrationStatus& s) override { s = status; }
+    bool GetCalibStatus(const std::string&, RalvixCalibrationStatus& s) override {
+        s = status;
+        return true;
+    }
     int DoCalPoint(const std::string&, int32_t point, double standard) override {
         points.emplace_back(point, standard);
         return result;
     }
     int DoAutoread(const std::string&) override { return result; }
-    bool GetAutoreadResult(const std::string&, AutoReadResult& r) override {
+    bool GetAutoreadResult(const std::string&, std::pair<float, float>& r) override {
         r = autoRead;
         return autoReadDone;
     }
@@ -135,10 +138,10 @@ public:
         return result;
     }
 
-    CalibrationStatus status;
+    RalvixCalibrationStatus status;
     int result = 0;
     bool autoReadDone = false;
-    AutoReadResult autoRead;
+    std::pair<float, float> autoRead;  // pO2, temperature
     std::vector<std::pair<int32_t, double>> points;
     std::vector<std::string> accepts;
 };

@@ -43,7 +43,7 @@ protected:
         manager = std::make_shared<FakeSensorManager>();
         SetApiSensorManager(manager);
         ralvix = std::make_shared<FakeRalvixCalibration>();
-        SetApiRalvixCalibration(ralvix);
+        setRalvixCalibration(ralvix);
         turbidity = installFakeTurbidity();
     }
 

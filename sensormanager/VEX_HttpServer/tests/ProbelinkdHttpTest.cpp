@@ -82,7 +82,7 @@ TEST_F(ProbelinkdHttp, RouteTableAnswersWithStandardStatusLines) {
     }
     // Requests no endpoint handled are logged, with the URI as received.
     ASSERT_TRUE(probelinkd->waitFor("GET Request: /api/v1/Sensors, keepAlive off", 2s)) << probelinkd->output();
-    EXPECT_GE(probelinkd->count("Response: not handled"), 15);
+    EXPECT_TRUE(probelinkd->waitForCount("Response: not handled", 15, 2s)) << probelinkd->count("Response: not handled");
     EXPECT_EQ(probelinkd->count("X-Injected"), 0);
 }
 

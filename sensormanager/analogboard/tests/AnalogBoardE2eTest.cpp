@@ -2,9 +2,15 @@
 #include "analogboard/AnalogBoardManager.h"
 #include "analogboard/AnalogboardInterface.h"
 
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sstream>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -141,4 +147,69 @@ TEST_F(AnalogBoardE2e, ProbelinkdEndsWhenTheBoardIsNotThere) {
     EXPECT_EQ(probelinkd->waitExit(5s), 1) << probelinkd->output();
     EXPECT_NE(probelinkd->output().find("Failed to setup analog board: " + analog), std::string::npos)
         << probelinkd->output();
+}
+
+namespace {
+
+uint16_t freePort() {
+    Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
+    return socket.address().port();
+}
+
+std::pair<int, std::string> http(uint16_t port, const std::string& method, const std::string& path,
+                                 const std::string& body = {}) {
+    Poco::Net::HTTPClientSession session("127.0.0.1", port);
+    Poco::Net::HTTPRequest request(method, path, Poco::Net::HTTPMessage::HTTP_1_1);
+    request.setContentLength(static_cast<std::streamsize>(body.size()));
+    session.sendRequest(request) << body;
+    Poco::Net::HTTPResponse response;
+    std::string text;
+    Poco::StreamCopier::copyToString(session.receiveResponse(response), text);
+    return {response.getStatus(), text};
+}
+
+}  // namespace
+
+TEST_F(AnalogBoardE2e, ProbelinkdServesTheBoardConfigurationOverHttp) {
+    startSimulator("serial=12:345");
+    const uint16_t port = freePort();
+    probelinkd = std::make_unique<ChildProcess>(
+        KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
+        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"},
+                                           {"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}});
+    ASSERT_TRUE(probelinkd->waitFor("Server started", 5s)) << probelinkd->output();
+    const std::string base = "/api/v1/sensors/04b1-12345/analog/";
+    const auto config = http(port, "GET", base + "settings");
+    ASSERT_EQ(config.first, 200) << config.second;
+    EXPECT_NE(config.second.find(R"("modePrimaryMeas": "pH")"), std::string::npos) << config.second;
+    EXPECT_NE(config.second.find(R"("modeTemp": "PT1000")"), std::string::npos) << config.second;
+
+    std::string changed = config.second;
+    changed.replace(changed.find("\"PT1000\""), 8, "\"NTC30\"");
+    EXPECT_EQ(http(port, "POST", base + "settings", changed).first, 200);
+    const auto reread = http(port, "GET", base + "settings");
+    EXPECT_NE(reread.second.find(R"("modeTemp": "NTC30")"), std::string::npos) << reread.second;
+    const std::string history = control("analog history");
+    // The start-up default and the write from HTTP.
+    std::istringstream codes(history);
+    std::string code;
+    int writes = 0;
+    while (std::getline(codes, code, ',')) writes += std::stoi(code) == ANALOG_SET_CONFIG;
+    EXPECT_EQ(writes, 2) << history;
+
+    const auto factory = http(port, "GET", base + "calibration/factoryCalibration");
+    EXPECT_EQ(factory.first, 200);
+    EXPECT_EQ(factory.second.rfind("{\n  \"payloadType\": \"analogFactoryCalibration\",", 0), 0u) << factory.second;
+    EXPECT_EQ(http(port, "GET", "/api/v1/sensors/04b1-99/analog/settings").first, 404);
+    EXPECT_EQ(http(port, "GET", "/api/v1/foo").first, 404);
+    EXPECT_EQ(http(port, "PUT", base + "settings").first, 405);
+    ASSERT_TRUE(probelinkd->waitFor("PUT Request: " + base + "settings, keepAlive off", 2s)) << probelinkd->output();
+    const std::string out = probelinkd->output();
+    EXPECT_NE(out.find("GET Request: /api/v1/foo, keepAlive off"), std::string::npos);
+    // The unknown board identifier was answered by its endpoint, so it is not among them.
+    EXPECT_EQ(probelinkd->count("Response: not handled"), 2);
+    EXPECT_NE(out.find("Received request for setting analog measurement config for sensor 04b1-12345"),
+              std::string::npos);
+    probelinkd->signal(SIGTERM);
+    EXPECT_EQ(probelinkd->waitExit(8s), 0) << probelinkd->output();
 }

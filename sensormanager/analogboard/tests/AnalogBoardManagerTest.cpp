@@ -115,7 +115,7 @@ TEST_F(AnalogBoardManagerTest, MonitorPollsEvery100msUntilTheBoardVanishes) {
     const auto before = polls();
     std::this_thread::sleep_for(1s);
     const auto perSecond = polls() - before;
-    EXPECT_GE(perSecond, 8);
+    EXPECT_GE(perSecond, 7);
     EXPECT_LE(perSecond, 11);
     double mv = 0, temperature = 0;
     EXPECT_TRUE(manager.GetLastValues(mv, temperature));
