@@ -1,0 +1,29 @@
+#pragma once
+
+// A plain HTTP/1.1 exchange over loopback for the tests and the benchmark.
+
+#include <cstdint>
+#include <string>
+
+namespace korvane::testing {
+
+struct HttpReply {
+    int status = 0;
+    std::string reason;
+    std::string contentType;
+    std::string body;
+    bool chunked = false;
+    long long contentLength = -1;  // -1: none declared
+};
+
+HttpReply httpRequest(uint16_t port, const std::string& method, const std::string& target,
+                      const std::string& body = {});
+inline HttpReply httpGet(uint16_t port, const std::string& target) { return httpRequest(port, "GET", target); }
+inline HttpReply httpPost(uint16_t port, const std::string& target, const std::string& body) {
+    return httpRequest(port, "POST", target, body);
+}
+
+// A port of the loopback interface that was free a moment ago.
+uint16_t freeLoopbackPort();
+
+}  // namespace korvane::testing

@@ -1,0 +1,176 @@
+#include "E2eFixture.h"
+#include "HttpClient.h"
+
+#include "VEX_HttpServer/ApiJson.h"
+
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/NetworkInterface.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/StreamSocket.h>
+
+#include <csignal>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace korvane::testing;
+
+namespace {
+
+const char* kScenario =
+    R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"},
+                  "B1": {"kind": "central", "serial": "W9", "wirelessSensors": ["WPH-SIM,W1,1105"]}}})";
+
+std::string standardReason(int status) {
+    return Poco::Net::HTTPResponse::getReasonForStatus(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(status));
+}
+
+}  // namespace
+
+// korvane-probelinkd on the simulator's adapters, its API on a free loopback port.
+class ProbelinkdHttp : public SimulatorFixture {
+protected:
+    void startService() {
+        startProbelinkd({"--uartA", uartA, "--uartB", uartB},
+                        {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
+        ASSERT_TRUE(probelinkd->waitFor("Server started", 10s)) << probelinkd->output();
+    }
+
+    HttpReply get(const std::string& path) { return httpGet(port, "/api/v1/" + path); }
+
+    uint16_t port = freeLoopbackPort();
+};
+
+TEST_F(ProbelinkdHttp, RouteTableAnswersWithStandardStatusLines) {
+    startSimulator(kScenario);
+    startService();
+    struct Case {
+        const char* method;
+        const char* target;
+        int status;
+        const char* body;  // null: not compared
+    } cases[] = {
+        {"GET", "/api/v1/sensors/", 200, nullptr},
+        {"GET", "//api//v1/sensors", 200, nullptr},
+        {"GET", "/api/v1/sensors?x=1", 200, nullptr},
+        {"GET", "/api/v1/Sensors", 404, ""},
+        {"GET", "/API/v1/sensors", 404, ""},
+        {"GET", "/api/v1", 404, ""},
+        {"GET", "/api/v1/sensors/1105-PH1", 404, ""},
+        {"GET", "/api/v1/sensors/a/../livedata", 404, ""},
+        {"GET", "/api/v1/calculation/other", 404, ""},
+        {"GET", "/api/v1/environment/airpressure", 200, nullptr},
+        {"POST", "/api/v1/sensors", 404, ""},
+        {"POST", "/api/v1/sensors/X/unknown/calibration", 404, ""},
+        {"PUT", "/api/v1/sensors", 405, ""},
+        {"DELETE", "/api/v1/wireless-sensors", 405, ""},
+        {"HEAD", "/api/v1/sensors", 405, ""},
+        {"OPTIONS", "/api/v1/sensors", 405, ""},
+        {"get", "/api/v1/sensors", 405, ""},
+        // Client text stays out of the status line.
+        {"GET", "/api/v1/sensors/%3Cscript%3E/ph/settings", 404, "Sensor not connected"},
+        {"POST", "/api/v1/sensors/Bad%20Id%0D%0AX-Injected:%201/ph/settings", 404, "Sensor not connected"},
+        {"GET", "/api/v1/wireless-sensors/%3Cb%3E/details", 404, ""},
+        {"GET", "/api/v1/wireless-sensors/tests/Nope", 200, "{}"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = httpRequest(port, c.method, c.target);
+        EXPECT_EQ(reply.status, c.status) << c.method << " " << c.target;
+        EXPECT_EQ(reply.reason, standardReason(c.status)) << c.method << " " << c.target;
+        if (c.body) EXPECT_EQ(reply.body, c.body) << c.method << " " << c.target;
+        if (c.status == 405) EXPECT_EQ(reply.contentLength, 0) << c.method;
+    }
+    // Requests no endpoint handled are logged, with the URI as received.
+    ASSERT_TRUE(probelinkd->waitFor("GET Request: /api/v1/Sensors, keepAlive off", 2s)) << probelinkd->output();
+    EXPECT_TRUE(probelinkd->waitForCount("Response: not handled", 15, 2s)) << probelinkd->count("Response: not handled");
+    EXPECT_EQ(probelinkd->count("X-Injected"), 0);
+}
+
+TEST_F(ProbelinkdHttp, ListensOnTheLoopbackInterfaceOnly) {
+    startSimulator(kScenario);
+    startService();
+    EXPECT_EQ(get("sensors").status, 200);
+    std::string other;
+    for (const auto& address : Poco::Net::NetworkInterface::map(true, false))
+        for (const auto& entry : address.second.addressList())
+            if (entry.get<0>().family() == Poco::Net::IPAddress::IPv4 && !entry.get<0>().isLoopback())
+                other = entry.get<0>().toString();
+    if (other.empty()) GTEST_SKIP() << "no other IPv4 address on this machine";
+    Poco::Net::StreamSocket socket;
+    EXPECT_THROW(socket.connect(Poco::Net::SocketAddress(other, port), Poco::Timespan(2, 0)), Poco::Net::NetException)
+        << other;
+}
+
+TEST_F(ProbelinkdHttp, WirelessScanConnectAndDisconnectOverTheSimulatedCentral) {
+    startSimulator(kScenario);
+    startService();
+    ASSERT_TRUE(probelinkd->waitFor("Wireless 3 lifecycle started", 8s)) << probelinkd->output();
+    auto reply = get("wireless-sensors/doScan");
+    ASSERT_EQ(reply.status, 200) << probelinkd->output();
+    RequestDocument started(reply.body);
+    EXPECT_TRUE(started.Root()["scanActive"].GetBool());
+    const std::string scanId = started.Root()["scanUuid"].GetString();
+    EXPECT_EQ(scanId.size(), 36u);
+    // A second scan within four seconds is refused without starting anything.
+    reply = get("wireless-sensors/doScan");
+    EXPECT_EQ(reply.status, 429);
+    EXPECT_EQ(reply.body, "");
+
+    std::string sensorId;
+    for (int i = 0; i < 50 && sensorId.empty(); ++i) {
+        RequestDocument status(get("wireless-sensors").body);
+        EXPECT_STREQ(status.Root()["scanUuid"].GetString(), scanId.c_str());
+        EXPECT_EQ(status.Root()["adapterCount"].GetInt(), 1);
+        if (!status.Root()["sensors"].Empty()) sensorId = status.Root()["sensors"][0]["uniqueId"].GetString();
+        if (sensorId.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(sensorId, "1105-W1");
+
+    reply = httpPost(port, "/api/v1/wireless-sensors/doConnect",
+                     R"({"payloadType":"doConnect","payloadVersion":"0.7.0","payload":{"sensors":["1105-W1","NO-1"]}})");
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.body, "Unknown sensor NO-1");
+    reply = httpPost(port, "/api/v1/wireless-sensors/doConnect",
+                     R"({"payloadType":"doConnect","payloadVersion":"0.7.0","payload":{"sensors":["1105-W1"]}})");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "");
+    RequestDocument details(get("wireless-sensors/1105-W1/details").body);
+    EXPECT_STREQ(details.Root()["payloadType"].GetString(), "sensorDetails");
+    EXPECT_STREQ(details.Root()["payload"]["desiredConnection"].GetString(), "connected");
+    EXPECT_STREQ(details.Root()["payload"]["model"].GetString(), "WPH-SIM");
+
+    reply = get("wireless-sensors/1105-W1/doDisconnect");
+    ASSERT_EQ(reply.status, 200);
+    RequestDocument off(reply.body);
+    EXPECT_STREQ(off.Root()["payloadType"].GetString(), "doDisconnect");
+    EXPECT_STREQ(off.Root()["payload"]["desiredConnection"].GetString(), "unconnected");
+}
+
+TEST_F(ProbelinkdHttp, CalculationDefaultsSurviveARestart) {
+    startSimulator(kScenario);
+    startService();
+    auto reply = get("calculation/defaultValues");
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.body, "default values are not available");
+    reply = httpPost(port, "/api/v1/calculation/defaultValues", R"({"payload":{"temperatureInCelsius":20}})");
+    EXPECT_EQ(reply.status, 200);
+    probelinkd->signal(SIGTERM);
+    ASSERT_EQ(probelinkd->waitExit(8s), 0);
+    startService();
+    reply = get("calculation/defaultValues");
+    EXPECT_EQ(reply.status, 200);
+    RequestDocument doc(reply.body);
+    EXPECT_EQ(ToCompactJson(doc.Root()["payload"]), R"({"temperatureInCelsius":20.0})");
+}
+
+TEST_F(ProbelinkdHttp, ABusyPortLeavesTheServiceRunningWithoutServer) {
+    startSimulator(kScenario);
+    Poco::Net::ServerSocket holder;
+    holder.bind(Poco::Net::SocketAddress("127.0.0.1", port), false, true);
+    holder.listen();
+    startService();
+    EXPECT_TRUE(probelinkd->waitFor("Error running server: ", 2s));
+    std::this_thread::sleep_for(500ms);
+    probelinkd->signal(SIGTERM);
+    EXPECT_EQ(probelinkd->waitExit(8s), 0) << probelinkd->output();
+}
