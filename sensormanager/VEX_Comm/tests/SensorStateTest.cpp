@@ -6,7 +6,7 @@
 #include "VEX_Comm/SensorState.h"
 #include "VEX_Comm/SerialLine.h"
 #include "VEX_Comm/SimpleSerial.h"
-#include "VEX_Comm/StorePortFacade.h"
+#include "store/VexSensorPortFacade.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "VEX_Comm/WirelessOperations.h"
 #include "sensors/SensorManagerNeeds.h"
@@ -257,7 +257,7 @@ TEST(SensorState, SensorObjectsOfEveryKindConvertTheirStatesReadings) {
     char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
     const std::string data = ::mkdtemp(pattern);
     sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "ph", "serial": "P5", "value": -59.16, "temperature": 25},
         "A2": {"kind": "cond", "serial": "C5", "value": 2974.7, "temperature": 25},
@@ -300,7 +300,7 @@ TEST(SensorState, WirelessSensorIsScannedConnectedDetectedOnItsSubSlotAndDisconn
     char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
     const std::string data = ::mkdtemp(pattern);
     sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "central", "serial": "Z1", "wirelessSensors": ["WPH-SIM,W1,1105"]},
         "B1": {"kind": "ph", "serial": "P6", "value": 0}}})");
