@@ -291,6 +291,9 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             return "!\r\n";
         }
         if (slot.scanning) return "I.9013#" + std::to_string(std::atoi(address.c_str())) + ":1\r\n";
+        std::cout << "central selection " << name << slotNumber << " " << args << std::endl;
+        // The selected sensors are out of radio range: the selection is taken, nobody answers.
+        if (takeCountedFault("wirelessAbsent", slotNumber)) return "!\r\n";
         for (int i = 0; i < 3; ++i) {
             const int index = selection[i] - 16;
             if (selection[i] <= 0) {
