@@ -34,7 +34,7 @@ TEST(SensorState, WirelessSensorIsScannedConnectedDetectedOnItsSubSlotAndDisconn
     char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
     const std::string data = ::mkdtemp(pattern);
     sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "central", "serial": "Z1", "wirelessSensors": ["WPH-SIM,W1,1105"]},
         "B1": {"kind": "ph", "serial": "P6", "value": 0}}})");

@@ -159,7 +159,7 @@ TEST(SensorState, SensorObjectsOfEveryKindConvertTheirStatesReadings) {
     char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
     const std::string data = ::mkdtemp(pattern);
     sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "ph", "serial": "P5", "value": -59.16, "temperature": 25},
         "A2": {"kind": "cond", "serial": "C5", "value": 2974.7, "temperature": 25},

@@ -8,7 +8,7 @@
 #include "VEX_Comm/SensorState.h"
 #include "VEX_Comm/SerialLine.h"
 #include "VEX_Comm/SimpleSerial.h"
-#include "store/VexSensorPortFacade.h"
+#include "VEX_Comm/StorePortFacade.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "VEX_Comm/WirelessOperations.h"
 #include "sensors/SensorManagerNeeds.h"
