@@ -20,6 +20,18 @@ TEST(SensorState, AFrozenTurbiditySensorIsRestartedAndStaysKnown) {
     const auto turbidity = adapters.await("9001-T1");
     const auto bod = adapters.await("7781-B1");
     ASSERT_TRUE(turbidity && bod);
+    TurbiditySettingsRecord settings;
+    ASSERT_TRUE(turbidity->getTurbiditySettings(settings));
+    EXPECT_TRUE(settings.isOnDefault);
+    settings = {false, 1, 0, true, 60};
+    ASSERT_TRUE(turbidity->turbSaveSettings(settings));
+    EXPECT_EQ(adapters.sensorSettings(*turbidity), currentBlock(*turbidity));
+    ASSERT_TRUE(turbidity->getTurbiditySettings(settings));
+    EXPECT_EQ(settings.measurementMode, 1);
+    EXPECT_EQ(settings.precision, 0);
+    EXPECT_EQ(settings.calIntervalInDays, 60);
+    ASSERT_TRUE(turbidity->turbSetCalibratedInMenu(true));
+    EXPECT_EQ(GetWord(adapters.sensorSettings(*turbidity), 0) & 0xC0, 0x80);
     std::string cap, serial, coeffs;
     EXPECT_TRUE(bod->ralvixReadCapData(cap, serial, coeffs));
     EXPECT_EQ(cap, "CAP1");
