@@ -74,9 +74,9 @@ void SimAdapter::startFaults(double now) {
         } else if (it->type == "newSerial") {
             // Another sensor of the same kind takes the place: its serial number differs.
             if (it->slot >= 1 && it->slot <= 2 && slots[it->slot - 1].sensor) slots[it->slot - 1].sensor->serial += "X";
-        } else if (it->type != "silence") active.push_back({*it, it->count});
-        if (it->type == "silence") {
-            ++it;  // silence stays in the list and is checked by time
+        } else if (it->type != "silence" && it->type != "partialIdentity") active.push_back({*it, it->count});
+        if (it->type == "silence" || it->type == "partialIdentity") {
+            ++it;  // time-span faults stay in the list and are checked by time
             continue;
         }
         it = pending.erase(it);
@@ -86,6 +86,14 @@ void SimAdapter::startFaults(double now) {
 bool SimAdapter::silentAt(double now) const {
     for (const auto& fault : pending)
         if (fault.type == "silence" && now >= fault.at && now < fault.at + fault.duration) return true;
+    return false;
+}
+
+bool SimAdapter::partialIdentityAt(double now, int slotNumber) const {
+    for (const auto& fault : pending)
+        if (fault.type == "partialIdentity" && (fault.slot == 0 || fault.slot == slotNumber) && now >= fault.at &&
+            now < fault.at + fault.duration)
+            return true;
     return false;
 }
 
@@ -204,6 +212,8 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
     const std::string head = "#" + address;
     SimCalibrationSteps& steps = slots[slotNumber - 1].steps;
     if (auto answer = steps.reply(code, head)) return *answer;
+    if (code == "A.9006" && partialIdentityAt(now, slotNumber))
+        return "I.9015" + head + "," + std::to_string(info.deviceClass) + "\r\n";  // identity not fully read
     if (code == "A.9006") {
         char codeText[8];
         std::snprintf(codeText, sizeof codeText, "0x%04X", info.deviceCode);

@@ -166,7 +166,7 @@ bool LoadScenarioFile(const std::string& path, Scenario& scenario, std::string& 
         fault.count = o.value("count").toInt(1);
         static const char* known[] = {"silence", "garbage", "trailing", "wrongClass", "crc", "lostAfterCycle", "remove",
                                       "newSerial", "aliasRefused", "settingsRefused",
-                                      "wirelessAbsent"};
+                                      "wirelessAbsent", "partialIdentity"};
         bool ok = false;
         for (const char* k : known) ok = ok || fault.type == k;
         if (!ok) {

@@ -108,4 +108,19 @@ TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAndThenAborted) {
 }
 
 
+TEST(SensorState, PartialIdentitiesRestartAWiredSensorAfterTenSecondsWhileAPlaceholderStandsIn) {
+    SimulatedAdapters adapters(R"({"slots": {"A1": {"kind": "ph", "serial": "P7"}},
+        "faults": [{"type": "partialIdentity", "adapter": "A", "slot": 1, "at": 0, "duration": 13}]})");
+    ASSERT_TRUE(adapters.started);
+    ASSERT_TRUE(waitUntil([] { return VEX_FindSensor("255-0-0-0") != nullptr; }, 5s)) << "the placeholder";
+    VEX_MEASUREMENT pair;
+    VEX_FindSensor("255-0-0-0")->getMeasurement(pair);
+    EXPECT_EQ(pair.temperature, 25.0f);
+    EXPECT_FALSE(adapters.sim->waitFor("sensor restart A1", 8s)) << "not before 10 s";
+    EXPECT_TRUE(adapters.sim->waitFor("sensor restart A1", 5s));
+    ASSERT_TRUE(adapters.await("1105-P7", 15s));
+    EXPECT_FALSE(VEX_FindSensor("255-0-0-0")) << "the placeholder goes when the real state is there";
+    EXPECT_EQ(adapters.sim->count("sensor restart A1"), 1);
+}
+
 }  // namespace
