@@ -54,6 +54,7 @@ private:
                              const std::string& args, const std::string& address, double now);
     bool takeCountedFault(const char* type, int slotNumber);
     bool silentAt(double now) const;
+    bool partialIdentityAt(double now, int slotNumber) const;
     void startFaults(double now);
 
     char name;
