@@ -303,6 +303,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             std::string model;
             if (!WirelessSensorSpec(spec.wirelessSensors[static_cast<std::size_t>(index - 1)], sensor, deviceCode, model))
                 return "?-56\r\n";
+            if (spec.wirelessValue) sensor.value = *spec.wirelessValue;
             slot.wireless[i] = sensor;
         }
         return "!\r\n";

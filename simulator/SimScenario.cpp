@@ -16,6 +16,7 @@ double Course::valueAt(double seconds) const {
     case Kind::Frozen: return value;
     case Kind::Ramp: return value + slope * seconds;
     case Kind::Step: return seconds < at ? value : to;
+    case Kind::Stairs: return at > 0 ? value + slope * std::floor(seconds / at) : value;
     case Kind::Noise: {
         static thread_local std::mt19937 generator(12345);
         std::uniform_real_distribution<double> spread(-amplitude, amplitude);
@@ -59,6 +60,7 @@ bool parseCourse(const QJsonValue& json, Course& course, std::string& error) {
     else if (kind == "noise") course.kind = Course::Kind::Noise;
     else if (kind == "step") course.kind = Course::Kind::Step;
     else if (kind == "frozen") course.kind = Course::Kind::Frozen;
+    else if (kind == "stairs") course.kind = Course::Kind::Stairs;
     else {
         error = "unknown course " + kind.toStdString();
         return false;

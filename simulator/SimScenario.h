@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,12 @@ namespace korvane::sim {
 
 // How a simulated reading moves over time (seconds since the simulator started).
 struct Course {
-    enum class Kind { Constant, Ramp, Noise, Step, Frozen } kind = Kind::Constant;
+    enum class Kind { Constant, Ramp, Noise, Step, Frozen, Stairs } kind = Kind::Constant;
     double value = 0;      // start value (constant, ramp, noise centre, step before)
-    double slope = 0;      // per second (ramp)
+    double slope = 0;      // per second (ramp), per stair (stairs)
     double amplitude = 0;  // noise amplitude
     double to = 0;         // value after the step
-    double at = 0;         // step time
+    double at = 0;         // step time; stair length (stairs)
     double valueAt(double seconds) const;
 };
 
@@ -25,6 +26,7 @@ struct SensorSpec {
     Course temperature;
     int historyRecords = 1;
     std::vector<std::string> wirelessSensors;  // central only: "MODEL,SERIAL,DDDD"
+    std::optional<Course> wirelessValue;       // central only: value course of its wireless sensors
     std::string model;        // empty: the kind's model
     uint16_t deviceCode = 0;  // 0: the kind's code
 };

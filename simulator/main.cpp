@@ -51,7 +51,8 @@ Scenario file:
              "A2": {"kind": "central", "wirelessSensors": ["WPH-SIM,W1,1105"]}},
    "faults": [{"type": "silence", "adapter": "A", "at": 5, "duration": 8}]}
   Courses: constant (value), ramp (value, slope per s), noise (value, amplitude),
-  step (value, to, at s), frozen (value, never changes).
+  step (value, to, at s), frozen (value, never changes),
+  stairs (value, plus slope after every 'at' seconds).
   A central lists its "wirelessSensors" (model, serial, hexadecimal device code) in its scan
   list; a connect selection puts them on sub-slots 2 to 4, where they answer like wired ones.
   Faults (adapter, optional slot 1/2, at = seconds after start, count = requests affected):

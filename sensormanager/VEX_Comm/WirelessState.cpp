@@ -84,6 +84,7 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
     DebugOut("Wireless %i lifecycle started\n", slot + 1);
     std::string reply;
     exchange(RequestConnectSelection(slot, 0, {}), reply);  // release every sub-slot
+    startSubSlotMonitors();
     int missing = 0;
     while (!stopEvent->tryWait(500)) {
         if (!present()) {
@@ -104,7 +105,9 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
             scanRunning = false;
         }
         if (scanRunning) readScanList();
+        followConnections();
     }
+    stopSubSlotMonitors();
     DebugOut("Wireless %i lifecycle ended\n", slot + 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -60,6 +61,19 @@ public:
     void setSensorList(const std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& list);
 
 protected:
+    // A desired sensor on its way to a sub-slot.
+    struct ConnectProgress {
+        bool inProgress = false;
+        std::chrono::steady_clock::time_point requested{};
+        unsigned retries = 0;
+    };
+    // Sends the selection of desired sensors when it changed, follows the sensors that were
+    // selected until they answer on a sub-slot, and times out those that never come.
+    void followConnections();
+    bool transmitSelection(const std::vector<int>& selection);
+    void startSubSlotMonitors();
+    void stopSubSlotMonitors();
+
     bool exchange(const std::string& request, std::string& reply);
     bool present();
     void readScanList();
@@ -73,4 +87,11 @@ protected:
     std::atomic<bool> stopScanRequested{false};
     std::chrono::steady_clock::time_point scanStarted{};
     bool scanEverStarted = false;
+    std::map<std::string, ConnectProgress> progress;
+    std::vector<int> transmitted;  // virtual indexes of the last accepted selection
+    Poco::Event subSlotStop{false};
+    std::vector<std::future<void>> subSlotMonitors;
 };
+
+// Seconds a selected sensor may take to answer on its sub-slot before the attempt ends.
+constexpr int kWirelessConnectTimeoutSeconds = 25;

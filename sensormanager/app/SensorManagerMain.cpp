@@ -9,6 +9,7 @@
 #include "VEX_HttpServer/TpnLogger.h"
 #include "VEX_HttpServer/WebServer.h"
 #include "analogboard/AnalogBoardManager.h"
+#include "calibration/SensorCalibrationAccess.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
 #include "sensors/SensorModelSetup.h"
@@ -67,6 +68,7 @@ void stopAll(const std::vector<int>& ports) {
     log.information("Stopping server ...");
     StopWebServer();
     log.information("Server stopped");
+    uninstallCalibrations();
     log.Shutdown();
     std::cout << "Done" << std::endl;
 }
@@ -152,6 +154,7 @@ int RunSensorManager(int argc, const char* const* argv) {
     StartAirPressurePolling();
     sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
+    installSensorStoreAndCalibrations();
     InstallSensorModel();
     log.information("Starting server ...");
     StartWebServer();

@@ -3,6 +3,7 @@
 // Turbidity calibration run by the sensor manager: on the sensor (TurbidityCalibrationReal)
 // or simulated (TurbidityCalibrationMock), held process-wide and fetched per request.
 
+#include "VEX_Comm/SensorState.h"
 #include "store/CalibrationRecords.h"
 
 #include <atomic>
@@ -33,16 +34,6 @@ public:
     virtual int AcceptCalibration(const std::string& sensorId, const std::string& completedAt,
                                   const std::string& userName, bool bDefault) = 0;
     virtual void ClearSession(const std::string& sensorId) = 0;
-};
-
-struct VT_CALSETTING {
-    uint8_t maxPoints = 0;
-    float ranges[3][2] = {};
-};
-
-struct VEX_VT_CALDATA {
-    uint8_t rating = 0;
-    float values[3][2] = {};
 };
 
 // The sensor commands the turbidity calibration uses; each is false for an unknown sensor.

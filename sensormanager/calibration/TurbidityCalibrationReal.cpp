@@ -185,7 +185,7 @@ int TurbidityCalibrationReal::DoCalPoint(const std::string& id, int p, double st
 void TurbidityCalibrationReal::runPoint(const std::string& id, int p, double standard, const StopFlag& stop) {
     MeasurementPause pause(access, id);
     if (p == 1) {
-        VT_CALSETTING setting;
+        VT_CALSETTING setting{};
         if (!access.turbStartCal(id, setting)) {
             DebugOut("TurbidityCalReal: %s A.9030 failed\n", id.c_str());
             return failStep(id, kTurbErrorSensorTimeout, false);
@@ -208,23 +208,23 @@ void TurbidityCalibrationReal::runPoint(const std::string& id, int p, double sta
         DebugOut("TurbidityCalReal: %s point %d not confirmed (%s)\n", id.c_str(), p, outcomeName(outcome));
         return failStep(id, kTurbErrorSensorTimeout, true);
     }
-    VEX_VT_CALDATA quality;
+    VEX_VT_CALDATA quality{};
     if (!access.turbReadCalQuality(id, quality)) {
         DebugOut("TurbidityCalReal: %s A.9031 failed\n", id.c_str());
         return failStep(id, kTurbErrorSensorTimeout, true);
     }
     pause.release();
-    if (quality.rating == 0) {
+    if (quality.quality == 0) {
         DebugOut("TurbidityCalReal: %s point %d rated 0\n", id.c_str(), p);
         return failStep(id, kTurbErrorInvalidCalPoint, true);
     }
     std::lock_guard<std::mutex> lock(mutex);
     Entry& e = entryLocked(id);
     e.standards[p - 1] = standard;
-    e.quality = quality.rating;
+    e.quality = quality.quality;
     e.lastPoint = p;
     e.status.state = kTurbCalPointDone;
-    DebugOut("TurbidityCalReal: %s point %d done, quality %u\n", id.c_str(), p, static_cast<unsigned>(quality.rating));
+    DebugOut("TurbidityCalReal: %s point %d done, quality %u\n", id.c_str(), p, static_cast<unsigned>(quality.quality));
 }
 
 int TurbidityCalibrationReal::AcceptCalibration(const std::string& id, const std::string& completedAt,

@@ -6,13 +6,15 @@
 #include "VEX_Comm/SensorState.h"
 #include "VEX_Comm/SerialLine.h"
 #include "VEX_Comm/SimpleSerial.h"
-#include "VEX_Comm/StorePortFacade.h"
+#include "store/VexSensorPortFacade.h"
 #include "VEX_Comm/VEX_Comm.h"
+#include "VEX_Comm/WirelessOperations.h"
 #include "sensors/SensorManagerNeeds.h"
 #include "store/SensorDataDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -255,7 +257,7 @@ TEST(SensorState, SensorObjectsOfEveryKindConvertTheirStatesReadings) {
     char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
     const std::string data = ::mkdtemp(pattern);
     sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "ph", "serial": "P5", "value": -59.16, "temperature": 25},
         "A2": {"kind": "cond", "serial": "C5", "value": 2974.7, "temperature": 25},
@@ -294,5 +296,49 @@ TEST(SensorState, SensorObjectsOfEveryKindConvertTheirStatesReadings) {
     std::filesystem::remove_all(data);
 }
 
-}  // namespace
+TEST(SensorState, WirelessSensorIsScannedConnectedDetectedOnItsSubSlotAndDisconnected) {
+    char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
+    const std::string data = ::mkdtemp(pattern);
+    sensorstore::setSensorManagerDataDirectory(data);
+    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
+    SimulatedAdapters adapters(R"({"slots": {
+        "A1": {"kind": "central", "serial": "Z1", "wirelessSensors": ["WPH-SIM,W1,1105"]},
+        "B1": {"kind": "ph", "serial": "P6", "value": 0}}})");
+    ASSERT_TRUE(adapters.started);
+    ASSERT_TRUE(adapters.await("1105-P6"));
+    std::vector<std::string> centrals;
+    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s));
+    CSensorManager manager(std::make_shared<WiredSensorManagerNeeds>(), std::make_shared<WirelessSensorManagerNeeds>(), true);
 
+    ASSERT_TRUE(manager.StartScan());
+    std::vector<std::string> known;
+    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 1; }, 10s));
+    EXPECT_EQ(known.front(), "1105-W1");
+    EXPECT_EQ(manager.GetConnectionState("1105-W1"), kWirelessDisconnected);
+    const auto scanned = manager.GetSensorStatic("1105-W1");
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(scanned->GetModel(), "WPH-SIM");
+    EXPECT_EQ(scanned->GetType(), kSensorPh);
+
+    ASSERT_TRUE(manager.ConnectSensor("1105-W1"));
+    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessConnected; }, 15s));
+    const auto state = VEX_FindSensor("1105-W1");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->subSlotIndex(), 1) << "the first sensor sub-slot";
+    std::vector<std::string> ids;
+    manager.GetSensorIds(ids);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "1105-W1"), ids.end());
+    const auto sensor = manager.GetSensor("1105-W1");
+    ASSERT_TRUE(sensor && sensor->Update());
+    EXPECT_EQ(sensor->GetConnection(), kWireless);
+    EXPECT_NEAR(sensor->GetValue("pH", "pH", ""), 7.0, 0.5);
+
+    EXPECT_TRUE(manager.DisconnectSensor("1105-W1"));
+    EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessDisconnected; }, 15s));
+    EXPECT_FALSE(VEX_FindSensor("1105-W1"));
+    EXPECT_FALSE(manager.GetSensor("1105-W1"));
+    sensorstore::setSensorPortFacade(nullptr);
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace

@@ -53,7 +53,7 @@ struct FakeTurbiditySensor {
             return true;
         };
         a.turbReadCalQuality = [this](const std::string&, VEX_VT_CALDATA& q) {
-            q.rating = rating;
+            q.quality = rating;
             return true;
         };
         a.turbCompleteCal = [this](const std::string&, int32_t) {

@@ -124,3 +124,12 @@ TEST(JsonSupportTest, NonFiniteNumbersBecomeNull) {
     jsonAdd(d, "v", jsonNumberOrNull(-58.29999923706055), d.GetAllocator());
     EXPECT_EQ(toCompactJson(d), R"({"nan":null,"inf":null,"v":-58.29999923706055})");
 }
+
+TEST_F(JsonFilesTest, StartUpCreatesTheDataDirectory) {
+    const std::string path = dataDir() + "/app/korvane-probelinkd";
+    setSensorManagerDataDirectory(path + "/");
+    EXPECT_EQ(sensorManagerDataDirectory(), path);
+    EXPECT_TRUE(prepareSensorManagerDataDirectory());
+    EXPECT_TRUE(QDir(QString::fromStdString(path)).exists());
+    EXPECT_TRUE(prepareSensorManagerDataDirectory());
+}

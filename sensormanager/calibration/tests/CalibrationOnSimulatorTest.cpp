@@ -1,0 +1,169 @@
+// Turbidity and BOD-probe calibrations run through the port layer of this process against
+// sensors of the simulator on real pseudo-terminals.
+#include "ChildProcess.h"
+#include "VEX_Comm/SensorAccess.h"
+#include "VEX_Comm/SensorState.h"
+#include "VEX_Comm/SerialLine.h"
+#include "VEX_Comm/SimpleSerial.h"
+#include "VEX_Comm/VEX_Comm.h"
+#include "calibration/SensorCalibrationAccess.h"
+#include "store/CalibrationHistoryStore.h"
+#include "store/CalibrationNames.h"
+#include "store/RuntimeSettings.h"
+#include "store/SensorDataDirectory.h"
+#include "store/SensorNeeds.h"
+#include "store/VexSensorPortFacade.h"
+#include "store/CalibrationRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace sensorstore;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+class SimulatedSensors {
+public:
+    explicit SimulatedSensors(const std::string& scenarioJson) {
+        char pattern[] = "/tmp/korvane-calibration.XXXXXX";
+        dir = ::mkdtemp(pattern);
+        std::ofstream(dir + "/s.json") << scenarioJson;
+        sim = std::make_unique<korvane::testing::ChildProcess>(
+            KORVANE_SIM_PATH, std::vector<std::string>{"--scenario", dir + "/s.json", "--control", ""});
+        if (!sim->waitFor("ready", 5s)) return;
+        SetPortName(0, sim->valueOf("uartA"));
+        SetPortName(1, sim->valueOf("uartB"));
+        started = serialOpen(0, 38400) && serialOpen(1, 38400);
+        if (started) VEX_Init({0, 1});
+    }
+    ~SimulatedSensors() {
+        VEX_DeinitAll();
+        serialClose(0);
+        serialClose(1);
+        sim.reset();
+        std::filesystem::remove_all(dir);
+    }
+    bool await(const std::string& id) {
+        return waitUntil([&] { return VEX_FindSensor(id) && VEX_FindSensor(id)->latestMeasurement().value > 0; }, 20s);
+    }
+
+    bool started = false;
+    std::unique_ptr<korvane::testing::ChildProcess> sim;
+
+private:
+    std::string dir;
+};
+
+template <typename Calibration, typename Status>
+Status settle(Calibration& c, const std::string& id, std::initializer_list<int> busy) {
+    Status s;
+    waitUntil(
+        [&] {
+            c.GetCalibStatus(id, s);
+            for (int state : busy)
+                if (s.state == state) return false;
+            return true;
+        },
+        30s);
+    return s;
+}
+
+}  // namespace
+
+TEST(CalibrationOnSimulator, TurbidityAndOpticalBodProbeFromStartToAccept) {
+    SimulatedSensors sensors(R"({"slots": {
+        "A1": {"kind": "turbidity", "serial": "T1", "value": 1.5},
+        "B1": {"kind": "bod", "serial": "B1", "value": 200, "temperature": 20}}})");
+    ASSERT_TRUE(sensors.started);
+    ASSERT_TRUE(sensors.await("9001-T1"));
+    ASSERT_TRUE(sensors.await("7781-B1"));
+
+    TurbidityCalibrationReal turbidity(makeTurbiditySensorAccess());
+    using TS = TurbidityCalibrationStatus;
+    ASSERT_EQ(turbidity.DoCalPoint("9001-T1", 1, 0.02), 0);
+    TS s = settle<TurbidityCalibrationReal, TS>(turbidity, "9001-T1", {kTurbCalPointInProgress});
+    ASSERT_EQ(s.state, kTurbCalPointDone) << turbidityCalErrorName(s.error);
+    ASSERT_EQ(turbidity.DoCalPoint("9001-T1", 2, 20), 0);
+    s = settle<TurbidityCalibrationReal, TS>(turbidity, "9001-T1", {kTurbCalPointInProgress});
+    ASSERT_EQ(s.state, kTurbCalPointDone) << turbidityCalErrorName(s.error);
+    ASSERT_EQ(turbidity.AcceptCalibration("9001-T1", "2024-05-01T10:00:00Z", "op", false), 0);
+    s = settle<TurbidityCalibrationReal, TS>(turbidity, "9001-T1", {kTurbAcceptInProgress});
+    EXPECT_EQ(s.state, kTurbIdle) << turbidityCalErrorName(s.error);
+    uint8_t record[40] = {};
+    ASSERT_NE(VEX_GetCalibrationRecord4("9001-T1", record, 0), 0);
+    EXPECT_EQ(record[17] & 3, 2);
+    EXPECT_FLOAT_EQ(getF32(record, 8), 20.0f);
+    EXPECT_EQ(getText(record, 20, 16), "op");
+
+    // A cancel in the middle of a point stops the sensor's calibration.
+    ASSERT_EQ(turbidity.DoCalPoint("9001-T1", 1, 0.02), 0);
+    EXPECT_EQ(turbidity.DoCancel("9001-T1"), 0);
+    turbidity.GetCalibStatus("9001-T1", s);
+    EXPECT_EQ(s.state, kTurbIdle);
+
+    BodCalibrationTiming fast;
+    fast.sampleInterval = 20ms;
+    RalvixCalibrationReal bod(makeRalvixSensorAccess(), fast);
+    using BS = RalvixCalibrationStatus;
+    ASSERT_EQ(bod.DoCalPoint("7781-B1", 1, 0), 0);
+    BS b = settle<RalvixCalibrationReal, BS>(bod, "7781-B1", {kBodCalPointInProgress});
+    ASSERT_EQ(b.state, kBodCalPointDone) << bodCalErrorName(b.error);
+    ASSERT_EQ(bod.AcceptCalibration("7781-B1", "2024-05-01T10:00:00Z", "op", false), 0);
+    b = settle<RalvixCalibrationReal, BS>(bod, "7781-B1", {kBodAcceptInProgress});
+    EXPECT_EQ(b.state, kBodIdle) << bodCalErrorName(b.error);
+    EXPECT_EQ(bod.AcceptCalibration("7781-B1", "2024-05-01T10:00:00Z", "op", false), 2);
+    uint8_t bodRecord[52] = {};
+    ASSERT_NE(VEX_GetCalibrationRecord9("7781-B1", bodRecord, 0), 0);
+    EXPECT_EQ(bodRecord[31], 2);  // zero point
+    EXPECT_EQ(bodRecord[34], 1);
+}
+
+// Settings the sensor manager keeps itself and calibrations of its store outlive a restart of
+// the port layer and of the runtime-settings cache.
+TEST(CalibrationOnSimulator, SettingsAndCalibrationsSurviveARestart) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    setSensorManagerDataDirectory(data.path().toStdString());
+    setSensorPortFacade(std::make_shared<VexSensorPortFacade>());
+    const char* scenario = R"({"slots": {"A1": {"kind": "orp", "serial": "R1", "value": 120},
+        "A2": {"kind": "turbidity", "serial": "T2", "value": 1.5}}})";
+    SensorNeeds needs;
+    {
+        SimulatedSensors sensors(scenario);
+        ASSERT_TRUE(sensors.started);
+        ASSERT_TRUE(sensors.await("6123-R1"));
+        ASSERT_TRUE(needs.SetSettings("6123-R1", "orpSettings", "json", R"({"measurementMode":"SHEP"})"));
+        JsonDocument calibration;
+        ASSERT_TRUE(parseJson(R"({"payloadType":"turbidityCalibration","payload":{"completedAt":"2024-05-01T10:00:00Z",
+            "bValid":true,"calPointCount":2}})", calibration));
+        storeCalibration("9001-T2", calibration);
+    }
+    resetRuntimeSettingsCache();
+    SimulatedSensors sensors(scenario);
+    ASSERT_TRUE(sensors.started);
+    ASSERT_TRUE(sensors.await("6123-R1"));
+    std::string out;
+    ASSERT_TRUE(needs.GetSettings("6123-R1", "orpSettings", "json", out));
+    EXPECT_NE(out.find(R"("measurementMode":"SHEP")"), std::string::npos) << out;
+    JsonDocument current;
+    ASSERT_TRUE(loadCalibration("9001-T2", kCurrentCalibrationName, current));
+    EXPECT_EQ(current["payload"]["calPointCount"].GetInt(), 2);
+    setSensorPortFacade(nullptr);
+}
