@@ -4,7 +4,6 @@
 #include "VEX_Comm/VEX_Comm.h"
 #include "sensors/SensorManager.h"
 #include "store/JsonSupport.h"
-#include "store/VexSensorPortFacade.h"
 
 #include <cstring>
 
@@ -157,8 +156,7 @@ AmperometricProbeLookup makeAmperometricProbeLookup() {
     };
 }
 
-void installSensorStoreAndCalibrations() {
-    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
+void installCalibrations() {
     setRalvixCalibration(std::make_shared<RalvixCalibrationRouter>(
         std::make_shared<RalvixCalibrationReal>(makeRalvixSensorAccess()),
         std::make_shared<RalVIKAmperometricCalibration>(makeAmperometricProbeLookup())));

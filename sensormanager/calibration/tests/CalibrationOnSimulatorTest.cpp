@@ -2,6 +2,7 @@
 // sensors of the simulator on real pseudo-terminals.
 #include "ChildProcess.h"
 #include "VEX_Comm/SensorAccess.h"
+#include "VEX_Comm/StorePortFacade.h"
 #include "VEX_Comm/SensorState.h"
 #include "VEX_Comm/SerialLine.h"
 #include "VEX_Comm/SimpleSerial.h"
@@ -12,7 +13,6 @@
 #include "store/RuntimeSettings.h"
 #include "store/SensorDataDirectory.h"
 #include "store/SensorNeeds.h"
-#include "store/VexSensorPortFacade.h"
 #include "store/CalibrationRecords.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +141,7 @@ TEST(CalibrationOnSimulator, SettingsAndCalibrationsSurviveARestart) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     setSensorManagerDataDirectory(data.path().toStdString());
-    setSensorPortFacade(std::make_shared<VexSensorPortFacade>());
+    setSensorPortFacade(std::make_shared<StorePortFacade>());
     const char* scenario = R"({"slots": {"A1": {"kind": "orp", "serial": "R1", "value": 120},
         "A2": {"kind": "turbidity", "serial": "T2", "value": 1.5}}})";
     SensorNeeds needs;
