@@ -1,0 +1,179 @@
+#include "VEX_Comm/StorePortFacade.h"
+
+#include "VEX_Comm/SensorAccess.h"
+#include "VEX_Comm/SensorState.h"
+#include "VEX_Comm/VEX_Comm.h"
+
+#include <cstring>
+
+using namespace sensorstore;
+
+namespace {
+
+template <std::size_t N>
+bool copyInto(const std::vector<uint8_t>& bytes, uint8_t (&record)[N]) {
+    if (bytes.size() < N) return false;
+    std::memcpy(record, bytes.data(), N);
+    return true;
+}
+
+}  // namespace
+
+int StorePortFacade::GetSensorPort(const std::string& id) { return VEX_GetSensorChannel(id); }
+
+int StorePortFacade::GetSensorClass(const std::string& id, SensorIdentityRecord& identity) {
+    VEX_SENSOR_IDENTITY read;
+    const int classCode = VEX_GetSensorIdentity(id, read);
+    if (classCode == 0 && !VEX_FindSensor(id)) return 0;
+    identity.serialNo = read.serialNo();
+    identity.productCode = read.deviceCode();
+    identity.model = read.model();
+    identity.swVersion = read.swVersion();
+    identity.alias = read.displayName();
+    return classCode;
+}
+
+bool StorePortFacade::GetLastMeasurement(const std::string& id, float& first, float& second) {
+    return VEX_GetMeasurementValues(id, first, second);
+}
+
+bool StorePortFacade::GetCapInfo(const std::string& id, OxygenCapRecord& cap) {
+    const auto state = VEX_FindSensor(id);
+    LyrCapInfo info;
+    if (!state || !state->getLyrCapInfo(info)) return false;
+    cap = {info.slope, info.t90, info.capSerial, info.capName};
+    return true;
+}
+
+uint16_t StorePortFacade::GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) {
+    const auto state = VEX_FindSensor(id);
+    CalibrationEntry entry{};
+    if (!state) return 0;
+    const uint16_t next = state->getCalibrationEntry(entry, cursor);
+    if (next == 0) return 0;
+    if (record.size() > entry.size()) record.resize(entry.size());
+    std::memcpy(record.data(), entry.data(), record.size());
+    return next;
+}
+
+bool StorePortFacade::GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) {
+    const auto state = VEX_FindSensor(id);
+    uint8_t bytes[160];
+    if (!state || !state->getPhCurrentCal(bytes)) return false;
+    record.assign(bytes, bytes + sizeof bytes);
+    return true;
+}
+
+bool StorePortFacade::WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) {
+    const auto state = VEX_FindSensor(id);
+    uint8_t bytes[160];
+    return state && copyInto(record, bytes) && state->writePhCurrentCal(bytes);
+}
+
+bool StorePortFacade::WritePhCalibration(const std::string& id, const std::vector<uint8_t>& record) {
+    const auto state = VEX_FindSensor(id);
+    uint8_t bytes[160];
+    return state && copyInto(record, bytes) && state->phSaveCal(bytes);
+}
+
+bool StorePortFacade::WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& record) {
+    const auto state = VEX_FindSensor(id);
+    uint8_t bytes[64];
+    return state && copyInto(record, bytes) && state->lyrSaveCal(bytes);
+}
+
+bool StorePortFacade::WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& record) {
+    const auto state = VEX_FindSensor(id);
+    uint8_t bytes[48];
+    return state && copyInto(record, bytes) && state->condSaveCal(bytes);
+}
+
+bool StorePortFacade::GetPhSettings(const std::string& id, PhSettings& settings) {
+    const auto state = VEX_FindSensor(id);
+    PhSettingsRecord r;
+    if (!state || !state->getPhSettings(r)) return false;
+    settings.isOnDefault = r.isOnDefault;
+    settings.measurementMode = r.measurementMode;
+    settings.precision = r.precision;
+    settings.calIntervalInDays = r.calIntervalInDays;
+    return true;
+}
+
+bool StorePortFacade::GetCondSettings(const std::string& id, CondSettings& s) {
+    const auto state = VEX_FindSensor(id);
+    CondSettingsRecord r;
+    if (!state || !state->getCondSettings(r)) return false;
+    s = {r.isOnDefault,         r.measurementMode,        r.enTempCompensation, r.referenceTemp,
+         r.compensationFactorPerKelvin, r.useManualSetCellConstant, r.manualSetCellConstant, r.TDSFactor,
+         r.automaticCalibSupported, r.defaultCellConstant, r.minCellConstant,   r.maxCellConstant,
+         r.calIntervalInDays};
+    return true;
+}
+
+bool StorePortFacade::GetTurbiditySettings(const std::string& id, TurbiditySettings& s) {
+    const auto state = VEX_FindSensor(id);
+    TurbiditySettingsRecord r;
+    if (!state || !state->getTurbiditySettings(r)) return false;
+    s = {r.isOnDefault, r.measurementMode, r.precision, r.precisionGiven, r.calIntervalInDays};
+    return true;
+}
+
+bool StorePortFacade::SetPhSettings(const std::string& id, const PhSettings& s) {
+    const auto state = VEX_FindSensor(id);
+    return state && state->phSaveSettings({s.isOnDefault, s.measurementMode, s.precision, s.calIntervalInDays});
+}
+
+bool StorePortFacade::SetCondSettings(const std::string& id, const CondSettings& s) {
+    const auto state = VEX_FindSensor(id);
+    const CondSettingsRecord r{s.isOnDefault,         s.measurementMode,        s.enTempCompensation, s.referenceTemp,
+                               s.compensationFactorPerKelvin, s.useManualSetCellConstant, s.manualSetCellConstant,
+                               s.TDSFactor,           s.automaticCalibSupported, s.defaultCellConstant,
+                               s.minCellConstant,     s.maxCellConstant,        s.calIntervalInDays};
+    return state && state->condSaveSettings(r);
+}
+
+bool StorePortFacade::SetTurbiditySettings(const std::string& id, const TurbiditySettings& s) {
+    const auto state = VEX_FindSensor(id);
+    return state && state->turbSaveSettings({s.isOnDefault, s.measurementMode, s.precision, s.precisionGiven,
+                                             s.calIntervalInDays});
+}
+
+bool StorePortFacade::SetSlopeAdjust(const std::string& id, float value) {
+    const auto state = VEX_FindSensor(id);
+    return state && state->setLyrSlope(value);
+}
+
+bool StorePortFacade::SetT90(const std::string& id, float value) {
+    const auto state = VEX_FindSensor(id);
+    return state && state->setLyrT90(value);
+}
+
+bool StorePortFacade::HasDeviceStatus(const std::string& id) {
+    const auto state = VEX_FindSensor(id);
+    return state && (state->deviceType() == 7 || state->deviceType() == 9);
+}
+
+bool StorePortFacade::GetMeasurementStatusBit(const std::string& id) {
+    const auto state = VEX_FindSensor(id);
+    return state && state->getStatusBit0();
+}
+
+bool StorePortFacade::GetRalvixCapData(const std::string& id, RalvixCapData& cap) {
+    const auto state = VEX_FindSensor(id);
+    std::string name, serial, code;
+    if (!state || !state->ralvixReadCapData(name, serial, code)) return false;
+    cap = {name, serial, code};
+    return true;
+}
+
+bool StorePortFacade::SetRalvixCapCode(const std::string& id, const std::string& capCode) {
+    const auto state = VEX_FindSensor(id);
+    return state && state->ralvixWriteCapCoeffs(capCode);
+}
+
+bool StorePortFacade::SetSensorAlias(const std::string& id, const std::string& alias) {
+    const auto state = VEX_FindSensor(id);
+    return state && state->setSensorAlias(alias);
+}
+
+void StorePortFacade::GetSensorNames(std::vector<std::string>& ids) { VEX_GetSensorIds(ids); }
