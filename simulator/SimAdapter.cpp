@@ -224,44 +224,11 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
                                        spec.historyRecords).first;
     if (auto answer = memory->second.reply(code, args, head, model)) {
         if ((code == "A.9000" || code == "A.9001") && answer->size() > 4 && answer->compare(0, 2, "I.") == 0 &&
-            takeCountedFault("crc", slotNumber)) {
-            char& digit = (*answer)[answer->size() - 3];
-            digit = digit == '0' ? '1' : '0';
-        }
+            takeCountedFault("crc", slotNumber))
+            answer = corruptCrc(answer->substr(0, answer->size() - 2)) + "\r\n";
         return *answer;
     }
-    if (code == "A.9000") {
-        std::size_t size = 0, marker = 0;
-        if (!SettingsBlockLayout(info.deviceClass, size, marker)) return "?\r\n";
-        std::string encoded = block(size, size, 0xFF);  // all FF: the sensor is on defaults
-        if (takeCountedFault("crc", slotNumber)) encoded = corruptCrc(encoded);
-        return "I.1" + head + "," + encoded + "\r\n";
-    }
-    if (code == "A.9020") {
-        const uint8_t t90[4] = {30, 0, 0, 0};
-        return "I.7" + head + "," + EncodeBlock(t90, 4) + "\r\n";
-    }
-    if (code == "A.9001") {
-        const int index = std::atoi(args.c_str());
-        const std::size_t size = CalibrationRecordSize(info.deviceCode);
-        if (size == 0 || index >= spec.historyRecords) return "?\r\n";
-        std::string encoded = block(size, size, static_cast<uint8_t>(0x10 + index));
-        if (takeCountedFault("crc", slotNumber)) encoded = corruptCrc(encoded);
-        return "I.2" + head + "," + std::to_string(index) + "," + encoded + "\r\n";
-    }
-    if (code == "A.9502") {
-        const auto comma = args.find(',');
-        const int length = comma == std::string::npos ? 0 : std::atoi(args.c_str() + comma + 1);
-        if (length <= 0 || length > 128) return "?\r\n";
-        return "I.9502" + head + "," + block(static_cast<std::size_t>(length), static_cast<std::size_t>(length), 0xFF) + "\r\n";
-    }
-    if (code == "A.9501") {
-        const auto comma = args.find(',');
-        const std::size_t hex = comma == std::string::npos ? 0 : args.size() - comma - 1;
-        return "I.9501" + head + "," + std::to_string(hex >= 2 ? (hex - 2) / 2 : 0) + "\r\n";
-    }
     if (code == "A.9040") return "I.9040" + head + ",CAP1,CAPSN1\r\n";
-    if (code == "A.9041") return "I.9041" + head + ",000000010000000200000003000000040000000505\r\n";
     if (code == "A.9043" || code == "A.9045") return "I." + code.substr(2) + head + ",1.23\r\n";
     if (code == "A.9030") return "I.8" + head + "," + block(25, 25, 0) + "\r\n";
     if (code == "A.9031") return "I.9" + head + "," + block(25, 25, 0) + "\r\n";
@@ -291,6 +258,9 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             return "!\r\n";
         }
         if (slot.scanning) return "I.9013#" + std::to_string(std::atoi(address.c_str())) + ":1\r\n";
+        std::cout << "central selection " << name << slotNumber << " " << args << std::endl;
+        // The selected sensors are out of radio range: the selection is taken, nobody answers.
+        if (takeCountedFault("wirelessAbsent", slotNumber)) return "!\r\n";
         for (int i = 0; i < 3; ++i) {
             const int index = selection[i] - 16;
             if (selection[i] <= 0) {

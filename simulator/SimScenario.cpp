@@ -165,7 +165,8 @@ bool LoadScenarioFile(const std::string& path, Scenario& scenario, std::string& 
         fault.duration = o.value("duration").toDouble(0);
         fault.count = o.value("count").toInt(1);
         static const char* known[] = {"silence", "garbage", "trailing", "wrongClass", "crc", "lostAfterCycle", "remove",
-                                      "newSerial", "aliasRefused", "settingsRefused"};
+                                      "newSerial", "aliasRefused", "settingsRefused",
+                                      "wirelessAbsent"};
         bool ok = false;
         for (const char* k : known) ok = ok || fault.type == k;
         if (!ok) {

@@ -60,7 +60,8 @@ Scenario file:
   crc (bad block checksum), lostAfterCycle (count power cycles leave the adapter away
   until the next cycle), remove (the sensor is unplugged at 'at'), newSerial (a sensor
   with another serial number takes the slot at 'at'), aliasRefused (alias writes refused), settingsRefused
-  (settings writes refused).
+  (settings writes refused), wirelessAbsent (count connect selections are taken but the
+  selected wireless sensors never answer). Each selection prints "central selection <slot> <args>".
   Each sensor restart (A.9250) prints "sensor restart <slot> <serial>".
 
 On start it prints "uartA: <pty>", "uartB: <pty>", "analog: <pty>" (with an analog board),

@@ -8,7 +8,7 @@
 #include "Simulator.h"
 #include "VEX_Comm/SerialLine.h"
 #include "VEX_Comm/SimpleSerial.h"
-#include "store/VexSensorPortFacade.h"
+#include "VEX_Comm/StorePortFacade.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "VEX_Comm/WirelessOperations.h"
 #include "sensors/SensorManagerNeeds.h"
@@ -94,7 +94,7 @@ int main() {
     SetPortName(1, ptys.at(1));
     serialOpen(0, 38400);
     serialOpen(1, 38400);
-    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
     VEX_Init({0, 1});
 
     const std::vector<std::string> ids{"1105-P1", "3001-C1", "9001-T1", "1105-W1"};

@@ -1,5 +1,5 @@
 #pragma once
 
-// Gives the process-wide sensor manager its wired and wireless sides at start-up, after the
-// sensor store reaches the sensor states.
+// Connects the sensor model to the port layer at start-up: the sensor store reaches the
+// sensor states, and the process-wide sensor manager gets its wired and wireless sides.
 void InstallSensorModel();

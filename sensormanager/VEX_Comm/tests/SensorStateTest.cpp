@@ -1,96 +1,16 @@
 // Wired sensor states run by the port layer in this process against the simulator on real
 // pseudo-terminals.
-#include "AdapterReplies.h"
-#include "AdapterRequests.h"
-#include "ChildProcess.h"
-#include "VEX_Comm/SensorState.h"
-#include "VEX_Comm/SerialLine.h"
-#include "VEX_Comm/SimpleSerial.h"
-#include "store/VexSensorPortFacade.h"
-#include "VEX_Comm/VEX_Comm.h"
-#include "VEX_Comm/WirelessOperations.h"
-#include "sensors/SensorManagerNeeds.h"
-#include "store/SensorDataDirectory.h"
+#include "SimulatedAdapters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <thread>
 
-using namespace std::chrono_literals;
+using namespace sensorstatetest;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
-
-// The simulator with a scenario, both adapter ports opened and started.
-class SimulatedAdapters {
-public:
-    explicit SimulatedAdapters(const std::string& scenarioJson) {
-        char pattern[] = "/tmp/korvane-sensor-state.XXXXXX";
-        dir = ::mkdtemp(pattern);
-        std::ofstream(dir + "/s.json") << scenarioJson;
-        sim = std::make_unique<korvane::testing::ChildProcess>(
-            KORVANE_SIM_PATH, std::vector<std::string>{"--scenario", dir + "/s.json", "--control", ""});
-        if (!sim->waitFor("ready", 5s)) return;
-        SetPortName(0, sim->valueOf("uartA"));
-        SetPortName(1, sim->valueOf("uartB"));
-        started = serialOpen(0, 38400) && serialOpen(1, 38400);
-        if (started) VEX_Init({0, 1});
-    }
-    ~SimulatedAdapters() {
-        VEX_DeinitAll();
-        serialClose(0);
-        serialClose(1);
-        sim.reset();
-        std::filesystem::remove_all(dir);
-    }
-
-    // The running state registered under id, once it is there.
-    std::shared_ptr<VEX_SENSOR_STATE> await(const std::string& id, std::chrono::milliseconds timeout = 15s) {
-        std::shared_ptr<VEX_SENSOR_STATE> state;
-        waitUntil([&] { return (state = VEX_FindSensor(id)) != nullptr; }, timeout);
-        return state;
-    }
-
-    // The settings block the simulated sensor holds now.
-    SettingsBlock sensorSettings(const VEX_SENSOR_STATE& state) {
-        std::string reply;
-        const int slot = state.slotIndex();
-        SettingsBlock block;
-        bool valid = false;
-        if (!Send(RequestSettings(slot, 0), reply, state.portIndex(), false) ||
-            !ParseSettingsReply(slot, 0, reply, state.deviceType(), block, valid))
-            ADD_FAILURE() << "settings read: " << reply;
-        return block;
-    }
-
-    bool started = false;
-    std::unique_ptr<korvane::testing::ChildProcess> sim;
-
-private:
-    std::string dir;
-};
-
-SettingsBlock currentBlock(VEX_SENSOR_STATE& state) {
-    SettingsBlock block;
-    bool valid = false;
-    EXPECT_TRUE(state.settingsBlock(block, valid));
-    return block;
-}
 
 TEST(SensorState, EveryKindStartsAndItsSettingsRoundTripThroughTheSensor) {
     SimulatedAdapters adapters(R"({"slots": {
@@ -235,29 +155,11 @@ TEST(SensorState, ACalibrationRecordThatTheSensorHoldsIsInTheHistoryWhenTheSetti
     EXPECT_EQ((GetWord(currentBlock(*cond), 0) >> 12) & 1, 1);
 }
 
-TEST(SensorState, AFrozenTurbiditySensorIsRestartedAndStaysKnown) {
-    SimulatedAdapters adapters(R"({"slots": {
-        "B1": {"kind": "turbidity", "serial": "T1", "value": {"course": "frozen", "value": 4.2}},
-        "A1": {"kind": "bod", "serial": "B1"}}})");
-    ASSERT_TRUE(adapters.started);
-    const auto turbidity = adapters.await("9001-T1");
-    const auto bod = adapters.await("7781-B1");
-    ASSERT_TRUE(turbidity && bod);
-    std::string cap, serial, coeffs;
-    EXPECT_TRUE(bod->ralvixReadCapData(cap, serial, coeffs));
-    EXPECT_EQ(cap, "CAP1");
-    EXPECT_TRUE(adapters.sim->waitFor("sensor restart B1 T1", 30s));
-    std::this_thread::sleep_for(2s);
-    EXPECT_EQ(VEX_FindSensor("9001-T1"), turbidity) << "the same object stays registered";
-    EXPECT_TRUE(turbidity->running());
-    EXPECT_EQ(adapters.sim->count("sensor restart A1"), 0) << "no restart for other kinds";
-}
-
 TEST(SensorState, SensorObjectsOfEveryKindConvertTheirStatesReadings) {
     char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
     const std::string data = ::mkdtemp(pattern);
     sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "ph", "serial": "P5", "value": -59.16, "temperature": 25},
         "A2": {"kind": "cond", "serial": "C5", "value": 2974.7, "temperature": 25},
@@ -292,51 +194,6 @@ TEST(SensorState, SensorObjectsOfEveryKindConvertTheirStatesReadings) {
     const double first = turbidity->GetValue("Turbidity", "NTU", "NTU");
     EXPECT_TRUE(waitUntil([&] { return turbidity->Update() && turbidity->GetValue("Turbidity", "NTU", "NTU") > first; }, 3s))
         << "a reading change reaches the sensor object";
-    sensorstore::setSensorPortFacade(nullptr);
-    std::filesystem::remove_all(data);
-}
-
-TEST(SensorState, WirelessSensorIsScannedConnectedDetectedOnItsSubSlotAndDisconnected) {
-    char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
-    const std::string data = ::mkdtemp(pattern);
-    sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
-    SimulatedAdapters adapters(R"({"slots": {
-        "A1": {"kind": "central", "serial": "Z1", "wirelessSensors": ["WPH-SIM,W1,1105"]},
-        "B1": {"kind": "ph", "serial": "P6", "value": 0}}})");
-    ASSERT_TRUE(adapters.started);
-    ASSERT_TRUE(adapters.await("1105-P6"));
-    std::vector<std::string> centrals;
-    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s));
-    CSensorManager manager(std::make_shared<WiredSensorManagerNeeds>(), std::make_shared<WirelessSensorManagerNeeds>(), true);
-
-    ASSERT_TRUE(manager.StartScan());
-    std::vector<std::string> known;
-    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 1; }, 10s));
-    EXPECT_EQ(known.front(), "1105-W1");
-    EXPECT_EQ(manager.GetConnectionState("1105-W1"), kWirelessDisconnected);
-    const auto scanned = manager.GetSensorStatic("1105-W1");
-    ASSERT_TRUE(scanned);
-    EXPECT_EQ(scanned->GetModel(), "WPH-SIM");
-    EXPECT_EQ(scanned->GetType(), kSensorPh);
-
-    ASSERT_TRUE(manager.ConnectSensor("1105-W1"));
-    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessConnected; }, 15s));
-    const auto state = VEX_FindSensor("1105-W1");
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->subSlotIndex(), 1) << "the first sensor sub-slot";
-    std::vector<std::string> ids;
-    manager.GetSensorIds(ids);
-    EXPECT_NE(std::find(ids.begin(), ids.end(), "1105-W1"), ids.end());
-    const auto sensor = manager.GetSensor("1105-W1");
-    ASSERT_TRUE(sensor && sensor->Update());
-    EXPECT_EQ(sensor->GetConnection(), kWireless);
-    EXPECT_NEAR(sensor->GetValue("pH", "pH", ""), 7.0, 0.5);
-
-    EXPECT_TRUE(manager.DisconnectSensor("1105-W1"));
-    EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessDisconnected; }, 15s));
-    EXPECT_FALSE(VEX_FindSensor("1105-W1"));
-    EXPECT_FALSE(manager.GetSensor("1105-W1"));
     sensorstore::setSensorPortFacade(nullptr);
     std::filesystem::remove_all(data);
 }
