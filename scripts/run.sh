@@ -35,16 +35,17 @@ wait_for_line() {  # wait_for_line FILE TEXT: waits up to 10 s for TEXT in FILE
 export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
 mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
 start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
-  --slot A1=ph --slot A2=cond --slot B1=oxygen
+  --slot A1=ph --slot A2=cond --slot B1=oxygen --analog-board
 wait_for_line "$RUN_DIR/korvane-sim.out" '^ready'
 start korvane-probelinkd "$BUILD/sensormanager/korvane-probelinkd" \
-  --uartA "$RUN_DIR/sim/uartA" --uartB "$RUN_DIR/sim/uartB" --logdir "$RUN_DIR/logs"
+  --uartA "$RUN_DIR/sim/uartA" --uartB "$RUN_DIR/sim/uartB" -a "$RUN_DIR/sim/analog" --logdir "$RUN_DIR/logs"
 
 start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
 
 echo
-echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen)"
-echo "korvane-probelinkd: logs in $RUN_DIR/logs"
+echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
+echo "korvane-probelinkd: HTTP on 127.0.0.1:8000, logs in $RUN_DIR/logs"
+echo "  curl -s http://127.0.0.1:8000/api/v1/sensors"
 echo "korvane-ledgerd: gRPC on localhost:50051 as it lands; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."

@@ -6,6 +6,7 @@
 #include "dbcore/DatabaseException.h"
 #include "dbcore/SchemaUpdateManager.h"
 #include "logging/Logger.h"
+#include "orm/Statements.h"
 
 namespace korvane::dbcore {
 
@@ -114,6 +115,7 @@ bool DbCoreManager::initialize(const TlVersion& target, std::shared_ptr<DbInfoMa
             ok = updater.updateToVersion(target);
         }
         const QString name = connection->connectionName();
+        orm::releaseStatements(*connection);
         connection->close();
         connection.reset();
         QSqlDatabase::removeDatabase(name);

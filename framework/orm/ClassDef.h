@@ -68,6 +68,12 @@ QSqlError executeWrite(QSqlDatabase& db, const QString& sql, const QVariantList&
 QSqlError selectLinks(QSqlDatabase& db, const QString& joinTable, const QString& ownColumn, const QString& otherColumn,
                       const QVariantList& keys, std::vector<std::pair<QString, QString>>& links);
 
+// Whether row survived the nested relations (they only ever remove rows).
+template <class U>
+bool kept(const std::vector<U*>& survivors, std::size_t fetched, const U* row) {
+    return survivors.size() == fetched || std::find(survivors.begin(), survivors.end(), row) != survivors.end();
+}
+
 template <class T>
 class ClassDef {
 public:
@@ -75,6 +81,7 @@ public:
         static const ClassDef def = [] {
             ClassDef d;
             registerClass<T>(d);
+            d.prepareStatements();
             return d;
         }();
         return def;
@@ -131,7 +138,7 @@ public:
             if (e.isValid()) return e;
             std::map<QString, std::shared_ptr<U>> byKey;
             for (auto& row : rows) {
-                if (std::find(raw.begin(), raw.end(), row.get()) != raw.end()) byKey[target.keyOf(*row)] = row;
+                if (kept(raw, rows.size(), row.get())) byKey[target.keyOf(*row)] = row;
             }
             std::vector<T*> kept;
             for (T* o : objects) {
@@ -169,7 +176,7 @@ public:
             if (e.isValid()) return e;
             std::map<QString, C> lists;
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (std::find(raw.begin(), raw.end(), rows[i].get()) == raw.end()) continue;
+                if (!kept(raw, rows.size(), rows[i].get())) continue;
                 ContainerTraits<C>::append(lists[self.keyFromColumn(owners[i])], rows[i]);
             }
             std::vector<T*> kept;
@@ -226,7 +233,7 @@ public:
             if (e.isValid()) return e;
             std::map<QString, std::shared_ptr<U>> byKey;
             for (auto& row : rows) {
-                if (std::find(raw.begin(), raw.end(), row.get()) != raw.end()) byKey[target.keyOf(*row)] = row;
+                if (kept(raw, rows.size(), row.get())) byKey[target.keyOf(*row)] = row;
             }
             std::map<QString, C> lists;
             for (const auto& link : links) {
@@ -278,12 +285,38 @@ public:
     QString keyOf(const T& object) const { return idColumn.read(object).toString(); }
 
     QString tableName;
+    // Statements over every column, built once: "SELECT <all> FROM t WHERE id = :orm_id",
+    // "INSERT ... VALUES (:orm_0, ...)" and "UPDATE t SET c = :orm_1, ... WHERE id = :orm_0".
+    QString selectAllList;
+    QString fetchByIdSql;
+    QString insertSql;
+    QString updateSql;
     Column<T> idColumn;
     std::vector<Column<T>> columns;
     std::vector<Relation<T>> relations;
     std::function<QString(const QVariant&)> keyFromColumn;
 
 private:
+    void prepareStatements() {
+        QStringList selected{tableName + "." + idColumn.name};
+        QStringList names{idColumn.name};
+        QStringList holders{":orm_0"};
+        QStringList sets;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const QString h = QString(":orm_%1").arg(i + 1);
+            selected << tableName + "." + columns[i].name;
+            names << columns[i].name;
+            holders << h;
+            sets << columns[i].name + " = " + h;
+        }
+        if (sets.isEmpty()) sets << idColumn.name + " = :orm_0";
+        selectAllList = selected.join(", ");
+        fetchByIdSql = "SELECT " + selectAllList + " FROM " + tableName + " WHERE " + tableName + "." + idColumn.name +
+                       " = :orm_id";
+        insertSql = "INSERT INTO " + tableName + " (" + names.join(", ") + ") VALUES (" + holders.join(", ") + ")";
+        updateSql = "UPDATE " + tableName + " SET " + sets.join(", ") + " WHERE " + idColumn.name + " = :orm_0";
+    }
+
     template <class V>
     static Column<T> makeColumn(const QString& name, V (T::*get)() const, void (T::*set)(const V&)) {
         return {name, [get](const T& o) { return toVariant((o.*get)()); },

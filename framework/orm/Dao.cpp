@@ -2,10 +2,10 @@
 
 namespace korvane::orm {
 
-QSqlDatabase& resolve(QSqlDatabase* db, QSqlDatabase& fallback) {
+QSqlDatabase& resolve(QSqlDatabase* db, std::optional<QSqlDatabase>& fallback) {
     if (db) return *db;
     fallback = QSqlDatabase::database();
-    return fallback;
+    return *fallback;
 }
 
 QSqlError noDataError(const QString& table) {
@@ -22,6 +22,8 @@ QSqlError executeWrite(QSqlDatabase& db, const QString& sql, const QVariantList&
     return execute(db, sql, b);
 }
 
+// Join rows come back in the order they were written (their row position), so a list saved
+// in one order reads back in that order.
 QSqlError selectLinks(QSqlDatabase& db, const QString& joinTable, const QString& ownColumn, const QString& otherColumn,
                       const QVariantList& keys, std::vector<std::pair<QString, QString>>& links) {
     if (keys.isEmpty()) return QSqlError();
@@ -33,12 +35,12 @@ QSqlError selectLinks(QSqlDatabase& db, const QString& joinTable, const QString&
     }
     return execute(db,
                    "SELECT " + ownColumn + ", " + otherColumn + " FROM " + joinTable + " WHERE " + ownColumn + " IN (" +
-                       holders.join(", ") + ")",
+                       holders.join(", ") + ") ORDER BY ctid",
                    b, [&](const QSqlQuery& q) { links.emplace_back(q.value(0).toString(), q.value(1).toString()); });
 }
 
 QSqlError call_query(SqlQuery& query, QSqlDatabase* db) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     QStringList columns;
     std::vector<QVariantList> rows;

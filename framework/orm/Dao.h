@@ -3,9 +3,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "orm/ClassDef.h"
@@ -16,10 +18,21 @@
 // The mapper's operations on registered entity classes. Each returns a QSqlError that is
 // invalid on success. db may be null for the default connection. Every value is bound.
 // A write that touches several rows runs in one transaction (a savepoint when the caller
-// has one open, see Transaction.h).
+// has one open, see Transaction.h); a layer that groups several operations into one
+// transaction opens it with orm::WriteScope, never with QSqlDatabase::transaction().
+//
+//   fetch_by_id(obj, db, columns)                     error when no row has the id
+//   fetch_by_id_with_relation(relations, obj, db)     relations: list, or one text split at "|"
+//   fetch_by_query(query, list | obj, db, columns)    fetch_all(list, db, columns)
+//   fetch_by_query_with_relation(relations, query, list, db)
+//   count<T>(n, query, db)      exist(obj, db)         call_query(query, db)
+//   insert, save (update or insert by id), update, delete_by_id: one object or a list
+//   insert_with_relation, save_with_relation, update_with_relation(relations, obj, db):
+//     many-to-one targets are saved first, to-many rows after; join rows become exactly the list
 namespace korvane::orm {
 
-QSqlDatabase& resolve(QSqlDatabase* db, QSqlDatabase& fallback);
+// The given connection, or the default connection kept in fallback.
+QSqlDatabase& resolve(QSqlDatabase* db, std::optional<QSqlDatabase>& fallback);
 QSqlError noDataError(const QString& table);
 QSqlError unknownNameError(const QString& what, const QString& name, const QString& table);
 
@@ -32,6 +45,8 @@ QSqlError selectList(const ClassDef<T>& def, const QStringList& names, std::vect
     used.push_back(&def.idColumn);
     if (names.isEmpty()) {
         for (const Column<T>& c : def.columns) used.push_back(&c);
+        sql = def.selectAllList;
+        return QSqlError();
     } else {
         for (const QString& name : names) {
             const Column<T>* c = def.findColumn(name);
@@ -88,22 +103,27 @@ QStringList writtenNames(const ClassDef<T>& def, const QStringList& only) {
 template <class T>
 QSqlError insertRow(QSqlDatabase& db, const T& o) {
     const ClassDef<T>& def = ClassDef<T>::instance();
-    QStringList names{def.idColumn.name};
-    QStringList holders{":orm_0"};
-    Bindings b{{":orm_0", def.idColumn.read(o)}};
+    Bindings b;
+    b.reserve(def.columns.size() + 1);
+    b.push_back({":orm_0", def.idColumn.read(o)});
     for (std::size_t i = 0; i < def.columns.size(); ++i) {
-        const QString h = QString(":orm_%1").arg(i + 1);
-        names << def.columns[i].name;
-        holders << h;
-        b.push_back({h, def.columns[i].read(o)});
+        b.push_back({QString(":orm_%1").arg(i + 1), def.columns[i].read(o)});
     }
-    return execute(db, "INSERT INTO " + def.tableName + " (" + names.join(", ") + ") VALUES (" + holders.join(", ") + ")",
-                   b);
+    return execute(db, def.insertSql, b);
 }
 
 template <class T>
 QSqlError updateRow(QSqlDatabase& db, const T& o, const QStringList& only, int* affected) {
     const ClassDef<T>& def = ClassDef<T>::instance();
+    if (only.isEmpty()) {
+        Bindings all;
+        all.reserve(def.columns.size() + 1);
+        all.push_back({":orm_0", def.idColumn.read(o)});
+        for (std::size_t i = 0; i < def.columns.size(); ++i) {
+            all.push_back({QString(":orm_%1").arg(i + 1), def.columns[i].read(o)});
+        }
+        return execute(db, def.updateSql, all, {}, affected);
+    }
     QStringList sets;
     Bindings b{{":orm_0", def.idColumn.read(o)}};
     int n = 0;
@@ -177,8 +197,12 @@ QSqlError fetchWhereIn(QSqlDatabase& db, const QString& column, const QVariantLi
                        std::vector<std::shared_ptr<T>>& out, std::vector<QString>* keyOfRow) {
     constexpr int kChunk = 500;
     QVariantList unique;
+    QSet<QString> seen;
     for (const QVariant& k : keys) {
-        if (!unique.contains(k)) unique << k;
+        if (!seen.contains(k.toString())) {
+            seen.insert(k.toString());
+            unique << k;
+        }
     }
     const ClassDef<T>& def = ClassDef<T>::instance();
     for (int start = 0; start < unique.size(); start += kChunk) {
@@ -219,7 +243,7 @@ QSqlError saveTree(QSqlDatabase& db, T& object, const std::map<QString, Relation
 // Fetch by id; an error when no row has the id. columns limits the columns read.
 template <class T>
 QSqlError fetch_by_id(T& object, QSqlDatabase* db = nullptr, const QStringList& columns = {}) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const ClassDef<T>& def = ClassDef<T>::instance();
     std::vector<const Column<T>*> used;
@@ -227,7 +251,10 @@ QSqlError fetch_by_id(T& object, QSqlDatabase* db = nullptr, const QStringList& 
     QSqlError e = detail::selectList(def, columns, used, list);
     if (e.isValid()) return e;
     bool found = false;
-    e = execute(c, "SELECT " + list + " FROM " + def.tableName + " WHERE " + def.tableName + "." + def.idColumn.name + " = :orm_id",
+    const QString sql = columns.isEmpty() ? def.fetchByIdSql
+                                          : "SELECT " + list + " FROM " + def.tableName + " WHERE " + def.tableName +
+                                                "." + def.idColumn.name + " = :orm_id";
+    e = execute(c, sql,
                 {{":orm_id", def.idColumn.read(object)}}, [&](const QSqlQuery& q) {
                     if (found) return;
                     found = true;
@@ -239,7 +266,7 @@ QSqlError fetch_by_id(T& object, QSqlDatabase* db = nullptr, const QStringList& 
 
 template <class T>
 QSqlError fetch_by_id_with_relation(const QStringList& relations, T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const RelationTree tree = parseRelations(relations);
     QSqlError e = fetch_by_id(object, &c, detail::withLinkColumns<T>(tree));
@@ -259,7 +286,7 @@ QSqlError fetch_by_id_with_relation(const QString& relations, T& object, QSqlDat
 template <class T>
 QSqlError fetch_by_query(const SqlQuery& query, std::vector<std::shared_ptr<T>>& out, QSqlDatabase* db = nullptr,
                          const QStringList& columns = {}) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     out.clear();
     return detail::select<T>(c, columns, QString(), query.text(ClassDef<T>::instance().tableName), query.bindings(), out,
@@ -283,7 +310,7 @@ QSqlError fetch_all(std::vector<std::shared_ptr<T>>& out, QSqlDatabase* db = nul
 template <class T>
 QSqlError fetch_by_query_with_relation(const QStringList& relations, const SqlQuery& query,
                                        std::vector<std::shared_ptr<T>>& out, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const RelationTree tree = parseRelations(relations);
     std::vector<std::shared_ptr<T>> rows;
@@ -296,7 +323,7 @@ QSqlError fetch_by_query_with_relation(const QStringList& relations, const SqlQu
     if (e.isValid()) return e;
     out.clear();
     for (auto& row : rows) {
-        if (std::find(objects.begin(), objects.end(), row.get()) != objects.end()) out.push_back(row);
+        if (kept(objects, rows.size(), row.get())) out.push_back(row);
     }
     return QSqlError();
 }
@@ -315,7 +342,7 @@ QSqlError fetch_all_with_relation(const QStringList& relations, std::vector<std:
 
 template <class T>
 QSqlError count(long& result, const SqlQuery& query = SqlQuery(), QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const QString table = ClassDef<T>::instance().tableName;
     const QString tail = query.text(table);
@@ -326,7 +353,7 @@ QSqlError count(long& result, const SqlQuery& query = SqlQuery(), QSqlDatabase* 
 // Whether a row with the object's id exists; false with *error set when the query failed.
 template <class T>
 bool exist(const T& object, QSqlDatabase* db = nullptr, QSqlError* error = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const ClassDef<T>& def = ClassDef<T>::instance();
     bool found = false;
@@ -338,13 +365,13 @@ bool exist(const T& object, QSqlDatabase* db = nullptr, QSqlError* error = nullp
 
 template <class T>
 QSqlError insert(T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     return detail::insertRow(resolve(db, fallback), object);
 }
 
 template <class T>
 QSqlError insert(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     return detail::inScope(c, [&] {
         for (auto& o : objects) {
@@ -358,13 +385,13 @@ QSqlError insert(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nu
 // Update by id, or insert when no row has the id.
 template <class T>
 QSqlError save(T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     return detail::saveRow(resolve(db, fallback), object);
 }
 
 template <class T>
 QSqlError save(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     return detail::inScope(c, [&] {
         for (auto& o : objects) {
@@ -378,13 +405,13 @@ QSqlError save(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = null
 // Updates the row with the object's id (only the listed columns when columns is given).
 template <class T>
 QSqlError update(T& object, QSqlDatabase* db = nullptr, const QStringList& columns = {}) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     return detail::updateRow(resolve(db, fallback), object, columns, nullptr);
 }
 
 template <class T>
 QSqlError write_with_relation(const QStringList& relations, T& object, QSqlDatabase* db, detail::RowWrite mode) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     const RelationTree tree = parseRelations(relations);
     return detail::inScope(c, [&] { return detail::writeWithRelations(c, object, tree, mode); });
@@ -419,7 +446,7 @@ QSqlError update_with_relation(const QString& relations, T& object, QSqlDatabase
 
 template <class T>
 QSqlError delete_by_id(T& object, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     const ClassDef<T>& def = ClassDef<T>::instance();
     return execute(resolve(db, fallback), "DELETE FROM " + def.tableName + " WHERE " + def.idColumn.name + " = :orm_id",
                    {{":orm_id", def.idColumn.read(object)}});
@@ -427,7 +454,7 @@ QSqlError delete_by_id(T& object, QSqlDatabase* db = nullptr) {
 
 template <class T>
 QSqlError delete_by_id(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
-    QSqlDatabase fallback;
+    std::optional<QSqlDatabase> fallback;
     QSqlDatabase& c = resolve(db, fallback);
     return detail::inScope(c, [&] {
         for (auto& o : objects) {

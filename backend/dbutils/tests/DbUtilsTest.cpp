@@ -190,3 +190,33 @@ TEST_F(DbUtilsPipeline, FailedDropOfTheOldDatabaseAfterTheSwapIsNoFailedRestore)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbUtilsPipeline, DumpFileIsCreatedAfreshInsideAPrivateDirectoryOnly) {
+    ASSERT_TRUE(DbUtils::preparePrivateDumpDirectory());
+    const QString path = DbUtils::defaultDumpFilePath();
+    const QString victim = dir.filePath("victim");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(victim, path));  // planted where the dump goes
+    std::string base64;
+    ASSERT_TRUE(utilsFor()->exportDatabase(base64, liveName()));
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep");
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+
+    const std::string directory = QFileInfo(path).absolutePath().toStdString();
+    ASSERT_EQ(::chmod(directory.c_str(), 0755), 0);
+    EXPECT_FALSE(utilsFor()->exportDatabase(base64, liveName()));
+    EXPECT_FALSE(utilsFor()->importDatabase(liveName()));
+    ASSERT_EQ(::chmod(directory.c_str(), 0700), 0);
+    EXPECT_EQ(rows(), "a,b");
+}
+
+}  // namespace

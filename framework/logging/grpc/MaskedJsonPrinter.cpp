@@ -91,15 +91,54 @@ const Message* packedPrototype(const std::string& typeUrl) {
     return prototypes.emplace(typeUrl, prototype).first->second;
 }
 
+struct FieldPlan {
+    const FieldDescriptor* field;
+    std::string key;   // "name": with its quotes
+    bool secret;       // a text to mask
+    bool whenPresent;  // a singular message: printed only when set
+};
+
+// The print order of a type, as the library orders it: declared fields first, in declaration
+// order (primitives outside a oneof always, messages when present); then the set primitives of
+// oneofs (optional fields among them), in field-number order.
+struct TypePlan {
+    std::vector<FieldPlan> declared;
+    std::vector<FieldPlan> late;
+};
+
+TypePlan buildPlan(const Descriptor& type) {
+    TypePlan plan;
+    for (int i = 0; i < type.field_count(); ++i) {
+        const FieldDescriptor& field = *type.field(i);
+        const bool primitive = field.cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE;
+        FieldPlan entry{&field, "\"" + field.name() + "\": ", isSecretField(field), !primitive && !field.is_repeated()};
+        if (primitive && field.containing_oneof()) plan.late.push_back(entry);
+        else plan.declared.push_back(entry);
+    }
+    std::sort(plan.late.begin(), plan.late.end(),
+              [](const FieldPlan& a, const FieldPlan& b) { return a.field->number() < b.field->number(); });
+    return plan;
+}
+
+// Plans of generated types are kept per thread; others are built for each message.
+const TypePlan* cachedPlan(const Descriptor& type) {
+    if (!fromGeneratedPool(type)) return nullptr;
+    thread_local std::unordered_map<const Descriptor*, TypePlan> plans;
+    const auto found = plans.find(&type);
+    if (found != plans.end()) return &found->second;
+    return &plans.emplace(&type, buildPlan(type)).first->second;
+}
+
+// Writes into a buffer of the calling thread that keeps its capacity between messages.
 class Walker {
 public:
+    explicit Walker(std::string& buffer) : out(buffer) { out.clear(); }
+
     bool print(const Message& message) {
-        out.reserve(message.ByteSizeLong() * 3);
         writeMessage(message, 0);
         out += '\n';
         return ok;
     }
-    std::string text() { return std::move(out); }
 
 private:
     void indent(int level) {
@@ -169,7 +208,8 @@ private:
     }
 
     // One value of a field; index < 0 for a singular field.
-    void writeValue(const Message& message, const Reflection& r, const FieldDescriptor& field, int index, int level) {
+    void writeValue(const Message& message, const Reflection& r, const FieldPlan& plan, int index, int level) {
+        const FieldDescriptor& field = *plan.field;
         const bool rep = index >= 0;
         switch (field.cpp_type()) {
             case FieldDescriptor::CPPTYPE_INT32:
@@ -206,7 +246,7 @@ private:
                     std::string encoded;
                     google::protobuf::Base64Escape(value, &encoded);
                     writeString(encoded);
-                } else if (!value.empty() && isSecretField(field)) {
+                } else if (!value.empty() && plan.secret) {
                     writeString(MASKED_VALUE);
                 } else {
                     writeString(value);
@@ -219,19 +259,18 @@ private:
         }
     }
 
-    void writeKey(const FieldDescriptor& field, bool& first, int level) {
+    void writeKey(const FieldPlan& plan, bool& first, int level) {
         if (!first) out += ',';
         first = false;
         indent(level);
-        out += '"';
-        out += field.name();
-        out += "\": ";
+        out += plan.key;
     }
 
-    void writeField(const Message& message, const Reflection& r, const FieldDescriptor& field, bool& first, int level) {
-        writeKey(field, first, level);
+    void writeField(const Message& message, const Reflection& r, const FieldPlan& plan, bool& first, int level) {
+        const FieldDescriptor& field = *plan.field;
+        writeKey(plan, first, level);
         if (!field.is_repeated()) {
-            writeValue(message, r, field, -1, level);
+            writeValue(message, r, plan, -1, level);
             return;
         }
         const int size = r.FieldSize(message, &field);
@@ -243,31 +282,24 @@ private:
         for (int i = 0; i < size; ++i) {
             if (i > 0) out += ',';
             indent(level + 1);
-            writeValue(message, r, field, i, level + 1);
+            writeValue(message, r, plan, i, level + 1);
         }
         indent(level);
         out += ']';
     }
 
-    // Declared fields first, in declaration order: primitives outside a oneof always, messages
-    // when present. Then the set primitives of oneofs (optional fields among them), in field order.
     void writeFields(const Message& message, int level, bool first) {
         const Reflection& r = *message.GetReflection();
-        const Descriptor& type = *message.GetDescriptor();
-        std::vector<const FieldDescriptor*> late;
-        for (int i = 0; i < type.field_count() && ok; ++i) {
-            const FieldDescriptor& field = *type.field(i);
-            const bool primitive = field.cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE;
-            if (primitive && field.containing_oneof()) {
-                if (r.HasField(message, &field)) late.push_back(&field);
-                continue;
-            }
-            if (!primitive && !field.is_repeated() && !r.HasField(message, &field)) continue;
+        const TypePlan* cached = cachedPlan(*message.GetDescriptor());
+        const TypePlan built = cached ? TypePlan{} : buildPlan(*message.GetDescriptor());
+        const TypePlan& plan = cached ? *cached : built;
+        for (const FieldPlan& field : plan.declared) {
+            if (!ok) return;
+            if (field.whenPresent && !r.HasField(message, field.field)) continue;
             writeField(message, r, field, first, level);
         }
-        std::sort(late.begin(), late.end(),
-                  [](const FieldDescriptor* a, const FieldDescriptor* b) { return a->number() < b->number(); });
-        for (const FieldDescriptor* field : late) writeField(message, r, *field, first, level);
+        for (const FieldPlan& field : plan.late)
+            if (r.HasField(message, field.field)) writeField(message, r, field, first, level);
         if (!first) indent(level - 1);
     }
 
@@ -304,13 +336,17 @@ private:
         writeFields(*inner, level, false);
     }
 
-    std::string out;
+    std::string& out;
     bool ok = true;
 };
 
 }  // namespace
 
 bool printableByWalker(const Descriptor& type) {
+    if (!fromGeneratedPool(type)) {
+        std::vector<const Descriptor*> visiting;
+        return computePrintable(type, visiting);
+    }
     thread_local std::unordered_map<const Descriptor*, bool> known;
     const auto found = known.find(&type);
     if (found != known.end()) return found->second;
@@ -322,9 +358,10 @@ bool printableByWalker(const Descriptor& type) {
 
 std::optional<std::string> printMaskedReadableJson(const Message& message) {
     if (!printableByWalker(*message.GetDescriptor())) return std::nullopt;
-    Walker walker;
+    thread_local std::string buffer;
+    Walker walker(buffer);
     if (!walker.print(message)) return std::nullopt;
-    return walker.text();
+    return buffer;
 }
 
 }  // namespace korvane::utils::grpc

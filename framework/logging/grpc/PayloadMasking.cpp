@@ -122,9 +122,14 @@ bool judgeSecretField(const FieldDescriptor& field) {
 
 }  // namespace
 
+bool fromGeneratedPool(const Descriptor& type) {
+    return type.file()->pool() == google::protobuf::DescriptorPool::generated_pool();
+}
+
 // Judged once per field and thread: the walker asks for every text it prints.
 bool isSecretField(const FieldDescriptor& field) {
     if (field.cpp_type() != FieldDescriptor::CPPTYPE_STRING) return false;
+    if (!fromGeneratedPool(*field.containing_type())) return judgeSecretField(field);
     thread_local std::unordered_map<const FieldDescriptor*, bool> judged;
     const auto found = judged.find(&field);
     if (found != judged.end()) return found->second;
@@ -132,6 +137,10 @@ bool isSecretField(const FieldDescriptor& field) {
 }
 
 bool mayHoldSecrets(const Descriptor& type) {
+    if (!fromGeneratedPool(type)) {
+        std::vector<const Descriptor*> visiting;
+        return computeMayHoldSecrets(type, visiting);
+    }
     thread_local std::unordered_map<const Descriptor*, bool> known;
     const auto found = known.find(&type);
     if (found != known.end()) return found->second;

@@ -18,6 +18,10 @@ bool isSecretField(const google::protobuf::FieldDescriptor& field);
 // or such a message somewhere below it.
 bool mayHoldSecrets(const google::protobuf::Descriptor& type);
 
+// True for types of the process's generated code. Only their answers are kept between calls:
+// descriptors of other pools may be freed and their addresses reused.
+bool fromGeneratedPool(const google::protobuf::Descriptor& type);
+
 // Replaces every non-empty secret text of the message by "***", in nested messages, repeated
 // fields and messages packed into Any fields (whose types are found by name) alike.
 void maskSecrets(google::protobuf::Message& message);

@@ -236,4 +236,8 @@ TEST(MaskedJsonPrinter, LeavesOtherShapesToTheLibrary) {
     unknown.set_type_url("type.googleapis.com/proto.korvane.ds.nothing.Here");
     *request.mutable_data() = unknown;
     EXPECT_FALSE(printMaskedReadableJson(request));
+
+    common::FilePath broken;  // text that is not UTF-8: the library decides what is printed
+    broken.set_path(std::string("/media/usb0/\xc3\x28", 14));
+    EXPECT_FALSE(printMaskedReadableJson(broken));
 }

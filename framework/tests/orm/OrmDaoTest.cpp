@@ -248,6 +248,11 @@ TEST_F(OrmDao, QueriesCountsAndRawStatementsBindEveryValue) {
     EXPECT_EQ(raw.getSqlResultAt(0, "label").toString(), "beta");
     EXPECT_FALSE(raw.getSqlResultAt(0, 1).toBool());
 
+    orm::SqlQuery cast("SELECT CAST(:a AS timestamptz) < :b::timestamptz");  // casts beside placeholders
+    cast.bind(":a", "2024-03-31T03:30:00+0200").bind(":b", "2024-03-31T02:00:00+0000");
+    ASSERT_FALSE(orm::call_query(cast, &db).isValid());
+    EXPECT_TRUE(cast.getSqlResultAt(0, 0).toBool());
+
     Gadget victim = *found[0];
     victim.setGadget_id(found[0]->getGadget_id());
     ASSERT_FALSE(orm::delete_by_id(victim, &db).isValid());

@@ -29,3 +29,18 @@ TEST(OrmRelationText, AppendsFurtherRelations) {
     EXPECT_EQ(orm::appendRelations(base, "->ApiAccess_id"), base + "->ApiAccess_id");
     EXPECT_EQ(orm::appendRelations(base, ">>ApiAccess_id"), base + ">>ApiAccess_id");
 }
+
+#include "OrmTestEntities.h"
+#include "orm/Dump.h"
+
+TEST(OrmDump, WritesTheStoredFormOfEveryColumn) {
+    Gadget g;
+    g.setGadget_id(QUuid("{11111111-2222-3333-4444-555555555555}"));
+    g.setlabel("x");
+    g.setpredefined(true);
+    g.setratio(0.5);
+    const QString json = orm::dump(g);
+    EXPECT_TRUE(json.contains("\"Gadget_id\":\"{11111111-2222-3333-4444-555555555555}\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"predefined\":true"));
+    EXPECT_TRUE(json.contains("\"ratio\":0.5"));
+}

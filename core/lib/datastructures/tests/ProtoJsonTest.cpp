@@ -150,3 +150,10 @@ TEST(ProtoAny, AnyPrintsAsItsTypeUrlAndFields) {
               R"({"cmd_execution_status":"","cmd_result":"","result_any":{"@type":)"
               R"("type.googleapis.com/proto.korvane.ds.common.UniqueID","uuid":"u"}})");
 }
+
+TEST(ProtoJson, BrokenUtf8NeverReachesTheJsonText) {
+    common::FilePath path;
+    path.set_path(std::string("/media/usb0/\xc3\x28", 14));
+    const std::string json = convertProtoMessageToJsonString(path, JsonForm::Compact);
+    EXPECT_EQ(json.find('\xc3'), std::string::npos) << json;
+}

@@ -1,6 +1,7 @@
 #include "datastructures/DataTransferFiles.h"
 
 #include "datastructures/ProtoJson.h"
+#include "utils/Sha2Hash.h"
 
 #include <Poco/DigestEngine.h>
 #include <Poco/SHA2Engine.h>
@@ -13,12 +14,9 @@ namespace {
 
 constexpr std::size_t DIGEST_CHUNK_SIZE = 65536;
 
+// The backend's SHA-2 digest routine over the joined texts.
 std::string sha512Hex(const std::string& first, const std::string& second = {}, const std::string& third = {}) {
-    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_512);
-    engine.update(first);
-    engine.update(second);
-    engine.update(third);
-    return Poco::DigestEngine::digestToHex(engine.digest());
+    return utils::computeSha2Hex(first + second + third);
 }
 
 }  // namespace

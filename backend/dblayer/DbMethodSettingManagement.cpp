@@ -1,0 +1,251 @@
+#include "dblayer/DbMethodSettingManagement.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "dbcore/DbStatus.h"
+#include "entities/MethodSetting.h"
+#include "helpers/GenericMethods.h"
+#include "logging/Logger.h"
+#include "orm/Dao.h"
+#include "orm/SqlErrorException.h"
+#include "orm/Statements.h"
+#include "orm/Transaction.h"
+
+namespace korvane::dblayer {
+
+namespace orm = korvane::orm;
+
+namespace {
+
+const char* const kFetchContext = "(Error while fetching Method Setting.)";
+
+QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
+std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
+
+// Decimal text of a version number; throws std::invalid_argument for anything else.
+int versionNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+        throw std::invalid_argument("version is not a decimal number: " + text);
+    }
+    return value;
+}
+
+DbMethodSettingManagement::MethodSettingMessage toMessage(const MethodSetting& item,
+                                                          const MethodSetting_version& version) {
+    DbMethodSettingManagement::MethodSettingMessage message;
+    message.set_methodsetting(version.getmethod_setting_data());
+    message.set_predefined(item.getpredefined());
+    message.set_active(version.getactive());
+    auto& header = *message.mutable_header();
+    header.set_itemuuid(textOf(item.getMethodSetting_id()));
+    header.set_name(item.getmethod_name());
+    header.set_itemversionuuid(textOf(version.getMethodSetting_version_id()));
+    header.set_version(version.getversion());
+    header.set_createdbyuseruuid(textOf(item.getcreated_by_user_uuid()));
+    header.set_createdatts(item.getcreated_at_ts());
+    header.set_editedbyuseruuid(textOf(version.getedited_by_user_uuid()));
+    header.set_editedatts(version.getedited_at_ts());
+    return message;
+}
+
+// Runs work in a write scope of its own (a savepoint inside a caller's transaction).
+template <class F>
+QSqlError inOneTransaction(QSqlDatabase& db, F work) {
+    orm::WriteScope scope(db);
+    if (scope.openError().isValid()) return scope.openError();
+    QSqlError e = work();
+    if (e.isValid()) return e;
+    return scope.commit();
+}
+
+}  // namespace
+
+DbMethodSettingManagement::DbMethodSettingManagement(std::unique_ptr<QSqlDatabase> db) : database(std::move(db)) {}
+
+DbMethodSettingManagement::~DbMethodSettingManagement() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (database) orm::releaseStatements(*database);
+}
+
+void DbMethodSettingManagement::CreateMethodSetting(const MethodSettingMessage& message, RequestStatus* status,
+                                                    const QUuid& itemId, const QUuid& versionId) {
+    std::lock_guard<std::mutex> lock(mutex);
+    try {
+        const auto& header = message.header();
+        auto item = std::make_shared<MethodSetting>(itemId);
+        item->setcurrent_version_id(versionId);
+        item->setmethod_name(header.name());
+        item->setpredefined(message.predefined());
+        item->setcreated_at_ts(header.createdatts().empty() ? currentTimestamp() : header.createdatts());
+        item->setcreated_by_user_uuid(uuidOf(header.createdbyuseruuid()));
+
+        MethodSetting_version version(versionId);
+        version.setMethodSetting_id(item);
+        version.setmethod_setting_data(korvane::tessaro::normalizeMethodSettingPayload(message.methodsetting()));
+        version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
+        version.setedited_at_ts(header.editedatts().empty() ? item->getcreated_at_ts() : header.editedatts());
+        version.setversion(header.version());
+        version.setactive(true);
+
+        const QSqlError e = inOneTransaction(*database, [&] {
+            QSqlError inserted = orm::insert(*item, database.get());
+            if (inserted.isValid()) return inserted;
+            return orm::insert(version, database.get());
+        });
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        status->set_successfull(true);
+    } catch (const orm::SqlErrorException& e) {
+        setStatusFromSqlError(e.get(), status, "");
+    } catch (...) {
+        setStatusFromSqlError(QSqlError(), status, "");
+    }
+}
+
+void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& message, RequestStatus* status) {
+    const auto& header = message.header();
+    logging::logInformation() << "DbMethodSettingManagement::UpdateMethodSetting " << header.name();
+    std::lock_guard<std::mutex> lock(mutex);
+    try {
+        auto item = std::make_shared<MethodSetting>(uuidOf(header.itemuuid()));
+        QSqlError e = orm::fetch_by_id(*item, database.get());
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, kFetchContext);
+            return;
+        }
+        // The number follows the stored current version, whatever version the caller last saw.
+        MethodSetting_version current(item->getcurrent_version_id());
+        e = orm::fetch_by_id(current, database.get(), {"version"});
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, kFetchContext);
+            return;
+        }
+        const int stored = versionNumber(current.getversion());
+        if (stored == std::numeric_limits<int>::max()) throw std::out_of_range("version number overflow");
+
+        const QUuid versionId = QUuid::createUuid();
+        item->setcurrent_version_id(versionId);
+        item->setmethod_name(header.name());
+        MethodSetting_version version(versionId);
+        version.setMethodSetting_id(item);
+        version.setmethod_setting_data(korvane::tessaro::normalizeMethodSettingPayload(message.methodsetting()));
+        version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
+        version.setedited_at_ts(currentTimestamp());
+        version.setversion(std::to_string(stored + 1));
+        version.setactive(message.active());
+
+        e = orm::save_with_relation(QStringList{"MethodSetting_id"}, version, database.get());
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        status->set_successfull(true);
+    } catch (const orm::SqlErrorException& e) {
+        setStatusFromSqlError(e.get(), status, "");
+    } catch (...) {
+        setStatusFromSqlError(QSqlError(), status, "");
+    }
+}
+
+void DbMethodSettingManagement::DeleteMethodSetting(const UniqueID& id, RequestStatus* status) {
+    std::lock_guard<std::mutex> lock(mutex);
+    try {
+        MethodSetting item(uuidOf(id.uuid()));
+        QSqlError e = orm::fetch_by_id_with_relation(
+            QStringList{"{MethodSetting_id}", "->relationship_with_version{MethodSetting_version_id}"}, item,
+            database.get());
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        if (!orm::beginTransaction(*database)) {
+            setStatusFromSqlError(database->lastError(), status, "(Transaction can not be started)");
+            return;
+        }
+        auto versions = item.getrelationship_with_version();
+        QSqlError deleted = orm::delete_by_id(versions, database.get());
+        if (!deleted.isValid()) deleted = orm::delete_by_id(item, database.get());
+        if (!deleted.isValid()) {
+            if (!orm::commitTransaction(*database)) {
+                setStatusFromSqlError(database->lastError(), status, "(Transaction Commit failed)");
+                return;
+            }
+            status->set_successfull(true);
+            return;
+        }
+        const bool rolledBack = orm::rollbackTransaction(*database);
+        setStatusFromSqlError(deleted, status,
+                              rolledBack ? "(Transaction failed: Rollback.)"
+                                         : "(Transaction failed and Rollback also failed.)");
+    } catch (const orm::SqlErrorException& e) {
+        if (orm::inTransaction(*database)) orm::rollbackTransaction(*database);
+        setStatusFromSqlError(e.get(), status, "");
+    } catch (...) {
+        if (orm::inTransaction(*database)) orm::rollbackTransaction(*database);
+        setStatusFromSqlError(QSqlError(), status, "");
+    }
+}
+
+void DbMethodSettingManagement::GetAllMethodSettings(MethodSettingListResponse* response) {
+    std::lock_guard<std::mutex> lock(mutex);
+    RequestStatus* status = response->mutable_status();
+    try {
+        std::vector<std::shared_ptr<MethodSetting>> items;
+        QSqlError e = orm::fetch_all(items, database.get(),
+                                     {"current_version_id", "method_name", "predefined", "created_by_user_uuid",
+                                      "created_at_ts"});
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        for (const auto& item : items) {
+            MethodSetting_version version(item->getcurrent_version_id());
+            e = orm::fetch_by_id(version, database.get());
+            if (e.isValid()) {
+                setStatusFromSqlError(e, status, "");
+                return;
+            }
+            *response->add_methodsettings() = toMessage(*item, version);
+        }
+        status->set_successfull(true);
+    } catch (const orm::SqlErrorException& e) {
+        setStatusFromSqlError(e.get(), status, "");
+    } catch (...) {
+        setStatusFromSqlError(database->lastError(), status, "");
+    }
+}
+
+void DbMethodSettingManagement::GetASpecificMethodSetting(const UniqueID& id, GenericResponse* response) {
+    std::lock_guard<std::mutex> lock(mutex);
+    RequestStatus* status = response->mutable_status();
+    try {
+        auto item = std::make_shared<MethodSetting>(uuidOf(id.uuid()));
+        QSqlError e = orm::fetch_by_id(*item, database.get());
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        MethodSetting_version version(item->getcurrent_version_id());
+        e = orm::fetch_by_id(version, database.get());
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        version.setMethodSetting_id(item);
+        response->mutable_data()->PackFrom(toMessage(*item, version));
+        status->set_successfull(true);
+    } catch (const orm::SqlErrorException& e) {
+        setStatusFromSqlError(e.get(), status, "");
+    } catch (...) {
+        setStatusFromSqlError(database->lastError(), status, "");
+    }
+}
+
+}  // namespace korvane::dblayer

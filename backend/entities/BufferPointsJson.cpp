@@ -1,0 +1,54 @@
+#include "entities/BufferPointsJson.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace korvane::entities {
+
+namespace {
+const char* const kPoints = "bufferPoints";
+const char* const kPh = "phValue";
+const char* const kTemperature = "tempInCelsius";
+}  // namespace
+
+std::string writeBufferPointsJson(const BufferPoints& points) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key(kPoints);
+    writer.StartArray();
+    for (const auto& point : points) {
+        writer.StartObject();
+        writer.Key(kPh);
+        writer.Double(point.phvalue());
+        writer.Key(kTemperature);
+        writer.Double(point.tempincelsius());
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+    return buffer.GetString();
+}
+
+BufferPoints readBufferPointsJson(const std::string& text) {
+    BufferPoints points;
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject()) return points;
+    const auto list = document.FindMember(kPoints);
+    if (list == document.MemberEnd() || !list->value.IsArray()) return points;
+    for (const auto& element : list->value.GetArray()) {
+        if (!element.IsObject()) continue;
+        const auto ph = element.FindMember(kPh);
+        const auto temperature = element.FindMember(kTemperature);
+        if (ph == element.MemberEnd() || temperature == element.MemberEnd()) continue;
+        if (!ph->value.IsNumber() || !temperature->value.IsNumber()) continue;
+        auto* point = points.Add();
+        point->set_phvalue(ph->value.GetDouble());
+        point->set_tempincelsius(temperature->value.GetDouble());
+    }
+    return points;
+}
+
+}  // namespace korvane::entities
