@@ -300,7 +300,6 @@ int WriteWirelessStatus(std::string& text) {
         for (const auto& id : viewIds) {
             std::string desired, actual;
             GetConnectionTexts(*view, id, desired, actual);
-            writer.SetFormatOptions(rapidjson::kFormatDefault);
             writer.StartArray();
             string(writer, id);
             string(writer, desired);

@@ -154,7 +154,7 @@ int RunSensorManager(int argc, const char* const* argv) {
     StartAirPressurePolling();
     sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
-    installCalibrations();
+    installSensorStoreAndCalibrations();
     InstallSensorModel();
     log.information("Starting server ...");
     StartWebServer();

@@ -4,6 +4,7 @@
 #include "VEX_Comm/VEX_Comm.h"
 #include "sensors/SensorManager.h"
 #include "store/JsonSupport.h"
+#include "store/VexSensorPortFacade.h"
 
 #include <cstring>
 
@@ -156,7 +157,8 @@ AmperometricProbeLookup makeAmperometricProbeLookup() {
     };
 }
 
-void installCalibrations() {
+void installSensorStoreAndCalibrations() {
+    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
     setRalvixCalibration(std::make_shared<RalvixCalibrationRouter>(
         std::make_shared<RalvixCalibrationReal>(makeRalvixSensorAccess()),
         std::make_shared<RalVIKAmperometricCalibration>(makeAmperometricProbeLookup())));

@@ -10,7 +10,7 @@ TurbiditySensorAccess makeTurbiditySensorAccess();
 RalvixSensorAccess makeRalvixSensorAccess();
 AmperometricProbeLookup makeAmperometricProbeLookup();
 
-// Installs the calibrations on real sensors in place of the simulated ones.
-void installCalibrations();
+// Installs the port-layer view of the sensor store and the calibrations on real sensors.
+void installSensorStoreAndCalibrations();
 // Puts the simulated calibrations back, ending the workers of the real ones.
 void uninstallCalibrations();

@@ -174,3 +174,46 @@ TEST_F(ProbelinkdHttp, ABusyPortLeavesTheServiceRunningWithoutServer) {
     probelinkd->signal(SIGTERM);
     EXPECT_EQ(probelinkd->waitExit(8s), 0) << probelinkd->output();
 }
+
+TEST_F(ProbelinkdHttp, LiveDataSettingsAndCalibrationsOfASimulatedSensor) {
+    startSimulator(kScenario);
+    startService();
+    std::string listed;
+    for (int i = 0; i < 50; ++i, std::this_thread::sleep_for(100ms)) {
+        RequestDocument list(get("sensors").body);
+        if (!list.Root()["sensors"].Empty()) {
+            listed = list.Root()["sensors"][0].GetString();
+            break;
+        }
+    }
+    ASSERT_EQ(listed, "1105-PH1") << probelinkd->output();
+
+    auto reply = get("sensors/1105-PH1/livedata");
+    ASSERT_EQ(reply.status, 200);
+    RequestDocument live(reply.body);
+    const auto& info = live.Root()["MeasureInfo"];
+    // The first place of the first adapter is place B.
+    EXPECT_EQ(info["eConnection"].GetInt(), 2);
+    EXPECT_STREQ(info["slot"].GetString(), "B");
+    EXPECT_STREQ(info["sensor"]["type"].GetString(), "pH");
+    EXPECT_STREQ(live.Root()["parameters"][0]["name"].GetString(), "pH");
+
+    RequestDocument calibrations(get("sensors/1105-PH1/calibrationList").body);
+    ASSERT_TRUE(calibrations.Root()["payload"].IsArray());
+    ASSERT_FALSE(calibrations.Root()["payload"].Empty()) << ToCompactJson(calibrations.Root());
+    const std::string record = calibrations.Root()["payload"][0].GetString();
+    EXPECT_EQ(get("sensors/1105-PH1/phCalibration/" + record).status, 200);
+    // A name that is neither listed nor plain reaches no file.
+    for (const char* name : {"..%2F..%2F..%2Fscenario", "..%2Fsettings", "%2Ftmp"})
+        EXPECT_EQ(get(std::string("sensors/1105-PH1/phCalibration/") + name).status, 404) << name;
+
+    reply = httpPost(port, "/api/v1/sensors/1105-PH1/conductivity/settings",
+                     R"({"payloadType":"condSettings","payload":{}})");
+    EXPECT_EQ(reply.status, 418);
+    EXPECT_EQ(reply.reason, standardReason(418));
+    EXPECT_EQ(reply.body, "Sensor is not a Conductivity Sensor");
+    reply = get("sensors/1105-PH1/ph/settings");
+    ASSERT_EQ(reply.status, 200);
+    RequestDocument settings(reply.body);
+    EXPECT_STREQ(settings.Root()["payload"]["sensor"]["uniqueId"].GetString(), "1105-PH1");
+}
