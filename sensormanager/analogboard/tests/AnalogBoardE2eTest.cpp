@@ -9,6 +9,8 @@
 #include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <csignal>
 #include <sstream>
 #include <filesystem>
@@ -206,7 +208,9 @@ TEST_F(AnalogBoardE2e, ProbelinkdServesTheBoardConfigurationOverHttp) {
     ASSERT_TRUE(probelinkd->waitFor("PUT Request: " + base + "settings, keepAlive off", 2s)) << probelinkd->output();
     const std::string out = probelinkd->output();
     EXPECT_NE(out.find("GET Request: /api/v1/foo, keepAlive off"), std::string::npos);
-    // The unknown board identifier was answered by its endpoint, so it is not among them.
+    // The unknown board identifier was answered by its endpoint, so it is not among them. The
+    // response line follows the request line, so give it a moment under load.
+    for (int i = 0; i < 200 && probelinkd->count("Response: not handled") < 2; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(probelinkd->count("Response: not handled"), 2);
     EXPECT_NE(out.find("Received request for setting analog measurement config for sensor 04b1-12345"),
               std::string::npos);
