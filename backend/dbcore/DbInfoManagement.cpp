@@ -1,5 +1,6 @@
 #include "dbcore/DbInfoManagement.h"
 
+#include "constants/DatabaseConstants.h"
 #include "dbcore/DatabaseException.h"
 #include "entities/Trellium_db_info.h"
 #include "logging/Logger.h"
@@ -7,7 +8,7 @@
 
 namespace korvane::dblayer {
 
-const QUuid DbInfoManagement::kSchemaVersionRowId("{dbb9e341-64b5-4691-a9bc-60107e8e7795}");
+const QUuid DbInfoManagement::kSchemaVersionRowId(constants::DB_SCHEMA_VERSION_ID);
 
 DbInfoManagement::DbInfoManagement(std::unique_ptr<QSqlDatabase> c) : BaseDbManagementLayer(std::move(c)) {}
 
@@ -46,7 +47,7 @@ void DbInfoManagement::setSchemaVersion(const TlVersion& version, QSqlDatabase& 
     logging::logTrace() << "start UpdateDbSchemaVersion";
     std::lock_guard<std::recursive_mutex> lock(mutex);
     Trellium_db_info row(kSchemaVersionRowId);
-    row.setproperty_key(kSchemaVersionKey);
+    row.setproperty_key(constants::DB_SCHEMA_VERSION_KEY.toStdString());
     row.setproperty_value(version.toString().toStdString());
     QSqlError error;
     try {

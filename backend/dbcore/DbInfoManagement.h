@@ -11,7 +11,6 @@ namespace korvane::dblayer {
 class DbInfoManagement : public BaseDbManagementLayer, public dbcore::DbInfoManagementInterface {
 public:
     static const QUuid kSchemaVersionRowId;
-    static constexpr const char* kSchemaVersionKey = "DbSchemaVersion";
 
     explicit DbInfoManagement(std::unique_ptr<QSqlDatabase> connection);
 
