@@ -1,5 +1,7 @@
 #include "datastructures/VersionHeaders.h"
 
+#include "constants/PredefinedRecords.h"
+
 #include <Poco/NumberParser.h>
 #include <Poco/UUID.h>
 #include <Poco/UUIDGenerator.h>
@@ -77,10 +79,10 @@ proto::korvane::ds::common::VersionHeader factoryHeader(const std::string& itemU
     header.set_name(name);
     if (versionUuid) header.set_itemversionuuid(*versionUuid);
     header.set_version(FIRST_VERSION);
-    header.set_createdbyuseruuid(FACTORY_RECORD_CREATOR_ID);
-    header.set_createdatts(FACTORY_RECORD_TIMESTAMP);
-    header.set_editedbyuseruuid(FACTORY_RECORD_CREATOR_ID);
-    header.set_editedatts(FACTORY_RECORD_TIMESTAMP);
+    header.set_createdbyuseruuid(constants::PREDEFINED_RECORD_CREATOR_ID);
+    header.set_createdatts(constants::PREDEFINED_RECORD_TIMESTAMP);
+    header.set_editedbyuseruuid(constants::PREDEFINED_RECORD_CREATOR_ID);
+    header.set_editedatts(constants::PREDEFINED_RECORD_TIMESTAMP);
     return header;
 }
 

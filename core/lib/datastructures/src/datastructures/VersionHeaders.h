@@ -8,9 +8,7 @@
 
 namespace korvane::datastructures {
 
-// Creator, time and version of every record created with the database.
-inline const std::string FACTORY_RECORD_CREATOR_ID = "92b29708-4434-4bf8-93cf-384e53858ab2";
-inline const std::string FACTORY_RECORD_TIMESTAMP = "2023-12-15T12:09:37+0000";
+// Creator and time of every record created with the database: constants/PredefinedRecords.h.
 inline const std::string FIRST_VERSION = "1";
 
 // Pattern of record times: local time with the offset as sign and four digits.
