@@ -1,9 +1,10 @@
 #include "datastructures/AuditEventLabels.h"
 
+#include "constants/AuditEventLabels.h"
 #include "korvane_datastructures_common.pb.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace korvane::datastructures {
 
@@ -13,46 +14,52 @@ namespace {
 
 struct LabelRow {
     at::EventType event;
-    const char* label;
+    const std::string& label;
 };
 
-constexpr std::array<LabelRow, 24> LABELS{{
-    {at::kUserCreated, "User Created"},
-    {at::kUserUpdate, "User Updated"},
-    {at::kUserLocked, "User Locked"},
-    {at::kRoleCreated, "Role Created"},
-    {at::kRoleUpdated, "Role Changed"},
-    {at::kRoleDeleted, "Role Deleted"},
-    {at::kUserLogout, "Logout"},
-    {at::kUserLogin, "Login"},
-    {at::kDateTimeSettingsUpdated, "Settings Changed"},
-    {at::kDateTimeValueUpdated, "Changed"},
-    {at::kDateTimeError, "Error"},
-    {at::kDeviceStarted, "Started"},
-    {at::kRegistrationRulesUpdated, "Registration Rule Changed"},
-    {at::kLocalPasswordRulesUpdated, "Local Password Rule Changed"},
-    {at::kAuditTrail, "Audit Trail"},
-    {at::kBufferDataImported, "Buffer Imported"},
-    {at::kBufferDataExported, "Buffer Exported"},
-    {at::kSystemDataImported, "System Imported"},
-    {at::kSystemDataExported, "System Exported"},
-    {at::kMethodDataImported, "Method Imported"},
-    {at::kMethodDataExported, "Method Exported"},
-    {at::kSoftwareUpdate, "Software Update"},
-    {at::kLogDataExported, "Internal Log Exported"},
-    {at::kLogDataImported, "Internal Log Imported"},
-}};
+// Built on first use, after the label constants of other translation units exist.
+const std::vector<LabelRow>& labels() {
+    static const std::vector<LabelRow> table{
+        {at::kUserCreated, constants::AUDIT_EVENT_USER_CREATED},
+        {at::kUserUpdate, constants::AUDIT_EVENT_USER_UPDATED},
+        {at::kUserLocked, constants::AUDIT_EVENT_USER_LOCKED},
+        {at::kRoleCreated, constants::AUDIT_EVENT_ROLE_CREATED},
+        {at::kRoleUpdated, constants::AUDIT_EVENT_ROLE_CHANGED},
+        {at::kRoleDeleted, constants::AUDIT_EVENT_ROLE_DELETED},
+        {at::kUserLogout, constants::AUDIT_EVENT_LOGOUT},
+        {at::kUserLogin, constants::AUDIT_EVENT_LOGIN},
+        {at::kDateTimeSettingsUpdated, constants::AUDIT_EVENT_SETTINGS_CHANGED},
+        {at::kDateTimeValueUpdated, constants::AUDIT_EVENT_CHANGED},
+        {at::kDateTimeError, constants::AUDIT_EVENT_ERROR},
+        {at::kDeviceStarted, constants::AUDIT_EVENT_STARTED},
+        {at::kRegistrationRulesUpdated, constants::AUDIT_EVENT_REGISTRATION_RULE_CHANGED},
+        {at::kLocalPasswordRulesUpdated, constants::AUDIT_EVENT_LOCAL_PASSWORD_RULE_CHANGED},
+        {at::kAuditTrail, constants::AUDIT_EVENT_AUDIT_TRAIL},
+        {at::kBufferDataImported, constants::AUDIT_EVENT_BUFFER_IMPORTED},
+        {at::kBufferDataExported, constants::AUDIT_EVENT_BUFFER_EXPORTED},
+        {at::kSystemDataImported, constants::AUDIT_EVENT_SYSTEM_IMPORTED},
+        {at::kSystemDataExported, constants::AUDIT_EVENT_SYSTEM_EXPORTED},
+        {at::kMethodDataImported, constants::AUDIT_EVENT_METHOD_IMPORTED},
+        {at::kMethodDataExported, constants::AUDIT_EVENT_METHOD_EXPORTED},
+        {at::kSoftwareUpdate, constants::AUDIT_EVENT_SOFTWARE_UPDATE},
+        {at::kLogDataExported, constants::AUDIT_EVENT_INTERNAL_LOG_EXPORTED},
+        {at::kLogDataImported, constants::AUDIT_EVENT_INTERNAL_LOG_IMPORTED},
+    };
+    return table;
+}
 
 }  // namespace
 
 std::string auditEventLabel(int event) {
-    const auto row = std::find_if(LABELS.begin(), LABELS.end(), [event](const LabelRow& r) { return r.event == event; });
-    return row == LABELS.end() ? UNKNOWN_AUDIT_EVENT_LABEL : row->label;
+    const auto& table = labels();
+    const auto row = std::find_if(table.begin(), table.end(), [event](const LabelRow& r) { return r.event == event; });
+    return row == table.end() ? UNKNOWN_AUDIT_EVENT_LABEL : row->label;
 }
 
 std::optional<at::EventType> auditEventFromLabel(const std::string& label) {
-    const auto row = std::find_if(LABELS.begin(), LABELS.end(), [&label](const LabelRow& r) { return label == r.label; });
-    if (row == LABELS.end()) return std::nullopt;
+    const auto& table = labels();
+    const auto row = std::find_if(table.begin(), table.end(), [&label](const LabelRow& r) { return label == r.label; });
+    if (row == table.end()) return std::nullopt;
     return row->event;
 }
 

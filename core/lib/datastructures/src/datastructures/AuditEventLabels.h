@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants/AuditEventLabels.h"
+
 #include "korvane_datastructures_audittrail.pb.h"
 
 #include <google/protobuf/descriptor.h>
@@ -10,7 +12,7 @@
 namespace korvane::datastructures {
 
 // Label stored for every value that has none.
-inline const std::string UNKNOWN_AUDIT_EVENT_LABEL = "Unknown";
+inline const std::string& UNKNOWN_AUDIT_EVENT_LABEL = constants::AUDIT_EVENT_UNKNOWN;
 
 // The label of a platform event number; "Unknown" for a number without one.
 std::string auditEventLabel(int event);
