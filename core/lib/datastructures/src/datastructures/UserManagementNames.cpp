@@ -1,7 +1,9 @@
 #include "datastructures/UserManagementNames.h"
 
+#include "constants/AuthLogNames.h"
+
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace korvane::datastructures {
 
@@ -12,45 +14,54 @@ namespace {
 template <typename Enum>
 struct NameRow {
     Enum value;
-    const char* name;
+    const std::string& name;
 };
 
-constexpr std::array<NameRow<um::PolicyType>, 3> POLICY_NAMES{{
-    {um::kUnknownPolicy, "UnknownPolicy"},
-    {um::kRegistrationRulesPolicy, "RegistrationRulesPolicy"},
-    {um::kLocalPasswordRulesPolicy, "LocalPasswordRulesPolicy"},
-}};
+// Built on first use, after the name constants of other translation units exist; the first
+// row answers every value or name the table does not hold.
+const std::vector<NameRow<um::PolicyType>>& policyNames() {
+    static const std::string unknown = "UnknownPolicy";
+    static const std::vector<NameRow<um::PolicyType>> table{
+        {um::kUnknownPolicy, unknown},
+        {um::kRegistrationRulesPolicy, constants::POLICY_NAME_REGISTRATION_RULES},
+        {um::kLocalPasswordRulesPolicy, constants::POLICY_NAME_LOCAL_PASSWORD_RULES},
+    };
+    return table;
+}
 
-constexpr std::array<NameRow<um::AuthEventType>, 7> AUTH_EVENT_NAMES{{
-    {um::kUnknown, "Unknown"},
-    {um::kLoginSuccess, "LoginSuccess"},
-    {um::kLoginFailure, "LoginFailure"},
-    {um::kLogoutSuccess, "LogoutSuccess"},
-    {um::kLogoutFailure, "LogoutFailure"},
-    {um::kPasswordChange, "PasswordChange"},
-    {um::kPasswordReset, "PasswordReset"},
-}};
+const std::vector<NameRow<um::AuthEventType>>& authEventNames() {
+    static const std::vector<NameRow<um::AuthEventType>> table{
+        {um::kUnknown, constants::AUTH_EVENT_NAME_UNKNOWN},
+        {um::kLoginSuccess, constants::AUTH_EVENT_NAME_LOGIN_SUCCESS},
+        {um::kLoginFailure, constants::AUTH_EVENT_NAME_LOGIN_FAILURE},
+        {um::kLogoutSuccess, constants::AUTH_EVENT_NAME_LOGOUT_SUCCESS},
+        {um::kLogoutFailure, constants::AUTH_EVENT_NAME_LOGOUT_FAILURE},
+        {um::kPasswordChange, constants::AUTH_EVENT_NAME_PASSWORD_CHANGE},
+        {um::kPasswordReset, constants::AUTH_EVENT_NAME_PASSWORD_RESET},
+    };
+    return table;
+}
 
-template <typename Enum, std::size_t N>
-std::string nameOf(const std::array<NameRow<Enum>, N>& table, int value) {
+template <typename Enum>
+std::string nameOf(const std::vector<NameRow<Enum>>& table, int value) {
     const auto row = std::find_if(table.begin(), table.end(), [value](const auto& r) { return r.value == value; });
     return row == table.end() ? table.front().name : row->name;
 }
 
-template <typename Enum, std::size_t N>
-Enum valueOf(const std::array<NameRow<Enum>, N>& table, const std::string& name) {
+template <typename Enum>
+Enum valueOf(const std::vector<NameRow<Enum>>& table, const std::string& name) {
     const auto row = std::find_if(table.begin(), table.end(), [&name](const auto& r) { return name == r.name; });
     return row == table.end() ? table.front().value : row->value;
 }
 
 }  // namespace
 
-std::string policyTypeName(um::PolicyType type) { return nameOf(POLICY_NAMES, type); }
+std::string policyTypeName(um::PolicyType type) { return nameOf(policyNames(), type); }
 
-um::PolicyType policyTypeFromName(const std::string& name) { return valueOf(POLICY_NAMES, name); }
+um::PolicyType policyTypeFromName(const std::string& name) { return valueOf(policyNames(), name); }
 
-std::string authEventName(int type) { return nameOf(AUTH_EVENT_NAMES, type); }
+std::string authEventName(int type) { return nameOf(authEventNames(), type); }
 
-um::AuthEventType authEventFromName(const std::string& name) { return valueOf(AUTH_EVENT_NAMES, name); }
+um::AuthEventType authEventFromName(const std::string& name) { return valueOf(authEventNames(), name); }
 
 }  // namespace korvane::datastructures
