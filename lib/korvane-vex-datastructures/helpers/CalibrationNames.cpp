@@ -1,5 +1,7 @@
 #include "helpers/CalibrationNames.h"
 
+#include "constants/CalibrationNames.h"
+
 #include <array>
 #include <utility>
 
@@ -11,16 +13,20 @@ namespace o2pb = proto::korvane::ds::o2cal;
 
 namespace {
 
-constexpr std::array<std::pair<CalibrationType, std::string_view>, 6> kTypeTexts{{
-    {calpb::kUnknown, "Unknown"},
-    {calpb::kPh, "Ph"},
-    {calpb::kLyr, "Lyr"},
-    {calpb::kCond, "Cond"},
-    {calpb::kTurbidity, "Turb"},
-    {calpb::kBod, "Bod"},
-}};
+// Built on first use, after the name constants of other translation units exist.
+const std::array<std::pair<CalibrationType, const std::string&>, 6>& typeTexts() {
+  static const std::array<std::pair<CalibrationType, const std::string&>, 6> table{{
+      {calpb::kUnknown, constants::CALIBRATION_TYPE_NAME_UNKNOWN},
+      {calpb::kPh, constants::CALIBRATION_TYPE_NAME_PH},
+      {calpb::kLyr, constants::CALIBRATION_TYPE_NAME_LYR},
+      {calpb::kCond, constants::CALIBRATION_TYPE_NAME_COND},
+      {calpb::kTurbidity, constants::CALIBRATION_TYPE_NAME_TURB},
+      {calpb::kBod, constants::CALIBRATION_TYPE_NAME_BOD},
+  }};
+  return table;
+}
 
-constexpr std::string_view kUnknownCompText = "COND_CALIB_TEMP_COMP_UNKNOWN_";
+const std::string& kUnknownCompText = constants::COND_TEMPERATURE_COMP_NAME_UNKNOWN;
 
 // Name of a declared value of a generated enumeration; empty when the number is undeclared.
 template <typename IsValid, typename Name>
@@ -58,14 +64,14 @@ bool isEndState(int state) {
 }
 
 std::string calibrationTypeText(int calibrationType) {
-  for (const auto& [type, text] : kTypeTexts) {
-    if (type == calibrationType) return std::string(text);
+  for (const auto& [type, text] : typeTexts()) {
+    if (type == calibrationType) return text;
   }
-  return "Unknown";
+  return constants::CALIBRATION_TYPE_NAME_UNKNOWN;
 }
 
 CalibrationType calibrationTypeFromText(std::string_view text) {
-  for (const auto& [type, typeText] : kTypeTexts) {
+  for (const auto& [type, typeText] : typeTexts()) {
     if (typeText == text) return type;
   }
   return calpb::kUnknown;
