@@ -135,7 +135,7 @@ bool StorePortFacade::SetT90(const std::string& id, float value) {
 
 bool StorePortFacade::HasDeviceStatus(const std::string& id) {
     const auto state = VEX_FindSensor(id);
-    return state && (state->deviceType() == 7 || state->deviceType() == 9);
+    return state && state->statusWord() != 0;
 }
 
 bool StorePortFacade::GetMeasurementStatusBit(const std::string& id) {
