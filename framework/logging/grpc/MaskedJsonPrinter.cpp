@@ -343,17 +343,8 @@ private:
 }  // namespace
 
 bool printableByWalker(const Descriptor& type) {
-    if (!fromGeneratedPool(type)) {
-        std::vector<const Descriptor*> visiting;
-        return computePrintable(type, visiting);
-    }
     thread_local std::unordered_map<const Descriptor*, bool> known;
-    const auto found = known.find(&type);
-    if (found != known.end()) return found->second;
-    std::vector<const Descriptor*> visiting;
-    const bool printable = computePrintable(type, visiting);
-    known.emplace(&type, printable);
-    return printable;
+    return typePropertyOf(type, known, computePrintable);
 }
 
 std::optional<std::string> printMaskedReadableJson(const Message& message) {

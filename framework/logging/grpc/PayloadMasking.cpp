@@ -137,17 +137,8 @@ bool isSecretField(const FieldDescriptor& field) {
 }
 
 bool mayHoldSecrets(const Descriptor& type) {
-    if (!fromGeneratedPool(type)) {
-        std::vector<const Descriptor*> visiting;
-        return computeMayHoldSecrets(type, visiting);
-    }
     thread_local std::unordered_map<const Descriptor*, bool> known;
-    const auto found = known.find(&type);
-    if (found != known.end()) return found->second;
-    std::vector<const Descriptor*> visiting;
-    const bool result = computeMayHoldSecrets(type, visiting);
-    known.emplace(&type, result);
-    return result;
+    return typePropertyOf(type, known, computeMayHoldSecrets);
 }
 
 void maskSecrets(Message& message) {
