@@ -66,11 +66,25 @@ protected:
         bool inProgress = false;
         std::chrono::steady_clock::time_point requested{};
         unsigned retries = 0;
+        bool listed = true;  // seen by the scan-list reads since the last retry scan started
+        int subSlot = -1;    // sensor sub-slot 1 to 3 while connected
+        unsigned readOnlyCount = 0;  // consecutive status polls with the sub-slot read-only
+        std::chrono::steady_clock::time_point readOnlySince{};
     };
     // Sends the selection of desired sensors when it changed, follows the sensors that were
     // selected until they answer on a sub-slot, and times out those that never come.
     void followConnections();
-    bool transmitSelection(const std::vector<int>& selection);
+    bool transmitSelection(const std::vector<int>& selection, bool& rejectedWhileScanning);
+    void abortRejectedSelection(const std::vector<std::string>& pending);
+    // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
+    bool pollCentralStatus();
+    // Restarts the central when a rejected selection asked for it; true when the loop has to end.
+    bool restartCentral();
+    void startRetryScan();
+    void endRetryScan();
+    bool anyConnectInProgress() const;
+    bool allRetriedSensorsListed() const;
+    bool sendStopScan();
     void startSubSlotMonitors();
     void stopSubSlotMonitors();
 
@@ -89,6 +103,15 @@ protected:
     bool scanEverStarted = false;
     std::map<std::string, ConnectProgress> progress;
     std::vector<int> transmitted;  // virtual indexes of the last accepted selection
+    uint16_t statusWord = 0;  // status bits of the last status poll
+    std::atomic<bool> retryScanWanted{false};
+    std::atomic<bool> retryScanActive{false};
+    std::chrono::steady_clock::time_point retryScanStart{};
+    bool rejectionPending = false;  // selections rejected with I.9013 since firstRejection
+    std::chrono::steady_clock::time_point firstRejection{};
+    bool restartWanted = false;
+    std::chrono::steady_clock::time_point restartRequested{};
+    bool restarted = false;
     Poco::Event subSlotStop{false};
     std::vector<std::future<void>> subSlotMonitors;
 };

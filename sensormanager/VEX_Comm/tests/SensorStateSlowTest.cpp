@@ -87,7 +87,7 @@ TEST(SensorState, WirelessSensorIsScannedConnectedDetectedOnItsSubSlotAndDisconn
     std::filesystem::remove_all(data);
 }
 
-TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAndThenAborted) {
+TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAfterANewScanAndThenAborted) {
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "central", "serial": "Z2", "wirelessSensors": ["WPH-SIM,W2,1105"]}},
         "faults": [{"type": "wirelessAbsent", "adapter": "A", "slot": 1, "count": 2}]})");
@@ -101,9 +101,10 @@ TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAndThenAborted) {
     ASSERT_TRUE(manager.ConnectSensor("1105-W2"));
     EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnecting; }, 5s));
     ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnectionAborted; },
-                          std::chrono::seconds(2 * kWirelessConnectTimeoutSeconds + 10)));
+                          std::chrono::seconds(2 * kWirelessConnectTimeoutSeconds + 30)));
     EXPECT_EQ(manager.GetAbortReason("1105-W2"), kAbortOther);
     EXPECT_EQ(adapters.sim->count("central selection A1 17,0,0"), 2) << "the first attempt and one retry";
+    EXPECT_EQ(adapters.sim->count("central scan start A1"), 2) << "the retry follows a new scan";
     EXPECT_FALSE(VEX_FindSensor("1105-W2"));
 }
 
