@@ -222,6 +222,7 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
             if (stopScanRequested.exchange(false) && scanRunning) {
                 exchange(RequestStopScan(slot, 0), reply);
                 scanRunning = false;
+                retryScanActive = false;  // a stopped retry scan is over as well
             }
             endRetryScan();
             if (scanRunning) readScanList();
@@ -258,6 +259,11 @@ unsigned VEX_WIRELESS_STATE::knownSensorCount() const {
 }
 
 bool VEX_WIRELESS_STATE::requestStartScan() {
+    {
+        // A new scan gives every sensor its one retry again.
+        Poco::ScopedWriteRWLock lock(listLock);
+        for (auto& [id, p] : progress) p.retries = 0;
+    }
     retryScanWanted = false;
     retryScanActive = false;
     scanRequested = true;
