@@ -18,6 +18,13 @@ int copyRecord(const std::string& id, uint8_t (&record)[N], int n, std::size_t l
     return n + 1;
 }
 
+// Calls `call` on the registered state; false when the identifier is not registered.
+template <typename Call>
+bool forward(const std::string& id, Call call) {
+    const auto state = VEX_FindSensor(id);
+    return state && call(*state);
+}
+
 }  // namespace
 
 bool VEX_IsSensorPresent(const std::string& id) { return VEX_FindSensor(id) != nullptr; }
@@ -97,14 +104,144 @@ int VEX_GetCalibrationRecord3(const std::string& id, uint8_t (&record)[48], int 
 int VEX_GetCalibrationRecord4(const std::string& id, uint8_t (&record)[40], int n) { return copyRecord(id, record, n, 36); }
 int VEX_GetCalibrationRecord9(const std::string& id, uint8_t (&record)[52], int n) { return copyRecord(id, record, n, 52); }
 
+bool VEX_SetSensorAlias(const std::string& id, const std::string& alias) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.setSensorAlias(alias); });
+}
+
+bool VEX_GetCalibrationBlock(const std::string& id, uint8_t (&block)[160]) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.getPhCurrentCal(block); });
+}
+
+bool VEX_WriteCalibrationBlock(const std::string& id, const uint8_t (&block)[160]) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.writePhCurrentCal(block); });
+}
+
+bool VEX_PhSaveCal(const std::string& id, const uint8_t (&record)[160]) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.phSaveCal(record); });
+}
+
+bool VEX_GetPhSettings(const std::string& id, PhSettingsRecord& settings) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.getPhSettings(settings); });
+}
+
+bool VEX_PhSaveSettings(const std::string& id, const PhSettingsRecord& settings) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.phSaveSettings(settings); });
+}
+
+bool VEX_LyrSaveCal(const std::string& id, const uint8_t (&record)[64]) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.lyrSaveCal(record); });
+}
+
+bool VEX_GetLyrSettings(const std::string& id, LyrCapInfo& info) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.getLyrCapInfo(info); });
+}
+
+bool VEX_SetLyrSlope(const std::string& id, float slope) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.setLyrSlope(slope); });
+}
+
+bool VEX_SetLyrT90(const std::string& id, float t90) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.setLyrT90(t90); });
+}
+
+bool VEX_IsNewCapDetected(const std::string& id) {
+    return forward(id, [](VEX_SENSOR_STATE& s) { return s.isNewCapSeen(); });
+}
+
 bool VEX_IsStatusFlagSet(const std::string& id) {
-    const auto state = VEX_FindSensor(id);
-    return state && (state->statusWord() & 1) != 0;
+    return forward(id, [](VEX_SENSOR_STATE& s) { return s.getStatusBit0(); });
+}
+
+bool VEX_GetCondSettings(const std::string& id, CondSettingsRecord& settings) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.getCondSettings(settings); });
+}
+
+bool VEX_CondSaveSettings(const std::string& id, const CondSettingsRecord& settings) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.condSaveSettings(settings); });
+}
+
+bool VEX_CondSaveCal(const std::string& id, const uint8_t (&record)[48]) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.condSaveCal(record); });
+}
+
+bool VEX_GetTurbSettings(const std::string& id, TurbiditySettingsRecord& settings) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.getTurbiditySettings(settings); });
+}
+
+bool VEX_TurbSaveSettings(const std::string& id, const TurbiditySettingsRecord& settings) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.turbSaveSettings(settings); });
+}
+
+bool VEX_TurbStartCal(const std::string& id, VT_CALSETTING& setting) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.turbStartCal(setting); });
+}
+
+bool VEX_TurbStartCalPoint(const std::string& id, int point, float standard) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.turbStartCalPoint(point, standard); });
+}
+
+bool VEX_TurbReadCalQuality(const std::string& id, VEX_VT_CALDATA& quality) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.turbReadCalQuality(quality); });
+}
+
+bool VEX_TurbCompleteCal(const std::string& id, int completedSeconds) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.turbCompleteCal(completedSeconds); });
+}
+
+bool VEX_TurbCancelCal(const std::string& id) {
+    return forward(id, [](VEX_SENSOR_STATE& s) { return s.turbCancelCal(); });
+}
+
+bool VEX_TurbCalFactoryReset(const std::string& id) {
+    return forward(id, [](VEX_SENSOR_STATE& s) { return s.turbCalFactoryReset(); });
+}
+
+bool VEX_TurbStoreCalibration(const std::string& id, const uint8_t (&record)[36]) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.turbStoreCalibration(record); });
+}
+
+bool VEX_TurbSetCalibratedInMenu(const std::string& id, int calibrated) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.turbSetCalibratedInMenu(calibrated != 0); });
+}
+
+bool VEX_RalvixReadCapData(const std::string& id, std::string& cap, std::string& serial, std::string& coeffs) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixReadCapData(cap, serial, coeffs); });
+}
+
+bool VEX_RalvixWriteCapCoeffs(const std::string& id, const std::string& coeffs) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixWriteCapCoeffs(coeffs); });
+}
+
+bool VEX_RalvixReadFactoryT0(const std::string& id, float& value) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixReadFactoryT0(value); });
+}
+
+bool VEX_RalvixReadCurrentPhase(const std::string& id, float& value) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixReadCurrentPhase(value); });
+}
+
+bool VEX_RalvixUncalibrate(const std::string& id) {
+    return forward(id, [](VEX_SENSOR_STATE& s) { return s.ralvixUncalibrate(); });
+}
+
+bool VEX_RalvixWriteZeroPhase(const std::string& id, float value) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixWriteZeroPhase(value); });
+}
+
+bool VEX_RalvixWriteDoSat(const std::string& id, float value) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixWriteDoSat(value); });
+}
+
+bool VEX_RalvixWriteBaroPressure(const std::string& id, float value) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixWriteBaroPressure(value); });
+}
+
+bool VEX_RalvixStoreCalibration(const std::string& id, const uint8_t (&record)[52]) {
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.ralvixStoreCalibration(record); });
 }
 
 bool VEX_RalvixPollMeasurementFlags(const std::string& id, VEX_MEASUREMENT& pair, uint64_t& flags) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->pollMeasurementFlags(pair, flags);
+    return forward(id, [&](VEX_SENSOR_STATE& s) { return s.pollMeasurementFlags(pair, flags); });
 }
 
 bool VEX_TurbMeasurementFlagsValid(const std::string& id, uint64_t& flags) {

@@ -5,6 +5,7 @@
 #include "ByteCodec.h"
 #include "VEX_Comm/DebugOut.h"
 #include "VEX_Comm/VEX_Comm.h"
+#include "store/CalibrationRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,16 +18,8 @@ constexpr unsigned kPhBlockAddress = 160;
 constexpr std::size_t kPhBlockSize = 608;
 constexpr std::size_t kEepromPiece = 128;
 
-uint32_t word32(const uint8_t* record, std::size_t offset) {
-    uint32_t w = 0;
-    std::memcpy(&w, record + offset, 4);
-    return w;
-}
-
-std::string textAt(const uint8_t* record, std::size_t offset, std::size_t max) {
-    const char* begin = reinterpret_cast<const char*>(record + offset);
-    return std::string(begin, strnlen(begin, max));
-}
+using sensorstore::getText;
+using sensorstore::getU32;
 
 // The rules a pH calibration record must pass; logs why it fails.
 bool phRecordAccepted(const std::string& id, const uint8_t* record) {
@@ -38,7 +31,7 @@ bool phRecordAccepted(const std::string& id, const uint8_t* record) {
         DebugOut("Sensor %s Invalid ph cal data 0xCC!\n", id.c_str());
         return false;
     }
-    if (word32(record, 128) == 1) return word32(record, 132) == 0;
+    if (getU32(record, 128) == 1) return getU32(record, 132) == 0;
     if (allBytesEqual(record + 108, 4, 0xFF)) {
         DebugOut("Sensor %s Invalid ph cal data 0xFF!\n", id.c_str());
         return false;
@@ -100,11 +93,11 @@ bool VEX_SENSOR_STATE::acceptHistoryRecord(uint8_t* record, uint32_t index) {
             return false;
         }
         if (isBodProbe()) return true;
-        const std::string serial = textAt(record, 52, 12);
+        const std::string serial = getText(record, 52, 12);
         float slope = 1.0f;
         if (record[19] == 0) std::memcpy(&slope, record + 12, 4);
         if (index == 0) {
-            capName = textAt(record, 36, 16);
+            capName = getText(record, 36, 16);
             capSerial = serial;
             lyrSlope = slope;
             DebugOut("Sensor %s LYR cap serial %s, slope %.3f\n", uniqueId.c_str(), capSerial.c_str(), slope);
@@ -205,9 +198,9 @@ bool VEX_SENSOR_STATE::getPhCurrentCal(uint8_t (&record)[160]) const {
     Poco::ScopedReadRWLock lock(stateLock);
     if (!phBlockRead || !calUsable || phBlock.size() < 160) return false;
     std::memcpy(record, phBlock.data(), 160);
-    if (!phRecordAccepted(uniqueId, record) || word32(record, 140) != 0) return false;
+    if (!phRecordAccepted(uniqueId, record) || getU32(record, 140) != 0) return false;
     if (calHistory.empty()) return false;
-    return word32(calHistory.back().data(), 128) == 0;
+    return getU32(calHistory.back().data(), 128) == 0;
 }
 
 bool VEX_SENSOR_STATE::writePhCurrentCal(const uint8_t (&record)[160]) {

@@ -4,22 +4,15 @@
 #include "AdapterRequests.h"
 #include "VEX_Comm/DebugOut.h"
 #include "VEX_Comm/VEX_Comm.h"
+#include "store/CalibrationRecords.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-uint32_t word32(const uint8_t* record, std::size_t offset) {
-    uint32_t w = 0;
-    std::memcpy(&w, record + offset, 4);
-    return w;
-}
-
-std::string textAt(const uint8_t* record, std::size_t offset, std::size_t max) {
-    const char* begin = reinterpret_cast<const char*>(record + offset);
-    return std::string(begin, strnlen(begin, max));
-}
+using sensorstore::getText;
+using sensorstore::getU32;
 
 void setBit(uint16_t& word, int bit, bool on) {
     if (on) word = static_cast<uint16_t>(word | (1u << bit));
@@ -33,7 +26,7 @@ void setBit(uint16_t& word, int bit, bool on) {
 CalibrationWriteResult VEX_SENSOR_STATE::phWriteCalibration(const uint8_t (&record)[160]) {
     if (!calHistoryComplete) return CalibrationWriteResult::Refused;
     Poco::ScopedWriteRWLock lock(stateLock);
-    const bool word128 = word32(record, 128) != 0;
+    const bool word128 = getU32(record, 128) != 0;
     const uint16_t current = GetWord(settingsBlockData, 0);
     if (!(current & 0x100) || (((current >> 6) & 1) != 0) != word128) {
         if (!writeSettingsLocked(PhSettingsForCalibration(settingsBlockData, word128), "phSaveSettingsFromCal") || !bRun)
@@ -56,7 +49,7 @@ CalibrationWriteResult VEX_SENSOR_STATE::condWriteCalibration(const uint8_t (&re
     SettingsBlock settings = settingsBlockData;
     settings.resize(20, 0xFF);
     uint16_t word = GetWord(settings, 0);
-    const bool noPoints = word32(record, 24) == 0 && word32(record, 28) == 0;
+    const bool noPoints = getU32(record, 24) == 0 && getU32(record, 28) == 0;
     setBit(word, 12, true);
     if ((word & 0x800) && noPoints) setBit(word, 11, false);
     SetWord(settings, 0, word);
@@ -85,14 +78,14 @@ bool VEX_SENSOR_STATE::condSaveCal(const uint8_t (&record)[48]) {
 CalibrationWriteResult VEX_SENSOR_STATE::lyrWriteCalibration(const uint8_t (&record)[64]) {
     if (!calHistoryComplete) return CalibrationWriteResult::Refused;
     Poco::ScopedWriteRWLock lock(stateLock);
-    if ((statusWordValue & 1) || newCapSeen || textAt(record, 52, 12) != capSerial || textAt(record, 36, 16) != capName ||
+    if ((statusWordValue & 1) || newCapSeen || getText(record, 52, 12) != capSerial || getText(record, 36, 16) != capName ||
         !bRun)
         return CalibrationWriteResult::Refused;
     if (!executeAck(RequestWriteCalibration(slot, subSlot, record, 64), "lyrSaveCal"))
         return CalibrationWriteResult::RecordFailed;
     appendHistoryLocked(record, 64);
     float slope = 1.0f;
-    if (word32(record, 16) <= 0xFFFF) std::memcpy(&slope, record + 12, 4);
+    if (getU32(record, 16) <= 0xFFFF) std::memcpy(&slope, record + 12, 4);
     if (slope != lyrSlope && (!bRun || !_setLyrSlope(slope))) {
         DebugOut("Sensor %s lyrSaveCal record written, slope write failed\n", uniqueId.c_str());
         return CalibrationWriteResult::SlopeWriteFailed;

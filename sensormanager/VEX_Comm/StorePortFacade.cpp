@@ -24,7 +24,7 @@ int StorePortFacade::GetSensorPort(const std::string& id) { return VEX_GetSensor
 int StorePortFacade::GetSensorClass(const std::string& id, SensorIdentityRecord& identity) {
     VEX_SENSOR_IDENTITY read;
     const int classCode = VEX_GetSensorIdentity(id, read);
-    if (classCode == 0 && !VEX_FindSensor(id)) return 0;
+    if (classCode == 0 && !VEX_IsSensorPresent(id)) return 0;
     identity.serialNo = read.serialNo();
     identity.productCode = read.deviceCode();
     identity.model = read.model();
@@ -38,9 +38,8 @@ bool StorePortFacade::GetLastMeasurement(const std::string& id, float& first, fl
 }
 
 bool StorePortFacade::GetCapInfo(const std::string& id, OxygenCapRecord& cap) {
-    const auto state = VEX_FindSensor(id);
     LyrCapInfo info;
-    if (!state || !state->getLyrCapInfo(info)) return false;
+    if (!VEX_GetLyrSettings(id, info)) return false;
     cap = {info.slope, info.t90, info.capSerial, info.capName};
     return true;
 }
@@ -57,41 +56,35 @@ uint16_t StorePortFacade::GetCalibrationRecord(const std::string& id, std::vecto
 }
 
 bool StorePortFacade::GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) {
-    const auto state = VEX_FindSensor(id);
     uint8_t bytes[160];
-    if (!state || !state->getPhCurrentCal(bytes)) return false;
+    if (!VEX_GetCalibrationBlock(id, bytes)) return false;
     record.assign(bytes, bytes + sizeof bytes);
     return true;
 }
 
 bool StorePortFacade::WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) {
-    const auto state = VEX_FindSensor(id);
     uint8_t bytes[160];
-    return state && copyInto(record, bytes) && state->writePhCurrentCal(bytes);
+    return copyInto(record, bytes) && VEX_WriteCalibrationBlock(id, bytes);
 }
 
 bool StorePortFacade::WritePhCalibration(const std::string& id, const std::vector<uint8_t>& record) {
-    const auto state = VEX_FindSensor(id);
     uint8_t bytes[160];
-    return state && copyInto(record, bytes) && state->phSaveCal(bytes);
+    return copyInto(record, bytes) && VEX_PhSaveCal(id, bytes);
 }
 
 bool StorePortFacade::WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& record) {
-    const auto state = VEX_FindSensor(id);
     uint8_t bytes[64];
-    return state && copyInto(record, bytes) && state->lyrSaveCal(bytes);
+    return copyInto(record, bytes) && VEX_LyrSaveCal(id, bytes);
 }
 
 bool StorePortFacade::WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& record) {
-    const auto state = VEX_FindSensor(id);
     uint8_t bytes[48];
-    return state && copyInto(record, bytes) && state->condSaveCal(bytes);
+    return copyInto(record, bytes) && VEX_CondSaveCal(id, bytes);
 }
 
 bool StorePortFacade::GetPhSettings(const std::string& id, PhSettings& settings) {
-    const auto state = VEX_FindSensor(id);
     PhSettingsRecord r;
-    if (!state || !state->getPhSettings(r)) return false;
+    if (!VEX_GetPhSettings(id, r)) return false;
     settings.isOnDefault = r.isOnDefault;
     settings.measurementMode = r.measurementMode;
     settings.precision = r.precision;
@@ -100,9 +93,8 @@ bool StorePortFacade::GetPhSettings(const std::string& id, PhSettings& settings)
 }
 
 bool StorePortFacade::GetCondSettings(const std::string& id, CondSettings& s) {
-    const auto state = VEX_FindSensor(id);
     CondSettingsRecord r;
-    if (!state || !state->getCondSettings(r)) return false;
+    if (!VEX_GetCondSettings(id, r)) return false;
     s = {r.isOnDefault,         r.measurementMode,        r.enTempCompensation, r.referenceTemp,
          r.compensationFactorPerKelvin, r.useManualSetCellConstant, r.manualSetCellConstant, r.TDSFactor,
          r.automaticCalibSupported, r.defaultCellConstant, r.minCellConstant,   r.maxCellConstant,
@@ -111,41 +103,34 @@ bool StorePortFacade::GetCondSettings(const std::string& id, CondSettings& s) {
 }
 
 bool StorePortFacade::GetTurbiditySettings(const std::string& id, TurbiditySettings& s) {
-    const auto state = VEX_FindSensor(id);
     TurbiditySettingsRecord r;
-    if (!state || !state->getTurbiditySettings(r)) return false;
+    if (!VEX_GetTurbSettings(id, r)) return false;
     s = {r.isOnDefault, r.measurementMode, r.precision, r.precisionGiven, r.calIntervalInDays};
     return true;
 }
 
 bool StorePortFacade::SetPhSettings(const std::string& id, const PhSettings& s) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->phSaveSettings({s.isOnDefault, s.measurementMode, s.precision, s.calIntervalInDays});
+    return VEX_PhSaveSettings(id, {s.isOnDefault, s.measurementMode, s.precision, s.calIntervalInDays});
 }
 
 bool StorePortFacade::SetCondSettings(const std::string& id, const CondSettings& s) {
-    const auto state = VEX_FindSensor(id);
     const CondSettingsRecord r{s.isOnDefault,         s.measurementMode,        s.enTempCompensation, s.referenceTemp,
                                s.compensationFactorPerKelvin, s.useManualSetCellConstant, s.manualSetCellConstant,
                                s.TDSFactor,           s.automaticCalibSupported, s.defaultCellConstant,
                                s.minCellConstant,     s.maxCellConstant,        s.calIntervalInDays};
-    return state && state->condSaveSettings(r);
+    return VEX_CondSaveSettings(id, r);
 }
 
 bool StorePortFacade::SetTurbiditySettings(const std::string& id, const TurbiditySettings& s) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->turbSaveSettings({s.isOnDefault, s.measurementMode, s.precision, s.precisionGiven,
-                                             s.calIntervalInDays});
+    return VEX_TurbSaveSettings(id, {s.isOnDefault, s.measurementMode, s.precision, s.precisionGiven, s.calIntervalInDays});
 }
 
 bool StorePortFacade::SetSlopeAdjust(const std::string& id, float value) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->setLyrSlope(value);
+    return VEX_SetLyrSlope(id, value);
 }
 
 bool StorePortFacade::SetT90(const std::string& id, float value) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->setLyrT90(value);
+    return VEX_SetLyrT90(id, value);
 }
 
 bool StorePortFacade::HasDeviceStatus(const std::string& id) {
@@ -154,26 +139,22 @@ bool StorePortFacade::HasDeviceStatus(const std::string& id) {
 }
 
 bool StorePortFacade::GetMeasurementStatusBit(const std::string& id) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->getStatusBit0();
+    return VEX_IsStatusFlagSet(id);
 }
 
 bool StorePortFacade::GetRalvixCapData(const std::string& id, RalvixCapData& cap) {
-    const auto state = VEX_FindSensor(id);
     std::string name, serial, code;
-    if (!state || !state->ralvixReadCapData(name, serial, code)) return false;
+    if (!VEX_RalvixReadCapData(id, name, serial, code)) return false;
     cap = {name, serial, code};
     return true;
 }
 
 bool StorePortFacade::SetRalvixCapCode(const std::string& id, const std::string& capCode) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->ralvixWriteCapCoeffs(capCode);
+    return VEX_RalvixWriteCapCoeffs(id, capCode);
 }
 
 bool StorePortFacade::SetSensorAlias(const std::string& id, const std::string& alias) {
-    const auto state = VEX_FindSensor(id);
-    return state && state->setSensorAlias(alias);
+    return VEX_SetSensorAlias(id, alias);
 }
 
 void StorePortFacade::GetSensorNames(std::vector<std::string>& ids) { VEX_GetSensorIds(ids); }

@@ -1,20 +1,14 @@
 #include "calibration/SensorCalibrationAccess.h"
 
 #include "VEX_Comm/SensorAccess.h"
+#include "VEX_Comm/StorePortFacade.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "sensors/SensorManager.h"
 #include "store/JsonSupport.h"
-#include "store/VexSensorPortFacade.h"
 
 #include <cstring>
 
 namespace {
-
-template <typename Call>
-bool withState(const std::string& id, Call call) {
-    const auto state = VEX_FindSensor(id);
-    return state && call(*state);
-}
 
 // A BOD probe of the sensor model seen by the amperometric calibration.
 class ModelAmperometricProbe : public IAmperometricProbe {
@@ -62,27 +56,17 @@ private:
 
 TurbiditySensorAccess makeTurbiditySensorAccess() {
     TurbiditySensorAccess a;
-    a.sensorExists = [](const std::string& id) { return VEX_FindSensor(id) != nullptr; };
+    a.sensorExists = [](const std::string& id) { return VEX_IsSensorPresent(id); };
     a.pauseMeasurement = [](const std::string& id, bool on) { VEX_SetMeasurementPause(id, on ? 1 : 0); };
     a.readStatusFlags = [](const std::string& id, uint64_t& flags) { return VEX_TurbMeasurementFlagsValid(id, flags); };
-    a.turbStartCal = [](const std::string& id, VT_CALSETTING& s) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.turbStartCal(s); });
-    };
+    a.turbStartCal = [](const std::string& id, VT_CALSETTING& s) { return VEX_TurbStartCal(id, s); };
     a.turbStartCalPoint = [](const std::string& id, int point, float standard) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.turbStartCalPoint(point, standard); });
+        return VEX_TurbStartCalPoint(id, point, standard);
     };
-    a.turbReadCalQuality = [](const std::string& id, VEX_VT_CALDATA& q) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.turbReadCalQuality(q); });
-    };
-    a.turbCompleteCal = [](const std::string& id, int32_t time) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.turbCompleteCal(time); });
-    };
-    a.turbCancelCal = [](const std::string& id) {
-        return withState(id, [](VEX_SENSOR_STATE& st) { return st.turbCancelCal(); });
-    };
-    a.turbCalFactoryReset = [](const std::string& id) {
-        return withState(id, [](VEX_SENSOR_STATE& st) { return st.turbCalFactoryReset(); });
-    };
+    a.turbReadCalQuality = [](const std::string& id, VEX_VT_CALDATA& q) { return VEX_TurbReadCalQuality(id, q); };
+    a.turbCompleteCal = [](const std::string& id, int32_t time) { return VEX_TurbCompleteCal(id, time); };
+    a.turbCancelCal = [](const std::string& id) { return VEX_TurbCancelCal(id); };
+    a.turbCalFactoryReset = [](const std::string& id) { return VEX_TurbCalFactoryReset(id); };
     a.readCalibrationRecord = [](const std::string& id, sensorstore::tagTrbCal& record) {
         uint8_t bytes[40] = {};
         if (VEX_GetCalibrationRecord4(id, bytes, 0) == 0) return false;
@@ -92,52 +76,38 @@ TurbiditySensorAccess makeTurbiditySensorAccess() {
     a.turbStoreCalibration = [](const std::string& id, const sensorstore::tagTrbCal& record) {
         uint8_t bytes[36];
         std::memcpy(bytes, record.bytes.data(), sizeof bytes);
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.turbStoreCalibration(bytes); });
+        return VEX_TurbStoreCalibration(id, bytes);
     };
     a.readMenuMode = [](const std::string& id, bool& ntu) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) {
-            TurbiditySettingsRecord settings;
-            if (!st.getTurbiditySettings(settings)) return false;
-            ntu = settings.measurementMode == 1;
-            return true;
-        });
+        TurbiditySettingsRecord settings;
+        if (!VEX_GetTurbSettings(id, settings)) return false;
+        ntu = settings.measurementMode == 1;
+        return true;
     };
     a.turbSetCalibratedInMenu = [](const std::string& id, bool calibrated) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.turbSetCalibratedInMenu(calibrated); });
+        return VEX_TurbSetCalibratedInMenu(id, calibrated ? 1 : 0);
     };
     return a;
 }
 
 RalvixSensorAccess makeRalvixSensorAccess() {
     RalvixSensorAccess a;
-    a.sensorExists = [](const std::string& id) { return VEX_FindSensor(id) != nullptr; };
+    a.sensorExists = [](const std::string& id) { return VEX_IsSensorPresent(id); };
     a.pauseMeasurement = [](const std::string& id, bool on) { VEX_SetMeasurementPause(id, on ? 1 : 0); };
     a.readMeasurementPair = [](const std::string& id, float& pO2, float& temperature) {
         return VEX_GetMeasurementValues(id, pO2, temperature);
     };
-    a.readCurrentPhase = [](const std::string& id, float& v) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.ralvixReadCurrentPhase(v); });
-    };
-    a.readFactoryT0 = [](const std::string& id, float& v) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.ralvixReadFactoryT0(v); });
-    };
-    a.uncalibrate = [](const std::string& id) {
-        return withState(id, [](VEX_SENSOR_STATE& st) { return st.ralvixUncalibrate(); });
-    };
-    a.writeZeroPhase = [](const std::string& id, float v) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.ralvixWriteZeroPhase(v); });
-    };
-    a.writeDoSat = [](const std::string& id, float v) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.ralvixWriteDoSat(v); });
-    };
-    a.writeBaroPressure = [](const std::string& id, float v) {
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.ralvixWriteBaroPressure(v); });
-    };
+    a.readCurrentPhase = [](const std::string& id, float& v) { return VEX_RalvixReadCurrentPhase(id, v); };
+    a.readFactoryT0 = [](const std::string& id, float& v) { return VEX_RalvixReadFactoryT0(id, v); };
+    a.uncalibrate = [](const std::string& id) { return VEX_RalvixUncalibrate(id); };
+    a.writeZeroPhase = [](const std::string& id, float v) { return VEX_RalvixWriteZeroPhase(id, v); };
+    a.writeDoSat = [](const std::string& id, float v) { return VEX_RalvixWriteDoSat(id, v); };
+    a.writeBaroPressure = [](const std::string& id, float v) { return VEX_RalvixWriteBaroPressure(id, v); };
     a.storeCalibration = [](const std::string& id, const std::vector<uint8_t>& record) {
         if (record.size() < 52) return false;
         uint8_t bytes[52];
         std::memcpy(bytes, record.data(), sizeof bytes);
-        return withState(id, [&](VEX_SENSOR_STATE& st) { return st.ralvixStoreCalibration(bytes); });
+        return VEX_RalvixStoreCalibration(id, bytes);
     };
     a.pollMeasurementFlags = [](const std::string& id, float& pO2, float& temperature, uint64_t& flags) {
         VEX_MEASUREMENT pair;
@@ -158,7 +128,7 @@ AmperometricProbeLookup makeAmperometricProbeLookup() {
 }
 
 void installSensorStoreAndCalibrations() {
-    sensorstore::setSensorPortFacade(std::make_shared<sensorstore::VexSensorPortFacade>());
+    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
     setRalvixCalibration(std::make_shared<RalvixCalibrationRouter>(
         std::make_shared<RalvixCalibrationReal>(makeRalvixSensorAccess()),
         std::make_shared<RalVIKAmperometricCalibration>(makeAmperometricProbeLookup())));

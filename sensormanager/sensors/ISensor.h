@@ -6,20 +6,6 @@
 #include <string>
 #include <vector>
 
-// Sensor type codes of the sensor manager (the "eType" of the HTTP API).
-enum SensorTypeCode : int32_t {
-    kSensorUnknown = 0,
-    kSensorPh = 1,
-    kSensorOxygen = 2,
-    kSensorConductivity = 3,
-    kSensorTurbidity = 4,
-    kSensorBalance = 5,
-    kSensorBarometer = 6,
-    kSensorOrp = 8,
-    kSensorBodProbe = 9,
-    kSensorNotIdentified = 256,
-};
-
 // Where a sensor is connected: the wired places A to D, wireless, the analog board.
 enum ConnectionCode : int32_t {
     kNotConnected = 0,

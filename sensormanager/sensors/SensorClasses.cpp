@@ -176,7 +176,7 @@ double CORPSensor_impl::ConvertValue(const MeasurementPair& p, const std::string
 
 CDOSensor_impl::CDOSensor_impl(const std::string& id, std::shared_ptr<ISensorNeeds> sharedNeeds)
     : CSensor_impl(id, std::move(sharedNeeds)),
-      type9(GetType() == kSensorBodProbe),
+      type9(GetType() == kTypeBodProbe),
       runtimeSettingsName(type9 ? "kelRalvikRuntimeSettings" : "lyrRuntimeSettings"),
       settingsName(type9 ? "kelRalvikSettings" : "lyrSettings") {}
 
@@ -211,7 +211,7 @@ float CDOSensor_impl::Salinity() const {
         if (!jsonBoolMember(settings, "salinityFromSensor")) return own;
         const std::string provider = jsonStringMember(runtime, "salinityProvidingSensor");
         const auto sensor = GetSensorManagerInstance().GetSensor(provider);
-        if (sensor && sensor->GetType() == kSensorConductivity)
+        if (sensor && sensor->GetType() == kTypeConductivity)
             return static_cast<float>(sensor->GetValue("Conductivity", "SAL", ""));
         return own;
     } catch (const Poco::Exception&) {
@@ -380,14 +380,14 @@ std::unique_ptr<ISensor> MakeSensor(const std::string& id, const std::shared_ptr
     if (!data) return nullptr;
     const uint16_t code = data->GetProductCode();
     switch (data->GetType()) {
-    case kSensorPh: return std::make_unique<CPhSensor_impl>(id, needs);
-    case kSensorOxygen:
-    case kSensorBodProbe:
+    case kTypePh: return std::make_unique<CPhSensor_impl>(id, needs);
+    case kTypeOxygen:
+    case kTypeBodProbe:
         if (code == 10113 || code == 10225) return std::make_unique<CRalVIKSensor_impl>(id, needs);
         return std::make_unique<CDOSensor_impl>(id, needs);
-    case kSensorConductivity: return std::make_unique<CCondSensor_impl>(id, needs);
-    case kSensorTurbidity: return std::make_unique<CTurbiditySensor_impl>(id, needs);
-    case kSensorOrp: return std::make_unique<CORPSensor_impl>(id, needs);
+    case kTypeConductivity: return std::make_unique<CCondSensor_impl>(id, needs);
+    case kTypeTurbidity: return std::make_unique<CTurbiditySensor_impl>(id, needs);
+    case kTypeOrp: return std::make_unique<CORPSensor_impl>(id, needs);
     default: return std::make_unique<CUnknownSensor_impl>(id, needs);
     }
 }

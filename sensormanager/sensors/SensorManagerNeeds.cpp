@@ -5,9 +5,10 @@
 #include "sensors/SensorClasses.h"
 
 int SensorTypeOfDeviceClass(int deviceClass) {
-    static const int types[] = {kSensorUnknown, kSensorPh,      kSensorOxygen,  kSensorConductivity, kSensorUnknown,
-                                kSensorUnknown, kSensorOrp,     kSensorOxygen,  kSensorUnknown,      kSensorTurbidity};
-    return deviceClass >= 0 && deviceClass <= 9 ? types[deviceClass] : kSensorUnknown;
+    using namespace sensorstore;
+    static const int types[] = {kTypeUnknown, kTypePh,  kTypeOxygen, kTypeConductivity, kTypeUnknown,
+                                kTypeUnknown, kTypeOrp, kTypeOxygen, kTypeUnknown,      kTypeTurbidity};
+    return deviceClass >= 0 && deviceClass <= 9 ? types[deviceClass] : kTypeUnknown;
 }
 
 WiredSensorManagerNeeds::WiredSensorManagerNeeds(std::shared_ptr<ISensorNeeds> sensorNeeds) : needs(std::move(sensorNeeds)) {}

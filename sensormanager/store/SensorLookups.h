@@ -12,13 +12,15 @@
 
 namespace sensorstore {
 
-// Sensor type codes of the sensor manager.
-enum SensorType : int {
+// Sensor type codes of the sensor manager (the "eType" of the HTTP API).
+enum SensorType : int32_t {
     kTypeUnknown = 0,
     kTypePh = 1,
     kTypeOxygen = 2,
     kTypeConductivity = 3,
     kTypeTurbidity = 4,
+    kTypeBalance = 5,
+    kTypeBarometer = 6,
     kTypeOrp = 8,
     kTypeBodProbe = 9,
     kTypeNotSupported = 256,

@@ -64,7 +64,7 @@ TEST(SensorState, WirelessSensorIsScannedConnectedDetectedOnItsSubSlotAndDisconn
     const auto scanned = manager.GetSensorStatic("1105-W1");
     ASSERT_TRUE(scanned);
     EXPECT_EQ(scanned->GetModel(), "WPH-SIM");
-    EXPECT_EQ(scanned->GetType(), kSensorPh);
+    EXPECT_EQ(scanned->GetType(), sensorstore::kTypePh);
 
     ASSERT_TRUE(manager.ConnectSensor("1105-W1"));
     ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessConnected; }, 15s));

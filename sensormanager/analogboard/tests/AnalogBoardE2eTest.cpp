@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "E2eFixture.h"
 #include "analogboard/AnalogBoardManager.h"
 #include "analogboard/AnalogboardInterface.h"
 
@@ -19,34 +19,17 @@
 #include <unistd.h>
 
 using korvane::testing::ChildProcess;
+using korvane::testing::SimulatorFixture;
 using namespace std::chrono_literals;
 
 namespace {
 
 // korvane-sim with one adapter and the analog board, in a private directory.
-class AnalogBoardE2e : public ::testing::Test {
+class AnalogBoardE2e : public SimulatorFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/korvane-analog-e2e.XXXXXX";
-        dir = ::mkdtemp(pattern);
-    }
-
-    void TearDown() override {
-        if (probelinkd) probelinkd->signal(SIGKILL);
-        probelinkd.reset();
-        if (sim) sim->signal(SIGTERM);
-        sim.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    void startSimulator(const std::string& analogSettings) {
-        sim = std::make_unique<ChildProcess>(
-            KORVANE_SIM_PATH, std::vector<std::string>{"--adapters", "1", "--analog", analogSettings, "--control",
-                                                       dir + "/ctl", "--link-dir", dir});
-        ASSERT_TRUE(sim->waitFor("ready", 5s)) << sim->output();
+    void startWithAnalogBoard(const std::string& analogSettings) {
+        startSimulatorWith({"--adapters", "1", "--analog", analogSettings});
         analog = sim->valueOf("analog");
-        uartA = sim->valueOf("uartA");
         ASSERT_FALSE(analog.empty()) << sim->output();
     }
 
@@ -71,14 +54,13 @@ protected:
         return answer;
     }
 
-    std::string dir, analog, uartA;
-    std::unique_ptr<ChildProcess> sim, probelinkd;
+    std::string analog;
 };
 
 }  // namespace
 
 TEST_F(AnalogBoardE2e, ManagerStartsPollsAndFollowsTheReadings) {
-    startSimulator("mv=-30,temp=23.5");
+    startWithAnalogBoard("mv=-30,temp=23.5");
     AnalogBoardManager manager;
     ASSERT_EQ(manager.Initialize(analog), 0);
     std::this_thread::sleep_for(350ms);
@@ -108,7 +90,7 @@ TEST_F(AnalogBoardE2e, ManagerStartsPollsAndFollowsTheReadings) {
 }
 
 TEST_F(AnalogBoardE2e, LateReplyIsNotTakenForTheNextAnswer) {
-    startSimulator("modes=2:6,mv=7.5");
+    startWithAnalogBoard("modes=2:6,mv=7.5");
     AnalogboardInterface client;
     ASSERT_EQ(client.Init(analog), 0);
     EXPECT_EQ(control("analog fault=late,delay=300,command=1282"), "ok\n");
@@ -125,7 +107,7 @@ TEST_F(AnalogBoardE2e, LateReplyIsNotTakenForTheNextAnswer) {
 }
 
 TEST_F(AnalogBoardE2e, ProbelinkdBringsUpTheBoardAndNoticesItsLoss) {
-    startSimulator("serial=12:345");
+    startWithAnalogBoard("serial=12:345");
     probelinkd = std::make_unique<ChildProcess>(
         KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
         std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}});
@@ -142,7 +124,7 @@ TEST_F(AnalogBoardE2e, ProbelinkdBringsUpTheBoardAndNoticesItsLoss) {
 }
 
 TEST_F(AnalogBoardE2e, ProbelinkdEndsWhenTheBoardIsNotThere) {
-    startSimulator("deviceType=1202");
+    startWithAnalogBoard("deviceType=1202");
     probelinkd = std::make_unique<ChildProcess>(
         KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
         std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}});
@@ -173,7 +155,7 @@ std::pair<int, std::string> http(uint16_t port, const std::string& method, const
 }  // namespace
 
 TEST_F(AnalogBoardE2e, ProbelinkdServesTheBoardConfigurationOverHttp) {
-    startSimulator("serial=12:345");
+    startWithAnalogBoard("serial=12:345");
     const uint16_t port = freePort();
     probelinkd = std::make_unique<ChildProcess>(
         KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},

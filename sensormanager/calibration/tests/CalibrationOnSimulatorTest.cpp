@@ -1,6 +1,6 @@
 // Turbidity and BOD-probe calibrations run through the port layer of this process against
 // sensors of the simulator on real pseudo-terminals.
-#include "ChildProcess.h"
+#include "../../VEX_Comm/tests/SimulatedAdapters.h"
 #include "VEX_Comm/SensorAccess.h"
 #include "VEX_Comm/StorePortFacade.h"
 #include "VEX_Comm/SensorState.h"
@@ -27,48 +27,17 @@
 
 using namespace std::chrono_literals;
 using namespace sensorstore;
+using sensorstatetest::waitUntil;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
-
-class SimulatedSensors {
+// The adapters of the simulator with a scenario; `await` waits for a first positive reading.
+class SimulatedSensors : public sensorstatetest::SimulatedAdapters {
 public:
-    explicit SimulatedSensors(const std::string& scenarioJson) {
-        char pattern[] = "/tmp/korvane-calibration.XXXXXX";
-        dir = ::mkdtemp(pattern);
-        std::ofstream(dir + "/s.json") << scenarioJson;
-        sim = std::make_unique<korvane::testing::ChildProcess>(
-            KORVANE_SIM_PATH, std::vector<std::string>{"--scenario", dir + "/s.json", "--control", ""});
-        if (!sim->waitFor("ready", 5s)) return;
-        SetPortName(0, sim->valueOf("uartA"));
-        SetPortName(1, sim->valueOf("uartB"));
-        started = serialOpen(0, 38400) && serialOpen(1, 38400);
-        if (started) VEX_Init({0, 1});
-    }
-    ~SimulatedSensors() {
-        VEX_DeinitAll();
-        serialClose(0);
-        serialClose(1);
-        sim.reset();
-        std::filesystem::remove_all(dir);
-    }
+    using SimulatedAdapters::SimulatedAdapters;
     bool await(const std::string& id) {
         return waitUntil([&] { return VEX_FindSensor(id) && VEX_FindSensor(id)->latestMeasurement().value > 0; }, 20s);
     }
-
-    bool started = false;
-    std::unique_ptr<korvane::testing::ChildProcess> sim;
-
-private:
-    std::string dir;
 };
 
 template <typename Calibration, typename Status>

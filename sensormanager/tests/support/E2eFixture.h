@@ -32,8 +32,13 @@ protected:
     void startSimulator(const std::string& scenarioJson) {
         const std::string file = dir + "/scenario.json";
         std::ofstream(file) << scenarioJson;
-        sim = std::make_unique<ChildProcess>(KORVANE_SIM_PATH, std::vector<std::string>{"--scenario", file, "--control",
-                                                                                        dir + "/ctl", "--link-dir", dir});
+        startSimulatorWith({"--scenario", file});
+    }
+
+    // korvane-sim with these arguments, its control socket and links in the directory.
+    void startSimulatorWith(std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--control", dir + "/ctl", "--link-dir", dir});
+        sim = std::make_unique<ChildProcess>(KORVANE_SIM_PATH, arguments);
         ASSERT_TRUE(sim->waitFor("ready", std::chrono::seconds(5))) << sim->output();
         uartA = sim->valueOf("uartA");
         uartB = sim->valueOf("uartB");
