@@ -280,6 +280,12 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
         const auto& sensor = slot.wireless[subSlotNumber - 2];
         if (!sensor || code == "A.2107" || code == "A.2207") return "?\r\n";
         if (code == "A.6400") ++slot.measured[subSlotNumber - 2];
+        if (code == "A.6400" && slot.measured[subSlotNumber - 2] > 5 &&
+            takeSubSlotFault("wirelessLost", slotNumber, subSlotNumber - 1)) {
+            std::cout << "central sensor lost " << name << slotNumber << " " << subSlotNumber - 1 << std::endl;
+            slot.wireless[subSlotNumber - 2].reset();
+            return "?\r\n";
+        }
         return wiredReply(*sensor, slotNumber, code, args, address, now);
     }
     if (subSlotNumber != 1) return "?\r\n";
@@ -311,6 +317,10 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             return "!\r\n";
         }
         if (slot.scanning) return "I.9013#" + std::to_string(std::atoi(address.c_str())) + ":1\r\n";
+        if (takeCountedFault("notListed", slotNumber)) {
+            std::cout << "central selection not listed " << name << slotNumber << " " << args << std::endl;
+            return "?-56\r\n";
+        }
         std::cout << "central selection " << name << slotNumber << " " << args << std::endl;
         // The selected sensors are out of radio range: the selection is taken, nobody answers.
         if (takeCountedFault("wirelessAbsent", slotNumber)) return "!\r\n";

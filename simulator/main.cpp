@@ -68,7 +68,9 @@ Scenario file:
   sub-slot's status bit in count status replies once a sensor connected there has
   answered three measurement requests;
   scanStuck (count stop-scan requests are acknowledged but the scan goes on, so selections
-  stay rejected). A central prints "central scan start <slot>", "central key ack <slot> <args>"
+  stay rejected); notListed (count selections naming a sensor are answered "?-56");
+  wirelessLost (the sensor of the sub-slot goes away after its fifth measurement request).
+  A central prints "central scan start <slot>", "central key ack <slot> <args>"
   and "central restart <slot>".
 
 On start it prints "uartA: <pty>", "uartB: <pty>", "analog: <pty>" (with an analog board),

@@ -61,15 +61,18 @@ bool VEX_WIRELESS_STATE::sendStopScan() {
     return false;
 }
 
-bool VEX_WIRELESS_STATE::transmitSelection(const std::vector<int>& selection, bool& rejectedWhileScanning) {
+bool VEX_WIRELESS_STATE::transmitSelection(const std::vector<int>& selection, bool& rejectedWhileScanning,
+                                           bool& notInScanList) {
     rejectedWhileScanning = false;
+    notInScanList = false;
     std::string reply;
-    if (scanRunning) {
-        exchange(RequestStopScan(slot, 0), reply);
-        scanRunning = false;
-    }
-    if (exchange(RequestConnectSelection(slot, 0, selection), reply) && IsAckReply(reply)) return true;
-    if (IsSelectionRejectedReply(slot, reply)) {
+    const std::string request = RequestConnectSelection(slot, 0, selection);
+    if (exchange(request, reply) && IsAckReply(reply)) return true;
+    if (reply == "?-56\r\n") {
+        notInScanList = true;
+        DebugOut("Wireless %i connect request rejected (?-56: a target is not in the adapter's scan list) %s", slot + 1,
+                 request.c_str());
+    } else if (IsSelectionRejectedReply(slot, reply)) {
         rejectedWhileScanning = true;
         if (!rejectionPending) sendStopScan();  // the adapter's scan still runs: stop it once more
     } else {
@@ -113,6 +116,7 @@ void VEX_WIRELESS_STATE::followConnections() {
     const auto now = std::chrono::steady_clock::now();
     std::vector<int> selection;
     std::vector<std::string> selected, pending;
+    bool work = false;
     {
         Poco::ScopedWriteRWLock lock(listLock);
         for (auto& [id, sensor] : sensors) {
@@ -120,19 +124,33 @@ void VEX_WIRELESS_STATE::followConnections() {
             // Connected means: the sensor's state answers on one of the central's sub-slots.
             const auto state = VEX_FindSensor(id);
             const bool present = state && state->slotIndex() == slot && state->subSlotIndex() > 0;
-            if (sensor.aborted && !sensor.connected) {
+            if (sensor.connected && !present) {
+                if (sensor.requested) {
+                    // A desired sensor that lost its connection is aborted; its sub-slot is kept.
+                    abortEntry(sensor, kAbortOther);
+                    DebugOut("Wireless %i sensor %s ABORTED on subSlot %i\n", slot + 1, id.c_str(), p.subSlot + 1);
+                } else {
+                    DebugOut("Wireless %i sensor %s disconnected on subSlot %i\n", slot + 1, id.c_str(), p.subSlot + 1);
+                    p.subSlot = -1;
+                }
+                sensor.connected = false;
+                p.inProgress = false;
+            } else if (sensor.aborted && !sensor.connected) {
                 // An aborted sensor is not taken as connected again; a new scan is required.
-            } else {
-                if (present && !sensor.connected) DebugOut("Wireless %i %s detected on its sub slot\n", slot + 1, id.c_str());
-                sensor.connected = present;
+            } else if (present && !sensor.connected) {
+                DebugOut("Wireless %i %s detected on its sub slot\n", slot + 1, id.c_str());
+                sensor.connected = true;
+                p.subSlot = state->subSlotIndex();
+                p.inProgress = false;
             }
-            p.subSlot = present ? state->subSlotIndex() : -1;
-            if (present) p.inProgress = false;
+            // Work for the adapter: a desired state not reached yet, or an abort still to be released.
+            if (sensor.requested != sensor.connected && (sensor.aborted ? p.releasePending : !p.inProgress)) work = true;
             if (sensor.connected && sensor.requested && p.readOnlyCount > 0 &&
                 IsReadOnlyAbortDue(p.readOnlyCount, static_cast<unsigned>(std::max(0L, secondsSince(p.readOnlySince))))) {
                 abortEntry(sensor, kAbortReadOnly);
                 sensor.connected = false;
                 p.inProgress = false;
+                p.releasePending = true;
                 DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns "
                          "it: set to ABORTED\n",
                          slot + 1, id.c_str(), p.subSlot + 1, statusWord);
@@ -151,6 +169,7 @@ void VEX_WIRELESS_STATE::followConnections() {
                 DebugOut("Wireless %i sensor %s connection timeout, retry %u with a new scan\n", slot + 1, id.c_str(), 1u);
             } else {
                 abortEntry(sensor, kAbortOther);
+                p.releasePending = true;
                 DebugOut("Wireless %i sensor %s connection timeout\n", slot + 1, id.c_str());
             }
         }
@@ -158,9 +177,48 @@ void VEX_WIRELESS_STATE::followConnections() {
     if (pending.empty()) rejectionPending = false;
     // No selection goes out while a retry scan is wanted or runs, nor before a central restart.
     if (retryScanWanted || retryScanActive || restartWanted) return;
-    if (selection == transmitted) return;
-    bool rejectedWhileScanning = false;
-    if (!transmitSelection(selection, rejectedWhileScanning)) {
+    if (!work) {
+        rejectionPending = false;
+        return;
+    }
+    if (scanRunning) {
+        // The scan ends before a selection, once its list was unchanged for 6 s.
+        if (now - lastListChange < kStableList) {
+            if (!stableWaitLogged)
+                DebugOut("Wireless %i connect request waits until the scan list was unchanged for %u s\n", slot + 1, 6u);
+            stableWaitLogged = true;
+            return;
+        }
+        stableWaitLogged = false;
+        if (sendStopScan()) scanRunning = false;
+        if (scanRunning) return;
+    }
+    // An unchanged selection goes out again at most every 5 s.
+    if (selection == transmitted && now - lastTransmission < std::chrono::seconds(5)) return;
+    bool rejectedWhileScanning = false, notInScanList = false;
+    if (!transmitSelection(selection, rejectedWhileScanning, notInScanList)) {
+        if (notInScanList) {
+            // A target is not in the adapter's scan list: one retry with a new scan, then the abort.
+            transmitted = selection;
+            lastTransmission = now;
+            Poco::ScopedWriteRWLock lock(listLock);
+            for (const auto& id : pending) {
+                auto& sensor = sensors[id];
+                auto& p = progress[id];
+                if (!sensor.requested) continue;
+                if (p.retries == 0) {
+                    p.retries = 1;
+                    retryScanWanted = true;
+                    DebugOut("Wireless %i sensor %s selection rejected, retry %u with a new scan\n", slot + 1, id.c_str(),
+                             1u);
+                } else {
+                    abortEntry(sensor, kAbortOther);
+                    p.releasePending = true;
+                    DebugOut("Wireless %i sensor %s selection rejected again, set to ABORTED\n", slot + 1, id.c_str());
+                }
+            }
+            return;
+        }
         if (!rejectedWhileScanning || pending.empty()) return;
         if (!rejectionPending) {
             rejectionPending = true;
@@ -177,6 +235,7 @@ void VEX_WIRELESS_STATE::followConnections() {
     }
     rejectionPending = false;
     transmitted = selection;
+    lastTransmission = now;
     Poco::ScopedWriteRWLock lock(listLock);
     for (const auto& id : selected) {
         auto& p = progress[id];
@@ -184,4 +243,9 @@ void VEX_WIRELESS_STATE::followConnections() {
         p.inProgress = true;
         p.requested = now;
     }
+    for (auto& [id, p] : progress)
+        if (p.releasePending) {
+            DebugOut("Wireless %i sensor %s released at the adapter\n", slot + 1, id.c_str());
+            p.releasePending = false;
+        }
 }

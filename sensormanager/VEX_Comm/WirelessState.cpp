@@ -71,6 +71,9 @@ void VEX_WIRELESS_STATE::readScanList() {
     Poco::ScopedWriteRWLock lock(listLock);
     for (auto& [id, sensor] : found) {
         const auto old = sensors.find(id);
+        auto& p = progress[id];
+        if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed)
+            lastListChange = std::chrono::steady_clock::now();
         if (old != sensors.end()) {
             sensor.requested = old->second.requested;
             sensor.connected = old->second.connected;
@@ -78,7 +81,7 @@ void VEX_WIRELESS_STATE::readScanList() {
             sensor.abortReason = old->second.abortReason;
         }
         sensors[id] = sensor;
-        progress[id].listed = true;
+        p.listed = true;
     }
 }
 
@@ -176,6 +179,7 @@ void VEX_WIRELESS_STATE::startRetryScan() {
     scanRunning = true;
     retryScanActive = true;
     retryScanStart = std::chrono::steady_clock::now();
+    lastListChange = retryScanStart;
     transmitted.clear();  // the selection is transmitted anew once the retry scan has ended
     {
         Poco::ScopedWriteRWLock lock(listLock);
@@ -196,6 +200,30 @@ void VEX_WIRELESS_STATE::endRetryScan() {
              allRetriedSensorsListed() ? "all sensors listed again" : "time limit");
 }
 
+void VEX_WIRELESS_STATE::startScan() {
+    std::string reply;
+    const auto now = std::chrono::steady_clock::now();
+    // All sensors are released before a scan, at most every 10 s.
+    if (!released || now - lastRelease >= std::chrono::seconds(10)) {
+        if (!exchange(RequestConnectSelection(slot, 0, {}), reply) || !IsAckReply(reply)) return;  // next round
+        released = true;
+        lastRelease = now;
+        transmitted.clear();
+    }
+    if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
+        DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
+        return;
+    }
+    DebugOut("Wireless %i scan started\n", slot + 1);
+    scanRequested = false;
+    scanRunning = true;
+    transmitted.clear();
+    Poco::ScopedWriteRWLock lock(listLock);
+    scanStarted = std::chrono::steady_clock::now();
+    lastListChange = scanStarted;
+    scanEverStarted = true;
+}
+
 void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
     DebugOut("Wireless %i lifecycle started\n", slot + 1);
     std::string reply;
@@ -213,14 +241,13 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
         if (!pollCentralStatus() && inProgress) break;
         // A wanted central restart holds back scans and selections until it is done.
         if (!restartWanted) {
-            if (scanRequested.exchange(false) && exchange(RequestStartScan(slot, 0), reply) && IsAckReply(reply)) {
-                scanRunning = true;
-                Poco::ScopedWriteRWLock lock(listLock);
-                scanStarted = std::chrono::steady_clock::now();
-                scanEverStarted = true;
-            }
-            if (stopScanRequested.exchange(false) && scanRunning) {
-                exchange(RequestStopScan(slot, 0), reply);
+            if (scanRequested) startScan();
+            // A stop request waits until the scan list was unchanged for 6 s.
+            if (stopScanRequested && !scanRunning) {
+                stopScanRequested = false;
+            } else if (stopScanRequested && std::chrono::steady_clock::now() - lastListChange >= kStableList &&
+                       sendStopScan()) {
+                stopScanRequested = false;
                 scanRunning = false;
                 retryScanActive = false;  // a stopped retry scan is over as well
             }
@@ -261,8 +288,11 @@ unsigned VEX_WIRELESS_STATE::knownSensorCount() const {
 bool VEX_WIRELESS_STATE::requestStartScan() {
     {
         // A new scan gives every sensor its one retry again.
+        // A new scan drops every sensor of this central with its requests and aborts; the scan
+        // lists them again.
         Poco::ScopedWriteRWLock lock(listLock);
-        for (auto& [id, p] : progress) p.retries = 0;
+        sensors.clear();
+        progress.clear();
     }
     retryScanWanted = false;
     retryScanActive = false;
@@ -275,9 +305,26 @@ void VEX_WIRELESS_STATE::requestStopScan() { stopScanRequested = true; }
 bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool connect) {
     Poco::ScopedWriteRWLock lock(listLock);
     const auto it = sensors.find(sensorId);
-    if (it == sensors.end()) return false;
-    it->second.requested = connect;
-    it->second.aborted = false;
+    const char* id = sensorId.c_str();
+    if (it == sensors.end()) {
+        DebugOut("Wireless %i connect request to %s rejected (not known)\n", slot + 1, id);
+        return false;
+    }
+    auto& sensor = it->second;
+    if (connect == sensor.requested) {
+        DebugOut("Wireless %i connect request to %s (already connected)\n", slot + 1, id);
+        return true;
+    }
+    if (connect && sensor.aborted) {
+        DebugOut("Wireless %i connect request to %s rejected (last connection was aborted, new scan required)\n",
+                 slot + 1, id);
+        return false;
+    }
+    sensor.requested = connect;
+    if (sensor.aborted)
+        DebugOut("Wireless %i disconnect request to %s (last connection was aborted)\n", slot + 1, id);
+    else
+        DebugOut("Wireless %i connect request to %s received\n", slot + 1, id);
     return true;
 }
 

@@ -54,4 +54,46 @@ TEST(WirelessCentral, KeyPressesAndReadOnlyReportsOfConnectedSensors) {
     std::filesystem::remove_all(data);
 }
 
+TEST(WirelessCentral, ASelectionOfASensorTheAdapterDoesNotListIsRetriedOnceThenAbortedUntilANewScan) {
+    // Two selections are answered "?-56"; the sensor connected after the new scan goes away
+    // while it is still desired.
+    SimulatedAdapters adapters(R"({"slots": {
+        "A1": {"kind": "central", "serial": "Z9", "wirelessSensors": ["WPH-SIM,W9,1105"]}},
+        "faults": [{"type": "notListed", "adapter": "A", "count": 2}, {"type": "wirelessLost", "adapter": "A"}]})");
+    ASSERT_TRUE(adapters.started);
+    std::vector<std::string> centrals;
+    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return centrals.size() == 1; }, 10s));
+    CSensorManager manager(nullptr, std::make_shared<WirelessSensorManagerNeeds>(), true);
+    ASSERT_TRUE(manager.StartScan());
+    std::vector<std::string> known;
+    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 1; }, 10s));
+    const auto listed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(manager.ConnectSensor("1105-W9"));
+
+    ASSERT_TRUE(adapters.sim->waitFor("central selection not listed A1 17,0,0", 15s));
+    EXPECT_GE(std::chrono::steady_clock::now() - listed, 5s) << "the scan list is left unchanged for 6 s first";
+    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W9") == kWirelessConnectionAborted; }, 30s));
+    EXPECT_EQ(manager.GetAbortReason("1105-W9"), kAbortOther);
+    EXPECT_EQ(adapters.sim->count("central selection not listed A1"), 2) << "the first selection and one retry";
+    EXPECT_EQ(adapters.sim->count("central scan start A1"), 2) << "the retry follows a new scan";
+
+    EXPECT_TRUE(manager.DisconnectSensor("1105-W9"));
+    EXPECT_EQ(manager.GetConnectionState("1105-W9"), kWirelessConnectionAborted);
+    EXPECT_FALSE(WIRELESS_ConnectSensor("1105-W9")) << "refused until a new scan";
+    EXPECT_EQ(manager.GetConnectionState("1105-W9"), kWirelessConnectionAborted);
+
+    ASSERT_TRUE(manager.StartScan());
+    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W9") == kWirelessDisconnected; }, 10s));
+    ASSERT_TRUE(manager.ConnectSensor("1105-W9"));
+    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W9") == kWirelessConnected; }, 20s));
+    EXPECT_EQ(adapters.sim->count("central selection A1 17,0,0"), 1);
+
+    ASSERT_TRUE(adapters.sim->waitFor("central sensor lost A1 1", 15s));
+    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W9") == kWirelessConnectionAborted; }, 20s))
+        << "a desired sensor that loses its connection";
+    EXPECT_EQ(manager.GetAbortReason("1105-W9"), kAbortOther);
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(adapters.sim->count("central selection A1 17,0,0"), 1) << "the aborted sensor is not selected again";
+}
+
 }  // namespace
