@@ -203,9 +203,10 @@ void VEX_WIRELESS_STATE::followConnections() {
             lastTransmission = now;
             Poco::ScopedWriteRWLock lock(listLock);
             for (const auto& id : pending) {
-                auto& sensor = sensors[id];
+                const auto it = sensors.find(id);  // a start-scan request may have dropped it meanwhile
+                if (it == sensors.end() || !it->second.requested) continue;
+                auto& sensor = it->second;
                 auto& p = progress[id];
-                if (!sensor.requested) continue;
                 if (p.retries == 0) {
                     p.retries = 1;
                     retryScanWanted = true;
@@ -238,8 +239,10 @@ void VEX_WIRELESS_STATE::followConnections() {
     lastTransmission = now;
     Poco::ScopedWriteRWLock lock(listLock);
     for (const auto& id : selected) {
+        const auto it = sensors.find(id);  // a start-scan request may have dropped it meanwhile
+        if (it == sensors.end()) continue;
         auto& p = progress[id];
-        if (sensors[id].connected || p.inProgress) continue;
+        if (it->second.connected || p.inProgress) continue;
         p.inProgress = true;
         p.requested = now;
     }

@@ -287,7 +287,6 @@ unsigned VEX_WIRELESS_STATE::knownSensorCount() const {
 
 bool VEX_WIRELESS_STATE::requestStartScan() {
     {
-        // A new scan gives every sensor its one retry again.
         // A new scan drops every sensor of this central with its requests and aborts; the scan
         // lists them again.
         Poco::ScopedWriteRWLock lock(listLock);
@@ -296,11 +295,15 @@ bool VEX_WIRELESS_STATE::requestStartScan() {
     }
     retryScanWanted = false;
     retryScanActive = false;
+    stopScanRequested = false;  // a start request cancels a waiting stop request
     scanRequested = true;
     return true;
 }
 
-void VEX_WIRELESS_STATE::requestStopScan() { stopScanRequested = true; }
+void VEX_WIRELESS_STATE::requestStopScan() {
+    scanRequested = false;  // a stop request cancels a waiting start request
+    stopScanRequested = true;
+}
 
 bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool connect) {
     Poco::ScopedWriteRWLock lock(listLock);

@@ -1,10 +1,13 @@
-// A wireless central on real pseudo-terminals: key presses and read-only reports of its
-// connected sensors.
+// A wireless central on real pseudo-terminals: connecting and disconnecting a sensor, key
+// presses and read-only reports of its connected sensors, selections the adapter refuses
+// and sensors that go away.
 #include "SimulatedAdapters.h"
 
 #include "VEX_Comm/SensorAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace sensorstatetest;
 
@@ -50,6 +53,51 @@ TEST(WirelessCentral, KeyPressesAndReadOnlyReportsOfConnectedSensors) {
         EXPECT_EQ(manager.GetAbortReason("1105-W5"), kAbortNone);
         EXPECT_TRUE(VEX_FindSensor("1105-W5"));
     }
+    sensorstore::setSensorPortFacade(nullptr);
+    std::filesystem::remove_all(data);
+}
+
+TEST(WirelessCentral, ASensorIsScannedConnectedDetectedOnItsSubSlotAndDisconnected) {
+    char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
+    const std::string data = ::mkdtemp(pattern);
+    sensorstore::setSensorManagerDataDirectory(data);
+    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
+    SimulatedAdapters adapters(R"({"slots": {
+        "A1": {"kind": "central", "serial": "Z1", "wirelessSensors": ["WPH-SIM,W1,1105"]},
+        "B1": {"kind": "ph", "serial": "P6", "value": 0}}})");
+    ASSERT_TRUE(adapters.started);
+    ASSERT_TRUE(adapters.await("1105-P6"));
+    std::vector<std::string> centrals;
+    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s));
+    CSensorManager manager(std::make_shared<WiredSensorManagerNeeds>(), std::make_shared<WirelessSensorManagerNeeds>(), true);
+
+    ASSERT_TRUE(manager.StartScan());
+    std::vector<std::string> known;
+    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 1; }, 10s));
+    EXPECT_EQ(known.front(), "1105-W1");
+    EXPECT_EQ(manager.GetConnectionState("1105-W1"), kWirelessDisconnected);
+    const auto scanned = manager.GetSensorStatic("1105-W1");
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(scanned->GetModel(), "WPH-SIM");
+    EXPECT_EQ(scanned->GetType(), sensorstore::kTypePh);
+
+    ASSERT_TRUE(manager.ConnectSensor("1105-W1"));
+    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessConnected; }, 15s));
+    const auto state = VEX_FindSensor("1105-W1");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->subSlotIndex(), 1) << "the first sensor sub-slot";
+    std::vector<std::string> ids;
+    manager.GetSensorIds(ids);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "1105-W1"), ids.end());
+    const auto sensor = manager.GetSensor("1105-W1");
+    ASSERT_TRUE(sensor && sensor->Update());
+    EXPECT_EQ(sensor->GetConnection(), kWireless);
+    EXPECT_NEAR(sensor->GetValue("pH", "pH", ""), 7.0, 0.5);
+
+    EXPECT_TRUE(manager.DisconnectSensor("1105-W1"));
+    EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessDisconnected; }, 15s));
+    EXPECT_FALSE(VEX_FindSensor("1105-W1"));
+    EXPECT_FALSE(manager.GetSensor("1105-W1"));
     sensorstore::setSensorPortFacade(nullptr);
     std::filesystem::remove_all(data);
 }
