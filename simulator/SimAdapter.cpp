@@ -106,6 +106,32 @@ bool SimAdapter::takeCountedFault(const char* type, int slotNumber) {
     return false;
 }
 
+bool SimAdapter::takeSubSlotFault(const char* type, int slotNumber, int subSlot) {
+    for (auto it = active.begin(); it != active.end(); ++it) {
+        if (it->fault.type != type || (it->fault.slot != 0 && it->fault.slot != slotNumber) ||
+            it->fault.subSlot != subSlot)
+            continue;
+        if (--it->remaining <= 0) active.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// Status bits of a central: key press, long key press and read-only of each sensor sub-slot
+// that has a sensor connected.
+uint16_t SimAdapter::centralStatusWord(Slot& slot, int slotNumber) {
+    uint16_t word = 0;
+    for (int sub = 1; sub <= 3; ++sub) {
+        // Key presses and read-only reports come once the sensor is measuring.
+        if (!slot.wireless[sub - 1] || slot.measured[sub - 1] < 3) continue;
+        const int shift = sub - 1;
+        if (takeSubSlotFault("keyPress", slotNumber, sub)) word |= static_cast<uint16_t>(0x0040 >> (2 * shift));
+        if (takeSubSlotFault("longKeyPress", slotNumber, sub)) word |= static_cast<uint16_t>(0x0080 >> (2 * shift));
+        if (takeSubSlotFault("readOnly", slotNumber, sub)) word |= static_cast<uint16_t>(0x0200 << shift);
+    }
+    return word;
+}
+
 bool SimAdapter::powered(double now) const { return now >= offUntil && !lost; }
 
 void SimAdapter::powerCycle(double now, double offSeconds) {
@@ -253,11 +279,34 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
     if (subSlotNumber >= 2 && subSlotNumber <= 4) {
         const auto& sensor = slot.wireless[subSlotNumber - 2];
         if (!sensor || code == "A.2107" || code == "A.2207") return "?\r\n";
+        if (code == "A.6400") ++slot.measured[subSlotNumber - 2];
+        if (code == "A.6400" && slot.measured[subSlotNumber - 2] > 5 &&
+            takeSubSlotFault("wirelessLost", slotNumber, subSlotNumber - 1)) {
+            std::cout << "central sensor lost " << name << slotNumber << " " << subSlotNumber - 1 << std::endl;
+            slot.wireless[subSlotNumber - 2].reset();
+            return "?\r\n";
+        }
         return wiredReply(*sensor, slotNumber, code, args, address, now);
     }
     if (subSlotNumber != 1) return "?\r\n";
     if (code == "A.9006") return "I.9010" + head + ",CENTRAL-SIM," + spec.serial + ",0xF001,1.23,SIM\r\n";
-    if (code == "A.6400") return "I.212" + head + ",15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0000\r\n";
+    if (code == "A.6400") {
+        char word[8];
+        std::snprintf(word, sizeof word, "%04X", centralStatusWord(slot, slotNumber));
+        return "I.212" + head + ",15,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0," + word + "\r\n";
+    }
+    if (code == "A.9016") {
+        std::cout << "central key ack " << name << slotNumber << " " << args << std::endl;
+        return "!\r\n";
+    }
+    if (code == "A.9250") {
+        // The central restarts: scan stopped, every sensor released.
+        std::cout << "central restart " << name << slotNumber << std::endl;
+        slot.scanning = false;
+        slot.released = false;
+        for (auto& sensor : slot.wireless) sensor.reset();
+        return "!\r\n";
+    }
     if (code == "A.9010") {
         // Selection of up to three sensors of the scan list, each as virtual index + 16.
         int selection[3] = {0, 0, 0};
@@ -268,6 +317,10 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             return "!\r\n";
         }
         if (slot.scanning) return "I.9013#" + std::to_string(std::atoi(address.c_str())) + ":1\r\n";
+        if (takeCountedFault("notListed", slotNumber)) {
+            std::cout << "central selection not listed " << name << slotNumber << " " << args << std::endl;
+            return "?-56\r\n";
+        }
         std::cout << "central selection " << name << slotNumber << " " << args << std::endl;
         // The selected sensors are out of radio range: the selection is taken, nobody answers.
         if (takeCountedFault("wirelessAbsent", slotNumber)) return "!\r\n";
@@ -285,14 +338,17 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
                 return "?-56\r\n";
             if (spec.wirelessValue) sensor.value = *spec.wirelessValue;
             slot.wireless[i] = sensor;
+            slot.measured[i] = 0;
         }
         return "!\r\n";
     }
     if (code == "A.9012") {
+        std::cout << "central scan start " << name << slotNumber << std::endl;
         slot.scanning = true;
         return "!\r\n";
     }
     if (code == "A.9018") {
+        if (takeCountedFault("scanStuck", slotNumber)) return "!\r\n";
         slot.scanning = false;
         return "!\r\n";
     }

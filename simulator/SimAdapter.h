@@ -38,6 +38,7 @@ private:
         bool released = false;
         bool scanning = false;
         std::optional<SensorSpec> wireless[3];  // sensors connected on sub-slots 2..4
+        int measured[3] = {0, 0, 0};            // measurement replies of those sensors
         SimCalibrationSteps steps;  // calibration steps of the wired sensor
     };
     struct ActiveFault {
@@ -53,6 +54,9 @@ private:
     std::string centralReply(Slot& slot, int slotNumber, int subSlotNumber, const std::string& code,
                              const std::string& args, const std::string& address, double now);
     bool takeCountedFault(const char* type, int slotNumber);
+    // A counted fault of a central's sensor sub-slot (1 to 3).
+    bool takeSubSlotFault(const char* type, int slotNumber, int subSlot);
+    uint16_t centralStatusWord(Slot& slot, int slotNumber);
     bool silentAt(double now) const;
     bool partialIdentityAt(double now, int slotNumber) const;
     void startFaults(double now);

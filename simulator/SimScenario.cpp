@@ -164,9 +164,11 @@ bool LoadScenarioFile(const std::string& path, Scenario& scenario, std::string& 
         fault.at = o.value("at").toDouble(0);
         fault.duration = o.value("duration").toDouble(0);
         fault.count = o.value("count").toInt(1);
+        fault.subSlot = o.value("subSlot").toInt(1);
         static const char* known[] = {"silence", "garbage", "trailing", "wrongClass", "crc", "lostAfterCycle", "remove",
                                       "newSerial", "aliasRefused", "settingsRefused",
-                                      "wirelessAbsent", "partialIdentity"};
+                                      "wirelessAbsent", "partialIdentity", "keyPress", "longKeyPress", "readOnly",
+                                      "scanStuck", "notListed", "wirelessLost"};
         bool ok = false;
         for (const char* k : known) ok = ok || fault.type == k;
         if (!ok) {

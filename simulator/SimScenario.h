@@ -33,12 +33,19 @@ struct SensorSpec {
 
 struct Fault {
     std::string type;     // silence, garbage, trailing, wrongClass, crc, lostAfterCycle, remove,
-                          // newSerial (another serial number in the slot), aliasRefused (A.4204)
+                          // newSerial (another serial number in the slot), aliasRefused (A.4204),
+                          // keyPress, longKeyPress, readOnly (status bits of a central's sensor
+                          // sub-slot, one status reply per count, only while a sensor is connected
+                          // there), scanStuck (A.9018 acknowledged, the scan goes on; per count),
+                          // notListed (A.9010 naming a sensor answered "?-56"; per count),
+                          // wirelessLost (the sensor of a central's sub-slot goes away after its
+                          // fifth measurement)
     char adapter = 'A';
     int slot = 0;         // 1 or 2 on the adapter; 0 = any
     double at = 0;        // seconds after start
     double duration = 0;  // silence
     int count = 1;        // requests (or power cycles) affected
+    int subSlot = 1;      // sensor sub-slot 1 to 3 of a central (key and read-only faults)
 };
 
 struct Scenario {

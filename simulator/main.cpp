@@ -64,6 +64,14 @@ Scenario file:
   selected wireless sensors never answer). Each selection prints "central selection <slot> <args>".
   partialIdentity (duration s): the slot reports an identity that is not fully read.
   Each sensor restart (A.9250) prints "sensor restart <slot> <serial>".
+  Central faults (subSlot 1 to 3, default 1): keyPress, longKeyPress, readOnly set the
+  sub-slot's status bit in count status replies once a sensor connected there has
+  answered three measurement requests;
+  scanStuck (count stop-scan requests are acknowledged but the scan goes on, so selections
+  stay rejected); notListed (count selections naming a sensor are answered "?-56");
+  wirelessLost (the sensor of the sub-slot goes away after its fifth measurement request).
+  A central prints "central scan start <slot>", "central key ack <slot> <args>"
+  and "central restart <slot>".
 
 On start it prints "uartA: <pty>", "uartB: <pty>", "analog: <pty>" (with an analog board),
 "control: <path>" and "ready".

@@ -71,13 +71,157 @@ void VEX_WIRELESS_STATE::readScanList() {
     Poco::ScopedWriteRWLock lock(listLock);
     for (auto& [id, sensor] : found) {
         const auto old = sensors.find(id);
+        auto& p = progress[id];
+        if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed)
+            lastListChange = std::chrono::steady_clock::now();
         if (old != sensors.end()) {
             sensor.requested = old->second.requested;
             sensor.connected = old->second.connected;
             sensor.aborted = old->second.aborted;
+            sensor.abortReason = old->second.abortReason;
         }
         sensors[id] = sensor;
+        p.listed = true;
     }
+}
+
+bool VEX_WIRELESS_STATE::pollCentralStatus() {
+    std::string reply;
+    CentralStatus status;
+    if (!exchange(RequestMeasurement(slot, 0), reply) || !ParseCentralStatusReply(slot, 0, reply, status)) {
+        DebugOut("Wireless %i status invalid response %s\n", slot + 1, reply.c_str());
+        return false;
+    }
+    const uint16_t word = status.statusWord;
+    const uint16_t rising = static_cast<uint16_t>(word & ~statusWord);
+    std::string noted[4];
+    int notedIndex[4] = {0, 0, 0, 0};
+    {
+        Poco::ScopedWriteRWLock lock(listLock);
+        for (auto& [id, sensor] : sensors) {
+            auto& p = progress[id];
+            const int sub = p.subSlot;
+            if (!sensor.connected || sub < 1 || sub > 3) {
+                p.readOnlyCount = 0;
+                continue;
+            }
+            noted[sub] = id;
+            notedIndex[sub] = sensor.virtualIndex;
+            if (word & CentralStatusBits(sub).readOnly) {
+                if (p.readOnlyCount++ == 0) p.readOnlySince = std::chrono::steady_clock::now();
+            } else {
+                p.readOnlyCount = 0;
+            }
+        }
+    }
+    for (int sub = 1; sub <= 3; ++sub) {
+        const auto masks = CentralStatusBits(sub);
+        const bool key = rising & masks.keyPress, longKey = rising & masks.longKeyPress;
+        if (!key && !longKey) continue;
+        const std::string& id = noted[sub];
+        if (id.empty()) {
+            DebugOut("Wireless %i reported %s on subSlot %i without a connected sensor, ignored\n", slot + 1,
+                     longKey ? "long key press" : "key press", sub + 1);
+            continue;
+        }
+        if (key) DebugOut("Wireless %i reported key press on subSlot %i sensor %s\n", slot + 1, sub + 1, id.c_str());
+        if (longKey) {
+            DebugOut("Wireless %i reported long key press (start AR) on subSlot %i sensor %s\n", slot + 1, sub + 1,
+                     id.c_str());
+            if (const auto state = VEX_FindSensor(id)) {
+                state->requestAutoRead();
+                DebugOut("Wireless %i AR request signaled to %s vidx %i\n", slot + 1, id.c_str(), notedIndex[sub]);
+            }
+        }
+        if (notedIndex[sub] >= 1) exchange(RequestKeyAcknowledge(slot, notedIndex[sub]), reply);
+    }
+    if (rising & 0x1000) DebugOut("Wireless %i reported lost sensor 0x%.4x", slot + 1, word);
+    if (rising & 0x2000) DebugOut("Wireless %i reported new sensor 0x%.4x", slot + 1, word);
+    statusWord = word;
+    return true;
+}
+
+bool VEX_WIRELESS_STATE::restartCentral() {
+    if (!restartWanted || std::chrono::steady_clock::now() - restartRequested < std::chrono::seconds(5)) return false;
+    restartWanted = false;  // a restart that fails is not tried again
+    {
+        Poco::ScopedReadRWLock lock(listLock);
+        for (const auto& [id, sensor] : sensors)
+            if (sensor.connected) {
+                DebugOut("Wireless %i central not restarted: a sensor is connected through it\n", slot + 1);
+                return false;
+            }
+    }
+    std::string reply;
+    if (!exchange("A.2001\r\n", reply) || !IsCentralRestartAllowed(reply)) {
+        DebugOut("Wireless %i central not restarted: adapter firmware does not allow A.9250 (minimum %i.%i.%i, reply %s)\n",
+                 slot + 1, 0, 63, 5, reply.c_str());
+        return false;
+    }
+    const std::string request = RequestRestart(slot, 0);
+    if (!exchange(request, reply) || !IsAckReply(reply)) {
+        DebugOut("Wireless %i central restart refused by the adapter %s\n", slot + 1, reply.c_str());
+        return false;
+    }
+    DebugOut("Wireless %i central restarted (%s), lifecycle ends without adapter reset\n", slot + 1,
+             request.substr(0, request.find('\r')).c_str());
+    restarted = true;
+    return true;
+}
+
+void VEX_WIRELESS_STATE::startRetryScan() {
+    std::string reply;
+    if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
+        DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
+        retryScanWanted = true;  // tried again in the next round
+        return;
+    }
+    scanRunning = true;
+    retryScanActive = true;
+    retryScanStart = std::chrono::steady_clock::now();
+    lastListChange = retryScanStart;
+    transmitted.clear();  // the selection is transmitted anew once the retry scan has ended
+    {
+        Poco::ScopedWriteRWLock lock(listLock);
+        for (auto& [id, p] : progress) p.listed = false;
+    }
+    DebugOut("Wireless %i retry scan started after a connect timeout\n", slot + 1);
+}
+
+void VEX_WIRELESS_STATE::endRetryScan() {
+    if (!scanRunning || !retryScanActive) return;
+    const auto running = std::chrono::steady_clock::now() - retryScanStart;
+    if (running < std::chrono::seconds(10)) return;
+    if (!allRetriedSensorsListed() && running < std::chrono::seconds(20)) return;
+    if (!sendStopScan()) return;  // tried again in the next round
+    scanRunning = false;
+    retryScanActive = false;
+    DebugOut("Wireless %i retry scan stopped (%s), selection will be repeated\n", slot + 1,
+             allRetriedSensorsListed() ? "all sensors listed again" : "time limit");
+}
+
+void VEX_WIRELESS_STATE::startScan() {
+    std::string reply;
+    const auto now = std::chrono::steady_clock::now();
+    // All sensors are released before a scan, at most every 10 s.
+    if (!released || now - lastRelease >= std::chrono::seconds(10)) {
+        if (!exchange(RequestConnectSelection(slot, 0, {}), reply) || !IsAckReply(reply)) return;  // next round
+        released = true;
+        lastRelease = now;
+        transmitted.clear();
+    }
+    if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
+        DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
+        return;
+    }
+    DebugOut("Wireless %i scan started\n", slot + 1);
+    scanRequested = false;
+    scanRunning = true;
+    transmitted.clear();
+    Poco::ScopedWriteRWLock lock(listLock);
+    scanStarted = std::chrono::steady_clock::now();
+    lastListChange = scanStarted;
+    scanEverStarted = true;
 }
 
 void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
@@ -92,20 +236,29 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
             continue;
         }
         missing = 0;
-        CentralStatus status;
-        if (exchange(RequestMeasurement(slot, 0), reply)) ParseCentralStatusReply(slot, 0, reply, status);
-        if (scanRequested.exchange(false) && exchange(RequestStartScan(slot, 0), reply) && IsAckReply(reply)) {
-            scanRunning = true;
-            Poco::ScopedWriteRWLock lock(listLock);
-            scanStarted = std::chrono::steady_clock::now();
-            scanEverStarted = true;
+        if (restartCentral()) break;
+        const bool inProgress = anyConnectInProgress();
+        if (!pollCentralStatus() && inProgress) break;
+        // A wanted central restart holds back scans and selections until it is done.
+        if (!restartWanted) {
+            if (scanRequested) startScan();
+            // A stop request waits until the scan list was unchanged for 6 s.
+            if (stopScanRequested && !scanRunning) {
+                stopScanRequested = false;
+            } else if (stopScanRequested && std::chrono::steady_clock::now() - lastListChange >= kStableList &&
+                       sendStopScan()) {
+                stopScanRequested = false;
+                scanRunning = false;
+                retryScanActive = false;  // a stopped retry scan is over as well
+            }
+            endRetryScan();
+            if (scanRunning) readScanList();
         }
-        if (stopScanRequested.exchange(false) && scanRunning) {
-            exchange(RequestStopScan(slot, 0), reply);
-            scanRunning = false;
-        }
-        if (scanRunning) readScanList();
         followConnections();
+        if (retryScanWanted && !anyConnectInProgress() && !restartWanted) {
+            retryScanWanted = false;
+            startRetryScan();
+        }
     }
     stopSubSlotMonitors();
     DebugOut("Wireless %i lifecycle ended\n", slot + 1);
@@ -133,18 +286,48 @@ unsigned VEX_WIRELESS_STATE::knownSensorCount() const {
 }
 
 bool VEX_WIRELESS_STATE::requestStartScan() {
+    {
+        // A new scan drops every sensor of this central with its requests and aborts; the scan
+        // lists them again.
+        Poco::ScopedWriteRWLock lock(listLock);
+        sensors.clear();
+        progress.clear();
+    }
+    retryScanWanted = false;
+    retryScanActive = false;
+    stopScanRequested = false;  // a start request cancels a waiting stop request
     scanRequested = true;
     return true;
 }
 
-void VEX_WIRELESS_STATE::requestStopScan() { stopScanRequested = true; }
+void VEX_WIRELESS_STATE::requestStopScan() {
+    scanRequested = false;  // a stop request cancels a waiting start request
+    stopScanRequested = true;
+}
 
 bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool connect) {
     Poco::ScopedWriteRWLock lock(listLock);
     const auto it = sensors.find(sensorId);
-    if (it == sensors.end()) return false;
-    it->second.requested = connect;
-    it->second.aborted = false;
+    const char* id = sensorId.c_str();
+    if (it == sensors.end()) {
+        DebugOut("Wireless %i connect request to %s rejected (not known)\n", slot + 1, id);
+        return false;
+    }
+    auto& sensor = it->second;
+    if (connect == sensor.requested) {
+        DebugOut("Wireless %i connect request to %s (already connected)\n", slot + 1, id);
+        return true;
+    }
+    if (connect && sensor.aborted) {
+        DebugOut("Wireless %i connect request to %s rejected (last connection was aborted, new scan required)\n",
+                 slot + 1, id);
+        return false;
+    }
+    sensor.requested = connect;
+    if (sensor.aborted)
+        DebugOut("Wireless %i disconnect request to %s (last connection was aborted)\n", slot + 1, id);
+    else
+        DebugOut("Wireless %i connect request to %s received\n", slot + 1, id);
     return true;
 }
 

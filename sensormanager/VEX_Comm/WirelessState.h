@@ -66,11 +66,27 @@ protected:
         bool inProgress = false;
         std::chrono::steady_clock::time_point requested{};
         unsigned retries = 0;
+        bool listed = true;  // seen by the scan-list reads since the last retry scan started
+        int subSlot = -1;    // sensor sub-slot 1 to 3 while connected
+        unsigned readOnlyCount = 0;  // consecutive status polls with the sub-slot read-only
+        std::chrono::steady_clock::time_point readOnlySince{};
+        bool releasePending = false;  // aborted; the next accepted selection releases it at the adapter
     };
     // Sends the selection of desired sensors when it changed, follows the sensors that were
     // selected until they answer on a sub-slot, and times out those that never come.
     void followConnections();
-    bool transmitSelection(const std::vector<int>& selection);
+    bool transmitSelection(const std::vector<int>& selection, bool& rejectedWhileScanning, bool& notInScanList);
+    void abortRejectedSelection(const std::vector<std::string>& pending);
+    // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
+    bool pollCentralStatus();
+    // Restarts the central when a rejected selection asked for it; true when the loop has to end.
+    bool restartCentral();
+    void startScan();
+    void startRetryScan();
+    void endRetryScan();
+    bool anyConnectInProgress() const;
+    bool allRetriedSensorsListed() const;
+    bool sendStopScan();
     void startSubSlotMonitors();
     void stopSubSlotMonitors();
 
@@ -88,10 +104,27 @@ protected:
     std::chrono::steady_clock::time_point scanStarted{};
     bool scanEverStarted = false;
     std::map<std::string, ConnectProgress> progress;
-    std::vector<int> transmitted;  // virtual indexes of the last accepted selection
+    std::vector<int> transmitted;  // the last accepted selection, or the last one answered "?-56"
+    std::chrono::steady_clock::time_point lastTransmission{};
+    std::chrono::steady_clock::time_point lastListChange{};  // a sensor new, listed again or at a new index
+    bool stableWaitLogged = false;
+    bool released = false;  // all sensors were released before a scan at lastRelease
+    std::chrono::steady_clock::time_point lastRelease{};
+    uint16_t statusWord = 0;  // status bits of the last status poll
+    std::atomic<bool> retryScanWanted{false};
+    std::atomic<bool> retryScanActive{false};
+    std::chrono::steady_clock::time_point retryScanStart{};
+    bool rejectionPending = false;  // selections rejected with I.9013 since firstRejection
+    std::chrono::steady_clock::time_point firstRejection{};
+    bool restartWanted = false;
+    std::chrono::steady_clock::time_point restartRequested{};
+    bool restarted = false;
     Poco::Event subSlotStop{false};
     std::vector<std::future<void>> subSlotMonitors;
 };
+
+// A scan list unchanged this long lets a stop request or a selection end the scan.
+constexpr auto kStableList = std::chrono::seconds(6);
 
 // Seconds a selected sensor may take to answer on its sub-slot before the attempt ends.
 constexpr int kWirelessConnectTimeoutSeconds = 25;

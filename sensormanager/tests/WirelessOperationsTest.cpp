@@ -115,3 +115,39 @@ TEST_F(WirelessOperations, HandlingCentralKeepsTheSensorAndInfoPrefersIt) {
     ASSERT_TRUE(WIRELESS_GetKnownSensors(ids));
     EXPECT_EQ(ids, (std::vector<std::string>{"S"}));
 }
+
+namespace {
+
+TEST(WirelessCentralRequests, AnAbortedSensorIsRefusedAConnectionUntilANewScan) {
+    VEX_WIRELESS_STATE central;
+    VEX_WIRELESS_SENSOR_ENTRY aborted;
+    aborted.id = "1105-W1";
+    aborted.requested = true;
+    aborted.aborted = true;
+    aborted.abortReason = 3;
+    central.setSensorList({{aborted.id, aborted}});
+    EXPECT_TRUE(central.requestConnection("1105-W1", false)) << "a disconnect clears only the desired flag";
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    ASSERT_TRUE(central.getSensorInfo("1105-W1", entry));
+    EXPECT_FALSE(entry.requested);
+    EXPECT_TRUE(entry.aborted);
+    EXPECT_EQ(entry.abortReason, 3);
+    EXPECT_FALSE(central.requestConnection("1105-W1", true));
+    EXPECT_FALSE(central.requestConnection("1105-X9", true)) << "not known";
+    central.requestStartScan();
+    EXPECT_FALSE(central.getSensorInfo("1105-W1", entry)) << "the new scan lists it again";
+}
+
+TEST(WirelessCentralRequests, StartAndStopScanRequestsCancelEachOther) {
+    VEX_WIRELESS_STATE central;
+    int seconds = 0;
+    EXPECT_FALSE(central.getScanStatus(seconds));
+    central.requestStartScan();
+    EXPECT_TRUE(central.getScanStatus(seconds)) << "a waiting start request counts";
+    central.requestStopScan();
+    EXPECT_FALSE(central.getScanStatus(seconds)) << "the stop request cancelled it";
+    central.requestStartScan();
+    EXPECT_TRUE(central.getScanStatus(seconds));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "AdapterReplies.h"
 #include "AdapterRequests.h"
 #include "SimAdapter.h"
+#include "WirelessReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,40 @@ TEST(SimAdapter, CentralScansAndConnectsWirelessSensors) {
     MeasurementReply m;
     EXPECT_TRUE(ParseMeasurementReply(1, 1, *adapter.handle("A.6400#2:2\r\n", 0), m));
     EXPECT_EQ(m.deviceClass, 1);
+}
+
+TEST(SimAdapter, CentralStatusBitsOfAMeasuringSensorAStuckScanAndARestart) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseSlotOption("A1=central", scenario, error));
+    scenario.slots["A1"].wirelessSensors = {"WPH-SIM,W1,1105", "WPH-SIM,W2,1105"};
+    Fault key{"keyPress", 'A'}, longKey{"longKeyPress", 'A'}, readOnly{"readOnly", 'A'}, stuck{"scanStuck", 'A'};
+    key.subSlot = 2;
+    longKey.subSlot = 2;
+    readOnly.subSlot = 1;
+    readOnly.count = 2;
+    scenario.faults = {key, longKey, readOnly, stuck};
+    SimAdapter adapter('A', scenario);
+    const auto statusWord = [&] {
+        CentralStatus status;
+        EXPECT_TRUE(ParseCentralStatusReply(0, 0, *adapter.handle("A.6400#1\r\n", 0), status));
+        return status.statusWord;
+    };
+    EXPECT_EQ(*adapter.handle("A.9012#1\r\n", 0), "!\r\n");
+    EXPECT_EQ(*adapter.handle("A.9018#1\r\n", 0), "!\r\n");
+    EXPECT_EQ(*adapter.handle("A.9010#1,17,18,0\r\n", 0), "I.9013#1:1\r\n") << "the scan went on";
+    EXPECT_EQ(*adapter.handle("A.9018#1\r\n", 0), "!\r\n");
+    EXPECT_EQ(*adapter.handle("A.9010#1,17,18,0\r\n", 0), "!\r\n");
+    EXPECT_EQ(statusWord(), 0) << "nothing before the sensors measure";
+    for (int i = 0; i < 3; ++i) {
+        adapter.handle("A.6400#1:2\r\n", 0);
+        adapter.handle("A.6400#1:3\r\n", 0);
+    }
+    EXPECT_EQ(statusWord(), 0x0010 | 0x0020 | 0x0200) << "key and long key on sub-slot 2, read-only on 1";
+    EXPECT_EQ(statusWord(), 0x0200);
+    EXPECT_EQ(statusWord(), 0);
+    EXPECT_EQ(*adapter.handle("A.9250#1\r\n", 0), "!\r\n");
+    EXPECT_EQ(*adapter.handle("A.9006#1:2\r\n", 0), "?\r\n") << "a restart releases every sensor";
 }
 
 TEST(SimScenario, CoursesAndFaultsFromAFile) {

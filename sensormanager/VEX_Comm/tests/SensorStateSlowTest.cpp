@@ -1,5 +1,5 @@
-// Sensor states whose behaviour takes real time: the turbidity freeze restart, wireless
-// connections and their time-out.
+// Sensor states whose behaviour takes real time: the turbidity freeze restart, a wireless
+// connection time-out and partial identities.
 #include "SimulatedAdapters.h"
 
 #include <gtest/gtest.h>
@@ -42,52 +42,7 @@ TEST(SensorState, AFrozenTurbiditySensorIsRestartedAndStaysKnown) {
     EXPECT_EQ(adapters.sim->count("sensor restart A1"), 0) << "no restart for other kinds";
 }
 
-TEST(SensorState, WirelessSensorIsScannedConnectedDetectedOnItsSubSlotAndDisconnected) {
-    char pattern[] = "/tmp/korvane-sensor-data.XXXXXX";
-    const std::string data = ::mkdtemp(pattern);
-    sensorstore::setSensorManagerDataDirectory(data);
-    sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
-    SimulatedAdapters adapters(R"({"slots": {
-        "A1": {"kind": "central", "serial": "Z1", "wirelessSensors": ["WPH-SIM,W1,1105"]},
-        "B1": {"kind": "ph", "serial": "P6", "value": 0}}})");
-    ASSERT_TRUE(adapters.started);
-    ASSERT_TRUE(adapters.await("1105-P6"));
-    std::vector<std::string> centrals;
-    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s));
-    CSensorManager manager(std::make_shared<WiredSensorManagerNeeds>(), std::make_shared<WirelessSensorManagerNeeds>(), true);
-
-    ASSERT_TRUE(manager.StartScan());
-    std::vector<std::string> known;
-    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 1; }, 10s));
-    EXPECT_EQ(known.front(), "1105-W1");
-    EXPECT_EQ(manager.GetConnectionState("1105-W1"), kWirelessDisconnected);
-    const auto scanned = manager.GetSensorStatic("1105-W1");
-    ASSERT_TRUE(scanned);
-    EXPECT_EQ(scanned->GetModel(), "WPH-SIM");
-    EXPECT_EQ(scanned->GetType(), sensorstore::kTypePh);
-
-    ASSERT_TRUE(manager.ConnectSensor("1105-W1"));
-    ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessConnected; }, 15s));
-    const auto state = VEX_FindSensor("1105-W1");
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->subSlotIndex(), 1) << "the first sensor sub-slot";
-    std::vector<std::string> ids;
-    manager.GetSensorIds(ids);
-    EXPECT_NE(std::find(ids.begin(), ids.end(), "1105-W1"), ids.end());
-    const auto sensor = manager.GetSensor("1105-W1");
-    ASSERT_TRUE(sensor && sensor->Update());
-    EXPECT_EQ(sensor->GetConnection(), kWireless);
-    EXPECT_NEAR(sensor->GetValue("pH", "pH", ""), 7.0, 0.5);
-
-    EXPECT_TRUE(manager.DisconnectSensor("1105-W1"));
-    EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W1") == kWirelessDisconnected; }, 15s));
-    EXPECT_FALSE(VEX_FindSensor("1105-W1"));
-    EXPECT_FALSE(manager.GetSensor("1105-W1"));
-    sensorstore::setSensorPortFacade(nullptr);
-    std::filesystem::remove_all(data);
-}
-
-TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAndThenAborted) {
+TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAfterANewScanAndThenAborted) {
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "central", "serial": "Z2", "wirelessSensors": ["WPH-SIM,W2,1105"]}},
         "faults": [{"type": "wirelessAbsent", "adapter": "A", "slot": 1, "count": 2}]})");
@@ -101,9 +56,10 @@ TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAndThenAborted) {
     ASSERT_TRUE(manager.ConnectSensor("1105-W2"));
     EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnecting; }, 5s));
     ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnectionAborted; },
-                          std::chrono::seconds(2 * kWirelessConnectTimeoutSeconds + 10)));
+                          std::chrono::seconds(2 * kWirelessConnectTimeoutSeconds + 30)));
     EXPECT_EQ(manager.GetAbortReason("1105-W2"), kAbortOther);
     EXPECT_EQ(adapters.sim->count("central selection A1 17,0,0"), 2) << "the first attempt and one retry";
+    EXPECT_EQ(adapters.sim->count("central scan start A1"), 2) << "the retry follows a new scan";
     EXPECT_FALSE(VEX_FindSensor("1105-W2"));
 }
 
