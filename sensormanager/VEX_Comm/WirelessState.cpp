@@ -323,6 +323,15 @@ bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool con
                  slot + 1, id);
         return false;
     }
+    if (connect) {
+        // At most three desired sensors per central, one per sensor sub-slot.
+        unsigned others = 0;
+        for (const auto& [otherId, other] : sensors)
+            if (otherId != sensorId && other.requested && ++others > 2) {
+                DebugOut("Wireless %i connect request to %s rejected (max number reached)\n", slot + 1, id);
+                return false;
+            }
+    }
     sensor.requested = connect;
     if (sensor.aborted)
         DebugOut("Wireless %i disconnect request to %s (last connection was aborted)\n", slot + 1, id);

@@ -150,4 +150,33 @@ TEST(WirelessCentralRequests, StartAndStopScanRequestsCancelEachOther) {
     EXPECT_TRUE(central.getScanStatus(seconds));
 }
 
+TEST(WirelessCentralRequests, AFourthDesiredSensorIsRejected) {
+    VEX_WIRELESS_STATE central;
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
+    for (const char* id : {"1105-W1", "1105-W2", "1105-W3", "1105-W4"}) {
+        VEX_WIRELESS_SENSOR_ENTRY e;
+        e.id = id;
+        list[id] = e;
+    }
+    list["1105-W3"].aborted = true;
+    central.setSensorList(list);
+    EXPECT_TRUE(central.requestConnection("1105-W1", true));
+    EXPECT_TRUE(central.requestConnection("1105-W2", true));
+    EXPECT_FALSE(central.requestConnection("1105-W3", true)) << "aborted";
+    EXPECT_TRUE(central.requestConnection("1105-W4", true));
+    EXPECT_TRUE(central.requestConnection("1105-W4", true)) << "already desired";
+    EXPECT_TRUE(central.requestConnection("1105-W2", false));
+    EXPECT_TRUE(central.requestConnection("1105-W2", true));
+    VEX_WIRELESS_SENSOR_ENTRY extra;
+    extra.id = "1105-W5";
+    list = {};
+    central.collectKnownSensors(list, true);
+    list[extra.id] = extra;
+    central.setSensorList(list);
+    EXPECT_FALSE(central.requestConnection("1105-W5", true)) << "max number reached";
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    ASSERT_TRUE(central.getSensorInfo("1105-W5", entry));
+    EXPECT_FALSE(entry.requested);
+}
+
 }  // namespace
