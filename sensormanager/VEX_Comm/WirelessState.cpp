@@ -82,6 +82,7 @@ void VEX_WIRELESS_STATE::readScanList() {
         }
         sensors[id] = sensor;
         p.listed = true;
+        p.awaited = false;
     }
 }
 
@@ -333,6 +334,8 @@ bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool con
             }
     }
     sensor.requested = connect;
+    const auto p = progress.find(sensorId);
+    if (p == progress.end() || !p->second.awaited) scanRequested = false;  // a listed sensor's request ends a waiting start request
     if (sensor.aborted)
         DebugOut("Wireless %i disconnect request to %s (last connection was aborted)\n", slot + 1, id);
     else
@@ -351,6 +354,9 @@ bool VEX_WIRELESS_STATE::awaitSensor(const std::string& sensorId, const VEX_WIRE
     waiting.requested = true;
     waiting.connected = false;
     sensors[sensorId] = waiting;
+    auto& p = progress[sensorId];
+    p.awaited = true;
+    p.awaitedSince = std::chrono::steady_clock::now();
     return true;
 }
 

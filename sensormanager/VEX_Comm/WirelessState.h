@@ -71,6 +71,8 @@ protected:
         unsigned readOnlyCount = 0;  // consecutive status polls with the sub-slot read-only
         std::chrono::steady_clock::time_point readOnlySince{};
         bool releasePending = false;  // aborted; the next accepted selection releases it at the adapter
+        bool awaited = false;  // registered by awaitSensor and not listed by a scan yet
+        std::chrono::steady_clock::time_point awaitedSince{};
     };
     // Sends the selection of desired sensors when it changed, follows the sensors that were
     // selected until they answer on a sub-slot, and times out those that never come.

@@ -179,4 +179,23 @@ TEST(WirelessCentralRequests, AFourthDesiredSensorIsRejected) {
     EXPECT_FALSE(entry.requested);
 }
 
+TEST(WirelessCentralRequests, AConnectRequestForAListedSensorRemovesAWaitingStartScan) {
+    VEX_WIRELESS_STATE central;
+    int seconds = 0;
+    central.requestStartScan();
+    VEX_WIRELESS_SENSOR_ENTRY awaited;
+    awaited.id = "1105-W7";
+    ASSERT_TRUE(central.awaitSensor(awaited.id, awaited));
+    EXPECT_TRUE(central.requestConnection(awaited.id, false));
+    EXPECT_TRUE(central.getScanStatus(seconds)) << "an awaited sensor's request keeps the start request";
+    VEX_WIRELESS_SENSOR_ENTRY listed;
+    listed.id = "1105-W1";
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
+    central.collectKnownSensors(list, true);
+    list[listed.id] = listed;
+    central.setSensorList(list);
+    EXPECT_TRUE(central.requestConnection(listed.id, true));
+    EXPECT_FALSE(central.getScanStatus(seconds)) << "the start request was removed";
+}
+
 }  // namespace
