@@ -243,11 +243,11 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
         // A wanted central restart holds back scans and selections until it is done.
         if (!restartWanted) {
             if (scanRequested) startScan();
-            // A stop request waits until the scan list was unchanged for 6 s.
+            // A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is pending.
             if (stopScanRequested && !scanRunning) {
                 stopScanRequested = false;
             } else if (stopScanRequested && std::chrono::steady_clock::now() - lastListChange >= kStableList &&
-                       sendStopScan()) {
+                       !hasPendingAwaitedSensor() && sendStopScan()) {
                 stopScanRequested = false;
                 scanRunning = false;
                 retryScanActive = false;  // a stopped retry scan is over as well

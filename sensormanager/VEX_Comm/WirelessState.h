@@ -87,6 +87,9 @@ protected:
     void startRetryScan();
     void endRetryScan();
     bool anyConnectInProgress() const;
+    // Awaited sensors not listed within 30 s of their registration are aborted.
+    void checkAwaitedSensors(std::chrono::steady_clock::time_point now);
+    bool hasPendingAwaitedSensor() const;
     bool allRetriedSensorsListed() const;
     bool sendStopScan();
     void startSubSlotMonitors();

@@ -198,4 +198,28 @@ TEST(WirelessCentralRequests, AConnectRequestForAListedSensorRemovesAWaitingStar
     EXPECT_FALSE(central.getScanStatus(seconds)) << "the start request was removed";
 }
 
+class AwaitingCentral : public VEX_WIRELESS_STATE {
+public:
+    using VEX_WIRELESS_STATE::checkAwaitedSensors;
+    using VEX_WIRELESS_STATE::hasPendingAwaitedSensor;
+};
+
+TEST(WirelessCentralRequests, AnAwaitedSensorNotListedWithin30SecondsIsAborted) {
+    AwaitingCentral central;
+    VEX_WIRELESS_SENSOR_ENTRY awaited;
+    awaited.id = "1105-W7";
+    ASSERT_TRUE(central.awaitSensor(awaited.id, awaited));
+    EXPECT_TRUE(central.hasPendingAwaitedSensor()) << "holds a stop-scan request";
+    const auto now = std::chrono::steady_clock::now();
+    central.checkAwaitedSensors(now + std::chrono::seconds(29));
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    ASSERT_TRUE(central.getSensorInfo(awaited.id, entry));
+    EXPECT_FALSE(entry.aborted);
+    central.checkAwaitedSensors(now + std::chrono::seconds(31));
+    ASSERT_TRUE(central.getSensorInfo(awaited.id, entry));
+    EXPECT_TRUE(entry.aborted);
+    EXPECT_EQ(entry.abortReason, 3);
+    EXPECT_FALSE(central.hasPendingAwaitedSensor()) << "the stop-scan request may go out";
+}
+
 }  // namespace
