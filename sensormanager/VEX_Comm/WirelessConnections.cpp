@@ -122,6 +122,10 @@ bool VEX_WIRELESS_STATE::hasPendingAwaitedSensor() const {
     return false;
 }
 
+bool VEX_WIRELESS_STATE::selectionHeldBack() const {
+    return retryScanWanted || retryScanActive || restartWanted || anyConnectInProgress();
+}
+
 bool VEX_WIRELESS_STATE::allRetriedSensorsListed() const {
     Poco::ScopedReadRWLock lock(listLock);
     for (const auto& [id, sensor] : sensors) {
@@ -196,8 +200,7 @@ void VEX_WIRELESS_STATE::followConnections() {
     }
     checkAwaitedSensors(now);
     if (pending.empty()) rejectionPending = false;
-    // No selection goes out while a retry scan is wanted or runs, nor before a central restart.
-    if (retryScanWanted || retryScanActive || restartWanted) return;
+    if (selectionHeldBack()) return;
     if (!work) {
         rejectionPending = false;
         return;

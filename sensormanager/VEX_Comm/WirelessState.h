@@ -90,6 +90,9 @@ protected:
     // Awaited sensors not listed within 30 s of their registration are aborted.
     void checkAwaitedSensors(std::chrono::steady_clock::time_point now);
     bool hasPendingAwaitedSensor() const;
+    // No selection goes out while a retry scan is wanted or runs, before a central restart, or
+    // while a connect request is in progress.
+    bool selectionHeldBack() const;
     bool allRetriedSensorsListed() const;
     bool sendStopScan();
     void startSubSlotMonitors();

@@ -222,4 +222,19 @@ TEST(WirelessCentralRequests, AnAwaitedSensorNotListedWithin30SecondsIsAborted) 
     EXPECT_FALSE(central.hasPendingAwaitedSensor()) << "the stop-scan request may go out";
 }
 
+class SelectingCentral : public VEX_WIRELESS_STATE {
+public:
+    using VEX_WIRELESS_STATE::selectionHeldBack;
+    void setInProgress(const std::string& id, bool inProgress) { progress[id].inProgress = inProgress; }
+};
+
+TEST(WirelessCentralRequests, NoSelectionGoesOutWhileAConnectRequestIsInProgress) {
+    SelectingCentral central;
+    EXPECT_FALSE(central.selectionHeldBack());
+    central.setInProgress("1105-W1", true);
+    EXPECT_TRUE(central.selectionHeldBack());
+    central.setInProgress("1105-W1", false);
+    EXPECT_FALSE(central.selectionHeldBack());
+}
+
 }  // namespace
