@@ -102,6 +102,30 @@ bool VEX_WIRELESS_STATE::anyConnectInProgress() const {
     return false;
 }
 
+void VEX_WIRELESS_STATE::checkAwaitedSensors(std::chrono::steady_clock::time_point now) {
+    Poco::ScopedWriteRWLock lock(listLock);
+    for (auto& [id, sensor] : sensors) {
+        const auto p = progress.find(id);
+        if (p == progress.end() || !p->second.awaited || !sensor.requested || sensor.aborted) continue;
+        if (now - p->second.awaitedSince < std::chrono::seconds(30)) continue;
+        abortEntry(sensor, kAbortOther);
+        DebugOut("Wireless %i awaited sensor %s not listed within %u s, set to ABORTED\n", slot + 1, id.c_str(), 30u);
+    }
+}
+
+bool VEX_WIRELESS_STATE::hasPendingAwaitedSensor() const {
+    Poco::ScopedReadRWLock lock(listLock);
+    for (const auto& [id, sensor] : sensors) {
+        const auto p = progress.find(id);
+        if (p != progress.end() && p->second.awaited && sensor.requested && !sensor.aborted) return true;
+    }
+    return false;
+}
+
+bool VEX_WIRELESS_STATE::selectionHeldBack() const {
+    return retryScanWanted || retryScanActive || restartWanted || anyConnectInProgress();
+}
+
 bool VEX_WIRELESS_STATE::allRetriedSensorsListed() const {
     Poco::ScopedReadRWLock lock(listLock);
     for (const auto& [id, sensor] : sensors) {
@@ -174,9 +198,9 @@ void VEX_WIRELESS_STATE::followConnections() {
             }
         }
     }
+    checkAwaitedSensors(now);
     if (pending.empty()) rejectionPending = false;
-    // No selection goes out while a retry scan is wanted or runs, nor before a central restart.
-    if (retryScanWanted || retryScanActive || restartWanted) return;
+    if (selectionHeldBack()) return;
     if (!work) {
         rejectionPending = false;
         return;

@@ -82,6 +82,7 @@ void VEX_WIRELESS_STATE::readScanList() {
         }
         sensors[id] = sensor;
         p.listed = true;
+        p.awaited = false;
     }
 }
 
@@ -242,11 +243,11 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
         // A wanted central restart holds back scans and selections until it is done.
         if (!restartWanted) {
             if (scanRequested) startScan();
-            // A stop request waits until the scan list was unchanged for 6 s.
+            // A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is pending.
             if (stopScanRequested && !scanRunning) {
                 stopScanRequested = false;
             } else if (stopScanRequested && std::chrono::steady_clock::now() - lastListChange >= kStableList &&
-                       sendStopScan()) {
+                       !hasPendingAwaitedSensor() && sendStopScan()) {
                 stopScanRequested = false;
                 scanRunning = false;
                 retryScanActive = false;  // a stopped retry scan is over as well
@@ -323,7 +324,18 @@ bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool con
                  slot + 1, id);
         return false;
     }
+    if (connect) {
+        // At most three desired sensors per central, one per sensor sub-slot.
+        unsigned others = 0;
+        for (const auto& [otherId, other] : sensors)
+            if (otherId != sensorId && other.requested && ++others > 2) {
+                DebugOut("Wireless %i connect request to %s rejected (max number reached)\n", slot + 1, id);
+                return false;
+            }
+    }
     sensor.requested = connect;
+    const auto p = progress.find(sensorId);
+    if (p == progress.end() || !p->second.awaited) scanRequested = false;  // a listed sensor's request ends a waiting start request
     if (sensor.aborted)
         DebugOut("Wireless %i disconnect request to %s (last connection was aborted)\n", slot + 1, id);
     else
@@ -342,6 +354,9 @@ bool VEX_WIRELESS_STATE::awaitSensor(const std::string& sensorId, const VEX_WIRE
     waiting.requested = true;
     waiting.connected = false;
     sensors[sensorId] = waiting;
+    auto& p = progress[sensorId];
+    p.awaited = true;
+    p.awaitedSince = std::chrono::steady_clock::now();
     return true;
 }
 

@@ -71,6 +71,8 @@ protected:
         unsigned readOnlyCount = 0;  // consecutive status polls with the sub-slot read-only
         std::chrono::steady_clock::time_point readOnlySince{};
         bool releasePending = false;  // aborted; the next accepted selection releases it at the adapter
+        bool awaited = false;  // registered by awaitSensor and not listed by a scan yet
+        std::chrono::steady_clock::time_point awaitedSince{};
     };
     // Sends the selection of desired sensors when it changed, follows the sensors that were
     // selected until they answer on a sub-slot, and times out those that never come.
@@ -85,6 +87,12 @@ protected:
     void startRetryScan();
     void endRetryScan();
     bool anyConnectInProgress() const;
+    // Awaited sensors not listed within 30 s of their registration are aborted.
+    void checkAwaitedSensors(std::chrono::steady_clock::time_point now);
+    bool hasPendingAwaitedSensor() const;
+    // No selection goes out while a retry scan is wanted or runs, before a central restart, or
+    // while a connect request is in progress.
+    bool selectionHeldBack() const;
     bool allRetriedSensorsListed() const;
     bool sendStopScan();
     void startSubSlotMonitors();

@@ -150,4 +150,91 @@ TEST(WirelessCentralRequests, StartAndStopScanRequestsCancelEachOther) {
     EXPECT_TRUE(central.getScanStatus(seconds));
 }
 
+TEST(WirelessCentralRequests, AFourthDesiredSensorIsRejected) {
+    VEX_WIRELESS_STATE central;
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
+    for (const char* id : {"1105-W1", "1105-W2", "1105-W3", "1105-W4"}) {
+        VEX_WIRELESS_SENSOR_ENTRY e;
+        e.id = id;
+        list[id] = e;
+    }
+    list["1105-W3"].aborted = true;
+    central.setSensorList(list);
+    EXPECT_TRUE(central.requestConnection("1105-W1", true));
+    EXPECT_TRUE(central.requestConnection("1105-W2", true));
+    EXPECT_FALSE(central.requestConnection("1105-W3", true)) << "aborted";
+    EXPECT_TRUE(central.requestConnection("1105-W4", true));
+    EXPECT_TRUE(central.requestConnection("1105-W4", true)) << "already desired";
+    EXPECT_TRUE(central.requestConnection("1105-W2", false));
+    EXPECT_TRUE(central.requestConnection("1105-W2", true));
+    VEX_WIRELESS_SENSOR_ENTRY extra;
+    extra.id = "1105-W5";
+    list = {};
+    central.collectKnownSensors(list, true);
+    list[extra.id] = extra;
+    central.setSensorList(list);
+    EXPECT_FALSE(central.requestConnection("1105-W5", true)) << "max number reached";
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    ASSERT_TRUE(central.getSensorInfo("1105-W5", entry));
+    EXPECT_FALSE(entry.requested);
+}
+
+TEST(WirelessCentralRequests, AConnectRequestForAListedSensorRemovesAWaitingStartScan) {
+    VEX_WIRELESS_STATE central;
+    int seconds = 0;
+    central.requestStartScan();
+    VEX_WIRELESS_SENSOR_ENTRY awaited;
+    awaited.id = "1105-W7";
+    ASSERT_TRUE(central.awaitSensor(awaited.id, awaited));
+    EXPECT_TRUE(central.requestConnection(awaited.id, false));
+    EXPECT_TRUE(central.getScanStatus(seconds)) << "an awaited sensor's request keeps the start request";
+    VEX_WIRELESS_SENSOR_ENTRY listed;
+    listed.id = "1105-W1";
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
+    central.collectKnownSensors(list, true);
+    list[listed.id] = listed;
+    central.setSensorList(list);
+    EXPECT_TRUE(central.requestConnection(listed.id, true));
+    EXPECT_FALSE(central.getScanStatus(seconds)) << "the start request was removed";
+}
+
+class AwaitingCentral : public VEX_WIRELESS_STATE {
+public:
+    using VEX_WIRELESS_STATE::checkAwaitedSensors;
+    using VEX_WIRELESS_STATE::hasPendingAwaitedSensor;
+};
+
+TEST(WirelessCentralRequests, AnAwaitedSensorNotListedWithin30SecondsIsAborted) {
+    AwaitingCentral central;
+    VEX_WIRELESS_SENSOR_ENTRY awaited;
+    awaited.id = "1105-W7";
+    ASSERT_TRUE(central.awaitSensor(awaited.id, awaited));
+    EXPECT_TRUE(central.hasPendingAwaitedSensor()) << "holds a stop-scan request";
+    const auto now = std::chrono::steady_clock::now();
+    central.checkAwaitedSensors(now + std::chrono::seconds(29));
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    ASSERT_TRUE(central.getSensorInfo(awaited.id, entry));
+    EXPECT_FALSE(entry.aborted);
+    central.checkAwaitedSensors(now + std::chrono::seconds(31));
+    ASSERT_TRUE(central.getSensorInfo(awaited.id, entry));
+    EXPECT_TRUE(entry.aborted);
+    EXPECT_EQ(entry.abortReason, 3);
+    EXPECT_FALSE(central.hasPendingAwaitedSensor()) << "the stop-scan request may go out";
+}
+
+class SelectingCentral : public VEX_WIRELESS_STATE {
+public:
+    using VEX_WIRELESS_STATE::selectionHeldBack;
+    void setInProgress(const std::string& id, bool inProgress) { progress[id].inProgress = inProgress; }
+};
+
+TEST(WirelessCentralRequests, NoSelectionGoesOutWhileAConnectRequestIsInProgress) {
+    SelectingCentral central;
+    EXPECT_FALSE(central.selectionHeldBack());
+    central.setInProgress("1105-W1", true);
+    EXPECT_TRUE(central.selectionHeldBack());
+    central.setInProgress("1105-W1", false);
+    EXPECT_FALSE(central.selectionHeldBack());
+}
+
 }  // namespace
