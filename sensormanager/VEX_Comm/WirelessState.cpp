@@ -52,6 +52,12 @@ void VEX_WIRELESS_STATE::waitForDisconnect(Poco::Event* stopEvent) {
         if (!present()) return;
 }
 
+bool VEX_WIRELESS_STATE::scanListReadDue(std::chrono::steady_clock::time_point now) {
+    if (!scanRunning || now - lastScanRead < std::chrono::seconds(4)) return false;
+    lastScanRead = now;
+    return true;
+}
+
 void VEX_WIRELESS_STATE::readScanList() {
     std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> found;
     for (int index = 0; index < 16; ++index) {
@@ -181,6 +187,7 @@ void VEX_WIRELESS_STATE::startRetryScan() {
     retryScanActive = true;
     retryScanStart = std::chrono::steady_clock::now();
     lastListChange = retryScanStart;
+    lastScanRead = retryScanStart;
     transmitted.clear();  // the selection is transmitted anew once the retry scan has ended
     {
         Poco::ScopedWriteRWLock lock(listLock);
@@ -222,6 +229,7 @@ void VEX_WIRELESS_STATE::startScan() {
     Poco::ScopedWriteRWLock lock(listLock);
     scanStarted = std::chrono::steady_clock::now();
     lastListChange = scanStarted;
+    lastScanRead = scanStarted;
     scanEverStarted = true;
 }
 
@@ -253,7 +261,7 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
                 retryScanActive = false;  // a stopped retry scan is over as well
             }
             endRetryScan();
-            if (scanRunning) readScanList();
+            if (scanListReadDue(std::chrono::steady_clock::now())) readScanList();
         }
         followConnections();
         if (retryScanWanted && !anyConnectInProgress() && !restartWanted) {

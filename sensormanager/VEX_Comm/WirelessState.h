@@ -101,6 +101,8 @@ protected:
     bool exchange(const std::string& request, std::string& reply);
     bool present();
     void readScanList();
+    // True, and counted as a read, when the scan runs and its list was last read at least 4 s ago.
+    bool scanListReadDue(std::chrono::steady_clock::time_point now);
 
     int port = 0, slot = 0, subSlot = 0;
     mutable Poco::RWLock listLock;
@@ -110,6 +112,7 @@ protected:
     std::atomic<bool> scanRunning{false};
     std::atomic<bool> stopScanRequested{false};
     std::chrono::steady_clock::time_point scanStarted{};
+    std::chrono::steady_clock::time_point lastScanRead{};  // set when a scan starts and by every read pass
     bool scanEverStarted = false;
     std::map<std::string, ConnectProgress> progress;
     std::vector<int> transmitted;  // the last accepted selection, or the last one answered "?-56"

@@ -237,4 +237,24 @@ TEST(WirelessCentralRequests, NoSelectionGoesOutWhileAConnectRequestIsInProgress
     EXPECT_FALSE(central.selectionHeldBack());
 }
 
+class ScanningCentral : public VEX_WIRELESS_STATE {
+public:
+    using VEX_WIRELESS_STATE::scanListReadDue;
+    void scanStartedAt(std::chrono::steady_clock::time_point t) {
+        scanRunning = true;
+        lastScanRead = t;
+    }
+};
+
+TEST(WirelessCentralRequests, TheScanListIsReadAtMostEvery4Seconds) {
+    ScanningCentral central;
+    const auto t = std::chrono::steady_clock::now();
+    EXPECT_FALSE(central.scanListReadDue(t + std::chrono::seconds(10))) << "no scan runs";
+    central.scanStartedAt(t);
+    EXPECT_FALSE(central.scanListReadDue(t + std::chrono::seconds(3)));
+    EXPECT_TRUE(central.scanListReadDue(t + std::chrono::seconds(4)));
+    EXPECT_FALSE(central.scanListReadDue(t + std::chrono::seconds(7)));
+    EXPECT_TRUE(central.scanListReadDue(t + std::chrono::seconds(8)));
+}
+
 }  // namespace
