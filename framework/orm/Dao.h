@@ -183,6 +183,18 @@ QSqlError inScope(QSqlDatabase& db, F work) {
     return scope.commit();
 }
 
+// Applies a row operation to every object in one write scope; the first error undoes them all.
+template <class T, class RowOp>
+QSqlError eachInScope(QSqlDatabase& db, std::vector<std::shared_ptr<T>>& objects, RowOp rowOp) {
+    return inScope(db, [&] {
+        for (auto& o : objects) {
+            QSqlError e = rowOp(db, *o);
+            if (e.isValid()) return e;
+        }
+        return QSqlError();
+    });
+}
+
 }  // namespace detail
 
 template <class K, class U>
@@ -372,14 +384,7 @@ QSqlError insert(T& object, QSqlDatabase* db = nullptr) {
 template <class T>
 QSqlError insert(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
     std::optional<QSqlDatabase> fallback;
-    QSqlDatabase& c = resolve(db, fallback);
-    return detail::inScope(c, [&] {
-        for (auto& o : objects) {
-            QSqlError e = detail::insertRow(c, *o);
-            if (e.isValid()) return e;
-        }
-        return QSqlError();
-    });
+    return detail::eachInScope(resolve(db, fallback), objects, [](QSqlDatabase& c, T& o) { return detail::insertRow(c, o); });
 }
 
 // Update by id, or insert when no row has the id.
@@ -392,14 +397,7 @@ QSqlError save(T& object, QSqlDatabase* db = nullptr) {
 template <class T>
 QSqlError save(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
     std::optional<QSqlDatabase> fallback;
-    QSqlDatabase& c = resolve(db, fallback);
-    return detail::inScope(c, [&] {
-        for (auto& o : objects) {
-            QSqlError e = detail::saveRow(c, *o);
-            if (e.isValid()) return e;
-        }
-        return QSqlError();
-    });
+    return detail::eachInScope(resolve(db, fallback), objects, [](QSqlDatabase& c, T& o) { return detail::saveRow(c, o); });
 }
 
 // Updates the row with the object's id (only the listed columns when columns is given).
@@ -455,14 +453,7 @@ QSqlError delete_by_id(T& object, QSqlDatabase* db = nullptr) {
 template <class T>
 QSqlError delete_by_id(std::vector<std::shared_ptr<T>>& objects, QSqlDatabase* db = nullptr) {
     std::optional<QSqlDatabase> fallback;
-    QSqlDatabase& c = resolve(db, fallback);
-    return detail::inScope(c, [&] {
-        for (auto& o : objects) {
-            QSqlError e = delete_by_id(*o, &c);
-            if (e.isValid()) return e;
-        }
-        return QSqlError();
-    });
+    return detail::eachInScope(resolve(db, fallback), objects, [](QSqlDatabase& c, T& o) { return delete_by_id(o, &c); });
 }
 
 // Runs the query's text as a whole statement with its bound values; the result rows are
