@@ -7,4 +7,4 @@ bash "$ROOT/scripts/install-deps.sh"
 # Let ccache reuse objects across checkouts in other folders.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${KORVANE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+cmake --build "$BUILD" -j"${KORVANE_JOBS:-$(nproc)}"

@@ -12,5 +12,5 @@ trap 'exit 130' INT TERM
 pg_cluster_start
 
 status=0
-ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@" || status=$?
+ctest --test-dir "$BUILD" --output-on-failure -j"${KORVANE_JOBS:-$(nproc)}" "$@" || status=$?
 exit $status

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "dbcore/PostgresDbProvider.h"
-#include "dbcore/TessaroDbConfigFactory.h"
+#include "dbutils/PostgresDbProvider.h"
+#include "tessaro/dbconfig/TessaroDbConfigFactory.h"
 #include "dbutils/DbUtils.h"
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"

@@ -5,9 +5,9 @@
 
 #include "app/DbRestoreCheck.h"
 #include "dbcore/DbCoreManager.h"
-#include "dbcore/DbInfoManagement.h"
-#include "dbcore/PostgresDbProvider.h"
-#include "dbcore/TessaroDbConfigFactory.h"
+#include "dblayer/DbInfoManagement.h"
+#include "dbutils/PostgresDbProvider.h"
+#include "tessaro/dbconfig/TessaroDbConfigFactory.h"
 #include "dbschema/SchemaSteps.h"
 #include "logging/Logger.h"
 

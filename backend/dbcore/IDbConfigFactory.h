@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "dbcore/DbConfig.h"
+#include "projectconfig/DbConfig.h"
 
 namespace korvane::dbconfig {
 

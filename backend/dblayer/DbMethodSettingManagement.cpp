@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "dbcore/DbStatus.h"
+#include "dblayer/DbStatus.h"
 #include "entities/MethodSetting.h"
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbcore/DbOperationContext.h"
-#include "dbcore/IDBProvider.h"
+#include "dbutils/DbOperationContext.h"
+#include "dbutils/IDBProvider.h"
 
 namespace korvane::dbutils {
 

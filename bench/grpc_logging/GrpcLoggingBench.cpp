@@ -4,7 +4,7 @@
 
 #include "datastructures/ProtoAny.h"
 #include "logging/Logger.h"
-#include "logging/grpc/BaseGrpcService.h"
+#include "utils/grpc/BaseGrpcService.h"
 
 #include <Poco/File.h>
 #include <Poco/Message.h>

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "BenchDatabase.h"
-#include "dbcore/DumpPrograms.h"
-#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/DumpPrograms.h"
+#include "dbutils/PostgresDbProvider.h"
 #include "dbutils/DbUtils.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "TestDbConfig.h"
 #include "app/DbRestoreCheck.h"
-#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/PostgresDbProvider.h"
 #include "dbutils/DbUtils.h"
 #include "utils/OS.h"
 

@@ -37,9 +37,8 @@ protected:
     PgServer pg = PgServer::fromEnvironment();
 
     void SetUp() override {
-        // The development configuration of the backend reaches localhost:5443 only.
-        if (pg.port != 5443) GTEST_SKIP() << "the private cluster is not on the development port";
-        if (korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch")) GTEST_SKIP() << "a backend is running";
+        // A backend started elsewhere would hold the single-instance lock: the test cannot run.
+        ASSERT_FALSE(korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch")) << "a backend is running";
         Poco::File(home).createDirectories();
     }
     void TearDown() override {
@@ -52,6 +51,7 @@ protected:
     int runUntilReady() {
         Poco::Process::Env env{{"HOME", home},
                                {"KORVANE_DB_NAME", databaseName},
+                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
                                {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()}};
         Poco::ProcessHandle handle =
             Poco::Process::launch(KORVANE_LEDGERD_PATH, {}, home, nullptr, nullptr, nullptr, env);

@@ -8,8 +8,8 @@
 
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
-#include "dbcore/DbInfoManagement.h"
-#include "dbcore/PostgresDbProvider.h"
+#include "dblayer/DbInfoManagement.h"
+#include "dbutils/PostgresDbProvider.h"
 #include "dbschema/SchemaSteps.h"
 
 using namespace korvane;

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 
 #include "TestDbConfig.h"
-#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/PostgresDbProvider.h"
 #include "dbutils/DbUtils.h"
 #include "utils/ProgramTable.h"
 

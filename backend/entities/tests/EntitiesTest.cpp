@@ -6,7 +6,7 @@
 #include "PgTestDatabase.h"
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
-#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/PostgresDbProvider.h"
 #include "dbschema/Schema_0_0_1.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
 #include "entities/ApiAccess.h"

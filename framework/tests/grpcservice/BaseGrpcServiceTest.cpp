@@ -4,7 +4,7 @@
 
 #include "datastructures/ProtoAny.h"
 #include "logging/Logger.h"
-#include "logging/grpc/BaseGrpcService.h"
+#include "utils/grpc/BaseGrpcService.h"
 
 #include "korvane_datastructures_usermanagement_ng.pb.h"
 

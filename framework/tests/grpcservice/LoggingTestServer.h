@@ -1,7 +1,7 @@
 #pragma once
 
 #include "korvane_logging_test_service.grpc.pb.h"
-#include "logging/grpc/BaseGrpcService.h"
+#include "utils/grpc/BaseGrpcService.h"
 
 #include <grpcpp/server.h>
 

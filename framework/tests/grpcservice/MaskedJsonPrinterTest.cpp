@@ -1,7 +1,7 @@
 // The log printer must write exactly what the library's readable form writes for the masked
 // message, so each case is compared with the library's own output.
-#include "logging/grpc/MaskedJsonPrinter.h"
-#include "logging/grpc/PayloadMasking.h"
+#include "utils/grpc/MaskedJsonPrinter.h"
+#include "utils/grpc/PayloadMasking.h"
 
 #include "datastructures/ProtoAny.h"
 #include "datastructures/ProtoJson.h"

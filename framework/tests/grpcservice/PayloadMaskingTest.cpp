@@ -1,5 +1,5 @@
 // Which fields count as secrets, and how masking reaches into nested and packed messages.
-#include "logging/grpc/PayloadMasking.h"
+#include "utils/grpc/PayloadMasking.h"
 
 #include "datastructures/ProtoAny.h"
 

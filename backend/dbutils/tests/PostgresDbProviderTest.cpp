@@ -4,8 +4,8 @@
 #include <QVariant>
 
 #include "TestDbConfig.h"
-#include "dbcore/DatabaseName.h"
-#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/DatabaseName.h"
+#include "dbutils/PostgresDbProvider.h"
 
 using korvane::dbtest::clusterConfig;
 using korvane::dbtest::ScratchDatabase;

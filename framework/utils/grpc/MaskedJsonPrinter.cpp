@@ -1,7 +1,7 @@
-#include "logging/grpc/MaskedJsonPrinter.h"
+#include "utils/grpc/MaskedJsonPrinter.h"
 
 #include "datastructures/ProtoAny.h"
-#include "logging/grpc/PayloadMasking.h"
+#include "utils/grpc/PayloadMasking.h"
 
 #include <google/protobuf/any.pb.h>
 #include <google/protobuf/stubs/strutil.h>

@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <memory>
 
-#include "dbcore/IDBProvider.h"
+#include "dbutils/IDBProvider.h"
 #include "dbcore/IDbConfigFactory.h"
 
 namespace korvane::dbutils {

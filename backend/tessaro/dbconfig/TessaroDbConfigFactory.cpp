@@ -1,5 +1,6 @@
-#include "dbcore/TessaroDbConfigFactory.h"
+#include "tessaro/dbconfig/TessaroDbConfigFactory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,6 +18,20 @@ bool nonEmptyVariable(const char* name, std::string& value) {
     if (!v || !*v) return false;
     value = v;
     return true;
+}
+
+// The private cluster's port when KORVANE_PG_PORT holds one, else the development default.
+std::uint16_t developmentPort() {
+    constexpr std::uint16_t kDefaultPort = 5443;
+    std::string text;
+    if (!nonEmptyVariable("KORVANE_PG_PORT", text)) return kDefaultPort;
+    char* end = nullptr;
+    const long port = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || port < 1 || port > 65535) {
+        logging::logWarning() << "TessaroDbConfigFactory: Ignoring KORVANE_PG_PORT " << text;
+        return kDefaultPort;
+    }
+    return static_cast<std::uint16_t>(port);
 }
 }  // namespace
 
@@ -47,7 +62,7 @@ std::shared_ptr<projectconfig::DbConfig> TessaroDbConfigFactory::create() {
     }
     std::string name = kApplicationDatabase;
     nonEmptyVariable("KORVANE_DB_NAME", name);
-    auto config = std::make_shared<DbConfig>(name, "dbuser", password, "localhost", 5443);
+    auto config = std::make_shared<DbConfig>(name, "dbuser", password, "localhost", developmentPort());
     logging::logInformation() << "TessaroDbConfigFactory: Using Docker database configuration with "
                               << config->getDatabaseName();
     return config;

@@ -1,4 +1,4 @@
-#include "dbcore/DbInfoManagement.h"
+#include "dblayer/DbInfoManagement.h"
 
 #include "constants/DatabaseConstants.h"
 #include "dbcore/DatabaseException.h"

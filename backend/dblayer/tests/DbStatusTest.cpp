@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "dbcore/DatabaseException.h"
-#include "dbcore/DbStatus.h"
+#include "dblayer/DbStatus.h"
 
 namespace ds = proto::korvane::ds::status;
 using korvane::dblayer::RequestStatus;

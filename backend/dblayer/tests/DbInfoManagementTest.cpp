@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "PgTestDatabase.h"
-#include "dbcore/DbInfoManagement.h"
+#include "dblayer/DbInfoManagement.h"
 #include "dbschema/Schema_0_0_1.h"
 #include "utils/TrelliumException.h"
 

@@ -4,13 +4,13 @@
 #include <map>
 #include <optional>
 
-#include "dbcore/TessaroDbConfigFactory.h"
+#include "tessaro/dbconfig/TessaroDbConfigFactory.h"
 
 using korvane::tessaro::dbconfig::TessaroDbConfigFactory;
 
 namespace {
 
-const char* const kVariables[] = {"KORVANE_VM_TEST_DB", "KORVANE_DOCKER_DB_PASSWORD", "KORVANE_DB_NAME"};
+const char* const kVariables[] = {"KORVANE_VM_TEST_DB", "KORVANE_DOCKER_DB_PASSWORD", "KORVANE_DB_NAME", "KORVANE_PG_PORT"};
 
 // Sets exactly the given variables for one case and restores the environment afterwards.
 class Environment {
@@ -55,6 +55,12 @@ TEST(TessaroDbConfigFactory, ChoosesTheConfigurationFromEnvironmentAndHardware) 
         {"empty password and name fall back",
          {{"KORVANE_DOCKER_DB_PASSWORD", ""}, {"KORVANE_DB_NAME", ""}},
          false, false, "db_base_unit", "dbuser", "setting-pw", "localhost", 5443},
+        {"development port from the private cluster", {{"KORVANE_PG_PORT", "5461"}},
+         false, false, "db_base_unit", "dbuser", "setting-pw", "localhost", 5461},
+        {"development port not a number", {{"KORVANE_PG_PORT", "54x"}}, false, false, "db_base_unit", "dbuser",
+         "setting-pw", "localhost", 5443},
+        {"instrument ignores the development port", {{"KORVANE_PG_PORT", "5461"}}, true, false, "db_base_unit", "", "",
+         "localhost", 5432},
         {"vm test with empty flag",
          {{"KORVANE_VM_TEST_DB", ""}, {"KORVANE_DOCKER_DB_PASSWORD", "vm"}, {"KORVANE_DB_NAME", "ignored"}},
          false, false, "db_base_unit", "dbuser", "vm", "127.0.0.1", 5444},

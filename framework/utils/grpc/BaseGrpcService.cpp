@@ -1,9 +1,9 @@
-#include "logging/grpc/BaseGrpcService.h"
+#include "utils/grpc/BaseGrpcService.h"
 
 #include "datastructures/ProtoJson.h"
 #include "logging/Logger.h"
-#include "logging/grpc/MaskedJsonPrinter.h"
-#include "logging/grpc/PayloadMasking.h"
+#include "utils/grpc/MaskedJsonPrinter.h"
+#include "utils/grpc/PayloadMasking.h"
 
 #include <Poco/Message.h>
 

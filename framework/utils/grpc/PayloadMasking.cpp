@@ -1,4 +1,4 @@
-#include "logging/grpc/PayloadMasking.h"
+#include "utils/grpc/PayloadMasking.h"
 
 #include "datastructures/ProtoAny.h"
 

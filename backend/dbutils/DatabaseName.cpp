@@ -1,4 +1,4 @@
-#include "dbcore/DatabaseName.h"
+#include "dbutils/DatabaseName.h"
 
 #include <QRegularExpression>
 

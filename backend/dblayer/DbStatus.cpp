@@ -1,4 +1,4 @@
-#include "dbcore/DbStatus.h"
+#include "dblayer/DbStatus.h"
 
 #include <chrono>
 #include <ctime>

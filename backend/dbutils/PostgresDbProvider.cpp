@@ -1,4 +1,4 @@
-#include "dbcore/PostgresDbProvider.h"
+#include "dbutils/PostgresDbProvider.h"
 
 #include <QProcessEnvironment>
 #include <QSqlError>
@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "dbcore/DatabaseException.h"
-#include "dbcore/DatabaseName.h"
-#include "dbcore/DumpPrograms.h"
+#include "dbutils/DatabaseName.h"
+#include "dbutils/DumpPrograms.h"
 #include "logging/Logger.h"
 #include "utils/RandomText.h"
 

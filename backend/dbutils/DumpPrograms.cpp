@@ -1,4 +1,4 @@
-#include "dbcore/DumpPrograms.h"
+#include "dbutils/DumpPrograms.h"
 
 #include <QFileInfo>
 
