@@ -1,8 +1,10 @@
-# korvane_add_test(<name> LABEL unit|db|e2e SOURCES <src>... [LIBS <lib>...] [TIMEOUT s])
+# korvane_add_test(<name> LABEL unit|db|e2e SOURCES <src>... [LIBS <lib>...] [TIMEOUT s]
+#                  [RESOURCE_LOCK <name>])
+# RESOURCE_LOCK serialises tests that share one machine-wide resource (korvane-ledgerd's locks).
 # One GoogleTest binary per call, registered with CTest under its label.
 enable_testing()
 function(korvane_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -17,4 +19,7 @@ function(korvane_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
 endfunction()
