@@ -109,27 +109,18 @@ TEST(TlVar, QuantityTextsKeepTheirCharacters)
     }
 }
 
+// The nine state objects of one calibration kind, in declaration order.
+#define KORVANE_STATE_SET(kind)                                                                                     \
+    std::vector<const QString*>{&kind::STATE_IDLE, &kind::STATE_INITIALIZED, &kind::STATE_STEP_IN_PROGRESS,         \
+                                &kind::STATE_STEP_FAILED, &kind::STATE_STEP_COMPLETED, &kind::STATE_SUCCEEDED,      \
+                                &kind::STATE_FAILED, &kind::STATE_CANCELLED,                                        \
+                                &kind::STATE_INTERNAL_COMMUNICATION_ERROR}
+
 TEST(CalibrationStates, FourSeparateSetsOfTheNineNames)
 {
-    using StateSet = std::vector<const QString*>;
-    namespace ph = ui::ph_calibration;
-    namespace o2 = ui::o2_calibration;
-    namespace cond = ui::cond_calibration;
-    namespace turb = ui::turb_calibration;
-    const std::vector<StateSet> sets = {
-        {&ph::STATE_IDLE, &ph::STATE_INITIALIZED, &ph::STATE_STEP_IN_PROGRESS, &ph::STATE_STEP_FAILED,
-         &ph::STATE_STEP_COMPLETED, &ph::STATE_SUCCEEDED, &ph::STATE_FAILED, &ph::STATE_CANCELLED,
-         &ph::STATE_INTERNAL_COMMUNICATION_ERROR},
-        {&o2::STATE_IDLE, &o2::STATE_INITIALIZED, &o2::STATE_STEP_IN_PROGRESS, &o2::STATE_STEP_FAILED,
-         &o2::STATE_STEP_COMPLETED, &o2::STATE_SUCCEEDED, &o2::STATE_FAILED, &o2::STATE_CANCELLED,
-         &o2::STATE_INTERNAL_COMMUNICATION_ERROR},
-        {&cond::STATE_IDLE, &cond::STATE_INITIALIZED, &cond::STATE_STEP_IN_PROGRESS, &cond::STATE_STEP_FAILED,
-         &cond::STATE_STEP_COMPLETED, &cond::STATE_SUCCEEDED, &cond::STATE_FAILED, &cond::STATE_CANCELLED,
-         &cond::STATE_INTERNAL_COMMUNICATION_ERROR},
-        {&turb::STATE_IDLE, &turb::STATE_INITIALIZED, &turb::STATE_STEP_IN_PROGRESS, &turb::STATE_STEP_FAILED,
-         &turb::STATE_STEP_COMPLETED, &turb::STATE_SUCCEEDED, &turb::STATE_FAILED, &turb::STATE_CANCELLED,
-         &turb::STATE_INTERNAL_COMMUNICATION_ERROR},
-    };
+    const std::vector<std::vector<const QString*>> sets = {
+        KORVANE_STATE_SET(ui::ph_calibration), KORVANE_STATE_SET(ui::o2_calibration),
+        KORVANE_STATE_SET(ui::cond_calibration), KORVANE_STATE_SET(ui::turb_calibration)};
     const QStringList names = {"STATE_IDLE", "STATE_INITIALIZED", "STATE_STEP_IN_PROGRESS", "STATE_STEP_FAILED",
                                "STATE_STEP_COMPLETED", "STATE_SUCCEEDED", "STATE_FAILED", "STATE_CANCELLED",
                                "STATE_INTERNAL_COMMUNICATION_ERROR"};
