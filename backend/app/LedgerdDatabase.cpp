@@ -25,6 +25,12 @@ bool LedgerdDatabase::initialize() {
     dbManager = std::make_shared<dbcore::DbCoreManager>(configFactory, providerFactory);
     tessaro::dblayer::registerSchemaUpdaters(dbManager);
     logging::logInformation() << "Registered schema updaters";
+    // The schema-version store needs an open connection, so a fresh database is created first.
+    if (!dbManager->ensureDatabaseExists()) {
+        logging::logError() << "Database initialization failed";
+        uninitialize();
+        return false;
+    }
     dbInfo = std::make_shared<dblayer::DbInfoManagement>(dbManager->createConnection("DbInfoManagement"));
     const TlVersion target = tessaro::dblayer::startupTargetVersion(*dbManager);
     logging::logInformation() << "Initializing database to version " << target.toString().toStdString();
