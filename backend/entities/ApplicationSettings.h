@@ -5,13 +5,13 @@
 class ApplicationSettings_version;
 
 // A named application setting and the version in force.
-#define ApplicationSettings_FIELDS(F)          \
-    F(ID, QUuid, ApplicationSettings_id)       \
-    F(COLUMN, std::string, current_version_id) \
-    F(COLUMN, std::string, created_at_ts)      \
-    F(COLUMN, QUuid, created_by_user_uuid)     \
-    F(COLUMN, std::string, settings_name)      \
-    F(COLUMN, bool, predefined)                \
+#define ApplicationSettings_FIELDS(F)                                                                      \
+    F(ID, QUuid, ApplicationSettings_id)                                                                   \
+    F(COLUMN, std::string, current_version_id)                                                             \
+    F(COLUMN, std::string, created_at_ts)                                                                  \
+    F(COLUMN, QUuid, created_by_user_uuid)                                                                 \
+    F(COLUMN, std::string, settings_name)                                                                  \
+    F(COLUMN, bool, predefined)                                                                            \
     F(ONE_TO_MANY, List<ApplicationSettings_version>, relationship_with_version, "ApplicationSettings_id")
 KORVANE_ENTITY(ApplicationSettings)
 

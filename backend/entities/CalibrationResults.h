@@ -14,8 +14,8 @@ class Known_devices;
     F(COLUMN, std::string, created_at_ts)                                                  \
     F(COLUMN, std::string, type)                                                           \
     F(COLUMN, std::string, sensor_internal_calibration_id)                                 \
-    F(ONE_TO_MANY, List<CalibrationResults_version>, relationship_with_version, "Item_id") \
-    F(MANY_TO_ONE, Known_devices, relationship_with_known_device)
+    F(MANY_TO_ONE, Known_devices, relationship_with_known_device)                          \
+    F(ONE_TO_MANY, List<CalibrationResults_version>, relationship_with_version, "Item_id")
 KORVANE_ENTITY(CalibrationResults)
 
 // One version of a calibration result: the result (JSON) and what it was made with.

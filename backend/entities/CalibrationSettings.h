@@ -11,12 +11,12 @@ class TurbidityCalibrationSetting;
 class TurbidityCalibrationSetting_version;
 
 // A pH calibration setting item and the version in force.
-#define PhCalibrationSetting_FIELDS(F)     \
-    F(ID, QUuid, PhCalibrationSetting_id)  \
-    F(COLUMN, QUuid, current_version_id)   \
-    F(COLUMN, QUuid, created_by_user_uuid) \
-    F(COLUMN, std::string, created_at_ts)  \
-    F(COLUMN, bool, predefined)            \
+#define PhCalibrationSetting_FIELDS(F)                                                                       \
+    F(ID, QUuid, PhCalibrationSetting_id)                                                                    \
+    F(COLUMN, QUuid, current_version_id)                                                                     \
+    F(COLUMN, QUuid, created_by_user_uuid)                                                                   \
+    F(COLUMN, std::string, created_at_ts)                                                                    \
+    F(COLUMN, bool, predefined)                                                                              \
     F(ONE_TO_MANY, List<PhCalibrationSetting_version>, relationship_with_version, "PhCalibrationSetting_id")
 KORVANE_ENTITY(PhCalibrationSetting)
 

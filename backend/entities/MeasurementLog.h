@@ -6,13 +6,13 @@ class MeasurementLogRecord;
 class MeasurementLogSession;
 
 // A measurement-log session: its method, creator, data (JSON) and status.
-#define MeasurementLogSession_FIELDS(F)    \
-    F(ID, QUuid, MeasurementLogSession_id) \
-    F(COLUMN, QUuid, method_setting_id)    \
-    F(COLUMN, std::string, created_at_ts)  \
-    F(COLUMN, QUuid, created_by_user_uuid) \
-    F(COLUMN, std::string, session_data)   \
-    F(COLUMN, std::string, status)         \
+#define MeasurementLogSession_FIELDS(F)                                                                       \
+    F(ID, QUuid, MeasurementLogSession_id)                                                                    \
+    F(COLUMN, QUuid, method_setting_id)                                                                       \
+    F(COLUMN, std::string, created_at_ts)                                                                     \
+    F(COLUMN, QUuid, created_by_user_uuid)                                                                    \
+    F(COLUMN, std::string, session_data)                                                                      \
+    F(COLUMN, std::string, status)                                                                            \
     F(ONE_TO_MANY, KeyedList<MeasurementLogRecord>, list_of_MeasurementLogRecord, "MeasurementLogSession_id")
 KORVANE_ENTITY(MeasurementLogSession)
 

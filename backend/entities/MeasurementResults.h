@@ -6,11 +6,11 @@ class MeasurementResults;
 class MeasurementResults_version;
 
 // A stored measurement result set and the version in force (its id as text).
-#define MeasurementResults_FIELDS(F)           \
-    F(ID, QUuid, MeasurementResults_id)        \
-    F(COLUMN, std::string, current_version_id) \
-    F(COLUMN, QUuid, created_by_user_uuid)     \
-    F(COLUMN, std::string, created_at_ts)      \
+#define MeasurementResults_FIELDS(F)                                                                     \
+    F(ID, QUuid, MeasurementResults_id)                                                                  \
+    F(COLUMN, std::string, current_version_id)                                                           \
+    F(COLUMN, QUuid, created_by_user_uuid)                                                               \
+    F(COLUMN, std::string, created_at_ts)                                                                \
     F(ONE_TO_MANY, List<MeasurementResults_version>, relationship_with_version, "MeasurementResults_id")
 KORVANE_ENTITY(MeasurementResults)
 

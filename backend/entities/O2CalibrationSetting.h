@@ -6,12 +6,12 @@ class O2CalibrationSetting;
 class O2CalibrationSetting_version;
 
 // The oxygen calibration setting item and the version in force.
-#define O2CalibrationSetting_FIELDS(F)     \
-    F(ID, QUuid, O2CalibrationSetting_id)  \
-    F(COLUMN, QUuid, current_version_id)   \
-    F(COLUMN, QUuid, created_by_user_uuid) \
-    F(COLUMN, std::string, created_at_ts)  \
-    F(COLUMN, bool, predefined)            \
+#define O2CalibrationSetting_FIELDS(F)                                                                       \
+    F(ID, QUuid, O2CalibrationSetting_id)                                                                    \
+    F(COLUMN, QUuid, current_version_id)                                                                     \
+    F(COLUMN, QUuid, created_by_user_uuid)                                                                   \
+    F(COLUMN, std::string, created_at_ts)                                                                    \
+    F(COLUMN, bool, predefined)                                                                              \
     F(ONE_TO_MANY, List<O2CalibrationSetting_version>, relationship_with_version, "O2CalibrationSetting_id")
 KORVANE_ENTITY(O2CalibrationSetting)
 

@@ -19,17 +19,17 @@ class PhCalibrationSetting_version;
 KORVANE_ENTITY(PhBuffer)
 
 // One version of a pH buffer: name, points (JSON) and reference point.
-#define PhBuffer_version_FIELDS(F)                      \
-    F(ID, QUuid, PhBuffer_version_id)                   \
-    F(COLUMN, std::string, version)                     \
-    F(COLUMN, std::string, name)                        \
-    F(COLUMN, QUuid, edited_by_user_uuid)               \
-    F(COLUMN, std::string, edited_at_ts)                \
-    F(COLUMN, unsigned int, refrence_bufferpoint_index) \
-    F(COLUMN, std::string, bufferpoints_json)           \
-    F(COLUMN, bool, active)                             \
-    F(MANY_TO_ONE, PhBuffer, PhBuffer_id)               \
-    F(MANY_TO_MANY, List<PhBufferset_version>, list_of_PhBufferset_version,                \
+#define PhBuffer_version_FIELDS(F)                                                                    \
+    F(ID, QUuid, PhBuffer_version_id)                                                                 \
+    F(COLUMN, std::string, version)                                                                   \
+    F(COLUMN, std::string, name)                                                                      \
+    F(COLUMN, QUuid, edited_by_user_uuid)                                                             \
+    F(COLUMN, std::string, edited_at_ts)                                                              \
+    F(COLUMN, unsigned int, refrence_bufferpoint_index)                                               \
+    F(COLUMN, std::string, bufferpoints_json)                                                         \
+    F(COLUMN, bool, active)                                                                           \
+    F(MANY_TO_ONE, PhBuffer, PhBuffer_id)                                                             \
+    F(MANY_TO_MANY, List<PhBufferset_version>, list_of_PhBufferset_version,                           \
       "t_qxee_PhBufferset_version_PhBuffer_version", "PhBuffer_version_id", "PhBufferset_version_id")
 KORVANE_ENTITY(PhBuffer_version)
 
