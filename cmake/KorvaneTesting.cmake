@@ -1,8 +1,9 @@
 # korvane_add_test(<name> LABEL unit|db|e2e SOURCES <src>... [LIBS <lib>...] [TIMEOUT s]
 #                  [RESOURCE_LOCK <name>])
 # One GoogleTest binary per call. Each of its cases is registered with CTest as
-# "<name>.<Suite>.<Case>" (discovered when ctest runs), so that ctest -R picks single cases and
-# runs them in parallel, every case in a process of its own. LABEL, TIMEOUT and RESOURCE_LOCK
+# "<name>.<Suite>.<Case>" (parameterised: "<name>.<Prefix>/<Suite>.<Case>/<index>"), discovered
+# when ctest runs, so that ctest -R picks single cases and runs them in parallel, every case in
+# a process of its own. LABEL, TIMEOUT and RESOURCE_LOCK
 # hold for every case; RESOURCE_LOCK serialises the cases that share one machine-wide resource
 # (korvane-ledgerd's locks, one simulator or port for a whole binary).
 enable_testing()
@@ -25,6 +26,7 @@ function(korvane_add_test name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT 30
                        PROPERTIES ${properties})
 endfunction()
