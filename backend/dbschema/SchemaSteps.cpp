@@ -1,8 +1,11 @@
 #include "dbschema/SchemaSteps.h"
 
 #include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbschema/SchemaUpdater_0_0_12.h"
+#include "dbschema/SchemaUpdater_0_0_13.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
+#include "dbschema/SchemaUpdater_0_0_2.h"
 
 namespace korvane::tessaro::dblayer {
 
@@ -15,6 +18,9 @@ dbcore::SchemaUpdaterFactory factoryOf(const std::shared_ptr<dbcore::DbCoreManag
 
 void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manager) {
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_1>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_2>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_12>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_13>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_15>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_17>(manager));
 }
