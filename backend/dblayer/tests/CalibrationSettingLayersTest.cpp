@@ -3,10 +3,13 @@
 #include "EntityTables.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "dblayer/DbTurbCalibrationManagement.h"
+#include "dblayer/DbO2CalibrationManagement.h"
+#include "dbschema/Schema_0_0_13.h"
 #include "projectconfig/TessaroProjectConfig.h"
 
 using korvane::dblayer::DbCondCalibrationManagement;
 using korvane::dblayer::DbTurbCalibrationManagement;
+using korvane::dblayer::DbO2CalibrationManagement;
 using korvane::entitytest::EntityDb;
 using korvane::entitytest::runSql;
 
@@ -240,6 +243,67 @@ TEST_F(SettingLayers, ResultRemovalIsOneTransaction) {
     cond->DeleteCondCalibrationResult(request, &deleted);
     ASSERT_TRUE(deleted.successfull()) << deleted.DebugString();
     EXPECT_EQ(scalar(rows), "0");
+}
+
+// The oxygen tables as they are before schema version 0.0.13.
+class O2SettingLayer : public SettingLayers {
+protected:
+    static void SetUpTestSuite() { createDatabase("o2_setting_layer", false); }
+};
+
+TEST_F(O2SettingLayer, TheOlderColumnSetWritesTheDefaultAndTheVersionsFollow) {
+    auto o2 = layer<DbO2CalibrationManagement>("O2");
+    const auto setting = *korvane::tessaro::projectconfig::TessaroProjectConfig().getO2CalibrationSetting();
+    const QUuid item = id("{bbbbbbbb-0000-1000-b000-000000000000}");
+    const QUuid first = id("{b001e79c-466c-47e3-85e9-1abe83b78b01}");
+    DbO2CalibrationManagement::CreateUpateResponse inserted;
+    o2->InsertO2CalibrationSetting(setting, &inserted, item, first);
+    ASSERT_TRUE(inserted.status().successfull()) << inserted.DebugString();
+    // The same item again: refused, and no version is written without it.
+    DbO2CalibrationManagement::CreateUpateResponse again;
+    o2->InsertO2CalibrationSetting(setting, &again, item, QUuid::createUuid());
+    EXPECT_FALSE(again.status().successfull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_O2CalibrationSetting_version"), "1");
+
+    ASSERT_EQ(runSql(db, korvane::tessaro::dblayer::kO2CalibrationSettingVersionZeroCalColumn), "");
+    DbO2CalibrationManagement::O2CalibrationSettingResponse current;
+    o2->GetO2CalibrationSetting(&current);
+    ASSERT_TRUE(current.status().successfull()) << current.DebugString();
+    const auto& read = current.o2calibrationsetting();
+    EXPECT_TRUE(read.has_zero_cal());
+    EXPECT_FALSE(read.zero_cal());
+    EXPECT_EQ(read.calibprocedure(), proto::korvane::ds::o2cal::O2CALIB_PROCEDURE_DOSAT);
+    EXPECT_EQ(read.referencevalue(), 9.2);
+    EXPECT_EQ(read.header().createdbyuseruuid(), "{92b29708-4434-4bf8-93cf-384e53858ab2}");
+    EXPECT_EQ(read.header().createdatts(), "2023-12-15T12:09:37+0000");
+    EXPECT_EQ(read.header().itemversionuuid(), first.toString().toStdString());
+
+    // An update naming another item still belongs to the looked-up one; procedure 0 is "".
+    auto changed = setting;
+    changed.mutable_header()->set_itemuuid(QUuid::createUuid().toString().toStdString());
+    changed.mutable_header()->set_version("2");
+    changed.set_calibprocedure(proto::korvane::ds::o2cal::O2CALIB_PROCEDURE_UNKNOWN);
+    changed.set_zero_cal(true);
+    const QUuid second = QUuid::createUuid();
+    DbO2CalibrationManagement::CreateUpateResponse updated;
+    o2->UpdateO2CalibrationSetting(changed, &updated, second);
+    ASSERT_TRUE(updated.status().successfull()) << updated.DebugString();
+    EXPECT_EQ(updated.itemversionuuidpair().itemuuid(), item.toString().toStdString());
+    EXPECT_EQ(o2->GetO2CalibrationSettingVersionCount(), 2);
+    EXPECT_EQ(scalar("SELECT '[' || calib_procedure || ']' || zero_cal FROM t_O2CalibrationSetting_version WHERE "
+                     "version = '2'"),
+              "[]true");
+    DbO2CalibrationManagement::UniqueID request;
+    request.set_uuid(second.toString(QUuid::WithoutBraces).toStdString());
+    DbO2CalibrationManagement::O2CalibrationSettingResponse specific;
+    o2->GetASpecificVersionOfO2CalibrationSetting(request, &specific);
+    ASSERT_TRUE(specific.status().successfull());
+    EXPECT_EQ(specific.o2calibrationsetting().calibprocedure(), 0);
+    EXPECT_TRUE(specific.o2calibrationsetting().zero_cal());
+    EXPECT_EQ(specific.o2calibrationsetting().header().createdatts(), "2023-12-15T12:09:37+0000");
+    DbO2CalibrationManagement::UniqueIDListResponse all;
+    o2->GetAllVersionsOfO2CalibrationSetting(&all);
+    EXPECT_EQ(all.uuids_size(), 2);
 }
 
 }  // namespace
