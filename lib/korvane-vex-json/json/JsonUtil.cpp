@@ -100,23 +100,26 @@ std::string JsonUtil::toJsonString(const JsonUtil& record) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-bool JsonUtil::fromJsonString(JsonUtil& record, std::string_view text, std::string* errorText) {
+bool JsonUtil::parseDocument(JsonDocument& document, std::string_view text, std::string* errorText) {
     if (text.size() > kMaxJsonDocumentBytes) {
         if (errorText) *errorText = "JSON document too large (" + std::to_string(text.size()) + " bytes)";
         return false;
     }
-    JsonAllocator allocator(kChunkBytes);
-    JsonDocument document(&allocator);
     rapidjson::MemoryStream bytes(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
     // Iterative parsing keeps a hostile nesting depth off the call stack.
     document.ParseStream<rapidjson::kParseIterativeFlag>(stream);
-    if (document.HasParseError()) {
-        if (errorText)
-            *errorText = std::string("JSON parse error: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-                         " (offset " + std::to_string(document.GetErrorOffset()) + ")";
-        return false;
-    }
+    if (!document.HasParseError()) return true;
+    if (errorText)
+        *errorText = std::string("JSON parse error: ") + rapidjson::GetParseError_En(document.GetParseError()) +
+                     " (offset " + std::to_string(document.GetErrorOffset()) + ")";
+    return false;
+}
+
+bool JsonUtil::fromJsonString(JsonUtil& record, std::string_view text, std::string* errorText) {
+    JsonAllocator allocator(kChunkBytes);
+    JsonDocument document(&allocator);
+    if (!parseDocument(document, text, errorText)) return false;
     if (!document.IsObject()) {
         if (errorText) *errorText = "JSON root must be an object";
         return false;

@@ -38,6 +38,9 @@ public:
     // Strict JSON object text into the record; true only when it read without any problem.
     static bool fromJsonString(JsonUtil& record, std::string_view text, std::string* errorText = nullptr);
 
+    // Parses strict JSON without recursion; refuses texts over kMaxJsonDocumentBytes.
+    static bool parseDocument(JsonDocument& document, std::string_view text, std::string* errorText = nullptr);
+
     // Member lookup: "expected JSON object" for a non-object, "missing required field" when
     // a required member is absent.
     static const JsonValue* findMember(const JsonValue& object, const char* name, JsonErrors& errors,
