@@ -61,6 +61,11 @@ void ScriptedHttpServer::answer(int status, std::string body) {
     script.push_back({status, std::move(body)});
 }
 
+void ScriptedHttpServer::respondWith(std::function<Answer(const Received&)> function) {
+    std::lock_guard lock(mutex);
+    responder = std::move(function);
+}
+
 std::vector<ScriptedHttpServer::Received> ScriptedHttpServer::received() {
     std::lock_guard lock(mutex);
     return log;
@@ -69,7 +74,7 @@ std::vector<ScriptedHttpServer::Received> ScriptedHttpServer::received() {
 ScriptedHttpServer::Answer ScriptedHttpServer::nextAnswer(Received request) {
     std::lock_guard lock(mutex);
     log.push_back(std::move(request));
-    if (script.empty()) return {};
+    if (script.empty()) return responder ? responder(log.back()) : Answer{};
     Answer answer = script.front();
     script.pop_front();
     return answer;

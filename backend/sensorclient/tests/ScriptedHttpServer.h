@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,12 +35,15 @@ public:
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(boundPort); }
     // The answers of the next requests, in order; without one, 200 with an empty body.
     void answer(int status, std::string body = {});
+    // Answers every request not scripted by answer() through this function.
+    void respondWith(std::function<Answer(const Received&)> responder);
     std::vector<Received> received();
     Answer nextAnswer(Received request);
 
 private:
     std::mutex mutex;
     std::deque<Answer> script;
+    std::function<Answer(const Received&)> responder;
     std::vector<Received> log;
     std::unique_ptr<Poco::Net::HTTPServer> server;
     uint16_t boundPort = 0;
