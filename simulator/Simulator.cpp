@@ -110,6 +110,7 @@ void Simulator::serveChannel(Channel& channel) {
 
 std::string Simulator::controlCommand(const std::string& line) {
     if (line.rfind("analog ", 0) == 0) return analog ? analog->control(line.substr(7)) : "error: no analog board\n";
+    if (line.rfind("sensor ", 0) == 0) return sensorControl(line.substr(7));
     char verb[16] = {};
     unsigned hubPort = 0;
     if (std::sscanf(line.c_str(), "%15s %u", verb, &hubPort) != 2) return "error: expected 'query N' or 'cycle N'\n";
