@@ -336,9 +336,11 @@ TEST_F(MeasurementService, SensorManagerAddressIsCheckedPersistedAndReadAtStart)
         {"a b:80", false},     {"host:0", false},          {"host:65536", false},            {"user@host:80", false},
         {"host:80/path", false}, {"", false},              {" host:80", false},              {good, true},
     };
+    std::string current = "127.0.0.1:8000";
     for (const auto& c : cases) {
         EXPECT_EQ(setAddress(c.address).successfull(), c.accepted) << c.address;
-        EXPECT_EQ(getAddress(), c.accepted ? c.address : good) << c.address;
+        if (c.accepted) current = c.address;
+        EXPECT_EQ(getAddress(), current) << c.address;
     }
     std::ifstream file(config + "/vex-sensor/measurement.properties");
     std::stringstream text;
