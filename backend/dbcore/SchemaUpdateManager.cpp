@@ -70,7 +70,8 @@ bool SchemaUpdateManager::applyUpdate(SchemaUpdaterInterface& step) {
             return false;
         }
         versionStore.setSchemaVersion(version, connection);
-        if (!orm::commitTransaction(connection)) {
+        // A step may have committed the transaction itself; then there is nothing left to commit.
+        if (orm::inTransaction(connection) && !orm::commitTransaction(connection)) {
             logging::logError() << "SchemaUpdateManager: Failed to commit transaction: "
                                 << connection.lastError().text().toStdString();
             return false;

@@ -159,6 +159,21 @@ TEST_F(SchemaFramework, UnreadableVersionOfADatabaseWithTablesStopsTheStart) {
     EXPECT_TRUE(applied.empty());
 }
 
+// Steps that commit the framework's transaction themselves (on the connection, as the real
+// steps do before they write rows through layers) succeed, and what they committed stays.
+TEST_F(SchemaFramework, StepThatCommitsTheTransactionItselfSucceeds) {
+    auto m = newManager();
+    addTableStep(*m, 1);
+    m->registerSchemaUpdater([] {
+        return std::make_unique<TestStep>(TlVersion(0, 0, 2), [](QSqlDatabase& c) {
+            return exec(c, "CREATE TABLE t_committed (id TEXT)") && c.commit();
+        });
+    });
+    ASSERT_TRUE(m->initialize(TlVersion(0, 0, 2), store(*m)));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 2));
+    EXPECT_EQ(tables().count("t_committed"), 1u);
+}
+
 // The start-up target is the end of the unbroken chain from 0.0.1, at most 0.0.20.
 TEST_F(SchemaFramework, StartupTargetIsTheLastStepOfTheUnbrokenChain) {
     std::vector<int> all;
