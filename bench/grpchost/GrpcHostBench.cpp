@@ -1,6 +1,6 @@
 // Calls per second and median latency of GetAllMethodSettings (20 stored methods):
 //  - through korvane-ledgerd's host and service over loopback, 1 and 16 clients;
-//  - the same layer query called directly from 16 threads in this process;
+//  - the same layer query called directly from 1 and 16 threads in this process;
 //  - the same host answering a fixed reply, 1 and 16 clients (the host's own ceiling).
 // Logging is set up as the backend's: payload lines at trace level into the debug log.
 #include "BenchDatabase.h"
@@ -142,11 +142,13 @@ int main(int argc, char** argv) {
         auto host = startHost(std::make_shared<MethodSettingManagementServiceImpl>(layer, true));
         print("service over loopback, 1 client", overChannel(host->address(), 1));
         print("service over loopback, 16 clients", overChannel(host->address(), 16));
-        const Figures direct = measure(16, [&](int) {
+        const auto directCall = [&](int) {
             ListResponse list;
             layer->GetAllMethodSettings(&list);
             return list.status().successfull() && list.methodsettings_size() == METHODS;
-        });
+        };
+        print("layer called directly, 1 thread", measure(1, directCall));
+        const Figures direct = measure(16, directCall);
         print("layer called directly, 16 threads", direct);
         const Figures sixteen = overChannel(host->address(), 16);
         std::printf("16 clients over loopback reach %.0f %% of the direct layer rate\n",
