@@ -31,6 +31,11 @@ bool Simulator::enableAnalogBoard(const std::string& settings, std::string& erro
     return analog->configure(settings, error);
 }
 
+bool Simulator::enableBulpBoard(const std::string& settings, std::string& error) {
+    if (!bulp) bulp = std::make_unique<SimBulpServer>();
+    return bulp->configure(settings, error);
+}
+
 bool Simulator::start(std::string& error) {
     started = std::chrono::steady_clock::now();
     const char letters[] = {'A', 'B'};
@@ -61,6 +66,7 @@ bool Simulator::start(std::string& error) {
         }
     }
     if (analog && !analog->start(error)) return false;
+    if (bulp && !bulp->start(error)) return false;
     if (!links.empty()) writeLinks();
     return true;
 }
@@ -86,6 +92,11 @@ void Simulator::writeLinks() {
         fs::remove(board, ignored);
         fs::create_symlink(analog->ptyPath(), board, ignored);
     }
+    if (bulp) {
+        const fs::path board = dir / "bulp";
+        fs::remove(board, ignored);
+        fs::create_symlink(bulp->ptyPath(), board, ignored);
+    }
 }
 
 std::vector<std::string> Simulator::ptyPaths() const {
@@ -110,6 +121,7 @@ void Simulator::serveChannel(Channel& channel) {
 
 std::string Simulator::controlCommand(const std::string& line) {
     if (line.rfind("analog ", 0) == 0) return analog ? analog->control(line.substr(7)) : "error: no analog board\n";
+    if (line.rfind("bulp ", 0) == 0) return bulp ? bulp->control(line.substr(5)) : "error: no power board\n";
     char verb[16] = {};
     unsigned hubPort = 0;
     if (std::sscanf(line.c_str(), "%15s %u", verb, &hubPort) != 2) return "error: expected 'query N' or 'cycle N'\n";
