@@ -3,7 +3,7 @@
 #include "PtyEndpoint.h"
 #include "SimAdapter.h"
 #include "SimAnalogBoardServer.h"
-#include "SimBulpServer.h"
+#include "SimCoprocessor.h"
 #include "SimScenario.h"
 
 #include <atomic>
@@ -39,6 +39,7 @@ private:
     struct Channel {
         std::unique_ptr<SimAdapter> adapter;
         std::unique_ptr<PtyEndpoint> pty;
+        std::unique_ptr<SimCoprocessor> coprocessor;
         std::string input;
     };
 
@@ -53,7 +54,7 @@ private:
     std::string links;
     std::vector<Channel> channels;
     std::unique_ptr<SimAnalogBoardServer> analog;
-    std::unique_ptr<SimBulpServer> bulp;
+    std::unique_ptr<SimCoprocessor> bulp;
     int controlFd = -1;
     std::chrono::steady_clock::time_point started;
 };

@@ -51,6 +51,9 @@ Simulated sensor adapters on pseudo-terminals for korvane-probelinkd.
                        count=<n> (-1 = until changed); pace=<baud>.
                        Control socket: "bulp <settings>", "bulp history",
                        "bulp dump <path>", "bulp bytes".
+                       Each adapter carries such a co-processor too: "A.1000" and "A.1250"
+                       enter its bootloader on the adapter's pty, "A.2007#<text>" stores a
+                       text that "A.2006" returns; control with "adapter A <settings>" etc.
   -h, --help           this text
 
 Scenario file:

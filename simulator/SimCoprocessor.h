@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,23 +16,35 @@
 
 namespace korvane::sim {
 
-// The power and base board on a pseudo-terminal of its own: its application speaks inter-module
-// frames, SET_BOOTLOADER_STATE hands the line to the bootloader until it starts the
-// application again. Served by its own thread.
+// A co-processor board with its bootloader, served by a thread of its own.
+// The power board has a pseudo-terminal of its own: its application speaks inter-module frames,
+// and SET_BOOTLOADER_STATE hands the line to the bootloader until it starts the application
+// again. A sensor adapter's co-processor shares the adapter's pty: the simulator's main loop
+// serves the adapter and passes it the entry lines (adapterLine); while the bootloader runs, this
+// thread owns the line.
 //
 // Settings as for SimPowerBoard and SimBootloader, plus
 //   fault=none|silence|crc|busy|nak|lost|badsum|flash|reset with count=<n> (default 1, -1 until
 //   the next fault setting); pace=<baud> (0 = off) paces both directions to the wire.
-class SimBulpServer {
+class SimCoprocessor {
 public:
-    SimBulpServer();
-    ~SimBulpServer();
+    // The power board on a pty of its own.
+    SimCoprocessor();
+    // The co-processor of a sensor adapter on the adapter's pty master.
+    explicit SimCoprocessor(int adapterFd);
+    ~SimCoprocessor();
+    SimCoprocessor(const SimCoprocessor&) = delete;
+    SimCoprocessor& operator=(const SimCoprocessor&) = delete;
 
     bool configure(const std::string& settings, std::string& error);
     bool start(std::string& error);
-    const std::string& ptyPath() const { return pty.slavePath(); }
-    // One control line after "bulp": settings, "history", "dump <path>" or "bytes".
+    std::string ptyPath() const { return pty ? pty->slavePath() : std::string(); }
+    // One control line after "bulp" or "adapter X": settings, "history", "dump <path>" or "bytes".
     std::string control(const std::string& arguments);
+    // Adapter only: the reply to a request line that belongs to the co-processor.
+    std::optional<std::string> adapterLine(const std::string& line);
+    // Adapter only: true while the bootloader owns the pty.
+    bool ownsLine() const { return bootloaderOwnsLine; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -45,6 +59,9 @@ private:
     };
 
     void run();
+    int lineFd() const { return pty ? pty->masterFd() : adapterFd; }
+    void writeLine(const std::vector<uint8_t>& bytes);
+    void setMode(Mode next);
     void readInput();
     void processDue();
     void receiveByte(uint8_t byte);
@@ -58,7 +75,10 @@ private:
     int pollTimeoutMs() const;
     Clock::duration byteTime() const;
 
-    PtyEndpoint pty;
+    std::unique_ptr<PtyEndpoint> pty;
+    const int adapterFd = -1;
+    std::atomic<bool> bootloaderOwnsLine{false};
+    std::string storedText;
     std::mutex mutex;
     SimPowerBoard board;
     SimBootloader loader;

@@ -1,4 +1,4 @@
-#include "SimBulpServer.h"
+#include "SimCoprocessor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,14 +22,16 @@ const char* const kFaults[] = {"none", "silence", "crc", "busy", "nak", "lost", 
 
 }  // namespace
 
-SimBulpServer::SimBulpServer() = default;
+SimCoprocessor::SimCoprocessor() : pty(std::make_unique<PtyEndpoint>()) {}
 
-SimBulpServer::~SimBulpServer() {
+SimCoprocessor::SimCoprocessor(int fd) : adapterFd(fd) {}
+
+SimCoprocessor::~SimCoprocessor() {
     stopping = true;
     if (worker.joinable()) worker.join();
 }
 
-bool SimBulpServer::configure(const std::string& settings, std::string& error) {
+bool SimCoprocessor::configure(const std::string& settings, std::string& error) {
     std::lock_guard<std::mutex> lock(mutex);
     Fault next;
     next.remaining = 1;
@@ -71,8 +73,8 @@ bool SimBulpServer::configure(const std::string& settings, std::string& error) {
     return true;
 }
 
-bool SimBulpServer::start(std::string& error) {
-    if (!pty.ok()) {
+bool SimCoprocessor::start(std::string& error) {
+    if (pty && !pty->ok()) {
         error = std::string("cannot open a pseudo-terminal for the power board: ") + std::strerror(errno);
         return false;
     }
@@ -80,7 +82,49 @@ bool SimBulpServer::start(std::string& error) {
     return true;
 }
 
-std::string SimBulpServer::control(const std::string& arguments) {
+void SimCoprocessor::setMode(Mode next) {
+    mode = next;
+    bootloaderOwnsLine = !pty && mode != Mode::Application;
+}
+
+void SimCoprocessor::writeLine(const std::vector<uint8_t>& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(lineFd(), bytes.data() + written, bytes.size() - written);
+        if (n <= 0) return;
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+// The sensor adapter's co-processor requests: the bootloader entry pair and the stored text.
+std::optional<std::string> SimCoprocessor::adapterLine(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex);
+    // Bytes of a bootloader frame sent while the application ran may still lead the line.
+    std::string request = line.substr(0, line.find("\r\n"));
+    const auto lastControl = std::find_if(request.rbegin(), request.rend(),
+                                          [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    request.erase(request.begin(), lastControl.base());
+    if (request == "A.1000" || request == "A.1250") {
+        received.push_back(request);
+        if (request == "A.1250") setMode(Mode::Bootloader);
+        return "!\r\n";
+    }
+    // Once an image with a version text runs, the adapter reports that version.
+    const std::string flashed = loader.applicationVersion();
+    if (request == "A.2001" && !flashed.empty()) return "I.21#" + flashed.substr(1) + "\r\n";
+    if (request == "A.2006") {
+        received.push_back(request);
+        return "I.26#," + storedText + "\r\n";
+    }
+    if (request.rfind("A.2007#", 0) == 0) {
+        received.push_back("A.2007");
+        storedText = request.substr(7);
+        return "!\r\n";
+    }
+    return std::nullopt;
+}
+
+std::string SimCoprocessor::control(const std::string& arguments) {
     if (arguments.rfind("dump ", 0) == 0) {
         std::lock_guard<std::mutex> lock(mutex);
         std::ofstream out(arguments.substr(5), std::ios::binary | std::ios::trunc);
@@ -102,29 +146,29 @@ std::string SimBulpServer::control(const std::string& arguments) {
     return configure(arguments, error) ? "ok\n" : "error: " + error + "\n";
 }
 
-SimBulpServer::Clock::duration SimBulpServer::byteTime() const {
+SimCoprocessor::Clock::duration SimCoprocessor::byteTime() const {
     if (pace <= 0) return Clock::duration::zero();
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(kBitsPerByte) / pace));
 }
 
-bool SimBulpServer::faultActive(const char* type) const { return fault.type == type && fault.remaining != 0; }
+bool SimCoprocessor::faultActive(const char* type) const { return fault.type == type && fault.remaining != 0; }
 
 // Uses up one occurrence of the fault when it is active.
-bool SimBulpServer::takeFault(const char* type) {
+bool SimCoprocessor::takeFault(const char* type) {
     if (!faultActive(type)) return false;
     if (fault.remaining > 0) --fault.remaining;
     return true;
 }
 
-void SimBulpServer::queueOutput(std::vector<uint8_t> bytes, int delayMs) {
+void SimCoprocessor::queueOutput(std::vector<uint8_t> bytes, int delayMs) {
     outgoing.push_back({Clock::now() + std::chrono::milliseconds(delayMs), std::move(bytes)});
 }
 
-bool SimBulpServer::requestStarting() const {
+bool SimCoprocessor::requestStarting() const {
     return mode == Mode::Application ? frameInput.empty() : !loader.receiving();
 }
 
-void SimBulpServer::receiveByte(uint8_t byte) {
+void SimCoprocessor::receiveByte(uint8_t byte) {
     const auto now = Clock::now();
     if (mode == Mode::Resetting) return;
     if (requestStarting() && takeFault("lost")) {
@@ -140,7 +184,7 @@ void SimBulpServer::receiveByte(uint8_t byte) {
     else serveBootloader(byte);
 }
 
-void SimBulpServer::serveApplication(uint8_t byte) {
+void SimCoprocessor::serveApplication(uint8_t byte) {
     frameInput.push_back(byte);
     intermodule::Frame frame;
     std::size_t consumed = 0;
@@ -155,10 +199,10 @@ void SimBulpServer::serveApplication(uint8_t byte) {
     auto bytes = intermodule::BuildFrame(frame.command, payload);
     if (takeFault("crc")) bytes.back() ^= 0xFF;
     queueOutput(std::move(bytes));
-    if (answer.enterBootloader) mode = Mode::Bootloader;
+    if (answer.enterBootloader) setMode(Mode::Bootloader);
 }
 
-void SimBulpServer::serveBootloader(uint8_t byte) {
+void SimCoprocessor::serveBootloader(uint8_t byte) {
     const auto request = loader.feed(byte);
     if (!request) return;
     received.push_back("btl" + std::to_string(request->code));
@@ -178,19 +222,19 @@ void SimBulpServer::serveBootloader(uint8_t byte) {
         queueOutput(std::move(reply.bytes), reply.delayMs);
     }
     if (answer.startApplication) {
-        mode = Mode::Application;
+        setMode(Mode::Application);
         const auto version = loader.applicationVersion();
         if (!version.empty()) board.setVersion(version);
     }
     if (answer.programmedBlock && faultActive("reset") && --fault.remaining == 0) {
-        mode = Mode::Resetting;
+        setMode(Mode::Resetting);
         resetUntil = Clock::now() + kResetSilence;
     }
 }
 
-void SimBulpServer::readInput() {
+void SimCoprocessor::readInput() {
     uint8_t buffer[512];
-    const ssize_t n = ::read(pty.masterFd(), buffer, sizeof buffer);
+    const ssize_t n = ::read(lineFd(), buffer, sizeof buffer);
     if (n <= 0) return;
     const auto now = Clock::now();
     for (ssize_t i = 0; i < n; ++i) {
@@ -200,10 +244,10 @@ void SimBulpServer::readInput() {
     bytesIn += static_cast<unsigned long long>(n);
 }
 
-void SimBulpServer::processDue() {
+void SimCoprocessor::processDue() {
     const auto now = Clock::now();
     if (mode == Mode::Resetting && now >= resetUntil) {
-        mode = Mode::Bootloader;
+        setMode(Mode::Bootloader);
         loader.resetParser();
     }
     if (incoming.empty() && (!frameInput.empty() || loader.receiving()) && now - lastByte > kStall) {
@@ -218,13 +262,13 @@ void SimBulpServer::processDue() {
     }
 }
 
-void SimBulpServer::writeDue() {
+void SimCoprocessor::writeDue() {
     std::stable_sort(outgoing.begin(), outgoing.end(), [](const Timed& a, const Timed& b) { return a.due < b.due; });
     const auto now = Clock::now();
     while (!outgoing.empty() && outgoing.front().due <= now && outputFree <= now) {
         const auto& bytes = outgoing.front().bytes;
         if (mode != Mode::Resetting) {
-            pty.writeAll(std::string(bytes.begin(), bytes.end()));
+            writeLine(bytes);
             bytesOut += bytes.size();
             outputFree = now + byteTime() * static_cast<int>(bytes.size());
         }
@@ -232,7 +276,7 @@ void SimBulpServer::writeDue() {
     }
 }
 
-int SimBulpServer::pollTimeoutMs() const {
+int SimCoprocessor::pollTimeoutMs() const {
     auto next = Clock::now() + std::chrono::milliseconds(kIdlePollMs);
     if (!incoming.empty()) next = std::min(next, incoming.front().due);
     for (const auto& timed : outgoing) next = std::min(next, std::max(timed.due, outputFree));
@@ -242,14 +286,16 @@ int SimBulpServer::pollTimeoutMs() const {
     return static_cast<int>(std::clamp<long long>(wait, 0, kIdlePollMs));
 }
 
-void SimBulpServer::run() {
+void SimCoprocessor::run() {
     while (!stopping) {
         int timeout;
         {
             std::lock_guard<std::mutex> lock(mutex);
             timeout = pollTimeoutMs();
         }
-        pollfd fd{pty.masterFd(), POLLIN, 0};
+        // An adapter's line is the main loop's while the application runs.
+        const bool reading = pty || ownsLine();
+        pollfd fd{reading ? lineFd() : -1, POLLIN, 0};
         const int ready = ::poll(&fd, 1, timeout);
         std::lock_guard<std::mutex> lock(mutex);
         if (ready > 0 && (fd.revents & POLLIN)) readInput();
