@@ -1,5 +1,7 @@
 #include "SimPowerBoard.h"
 
+#include "MessageBytes.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -7,24 +9,13 @@ namespace korvane::sim {
 
 namespace {
 
-intermodule::Bytes serialise(const google::protobuf::Message& message) {
-    intermodule::Bytes bytes(message.ByteSizeLong());
-    message.SerializeToArray(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
-}
-
 intermodule::Bytes reply(uint16_t command, TrmReplyCode code, TrmError error = NO_ERROR, uint64_t payload = 0) {
     TrmMessageReply message;
     message.set_command(static_cast<TrmCommand>(command));
     message.set_reply_code(code);
     message.set_error(error);
     message.set_payload(payload);
-    return serialise(message);
-}
-
-template <typename Message>
-bool parse(const intermodule::Bytes& payload, Message& message) {
-    return message.ParseFromArray(payload.data(), static_cast<int>(payload.size()));
+    return intermodule::ToBytes(message);
 }
 
 bool numbers(const std::string& text, std::vector<uint64_t>& values) {
@@ -114,16 +105,16 @@ SimPowerBoard::Answer SimPowerBoard::handle(const intermodule::Frame& request) {
     case GET_DEVICE_TYPE:
         return {reply(command, REPLY_EXECUTED, NO_ERROR, DEVICETYPE_BULP)};
     case GET_SW_VERSION:
-        return {serialise(version)};
+        return {intermodule::ToBytes(version)};
     case GET_SERIAL_NUMBER:
-        return {serialise(serialNumber)};
+        return {intermodule::ToBytes(serialNumber)};
     case GET_MANUFACTURING_INFO:
-        return {serialise(manufacturing)};
+        return {intermodule::ToBytes(manufacturing)};
     case SET_SERIAL_NUMBER:
-        if (!parse(payload, serialNumber)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
+        if (!intermodule::FromBytes(payload, serialNumber)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
         return {reply(command, REPLY_EXECUTED)};
     case SET_MANUFACTURING_INFO:
-        if (!parse(payload, manufacturing)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
+        if (!intermodule::FromBytes(payload, manufacturing)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
         return {reply(command, REPLY_EXECUTED)};
     case BULP_READ_CURRENT: {
         const uint64_t current = currents[nextCurrent];
@@ -132,21 +123,21 @@ SimPowerBoard::Answer SimPowerBoard::handle(const intermodule::Frame& request) {
     }
     case BULP_ALWAYS_POWERED: {
         TrmBULPSetAlwaysOn received;
-        if (!parse(payload, received)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
+        if (!intermodule::FromBytes(payload, received)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
         alwaysOn = received.active();
         return {reply(command, REPLY_EXECUTED)};
     }
     case BULP_SET_TIMER_VALUES: {
         TrmBULPSetTimerValues received;
-        if (!parse(payload, received)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
+        if (!intermodule::FromBytes(payload, received)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
         if (!timersFixed) timers = received;
         return {reply(command, REPLY_EXECUTED)};
     }
     case BULP_READ_TIMER_VALUES:
-        return {serialise(timers)};
+        return {intermodule::ToBytes(timers)};
     case SET_BOOTLOADER_STATE: {
         TrmSetBootloaderState received;
-        if (!parse(payload, received)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
+        if (!intermodule::FromBytes(payload, received)) return {reply(command, REPLY_EXECUTED, ERROR_PAYLOAD)};
         return {reply(command, REPLY_EXECUTED), received.load_new_programm()};
     }
     default:

@@ -8,6 +8,7 @@
 #include "VexComm.h"
 #include "WaitUntil.h"
 #include "FirmwareVersion.h"
+#include "korvane_inter_lab_comm.pb.h"
 
 #include <QSerialPortInfo>
 #include <QTextStream>
@@ -57,7 +58,7 @@ bool enterBootloaderVex(const std::string& port) {
 
 bool waitForBootloader(int32_t deviceType, std::string& port, UpdateFile& file, int& pollCounter) {
     sleepMs(1000);
-    if (deviceType == kDeviceVex) {
+    if (deviceType == DEVICETYPE_VEX) {
         const std::string found = firstVexBootloaderPort();
         if (!found.empty()) port = found;
     }
@@ -69,8 +70,8 @@ bool waitForBootloader(int32_t deviceType, std::string& port, UpdateFile& file, 
 }
 
 uint64_t readFirmwareVersion(int32_t deviceType, std::string& port) {
-    if (deviceType == kDeviceVex) return readVexVersion(port);
-    if (deviceType != kDeviceBulp) return kNoVersion;
+    if (deviceType == DEVICETYPE_VEX) return readVexVersion(port);
+    if (deviceType != DEVICETYPE_BULP) return kNoVersion;
     if (port.empty()) port = kBulpPort;
     return korvane::dozividadora::readBoardFirmwareVersion(port, true);
 }

@@ -6,9 +6,8 @@
 
 class UpdateFile;
 
-// The two co-processor boards as the updater reaches them.
-constexpr int32_t kDeviceBulp = 1000;  // DEVICETYPE_BULP
-constexpr int32_t kDeviceVex = 1001;   // DEVICETYPE_VEX
+// The two co-processor boards as the updater reaches them, by their TrmDeviceType numbers
+// (DEVICETYPE_BULP, DEVICETYPE_VEX).
 constexpr const char* kBulpPort = "/dev/ttymxc0";
 constexpr uint16_t kVexProductId = 1001;
 constexpr uint16_t kVexBootloaderProductId = 11001;

@@ -1,17 +1,16 @@
 #include "SimBoardFixture.h"
 
+#include "SimControl.h"
+
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
 #include <Poco/StreamCopier.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace korvane::dozividadora::testing {
@@ -36,24 +35,7 @@ void SimBoardFixture::startSimulator(std::vector<std::string> arguments) {
     uartA = sim->valueOf("uartA");
 }
 
-std::string SimBoardFixture::control(const std::string& line) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = dir + "/ctl";
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string text = line + "\n";
-        if (::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
-            char buffer[4096];
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return answer;
-}
+std::string SimBoardFixture::control(const std::string& line) { return simControl(dir + "/ctl", line); }
 
 SimBoardFixture::Run SimBoardFixture::run(const std::string& program, const std::vector<std::string>& arguments) {
     Poco::Pipe output;

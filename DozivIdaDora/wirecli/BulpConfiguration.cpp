@@ -1,5 +1,6 @@
 #include "BulpConfiguration.h"
 
+#include "MessageBytes.h"
 #include "korvane_inter_lab_comm.pb.h"
 
 #include <google/protobuf/util/json_util.h>
@@ -15,12 +16,6 @@ namespace {
 
 using dozividadora::Bytes;
 
-Bytes serialise(const google::protobuf::Message& message) {
-    Bytes bytes(message.ByteSizeLong());
-    message.SerializeToArray(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
-}
-
 // Sends the request and hands back the answer's payload; false (after the message) when none came.
 bool exchange(CliOptions& options, uint16_t command, const Bytes& request, Bytes& answer) {
     options.transport->sendMessage(command, request);
@@ -34,13 +29,13 @@ bool exchange(CliOptions& options, uint16_t command, const Bytes& request, Bytes
 }
 
 bool executed(const Bytes& answer, TrmCommand command, TrmMessageReply& reply) {
-    return reply.ParseFromArray(answer.data(), static_cast<int>(answer.size())) &&
+    return intermodule::FromBytes(answer, reply) &&
            reply.reply_code() == REPLY_EXECUTED && reply.command() == command && reply.error() == NO_ERROR;
 }
 
 bool applyAlwaysOn(CliOptions& options, const TrmBULPSetAlwaysOn& alwaysOn) {
     Bytes answer;
-    if (!exchange(options, BULP_ALWAYS_POWERED, serialise(alwaysOn), answer)) return false;
+    if (!exchange(options, BULP_ALWAYS_POWERED, intermodule::ToBytes(alwaysOn), answer)) return false;
     TrmMessageReply reply;
     if (!executed(answer, BULP_ALWAYS_POWERED, reply)) {
         std::cerr << "Error executing command: " << TrmCommand_Name(BULP_ALWAYS_POWERED) << std::endl;
@@ -52,7 +47,7 @@ bool applyAlwaysOn(CliOptions& options, const TrmBULPSetAlwaysOn& alwaysOn) {
 
 bool applyTimers(CliOptions& options, const TrmBULPSetTimerValues& timers) {
     Bytes answer;
-    if (!exchange(options, BULP_SET_TIMER_VALUES, serialise(timers), answer)) return false;
+    if (!exchange(options, BULP_SET_TIMER_VALUES, intermodule::ToBytes(timers), answer)) return false;
     TrmMessageReply reply;
     if (!executed(answer, BULP_SET_TIMER_VALUES, reply)) {
         std::cerr << "Error executing command: " << TrmCommand_Name(BULP_SET_TIMER_VALUES) << " (received : " << std::hex
@@ -62,7 +57,7 @@ bool applyTimers(CliOptions& options, const TrmBULPSetTimerValues& timers) {
     }
     if (!exchange(options, BULP_READ_TIMER_VALUES, dozividadora::noAnswerPayload(), answer)) return false;
     TrmBULPSetTimerValues readBack;
-    if (!readBack.ParseFromArray(answer.data(), static_cast<int>(answer.size())) ||
+    if (!intermodule::FromBytes(answer, readBack) ||
         !google::protobuf::util::MessageDifferencer::Equals(readBack, timers)) {
         std::cerr << "Error executing command: " << TrmCommand_Name(BULP_READ_TIMER_VALUES) << std::endl;
         return false;

@@ -1,5 +1,6 @@
 #include "CommandTable.h"
 
+#include "MessageBytes.h"
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_inter_lab_comm.pb.h"
 
@@ -316,14 +317,13 @@ Bytes buildRequest(const CliOptions& options) {
     }
     const auto message = row->second.build(options.payload, options.debug);
     if (!message) return rejectionMarker();
-    Bytes bytes(message->ByteSizeLong());
-    if (!message->SerializeToArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        if (options.command == SET_SERIAL_NUMBER || options.command == SET_MANUFACTURING_INFO) {
-            std::cerr << "Serializing of message failed!" << std::endl;
-            return rejectionMarker();
-        }
+    std::string bytes;
+    if (!message->SerializeToString(&bytes) &&
+        (options.command == SET_SERIAL_NUMBER || options.command == SET_MANUFACTURING_INFO)) {
+        std::cerr << "Serializing of message failed!" << std::endl;
+        return rejectionMarker();
     }
-    return bytes;
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 std::string toJson(const proto::korvane::ds::common::CmdExeStatus& record) {
@@ -340,7 +340,7 @@ std::string decodeReply(uint16_t answerCode, const Bytes& payload, proto::korvan
                         bool debug) {
     auto message = answerMessage(answerCode);
     const bool generic = message->GetDescriptor() == TrmMessageReply::descriptor();
-    if (!message->ParseFromArray(payload.data(), static_cast<int>(payload.size()))) {
+    if (!intermodule::FromBytes(payload, *message)) {
         std::cerr << parseErrorText(answerCode, generic) << std::endl;
         record.set_cmd_result("FAILED");
     }

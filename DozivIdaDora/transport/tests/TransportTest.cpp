@@ -1,6 +1,7 @@
 #include "BoardExchanges.h"
 #include "DozivIdaDora.h"
 #include "InterModuleFrame.h"
+#include "MessageBytes.h"
 #include "PtyPair.h"
 #include "korvane_inter_lab_comm.pb.h"
 
@@ -15,11 +16,7 @@ using ::testing::internal::GetCapturedStdout;
 
 namespace {
 
-Bytes serialise(const google::protobuf::Message& message) {
-    Bytes bytes(message.ByteSizeLong());
-    message.SerializeToArray(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
-}
+Bytes serialise(const google::protobuf::Message& message) { return korvane::intermodule::ToBytes(message); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "CommandTable.h"
+#include "MessageBytes.h"
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_inter_lab_comm.pb.h"
 
@@ -16,11 +17,7 @@ using ::testing::internal::GetCapturedStdout;
 
 namespace {
 
-Bytes bytesOf(const google::protobuf::Message& message) {
-    Bytes bytes(message.ByteSizeLong());
-    message.SerializeToArray(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
-}
+Bytes bytesOf(const google::protobuf::Message& message) { return korvane::intermodule::ToBytes(message); }
 
 CliOptions optionsFor(int command, std::array<double, 6> values) {
     CliOptions options;
