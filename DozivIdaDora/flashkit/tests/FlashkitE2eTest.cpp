@@ -72,6 +72,7 @@ TEST_F(Flashkit, RefusedFilesNeverReachTheBoard) {
         const Run result = flashkit({"-t", "BULP", "-p", bulp, path});
         EXPECT_EQ(result.status, 255) << c.name;
         EXPECT_TRUE(has(result, "Invalid UpdateFile: " + path + "\nUpdate process failed!\n")) << result.output;
+        EXPECT_EQ(history("bulp"), "\n") << c.name;
     }
     // A file outside the range is refused after the bootloader answered, before any erase.
     const std::string outside = images.image("outside", firmwareBytes("v1.0.0", 64), 0x08003FFF, {"-address-length=4"});
