@@ -1,0 +1,48 @@
+#include "VEX_HttpServer/RequestBody.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Net/HTTPServerRequest.h>
+
+#include <string>
+
+RequestBody::RequestBody(Poco::Net::HTTPServerRequest& request)
+    : stream(request.stream()), original(stream.rdbuf()) {
+    if (request.getChunkedTransferEncoding())
+        result = readChunks();
+    else if (request.hasContentLength())
+        result = readDeclaredLength(request);
+    stream.rdbuf(&buffer);
+}
+
+RequestBody::~RequestBody() { stream.rdbuf(original); }
+
+RequestBody::Outcome RequestBody::readDeclaredLength(const Poco::Net::HTTPServerRequest& request) {
+    try {
+        return readLength(request.getContentLength64());
+    } catch (const Poco::SyntaxException&) {
+        return Outcome::Malformed;  // not a number
+    }
+}
+
+RequestBody::Outcome RequestBody::readLength(long long length) {
+    if (length < 0) return Outcome::Malformed;
+    if (length > kMaxRequestBodySize) return Outcome::TooLarge;
+    if (!readAtMost(static_cast<std::streamsize>(length))) return Outcome::Malformed;
+    // A body that ends early was cut off.
+    return static_cast<long long>(buffer.str().size()) == length ? Outcome::Read : Outcome::Malformed;
+}
+
+RequestBody::Outcome RequestBody::readChunks() {
+    // One byte over the limit tells a body that is too long.
+    if (!readAtMost(kMaxRequestBodySize + 1)) return Outcome::Malformed;
+    return static_cast<std::streamsize>(buffer.str().size()) > kMaxRequestBodySize ? Outcome::TooLarge : Outcome::Read;
+}
+
+bool RequestBody::readAtMost(std::streamsize count) {
+    std::string body(static_cast<std::size_t>(count), '\0');
+    stream.read(&body[0], count);
+    if (stream.bad()) return false;
+    body.resize(static_cast<std::size_t>(stream.gcount()));
+    buffer.str(body);
+    return true;
+}
