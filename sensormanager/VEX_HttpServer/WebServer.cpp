@@ -1,11 +1,12 @@
 #include "VEX_HttpServer/WebServer.h"
 
+#include "VEX_HttpServer/ApiConnection.h"
 #include "VEX_HttpServer/WebServerRequestHandler.h"
 
 #include <Poco/Event.h>
 #include <Poco/Exception.h>
-#include <Poco/Net/HTTPServer.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/TCPServer.h>
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
 #include <Poco/ThreadPool.h>
@@ -51,8 +52,8 @@ public:
 
     void run() override {
         Poco::ThreadPool workers("http_worker", 2, kMaxConnectionThreads);
-        Poco::Net::HTTPRequestHandlerFactory::Ptr handlers(new WebServerRequestHandlerFactory);
-        std::unique_ptr<Poco::Net::HTTPServer> server;
+        Poco::SharedPtr<WebServerRequestHandlerFactory> handlers(new WebServerRequestHandlerFactory);
+        std::unique_ptr<Poco::Net::TCPServer> server;
         try {
             // Address reuse for a quick restart, but no port sharing: a second server on the
             // same port must fail instead of splitting the requests.
@@ -60,7 +61,8 @@ public:
             socket.bind(Poco::Net::SocketAddress(kListenAddress, port), true, false);
             socket.listen(kBacklog);
             Poco::Net::HTTPServerParams::Ptr params(serverParams());
-            server = std::make_unique<Poco::Net::HTTPServer>(handlers, workers, socket, params);
+            server = std::make_unique<Poco::Net::TCPServer>(new ApiConnectionFactory(params, handlers), workers,
+                                                            socket, params);
             server->start();
             boundPort = socket.address().port();
         } catch (const Poco::Exception& error) {
@@ -72,7 +74,9 @@ public:
         }
         started.set();
         stop.wait();
-        server->stopAll();
+        // As Poco's HTTPServer::stopAll: no new connections, and the open ones are shut down.
+        server->stop();
+        handlers->StopConnections();
         Poco::Thread::sleep(200);
     }
 
