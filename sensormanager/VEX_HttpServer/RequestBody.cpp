@@ -3,6 +3,7 @@
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPServerRequest.h>
 
+#include <algorithm>
 #include <string>
 
 RequestBody::RequestBody(Poco::Net::HTTPServerRequest& request)
@@ -39,10 +40,14 @@ RequestBody::Outcome RequestBody::readChunks() {
 }
 
 bool RequestBody::readAtMost(std::streamsize count) {
-    std::string body(static_cast<std::size_t>(count), '\0');
-    stream.read(&body[0], count);
+    std::string body;
+    char piece[64 * 1024];
+    while (static_cast<std::streamsize>(body.size()) < count && stream) {
+        const std::streamsize wanted = std::min<std::streamsize>(sizeof piece, count - static_cast<std::streamsize>(body.size()));
+        stream.read(piece, wanted);
+        body.append(piece, static_cast<std::size_t>(stream.gcount()));
+    }
     if (stream.bad()) return false;
-    body.resize(static_cast<std::size_t>(stream.gcount()));
     buffer.str(body);
     return true;
 }
