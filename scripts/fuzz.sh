@@ -10,7 +10,10 @@ BUILD=${KORVANE_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${KORVANE_FUZZ_SECONDS:-60}
 bash "$ROOT/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
-SANITIZE="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# RapidJSON 1.1 adds offsets to the null pointer of its empty parse stack: harmless, but the
+# pointer-overflow check would stop every run at once.
+SANITIZE="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=pointer-overflow"
+SANITIZE+=" -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
