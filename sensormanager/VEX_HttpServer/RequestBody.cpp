@@ -1,6 +1,5 @@
 #include "VEX_HttpServer/RequestBody.h"
 
-#include <Poco/Exception.h>
 #include <Poco/Net/HTTPServerRequest.h>
 
 #include <algorithm>
@@ -11,19 +10,11 @@ RequestBody::RequestBody(Poco::Net::HTTPServerRequest& request)
     if (request.getChunkedTransferEncoding())
         result = readChunks();
     else if (request.hasContentLength())
-        result = readDeclaredLength(request);
+        result = readLength(request.getContentLength64());
     stream.rdbuf(&buffer);
 }
 
 RequestBody::~RequestBody() { stream.rdbuf(original); }
-
-RequestBody::Outcome RequestBody::readDeclaredLength(const Poco::Net::HTTPServerRequest& request) {
-    try {
-        return readLength(request.getContentLength64());
-    } catch (const Poco::SyntaxException&) {
-        return Outcome::Malformed;  // not a number
-    }
-}
 
 RequestBody::Outcome RequestBody::readLength(long long length) {
     if (length < 0) return Outcome::Malformed;

@@ -27,7 +27,6 @@ public:
     Outcome outcome() const { return result; }
 
 private:
-    Outcome readDeclaredLength(const Poco::Net::HTTPServerRequest& request);
     Outcome readLength(long long length);
     Outcome readChunks();
     // Up to `count` bytes into the buffer; false when the stream failed.
