@@ -253,40 +253,23 @@ void DbSenorSettingManagement::GetLatestCalibrationUuidFromKnownDeviceId(const U
     logging::logTrace() << "start DbPhCalibrationManagement::GetLatestCalibrationUuidFromKnownDeviceId";
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
-        std::vector<std::shared_ptr<Device_settings>> items;
-        QSqlError e = settingsItemsOf(db, request.uuid(), items, QStringList{"current_version_id"});
+        // The device's first settings item with a current version decides: the result whose
+        // current version that version links to, or none.
+        orm::SqlQuery query(
+            "SELECT t_CalibrationResults.id FROM t_Device_settings INNER JOIN t_Device_settings_version ON "
+            "t_Device_settings_version.Device_settings_version_id = t_Device_settings.current_version_id LEFT JOIN "
+            "t_CalibrationResults ON t_CalibrationResults.current_version_id = "
+            "t_Device_settings_version.current_internal_calibration_version WHERE "
+            "t_Device_settings.relationship_with_known_devices = :device LIMIT 1");
+        query.bind(":device", QString::fromStdString(request.uuid()));
+        const QSqlError e = orm::call_query(query, &db);
         if (e.isValid()) {
             logging::logError() << kError;
             return setStatusFromSqlError(e, &status, "");
         }
-        for (const auto& item : items) {
-            Device_settings_version current(item->getcurrent_version_id());
-            if (!orm::exist(current, &db, &e)) {
-                if (e.isValid()) {
-                    logging::logError() << kError;
-                    setStatusFromSqlError(e, &status, "");
-                }
-                continue;
-            }
-            e = orm::fetch_by_id(current, &db, QStringList{"current_internal_calibration_version"});
-            if (e.isValid()) {
-                logging::logError() << kError;
-                return setStatusFromSqlError(e, &status, "");
-            }
-            orm::SqlQuery query;
-            query.where("current_version_id").isEqualTo(orm::toVariant(current.getcurrent_internal_calibration_version()));
-            std::vector<std::shared_ptr<CalibrationResults>> results;
-            e = orm::fetch_by_query(query, results, &db, QStringList{"id"});
-            if (e.isValid()) {
-                logging::logError() << kError;
-                return setStatusFromSqlError(e, &status, "");
-            }
-            if (!results.empty()) {
-                response->set_uuid(uuidText(results.front()->getid()));
-                status.set_successfull(true);
-            }
-            return;  // the first current version decides
-        }
+        if (query.getSqlResultRowCount() == 0 || query.getSqlResultAt(0, 0).isNull()) return;
+        response->set_uuid(uuidText(QUuid::fromString(query.getSqlResultAt(0, 0).toString())));
+        status.set_successfull(true);
     });
     if (status.successfull() || status.has_error()) *response->mutable_status() = status;
     logging::logTrace() << "end DbPhCalibrationManagement::GetLatestCalibrationUuidFromKnownDeviceId";
@@ -313,7 +296,7 @@ void DbSenorSettingManagement::FilterCalibrationResult(const CalibrationResultFi
             sql += " AND " + edited + " <= CAST(:end_date AS timestamptz)";
             bound.push_back({":end_date", QString::fromStdString(filters.data_to())});
         }
-        sql += " " + entities::orderByInstant("t_CalibrationResults.created_at_ts", !filters.asc_sort()) + " LIMIT :limit";
+        sql += " " + entities::orderByInstant("t_CalibrationResults.created_at_ts", !filters.asc_sort(), "t_CalibrationResults.id") + " LIMIT :limit";
         orm::SqlQuery statement(sql);
         for (const auto& b : bound) statement.bind(b.placeholder, b.value);
         const QSqlError e = orm::call_query(statement, &db);
