@@ -5,20 +5,41 @@
 
 namespace korvane::dblayer::DbPhCalibrationManagementUtils {
 
+namespace {
+
+// The fields buffers and buffer sets share: the item's header side and flag, the version's
+// header side, name and flag.
+template <class Message, class Item>
+void toItem(const Message& message, Item& item) {
+    headerToItem(message.header(), item);
+    item.setpredefined(message.predefined());
+}
+
+template <class Message, class Version>
+void toVersion(const Message& message, Version& version) {
+    toVersion(message, version);
+}
+
+template <class Version, class Item, class Message>
+void toMessage(const Version& version, const Item& item, Message* message) {
+    auto& header = *message->mutable_header();
+    pairToHeader(item, version, header);
+    header.set_name(version.getname());
+    message->set_predefined(item.getpredefined());
+    message->set_active(version.getactive());
+}
+
+}  // namespace
+
 void convert_phBuffer_proto_to_orm(const PhBufferMessage& message, PhBuffer_version& version) {
     if (auto item = version.getPhBuffer_id()) convert_phBuffer_proto_to_item(message, *item);
     convert_phBuffer_proto_to_version(message, version);
 }
 
-void convert_phBuffer_proto_to_item(const PhBufferMessage& message, PhBuffer& item) {
-    headerToItem(message.header(), item);
-    item.setpredefined(message.predefined());
-}
+void convert_phBuffer_proto_to_item(const PhBufferMessage& message, PhBuffer& item) { toItem(message, item); }
 
 void convert_phBuffer_proto_to_version(const PhBufferMessage& message, PhBuffer_version& version) {
-    headerToVersion(message.header(), version);
-    version.setactive(message.active());
-    version.setname(message.header().name());
+    toVersion(message, version);
     version.setrefrence_bufferpoint_index(message.refrencebufferpointindex());
     std::string points;
     convert_phBufferPoints_proto_to_json(message, points);
@@ -28,11 +49,7 @@ void convert_phBuffer_proto_to_version(const PhBufferMessage& message, PhBuffer_
 void convert_phBuffer_orm_to_proto(const PhBuffer_version& version, PhBufferMessage* message) {
     const auto item = version.getPhBuffer_id();
     if (!item) return;
-    auto& header = *message->mutable_header();
-    pairToHeader(*item, version, header);
-    header.set_name(version.getname());
-    message->set_predefined(item->getpredefined());
-    message->set_active(version.getactive());
+    toMessage(version, *item, message);
     message->set_refrencebufferpointindex(version.getrefrence_bufferpoint_index());
     convert_phBufferPoints_json_to_proto(version.getbufferpoints_json(), message);
 }
@@ -50,15 +67,10 @@ void convert_phBufferset_proto_to_orm(const PhBuffersetMessage& message, PhBuffe
     convert_phBufferset_proto_to_version(message, version);
 }
 
-void convert_phBufferset_proto_to_item(const PhBuffersetMessage& message, PhBufferset& item) {
-    headerToItem(message.header(), item);
-    item.setpredefined(message.predefined());
-}
+void convert_phBufferset_proto_to_item(const PhBuffersetMessage& message, PhBufferset& item) { toItem(message, item); }
 
 void convert_phBufferset_proto_to_version(const PhBuffersetMessage& message, PhBufferset_version& version) {
-    headerToVersion(message.header(), version);
-    version.setactive(message.active());
-    version.setname(message.header().name());
+    toVersion(message, version);
     orm::List<PhBuffer_version> buffers;
     for (const auto& pair : message.bufferuuids()) {
         auto buffer = std::make_shared<PhBuffer_version>(uuidFromText(pair.versionuuid()));
@@ -71,11 +83,7 @@ void convert_phBufferset_proto_to_version(const PhBuffersetMessage& message, PhB
 void convert_phBufferset_orm_to_proto(const PhBufferset_version& version, PhBuffersetMessage* message) {
     const auto item = version.getPhBufferset_id();
     if (!item) return;
-    auto& header = *message->mutable_header();
-    pairToHeader(*item, version, header);
-    header.set_name(version.getname());
-    message->set_predefined(item->getpredefined());
-    message->set_active(version.getactive());
+    toMessage(version, *item, message);
     for (const auto& buffer : version.relationship_with_buffers()) {
         if (!buffer || !buffer->getPhBuffer_id()) continue;
         auto* pair = message->add_bufferuuids();

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QUuid>
 #include <functional>
 #include <string>
 
+#include "dbcore/SchemaUpdaterBase.h"
 #include "utils/TlVersion.h"
+
+#include "korvane_datastructures_common.pb.h"
 
 namespace korvane::tessaro::dblayer {
 
@@ -23,5 +27,19 @@ struct CalibrationSettingStep {
 // Runs the step on the framework's connection, inside its transaction: the tables and the
 // default row are committed together with the recorded version, or not at all.
 bool runCalibrationSettingStep(QSqlDatabase& connection, const TlVersion& version, const CalibrationSettingStep& step);
+
+// Writes a default setting through insert of a Layer built on a handle of the connection,
+// under the identifiers of the setting's header.
+template <class Layer, class Setting, class Insert>
+bool insertDefaultSetting(QSqlDatabase& connection, const Setting& setting, Insert insert, std::string& text,
+                          std::string& debugInfo) {
+    Layer layer(dbcore::SchemaUpdaterBase::shareConnection(connection));
+    proto::korvane::ds::common::CreateUpateResponse response;
+    (layer.*insert)(setting, &response, QUuid::fromString(QString::fromStdString(setting.header().itemuuid())),
+                    QUuid::fromString(QString::fromStdString(setting.header().itemversionuuid())));
+    text = response.status().error().text();
+    debugInfo = response.status().error().debuginfo();
+    return response.status().successfull();
+}
 
 }  // namespace korvane::tessaro::dblayer

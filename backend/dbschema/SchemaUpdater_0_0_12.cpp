@@ -12,15 +12,9 @@ bool SchemaUpdater_0_0_12::update(QSqlDatabase& connection) {
         kTurbidityCalibrationSettingTables, "SchemaUpdater_0_0_12", "Database: inserting default turbidityCalibration.",
         "Db Error: while inserting default turbCalibration:  ", "Error: while inserting default turbCalibration.",
         [](QSqlDatabase& db, std::string& text, std::string& debugInfo) {
-            korvane::dblayer::DbTurbCalibrationManagement layer(shareConnection(db));
-            const auto setting = projectconfig::TessaroProjectConfig().getTurbCalibrationSetting();
-            proto::korvane::ds::common::CreateUpateResponse response;
-            layer.InsertTurbCalibrationSetting(*setting, &response,
-                                               QUuid::fromString(QString::fromStdString(setting->header().itemuuid())),
-                                               QUuid::fromString(QString::fromStdString(setting->header().itemversionuuid())));
-            text = response.status().error().text();
-            debugInfo = response.status().error().debuginfo();
-            return response.status().successfull();
+            using Layer = korvane::dblayer::DbTurbCalibrationManagement;
+            return insertDefaultSetting<Layer>(db, *projectconfig::TessaroProjectConfig().getTurbCalibrationSetting(),
+                                               &Layer::InsertTurbCalibrationSetting, text, debugInfo);
         }};
     return runCalibrationSettingStep(connection, version(), step);
 }

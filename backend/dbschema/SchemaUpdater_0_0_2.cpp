@@ -12,15 +12,9 @@ bool SchemaUpdater_0_0_2::update(QSqlDatabase& connection) {
         kConductivityCalibrationSettingTables, "SchemaUpdater_0_0_2", "Database: inserting default condCalibration.",
         "Db Error: while inserting default condCalibration:  ", "Error: while inserting default condCalibration.",
         [](QSqlDatabase& db, std::string& text, std::string& debugInfo) {
-            korvane::dblayer::DbCondCalibrationManagement layer(shareConnection(db));
-            const auto setting = projectconfig::TessaroProjectConfig().getCondCalibrationSetting();
-            proto::korvane::ds::common::CreateUpateResponse response;
-            layer.InsertCondCalibrationSetting(*setting, &response,
-                                               QUuid::fromString(QString::fromStdString(setting->header().itemuuid())),
-                                               QUuid::fromString(QString::fromStdString(setting->header().itemversionuuid())));
-            text = response.status().error().text();
-            debugInfo = response.status().error().debuginfo();
-            return response.status().successfull();
+            using Layer = korvane::dblayer::DbCondCalibrationManagement;
+            return insertDefaultSetting<Layer>(db, *projectconfig::TessaroProjectConfig().getCondCalibrationSetting(),
+                                               &Layer::InsertCondCalibrationSetting, text, debugInfo);
         }};
     return runCalibrationSettingStep(connection, version(), step);
 }
