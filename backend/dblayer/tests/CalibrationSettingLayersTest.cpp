@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <Poco/Message.h>
+#include <fstream>
+#include <sstream>
+
 #include "EntityTables.h"
+#include "logging/Logger.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "dblayer/DbTurbCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -41,7 +46,22 @@ protected:
     std::vector<QString> names;
 };
 
+// Occurrences of text in the debug log of a logger written to a private directory.
+std::size_t logged(const std::string& directory, const std::string& text) {
+    std::ifstream file(directory + "/korvane-settinglayers-debug.log");
+    std::stringstream content;
+    content << file.rdbuf();
+    std::size_t n = 0;
+    for (auto at = content.str().find(text); at != std::string::npos; at = content.str().find(text, at + 1)) ++n;
+    return n;
+}
+
 TEST_F(SettingLayers, WithoutAnItemEveryOperationReportsTheMissingIdAndLooksAgain) {
+    char pattern[] = "/tmp/korvane-settinglayers-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string directory = pattern;
+    korvane::logging::Logger::instance().initialize("settinglayers", directory, false, Poco::Message::PRIO_TRACE,
+                                                    Poco::Message::PRIO_WARNING, "10 M", "2", directory, "");
     {
         auto cond = layer<DbCondCalibrationManagement>("Cond1");
         EXPECT_FALSE(cond->GetCondCalibrationSettingVersionCount().has_value());
@@ -61,6 +81,8 @@ TEST_F(SettingLayers, WithoutAnItemEveryOperationReportsTheMissingIdAndLooksAgai
             EXPECT_EQ(status->error().text(), "CondCalibration setting id is null");
         }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ConductivityCalibrationSetting_version"), "0");
+        korvane::logging::Logger::instance().shutdown();
+        EXPECT_EQ(logged(directory, "Calibration setting id not found."), 5u);  // the count and the four calls
 
         // Once an item exists the same object finds it.
         DbCondCalibrationManagement::CreateUpateResponse inserted;
