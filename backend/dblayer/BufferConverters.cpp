@@ -17,7 +17,9 @@ void toItem(const Message& message, Item& item) {
 
 template <class Message, class Version>
 void toVersion(const Message& message, Version& version) {
-    toVersion(message, version);
+    headerToVersion(message.header(), version);
+    version.setactive(message.active());
+    version.setname(message.header().name());
 }
 
 template <class Version, class Item, class Message>
