@@ -23,6 +23,8 @@ public:
     virtual bool dropDatabase(const QString& databaseName) = 0;
     virtual bool databaseExists(const QString& databaseName) = 0;
     virtual bool isServerReachable() = 0;
+    // A new open connection to the configured database under the name; null (and nothing left
+    // registered under the name) when it cannot be opened.
     virtual std::unique_ptr<QSqlDatabase> createConnection(const QString& connectionName) = 0;
 };
 

@@ -133,14 +133,19 @@ bool PostgresDbProvider::databaseExists(const QString& name) {
 bool PostgresDbProvider::isServerReachable() { return maintenance().isOpen(); }
 
 std::unique_ptr<QSqlDatabase> PostgresDbProvider::createConnection(const QString& connectionName) {
-    auto db = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(q(config->getDriver()), connectionName));
-    db->setDatabaseName(q(config->getDatabaseName()));
-    db->setHostName(q(config->getHost()));
-    db->setPort(config->getPort());
-    db->setUserName(q(config->getUser()));
-    db->setPassword(q(config->getPassword()));
-    db->open();
-    return db;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(q(config->getDriver()), connectionName);
+        db.setDatabaseName(q(config->getDatabaseName()));
+        db.setHostName(q(config->getHost()));
+        db.setPort(config->getPort());
+        db.setUserName(q(config->getUser()));
+        db.setPassword(q(config->getPassword()));
+        if (db.open()) return std::make_unique<QSqlDatabase>(db);
+        logging::logError() << "PostgresDbProvider Failed to open connection " << connectionName.toStdString() << ": "
+                            << db.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(connectionName);  // nothing stays registered under the name
+    return nullptr;
 }
 
 void PostgresDbProvider::prepareDumpRestoreProcess(QProcess& process, QStringList& arguments, const QString& filePath,

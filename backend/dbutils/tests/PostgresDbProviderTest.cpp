@@ -69,9 +69,8 @@ TEST(PostgresDbProvider, UnreachableServerFailsWithoutThrowing) {
                                                                                    good->getHost(), good->getPort()));
     EXPECT_FALSE(provider.isServerReachable());
     EXPECT_FALSE(provider.databaseExists("x"));
-    auto connection = provider.createConnection("provider_unreachable");
-    ASSERT_TRUE(connection);
-    EXPECT_FALSE(connection->isOpen());
+    EXPECT_FALSE(provider.createConnection("provider_unreachable"));
+    EXPECT_FALSE(QSqlDatabase::contains("provider_unreachable"));
 }
 
 TEST(PostgresDbProvider, PreparesDumpAndRestoreArgumentVectors) {
