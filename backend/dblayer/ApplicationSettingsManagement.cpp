@@ -329,7 +329,9 @@ void ApplicationSettingsManagement::UpdateDataExportSettings(const DataTransferS
 }
 void ApplicationSettingsManagement::CreateDataExportSettings(const DataTransferSetting& settings, RequestStatus* status,
                                                              const QUuid& itemId, const QUuid& versionId) {
-    createTyped(*this, kDataExport, settings, status, itemId, versionId);
+    // The one record that is never predefined: its export target is the user's to choose.
+    create(*this, {kDataExport.name, false, settings.header(), ds::toSettingsValue(settings), false}, status, itemId,
+           versionId);
 }
 
 void ApplicationSettingsManagement::GetDisplaySettings(DisplaySettingsResponse* reply) {
