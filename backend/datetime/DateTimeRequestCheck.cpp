@@ -22,7 +22,7 @@ bool isTimeServerName(const std::string& text) {
     if (utils::isValidIpAddress(name)) return true;
     static const QRegularExpression hostName(
         "^(?=.{1,253}$)(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)*"
-        "(?=[A-Za-z0-9-]*[A-Za-z-])[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?$");
+        "(?=[A-Za-z0-9-]*[A-Za-z-])[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\z");
     return hostName.match(name).hasMatch();
 }
 
