@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "dblayer/DbStatus.h"
@@ -9,6 +10,7 @@
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"
 #include "orm/Dao.h"
+#include "orm/SqlQuery.h"
 #include "orm/Transaction.h"
 
 namespace korvane::dblayer {
@@ -18,6 +20,8 @@ namespace orm = korvane::orm;
 namespace {
 
 const char* const kFetchContext = "(Error while fetching Method Setting.)";
+const char* const kCurrentVersionsQuery =
+    "WHERE MethodSetting_version_id IN (SELECT current_version_id FROM t_MethodSetting)";
 
 QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
@@ -180,15 +184,23 @@ void DbMethodSettingManagement::GetAllMethodSettings(MethodSettingListResponse* 
             setStatusFromSqlError(e, status, "");
             return;
         }
+        // Every current version in one query, not one query per method.
+        std::vector<std::shared_ptr<MethodSetting_version>> versions;
+        e = orm::fetch_by_query(orm::SqlQuery(kCurrentVersionsQuery), versions, &db);
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        std::map<QUuid, const MethodSetting_version*> byId;
+        for (const auto& version : versions) byId[version->getMethodSetting_version_id()] = version.get();
         for (const auto& item : items) {
-            MethodSetting_version version(item->getcurrent_version_id());
-            e = orm::fetch_by_id(version, &db);
-            if (e.isValid()) {
+            const auto found = byId.find(item->getcurrent_version_id());
+            if (found == byId.end()) {
                 response->clear_methodsettings();
-                setStatusFromSqlError(e, status, "");
+                setStatusFromSqlError(orm::noDataError("t_MethodSetting_version"), status, "");
                 return;
             }
-            *response->add_methodsettings() = toMessage(*item, version);
+            *response->add_methodsettings() = toMessage(*item, *found->second);
         }
         status->set_successfull(true);
     });
