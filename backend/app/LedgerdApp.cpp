@@ -26,11 +26,13 @@ std::int32_t LedgerdApp::serviceMain() {
 
     auto database = std::make_shared<LedgerdDatabase>();
     auto host = std::make_shared<grpcserver::GrpcHost>(grpcSettings());
+    auto services = std::make_shared<LedgerdServices>(database, host);
     serviceinit::ServiceParts parts;
-    parts.add(database).add(std::make_shared<LedgerdServices>(database, host)).add(host);
+    parts.add(database).add(services).add(host);
     if (!parts.start()) return 1;
 
     signalReady();
+    services->syncNetworkSettings();
     waitForTerminationRequest();
     logging::logInformation() << "Shutting down korvane-ledgerd...";
     parts.stop();
