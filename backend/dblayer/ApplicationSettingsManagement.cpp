@@ -53,18 +53,19 @@ Kind genericKind(const std::string& name) { return {name, true, HeaderForm::kFul
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
 QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
 
-// The first item of the kind's name in the order the database returns them; null when there
-// is none (reported as the kind says) or the load failed (reported).
+// The first item of the name (byte for byte) in the order the database returns them; null
+// when there is none (reported as the kind says) or the load failed (reported).
 std::shared_ptr<ApplicationSettings> findItem(QSqlDatabase& db, const std::string& name, bool reportsMissing,
                                               RequestStatus* status) {
     std::vector<std::shared_ptr<ApplicationSettings>> items;
-    const QSqlError e = orm::fetch_all(items, &db);
+    orm::SqlQuery query;
+    query.where("settings_name").isEqualTo(QString::fromStdString(name));
+    const QSqlError e = orm::fetch_by_query(query, items, &db);
     if (e.isValid()) {
         setStatusFromSqlError(e, status, "");
         return nullptr;
     }
-    for (auto& item : items)
-        if (item->getsettings_name() == name) return item;
+    if (!items.empty()) return items.front();
     if (reportsMissing) setStatusError(status, "Settings not found", kNotFoundCode, "");
     return nullptr;
 }
@@ -74,15 +75,42 @@ struct Record {
     ApplicationSettings_version version;
 };
 
+// The record of the kind with its version in force, in one statement: the first item of the
+// name and the version that its current_version_id names.
+const char* const kReadRecordSql =
+    "SELECT i.ApplicationSettings_id, i.current_version_id, i.created_at_ts, i.created_by_user_uuid, "
+    "i.predefined, v.ApplicationSettings_version_id, v.version, v.edited_by_user_uuid, v.edited_at_ts, "
+    "v.settings_value FROM t_ApplicationSettings i LEFT JOIN t_ApplicationSettings_version v "
+    "ON v.ApplicationSettings_version_id = i.current_version_id WHERE i.settings_name = :name LIMIT 1";
+
 std::optional<Record> readRecord(QSqlDatabase& db, const Kind& kind, RequestStatus* status) {
-    auto item = findItem(db, kind.name, kind.reportsMissing, status);
-    if (!item) return std::nullopt;
-    Record record{item, ApplicationSettings_version(uuidOf(item->getcurrent_version_id()))};
-    const QSqlError e = orm::fetch_by_id(record.version, &db);
+    orm::SqlQuery query{QString(kReadRecordSql)};
+    query.bind(":name", QString::fromStdString(kind.name));
+    const QSqlError e = orm::call_query(query, &db);
     if (e.isValid()) {
         setStatusFromSqlError(e, status, "");
         return std::nullopt;
     }
+    if (query.getSqlResultRowCount() == 0) {
+        if (kind.reportsMissing) setStatusError(status, "Settings not found", kNotFoundCode, "");
+        return std::nullopt;
+    }
+    const auto at = [&query](int column) { return query.getSqlResultAt(0, column); };
+    if (at(5).isNull()) {  // the item names a version that does not exist
+        setStatusFromSqlError(orm::noDataError("t_ApplicationSettings_version"), status, "");
+        return std::nullopt;
+    }
+    auto item = std::make_shared<ApplicationSettings>(QUuid::fromString(at(0).toString()));
+    item->setcurrent_version_id(at(1).toString().toStdString());
+    item->setcreated_at_ts(at(2).toString().toStdString());
+    item->setcreated_by_user_uuid(QUuid::fromString(at(3).toString()));
+    item->setsettings_name(kind.name);
+    item->setpredefined(at(4).toBool());
+    Record record{item, ApplicationSettings_version(QUuid::fromString(at(5).toString()))};
+    record.version.setversion(at(6).toString().toStdString());
+    record.version.setedited_by_user_uuid(QUuid::fromString(at(7).toString()));
+    record.version.setedited_at_ts(at(8).toString().toStdString());
+    record.version.setsettings_value(at(9).toString().toStdString());
     return record;
 }
 
