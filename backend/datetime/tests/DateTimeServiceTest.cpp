@@ -2,52 +2,29 @@
 // date/time record of a database of its own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
-
-#include "EntityTables.h"
-#include "SysgovSim.h"
+#include "SettingsDb.h"
 #include "clients/SystemServiceClient.h"
 #include "datetime/DateTimeDatabaseImpl.h"
 #include "datetime/datetimeServiceImpl.h"
-#include "dblayer/ApplicationSettingsManagement.h"
-#include "dbschema/InitialSettingsRows.h"
 #include "grpcserver/GrpcHost.h"
 
-using korvane::entitytest::EntityDb;
-using korvane::entitytest::runSql;
 using korvane::sim::sysgov::SysgovOptions;
-using korvane::sim::sysgov::SysgovSim;
 namespace sys = proto::korvane::ds::systemservice;
 using RequestStatus = proto::korvane::ds::status::RequestStatus;
 
 namespace {
 
-const char* const CONNECTION = "DateTimeService";
 const char* const USER = "{0b0b0b0b-1111-4222-8333-444444444444}";
 
-class DateTimeService : public EntityDb {
+class DateTimeService : public korvane::settingstest::SettingsDb {
 protected:
     static void SetUpTestSuite() { createDatabase("datetime_service"); }
-    void SetUp() override {
-        EntityDb::SetUp();
-        ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings_version"), "");
-        ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings"), "");
-        korvane::tessaro::dblayer::writeInitialSettingsRows(db);
-        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, CONNECTION));
-        ASSERT_TRUE(connection->open());
-        store = std::make_shared<korvane::dblayer::ApplicationSettingsManagement>(std::move(connection));
-    }
     void startWith(SysgovOptions options) {
-        options.listen = "127.0.0.1:0";
         options.ntpServers = {"pool.ntp.org", "ntp.good"};
-        options.recordPath = recordPath;
-        sim = std::make_unique<SysgovSim>(options);
-        ASSERT_TRUE(sim->start());
+        const std::string target = startSystemService(options);
         auto client = std::make_shared<korvane::clients::SystemServiceClient>(
-            sim->target(), korvane::clients::SystemServiceDeadlines{std::chrono::milliseconds(400),
-                                                                    std::chrono::milliseconds(400)});
+            target,
+            korvane::clients::SystemServiceDeadlines{std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
         auto manager = std::make_shared<korvane::datetime::DateTimeManager>(
             std::make_shared<korvane::tessaro::datetime::DateTimeDatabaseImpl>(store), client);
         host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Date test"});
@@ -58,10 +35,7 @@ protected:
     }
     void TearDown() override {
         if (host) host->uninitialize();
-        sim.reset();
-        store.reset();
-        QSqlDatabase::removeDatabase(CONNECTION);
-        ::unlink(recordPath.c_str());
+        SettingsDb::TearDown();
     }
     RequestStatus setServer(const std::string& name) {
         sys::NtpServerName request;
@@ -86,28 +60,9 @@ protected:
         return reply.datetimesettings();
     }
     std::string systemServer() {
-        std::lock_guard<std::mutex> lock(sim->calls().state().mutex);
-        return sim->calls().state().ntpServer;
+        std::lock_guard<std::mutex> lock(systemState().mutex);
+        return systemState().ntpServer;
     }
-    std::string recorded() {
-        std::ifstream in(recordPath);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void refuseVersionInserts() {
-        ASSERT_EQ(runSql(db, "CREATE OR REPLACE FUNCTION refuse_version() RETURNS trigger LANGUAGE plpgsql AS "
-                             "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"),
-                  "");
-        ASSERT_EQ(runSql(db, "CREATE TRIGGER refuse_version BEFORE INSERT ON t_ApplicationSettings_version "
-                             "FOR EACH ROW EXECUTE FUNCTION refuse_version()"),
-                  "");
-    }
-    void allowVersionInserts() {
-        ASSERT_EQ(runSql(db, "DROP TRIGGER refuse_version ON t_ApplicationSettings_version"), "");
-    }
-
-    std::string recordPath = "/tmp/datetime_service_test_" + std::to_string(::getpid()) + ".jsonl";
-    std::shared_ptr<korvane::dblayer::ApplicationSettingsManagement> store;
-    std::unique_ptr<SysgovSim> sim;
     std::shared_ptr<korvane::grpcserver::GrpcHost> host;
     std::unique_ptr<grpc::korvane::datetime::DateTimeService::Stub> stub;
 };
@@ -131,8 +86,8 @@ TEST_F(DateTimeService, TimeServerIsTakenOnlyWhenAvailableAndThenStored) {
 TEST_F(DateTimeService, EnablingPushesTheStoredServerWhenTheSystemUsesAnother) {
     startWith({});
     {
-        std::lock_guard<std::mutex> lock(sim->calls().state().mutex);
-        sim->calls().state().ntpServer = "ntp.good";
+        std::lock_guard<std::mutex> lock(systemState().mutex);
+        systemState().ntpServer = "ntp.good";
     }
     EXPECT_TRUE(enable(false).successfull());
     EXPECT_FALSE(stored().ntpenabled());
@@ -157,7 +112,7 @@ TEST_F(DateTimeService, HostileClockAndServerTextsNeverReachTheSystemService) {
         ASSERT_TRUE(stub->SetClockTimeUTC(&context, time, &reply).ok());
         EXPECT_FALSE(reply.successfull()) << hostile;
     }
-    EXPECT_EQ(recorded(), "");
+    EXPECT_EQ(recordedCalls(), "");
     sys::DataTimeUTC time;
     time.set_timeutc("2031-01-02 03:04:05");
     RequestStatus reply;
@@ -176,8 +131,8 @@ TEST_F(DateTimeService, FailingStoreSetsTheSystemBack) {
     EXPECT_FALSE(server.successfull());
     EXPECT_FALSE(ntp.successfull());
     EXPECT_EQ(systemServer(), "pool.ntp.org");
-    std::lock_guard<std::mutex> lock(sim->calls().state().mutex);
-    EXPECT_TRUE(sim->calls().state().ntpEnabled);
+    std::lock_guard<std::mutex> lock(systemState().mutex);
+    EXPECT_TRUE(systemState().ntpEnabled);
 }
 
 TEST_F(DateTimeService, HungSystemServiceFailsTheCallAtItsDeadline) {

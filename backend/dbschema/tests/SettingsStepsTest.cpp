@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "PgTestDatabase.h"
+#include "StepRun.h"
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
@@ -21,17 +22,7 @@ namespace steps = korvane::tessaro::dblayer;
 
 namespace {
 
-// Runs a step as the framework does: in a transaction, committed only on success.
-bool runStep(dbcore::SchemaUpdaterInterface& step, QSqlDatabase& db) {
-    EXPECT_TRUE(orm::beginTransaction(db));
-    const bool ok = step.update(db);
-    if (ok) {
-        EXPECT_TRUE(orm::commitTransaction(db));
-    } else {
-        orm::rollbackTransaction(db);
-    }
-    return ok;
-}
+using schematest::runStep;
 
 class SettingsSteps : public ::testing::Test {
 protected:

@@ -2,30 +2,20 @@
 // network record of a database of its own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <sstream>
 
-#include <fstream>
-
-#include "EntityTables.h"
-#include "SysgovSim.h"
+#include "SettingsDb.h"
 #include "clients/SystemServiceClient.h"
-#include "dblayer/ApplicationSettingsManagement.h"
-#include "dbschema/InitialSettingsRows.h"
 #include "grpcserver/GrpcHost.h"
 #include "network/NetworkDatabaseImpl.h"
 #include "network/NetworkServiceImpl.h"
 #include "projectconfig/ApplicationSettingsConfig.h"
 
-using korvane::entitytest::EntityDb;
 using korvane::entitytest::runSql;
-using korvane::sim::sysgov::SysgovOptions;
-using korvane::sim::sysgov::SysgovSim;
 using NetworkSettings = proto::korvane::ds::appsettings::NetworkSettings;
 using RequestStatus = proto::korvane::ds::status::RequestStatus;
 
 namespace {
-
-const char* const CONNECTION = "NetworkService";
 
 NetworkSettings fixed(const std::string& address, const std::string& gateway = {}) {
     NetworkSettings s;
@@ -42,31 +32,14 @@ NetworkSettings dhcp() {
     return s;
 }
 
-class NetworkService : public EntityDb {
+class NetworkService : public korvane::settingstest::SettingsDb {
 protected:
     static void SetUpTestSuite() { createDatabase("network_service"); }
-    void SetUp() override {
-        EntityDb::SetUp();
-        ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings_version"), "");
-        ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings"), "");
-        korvane::tessaro::dblayer::writeInitialSettingsRows(db);
-        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, CONNECTION));
-        ASSERT_TRUE(connection->open());
-        store = std::make_shared<korvane::dblayer::ApplicationSettingsManagement>(std::move(connection));
-    }
     void start(bool withSystemService = true) {
-        std::string target = "127.0.0.1:1";
-        if (withSystemService) {
-            SysgovOptions options;
-            options.listen = "127.0.0.1:0";
-            options.recordPath = recordPath;
-            sim = std::make_unique<SysgovSim>(options);
-            ASSERT_TRUE(sim->start());
-            target = sim->target();
-        }
+        const std::string target = withSystemService ? startSystemService() : "127.0.0.1:1";
         auto client = std::make_shared<korvane::clients::SystemServiceClient>(
-            target, korvane::clients::SystemServiceDeadlines{std::chrono::milliseconds(500),
-                                                             std::chrono::milliseconds(500)});
+            target,
+            korvane::clients::SystemServiceDeadlines{std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
         manager = std::make_shared<korvane::network::NetworkManager>(
             std::make_shared<korvane::tessaro::network::NetworkDatabaseImpl>(store),
             korvane::projectconfig::ApplicationSettingsConfig().getDefaultNetworkSettings(), client);
@@ -78,10 +51,7 @@ protected:
     }
     void TearDown() override {
         if (host) host->uninitialize();
-        sim.reset();
-        store.reset();
-        QSqlDatabase::removeDatabase(CONNECTION);
-        ::unlink(recordPath.c_str());
+        SettingsDb::TearDown();
     }
     RequestStatus set(const NetworkSettings& settings) {
         RequestStatus reply;
@@ -101,23 +71,21 @@ protected:
         ASSERT_TRUE(status.successfull());
     }
     void setSystem(const NetworkSettings& settings) {
-        std::lock_guard<std::mutex> lock(sim->calls().state().mutex);
-        sim->calls().state().network = settings;
+        std::lock_guard<std::mutex> lock(systemState().mutex);
+        systemState().network = settings;
     }
     NetworkSettings system() {
-        std::lock_guard<std::mutex> lock(sim->calls().state().mutex);
-        return sim->calls().state().network;
+        std::lock_guard<std::mutex> lock(systemState().mutex);
+        return systemState().network;
     }
     int systemSets() {
-        std::ifstream in(recordPath);
+        std::istringstream in(recordedCalls());
         int sets = 0;
-        for (std::string line; std::getline(in, line);) sets += line.find("\"SetNetworkSettings\"") != std::string::npos;
+        for (std::string line; std::getline(in, line);)
+            sets += line.find("\"SetNetworkSettings\"") != std::string::npos;
         return sets;
     }
 
-    std::string recordPath = "/tmp/network_service_test_" + std::to_string(::getpid()) + ".jsonl";
-    std::shared_ptr<korvane::dblayer::ApplicationSettingsManagement> store;
-    std::unique_ptr<SysgovSim> sim;
     std::shared_ptr<korvane::network::NetworkManager> manager;
     std::shared_ptr<korvane::grpcserver::GrpcHost> host;
     std::unique_ptr<grpc::korvane::network::NetworkService::Stub> stub;
@@ -130,9 +98,17 @@ TEST_F(NetworkService, RequestsAreCheckedBeforeTheSystemIsAsked) {
         {fixed(" 10.0.0.2"), "Invalid network settings format (ipv4)."},
         {fixed("10.0.0.256"), "Invalid network settings format (ipv4)."},
         {fixed("10.0.0.2", "10.0.0"), "Invalid network settings format (ipv4)."},
-        {[] { auto s = fixed("10.0.0.2"); s.set_dns("8.8.8.8; reboot"); return s; }(),
+        {[] {
+             auto s = fixed("10.0.0.2");
+             s.set_dns("8.8.8.8; reboot");
+             return s;
+         }(),
          "Invalid network settings format (ipv4)."},
-        {[] { NetworkSettings s; s.set_dhcp_status(false); return s; }(),
+        {[] {
+             NetworkSettings s;
+             s.set_dhcp_status(false);
+             return s;
+         }(),
          "IP address is required when DHCP is disabled."},
     };
     for (const auto& [settings, text] : refused) {
@@ -172,8 +148,9 @@ TEST_F(NetworkService, ReadsReportTheirFailuresWithTheirCodes) {
     setSystem(fixed("10.0.0.3"));
     EXPECT_EQ(get().status().error().text(), "Network settings from system and db are different. (ip address)");
 
-    ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings_version WHERE ApplicationSettings_id = "
-                         "'{91f19d21-e08d-4f17-a7af-303fa77ff16c}'"),
+    ASSERT_EQ(runSql(db,
+                     "DELETE FROM t_ApplicationSettings_version WHERE ApplicationSettings_id = "
+                     "'{91f19d21-e08d-4f17-a7af-303fa77ff16c}'"),
               "");
     ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings WHERE settings_name = 'NetworkSettings'"), "");
     reply = get();
@@ -194,29 +171,29 @@ TEST_F(NetworkService, SyncPushesTheStoredSettingsOnlyWhenTheyDifferAsTheRulesSa
         {fixed("10.0.0.2"), fixed("10.0.0.3"), true},
         {fixed("10.0.0.2", "10.0.0.1"), fixed("10.0.0.2", "10.0.0.9"), true},
         {fixed("10.0.0.2"), fixed("10.0.0.2", "10.0.0.9"), false},  // no stored gateway: not compared
-        {[] { auto s = fixed("10.0.0.2"); s.set_dns("1.1.1.1"); return s; }(), fixed("10.0.0.2"), false},
+        {[] {
+             auto s = fixed("10.0.0.2");
+             s.set_dns("1.1.1.1");
+             return s;
+         }(),
+         fixed("10.0.0.2"), false},
     };
     for (const auto& c : cases) {
         storeDirectly(c.stored);
         setSystem(c.system);
         const int before = systemSets();
         EXPECT_TRUE(manager->SyncNetworkSettingsToSystem());
-        EXPECT_EQ(systemSets() - before, c.pushed ? 1 : 0) << c.stored.ShortDebugString() << " / "
-                                                             << c.system.ShortDebugString();
+        EXPECT_EQ(systemSets() - before, c.pushed ? 1 : 0)
+            << c.stored.ShortDebugString() << " / " << c.system.ShortDebugString();
         if (c.pushed) EXPECT_EQ(system().ip_address(), c.stored.ip_address());
     }
 }
 
 TEST_F(NetworkService, FailingStoreSetsTheSystemBack) {
     start();
-    ASSERT_EQ(runSql(db, "CREATE OR REPLACE FUNCTION refuse_version() RETURNS trigger LANGUAGE plpgsql AS "
-                         "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"),
-              "");
-    ASSERT_EQ(runSql(db, "CREATE TRIGGER refuse_version BEFORE INSERT ON t_ApplicationSettings_version "
-                         "FOR EACH ROW EXECUTE FUNCTION refuse_version()"),
-              "");
+    refuseVersionInserts();
     const RequestStatus reply = set(fixed("10.0.0.2"));
-    ASSERT_EQ(runSql(db, "DROP TRIGGER refuse_version ON t_ApplicationSettings_version"), "");
+    allowVersionInserts();
     EXPECT_FALSE(reply.successfull());
     EXPECT_EQ(reply.error().text(), "Failed to update network settings to db.");
     EXPECT_TRUE(system().dhcp_status());

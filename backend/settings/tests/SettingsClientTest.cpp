@@ -1,7 +1,6 @@
 // The settings clients against no server, a null reply and a slow server.
-#include <gtest/gtest.h>
-
 #include <grpcpp/grpcpp.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>

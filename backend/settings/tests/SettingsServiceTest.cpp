@@ -4,34 +4,22 @@
 
 #include <cmath>
 
-#include "EntityTables.h"
+#include "SettingsDb.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
-#include "dblayer/ApplicationSettingsManagement.h"
-#include "dbschema/InitialSettingsRows.h"
 #include "grpcserver/GrpcHost.h"
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
 #include "settings/TessaroApplicationSettingsServiceImpl.h"
 
-using korvane::entitytest::EntityDb;
-using korvane::entitytest::runSql;
 using MiscSettings = TessaroApplicationSettingsServiceImpl::MiscSettings;
 
 namespace {
 
-const char* const CONNECTION = "SettingsService";
-
-class SettingsService : public EntityDb {
+class SettingsService : public korvane::settingstest::SettingsDb {
 protected:
     static void SetUpTestSuite() { createDatabase("settings_service"); }
     void SetUp() override {
-        EntityDb::SetUp();
-        ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings_version"), "");
-        ASSERT_EQ(runSql(db, "DELETE FROM t_ApplicationSettings"), "");
-        korvane::tessaro::dblayer::writeInitialSettingsRows(db);
-        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, CONNECTION));
-        ASSERT_TRUE(connection->open());
-        store = std::make_shared<korvane::dblayer::ApplicationSettingsManagement>(std::move(connection));
+        SettingsDb::SetUp();
         instrument = std::make_shared<TessaroApplicationSettingsServiceImpl>(store, false);
         instrument->setMiscSettingsListener([this](const MiscSettings& settings) { heard.push_back(settings); });
         host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Settings test"});
@@ -44,20 +32,19 @@ protected:
     void TearDown() override {
         host->uninitialize();
         instrument.reset();
-        store.reset();
-        QSqlDatabase::removeDatabase(CONNECTION);
+        SettingsDb::TearDown();
     }
     void setStoredPayload(const QString& name, const QString& value) {
         QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare("UPDATE t_ApplicationSettings_version SET settings_value = :v WHERE "
-                              "ApplicationSettings_version_id = (SELECT current_version_id FROM "
-                              "t_ApplicationSettings WHERE settings_name = :n)"));
+        ASSERT_TRUE(
+            q.prepare("UPDATE t_ApplicationSettings_version SET settings_value = :v WHERE "
+                      "ApplicationSettings_version_id = (SELECT current_version_id FROM "
+                      "t_ApplicationSettings WHERE settings_name = :n)"));
         q.bindValue(":v", value);
         q.bindValue(":n", name);
         ASSERT_TRUE(q.exec());
     }
 
-    std::shared_ptr<korvane::dblayer::ApplicationSettingsManagement> store;
     std::shared_ptr<TessaroApplicationSettingsServiceImpl> instrument;
     std::shared_ptr<korvane::grpcserver::GrpcHost> host;
     std::unique_ptr<korvane::clients::ApplicationSettingsServiceClient> platformClient;
