@@ -1,42 +1,36 @@
 #include "projectconfig/ApplicationSettingsConfig.h"
 
+#include "projectconfig/UnnamedDefault.h"
+
 #include "datastructures/SettingsRecords.h"
 
 namespace korvane::projectconfig {
 
 namespace ds = korvane::datastructures;
 
-namespace {
-template <class Settings>
-Settings unnamed(Settings settings) {
-    settings.mutable_header()->clear_name();
-    return settings;
-}
-}  // namespace
-
 proto::korvane::ds::appsettings::DateTimeSettings ApplicationSettingsConfig::getDefaultDateTimeSettings() {
-    return unnamed(ds::factoryDateTimeSettings());
+    return unnamedDefault(ds::factoryDateTimeSettings());
 }
 proto::korvane::ds::appsettings::UserManagementSettings ApplicationSettingsConfig::getDefaultUserManagementSettings() {
-    return unnamed(ds::factoryUserManagementSettings());
+    return unnamedDefault(ds::factoryUserManagementSettings());
 }
 proto::korvane::ds::appsettings::KeyboardLayoutSettings ApplicationSettingsConfig::getDefaultKeyboardLayoutSettings() {
-    return unnamed(ds::factoryKeyboardLayoutSettings());
+    return unnamedDefault(ds::factoryKeyboardLayoutSettings());
 }
 proto::korvane::ds::appsettings::NetworkSettings ApplicationSettingsConfig::getDefaultNetworkSettings() {
-    return unnamed(ds::factoryNetworkSettings());
+    return unnamedDefault(ds::factoryNetworkSettings());
 }
 proto::korvane::ds::appsettings::AuditTrailSettings ApplicationSettingsConfig::getDefaultAuditTrailSettings() {
-    return unnamed(ds::factoryAuditTrailSettings());
+    return unnamedDefault(ds::factoryAuditTrailSettings());
 }
 proto::korvane::ds::appsettings::DisplaySettings ApplicationSettingsConfig::getDefaultDisplaySettings() {
-    return unnamed(ds::factoryDisplaySettings());
+    return unnamedDefault(ds::factoryDisplaySettings());
 }
 proto::korvane::ds::common::CSVExportSettings ApplicationSettingsConfig::getDefaultCsvExportSettings() {
-    return unnamed(ds::factoryCsvExportSettings());
+    return unnamedDefault(ds::factoryCsvExportSettings());
 }
 proto::korvane::ds::appsettings::LanguageSettings ApplicationSettingsConfig::getDefaultLanguageSettings() {
-    return unnamed(ds::factoryLanguageSettings());
+    return unnamedDefault(ds::factoryLanguageSettings());
 }
 
 }  // namespace korvane::projectconfig

@@ -1,29 +1,25 @@
 #include "projectconfig/TessaroApplicationSettingsConfig.h"
 
+#include "projectconfig/UnnamedDefault.h"
+
 #include "helpers/InstrumentSettingsPayload.h"
 
 namespace korvane::tessaro::projectconfig {
 
-namespace {
-template <class Settings>
-Settings unnamed(Settings settings) {
-    settings.mutable_header()->clear_name();
-    return settings;
-}
-}  // namespace
+using korvane::projectconfig::unnamedDefault;
 
 proto::korvane::ds::tessaro::appsettings::MiscSettings ApplicationSettingsConfig::getDefaultMiscSettings() {
-    return unnamed(defaultMiscSettings());
+    return unnamedDefault(defaultMiscSettings());
 }
 proto::korvane::ds::tessaro::appsettings::ActiveMethodSettings
 ApplicationSettingsConfig::getDefaultActiveMethodSettings() {
-    return unnamed(defaultActiveMethodSettings());
+    return unnamedDefault(defaultActiveMethodSettings());
 }
 proto::korvane::ds::appsettings::GenericSetting ApplicationSettingsConfig::getDefaultMiscGenericSetting() {
-    return unnamed(toGenericSetting(getDefaultMiscSettings()));
+    return unnamedDefault(toGenericSetting(getDefaultMiscSettings()));
 }
 proto::korvane::ds::appsettings::GenericSetting ApplicationSettingsConfig::getDefaultActiveMethodGenericSetting() {
-    return unnamed(toGenericSetting(getDefaultActiveMethodSettings()));
+    return unnamedDefault(toGenericSetting(getDefaultActiveMethodSettings()));
 }
 
 }  // namespace korvane::tessaro::projectconfig
