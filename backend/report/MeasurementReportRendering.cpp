@@ -14,6 +14,21 @@ namespace korvane::report {
 
 using korvane::logging::Logger;
 
+namespace {
+
+// The whole file, or nothing when it cannot be read.
+std::string ReadProfile(const std::string& path) {
+    try {
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return file.bad() ? std::string() : bytes;
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+}  // namespace
+
 void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
     if (path.empty()) {
         LogError("GenerateBeutifyPdf::Error: pdf report path is empty !");
@@ -130,9 +145,7 @@ void MeasurementReportPDFDoc::CCreatePDFAFile() {
         errorFlag = true;
         throw utils::PdfReportException("icc file not found");
     }
-    std::ifstream file(iccProfilePath, std::ios::binary);
-    std::string profile((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) profile.clear();
+    const std::string profile = ReadProfile(iccProfilePath);
     if (profile.empty()) {
         LogError("MeasurementReportPDFDoc::CCreatePDFAFile: Failed to read ICC input Profile !");
         throw std::runtime_error("InitiatePdfReport::Error: Failed to read ICC input Profile !");
