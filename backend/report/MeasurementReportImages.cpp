@@ -68,14 +68,15 @@ void MeasurementReportPDFDoc::set_logo(pdf::Page page) {
             return;
         }
         const std::string extension = ImageExtension(logoPath);
-        HPDF_Image image = nullptr;
+        // Loaded once, drawn on every page; a logo that failed is tried again on the next page.
         try {
-            if (extension == "png")
-                image = pdfDocument->loadPngFile(logoPath);
-            else if (extension == "jpeg" || extension == "jpg")
-                image = pdfDocument->loadJpegFile(logoPath);
+            if (!logoImage && extension == "png")
+                logoImage = pdfDocument->loadPngFile(logoPath);
+            else if (!logoImage && (extension == "jpeg" || extension == "jpg"))
+                logoImage = pdfDocument->loadJpegFile(logoPath);
         } catch (const std::exception&) {
         }
+        HPDF_Image image = logoImage;
         if (!image) {
             Logger::instance().information("setLogo::Info: cannot load logo image !");
             return;

@@ -175,6 +175,7 @@ private:
     std::unique_ptr<pdf::Document> pdfDocument;
     pdf::Page currentPage;
     std::string logoPath;
+    HPDF_Image logoImage = nullptr;
     std::mutex documentMutex;
     float fontSize = 12;
     float boldFontSize = 12;

@@ -136,6 +136,7 @@ void MeasurementReportPDFDoc::DrawLine(pdf::Page page, float x1, float y1, float
 
 void MeasurementReportPDFDoc::DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
                                            const std::string& text) {
+    if (text.empty()) return;  // an empty cell shows nothing
     page.setFont(font, size);
     page.writeText(x, y, text);
 }
