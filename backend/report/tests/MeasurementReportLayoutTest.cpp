@@ -99,6 +99,33 @@ TEST_F(MeasurementReportLayoutTest, TextsStandAtTheirRowsColumnsAndCuts) {
     EXPECT_NE(log().find("row exceeded"), std::string::npos);
 }
 
+TEST_F(MeasurementReportLayoutTest, CellSettersRefitTheirRows) {
+    auto document = newDocument("Cells");
+    document->InitiatePdfReport();
+    document->AddDataInHeaderRow(repeat("h", 60), "", "", "");
+    document->set_value_at_header_cell(0, 2, "Right");            // cuts the first text to 50
+    document->set_value_at_header_cell(2, 0, "Third");            // creates header row 2
+    document->AddDataInHeaderRow("Fourth", "", "", "");           // and the next one is row 3
+    document->AddSpaceRow(5);
+    document->AddRowData(repeat("i", 40), "", "", "");            // row 5
+    document->set_value_at_cell(0, 5, 1, "Mid");                  // cuts it to 27
+    document->set_value_at_cell(0, 8, 2, "First");
+    document->set_value_at_cell_with_bold_text(0, 8, 2, "Second");  // the same cell again
+    document->GenerateBeutifyPdf(path("cells.pdf"));
+    ASSERT_FALSE(document->HasError()) << log();
+
+    const std::vector<PdfWord> words = readWords(path("cells.pdf"));
+    expectWordAt(words, repeat("h", 50) + "...", 1, 25, 795, 12);
+    expectWordAt(words, "Right", 1, 375, 795, 12);
+    expectWordAt(words, "Third", 1, 25, 755, 12);
+    expectWordAt(words, "Fourth", 1, 25, 735, 12);
+    EXPECT_EQ(lineAt(words, 1, 775), "");
+    expectWordAt(words, repeat("i", 27) + "...", 1, 25, bodyBaseline(5), 12);
+    expectWordAt(words, "Mid", 1, 215, bodyBaseline(5), 12);
+    expectWordAt(words, "Second", 1, 375, bodyBaseline(8), 12);
+    EXPECT_TRUE(findWords(words, "First").empty());
+}
+
 TEST_F(MeasurementReportLayoutTest, DocumentInformationAndConformance) {
     struct Case {
         std::string author, device, serial;
