@@ -3,6 +3,7 @@
 
 #include "logging/Logger.h"
 #include "report/ReportTextFit.h"
+#include "report/ReportUtilityGuard.h"
 
 #include <new>
 
@@ -194,22 +195,16 @@ void MeasurementReportPDFDoc::AppendCell(pdf::Page page, int x, int y, const std
 
 std::optional<ReportCell> MeasurementReportPDFDoc::SaveDataInObject(pdf::Page page, int x, int y,
                                                                     const std::string& text, HPDF_Font font) {
-    try {
-        ReportCell cell;
-        cell.page = page;
-        cell.x = x;
-        cell.y = y;
-        cell.text = text;
-        cell.font = font;
-        return cell;
-    } catch (const std::bad_alloc& e) {
-        Logger::instance().error(std::string("SaveDataInObject::memory allocation error: ") + e.what());
-    } catch (const std::exception& e) {
-        Logger::instance().error(std::string("SaveDataInObject::error: ") + e.what());
-    } catch (...) {
-        Logger::instance().error("SaveDataInObject::unknown error");
-    }
-    return std::nullopt;
+    return guardUtility<std::bad_alloc>("SaveDataInObject", "memory allocation error",
+                                        std::optional<ReportCell>(), [&] {
+                                            ReportCell cell;
+                                            cell.page = page;
+                                            cell.x = x;
+                                            cell.y = y;
+                                            cell.text = text;
+                                            cell.font = font;
+                                            return std::optional<ReportCell>(std::move(cell));
+                                        });
 }
 
 }  // namespace korvane::report

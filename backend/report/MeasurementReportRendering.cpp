@@ -3,6 +3,7 @@
 
 #include "logging/Logger.h"
 #include "report/ReportFileWriter.h"
+#include "report/ReportUtilityGuard.h"
 #include "utils/PdfReportException.h"
 
 #include <filesystem>
@@ -181,16 +182,8 @@ void MeasurementReportPDFDoc::CCreatePDFAFile() {
 }
 
 bool MeasurementReportPDFDoc::IsFileExist(const std::string& path) const {
-    try {
-        return std::filesystem::exists(path);
-    } catch (const std::filesystem::filesystem_error& e) {
-        Logger::instance().error(std::string("IsFileExist::filesystem error: ") + e.what());
-    } catch (const std::exception& e) {
-        Logger::instance().error(std::string("IsFileExist::error: ") + e.what());
-    } catch (...) {
-        Logger::instance().error("IsFileExist::unknown error");
-    }
-    return true;
+    return guardUtility<std::filesystem::filesystem_error>("IsFileExist", "filesystem error", true,
+                                                           [&] { return std::filesystem::exists(path); });
 }
 
 }  // namespace korvane::report

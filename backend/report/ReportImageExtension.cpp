@@ -1,6 +1,6 @@
 #include "report/ReportImageExtension.h"
 
-#include "logging/Logger.h"
+#include "report/ReportUtilityGuard.h"
 
 #include <stdexcept>
 
@@ -9,21 +9,14 @@ namespace korvane::report {
 using korvane::logging::Logger;
 
 std::string ImageExtension(const std::string& fileName) {
-    try {
+    return guardUtility<std::out_of_range>("ImageExtension", "out_of_range", std::string(), [&] {
         const std::size_t point = fileName.rfind('.');
         if (point == std::string::npos) {
             Logger::instance().warning("ImageExtension: No extension found in filename: " + fileName);
-            return "";
+            return std::string();
         }
         return fileName.substr(point + 1);
-    } catch (const std::out_of_range& e) {
-        Logger::instance().error(std::string("ImageExtension::out_of_range: ") + e.what());
-    } catch (const std::exception& e) {
-        Logger::instance().error(std::string("ImageExtension::error: ") + e.what());
-    } catch (...) {
-        Logger::instance().error("ImageExtension::unknown error");
-    }
-    return "";
+    });
 }
 
 }  // namespace korvane::report

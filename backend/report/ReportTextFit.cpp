@@ -1,13 +1,11 @@
 #include "report/ReportTextFit.h"
 
-#include "logging/Logger.h"
+#include "report/ReportUtilityGuard.h"
 
 #include <numeric>
 #include <stdexcept>
 
 namespace korvane::report {
-
-using korvane::logging::Logger;
 
 namespace {
 
@@ -23,7 +21,7 @@ std::size_t Utf8Length(const std::string& text) {
 }
 
 std::string TrimString(const std::string& text, std::size_t n) {
-    try {
+    return guardUtility<std::out_of_range>("TrimString", "out_of_range", text, [&] {
         std::size_t characters = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (isContinuationByte(text[i])) continue;
@@ -31,14 +29,7 @@ std::string TrimString(const std::string& text, std::size_t n) {
             ++characters;
         }
         return text;
-    } catch (const std::out_of_range& e) {
-        Logger::instance().error(std::string("TrimString::out_of_range: ") + e.what());
-    } catch (const std::exception& e) {
-        Logger::instance().error(std::string("TrimString::error: ") + e.what());
-    } catch (...) {
-        Logger::instance().error("TrimString::unknown error");
-    }
-    return text;
+    });
 }
 
 int ColumnOffset(int column) {
@@ -52,18 +43,13 @@ int ColumnAt(int offset) {
 }
 
 std::string ColmData(int column, const std::string& text, const std::array<std::string, 4>& texts) {
-    try {
+    return guardUtility<NoSpecialFailure>("ColmData", "", text, [&] {
         int width = REPORT_COLUMN_WIDTHS.at(column);
         for (int next = column + 1; next < 4 && texts[next].empty(); ++next)
             width += REPORT_COLUMN_WIDTHS[next];
         const std::size_t limit = static_cast<std::size_t>(width / REPORT_CHARACTER_WIDTH);
         return Utf8Length(text) > limit ? TrimString(text, limit) : text;
-    } catch (const std::exception& e) {
-        Logger::instance().error(std::string("ColmData::error: ") + e.what());
-    } catch (...) {
-        Logger::instance().error("ColmData::unknown error");
-    }
-    return text;
+    });
 }
 
 }  // namespace korvane::report
