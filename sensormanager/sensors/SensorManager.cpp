@@ -59,9 +59,26 @@ bool CSensorManager::GetSensorIds(std::vector<std::string>& ids) {
     return true;
 }
 
+bool CSensorManager::stillServed(const std::string& id, ISensor& sensor) {
+    const int connection = sensor.GetConnection();
+    if (connection == kWireless) {
+        const auto state = GetConnectionState(id);
+        return state == kWirelessConnected || state == kWirelessDisconnecting;
+    }
+    if (connection == kAnalogBoard) {
+        IAnalogBoard* board = GetAnalogBoard();
+        return board && board->IsConnected() && board->GetSensorId() == id;
+    }
+    return connection != 0;
+}
+
 std::shared_ptr<ISensor> CSensorManager::GetSensor(const std::string& id) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     const auto cached = cache.find(id);
+    // A sensor object stays while its sensor answers on the connection it was made for.
+    if (cached != cache.end() && cached->second.connection == cached->second.sensor->GetConnection() &&
+        stillServed(id, *cached->second.sensor))
+        return cached->second.sensor;
     std::shared_ptr<ISensor> fresh;
     if (wiredNeeds) fresh = wiredNeeds->CreateSensor(id);
     if (!fresh && wirelessNeeds) fresh = wirelessNeeds->CreateSensor(id);
@@ -77,8 +94,7 @@ std::shared_ptr<ISensor> CSensorManager::GetSensor(const std::string& id) {
         if (cached != cache.end()) cache.erase(cached);
         return nullptr;
     }
-    if (cached != cache.end() && cached->second->GetConnection() == fresh->GetConnection()) return cached->second;
-    cache[id] = fresh;
+    cache[id] = {fresh, fresh->GetConnection()};
     return fresh;
 }
 

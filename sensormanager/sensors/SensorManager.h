@@ -99,7 +99,14 @@ private:
     std::shared_ptr<ISensorManagerNeedWireless> wirelessNeeds;
     const bool primary;
     std::string scanId;
-    std::map<std::string, std::shared_ptr<ISensor>> cache;
+    // True while the sensor is listed on its connection (a wireless one connected, the board present).
+    bool stillServed(const std::string& id, ISensor& sensor);
+
+    struct CachedSensor {
+        std::shared_ptr<ISensor> sensor;
+        int connection = 0;  // when it was made
+    };
+    std::map<std::string, CachedSensor> cache;
     std::recursive_mutex lock;
     std::map<std::string, std::shared_ptr<ISensorStatic>> connectList;
 };

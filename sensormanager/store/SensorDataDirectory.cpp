@@ -1,5 +1,7 @@
 #include "store/SensorDataDirectory.h"
 
+#include "store/FileTextCache.h"
+
 #include "utils/AppPaths.h"
 
 #include <Poco/Exception.h>
@@ -76,10 +78,8 @@ std::string sensorSubDirectory(const std::string& sensorId, const char* subDirec
 }
 
 bool readJsonFile(const std::string& path, JsonDocument& document) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return false;
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) return false;
+    std::string text;
+    if (!readFileTextCached(path, text)) return false;
     JsonDocument parsed;
     parsed.Parse(text.c_str(), text.size());
     if (parsed.HasParseError()) return false;

@@ -1,5 +1,6 @@
 #include "store/SensorNeeds.h"
 
+#include "VEX_HttpServer/TpnLogger.h"
 #include "store/CalibrationHistoryStore.h"
 #include "store/CalibrationRecords.h"
 #include "store/CapCode.h"
@@ -71,7 +72,12 @@ JsonDocument documentOf(int type, const std::vector<uint8_t>& bytes, const CondS
     }
 }
 
-// Writes the calibration into the sensor; the normalised document and its id come back.
+void storeFailed(const std::string& id, const std::string& step) {
+    TpnLogger::getInstance().error("Calibration of sensor " + id + " not stored: " + step);
+}
+
+// Writes the calibration into the sensor; the normalised document and its id come back. A
+// failure is logged with the step that failed.
 bool writeToSensor(const std::string& id, int type, const JsonValue& payload, JsonDocument& normalised,
                    std::string& calId) {
     auto port = sensorPortFacade();
@@ -86,8 +92,14 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
             hasInitial = port->GetInitialHmkCalibration(id, initial);
         }
         putU32(record.bytes.data(), kPhHmkInactiveOffset, isDefault ? 1 : (hmk || hasInitial) ? 0 : 1);
-        if ((isDefault || (hmk && !hasInitial)) && !port->WriteInitialHmkCalibration(id, toBytes(record))) return false;
-        if (!port->WritePhCalibration(id, toBytes(record))) return false;
+        if ((isDefault || (hmk && !hasInitial)) && !port->WriteInitialHmkCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the initial calibration");
+            return false;
+        }
+        if (!port->WritePhCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the calibration record");
+            return false;
+        }
         calId = calibrationId(record);
         normalised = phCalibrationToJson(record);
         return true;
@@ -95,7 +107,10 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
     if (type == kTypeOxygen) {
         tagLyrCal record;
         lyrCalibrationFromJson(payload, record);
-        if (!port->WriteLyrCalibration(id, toBytes(record))) return false;
+        if (!port->WriteLyrCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the calibration record");
+            return false;
+        }
         calId = calibrationId(record);
         normalised = lyrCalibrationToJson(record);
         return true;
@@ -103,14 +118,21 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
     if (type == kTypeConductivity) {
         bool read = false;
         const CondSettings settings = sensorCondSettings(id, read);
-        if (!read) return false;
+        if (!read) {
+            storeFailed(id, "the conductivity settings could not be read from the sensor");
+            return false;
+        }
         tagCondCal record;
         condCalibrationFromJson(payload, record, settings);
-        if (!port->WriteCondCalibration(id, toBytes(record))) return false;
+        if (!port->WriteCondCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the calibration record");
+            return false;
+        }
         calId = calibrationId(record);
         normalised = condCalibrationToJson(record, settings);
         return true;
     }
+    storeFailed(id, "sensor type " + std::to_string(type) + " keeps no calibration records");
     return false;
 }
 
@@ -166,22 +188,34 @@ bool SensorNeeds::WriteCalibration(const std::string& uniqueId, const std::strin
         return true;
     }
     int type = 0;
-    if (!GetSensorType(uniqueId, type)) return false;
+    if (!GetSensorType(uniqueId, type)) {
+        storeFailed(uniqueId, "the sensor is not connected");
+        return false;
+    }
     JsonDocument request;
     JsonDocument normalised;
     std::string calId;
-    if (!parseJson(jsonText, request) || !request.IsObject()) return false;
-    JsonValue* payload = jsonFind(request, "payload");
-    if (!payload) return false;
+    JsonValue* payload = nullptr;
+    if (!parseJson(jsonText, request) || !request.IsObject() || !(payload = jsonFind(request, "payload"))) {
+        storeFailed(uniqueId, "the document is no object with a payload");
+        return false;
+    }
     try {
         if (!writeToSensor(uniqueId, type, *payload, normalised, calId)) return false;
         static const std::set<std::string> kept{"completedAt", "userName", "device"};
         keepOnlyMembers(*payload, kept);
         mergeJsonObjects(*payload, normalised["payload"], request.GetAllocator());
-    } catch (const Poco::JSON::JSONException&) {
+    } catch (const Poco::JSON::JSONException& e) {
+        storeFailed(uniqueId, "the payload does not make a record: " + e.displayText());
         return false;
     }
-    writeSensorJsonFile(uniqueId, request, sideFileName(calId).c_str());
+    try {
+        writeSensorJsonFile(uniqueId, request, sideFileName(calId).c_str());
+    } catch (const Poco::Exception& e) {
+        // The sensor holds the record; only the extra members of the side file are lost.
+        storeFailed(uniqueId, "the sensor holds the record, its side file failed: " + e.displayText());
+        return false;
+    }
     return true;
 }
 
