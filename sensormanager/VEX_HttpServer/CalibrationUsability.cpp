@@ -48,11 +48,12 @@ std::string ConductivityCalibrationUnusable(const ISensor& sensor, const JsonVal
         !settings.IsObject())
         throw Poco::RuntimeException("conductivity settings unreadable");
     if (jsonBoolMember(settings, "useManualSetCellConstant")) return {};
-    const double lowest = jsonNumberMember(settings, "minCellConstant");
-    const double highest = jsonNumberMember(settings, "maxCellConstant");
+    // The conversion takes the cell constant in single precision: the window's edges too.
+    const auto lowest = static_cast<float>(jsonNumberMember(settings, "minCellConstant"));
+    const auto highest = static_cast<float>(jsonNumberMember(settings, "maxCellConstant"));
     if (cell >= lowest && cell <= highest) return {};
     char reason[200];
     std::snprintf(reason, sizeof reason, "Calibration not usable: cell constant %g 1/cm must lie within %g to %g 1/cm",
-                  static_cast<double>(cell), lowest, highest);
+                  static_cast<double>(cell), static_cast<double>(lowest), static_cast<double>(highest));
     return reason;
 }

@@ -82,8 +82,9 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
                    std::string& calId) {
     auto port = sensorPortFacade();
     if (type == kTypePh) {
-        const bool isDefault = jsonBoolMember(payload, "bDefault");
-        const bool hmk = !isDefault && jsonBoolMember(payload, "bValid") && jsonBoolMember(payload, "bHmkCal");
+        // Both marks may be left out, as the record reader and the HTTP checks allow.
+        const bool isDefault = jsonOptionalBoolMember(payload, "bDefault");
+        const bool hmk = !isDefault && jsonBoolMember(payload, "bValid") && jsonOptionalBoolMember(payload, "bHmkCal");
         tagPhCal record;
         phCalibrationFromJson(payload, record);
         bool hasInitial = false;
