@@ -1,7 +1,8 @@
 #pragma once
 
-// The text of small files read again and again (settings and calibration side files): kept in
-// memory and read anew only when the file changed (another inode, size or modification time).
+// The text of the small files the sensor manager reads again and again (settings, runtime
+// settings, calibration files): kept in memory after the first read. Only this process writes
+// or removes these files, and it tells the cache whenever it does.
 
 #include <string>
 
@@ -9,5 +10,9 @@ namespace sensorstore {
 
 // False when the file cannot be opened or read.
 bool readFileTextCached(const std::string& path, std::string& text);
+// The file was written, replaced or removed: the next read goes to the file.
+void forgetFileText(const std::string& path);
+// Grows with every forget: what was built from cached texts stays valid while it stands still.
+unsigned long long fileTextGeneration();
 
 }  // namespace sensorstore

@@ -73,7 +73,7 @@ std::string sensorSubDirectory(const std::string& sensorId, const char* subDirec
     path.makeDirectory();
     path.pushDirectory(sensorId);
     path.pushDirectory(subDirectory);
-    path.makeAbsolute();
+    if (path.isRelative()) path.makeAbsolute();
     return path.toString();
 }
 
@@ -93,7 +93,9 @@ void writeJsonFile(const std::string& path, const JsonValue& document) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) throw Poco::Exception("Failed to open file for writing");
     const QByteArray bytes(text.data(), static_cast<int>(text.size()));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    const bool written = file.write(bytes) == bytes.size() && file.commit();
+    forgetFileText(path);
+    if (!written) {
         file.cancelWriting();
         throw Poco::Exception("Failed to open file for writing");
     }

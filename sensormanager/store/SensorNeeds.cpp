@@ -4,6 +4,7 @@
 #include "store/CalibrationHistoryStore.h"
 #include "store/CalibrationRecords.h"
 #include "store/CapCode.h"
+#include "store/FileTextCache.h"
 #include "store/SensorDataDirectory.h"
 #include "store/SensorSettingsDocuments.h"
 #include "store/SensorSettingsFiles.h"
@@ -11,6 +12,9 @@
 #include <Poco/JSON/JSONException.h>
 
 #include <functional>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <set>
 
 using namespace sensorstore;
@@ -139,6 +143,38 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
 
 std::string sideFileName(const std::string& calId) { return "Cal_" + calId + ".json"; }
 
+// Calibration documents as last built, by sensor and name, with the record they came from.
+class BuiltDocuments {
+public:
+    bool find(const std::string& key, const std::vector<uint8_t>& record, unsigned long long generation,
+              std::string& text) {
+        std::shared_lock<std::shared_mutex> lock(mutex);
+        const auto it = entries.find(key);
+        if (it == entries.end() || it->second.record != record || it->second.generation != generation) return false;
+        text = it->second.text;
+        return true;
+    }
+    void keep(const std::string& key, const std::vector<uint8_t>& record, unsigned long long generation,
+              const std::string& text) {
+        std::lock_guard<std::shared_mutex> lock(mutex);
+        entries[key] = {record, generation, text};
+    }
+
+private:
+    struct Entry {
+        std::vector<uint8_t> record;
+        unsigned long long generation = 0;
+        std::string text;
+    };
+    std::shared_mutex mutex;
+    std::map<std::string, Entry> entries;
+};
+
+BuiltDocuments& builtDocuments() {
+    static BuiltDocuments documents;
+    return documents;
+}
+
 }  // namespace
 
 std::shared_ptr<ISensorStatic> SensorNeeds::GetStaticInfo(const std::string& uniqueId) {
@@ -247,6 +283,11 @@ bool SensorNeeds::GetCalibration(const std::string& uniqueId, const std::string&
         });
         if (found.empty()) return false;
     }
+    // The document follows from the record and the side file alone (conductivity: also the
+    // sensor's settings, so it is built every time).
+    const bool cacheable = type != kTypeConductivity;
+    const unsigned long long generation = fileTextGeneration();
+    if (cacheable && builtDocuments().find(uniqueId + "/" + name, found, generation, out)) return true;
     bool read = false;
     const CondSettings cond = type == kTypeConductivity ? sensorCondSettings(uniqueId, read) : CondSettings{};
     JsonDocument d = documentOf(type, found, cond);
@@ -276,6 +317,7 @@ bool SensorNeeds::GetCalibration(const std::string& uniqueId, const std::string&
         payload = ordered;
     }
     out = toCompactJson(d);
+    if (cacheable) builtDocuments().keep(uniqueId + "/" + name, found, generation, out);
     return true;
 }
 
