@@ -11,6 +11,8 @@ find_library(GRPCPP_REFLECTION_LIBRARY grpc++_reflection REQUIRED)
 add_library(korvane_grpc_reflection INTERFACE)
 target_link_libraries(korvane_grpc_reflection INTERFACE ${GRPCPP_REFLECTION_LIBRARY} PkgConfig::GRPCPP)
 pkg_check_modules(PROTOBUF REQUIRED IMPORTED_TARGET protobuf)
+# libpq-dev comes with qtbase5-dev.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 find_program(PROTOC_EXECUTABLE protoc REQUIRED)
 find_program(GRPC_CPP_PLUGIN grpc_cpp_plugin REQUIRED)
 find_package(GTest REQUIRED)

@@ -1,8 +1,13 @@
 # korvane_add_test(<name> LABEL unit|db|e2e SOURCES <src>... [LIBS <lib>...] [TIMEOUT s]
 #                  [RESOURCE_LOCK <name>])
-# RESOURCE_LOCK serialises tests that share one machine-wide resource (korvane-ledgerd's locks).
-# One GoogleTest binary per call, registered with CTest under its label.
+# One GoogleTest binary per call. Each of its cases is registered with CTest as
+# "<name>.<Suite>.<Case>" (parameterised: "<name>.<Prefix>/<Suite>.<Case>/<index>"), discovered
+# when ctest runs, so that ctest -R picks single cases and runs them in parallel, every case in
+# a process of its own. LABEL, TIMEOUT and RESOURCE_LOCK
+# hold for every case; RESOURCE_LOCK serialises the cases that share one machine-wide resource
+# (korvane-ledgerd's locks, one simulator or port for a whole binary).
 enable_testing()
+include(GoogleTest)
 function(korvane_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LABEL)
@@ -17,9 +22,11 @@ function(korvane_add_test name)
   if(NOT "korvane_testsupport" IN_LIST ARG_LIBS)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  set(properties LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
   if(ARG_RESOURCE_LOCK)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT 30
+                       PROPERTIES ${properties})
 endfunction()

@@ -17,6 +17,7 @@ PACKAGES=(
   postgresql-15 postgresql-client-15
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   socat gzip tar sudo curl procps
+  srecord
 )
 
 missing=()

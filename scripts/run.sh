@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds and starts the instrument stack on this computer: a private PostgreSQL cluster,
-# then the services that exist, in their start order. Ctrl-C stops everything.
+# Builds what it runs and starts the instrument stack on this computer: a private PostgreSQL
+# cluster, then the services that exist, in their start order, each waited for until it is ready.
+# Ctrl-C or SIGTERM stops everything. A service that exits ends the run with the last lines of its
+# output and a non-zero status. KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
-bash "$ROOT/scripts/build.sh"
+READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
+HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
+GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-ledgerd
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
+NAMES=()
 PIDS=()
 source "$ROOT/scripts/lib/pgcluster.sh"
 stop_all() {
+  trap '' INT TERM
+  echo "run.sh: stopping"
   for ((i=${#PIDS[@]}-1; i>=0; i--)); do kill -TERM "${PIDS[$i]}" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   pg_cluster_stop
@@ -17,36 +25,89 @@ stop_all() {
 }
 trap stop_all EXIT
 trap 'exit 0' INT TERM
-pg_cluster_start
 
 start() {  # start NAME COMMAND...: runs a service in the background, its console output in RUN_DIR
   local name=$1; shift
   "$@" >"$RUN_DIR/$name.out" 2>&1 &
+  NAMES+=("$name")
   PIDS+=($!)
-  echo "started $name (pid $!), console output in $RUN_DIR/$name.out"
+  echo "run.sh: started $name (pid $!), console output in $RUN_DIR/$name.out"
 }
 
-wait_for_line() {  # wait_for_line FILE TEXT: waits up to 10 s for TEXT in FILE
-  for _ in $(seq 1 100); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-  echo "run.sh: $(basename "$1" .out) did not report '$2'" >&2; cat "$1" >&2; return 1
+exited() {  # exited NAME STATUS: reports a service that has ended and ends the run
+  echo "run.sh: $1 exited with status $2; its last output:" >&2
+  tail -n 30 "$RUN_DIR/$1.out" >&2
+  exit 1
 }
+
+wait_ready() {  # wait_ready NAME CHECK...: waits until CHECK succeeds while the service (started last) runs
+  local name=$1 pid=${PIDS[-1]}; shift
+  local deadline=$((SECONDS + READY_TIMEOUT))
+  until "$@"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      local status=0
+      wait "$pid" || status=$?
+      exited "$name" "$status"
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "run.sh: $name was not ready within $READY_TIMEOUT s; its last output:" >&2
+      tail -n 30 "$RUN_DIR/$name.out" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+
+listening() {  # listening PID: the TCP addresses the process listens on
+  ss -Hltnp 2>/dev/null | awk -v pid="pid=$1," 'index($0, pid) { a = a (a ? ", " : "") $4 } END { print a }'
+}
+
+ledgerd_ready() {  # the backend holds its ready lock once its start is done
+  local status=0
+  flock -n -E 99 /tmp/korvane-ledgerd-ready.mutex true 2>/dev/null || status=$?
+  [ "$status" -eq 99 ]
+}
+
+# The backend's configuration takes the private cluster's port (KORVANE_PG_PORT, exported by
+# pg_cluster_start) unless it is told to use the VM test database.
+if [ -n "${KORVANE_VM_TEST_DB+set}" ] && [ "$PG_PORT" != 5444 ]; then
+  echo "run.sh: the private cluster would listen on port $PG_PORT, but korvane-ledgerd's configuration uses" \
+       "port 5444 because KORVANE_VM_TEST_DB is set; unset it to run the backend against the private cluster" >&2
+  exit 1
+fi
+pg_cluster_start
 
 # Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen sensor.
 export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
 mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
 start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
   --slot A1=ph --slot A2=cond --slot B1=oxygen --analog-board
-wait_for_line "$RUN_DIR/korvane-sim.out" '^ready'
+wait_ready korvane-sim grep -q '^ready' "$RUN_DIR/korvane-sim.out"
+
+export KORVANE_PROBELINKD_HTTP_PORT=$HTTP_PORT
 start korvane-probelinkd "$BUILD/sensormanager/korvane-probelinkd" \
   --uartA "$RUN_DIR/sim/uartA" --uartB "$RUN_DIR/sim/uartB" -a "$RUN_DIR/sim/analog" --logdir "$RUN_DIR/logs"
+wait_ready korvane-probelinkd curl -sf -o /dev/null "http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
+PROBELINKD_ADDRESS=$(listening "${PIDS[-1]}")
 
+export KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
 start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
+wait_ready korvane-ledgerd ledgerd_ready
+LEDGERD_ADDRESS=$(listening "${PIDS[-1]}")
 
 echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
-echo "korvane-probelinkd: HTTP on 127.0.0.1:8000, logs in $RUN_DIR/logs"
-echo "  curl -s http://127.0.0.1:8000/api/v1/sensors"
-echo "korvane-ledgerd: gRPC on localhost:50051 as it lands; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
+echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
+echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."
-while true; do sleep 3600; done
+while true; do
+  ended=""
+  status=0
+  wait -n -p ended "${PIDS[@]}" || status=$?  # returns when a service ends or a signal arrives
+  [ -z "$ended" ] && continue
+  for i in "${!PIDS[@]}"; do
+    [ "${PIDS[$i]}" = "$ended" ] && exited "${NAMES[$i]}" "$status"
+  done
+done

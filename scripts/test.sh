@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests with CTest against a private PostgreSQL cluster.
-# Extra arguments go to ctest (for example: -L unit, -R Logger).
+# Extra arguments go to ctest (for example: -L unit, -R Logger, -R '^binary\.Suite\.Case$');
+# a filter that matches no test fails. KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
-bash "$ROOT/scripts/build.sh"
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
 
 source "$ROOT/scripts/lib/pgcluster.sh"
 trap pg_cluster_stop EXIT
@@ -12,5 +13,5 @@ trap 'exit 130' INT TERM
 pg_cluster_start
 
 status=0
-ctest --test-dir "$BUILD" --output-on-failure -j"${KORVANE_JOBS:-$(nproc)}" "$@" || status=$?
+ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j"${KORVANE_JOBS:-$(nproc)}" "$@" || status=$?
 exit $status

@@ -31,6 +31,11 @@ bool Simulator::enableAnalogBoard(const std::string& settings, std::string& erro
     return analog->configure(settings, error);
 }
 
+bool Simulator::enableBulpBoard(const std::string& settings, std::string& error) {
+    if (!bulp) bulp = std::make_unique<SimCoprocessor>();
+    return bulp->configure(settings, error);
+}
+
 bool Simulator::start(std::string& error) {
     started = std::chrono::steady_clock::now();
     const char letters[] = {'A', 'B'};
@@ -42,6 +47,8 @@ bool Simulator::start(std::string& error) {
             error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
             return false;
         }
+        channel.coprocessor = std::make_unique<SimCoprocessor>(channel.pty->masterFd());
+        if (!channel.coprocessor->start(error)) return false;
         channels.push_back(std::move(channel));
     }
     if (!control.empty()) {
@@ -61,6 +68,7 @@ bool Simulator::start(std::string& error) {
         }
     }
     if (analog && !analog->start(error)) return false;
+    if (bulp && !bulp->start(error)) return false;
     if (!links.empty()) writeLinks();
     return true;
 }
@@ -86,6 +94,11 @@ void Simulator::writeLinks() {
         fs::remove(board, ignored);
         fs::create_symlink(analog->ptyPath(), board, ignored);
     }
+    if (bulp) {
+        const fs::path board = dir / "bulp";
+        fs::remove(board, ignored);
+        fs::create_symlink(bulp->ptyPath(), board, ignored);
+    }
 }
 
 std::vector<std::string> Simulator::ptyPaths() const {
@@ -103,13 +116,23 @@ void Simulator::serveChannel(Channel& channel) {
     while ((end = channel.input.find("\r\n")) != std::string::npos) {
         const std::string line = channel.input.substr(0, end + 2);
         channel.input.erase(0, end + 2);
-        if (const auto reply = channel.adapter->handle(line, now())) channel.pty->writeAll(*reply);
+        if (const auto reply = channel.coprocessor->adapterLine(line)) channel.pty->writeAll(*reply);
+        else if (const auto reply = channel.adapter->handle(line, now())) channel.pty->writeAll(*reply);
+        if (channel.coprocessor->ownsLine()) {
+            channel.input.clear();
+            return;
+        }
     }
     if (channel.input.size() > 4096) channel.input.clear();
 }
 
 std::string Simulator::controlCommand(const std::string& line) {
     if (line.rfind("analog ", 0) == 0) return analog ? analog->control(line.substr(7)) : "error: no analog board\n";
+    if (line.rfind("bulp ", 0) == 0) return bulp ? bulp->control(line.substr(5)) : "error: no power board\n";
+    for (auto& channel : channels) {
+        const std::string prefix = std::string("adapter ") + channel.adapter->letter() + " ";
+        if (line.rfind(prefix, 0) == 0) return channel.coprocessor->control(line.substr(prefix.size()));
+    }
     char verb[16] = {};
     unsigned hubPort = 0;
     if (std::sscanf(line.c_str(), "%15s %u", verb, &hubPort) != 2) return "error: expected 'query N' or 'cycle N'\n";
@@ -139,7 +162,8 @@ void Simulator::serveControl() {
 void Simulator::run(const std::atomic<bool>& stopFlag) {
     while (!stopFlag) {
         std::vector<pollfd> fds;
-        for (const auto& channel : channels) fds.push_back({channel.pty->masterFd(), POLLIN, 0});
+        for (const auto& channel : channels)
+            fds.push_back({channel.coprocessor->ownsLine() ? -1 : channel.pty->masterFd(), POLLIN, 0});
         if (controlFd >= 0) fds.push_back({controlFd, POLLIN, 0});
         const int ready = ::poll(fds.data(), fds.size(), 200);
         if (ready <= 0) continue;

@@ -3,6 +3,7 @@
 #include "PtyEndpoint.h"
 #include "SimAdapter.h"
 #include "SimAnalogBoardServer.h"
+#include "SimCoprocessor.h"
 #include "SimScenario.h"
 
 #include <atomic>
@@ -22,6 +23,8 @@ public:
 
     // Serves an analog board on a pty of its own as well; call before start().
     bool enableAnalogBoard(const std::string& settings, std::string& error);
+    // Serves the power board (and its bootloader) on a pty of its own; call before start().
+    bool enableBulpBoard(const std::string& settings, std::string& error);
     bool start(std::string& error);
     // Serves until stop() (or SIGINT/SIGTERM in the program).
     void run(const std::atomic<bool>& stopFlag);
@@ -29,12 +32,14 @@ public:
     std::vector<std::string> ptyPaths() const;
     // Empty without an analog board.
     std::string analogPtyPath() const { return analog ? analog->ptyPath() : std::string(); }
+    std::string bulpPtyPath() const { return bulp ? bulp->ptyPath() : std::string(); }
     const std::string& controlPath() const { return control; }
 
 private:
     struct Channel {
         std::unique_ptr<SimAdapter> adapter;
         std::unique_ptr<PtyEndpoint> pty;
+        std::unique_ptr<SimCoprocessor> coprocessor;
         std::string input;
     };
 
@@ -49,6 +54,7 @@ private:
     std::string links;
     std::vector<Channel> channels;
     std::unique_ptr<SimAnalogBoardServer> analog;
+    std::unique_ptr<SimCoprocessor> bulp;
     int controlFd = -1;
     std::chrono::steady_clock::time_point started;
 };

@@ -42,6 +42,19 @@ Simulated sensor adapters on pseudo-terminals for korvane-probelinkd.
                        delay=<ms> (late, default 350) and command=<code> (only that command)
                        The control socket takes the same settings as "analog <settings>",
                        and "analog history" lists the command codes received so far.
+  --bulp-board         serve a simulated power board with its bootloader on a pty of its own
+                       (inter-module frames and the bootloader protocol; link <dir>/bulp)
+  --bulp <settings>    the same, with settings: comma-separated key=value pairs
+                       version=<a.b.c>, serial=<first>:<second>, current=<n>[:<n>...],
+                       timers=<5 values>, timersFixed=0|1; the bootloader's btlVersion=<n>,
+                       cpu=<name>, app=<name>, range=<start>:<size>, erase=<ms>;
+                       fault=none|silence|crc|busy|nak|lost|badsum|flash|reset with
+                       count=<n> (-1 = until changed); pace=<baud>.
+                       Control socket: "bulp <settings>", "bulp history",
+                       "bulp dump <path>", "bulp bytes".
+                       Each adapter carries such a co-processor too: "A.1000" and "A.1250"
+                       enter its bootloader on the adapter's pty, "A.2007#<text>" stores a
+                       text that "A.2006" returns; control with "adapter A <settings>" etc.
   -h, --help           this text
 
 Scenario file:
@@ -75,6 +88,7 @@ Scenario file:
   and "central restart <slot>".
 
 On start it prints "uartA: <pty>", "uartB: <pty>", "analog: <pty>" (with an analog board),
+"bulp: <pty>" (with a power board),
 "control: <path>" and "ready".
 )";
 }
@@ -87,7 +101,7 @@ int main(int argc, char** argv) {
     const char* controlEnv = std::getenv("KORVANE_SIM_CONTROL");
     std::string controlPath = (controlEnv && *controlEnv) ? controlEnv : "/tmp/korvane-sim.control";
     std::string linkDir, error;
-    std::vector<std::string> analogSettings;
+    std::vector<std::string> analogSettings, bulpSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         auto value = [&]() -> std::string {
@@ -123,6 +137,10 @@ int main(int argc, char** argv) {
             analogSettings.emplace_back();
         } else if (argument == "--analog") {
             analogSettings.push_back(value());
+        } else if (argument == "--bulp-board") {
+            bulpSettings.emplace_back();
+        } else if (argument == "--bulp") {
+            bulpSettings.push_back(value());
         } else if (argument == "--link-dir") {
             linkDir = value();
         } else if (argument == "--control") {
@@ -142,6 +160,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    for (const auto& settings : bulpSettings) {
+        if (!simulator.enableBulpBoard(settings, error)) {
+            std::cerr << "bad --bulp: " << error << "\n";
+            return 2;
+        }
+    }
     if (!simulator.start(error)) {
         std::cerr << "korvane-sim: " << error << "\n";
         return 1;
@@ -150,6 +174,7 @@ int main(int argc, char** argv) {
     const char letters[] = {'A', 'B'};
     for (std::size_t i = 0; i < paths.size(); ++i) std::cout << "uart" << letters[i] << ": " << paths[i] << "\n";
     if (!simulator.analogPtyPath().empty()) std::cout << "analog: " << simulator.analogPtyPath() << "\n";
+    if (!simulator.bulpPtyPath().empty()) std::cout << "bulp: " << simulator.bulpPtyPath() << "\n";
     std::cout << "control: " << simulator.controlPath() << "\n" << "ready" << std::endl;
     simulator.run(stopRequested);
     return 0;

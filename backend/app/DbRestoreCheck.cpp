@@ -23,6 +23,22 @@ bool restoreDatabaseIfRequested(std::string& errorText) {
 
 bool restoreDatabaseIfRequested(std::string& errorText, const RestoreCheckSetup& setup) {
     try {
+        const auto config = setup.configFactory->create();
+        if (!config) {
+            errorText = "Unable to create the database configuration.";
+            logging::logCritical() << "Database restore failed: unable to create DB config.";
+            return false;
+        }
+        const std::string name = config->getDatabaseName();
+        auto providerFactory = std::make_shared<dbutils::PostgresDbProviderFactory>(setup.configFactory);
+        auto dbUtils = std::make_shared<utils::DbUtils>(setup.configFactory, providerFactory);
+        // A restore (this check's or the master service's) stopped between its renames leaves no
+        // live database; it is repaired before anything could create an empty one in its place.
+        if (!dbUtils->recoverInterruptedRestore(QString::fromStdString(name))) {
+            errorText = "An interrupted restore of database '" + name + "' could not be repaired.";
+            logging::logCritical() << errorText;
+            return false;
+        }
         logging::logInformation() << "Checking if database restore is needed...";
         if (!QFileInfo::exists(setup.flagPath)) {
             logging::logInformation() << "No database restore needed.";
@@ -34,15 +50,6 @@ bool restoreDatabaseIfRequested(std::string& errorText, const RestoreCheckSetup&
             return false;
         }
         logging::logInformation() << "Starting database restore for system database...";
-        auto providerFactory = std::make_shared<dbutils::PostgresDbProviderFactory>(setup.configFactory);
-        auto dbUtils = std::make_shared<utils::DbUtils>(setup.configFactory, providerFactory);
-        const auto config = setup.configFactory->create();
-        if (!config) {
-            errorText = "Unable to create the database configuration.";
-            logging::logCritical() << "Database restore failed: unable to create DB config.";
-            return false;
-        }
-        const std::string name = config->getDatabaseName();
         const bool imported = dbUtils->importDatabaseFromFile(setup.dumpPath, QString::fromStdString(name));
         logging::logInformation() << "System database restore status: " << (imported ? "true" : "false");
         if (!imported) {

@@ -14,13 +14,18 @@ namespace korvane::dbcore {
 
 // Owns configuration and provider, runs the schema chain at start-up and hands out one new
 // named connection per database layer. Used on the start-up thread; no lock.
+//
+// Thread rule (see BaseDbManagementLayer.h): a connection is added and opened here, on the
+// start-up thread, and handed to exactly one layer, which uses it only under its own lock from
+// whichever thread calls it. Qt gives a connection out by name (QSqlDatabase::database) only to
+// the thread that added it, so nothing asks for these connections by name.
 class DbCoreManager {
 public:
     DbCoreManager(std::shared_ptr<dbconfig::IDbConfigFactory> configFactory,
                   std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory);
 
     void registerSchemaUpdater(SchemaUpdaterFactory factory);
-    // Connection named prefix + "_" + a new braced UUID; null on failure.
+    // An open connection named prefix + "_" + a new braced UUID; null when it cannot be opened.
     std::unique_ptr<QSqlDatabase> createConnection(const std::string& prefix);
     bool ensureDatabaseExists();
     bool initialize(const TlVersion& target, std::shared_ptr<DbInfoManagementInterface> versionStore);

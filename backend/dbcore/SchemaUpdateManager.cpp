@@ -70,7 +70,8 @@ bool SchemaUpdateManager::applyUpdate(SchemaUpdaterInterface& step) {
             return false;
         }
         versionStore.setSchemaVersion(version, connection);
-        if (!orm::commitTransaction(connection)) {
+        // A step may have committed the transaction itself; then there is nothing left to commit.
+        if (orm::inTransaction(connection) && !orm::commitTransaction(connection)) {
             logging::logError() << "SchemaUpdateManager: Failed to commit transaction: "
                                 << connection.lastError().text().toStdString();
             return false;
@@ -84,11 +85,25 @@ bool SchemaUpdateManager::applyUpdate(SchemaUpdaterInterface& step) {
     return true;
 }
 
+bool SchemaUpdateManager::stepsAbove(const TlVersion& target) const {
+    const auto& registry = manager.getUpdaterRegistry();
+    return registry.upper_bound(target) != registry.end();
+}
+
 bool SchemaUpdateManager::updateToVersion(const TlVersion& target) {
     try {
         const TlVersion current = getCurrentVersion();
         logging::logInformation() << "SchemaUpdateManager: Current version: " << text(current);
         logging::logInformation() << "SchemaUpdateManager: Target version: " << text(target);
+        if (current > target && stepsAbove(target)) {
+            // The chain has a gap below a registered step; the stored version then cannot be
+            // vouched for: it was recorded by a build that passed missing steps.
+            logging::logError() << "SchemaUpdateManager: Stored version " << text(current) << " lies above target "
+                                << text(target) << " while steps below " << text(current)
+                                << " are missing; the database was recorded past steps that never ran. "
+                                   "Recreate this development database.";
+            return false;
+        }
         if (current >= target) {
             logging::logInformation() << "SchemaUpdateManager: Database is already at or above target version";
             return true;

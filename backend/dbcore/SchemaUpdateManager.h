@@ -22,10 +22,14 @@ public:
     TlVersion getCurrentVersion();
     std::vector<std::unique_ptr<SchemaUpdaterInterface>> collectUpdaters(const TlVersion& from, const TlVersion& to);
     bool applyUpdate(SchemaUpdaterInterface& step);
+    // A stored version at or above the target is left as it is (no downgrade), except while
+    // steps above the target are registered: the target then stops at a gap in the chain, and a
+    // stored version above it was recorded past steps that never ran, so the update fails.
     bool updateToVersion(const TlVersion& target);
 
 private:
     bool databaseHasTables();
+    bool stepsAbove(const TlVersion& target) const;
 
     QSqlDatabase& connection;
     DbCoreManager& manager;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "dblayer/DbStatus.h"
@@ -9,8 +10,7 @@
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"
 #include "orm/Dao.h"
-#include "orm/SqlErrorException.h"
-#include "orm/Statements.h"
+#include "orm/SqlQuery.h"
 #include "orm/Transaction.h"
 
 namespace korvane::dblayer {
@@ -20,6 +20,8 @@ namespace orm = korvane::orm;
 namespace {
 
 const char* const kFetchContext = "(Error while fetching Method Setting.)";
+const char* const kCurrentVersionsQuery =
+    "WHERE MethodSetting_version_id IN (SELECT current_version_id FROM t_MethodSetting)";
 
 QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
@@ -65,17 +67,12 @@ QSqlError inOneTransaction(QSqlDatabase& db, F work) {
 
 }  // namespace
 
-DbMethodSettingManagement::DbMethodSettingManagement(std::unique_ptr<QSqlDatabase> db) : database(std::move(db)) {}
-
-DbMethodSettingManagement::~DbMethodSettingManagement() {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (database) orm::releaseStatements(*database);
-}
+DbMethodSettingManagement::DbMethodSettingManagement(std::unique_ptr<QSqlDatabase> db)
+    : BaseDbManagementLayer(std::move(db)) {}
 
 void DbMethodSettingManagement::CreateMethodSetting(const MethodSettingMessage& message, RequestStatus* status,
                                                     const QUuid& itemId, const QUuid& versionId) {
-    std::lock_guard<std::mutex> lock(mutex);
-    try {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
         const auto& header = message.header();
         auto item = std::make_shared<MethodSetting>(itemId);
         item->setcurrent_version_id(versionId);
@@ -92,37 +89,32 @@ void DbMethodSettingManagement::CreateMethodSetting(const MethodSettingMessage& 
         version.setversion(header.version());
         version.setactive(true);
 
-        const QSqlError e = inOneTransaction(*database, [&] {
-            QSqlError inserted = orm::insert(*item, database.get());
+        const QSqlError e = inOneTransaction(db, [&] {
+            QSqlError inserted = orm::insert(*item, &db);
             if (inserted.isValid()) return inserted;
-            return orm::insert(version, database.get());
+            return orm::insert(version, &db);
         });
         if (e.isValid()) {
             setStatusFromSqlError(e, status, "");
             return;
         }
         status->set_successfull(true);
-    } catch (const orm::SqlErrorException& e) {
-        setStatusFromSqlError(e.get(), status, "");
-    } catch (...) {
-        setStatusFromSqlError(QSqlError(), status, "");
-    }
+    });
 }
 
 void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& message, RequestStatus* status) {
     const auto& header = message.header();
     logging::logInformation() << "DbMethodSettingManagement::UpdateMethodSetting " << header.name();
-    std::lock_guard<std::mutex> lock(mutex);
-    try {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
         auto item = std::make_shared<MethodSetting>(uuidOf(header.itemuuid()));
-        QSqlError e = orm::fetch_by_id(*item, database.get());
+        QSqlError e = orm::fetch_by_id(*item, &db);
         if (e.isValid()) {
             setStatusFromSqlError(e, status, kFetchContext);
             return;
         }
         // The number follows the stored current version, whatever version the caller last saw.
         MethodSetting_version current(item->getcurrent_version_id());
-        e = orm::fetch_by_id(current, database.get(), {"version"});
+        e = orm::fetch_by_id(current, &db, {"version"});
         if (e.isValid()) {
             setStatusFromSqlError(e, status, kFetchContext);
             return;
@@ -141,99 +133,90 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
         version.setversion(std::to_string(stored + 1));
         version.setactive(message.active());
 
-        e = orm::save_with_relation(QStringList{"MethodSetting_id"}, version, database.get());
+        e = orm::save_with_relation(QStringList{"MethodSetting_id"}, version, &db);
         if (e.isValid()) {
             setStatusFromSqlError(e, status, "");
             return;
         }
         status->set_successfull(true);
-    } catch (const orm::SqlErrorException& e) {
-        setStatusFromSqlError(e.get(), status, "");
-    } catch (...) {
-        setStatusFromSqlError(QSqlError(), status, "");
-    }
+    });
 }
 
 void DbMethodSettingManagement::DeleteMethodSetting(const UniqueID& id, RequestStatus* status) {
-    std::lock_guard<std::mutex> lock(mutex);
-    try {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
         MethodSetting item(uuidOf(id.uuid()));
         QSqlError e = orm::fetch_by_id_with_relation(
-            QStringList{"{MethodSetting_id}", "->relationship_with_version{MethodSetting_version_id}"}, item,
-            database.get());
+            QStringList{"{MethodSetting_id}", "->relationship_with_version{MethodSetting_version_id}"}, item, &db);
         if (e.isValid()) {
             setStatusFromSqlError(e, status, "");
             return;
         }
-        if (!orm::beginTransaction(*database)) {
-            setStatusFromSqlError(database->lastError(), status, "(Transaction can not be started)");
+        // Rolled back when it ends uncommitted, an exception included.
+        orm::WriteScope scope(db);
+        if (scope.openError().isValid()) {
+            setStatusFromSqlError(scope.openError(), status, "(Transaction can not be started)");
             return;
         }
         auto versions = item.getrelationship_with_version();
-        QSqlError deleted = orm::delete_by_id(versions, database.get());
-        if (!deleted.isValid()) deleted = orm::delete_by_id(item, database.get());
-        if (!deleted.isValid()) {
-            if (!orm::commitTransaction(*database)) {
-                setStatusFromSqlError(database->lastError(), status, "(Transaction Commit failed)");
-                return;
-            }
-            status->set_successfull(true);
+        QSqlError deleted = orm::delete_by_id(versions, &db);
+        if (!deleted.isValid()) deleted = orm::delete_by_id(item, &db);
+        if (deleted.isValid()) {
+            scope.rollback();
+            setStatusFromSqlError(deleted, status, "(Transaction failed: Rollback.)");
             return;
         }
-        const bool rolledBack = orm::rollbackTransaction(*database);
-        setStatusFromSqlError(deleted, status,
-                              rolledBack ? "(Transaction failed: Rollback.)"
-                                         : "(Transaction failed and Rollback also failed.)");
-    } catch (const orm::SqlErrorException& e) {
-        if (orm::inTransaction(*database)) orm::rollbackTransaction(*database);
-        setStatusFromSqlError(e.get(), status, "");
-    } catch (...) {
-        if (orm::inTransaction(*database)) orm::rollbackTransaction(*database);
-        setStatusFromSqlError(QSqlError(), status, "");
-    }
+        const QSqlError committed = scope.commit();
+        if (committed.isValid()) {
+            setStatusFromSqlError(committed, status, "(Transaction Commit failed)");
+            return;
+        }
+        status->set_successfull(true);
+    });
 }
 
 void DbMethodSettingManagement::GetAllMethodSettings(MethodSettingListResponse* response) {
-    std::lock_guard<std::mutex> lock(mutex);
     RequestStatus* status = response->mutable_status();
-    try {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
         std::vector<std::shared_ptr<MethodSetting>> items;
-        QSqlError e = orm::fetch_all(items, database.get(),
-                                     {"current_version_id", "method_name", "predefined", "created_by_user_uuid",
-                                      "created_at_ts"});
+        QSqlError e = orm::fetch_all(
+            items, &db, {"current_version_id", "method_name", "predefined", "created_by_user_uuid", "created_at_ts"});
         if (e.isValid()) {
             setStatusFromSqlError(e, status, "");
             return;
         }
+        // Every current version in one query, not one query per method.
+        std::vector<std::shared_ptr<MethodSetting_version>> versions;
+        e = orm::fetch_by_query(orm::SqlQuery(kCurrentVersionsQuery), versions, &db);
+        if (e.isValid()) {
+            setStatusFromSqlError(e, status, "");
+            return;
+        }
+        std::map<QUuid, const MethodSetting_version*> byId;
+        for (const auto& version : versions) byId[version->getMethodSetting_version_id()] = version.get();
         for (const auto& item : items) {
-            MethodSetting_version version(item->getcurrent_version_id());
-            e = orm::fetch_by_id(version, database.get());
-            if (e.isValid()) {
-                setStatusFromSqlError(e, status, "");
+            const auto found = byId.find(item->getcurrent_version_id());
+            if (found == byId.end()) {
+                response->clear_methodsettings();
+                setStatusFromSqlError(orm::noDataError("t_MethodSetting_version"), status, "");
                 return;
             }
-            *response->add_methodsettings() = toMessage(*item, version);
+            *response->add_methodsettings() = toMessage(*item, *found->second);
         }
         status->set_successfull(true);
-    } catch (const orm::SqlErrorException& e) {
-        setStatusFromSqlError(e.get(), status, "");
-    } catch (...) {
-        setStatusFromSqlError(database->lastError(), status, "");
-    }
+    });
 }
 
 void DbMethodSettingManagement::GetASpecificMethodSetting(const UniqueID& id, GenericResponse* response) {
-    std::lock_guard<std::mutex> lock(mutex);
     RequestStatus* status = response->mutable_status();
-    try {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
         auto item = std::make_shared<MethodSetting>(uuidOf(id.uuid()));
-        QSqlError e = orm::fetch_by_id(*item, database.get());
+        QSqlError e = orm::fetch_by_id(*item, &db);
         if (e.isValid()) {
             setStatusFromSqlError(e, status, "");
             return;
         }
         MethodSetting_version version(item->getcurrent_version_id());
-        e = orm::fetch_by_id(version, database.get());
+        e = orm::fetch_by_id(version, &db);
         if (e.isValid()) {
             setStatusFromSqlError(e, status, "");
             return;
@@ -241,11 +224,7 @@ void DbMethodSettingManagement::GetASpecificMethodSetting(const UniqueID& id, Ge
         version.setMethodSetting_id(item);
         response->mutable_data()->PackFrom(toMessage(*item, version));
         status->set_successfull(true);
-    } catch (const orm::SqlErrorException& e) {
-        setStatusFromSqlError(e.get(), status, "");
-    } catch (...) {
-        setStatusFromSqlError(database->lastError(), status, "");
-    }
+    });
 }
 
 }  // namespace korvane::dblayer

@@ -3,7 +3,8 @@
 #include <QSqlDatabase>
 #include <QUuid>
 #include <memory>
-#include <mutex>
+
+#include "dblayer/BaseDbManagementLayer.h"
 
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_methodsetting.pb.h"
@@ -12,8 +13,8 @@
 namespace korvane::dblayer {
 
 // The store of method settings: versioned method records over one connection of its own,
-// every operation under one mutex. Failures go into the status it is given.
-class DbMethodSettingManagement {
+// following the thread rule of BaseDbManagementLayer. Failures go into the status it is given.
+class DbMethodSettingManagement : public BaseDbManagementLayer {
 public:
     using MethodSettingMessage = proto::korvane::ds::methodsetting::MethodSetting;
     using MethodSettingListResponse = proto::korvane::ds::methodsetting::MethodSettingListResponse;
@@ -22,9 +23,6 @@ public:
     using GenericResponse = proto::korvane::ds::common::GenericResponse;
 
     explicit DbMethodSettingManagement(std::unique_ptr<QSqlDatabase> database);
-    ~DbMethodSettingManagement();
-    DbMethodSettingManagement(const DbMethodSettingManagement&) = delete;
-    DbMethodSettingManagement& operator=(const DbMethodSettingManagement&) = delete;
 
     // A new method: item and first version with the given identifiers, in one transaction.
     void CreateMethodSetting(const MethodSettingMessage& message, RequestStatus* status, const QUuid& itemId,
@@ -36,10 +34,6 @@ public:
     // The current version of every method; an empty table is a successful empty list.
     void GetAllMethodSettings(MethodSettingListResponse* response);
     void GetASpecificMethodSetting(const UniqueID& id, GenericResponse* response);
-
-private:
-    std::mutex mutex;
-    std::unique_ptr<QSqlDatabase> database;
 };
 
 }  // namespace korvane::dblayer

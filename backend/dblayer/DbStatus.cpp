@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
+
+#include "orm/SqlErrorException.h"
 
 namespace korvane::dblayer {
 
@@ -34,6 +37,19 @@ void setStatusFromSqlError(const QSqlError& sqlError, RequestStatus* status, con
     error->set_code(kind.code);
     error->set_text(kind.text + context);
     error->set_enum_code(kind.enumCode);
+}
+
+void setStatusFromCurrentException(RequestStatus* status) {
+    try {
+        throw;
+    } catch (const orm::SqlErrorException& e) {
+        setStatusFromSqlError(e.get(), status, "");
+    } catch (const std::exception& e) {
+        setStatusFromSqlError(QSqlError("", e.what(), QSqlError::UnknownError), status,
+                              std::string("(") + e.what() + ")");
+    } catch (...) {
+        setStatusFromSqlError(QSqlError("", "unknown exception", QSqlError::UnknownError), status, "");
+    }
 }
 
 void setStatusError(RequestStatus* status, const std::string& text, int code, const std::string& debugInfo) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QSqlError>
+#include <mutex>
 #include <string>
+#include <utility>
+
+#include "dblayer/BaseDbManagementLayer.h"
 
 #include "korvane_datastructures_status.pb.h"
 
@@ -15,6 +19,28 @@ using proto::korvane::ds::status::RequestStatus;
 void setStatusFromSqlError(const QSqlError& sqlError, RequestStatus* status, const std::string& context);
 // Failed status with the caller's own text, code and debug text.
 void setStatusError(RequestStatus* status, const std::string& text, int code, const std::string& debugInfo);
+// Failed status from the exception being handled: the mapper's SQL error as above, any other
+// exception as an unknown error whose text, in parentheses, is the exception's text.
+void setStatusFromCurrentException(RequestStatus* status);
+
+// Runs one operation of a layer as the thread rule of BaseDbManagementLayer asks: under the
+// layer's lock, with its connection. An exception the operation throws becomes the failed
+// status (setStatusFromCurrentException); nothing leaves the layer.
+template <class Work>
+void runOperation(BaseDbManagementLayer& layer, RequestStatus* status, Work&& work) {
+    std::lock_guard<std::recursive_mutex> lock(layer.getMutex());
+    try {
+        QSqlDatabase* connection = layer.getDatabase();
+        if (!connection) {
+            setStatusFromSqlError(QSqlError("", "no database connection", QSqlError::ConnectionError), status, "");
+            return;
+        }
+        std::forward<Work>(work)(*connection);
+    } catch (...) {
+        setStatusFromCurrentException(status);
+    }
+}
+
 // Local time now, whole seconds, as "%Y-%m-%dT%H:%M:%S%z".
 std::string currentTimestamp();
 

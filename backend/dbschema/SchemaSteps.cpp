@@ -20,9 +20,12 @@ void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manage
 }
 
 TlVersion startupTargetVersion(const dbcore::DbCoreManager& manager) {
+    const auto& registry = manager.getUpdaterRegistry();
     TlVersion target(0, 0, 0);
-    for (const auto& entry : manager.getUpdaterRegistry()) {
-        if (entry.first <= kTargetSchemaVersion && target < entry.first) target = entry.first;
+    for (std::int32_t patch = 1; patch <= kTargetSchemaVersion.getPatch(); ++patch) {
+        const TlVersion step(0, 0, patch);
+        if (registry.count(step) == 0) break;
+        target = step;
     }
     return target;
 }

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "dbutils/IDbStep.h"
+#include "dbutils/SwapRecovery.h"
 #include "logging/Logger.h"
 #include "utils/OS.h"
 
@@ -8,8 +9,20 @@ namespace korvane::dbutils {
 
 namespace {
 std::string s(const QString& text) { return text.toStdString(); }
-const QString kOldSuffix = "_old";
 }  // namespace
+
+bool RecoverSwapDbStep::execute(DbOperationContext& context) {
+    if (!recoverInterruptedSwap(*getProvider(), context.sourceDatabase)) {
+        logging::logCritical() << "Failed to repair the interrupted restore of " << s(context.sourceDatabase);
+        return false;
+    }
+    return executeNext(context);
+}
+
+bool MarkRestoreCompleteDbStep::execute(DbOperationContext& context) {
+    if (!getProvider()->markRestoreComplete(context.targetDatabase)) return false;
+    return executeNext(context);
+}
 
 bool ExecuteProcessDbStep::execute(DbOperationContext& context) {
     QStringList arguments;
@@ -75,7 +88,11 @@ bool CreateDatabaseDbStep::execute(DbOperationContext& context) {
 
 bool RenameDatabasesDbStep::execute(DbOperationContext& context) {
     IDBProvider* provider = getProvider();
-    const QString old = context.sourceDatabase + kOldSuffix;
+    const QString old = oldName(context.sourceDatabase);
+    if (!provider->databaseExists(context.sourceDatabase)) {  // then the old one is the only copy
+        logging::logError() << "Failed to rename " << s(context.sourceDatabase) << ": it does not exist";
+        return false;
+    }
     if (provider->databaseExists(old)) {
         logging::logDebug() << s(old) << " database exists already.";
         provider->terminateConnections(old);
@@ -96,7 +113,7 @@ bool RenameDatabasesDbStep::execute(DbOperationContext& context) {
 // The restored database is live once the swap succeeded: an old database that cannot be
 // dropped is left for the next restore to clear and does not fail this one.
 bool DropOldDatabaseDbStep::execute(DbOperationContext& context) {
-    const QString old = context.sourceDatabase + kOldSuffix;
+    const QString old = oldName(context.sourceDatabase);
     if (!getProvider()->dropDatabase(old)) {
         logging::logWarning() << "Failed to drop old database " << s(old)
                               << "; the restored database is live, the next restore removes it";

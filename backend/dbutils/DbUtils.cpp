@@ -10,6 +10,7 @@
 
 #include "dbcore/DatabaseException.h"
 #include "dbutils/IDbStep.h"
+#include "dbutils/SwapRecovery.h"
 #include "logging/Logger.h"
 #include "utils/OS.h"
 
@@ -26,13 +27,16 @@ std::vector<std::unique_ptr<IDbStep>> makeChain(int chain, IDBProvider* p) {
         if (!steps.empty()) steps.back()->setNext(step.get());
         steps.push_back(std::move(step));
     };
-    if (chain == kImport || chain == kImportFromFile) {
+    const bool restore = chain == kImport || chain == kImportFromFile;
+    if (restore) {
+        add(std::make_unique<RecoverSwapDbStep>(p));
         add(std::make_unique<TerminateConnectionsDbStep>(p));
         add(std::make_unique<CreateDatabaseDbStep>(p));
     }
     add(std::make_unique<ExecuteProcessDbStep>(p));
     if (chain == kExport) add(std::make_unique<ReadOutputFileDbStep>(p));
-    if (chain == kImport || chain == kImportFromFile) {
+    if (restore) {
+        add(std::make_unique<MarkRestoreCompleteDbStep>(p));
         add(std::make_unique<RenameDatabasesDbStep>(p));
         add(std::make_unique<DropOldDatabaseDbStep>(p));
     }
@@ -93,7 +97,7 @@ bool DbUtils::run(const QString& databaseName, const QString& dumpFilePath, bool
     context.user = QString::fromStdString(config->getUser());
     context.password = QString::fromStdString(config->getPassword());
     context.sourceDatabase = databaseName;
-    context.targetDatabase = databaseName + "_temp";
+    context.targetDatabase = temporaryName(databaseName);
     context.dumpFilePath = dumpFilePath;
     context.isDump = isDump;
     auto steps = makeChain(chain, provider.get());
@@ -129,6 +133,10 @@ bool DbUtils::importDatabaseFromFile(const QString& filePath, const QString& dat
     const bool ok = run(databaseName, filePath, false, kImportFromFile, nullptr);
     if (ok) logging::logDebug() << "DbUtils::importDatabaseFromFile: Database restore from file completed successfully";
     return ok;
+}
+
+bool DbUtils::recoverInterruptedRestore(const QString& databaseName) {
+    return recoverInterruptedSwap(*provider, databaseName);
 }
 
 bool DbUtils::exportDatabaseToFile(const QString& outputPath, const QString& databaseName) {

@@ -10,7 +10,8 @@
 namespace korvane::utils {
 
 // Dumps the application database and restores it into a fresh "_temp" database that is
-// swapped in under the live name ("_old" holds the previous one until it is dropped).
+// swapped in under the live name ("_old" holds the previous one until it is dropped). The
+// swap survives a stop at any point: see SwapRecovery.h.
 class DbUtils {
 public:
     DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> configFactory,
@@ -20,6 +21,8 @@ public:
     bool importDatabase(const QString& databaseName);
     bool importDatabaseFromFile(const QString& filePath, const QString& databaseName);
     bool exportDatabaseToFile(const QString& outputPath, const QString& databaseName);
+    // Repairs a restore that stopped between its renames (every restore does this first as well).
+    bool recoverInterruptedRestore(const QString& databaseName);
 
     // The fixed dump file of system exports and imports, in the private directory
     // "korvane-db-dump" (mode 0700) below the temporary directory, the same for every process

@@ -22,7 +22,12 @@ public:
     virtual bool renameDatabase(const QString& from, const QString& to) = 0;
     virtual bool dropDatabase(const QString& databaseName) = 0;
     virtual bool databaseExists(const QString& databaseName) = 0;
+    // Marks a restored database as complete (kept with it through renames), and asks for it.
+    virtual bool markRestoreComplete(const QString& databaseName) = 0;
+    virtual bool isRestoreComplete(const QString& databaseName) = 0;
     virtual bool isServerReachable() = 0;
+    // A new open connection to the configured database under the name; null (and nothing left
+    // registered under the name) when it cannot be opened.
     virtual std::unique_ptr<QSqlDatabase> createConnection(const QString& connectionName) = 0;
 };
 

@@ -29,12 +29,16 @@ private:
         bool execute(DbOperationContext& context) override;  \
     };
 
+// Repairs a swap an earlier restore left between its renames (see SwapRecovery.h).
+KORVANE_DB_STEP(RecoverSwapDbStep)
 // Runs pg_dump or pg_restore for the context.
 KORVANE_DB_STEP(ExecuteProcessDbStep)
 // Reads the dump file into the context's output as Base64.
 KORVANE_DB_STEP(ReadOutputFileDbStep)
 // Removes the dump file; always last, always succeeds.
 KORVANE_DB_STEP(CleanupDbStep)
+// Marks the temporary database complete once pg_restore succeeded.
+KORVANE_DB_STEP(MarkRestoreCompleteDbStep)
 // Ends the other sessions on the live database.
 KORVANE_DB_STEP(TerminateConnectionsDbStep)
 // Creates the temporary database, dropping one left over.

@@ -1,6 +1,8 @@
 #include "dbutils/PostgresDbProvider.h"
 
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -85,12 +87,47 @@ bool PostgresDbProvider::runStatement(const QString& sql, const QString& boundNa
     return true;
 }
 
+int PostgresDbProvider::endOtherSessions(const QString& name) {
+    QSqlQuery sessions(maintenance());
+    if (!sessions.prepare("SELECT pid FROM pg_stat_activity WHERE datname = :name AND pid <> pg_backend_pid()")) {
+        return -1;
+    }
+    sessions.bindValue(":name", name);
+    if (!sessions.exec()) return -1;
+    int remaining = 0;
+    while (sessions.next()) {
+        ++remaining;
+        QSqlQuery end(maintenance());  // one by one: a session this role may not end fails alone
+        end.prepare("SELECT pg_terminate_backend(:pid)");
+        end.bindValue(":pid", sessions.value(0));
+        if (!end.exec()) {
+            logging::logDebug() << "PostgresDbProvider Session " << sessions.value(0).toString().toStdString()
+                                << " cannot be ended yet: " << end.lastError().text().toStdString();
+        }
+    }
+    return remaining;
+}
+
 bool PostgresDbProvider::terminateConnections(const QString& name) {
     const char* failure = "PostgresDbProvider Failed to terminate connections to  database: ";
     if (!checkNames({name}, failure)) return false;
-    return runStatement(
-        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = :name AND pid <> pg_backend_pid();",
-        name, "PostgresDbProvider Terminated all connections to database '" + name + "'.", failure);
+    QDeadlineTimer deadline(sessionWaitLimitMs);
+    for (;;) {
+        const int remaining = endOtherSessions(name);
+        if (remaining < 0) {
+            logging::logCritical() << failure << maintenance().lastError().text().toStdString();
+            return false;
+        }
+        if (remaining == 0) break;
+        if (deadline.hasExpired()) {
+            logging::logCritical() << failure << remaining << " sessions still open on '" << name.toStdString()
+                                   << "' after " << sessionWaitLimitMs << " ms";
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    logging::logDebug() << "PostgresDbProvider Terminated all connections to database '" << name.toStdString() << "'.";
+    return true;
 }
 
 bool PostgresDbProvider::createDatabase(const QString& name) {
@@ -130,17 +167,41 @@ bool PostgresDbProvider::databaseExists(const QString& name) {
     return query.next();
 }
 
+namespace {
+const QString kRestoreCompleteMark = "korvane: restore complete";
+}  // namespace
+
+bool PostgresDbProvider::markRestoreComplete(const QString& name) {
+    const char* failure = "PostgresDbProvider Failed to mark the restore complete: ";
+    if (!checkNames({name}, failure)) return false;
+    return runStatement("COMMENT ON DATABASE " + quotedDatabaseName(name) + " IS '" + kRestoreCompleteMark + "'",
+                        QString(), "PostgresDbProvider Restore complete in database: " + name, failure);
+}
+
+bool PostgresDbProvider::isRestoreComplete(const QString& name) {
+    if (!checkNames({name}, "PostgresDbProvider Failed to read the restore mark: ")) return false;
+    QSqlQuery query(maintenance());
+    query.prepare("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = :name");
+    query.bindValue(":name", name);
+    return query.exec() && query.next() && query.value(0).toString() == kRestoreCompleteMark;
+}
+
 bool PostgresDbProvider::isServerReachable() { return maintenance().isOpen(); }
 
 std::unique_ptr<QSqlDatabase> PostgresDbProvider::createConnection(const QString& connectionName) {
-    auto db = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(q(config->getDriver()), connectionName));
-    db->setDatabaseName(q(config->getDatabaseName()));
-    db->setHostName(q(config->getHost()));
-    db->setPort(config->getPort());
-    db->setUserName(q(config->getUser()));
-    db->setPassword(q(config->getPassword()));
-    db->open();
-    return db;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(q(config->getDriver()), connectionName);
+        db.setDatabaseName(q(config->getDatabaseName()));
+        db.setHostName(q(config->getHost()));
+        db.setPort(config->getPort());
+        db.setUserName(q(config->getUser()));
+        db.setPassword(q(config->getPassword()));
+        if (db.open()) return std::make_unique<QSqlDatabase>(db);
+        logging::logError() << "PostgresDbProvider Failed to open connection " << connectionName.toStdString() << ": "
+                            << db.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(connectionName);  // nothing stays registered under the name
+    return nullptr;
 }
 
 void PostgresDbProvider::prepareDumpRestoreProcess(QProcess& process, QStringList& arguments, const QString& filePath,

@@ -11,6 +11,8 @@ namespace korvane::dbutils {
 // The PostgreSQL provider over the QPSQL driver. Server-level statements run on a
 // maintenance connection to "postgres", opened on first use. Database names must match
 // [a-z_][a-z0-9_]{0,62}; they are quoted as identifiers and compared as bound values.
+// terminateConnections waits until the other sessions are gone: sessions this role may not end
+// (autovacuum, a superuser's) are waited for up to sessionWaitLimitMs, and asked again meanwhile.
 class PostgresDbProvider : public IDBProvider {
 public:
     explicit PostgresDbProvider(std::shared_ptr<projectconfig::DbConfig> config);
@@ -24,6 +26,11 @@ public:
     bool renameDatabase(const QString& from, const QString& to) override;
     bool dropDatabase(const QString& databaseName) override;
     bool databaseExists(const QString& databaseName) override;
+    bool markRestoreComplete(const QString& databaseName) override;
+    bool isRestoreComplete(const QString& databaseName) override;
+
+    static constexpr int kSessionWaitLimitMs = 30000;
+    void setSessionWaitLimitMs(int limit) { sessionWaitLimitMs = limit; }
     bool isServerReachable() override;
     std::unique_ptr<QSqlDatabase> createConnection(const QString& connectionName) override;
 
@@ -33,10 +40,13 @@ private:
     bool checkNames(std::initializer_list<QString> names, const char* failureLine);
     bool runStatement(const QString& sql, const QString& boundName, const QString& successLine,
                       const char* failureLine);
+    // The other sessions on the database after asking each to end; -1 when that failed.
+    int endOtherSessions(const QString& name);
 
     QSqlDatabase maintenanceConnection;
     std::shared_ptr<dbconfig::IDbConfigFactory> configFactory;
     std::shared_ptr<projectconfig::DbConfig> config;
+    int sessionWaitLimitMs = kSessionWaitLimitMs;
 };
 
 class PostgresDbProviderFactory : public dbprovider::IDBProviderFactory {

@@ -1,15 +1,6 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QString>
-#include <QUuid>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "orm/ClassDef.h"
-#include "orm/KeyedCollection.h"
+#include "orm/EntityDeclaration.h"
 
 class ConductivityCalibrationSetting;
 class ConductivityCalibrationSetting_version;
@@ -20,256 +11,71 @@ class TurbidityCalibrationSetting;
 class TurbidityCalibrationSetting_version;
 
 // A pH calibration setting item and the version in force.
-class PhCalibrationSetting {
-public:
-    struct PhCalibrationSetting_impl;
-    PhCalibrationSetting();
-    explicit PhCalibrationSetting(const QUuid& id);
-    PhCalibrationSetting(const PhCalibrationSetting& other);
-    PhCalibrationSetting(PhCalibrationSetting&& other) noexcept;
-    PhCalibrationSetting& operator=(const PhCalibrationSetting& other);
-    PhCalibrationSetting& operator=(PhCalibrationSetting&& other) noexcept;
-    virtual ~PhCalibrationSetting();
-
-    QUuid getPhCalibrationSetting_id() const;
-    QUuid getcurrent_version_id() const;
-    QUuid getcreated_by_user_uuid() const;
-    std::string getcreated_at_ts() const;
-    bool getpredefined() const;
-    void setPhCalibrationSetting_id(const QUuid& value);
-    void setcurrent_version_id(const QUuid& value);
-    void setcreated_by_user_uuid(const QUuid& value);
-    void setcreated_at_ts(const std::string& value);
-    void setpredefined(const bool& value);
-
-    std::vector<std::shared_ptr<PhCalibrationSetting_version>> getrelationship_with_version() const;
-    std::vector<std::shared_ptr<PhCalibrationSetting_version>>& relationship_with_version();
-    const std::vector<std::shared_ptr<PhCalibrationSetting_version>>& relationship_with_version() const;
-    void setrelationship_with_version(const std::vector<std::shared_ptr<PhCalibrationSetting_version>>& value);
-    // Loading forms: with loadFromDatabase the relation is fetched with "{PhCalibrationSetting_id} | relationship_with_version"
-    // (plus appendRelations); on an error the held one stays and the error goes to daoError.
-    std::vector<std::shared_ptr<PhCalibrationSetting_version>> getrelationship_with_version(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-    std::vector<std::shared_ptr<PhCalibrationSetting_version>>& relationship_with_version(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-
-private:
-    std::unique_ptr<PhCalibrationSetting_impl> _PIMPL_;
-};
-
-template <>
-void korvane::orm::registerClass(korvane::orm::ClassDef<PhCalibrationSetting>& d);
+#define PhCalibrationSetting_FIELDS(F)                                                                       \
+    F(ID, QUuid, PhCalibrationSetting_id)                                                                    \
+    F(COLUMN, QUuid, current_version_id)                                                                     \
+    F(COLUMN, QUuid, created_by_user_uuid)                                                                   \
+    F(COLUMN, std::string, created_at_ts)                                                                    \
+    F(COLUMN, bool, predefined)                                                                              \
+    F(ONE_TO_MANY, List<PhCalibrationSetting_version>, relationship_with_version, "PhCalibrationSetting_id")
+KORVANE_ENTITY(PhCalibrationSetting)
 
 // One version of a pH calibration setting, linked to the buffer-set version it works through.
-class PhCalibrationSetting_version {
-public:
-    struct PhCalibrationSetting_version_impl;
-    PhCalibrationSetting_version();
-    explicit PhCalibrationSetting_version(const QUuid& id);
-    PhCalibrationSetting_version(const PhCalibrationSetting_version& other);
-    PhCalibrationSetting_version(PhCalibrationSetting_version&& other) noexcept;
-    PhCalibrationSetting_version& operator=(const PhCalibrationSetting_version& other);
-    PhCalibrationSetting_version& operator=(PhCalibrationSetting_version&& other) noexcept;
-    virtual ~PhCalibrationSetting_version();
-
-    QUuid getPhCalibrationSetting_version_id() const;
-    std::string getversion() const;
-    QUuid getedited_by_user_uuid() const;
-    std::string getedited_at_ts() const;
-    bool getauto_cal() const;
-    bool gethmk() const;
-    std::string getcalibration_type() const;
-    std::string getname() const;
-    void setPhCalibrationSetting_version_id(const QUuid& value);
-    void setversion(const std::string& value);
-    void setedited_by_user_uuid(const QUuid& value);
-    void setedited_at_ts(const std::string& value);
-    void setauto_cal(const bool& value);
-    void sethmk(const bool& value);
-    void setcalibration_type(const std::string& value);
-    void setname(const std::string& value);
-
-    std::shared_ptr<PhCalibrationSetting> getPhCalibrationSetting_id() const;
-    void setPhCalibrationSetting_id(const std::shared_ptr<PhCalibrationSetting>& value);
-    // Loading form: with loadFromDatabase the link is fetched with "{PhCalibrationSetting_version_id} | PhCalibrationSetting_id".
-    std::shared_ptr<PhCalibrationSetting> getPhCalibrationSetting_id(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-
-    std::shared_ptr<PhBufferset_version> getrelationship_with_bufferset() const;
-    void setrelationship_with_bufferset(const std::shared_ptr<PhBufferset_version>& value);
-    // Loading form: with loadFromDatabase the link is fetched with "{PhCalibrationSetting_version_id} | relationship_with_bufferset".
-    std::shared_ptr<PhBufferset_version> getrelationship_with_bufferset(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-
-private:
-    std::unique_ptr<PhCalibrationSetting_version_impl> _PIMPL_;
-};
-
-template <>
-void korvane::orm::registerClass(korvane::orm::ClassDef<PhCalibrationSetting_version>& d);
+#define PhCalibrationSetting_version_FIELDS(F)                       \
+    F(ID, QUuid, PhCalibrationSetting_version_id)                    \
+    F(COLUMN, std::string, version)                                  \
+    F(COLUMN, QUuid, edited_by_user_uuid)                            \
+    F(COLUMN, std::string, edited_at_ts)                             \
+    F(COLUMN, bool, auto_cal)                                        \
+    F(COLUMN, bool, hmk)                                             \
+    F(COLUMN, std::string, calibration_type)                         \
+    F(COLUMN, std::string, name)                                     \
+    F(MANY_TO_ONE, PhCalibrationSetting, PhCalibrationSetting_id)    \
+    F(MANY_TO_ONE, PhBufferset_version, relationship_with_bufferset)
+KORVANE_ENTITY(PhCalibrationSetting_version)
 
 // A conductivity calibration setting item and the version in force.
-class ConductivityCalibrationSetting {
-public:
-    struct ConductivityCalibrationSetting_impl;
-    ConductivityCalibrationSetting();
-    explicit ConductivityCalibrationSetting(const QUuid& id);
-    ConductivityCalibrationSetting(const ConductivityCalibrationSetting& other);
-    ConductivityCalibrationSetting(ConductivityCalibrationSetting&& other) noexcept;
-    ConductivityCalibrationSetting& operator=(const ConductivityCalibrationSetting& other);
-    ConductivityCalibrationSetting& operator=(ConductivityCalibrationSetting&& other) noexcept;
-    virtual ~ConductivityCalibrationSetting();
-
-    QUuid getConductivityCalibrationSetting_id() const;
-    QUuid getcurrent_version_id() const;
-    QUuid getcreated_by_user_uuid() const;
-    std::string getcreated_at_ts() const;
-    bool getpredefined() const;
-    void setConductivityCalibrationSetting_id(const QUuid& value);
-    void setcurrent_version_id(const QUuid& value);
-    void setcreated_by_user_uuid(const QUuid& value);
-    void setcreated_at_ts(const std::string& value);
-    void setpredefined(const bool& value);
-
-    std::vector<std::shared_ptr<ConductivityCalibrationSetting_version>> getrelationship_with_version() const;
-    std::vector<std::shared_ptr<ConductivityCalibrationSetting_version>>& relationship_with_version();
-    const std::vector<std::shared_ptr<ConductivityCalibrationSetting_version>>& relationship_with_version() const;
-    void setrelationship_with_version(const std::vector<std::shared_ptr<ConductivityCalibrationSetting_version>>& value);
-    // Loading forms: with loadFromDatabase the relation is fetched with "{ConductivityCalibrationSetting_id} | relationship_with_version"
-    // (plus appendRelations); on an error the held one stays and the error goes to daoError.
-    std::vector<std::shared_ptr<ConductivityCalibrationSetting_version>> getrelationship_with_version(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-    std::vector<std::shared_ptr<ConductivityCalibrationSetting_version>>& relationship_with_version(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-
-private:
-    std::unique_ptr<ConductivityCalibrationSetting_impl> _PIMPL_;
-};
-
-template <>
-void korvane::orm::registerClass(korvane::orm::ClassDef<ConductivityCalibrationSetting>& d);
+#define ConductivityCalibrationSetting_FIELDS(F)    \
+    F(ID, QUuid, ConductivityCalibrationSetting_id) \
+    F(COLUMN, QUuid, current_version_id)            \
+    F(COLUMN, QUuid, created_by_user_uuid)          \
+    F(COLUMN, std::string, created_at_ts)           \
+    F(COLUMN, bool, predefined)                     \
+    F(ONE_TO_MANY, List<ConductivityCalibrationSetting_version>, relationship_with_version, "ConductivityCalibrationSetting_id")
+KORVANE_ENTITY(ConductivityCalibrationSetting)
 
 // One version of a conductivity calibration setting (enumerations as value names).
-class ConductivityCalibrationSetting_version {
-public:
-    struct ConductivityCalibrationSetting_version_impl;
-    ConductivityCalibrationSetting_version();
-    explicit ConductivityCalibrationSetting_version(const QUuid& id);
-    ConductivityCalibrationSetting_version(const ConductivityCalibrationSetting_version& other);
-    ConductivityCalibrationSetting_version(ConductivityCalibrationSetting_version&& other) noexcept;
-    ConductivityCalibrationSetting_version& operator=(const ConductivityCalibrationSetting_version& other);
-    ConductivityCalibrationSetting_version& operator=(ConductivityCalibrationSetting_version&& other) noexcept;
-    virtual ~ConductivityCalibrationSetting_version();
-
-    QUuid getConductivityCalibrationSetting_version_id() const;
-    std::string getversion() const;
-    QUuid getedited_by_user_uuid() const;
-    std::string getedited_at_ts() const;
-    std::string getcalib_type() const;
-    std::string getstandard() const;
-    std::string getreference_temp() const;
-    std::string gettemp_compensation() const;
-    double getcell_constant() const;
-    double gettemp_comp_in_percent() const;
-    double gettemp_comp_factor() const;
-    void setConductivityCalibrationSetting_version_id(const QUuid& value);
-    void setversion(const std::string& value);
-    void setedited_by_user_uuid(const QUuid& value);
-    void setedited_at_ts(const std::string& value);
-    void setcalib_type(const std::string& value);
-    void setstandard(const std::string& value);
-    void setreference_temp(const std::string& value);
-    void settemp_compensation(const std::string& value);
-    void setcell_constant(const double& value);
-    void settemp_comp_in_percent(const double& value);
-    void settemp_comp_factor(const double& value);
-
-    std::shared_ptr<ConductivityCalibrationSetting> getConductivityCalibrationSetting_id() const;
-    void setConductivityCalibrationSetting_id(const std::shared_ptr<ConductivityCalibrationSetting>& value);
-    // Loading form: with loadFromDatabase the link is fetched with "{ConductivityCalibrationSetting_version_id} | ConductivityCalibrationSetting_id".
-    std::shared_ptr<ConductivityCalibrationSetting> getConductivityCalibrationSetting_id(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-
-private:
-    std::unique_ptr<ConductivityCalibrationSetting_version_impl> _PIMPL_;
-};
-
-template <>
-void korvane::orm::registerClass(korvane::orm::ClassDef<ConductivityCalibrationSetting_version>& d);
+#define ConductivityCalibrationSetting_version_FIELDS(F)                              \
+    F(ID, QUuid, ConductivityCalibrationSetting_version_id)                           \
+    F(COLUMN, std::string, version)                                                   \
+    F(COLUMN, QUuid, edited_by_user_uuid)                                             \
+    F(COLUMN, std::string, edited_at_ts)                                              \
+    F(COLUMN, std::string, calib_type)                                                \
+    F(COLUMN, std::string, standard)                                                  \
+    F(COLUMN, std::string, reference_temp)                                            \
+    F(COLUMN, std::string, temp_compensation)                                         \
+    F(COLUMN, double, cell_constant)                                                  \
+    F(COLUMN, double, temp_comp_in_percent)                                           \
+    F(COLUMN, double, temp_comp_factor)                                               \
+    F(MANY_TO_ONE, ConductivityCalibrationSetting, ConductivityCalibrationSetting_id)
+KORVANE_ENTITY(ConductivityCalibrationSetting_version)
 
 // A turbidity calibration setting item and the version in force.
-class TurbidityCalibrationSetting {
-public:
-    struct TurbidityCalibrationSetting_impl;
-    TurbidityCalibrationSetting();
-    explicit TurbidityCalibrationSetting(const QUuid& id);
-    TurbidityCalibrationSetting(const TurbidityCalibrationSetting& other);
-    TurbidityCalibrationSetting(TurbidityCalibrationSetting&& other) noexcept;
-    TurbidityCalibrationSetting& operator=(const TurbidityCalibrationSetting& other);
-    TurbidityCalibrationSetting& operator=(TurbidityCalibrationSetting&& other) noexcept;
-    virtual ~TurbidityCalibrationSetting();
-
-    QUuid getTurbidityCalibrationSetting_id() const;
-    QUuid getcurrent_version_id() const;
-    QUuid getcreated_by_user_uuid() const;
-    std::string getcreated_at_ts() const;
-    bool getpredefined() const;
-    void setTurbidityCalibrationSetting_id(const QUuid& value);
-    void setcurrent_version_id(const QUuid& value);
-    void setcreated_by_user_uuid(const QUuid& value);
-    void setcreated_at_ts(const std::string& value);
-    void setpredefined(const bool& value);
-
-    std::vector<std::shared_ptr<TurbidityCalibrationSetting_version>> getrelationship_with_version() const;
-    std::vector<std::shared_ptr<TurbidityCalibrationSetting_version>>& relationship_with_version();
-    const std::vector<std::shared_ptr<TurbidityCalibrationSetting_version>>& relationship_with_version() const;
-    void setrelationship_with_version(const std::vector<std::shared_ptr<TurbidityCalibrationSetting_version>>& value);
-    // Loading forms: with loadFromDatabase the relation is fetched with "{TurbidityCalibrationSetting_id} | relationship_with_version"
-    // (plus appendRelations); on an error the held one stays and the error goes to daoError.
-    std::vector<std::shared_ptr<TurbidityCalibrationSetting_version>> getrelationship_with_version(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-    std::vector<std::shared_ptr<TurbidityCalibrationSetting_version>>& relationship_with_version(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-
-private:
-    std::unique_ptr<TurbidityCalibrationSetting_impl> _PIMPL_;
-};
-
-template <>
-void korvane::orm::registerClass(korvane::orm::ClassDef<TurbidityCalibrationSetting>& d);
+#define TurbidityCalibrationSetting_FIELDS(F)    \
+    F(ID, QUuid, TurbidityCalibrationSetting_id) \
+    F(COLUMN, QUuid, current_version_id)         \
+    F(COLUMN, QUuid, created_by_user_uuid)       \
+    F(COLUMN, std::string, created_at_ts)        \
+    F(COLUMN, bool, predefined)                  \
+    F(ONE_TO_MANY, List<TurbidityCalibrationSetting_version>, relationship_with_version, "TurbidityCalibrationSetting_id")
+KORVANE_ENTITY(TurbidityCalibrationSetting)
 
 // One version of a turbidity calibration setting: its number of points.
-class TurbidityCalibrationSetting_version {
-public:
-    struct TurbidityCalibrationSetting_version_impl;
-    TurbidityCalibrationSetting_version();
-    explicit TurbidityCalibrationSetting_version(const QUuid& id);
-    TurbidityCalibrationSetting_version(const TurbidityCalibrationSetting_version& other);
-    TurbidityCalibrationSetting_version(TurbidityCalibrationSetting_version&& other) noexcept;
-    TurbidityCalibrationSetting_version& operator=(const TurbidityCalibrationSetting_version& other);
-    TurbidityCalibrationSetting_version& operator=(TurbidityCalibrationSetting_version&& other) noexcept;
-    virtual ~TurbidityCalibrationSetting_version();
-
-    QUuid getTurbidityCalibrationSetting_version_id() const;
-    std::string getversion() const;
-    QUuid getedited_by_user_uuid() const;
-    std::string getedited_at_ts() const;
-    std::string getcalib_type() const;
-    void setTurbidityCalibrationSetting_version_id(const QUuid& value);
-    void setversion(const std::string& value);
-    void setedited_by_user_uuid(const QUuid& value);
-    void setedited_at_ts(const std::string& value);
-    void setcalib_type(const std::string& value);
-
-    std::shared_ptr<TurbidityCalibrationSetting> getTurbidityCalibrationSetting_id() const;
-    void setTurbidityCalibrationSetting_id(const std::shared_ptr<TurbidityCalibrationSetting>& value);
-    // Loading form: with loadFromDatabase the link is fetched with "{TurbidityCalibrationSetting_version_id} | TurbidityCalibrationSetting_id".
-    std::shared_ptr<TurbidityCalibrationSetting> getTurbidityCalibrationSetting_id(bool loadFromDatabase, const QString& appendRelations = QString(),
-        QSqlDatabase* database = nullptr, QSqlError* daoError = nullptr);
-
-private:
-    std::unique_ptr<TurbidityCalibrationSetting_version_impl> _PIMPL_;
-};
-
-template <>
-void korvane::orm::registerClass(korvane::orm::ClassDef<TurbidityCalibrationSetting_version>& d);
+#define TurbidityCalibrationSetting_version_FIELDS(F)                           \
+    F(ID, QUuid, TurbidityCalibrationSetting_version_id)                        \
+    F(COLUMN, std::string, version)                                             \
+    F(COLUMN, QUuid, edited_by_user_uuid)                                       \
+    F(COLUMN, std::string, edited_at_ts)                                        \
+    F(COLUMN, std::string, calib_type)                                          \
+    F(MANY_TO_ONE, TurbidityCalibrationSetting, TurbidityCalibrationSetting_id)
+KORVANE_ENTITY(TurbidityCalibrationSetting_version)

@@ -13,8 +13,7 @@ namespace {
 QSqlError settingsOf(const Known_devices& device, std::vector<std::shared_ptr<Device_settings>>& items,
                      QSqlDatabase* db) {
     orm::SqlQuery sorted("WHERE t_Device_settings.relationship_with_known_devices = :device " +
-                         orderByInstant("t_Device_settings.created_at_ts", false) +
-                         ", t_Device_settings.Device_settings_id");
+                         orderByInstant("t_Device_settings.created_at_ts", false, "t_Device_settings.Device_settings_id"));
     sorted.bind(":device", device.getknown_devices_id());
     return orm::fetch_by_query(sorted, items, db);
 }

@@ -59,7 +59,7 @@ struct Relation {
 // Implemented in Dao.h; the relation closures call them for the related class.
 template <class T>
 QSqlError fetchWhereIn(QSqlDatabase& db, const QString& column, const QVariantList& keys, const QStringList& columns,
-                       std::vector<std::shared_ptr<T>>& out, std::vector<QString>* keyOfRow);
+                       std::vector<std::shared_ptr<T>>& out, std::vector<QString>* keyOfRow, const QString& orderBy);
 template <class T>
 QSqlError loadRelations(QSqlDatabase& db, std::vector<T*>& objects, const std::map<QString, RelationNode>& relations);
 template <class T>
@@ -130,7 +130,7 @@ public:
                 if (auto link = (o->*get)()) keys << target.idColumn.read(*link);
             }
             std::vector<std::shared_ptr<U>> rows;
-            QSqlError e = fetchWhereIn<U>(db, target.idColumn.name, keys, node.columns, rows, nullptr);
+            QSqlError e = fetchWhereIn<U>(db, target.idColumn.name, keys, node.columns, rows, nullptr, QString());
             if (e.isValid()) return e;
             std::vector<U*> raw;
             for (auto& row : rows) raw.push_back(row.get());
@@ -157,18 +157,22 @@ public:
         relations.push_back(std::move(r));
     }
 
-    // All rows of the target class whose column foreignKey holds this object's id.
+    // All rows of the target class whose column foreignKey holds this object's id, ordered by
+    // orderBy (an ORDER BY list over the target's table) or else by the target's id.
     template <class C>
-    void oneToMany(const QString& name, C (T::*get)() const, void (T::*set)(const C&), const QString& foreignKey) {
+    void oneToMany(const QString& name, C (T::*get)() const, void (T::*set)(const C&), const QString& foreignKey,
+                   const QString& orderBy = QString()) {
         using U = typename ContainerTraits<C>::Element;
         Relation<T> r{name, RelationKind::OneToMany, foreignKey, {}, {}, {}, {}};
-        r.fetch = [get, set, foreignKey](QSqlDatabase& db, std::vector<T*>& objects, const RelationNode& node) {
+        r.fetch = [get, set, foreignKey, orderBy](QSqlDatabase& db, std::vector<T*>& objects, const RelationNode& node) {
             const ClassDef<T>& self = ClassDef<T>::instance();
+            const ClassDef<U>& target = ClassDef<U>::instance();
             QVariantList keys;
             for (T* o : objects) keys << self.idColumn.read(*o);
             std::vector<std::shared_ptr<U>> rows;
             std::vector<QString> owners;
-            QSqlError e = fetchWhereIn<U>(db, foreignKey, keys, node.columns, rows, &owners);
+            QSqlError e = fetchWhereIn<U>(db, foreignKey, keys, node.columns, rows, &owners,
+                                          orderBy.isEmpty() ? target.tableName + "." + target.idColumn.name : orderBy);
             if (e.isValid()) return e;
             std::vector<U*> raw;
             for (auto& row : rows) raw.push_back(row.get());
@@ -225,7 +229,7 @@ public:
             QVariantList targetKeys;
             for (const auto& link : links) targetKeys << link.second;
             std::vector<std::shared_ptr<U>> rows;
-            e = fetchWhereIn<U>(db, target.idColumn.name, targetKeys, node.columns, rows, nullptr);
+            e = fetchWhereIn<U>(db, target.idColumn.name, targetKeys, node.columns, rows, nullptr, QString());
             if (e.isValid()) return e;
             std::vector<U*> raw;
             for (auto& row : rows) raw.push_back(row.get());

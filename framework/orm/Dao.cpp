@@ -22,8 +22,9 @@ QSqlError executeWrite(QSqlDatabase& db, const QString& sql, const QVariantList&
     return execute(db, sql, b);
 }
 
-// Join rows come back in the order they were written (their row position), so a list saved
-// in one order reads back in that order.
+// Join rows come back in the order they were written. The join tables keep no position, so
+// the order is their row position (ctid): the rows of one list are written one after another
+// in one write scope and never updated, which keeps them in that order.
 QSqlError selectLinks(QSqlDatabase& db, const QString& joinTable, const QString& ownColumn, const QString& otherColumn,
                       const QVariantList& keys, std::vector<std::pair<QString, QString>>& links) {
     if (keys.isEmpty()) return QSqlError();

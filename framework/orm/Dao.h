@@ -17,9 +17,12 @@
 
 // The mapper's operations on registered entity classes. Each returns a QSqlError that is
 // invalid on success. db may be null for the default connection. Every value is bound.
-// A write that touches several rows runs in one transaction (a savepoint when the caller
-// has one open, see Transaction.h); a layer that groups several operations into one
-// transaction opens it with orm::WriteScope, never with QSqlDatabase::transaction().
+// A write that touches several rows runs in one transaction: behind a savepoint inside the
+// transaction the caller has open on the connection (however it was opened, see
+// Transaction.h), which the mapper never commits; otherwise in one of its own.
+// Lists loaded through a relation come in a defined order: one-to-many by the relation's
+// order (the target's id unless the registration names one), many-to-many in the order the
+// join rows were written.
 //
 //   fetch_by_id(obj, db, columns)                     error when no row has the id
 //   fetch_by_id_with_relation(relations, obj, db)     relations: list, or one text split at "|"
@@ -206,7 +209,7 @@ void ContainerTraits<KeyedCollection<K, std::shared_ptr<U>>>::append(C& c, const
 
 template <class T>
 QSqlError fetchWhereIn(QSqlDatabase& db, const QString& column, const QVariantList& keys, const QStringList& columns,
-                       std::vector<std::shared_ptr<T>>& out, std::vector<QString>* keyOfRow) {
+                       std::vector<std::shared_ptr<T>>& out, std::vector<QString>* keyOfRow, const QString& orderBy) {
     constexpr int kChunk = 500;
     QVariantList unique;
     QSet<QString> seen;
@@ -225,7 +228,8 @@ QSqlError fetchWhereIn(QSqlDatabase& db, const QString& column, const QVariantLi
             holders << h;
             b.push_back({h, unique[i]});
         }
-        const QString tail = "WHERE " + def.tableName + "." + column + " IN (" + holders.join(", ") + ")";
+        const QString tail = "WHERE " + def.tableName + "." + column + " IN (" + holders.join(", ") + ")" +
+                             (orderBy.isEmpty() ? QString() : " ORDER BY " + orderBy);
         QSqlError e = detail::select<T>(db, columns, keyOfRow ? column : QString(), tail, b, out, keyOfRow);
         if (e.isValid()) return e;
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "orm/Session.h"
+
 namespace korvane::orm {
 
 namespace {
@@ -17,9 +19,16 @@ struct Prepared {
     ~Prepared() { query.reset(); }
 };
 
+// The statements of one connection and the lock held while one of them runs (recursive, so
+// that a row callback may run another statement on the same connection).
+struct ConnectionStatements {
+    std::recursive_mutex mutex;
+    std::map<QString, std::shared_ptr<Prepared>> bySql;
+};
+
 struct Cache {
-    std::mutex mutex;
-    std::map<QString, std::map<QString, std::shared_ptr<Prepared>>> byConnection;
+    std::mutex mutex;  // guards the map only
+    std::map<QString, std::shared_ptr<ConnectionStatements>> byConnection;
 };
 
 Cache& cache() {
@@ -27,52 +36,66 @@ Cache& cache() {
     return *instance;
 }
 
-std::shared_ptr<Prepared> preparedFor(QSqlDatabase& db, const QString& sql, QSqlError& error) {
-    Cache& c = cache();
-    {
-        std::lock_guard<std::mutex> lock(c.mutex);
-        auto& statements = c.byConnection[db.connectionName()];
-        auto found = statements.find(sql);
-        if (found != statements.end()) {
-            if (found->second->connection.driver() == db.driver()) return found->second;
-            statements.clear();  // the connection name was given to a new connection
-        }
+std::shared_ptr<ConnectionStatements> statementsOf(const QSqlDatabase& db) {
+    std::lock_guard<std::mutex> lock(cache().mutex);
+    auto& slot = cache().byConnection[db.connectionName()];
+    if (!slot) slot = std::make_shared<ConnectionStatements>();
+    return slot;
+}
+
+// Called with the connection's lock held. QPSQL itself marks a connection closed once a
+// statement met the lost session; libpq may report the loss first.
+QSqlError openLocked(QSqlDatabase& db, ConnectionStatements& statements) {
+    if (!db.isValid()) return QSqlError("", "invalid database connection", QSqlError::ConnectionError);
+    if (db.isOpen() && sessionState(db) == SessionState::Lost) db.close();
+    if (db.isOpen()) return QSqlError();
+    statements.bySql.clear();  // prepared in an earlier session, if any
+    if (!db.open()) return db.lastError();
+    return QSqlError();
+}
+
+std::shared_ptr<Prepared> preparedFor(QSqlDatabase& db, ConnectionStatements& statements, const QString& sql, QSqlError& error) {
+    auto found = statements.bySql.find(sql);
+    if (found != statements.bySql.end()) {
+        if (found->second->connection.driver() == db.driver()) return found->second;
+        statements.bySql.clear();  // the connection name was given to a new connection
     }
     auto prepared = std::make_shared<Prepared>();
     prepared->connection = db;
     prepared->query = std::make_unique<QSqlQuery>(db);
-    prepared->query->setForwardOnly(true);
+    // Not forward-only: QPSQL then reads the whole result at once (the mapper keeps every row
+    // anyway), so the session's transaction state is known as soon as the statement returns.
+    prepared->query->setForwardOnly(false);
     if (!prepared->query->prepare(sql)) {
         error = prepared->query->lastError();
         return nullptr;
     }
-    std::lock_guard<std::mutex> lock(c.mutex);
-    auto& statements = c.byConnection[db.connectionName()];
-    if (statements.size() >= kMaxStatementsPerConnection) statements.clear();
-    statements[sql] = prepared;
+    if (statements.bySql.size() >= kMaxStatementsPerConnection) statements.bySql.clear();
+    statements.bySql[sql] = prepared;
     return prepared;
-}
-
-void forget(const QSqlDatabase& db, const QString& sql) {
-    std::lock_guard<std::mutex> lock(cache().mutex);
-    auto found = cache().byConnection.find(db.connectionName());
-    if (found != cache().byConnection.end()) found->second.erase(sql);
 }
 }  // namespace
 
+QSqlError openConnection(QSqlDatabase& db) {
+    auto statements = statementsOf(db);
+    std::lock_guard<std::recursive_mutex> lock(statements->mutex);
+    return openLocked(db, *statements);
+}
+
 QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings,
                   const std::function<void(const QSqlQuery&)>& onRow, int* rowsAffected) {
-    if (!db.isValid()) return QSqlError("", "invalid database connection", QSqlError::ConnectionError);
-    if (!db.isOpen() && !db.open()) return db.lastError();
-    QSqlError error;
-    std::shared_ptr<Prepared> prepared = preparedFor(db, sql, error);
+    auto statements = statementsOf(db);
+    std::lock_guard<std::recursive_mutex> lock(statements->mutex);
+    QSqlError error = openLocked(db, *statements);
+    if (error.isValid()) return error;
+    // Held here as well: a statement run from onRow may clear the cache.
+    std::shared_ptr<Prepared> prepared = preparedFor(db, *statements, sql, error);
     if (!prepared) return error;
     QSqlQuery& query = *prepared->query;
     for (const Binding& b : bindings) query.bindValue(b.placeholder, b.value);
     if (!query.exec()) {
         error = query.lastError();
         query.finish();
-        if (error.type() == QSqlError::ConnectionError) forget(db, sql);
         return error;
     }
     if (rowsAffected) *rowsAffected = query.numRowsAffected();
@@ -83,15 +106,27 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
     return QSqlError();
 }
 
+QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql) {
+    auto statements = statementsOf(db);
+    std::lock_guard<std::recursive_mutex> lock(statements->mutex);
+    QSqlError error = openLocked(db, *statements);
+    if (error.isValid()) return error;
+    QSqlQuery query(db);
+    if (!query.exec(sql)) return query.lastError();
+    return QSqlError();
+}
+
 void releaseStatements(const QSqlDatabase& db) {
-    std::map<QString, std::shared_ptr<Prepared>> dropped;
+    std::shared_ptr<ConnectionStatements> dropped;
     {
         std::lock_guard<std::mutex> lock(cache().mutex);
         auto found = cache().byConnection.find(db.connectionName());
         if (found == cache().byConnection.end()) return;
-        dropped.swap(found->second);
+        dropped = found->second;
         cache().byConnection.erase(found);
     }
+    std::lock_guard<std::recursive_mutex> lock(dropped->mutex);
+    dropped->bySql.clear();
 }
 
 }  // namespace korvane::orm

@@ -9,7 +9,14 @@
 #include <vector>
 
 // Runs the mapper's statements: prepared once per connection and statement text, then
-// executed with every value bound by name.
+// executed with every value bound by name. Each connection's statements have a lock of their
+// own, held while one of them runs, so that a cached statement is never used by two threads
+// at once (the layers' thread rule keeps a connection on one layer's lock anyway).
+//
+// A connection whose session was lost (the server ended it, the link broke) is opened again
+// before its next statement: its prepared statements are dropped with the old session, and the
+// new session has no transaction. The statement that met the lost session fails; nothing is
+// retried, so a caller whose transaction went with the session learns of it.
 namespace korvane::orm {
 
 struct Binding {
@@ -22,6 +29,12 @@ using Bindings = std::vector<Binding>;
 // invalid on success.
 QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings,
                   const std::function<void(const QSqlQuery&)>& onRow = {}, int* rowsAffected = nullptr);
+
+// Runs a statement that cannot be prepared (SAVEPOINT, BEGIN, ...) under the connection's lock.
+QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql);
+
+// Opens db when it is closed and again when its session was lost.
+QSqlError openConnection(QSqlDatabase& db);
 
 // Drops the prepared statements of a connection; call before the connection is removed.
 void releaseStatements(const QSqlDatabase& db);

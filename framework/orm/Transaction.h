@@ -4,14 +4,15 @@
 #include <QSqlError>
 #include <QString>
 
-// Transactions of the mapper. A connection is in a transaction once beginTransaction or a
-// Transaction scope has opened one on it; copies of a QSqlDatabase handle share it. A write
-// of the mapper that touches several rows runs inside the open transaction (behind a
-// savepoint) or, when there is none, in a transaction of its own. Code that controls a
-// transaction uses these operations, never QSqlDatabase::transaction() directly, so that no
-// mapper operation commits a transaction it did not open.
+// Transactions of the mapper. Whether a connection is in a transaction is the state its
+// session reports (Session.h), so a transaction opened with QSqlDatabase::transaction(), a
+// plain "BEGIN" or beginTransaction counts alike, for every handle of the connection, and a
+// lost session has none. A mapper write that touches several rows runs inside the open
+// transaction, behind a savepoint, and never commits it; without one it runs in a
+// transaction of its own.
 namespace korvane::orm {
 
+// True inside a transaction block, also one that failed and waits for its rollback.
 bool inTransaction(const QSqlDatabase& db);
 // Opens a transaction; false when the connection already is in one or BEGIN failed.
 bool beginTransaction(QSqlDatabase& db);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMetaEnum>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QThread>
 
 #include <condition_variable>
@@ -19,7 +20,9 @@ namespace {
 
 class CSimpleSerial : public ISimpleSerial {
 public:
-    CSimpleSerial() : worker(this) { worker.start(QThread::InheritPriority); }
+    explicit CSimpleSerial(const SerialPortOptions& options) : options(options), worker(this) {
+        worker.start(QThread::InheritPriority);
+    }
 
     ~CSimpleSerial() override {
         {
@@ -35,9 +38,17 @@ public:
         return postTask<bool>(false, [=](QSerialPort& port) { return open(port, name, baud, parity, stopBits); });
     }
 
+    bool InitFirstUsbPort(uint32_t baud, char parity, int stopBits) override {
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+            if (!info.description().contains("USB")) continue;
+            if (Init(info.systemLocation().toUtf8().constData(), baud, parity, stopBits)) return true;
+        }
+        return false;
+    }
+
     void Close() override {
-        postTask<bool>(false, [](QSerialPort& port) {
-            closePort(port);
+        postTask<bool>(false, [this](QSerialPort& port) {
+            closePort(port, options.quiet);
             return true;
         });
     }
@@ -79,7 +90,7 @@ private:
                     while (owner->queue.empty()) {
                         if (!owner->running) {
                             lock.unlock();
-                            closePort(port);
+                            closePort(port, owner->options.quiet);
                             return;
                         }
                         owner->queueCondition.wait(lock);
@@ -108,13 +119,13 @@ private:
         return future.get();
     }
 
-    static void closePort(QSerialPort& port) {
+    static void closePort(QSerialPort& port, bool quiet) {
         if (!port.isOpen()) return;
         port.close();
-        qDebug() << "Port" << port.portName() << "closed";
+        if (!quiet) qDebug() << "Port" << port.portName() << "closed";
     }
 
-    static bool open(QSerialPort& port, const QString& name, uint32_t baud, char parity, int stopBits) {
+    bool open(QSerialPort& port, const QString& name, uint32_t baud, char parity, int stopBits) {
         port.setPortName(name);
         port.setBaudRate(static_cast<qint32>(baud), QSerialPort::AllDirections);
         port.setDataBits(QSerialPort::Data8);
@@ -124,9 +135,10 @@ private:
         port.setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
         port.setFlowControl(QSerialPort::NoFlowControl);
         if (port.open(QIODevice::ReadWrite)) {
-            qDebug() << "Port" << port.portName() << "opened";
+            if (!options.quiet) qDebug() << "Port" << port.portName() << "opened";
             return true;
         }
+        if (options.quiet) return false;
         qDebug() << "Try to open Port" << name << "failed";
         qDebug() << port.errorString();
         return false;
@@ -147,6 +159,11 @@ private:
     }
 
     std::size_t write(QSerialPort& port, const unsigned char* data, std::size_t length) {
+        if (options.singleWrite) {
+            checkPortError(port);
+            const qint64 accepted = port.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length));
+            return accepted > 0 ? static_cast<std::size_t>(accepted) : 0;
+        }
         std::size_t count = 0;
         while (count < length) {
             checkPortError(port);
@@ -190,6 +207,7 @@ private:
         return length - remaining;
     }
 
+    const SerialPortOptions options;
     std::mutex queueMutex;
     std::condition_variable queueCondition;
     bool running = true;
@@ -218,10 +236,11 @@ std::string GetPortName(int port) {
     return it == portNames().end() ? std::string() : it->second;
 }
 
-ISimpleSerial* CreateSimpleSerial() { return new CSimpleSerial; }
+ISimpleSerial* CreateSimpleSerial(const SerialPortOptions& options) { return new CSimpleSerial(options); }
 
-ISimpleSerial* OpenSerialByName(const std::string& deviceName, uint32_t baud, int stopBits, char parity) {
-    ISimpleSerial* serial = CreateSimpleSerial();
+ISimpleSerial* OpenSerialByName(const std::string& deviceName, uint32_t baud, int stopBits, char parity,
+                                const SerialPortOptions& options) {
+    ISimpleSerial* serial = CreateSimpleSerial(options);
     if (!serial->Init(deviceName.c_str(), baud, parity, stopBits)) {
         delete serial;
         return nullptr;
@@ -229,10 +248,10 @@ ISimpleSerial* OpenSerialByName(const std::string& deviceName, uint32_t baud, in
     return serial;
 }
 
-ISimpleSerial* OpenSerialPort(int port, uint32_t baud, int stopBits, char parity) {
+ISimpleSerial* OpenSerialPort(int port, uint32_t baud, int stopBits, char parity, const SerialPortOptions& options) {
     const std::string name = GetPortName(port);
     if (name.empty()) return nullptr;
-    return OpenSerialByName(name, baud, stopBits, parity);
+    return OpenSerialByName(name, baud, stopBits, parity, options);
 }
 
 int CloseSerialPort(ISimpleSerial* serial) {

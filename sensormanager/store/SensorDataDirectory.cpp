@@ -80,11 +80,7 @@ std::string sensorSubDirectory(const std::string& sensorId, const char* subDirec
 bool readJsonFile(const std::string& path, JsonDocument& document) {
     std::string text;
     if (!readFileTextCached(path, text)) return false;
-    JsonDocument parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError()) return false;
-    document.Swap(parsed);
-    return true;
+    return parseJson(text, document);
 }
 
 void writeJsonFile(const std::string& path, const JsonValue& document) {

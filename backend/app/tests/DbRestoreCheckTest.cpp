@@ -82,6 +82,19 @@ TEST_F(RestoreCheck, WithoutFlagNothingHappens) {
     EXPECT_TRUE(QFileInfo::exists(setup.dumpPath));
 }
 
+// A restore stopped between its renames: the start puts the previous database back instead of
+// letting an empty one be created under the live name.
+TEST_F(RestoreCheck, StartPutsBackALiveDatabaseThatAStoppedSwapLeftUnderTheOldName) {
+    const QString name = QString::fromStdString(live.name);
+    dbutils::PostgresDbProvider provider(configFactory);
+    ASSERT_TRUE(provider.renameDatabase(name, name + "_old"));
+    std::string error;
+    EXPECT_TRUE(ledgerd::restoreDatabaseIfRequested(error, setup)) << error;
+    EXPECT_TRUE(provider.databaseExists(name));
+    EXPECT_FALSE(provider.databaseExists(name + "_old"));
+    EXPECT_EQ(marker(), "live");
+}
+
 TEST_F(RestoreCheck, FlagAndDumpRestoreTheDatabaseAndRemoveBothFiles) {
     touch(setup.flagPath);  // any content, even none, requests a restore
     placeGoodDump();

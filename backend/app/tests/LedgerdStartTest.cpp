@@ -1,7 +1,15 @@
 // korvane-ledgerd as a real process on the private cluster: the first start creates and
-// migrates its database, a second start finds it at the target, SIGTERM ends it with 0.
+// migrates its database, a second start finds it at the target, it serves its gRPC services
+// on loopback only, a busy port refuses its start, SIGTERM ends it with 0.
+#include "ListeningSockets.h"
 #include "PgTestDatabase.h"
+#include "ReflectionClient.h"
+#include "grpcserver/GrpcHost.h"
+#include "korvane_methodsetting_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
 
 #include <Poco/File.h>
 #include <Poco/Pipe.h>
@@ -18,9 +26,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -36,6 +48,10 @@ protected:
     std::string databaseName = "t_ledgerd_start_" + std::to_string(::getpid());
     PgServer pg = PgServer::fromEnvironment();
 
+    // An idle client notices the server's shut-down at its next backup poll (5 s by default),
+    // which the server's shut-down waits for; the test's client polls sooner.
+    static void SetUpTestSuite() { ::setenv("GRPC_CLIENT_CHANNEL_BACKUP_POLL_INTERVAL_MS", "100", 1); }
+
     void SetUp() override {
         // A backend started elsewhere would hold the single-instance lock: the test cannot run.
         ASSERT_FALSE(korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch")) << "a backend is running";
@@ -47,23 +63,84 @@ protected:
         if (Poco::File(home).exists()) Poco::File(home).remove(true);
     }
 
-    // Starts the backend, waits until it is ready, stops it with SIGTERM; returns its exit code.
-    int runUntilReady() {
+    // A running backend with its console output collected.
+    struct Backend {
+        Poco::ProcessHandle handle;
+        std::thread reader;
+        std::mutex mutex;
+        std::string output;
+        std::optional<int> exitCode;
+
+        Backend(Poco::ProcessHandle h, Poco::Pipe errors) : handle(std::move(h)) {
+            reader = std::thread([this, errors]() mutable {
+                Poco::PipeInputStream stream(errors);
+                std::string line;
+                while (std::getline(stream, line)) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    output += line + "\n";
+                }
+            });
+        }
+        ~Backend() {
+            if (running()) ::kill(handle.id(), SIGKILL);
+            if (reader.joinable()) reader.join();
+        }
+        // Reaps the process once it has ended (isRunning counts a zombie as running).
+        bool running() {
+            if (!exitCode) {
+                const int code = handle.tryWait();
+                if (code != -1) exitCode = code;
+            }
+            return !exitCode;
+        }
+        std::string text() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return output;
+        }
+        // Exit code once the process has ended; closes the reader.
+        int wait() {
+            if (!exitCode) exitCode = handle.wait();
+            if (reader.joinable()) reader.join();
+            return *exitCode;
+        }
+        // The port the backend reports in its listening line; 0 before it.
+        int reportedPort() {
+            std::smatch match;
+            const std::string all = text();
+            static const std::regex LINE("is listening on: localhost:([0-9]+)");
+            return std::regex_search(all, match, LINE) ? std::stoi(match[1]) : 0;
+        }
+    };
+
+    std::unique_ptr<Backend> start(const std::string& grpcPort = "0") {
         Poco::Process::Env env{{"HOME", home},
                                {"KORVANE_DB_NAME", databaseName},
                                {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()}};
+                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
+                               {"KORVANE_LEDGERD_GRPC_PORT", grpcPort}};
+        Poco::Pipe errors;
         Poco::ProcessHandle handle =
-            Poco::Process::launch(KORVANE_LEDGERD_PATH, {}, home, nullptr, nullptr, nullptr, env);
+            Poco::Process::launch(KORVANE_LEDGERD_PATH, {}, home, nullptr, nullptr, &errors, env);
+        return std::make_unique<Backend>(std::move(handle), errors);
+    }
+
+    // True once the backend holds its ready lock; false when it ended or a minute passed.
+    static bool waitUntilReady(Backend& backend) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        bool ready = false;
-        while (!ready && std::chrono::steady_clock::now() < deadline) {
-            if (Poco::Process::isRunning(handle) == false) break;
-            ready = korvane::serviceinit::isNamedLockHeld(READY_LOCK);
-            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (korvane::serviceinit::isNamedLockHeld(READY_LOCK)) return true;
+            if (!backend.running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ::kill(handle.id(), SIGTERM);
-        const int code = handle.wait();
+        return false;
+    }
+
+    // Starts the backend, waits until it is ready, stops it with SIGTERM; returns its exit code.
+    int runUntilReady() {
+        auto backend = start();
+        const bool ready = waitUntilReady(*backend);
+        ::kill(backend->handle.id(), SIGTERM);
+        const int code = backend->wait();
         return ready ? code : -1000 - code;
     }
 
@@ -96,6 +173,97 @@ TEST_F(LedgerdStart, CreatesAndMigratesItsDatabaseThenStartsAgainAtTarget) {
     EXPECT_FALSE(version.isEmpty());
     EXPECT_EQ(runUntilReady(), 0);
     EXPECT_EQ(schemaVersion(), version);
+}
+
+TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) {
+    auto backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    const int port = backend->reportedPort();
+    ASSERT_GT(port, 0) << backend->text();
+
+    const auto addresses = korvane::testsupport::listeningAddresses(port);
+    ASSERT_FALSE(addresses.empty());
+    for (const auto& address : addresses) EXPECT_TRUE(korvane::testsupport::isLoopbackAddress(address)) << address;
+
+    auto channel = ::grpc::CreateChannel("localhost:" + std::to_string(port), ::grpc::InsecureChannelCredentials());
+    const auto names = listServicesByReflection(channel);
+    EXPECT_NE(std::find(names.begin(), names.end(), "grpc.korvane.methodsetting.MethodSettingManagement"),
+              names.end());
+    proto::korvane::ds::methodsetting::MethodSettingListResponse list;
+    ::grpc::ClientContext context;
+    ASSERT_TRUE(grpc::korvane::methodsetting::MethodSettingManagement::NewStub(channel)
+                    ->GetAllMethodSettings(&context, google::protobuf::Empty(), &list)
+                    .ok());
+    // An answer from the store: its tables come with schema steps that may not exist yet.
+    EXPECT_TRUE(list.status().successfull() || list.status().error().error_source() == "dblayer")
+        << list.status().error().text();
+
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0);
+    EXPECT_TRUE(korvane::testsupport::listeningAddresses(port).empty());
+    EXPECT_NE(backend->text().find("Shutting down korvane-ledgerd..."), std::string::npos);
+}
+
+TEST_F(LedgerdStart, APortInUseRefusesTheStartWithExitOneAndNoReadyLock) {
+    korvane::grpcserver::GrpcHost occupant(korvane::grpcserver::GrpcHostSettings{"Occupant"});
+    ASSERT_TRUE(occupant.initialize());
+
+    auto backend = start(std::to_string(occupant.port()));
+    EXPECT_FALSE(waitUntilReady(*backend));
+    EXPECT_EQ(backend->wait(), 1);
+    EXPECT_FALSE(korvane::serviceinit::isNamedLockHeld(READY_LOCK));
+    EXPECT_NE(backend->text().find("cannot listen on: localhost:" + std::to_string(occupant.port())),
+              std::string::npos)
+        << backend->text();
+    occupant.uninitialize();
+}
+
+}  // namespace
+
+namespace {
+
+// Earlier builds recorded 0.0.17 while the steps 0.0.2 to 0.0.14 and 0.0.16 did not exist: such
+// a development database makes the start fail (exit 1, never ready) instead of being taken as
+// complete; the first start records only the end of the unbroken chain of steps.
+TEST_F(LedgerdStart, RefusesADatabaseRecordedPastStepsThatNeverRan) {
+    ASSERT_EQ(runUntilReady(), 0);
+    EXPECT_EQ(schemaVersion(), "0.0.1");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "ledgerd-start-stamp");
+        db.setHostName(pg.host);
+        db.setPort(pg.port);
+        db.setUserName(pg.user);
+        db.setPassword(pg.password);
+        db.setDatabaseName(QString::fromStdString(databaseName));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("UPDATE t_Trellium_db_info SET property_value = '0.0.17' "
+                               "WHERE property_key = 'DbSchemaVersion'"));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("ledgerd-start-stamp");
+
+    Poco::Process::Env env{{"HOME", home},
+                           {"KORVANE_DB_NAME", databaseName},
+                           {"KORVANE_PG_PORT", std::to_string(pg.port)},
+                           {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()}};
+    Poco::ProcessHandle handle = Poco::Process::launch(KORVANE_LEDGERD_PATH, {}, home, nullptr, nullptr, nullptr, env);
+    int status = 0;
+    bool everReady = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(handle.id(), &status, WNOHANG) == 0) {
+        everReady = everReady || korvane::serviceinit::isNamedLockHeld(READY_LOCK);
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(handle.id(), SIGKILL);
+            FAIL() << "korvane-ledgerd did not end";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(everReady);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(schemaVersion(), "0.0.17");
 }
 
 }  // namespace

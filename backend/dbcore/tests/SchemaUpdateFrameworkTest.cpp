@@ -159,13 +159,74 @@ TEST_F(SchemaFramework, UnreadableVersionOfADatabaseWithTablesStopsTheStart) {
     EXPECT_TRUE(applied.empty());
 }
 
+// Steps that commit the framework's transaction themselves (on the connection, as the real
+// steps do before they write rows through layers) succeed, and what they committed stays.
+TEST_F(SchemaFramework, StepThatCommitsTheTransactionItselfSucceeds) {
+    auto m = newManager();
+    addTableStep(*m, 1);
+    m->registerSchemaUpdater([] {
+        return std::make_unique<TestStep>(TlVersion(0, 0, 2), [](QSqlDatabase& c) {
+            return exec(c, "CREATE TABLE t_committed (id TEXT)") && c.commit();
+        });
+    });
+    ASSERT_TRUE(m->initialize(TlVersion(0, 0, 2), store(*m)));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 2));
+    EXPECT_EQ(tables().count("t_committed"), 1u);
+}
+
+// The start-up target is the end of the unbroken chain from 0.0.1, at most 0.0.20.
+TEST_F(SchemaFramework, StartupTargetIsTheLastStepOfTheUnbrokenChain) {
+    std::vector<int> all;
+    for (int patch = 1; patch <= 21; ++patch) all.push_back(patch);
+    const struct {
+        std::vector<int> registered;
+        int target;
+    } cases[] = {
+        {{}, 0}, {{2, 3}, 0}, {{1}, 1}, {{1, 15, 17}, 1}, {{1, 2, 3, 5}, 3}, {{all.begin(), all.end() - 2}, 19},
+        {{all.begin(), all.end() - 1}, 20}, {all, 20},
+    };
+    for (const auto& c : cases) {
+        auto m = newManager();
+        for (int patch : c.registered) addTableStep(*m, patch);
+        EXPECT_EQ(tessaro::dblayer::startupTargetVersion(*m), TlVersion(0, 0, c.target))
+            << c.registered.size() << " steps, target " << c.target;
+    }
+}
+
+// A development database stamped 0.0.17 by a chain that passed the missing steps 0.0.2 to
+// 0.0.14 and 0.0.16 is refused, not taken as up to date; a database at the target is not.
+TEST_F(SchemaFramework, DatabaseStampedPastAGapInTheChainIsRefused) {
+    auto first = newManager();
+    for (int patch : {1, 15, 17}) addTableStep(*first, patch);
+    ASSERT_TRUE(first->initialize(TlVersion(0, 0, 17), store(*first)));  // as the earlier target rule did
+    ASSERT_EQ(storedVersion(), TlVersion(0, 0, 17));
+
+    applied.clear();
+    auto next = newManager();
+    for (int patch : {1, 15, 17}) addTableStep(*next, patch);
+    const TlVersion target = tessaro::dblayer::startupTargetVersion(*next);
+    EXPECT_EQ(target, TlVersion(0, 0, 1));
+    EXPECT_FALSE(next->initialize(target, store(*next)));
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 17));
+
+    scratch.drop();  // recreated, it starts and stays at the target
+    auto fresh = newManager();
+    for (int patch : {1, 15, 17}) addTableStep(*fresh, patch);
+    ASSERT_TRUE(fresh->initialize(target, store(*fresh)));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 1));
+    auto again = newManager();
+    for (int patch : {1, 15, 17}) addTableStep(*again, patch);
+    EXPECT_TRUE(again->initialize(target, store(*again)));
+}
+
 TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfTheRegisteredSteps) {
     auto m = newManager();
     tessaro::dblayer::registerSchemaUpdaters(m);
     const TlVersion target = tessaro::dblayer::startupTargetVersion(*m);
-    EXPECT_EQ(target, TlVersion(0, 0, 17));
+    EXPECT_EQ(target, TlVersion(0, 0, 1));  // until the steps 0.0.2 onwards exist
     ASSERT_TRUE(m->initialize(target, store(*m)));
-    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 17));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 1));
 
     const std::set<QString> expectedTables{
         "t_applicationsettings", "t_applicationsettings_version", "t_audit_trail", "t_calibrationresults",
@@ -174,8 +235,7 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
         "t_o2calibrationsetting_version", "t_permission", "t_phbuffer", "t_phbuffer_version", "t_phbufferset",
         "t_phbufferset_version", "t_phcalibrationsetting", "t_phcalibrationsetting_version", "t_policy",
         "t_policy_version", "t_role", "t_role_version", "t_user", "t_user_auth_logs", "t_user_version",
-        "t_qxee_role_version_permissions", "t_qxee_phbufferset_version_phbuffer_version", "t_apiaccess",
-        "t_apiaccess_version", "t_measurementlogsession", "t_measurementlogrecord"};
+        "t_qxee_role_version_permissions", "t_qxee_phbufferset_version_phbuffer_version"};
     EXPECT_EQ(tables(), expectedTables);
 
     auto c = m->createConnection("inspect_fk");
@@ -229,15 +289,12 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
         "fk_t_user_auth_logs_relationship_with_user_version t_user_auth_logs.relationship_with_user_version "
         "t_user_version.user_version_id",
         "fk_t_user_version_user_id t_user_version.user_id t_user.user_id",
-        "fk_t_user_version_relationship_with_role t_user_version.relationship_with_role t_role_version.role_version_id",
-        "fk_t_apiaccess_version_apiaccess_id t_apiaccess_version.apiaccess_id t_apiaccess.apiaccess_id",
-        "fk_t_measurementlogrecord_measurementlogsession_id t_measurementlogrecord.measurementlogsession_id "
-        "t_measurementlogsession.measurementlogsession_id"};
+        "fk_t_user_version_relationship_with_role t_user_version.relationship_with_role t_role_version.role_version_id"};
     EXPECT_EQ(keys, expectedKeys);
 
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'public'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 31 + 1);  // primary keys and the unique entry number of the audit trail
+    EXPECT_EQ(q.value(0).toInt(), 27 + 1);  // primary keys and the unique entry number of the audit trail
     c->close();
 
     auto again = newManager();

@@ -149,7 +149,7 @@ TEST_F(MethodSettingStore, FailuresReportTheirContextAndWriteNothing) {
     DbMethodSettingManagement::RequestStatus broken;
     store->UpdateMethodSetting(update, &broken);
     EXPECT_FALSE(broken.successfull());
-    EXPECT_EQ(broken.error().text(), "Db: Unknown Error. ");
+    EXPECT_EQ(broken.error().text(), "Db: Unknown Error. (version is not a decimal number: x)");
     EXPECT_EQ(rowsOf(item), "1/1");
 }
 

@@ -4,6 +4,10 @@
 
 #include "dbcore/DatabaseException.h"
 #include "dblayer/DbStatus.h"
+#include "orm/SqlErrorException.h"
+
+#include <functional>
+#include <stdexcept>
 
 namespace ds = proto::korvane::ds::status;
 using korvane::dblayer::RequestStatus;
@@ -62,4 +66,35 @@ TEST(DbStatus, TimestampHasWholeSecondsAndOffsetWithoutColon) {
 TEST(DbStatus, DatabaseExceptionCarriesItsPrefix) {
     EXPECT_STREQ(korvane::utils::DatabaseException("boom").what(), "Database Error: boom");
     EXPECT_STREQ(korvane::utils::DatabaseException(std::string("s")).what(), "Database Error: s");
+}
+
+TEST(DbStatus, AFailedOperationBecomesTheStatusWithTheExceptionsText) {
+    korvane::dblayer::BaseDbManagementLayer layer(std::make_unique<QSqlDatabase>());
+    struct Case {
+        std::function<void()> fail;
+        std::string text;
+        std::string debugInfo;
+    };
+    const Case cases[] = {
+        {[] { throw korvane::orm::SqlErrorException(QSqlError("", "lost", QSqlError::ConnectionError)); },
+         "Db: Connection Error. ", "lost"},
+        {[] { throw std::invalid_argument("version is not a decimal number: x"); },
+         "Db: Unknown Error. (version is not a decimal number: x)", "version is not a decimal number: x"},
+        {[] { throw 7; }, "Db: Unknown Error. ", "unknown exception"},
+    };
+    for (const Case& c : cases) {
+        RequestStatus status;
+        korvane::dblayer::runOperation(layer, &status, [&](QSqlDatabase&) { c.fail(); });
+        EXPECT_FALSE(status.successfull());
+        EXPECT_EQ(status.error().text(), c.text);
+        EXPECT_EQ(status.error().debuginfo(), c.debugInfo);
+        EXPECT_EQ(status.error().error_source(), "dblayer");
+    }
+
+    korvane::dblayer::BaseDbManagementLayer withoutConnection(nullptr);
+    RequestStatus status;
+    bool ran = false;
+    korvane::dblayer::runOperation(withoutConnection, &status, [&](QSqlDatabase&) { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(status.error().code(), 502);
 }

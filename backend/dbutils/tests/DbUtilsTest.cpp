@@ -189,6 +189,104 @@ TEST_F(DbUtilsPipeline, FailedDropOfTheOldDatabaseAfterTheSwapIsNoFailedRestore)
     EXPECT_FALSE(exists(old));
 }
 
+// Stands for a process that dies after a number of changes to the server: from then on
+// nothing it asks for happens, so no step can undo what came before.
+class CrashingProvider : public dbutils::PostgresDbProvider {
+public:
+    CrashingProvider(std::shared_ptr<projectconfig::DbConfig> config, int changesBeforeCrash)
+        : PostgresDbProvider(std::move(config)), left(changesBeforeCrash) {}
+    bool crashed() const { return left < 0; }
+
+    bool createDatabase(const QString& n) override { return change() && PostgresDbProvider::createDatabase(n); }
+    bool renameDatabase(const QString& f, const QString& t) override {
+        return change() && PostgresDbProvider::renameDatabase(f, t);
+    }
+    bool dropDatabase(const QString& n) override { return change() && PostgresDbProvider::dropDatabase(n); }
+    bool markRestoreComplete(const QString& n) override {
+        return change() && PostgresDbProvider::markRestoreComplete(n);
+    }
+    bool terminateConnections(const QString& n) override {
+        return !crashed() && PostgresDbProvider::terminateConnections(n);
+    }
+    bool databaseExists(const QString& n) override { return !crashed() && PostgresDbProvider::databaseExists(n); }
+    void prepareDumpRestoreProcess(QProcess& process, QStringList& arguments, const QString& file,
+                                   const dbutils::DbOperationContext& context) override {
+        PostgresDbProvider::prepareDumpRestoreProcess(process, arguments, file, context);
+        if (!change()) process.setProgram("/bin/false");  // killed before pg_restore could finish
+    }
+
+private:
+    bool change() { return --left >= 0; }
+    int left;
+};
+
+class CrashingFactory : public dbprovider::IDBProviderFactory {
+public:
+    explicit CrashingFactory(int changes) : changes(changes) {}
+    std::unique_ptr<dbutils::IDBProvider> create(std::shared_ptr<projectconfig::DbConfig> config) override {
+        auto provider = std::make_unique<CrashingProvider>(std::move(config), changes);
+        last = provider.get();
+        return provider;
+    }
+    CrashingProvider* last = nullptr;
+
+private:
+    int changes;
+};
+
+// The restore stopped after each of its changes to the server in turn (create the temporary
+// database, pg_restore, mark it complete, the first rename, the second rename, drop the old
+// one); the next start then holds the old or the new data whole, and a new restore succeeds.
+TEST_F(DbUtilsPipeline, ARestoreStoppedAtAnyPointLosesNoData) {
+    ASSERT_TRUE(utilsFor()->exportDatabaseToFile(dumpPath, liveName()));  // holds a,b
+    const QString before = "a,after,b";
+    const QString restored = "a,b";
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(live.name);
+    bool finished = false;
+    for (int changes = 0; !finished && changes < 10; ++changes) {
+        SCOPED_TRACE("stopped after " + std::to_string(changes) + " changes");
+        auto crashing = std::make_shared<CrashingFactory>(changes);
+        const bool ok = DbUtils(configFactory, crashing).importDatabaseFromFile(dumpPath, liveName());
+        finished = !crashing->last->crashed();
+        EXPECT_EQ(ok, changes >= 5);  // once swapped, a failed drop of the old database is no failure
+
+        ASSERT_TRUE(utilsFor()->recoverInterruptedRestore(liveName()));  // the next start
+        ASSERT_TRUE(exists(live.name));
+        const QString data = rows();
+        // The new data once the first rename followed the mark of completion, the old before.
+        EXPECT_EQ(data, changes >= 4 ? restored : before);
+        if (data == restored) {  // back to the old data for the next round
+            ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+        }
+        ASSERT_TRUE(utilsFor()->importDatabaseFromFile(dumpPath, liveName()));  // a later restore works
+        EXPECT_EQ(rows(), restored);
+        EXPECT_FALSE(exists(old));
+        EXPECT_FALSE(exists(temp));
+        ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    }
+    EXPECT_TRUE(finished);
+}
+
+// Between the renames the live name is missing: neither the repair nor a new restore drops the
+// old database, the only copy of the data.
+TEST_F(DbUtilsPipeline, ALiveDatabaseMissingBetweenTheRenamesIsPutBack) {
+    ASSERT_TRUE(utilsFor()->exportDatabaseToFile(dumpPath, liveName()));
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    ASSERT_TRUE(runOn("postgres", QString("CREATE DATABASE \"%1\"").arg(temp.c_str())).isEmpty());  // not complete
+    ASSERT_TRUE(runOn("postgres", QString("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(live.name.c_str(), old.c_str()))
+                    .isEmpty());
+    ASSERT_TRUE(utilsFor()->importDatabaseFromFile(dumpPath, liveName()));  // repairs first, then restores
+    EXPECT_EQ(rows(), "a,b");
+
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    ASSERT_TRUE(runOn("postgres", QString("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(live.name.c_str(), old.c_str()))
+                    .isEmpty());
+    ASSERT_TRUE(utilsFor()->recoverInterruptedRestore(liveName()));
+    EXPECT_EQ(rows(), "a,after,b");
+    EXPECT_FALSE(exists(old));
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "TestDbConfig.h"
 #include "dbutils/DatabaseName.h"
@@ -50,6 +53,52 @@ TEST(PostgresDbProvider, CreatesRenamesTerminatesAndDropsDatabases) {
     connection->close();
 }
 
+// A session the provider's role may not end (the cluster's superuser "postgres", which the
+// test cluster gives the same password) is waited for, up to the limit, instead of failing at once.
+TEST(PostgresDbProvider, WaitsForSessionsItsRoleCannotEnd) {
+    ScratchDatabase live("provider_wait");
+    const auto pg = korvane::testsupport::PgServer::fromEnvironment();
+    const QString name = QString::fromStdString(live.name);
+    ASSERT_EQ(korvane::testsupport::PgTestDatabase::runOnMaintenance(pg, "CREATE DATABASE \"" + name + "\""), "");
+
+    for (const int holdMs : {400, -1}) {  // a session that ends by itself, and one that stays
+        SCOPED_TRACE(holdMs);
+        std::promise<bool> opened;
+        std::promise<void> release;
+        std::thread holder([&] {  // the superuser's session, in a thread of its own
+            const QString connection = "provider_wait_holder";
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+                db.setHostName(pg.host);
+                db.setPort(pg.port);
+                db.setUserName("postgres");
+                db.setPassword(pg.password);
+                db.setDatabaseName(name);
+                opened.set_value(db.open());
+                auto done = release.get_future();
+                if (holdMs > 0) {
+                    done.wait_for(std::chrono::milliseconds(holdMs));
+                } else {
+                    done.wait();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        });
+        const bool open = opened.get_future().get();
+        PostgresDbProvider provider(clusterConfig(live.name));
+        provider.setSessionWaitLimitMs(holdMs > 0 ? 10000 : 300);
+        const auto start = std::chrono::steady_clock::now();
+        const bool ended = open && provider.terminateConnections(name);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        release.set_value();
+        holder.join();
+        ASSERT_TRUE(open);
+        EXPECT_EQ(ended, holdMs > 0);
+        EXPECT_GE(waited, std::chrono::milliseconds(holdMs > 0 ? holdMs - 50 : 300));
+    }
+}
+
 TEST(PostgresDbProvider, RefusesHostileDatabaseNames) {
     ScratchDatabase victim("provider_victim");
     PostgresDbProvider provider(clusterConfig(victim.name));
@@ -69,9 +118,8 @@ TEST(PostgresDbProvider, UnreachableServerFailsWithoutThrowing) {
                                                                                    good->getHost(), good->getPort()));
     EXPECT_FALSE(provider.isServerReachable());
     EXPECT_FALSE(provider.databaseExists("x"));
-    auto connection = provider.createConnection("provider_unreachable");
-    ASSERT_TRUE(connection);
-    EXPECT_FALSE(connection->isOpen());
+    EXPECT_FALSE(provider.createConnection("provider_unreachable"));
+    EXPECT_FALSE(QSqlDatabase::contains("provider_unreachable"));
 }
 
 TEST(PostgresDbProvider, PreparesDumpAndRestoreArgumentVectors) {

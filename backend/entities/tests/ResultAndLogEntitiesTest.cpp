@@ -194,6 +194,7 @@ TEST_F(ResultAndLogEntities, TimeOrderComparesInstantsNotText) {
         {"{00000000-0000-4000-8000-0000000000a1}", "2024-03-01T09:30:00+0000"},
         {"{00000000-0000-4000-8000-0000000000a2}", "2024-03-01T10:00:00+0200"},
         {"{00000000-0000-4000-8000-0000000000a3}", "2024-03-01T09:45:00+0000"},
+        {"{00000000-0000-4000-8000-0000000000a4}", "2024-03-01T11:45:00+0200"},  // the instant of a3
     };
     for (const auto& s : sessions) {
         MeasurementLogSession session(QUuid::fromString(QString(s.first)));
@@ -202,12 +203,14 @@ TEST_F(ResultAndLogEntities, TimeOrderComparesInstantsNotText) {
     }
     std::vector<std::shared_ptr<MeasurementLogSession>> newestFirst;
     orm::SqlQuery query("WHERE t_MeasurementLogSession.created_at_ts LIKE '2024-03-01%' " +
-                        korvane::entities::orderByInstant("t_MeasurementLogSession.created_at_ts", true));
+                        korvane::entities::orderByInstant("t_MeasurementLogSession.created_at_ts", true,
+                                                          "t_MeasurementLogSession.MeasurementLogSession_id"));
     ASSERT_FALSE(orm::fetch_by_query(query, newestFirst, &db).isValid());
-    ASSERT_EQ(newestFirst.size(), 3u);
-    EXPECT_EQ(newestFirst[0]->getcreated_at_ts(), "2024-03-01T09:45:00+0000");
-    EXPECT_EQ(newestFirst[1]->getcreated_at_ts(), "2024-03-01T09:30:00+0000");
-    EXPECT_EQ(newestFirst[2]->getcreated_at_ts(), "2024-03-01T10:00:00+0200");
+    ASSERT_EQ(newestFirst.size(), 4u);
+    EXPECT_EQ(newestFirst[0]->getcreated_at_ts(), "2024-03-01T11:45:00+0200");  // a tie goes by the id
+    EXPECT_EQ(newestFirst[1]->getcreated_at_ts(), "2024-03-01T09:45:00+0000");
+    EXPECT_EQ(newestFirst[2]->getcreated_at_ts(), "2024-03-01T09:30:00+0000");
+    EXPECT_EQ(newestFirst[3]->getcreated_at_ts(), "2024-03-01T10:00:00+0200");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QThread>
 
 #include "OrmTestEntities.h"
 #include "PgTestDatabase.h"
@@ -121,8 +122,9 @@ TEST_F(OrmDao, FetchByIdReportsMissingRowAndLimitsColumns) {
 TEST_F(OrmDao, InsertWithRelationSavesItemFirstAndFetchesBothWays) {
     auto item = gadget("item");
     auto v1 = version(item, "1");
+    v1->setGadget_version_id(QUuid("{00000000-0000-4000-8000-000000000001}"));  // first by id
     item->setcurrent_version_id(v1->getGadget_version_id().toString().toStdString());
-    ASSERT_FALSE(orm::insert_with_relation("Gadget_id", *v1, &db).isValid());
+    { QSqlError e = orm::insert_with_relation("Gadget_id", *v1, &db); ASSERT_FALSE(e.isValid()) << e.text().toStdString(); }
     auto v2 = version(item, "2");
     item->setcurrent_version_id(v2->getGadget_version_id().toString().toStdString());
     ASSERT_FALSE(orm::insert_with_relation("Gadget_id", *v2, &db).isValid());  // item updated, not duplicated
@@ -219,6 +221,106 @@ TEST_F(OrmDao, CallerTransactionIsNeverCommittedByTheMapper) {
     EXPECT_EQ(inside.size(), 1u);
     ASSERT_TRUE(orm::rollbackTransaction(db));
     EXPECT_EQ(rows("t_Gadget"), 0);
+}
+
+// The layers open transactions on the connection itself; the mapper's writes join them.
+TEST_F(OrmDao, WritesJoinTheTransactionTheCallerOpenedOnTheConnection) {
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(db, "orm_dao_observer");
+    ASSERT_TRUE(other.open());
+    auto visibleToOthers = [&] {
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM t_Gadget"));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        SetUp();
+        ASSERT_TRUE(db.transaction());
+        EXPECT_TRUE(orm::inTransaction(db));
+        EXPECT_TRUE(orm::inTransaction(pg->database()));  // every handle of the connection
+        std::vector<std::shared_ptr<Gadget>> batch{gadget("a"), gadget("b")};
+        ASSERT_FALSE(orm::insert(batch, &db).isValid());
+        auto item = gadget("item");
+        ASSERT_FALSE(orm::insert_with_relation("Gadget_id", *version(item, "1"), &db).isValid());
+        auto clash = std::make_shared<Gadget>(*item);
+        std::vector<std::shared_ptr<Gadget>> failing{gadget("c"), clash};
+        EXPECT_TRUE(orm::insert(failing, &db).isValid());  // undone to its savepoint only
+        EXPECT_TRUE(orm::inTransaction(db));
+        EXPECT_EQ(rows("t_Gadget"), 3);
+        EXPECT_EQ(visibleToOthers(), 0);  // nothing committed by the mapper
+        ASSERT_TRUE(commit ? db.commit() : db.rollback());
+        EXPECT_FALSE(orm::inTransaction(db));
+        EXPECT_EQ(visibleToOthers(), commit ? 3 : 0);
+        EXPECT_EQ(rows("t_Gadget_version"), commit ? 1 : 0);
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("orm_dao_observer");
+}
+
+TEST_F(OrmDao, ALostSessionFailsItsStatementAndTheNextWritesRunInANewOne) {
+    ASSERT_TRUE(db.transaction());
+    ASSERT_FALSE(orm::insert(*gadget("lost with its transaction"), &db).isValid());
+    const QString pid = scalar("SELECT pg_backend_pid()");
+    ASSERT_EQ(PgTestDatabase::runOnMaintenance(pg->server(), "SELECT pg_terminate_backend(" + pid + ")"), "");
+    for (int i = 0; i < 500 && !PgTestDatabase::runOnMaintenance(
+                                   pg->server(), "DO $$BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = " +
+                                                     pid + ") THEN RAISE 'alive'; END IF; END$$")
+                                    .isEmpty();
+         ++i) {
+        QThread::msleep(10);
+    }
+
+    EXPECT_TRUE(orm::insert(*gadget("meets the lost session"), &db).isValid());
+    EXPECT_FALSE(orm::inTransaction(db));
+    std::vector<std::shared_ptr<Gadget>> batch{gadget("a"), gadget("b")};
+    const QSqlError afterLoss = orm::insert(batch, &db);
+    ASSERT_FALSE(afterLoss.isValid()) << afterLoss.text().toStdString();
+    EXPECT_NE(scalar("SELECT pg_backend_pid()"), pid);
+    EXPECT_EQ(rows("t_Gadget"), 2);
+
+    ASSERT_TRUE(db.transaction());  // and the caller's transactions work again
+    std::vector<std::shared_ptr<Gadget>> undone{gadget("c"), gadget("d")};
+    ASSERT_FALSE(orm::insert(undone, &db).isValid());
+    ASSERT_TRUE(db.rollback());
+    EXPECT_EQ(rows("t_Gadget"), 2);
+}
+
+TEST_F(OrmDao, RelationListsComeInADefinedOrder) {
+    auto item = gadget("ordered");
+    ASSERT_FALSE(orm::insert(*item, &db).isValid());
+    const char* ids[] = {"{00000000-0000-4000-8000-00000000000c}", "{00000000-0000-4000-8000-00000000000a}",
+                         "{00000000-0000-4000-8000-00000000000b}"};
+    const char* labels[] = {"2", "3", "1"};
+    for (int i = 0; i < 3; ++i) {
+        auto v = version(item, labels[i]);
+        v->setGadget_version_id(QUuid(ids[i]));
+        ASSERT_FALSE(orm::insert(*v, &db).isValid());
+    }
+    auto order = [&](const char* relation) {
+        Gadget loaded(*item);
+        EXPECT_FALSE(orm::fetch_by_id_with_relation(relation, loaded, &db).isValid());
+        std::string labels;
+        for (const auto& v : loaded.getrelationship_with_version()) labels += v->getversion();
+        return labels;
+    };
+    EXPECT_EQ(order("relationship_with_version"), "312");  // by id
+    EXPECT_EQ(order("newest_version_first"), "321");       // the order the relation names
+
+    // Many-to-many: the order the join rows were written, also after the list is replaced.
+    auto v = version(item, "4");
+    for (const auto& list : {std::vector<std::string>{"t3", "t1", "t2"}, std::vector<std::string>{"t2", "t4", "t1"}}) {
+        std::vector<std::shared_ptr<Gadget_tag>> tags;
+        for (const std::string& id : list) tags.push_back(tag(id));
+        v->setrelationship_with_tag(tags);
+        ASSERT_FALSE(orm::save_with_relation(QStringList{"Gadget_id", "relationship_with_tag"}, *v, &db).isValid());
+        Gadget_version loaded;
+        loaded.setGadget_version_id(v->getGadget_version_id());
+        ASSERT_FALSE(orm::fetch_by_id_with_relation("relationship_with_tag", loaded, &db).isValid());
+        std::vector<std::string> read;
+        for (const auto& t : loaded.getrelationship_with_tag()) read.push_back(t->getGadget_tag_id());
+        EXPECT_EQ(read, list);
+    }
 }
 
 TEST_F(OrmDao, QueriesCountsAndRawStatementsBindEveryValue) {

@@ -18,6 +18,8 @@ void korvane::orm::registerClass(ClassDef<Gadget>& d) {
     d.column("ratio", &Gadget::getratio, &Gadget::setratio);
     d.oneToMany("relationship_with_version", &Gadget::getrelationship_with_version,
                 &Gadget::setrelationship_with_version, "Gadget_id");
+    d.oneToMany("newest_version_first", &Gadget::getrelationship_with_version, &Gadget::setrelationship_with_version,
+                "Gadget_id", "t_Gadget_version.version DESC");
 }
 
 template <>

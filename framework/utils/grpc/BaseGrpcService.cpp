@@ -37,6 +37,25 @@ std::string BaseGrpcService::maskedJson(const google::protobuf::Message& message
     return datastructures::messageToJson(*masked, datastructures::JsonForm::Readable).value_or("");
 }
 
+namespace {
+const std::string UNKNOWN_EXCEPTION_TEXT = "Unexpected error in RPC handling";
+}
+
+std::string currentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return *e.what() ? e.what() : UNKNOWN_EXCEPTION_TEXT;
+    } catch (...) {
+        return UNKNOWN_EXCEPTION_TEXT;
+    }
+}
+
+::grpc::Status BaseGrpcService::failedCall(const std::string& text) {
+    logging::logError() << text;
+    return ::grpc::Status(::grpc::StatusCode::INTERNAL, text);
+}
+
 void setStatusErrorText(proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
     status->set_successfull(false);
     status->mutable_error()->set_text(text);

@@ -3,18 +3,49 @@
 #include "korvane_datastructures_status.pb.h"
 
 #include <google/protobuf/message.h>
+#include <grpcpp/support/status.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace korvane::utils::grpc {
 
+void setStatusErrorTextAndLog(proto::korvane::ds::status::RequestStatus* status, const std::string& text);
+
+// The text of the exception being handled: what() of a standard exception, else a fixed text.
+std::string currentExceptionText();
+
 // Request and response logging shared by the gRPC service implementations. A service derives
-// from its generated service class first and from this base second; every handler calls
-// logRequest first and logResponse just before it returns, with its full signature as name.
+// from its generated service class first and from this base second, and every handler is one
+// call of serve with its full signature as name:
+//
+//     ::grpc::Status ThingServiceImpl::GetThing(::grpc::ServerContext*, const Id* request, Thing* response) {
+//         return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetThing(*request, response); });
+//     }
+//
 // Lines go to the debug log at trace level as readable JSON, with every secret masked.
 class BaseGrpcService {
 public:
     explicit BaseGrpcService(bool logPayloads) : logPayloads(logPayloads) {}
+
+    // Logs the request, runs body, logs the response and answers OK. An exception that body
+    // throws becomes the response's failed RequestStatus (the response itself or its status
+    // field) with the exception's text, logged at error level; a response without a
+    // RequestStatus is answered with the gRPC status INTERNAL and that text instead.
+    template <class Request, class Response, class Body>
+    ::grpc::Status serve(const std::string& signature, const Request* request, Response* response,
+                         Body&& body) const {
+        logRequest(signature, *request);
+        ::grpc::Status answer = ::grpc::Status::OK;
+        try {
+            std::forward<Body>(body)();
+        } catch (...) {
+            answer = reportFailure(response, currentExceptionText());
+        }
+        logResponse(signature, *response);
+        return answer;
+    }
 
     void logRequest(const std::string& name, const google::protobuf::Message& request) const;
     void logResponse(const std::string& name, const google::protobuf::Message& response) const;
@@ -25,6 +56,26 @@ public:
     static std::string maskedJson(const google::protobuf::Message& message);
 
 private:
+    template <class Response, class = void>
+    struct CarriesStatus : std::false_type {};
+    template <class Response>
+    struct CarriesStatus<Response, std::void_t<decltype(std::declval<Response&>().mutable_status())>>
+        : std::is_same<decltype(std::declval<Response&>().mutable_status()),
+                       proto::korvane::ds::status::RequestStatus*> {};
+
+    template <class Response>
+    static ::grpc::Status reportFailure(Response* response, const std::string& text) {
+        if constexpr (std::is_same_v<Response, proto::korvane::ds::status::RequestStatus>) {
+            setStatusErrorTextAndLog(response, text);
+        } else if constexpr (CarriesStatus<Response>::value) {
+            setStatusErrorTextAndLog(response->mutable_status(), text);
+        } else {
+            return failedCall(text);
+        }
+        return ::grpc::Status::OK;
+    }
+    static ::grpc::Status failedCall(const std::string& text);
+
     const bool logPayloads;
 };
 

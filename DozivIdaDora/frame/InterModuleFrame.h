@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint8_t kHeaderLength = 5;
 constexpr std::size_t kMinimumHeaderLength = 4;
 
+// The 256-entry table of the polynomial 0x1021 (T[1] = 0x1021, T[255] = 0x1EF0).
+const std::array<uint16_t, 256>& Crc16Table();
 // CRC-16/CCITT-FALSE: polynomial 0x1021, initial value 0xFFFF, no reflection, no final XOR.
 uint16_t Crc16(const uint8_t* data, std::size_t length);
 inline uint16_t Crc16(const Bytes& data) { return Crc16(data.data(), data.size()); }

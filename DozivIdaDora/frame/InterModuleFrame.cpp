@@ -19,17 +19,17 @@ std::array<uint16_t, 256> makeTable() {
     return table;
 }
 
-const std::array<uint16_t, 256>& table() {
+}  // namespace
+
+const std::array<uint16_t, 256>& Crc16Table() {
     static const std::array<uint16_t, 256> values = makeTable();
     return values;
 }
 
-}  // namespace
-
 uint16_t Crc16(const uint8_t* data, std::size_t length) {
     uint16_t crc = 0xFFFF;
     for (std::size_t i = 0; i < length; ++i)
-        crc = static_cast<uint16_t>((crc << 8) ^ table()[((crc >> 8) ^ data[i]) & 0xFF]);
+        crc = static_cast<uint16_t>((crc << 8) ^ Crc16Table()[((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "serviceinit/ServicePart.h"
+
+#include <memory>
+
+namespace korvane::grpcserver {
+class GrpcHost;
+}
+namespace korvane::dblayer {
+class DbMethodSettingManagement;
+}
+
+namespace korvane::ledgerd {
+
+class LedgerdDatabase;
+
+// The backend's database layers and the gRPC services over them: each layer on a connection
+// of its own, each service added to the host in the order of registration.
+class LedgerdServices final : public serviceinit::ServicePart {
+public:
+    LedgerdServices(std::shared_ptr<LedgerdDatabase> database, std::shared_ptr<grpcserver::GrpcHost> host);
+
+    const char* name() const override { return "database layers and services"; }
+    bool initialize() override;
+    void uninitialize() override;
+
+private:
+    std::shared_ptr<LedgerdDatabase> database;
+    std::shared_ptr<grpcserver::GrpcHost> host;
+    std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
+};
+
+}  // namespace korvane::ledgerd

@@ -1,0 +1,40 @@
+#include "methodsetting/MethodSettingManagementServiceImpl.h"
+
+#include <QUuid>
+
+MethodSettingManagementServiceImpl::MethodSettingManagementServiceImpl(std::shared_ptr<Layer> l, bool logPayloads)
+    : BaseGrpcService(logPayloads), layer(std::move(l)) {}
+
+::grpc::Status MethodSettingManagementServiceImpl::GetAllMethodSettings(::grpc::ServerContext*,
+                                                                        const google::protobuf::Empty* request,
+                                                                        Layer::MethodSettingListResponse* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] { layer->GetAllMethodSettings(response); });
+}
+
+::grpc::Status MethodSettingManagementServiceImpl::GetASpecificMethodSetting(::grpc::ServerContext*,
+                                                                             const Layer::UniqueID* request,
+                                                                             Layer::GenericResponse* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] { layer->GetASpecificMethodSetting(*request, response); });
+}
+
+::grpc::Status MethodSettingManagementServiceImpl::UpdateMethodSetting(::grpc::ServerContext*,
+                                                                       const Layer::MethodSettingMessage* request,
+                                                                       Layer::RequestStatus* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] { layer->UpdateMethodSetting(*request, response); });
+}
+
+::grpc::Status MethodSettingManagementServiceImpl::CreateMethodSettings(::grpc::ServerContext*,
+                                                                        const Layer::MethodSettingMessage* request,
+                                                                        Layer::RequestStatus* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        const QUuid itemId = QUuid::createUuid();
+        const QUuid versionId = QUuid::createUuid();
+        layer->CreateMethodSetting(*request, response, itemId, versionId);
+    });
+}
+
+::grpc::Status MethodSettingManagementServiceImpl::DeleteMethodSetting(::grpc::ServerContext*,
+                                                                       const Layer::UniqueID* request,
+                                                                       Layer::RequestStatus* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] { layer->DeleteMethodSetting(*request, response); });
+}

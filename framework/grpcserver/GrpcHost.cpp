@@ -1,0 +1,81 @@
+#include "grpcserver/GrpcHost.h"
+
+#include "logging/Logger.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/ext/proto_server_reflection_plugin.h>
+#include <grpcpp/security/credentials.h>
+#include <grpcpp/security/server_credentials.h>
+#include <grpcpp/server_builder.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace korvane::grpcserver {
+
+namespace {
+constexpr int MAX_PORT = 65535;
+}
+
+GrpcHost::GrpcHost(GrpcHostSettings s) : settings(std::move(s)), listeningPort(settings.port) {}
+
+GrpcHost::~GrpcHost() { uninitialize(); }
+
+GrpcHost& GrpcHost::addService(std::shared_ptr<::grpc::Service> service) {
+    services.push_back(std::move(service));
+    return *this;
+}
+
+bool GrpcHost::resolvePort() {
+    const char* text = settings.portVariable.empty() ? nullptr : std::getenv(settings.portVariable.c_str());
+    if (!text || !*text) return true;
+    int value = -1;
+    const char* end = text + std::strlen(text);
+    const auto parsed = std::from_chars(text, end, value);
+    if (parsed.ec != std::errc() || parsed.ptr != end || value < 0 || value > MAX_PORT) {
+        logging::logCritical() << settings.title << ": " << settings.portVariable << " is not a port number: '"
+                               << text << "'";
+        return false;
+    }
+    listeningPort = value;
+    return true;
+}
+
+bool GrpcHost::initialize() {
+    if (!resolvePort()) return false;
+    const std::string requested = address();
+
+    ::grpc::reflection::InitProtoReflectionServerBuilderPlugin();
+    ::grpc::ServerBuilder builder;
+    // gRPC shares ports between its servers by default; a port in use must refuse the start.
+    builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+    int selected = 0;
+    builder.AddListeningPort(requested, ::grpc::InsecureServerCredentials(), &selected);
+    for (const auto& service : services) builder.RegisterService(service.get());
+    server = builder.BuildAndStart();
+    if (server) listeningPort = selected;
+    if (!server || selected == 0 || !portAnswers()) {
+        logging::logCritical() << settings.title << " cannot listen on: " << requested;
+        uninitialize();
+        return false;
+    }
+    logging::logInformation() << settings.title << " is listening on: " << address();
+    return true;
+}
+
+bool GrpcHost::portAnswers() const {
+    auto channel = ::grpc::CreateChannel(address(), ::grpc::InsecureChannelCredentials());
+    return channel->WaitForConnected(std::chrono::system_clock::now() + settings.answerTimeout);
+}
+
+void GrpcHost::uninitialize() {
+    if (server) {
+        server->Shutdown(std::chrono::system_clock::now() + settings.shutdownDeadline);
+        server->Wait();
+        server.reset();
+    }
+    services.clear();
+}
+
+}  // namespace korvane::grpcserver

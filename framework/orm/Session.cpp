@@ -1,0 +1,37 @@
+#include "orm/Session.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <cstring>
+#include <libpq-fe.h>
+
+namespace korvane::orm {
+
+namespace {
+PGconn* handleOf(const QSqlDatabase& db) {
+    if (!db.isValid() || !db.isOpen()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+}  // namespace
+
+SessionState sessionState(const QSqlDatabase& db) {
+    PGconn* connection = handleOf(db);
+    if (!connection) return SessionState::Closed;
+    if (PQstatus(connection) != CONNECTION_OK) return SessionState::Lost;
+    switch (PQtransactionStatus(connection)) {
+        case PQTRANS_INTRANS:
+            return SessionState::InTransaction;
+        case PQTRANS_INERROR:
+            return SessionState::Aborted;
+        case PQTRANS_UNKNOWN:
+            return SessionState::Lost;
+        case PQTRANS_ACTIVE:
+            return SessionState::Busy;
+        default:
+            return SessionState::Idle;
+    }
+}
+
+}  // namespace korvane::orm

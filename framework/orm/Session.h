@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// What libpq reports about the session behind a QPSQL connection. The server tells libpq its
+// transaction state with every reply, so this is the state of the session itself, whoever
+// opened the transaction (QSqlDatabase::transaction(), a plain "BEGIN" or the mapper).
+namespace korvane::orm {
+
+enum class SessionState {
+    Closed,         // not open, or not a PostgreSQL connection
+    Idle,           // open, no transaction
+    InTransaction,  // inside a transaction block
+    Aborted,        // inside a transaction block that failed; only ROLLBACK helps
+    Lost,           // the server ended the session or the link broke
+    Busy,           // the results of a forward-only query are not read to their end yet
+};
+
+SessionState sessionState(const QSqlDatabase& db);
+
+}  // namespace korvane::orm

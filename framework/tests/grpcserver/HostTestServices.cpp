@@ -1,0 +1,47 @@
+#include "HostTestServices.h"
+
+#include "dbcore/DatabaseException.h"
+
+#include <stdexcept>
+
+namespace hosttest = grpc::korvane::hosttest;
+
+namespace {
+// Throws what the request names.
+void failAsAsked(const hosttest::Login& request) {
+    if (request.fail() == "database") throw korvane::utils::DatabaseException("connection to the store lost");
+    if (request.fail() == "standard") throw std::invalid_argument("version is not a decimal number: x");
+    if (request.fail() == "other") throw 42;
+}
+}  // namespace
+
+::grpc::Status FirstTestServiceImpl::LogIn(::grpc::ServerContext*, const hosttest::Login* request,
+                                           hosttest::LoginReply* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        response->set_user(request->user());
+        response->set_password(request->password());
+        failAsAsked(*request);
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+::grpc::Status FirstTestServiceImpl::Check(::grpc::ServerContext*, const hosttest::Login* request,
+                                           proto::korvane::ds::status::RequestStatus* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        failAsAsked(*request);
+        response->set_successfull(true);
+    });
+}
+
+::grpc::Status FirstTestServiceImpl::Echo(::grpc::ServerContext*, const hosttest::Login* request,
+                                          hosttest::Bare* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        failAsAsked(*request);
+        response->set_text(request->user());
+    });
+}
+
+::grpc::Status SecondTestServiceImpl::Ping(::grpc::ServerContext*, const hosttest::Bare* request,
+                                           hosttest::Bare* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] { response->set_text(request->text()); });
+}
