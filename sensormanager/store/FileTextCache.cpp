@@ -46,6 +46,12 @@ bool readFileTextCached(const std::string& path, std::string& text) {
     return true;
 }
 
+void forgetFileTexts() {
+    std::lock_guard<std::shared_mutex> lock(mutex);
+    texts.clear();
+    ++forgets;
+}
+
 unsigned long long fileTextGeneration() {
     std::shared_lock<std::shared_mutex> lock(mutex);
     return forgets;

@@ -12,6 +12,8 @@ namespace sensorstore {
 bool readFileTextCached(const std::string& path, std::string& text);
 // The file was written, replaced or removed: the next read goes to the file.
 void forgetFileText(const std::string& path);
+// All of them: the data directory changed, or files were written behind the store's back.
+void forgetFileTexts();
 // Grows with every forget: what was built from cached texts stays valid while it stands still.
 unsigned long long fileTextGeneration();
 

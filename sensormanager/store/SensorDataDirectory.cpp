@@ -48,6 +48,7 @@ void setSensorManagerDataDirectory(const std::string& path) {
     std::string cleaned = path;
     while (cleaned.size() > 1 && cleaned.back() == '/') cleaned.pop_back();
     configuredDirectory() = cleaned;
+    forgetFileTexts();
 }
 
 bool prepareSensorManagerDataDirectory() {
