@@ -45,9 +45,8 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(kScenario);
-        startProbelinkd({"--uartA", uartA, "--uartB", uartB},
-                        {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
-        ASSERT_TRUE(probelinkd->waitFor("Server started", 10s)) << probelinkd->output();
+        startProbelinkdServing(port);
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 150 && listed() < 4; ++i) std::this_thread::sleep_for(100ms);
         ASSERT_EQ(listed(), 4u) << get("sensors").body;
         // Ready for calibrations once each sensor's history has been read.

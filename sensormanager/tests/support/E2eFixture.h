@@ -56,6 +56,13 @@ protected:
         probelinkd = std::make_unique<ChildProcess>(KORVANE_PROBELINKD_PATH, arguments, env);
     }
 
+    // korvane-probelinkd on both adapters, its API on `port`, its data below the directory.
+    void startProbelinkdServing(uint16_t port) {
+        startProbelinkd({"--uartA", uartA, "--uartB", uartB},
+                        {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
+        ASSERT_TRUE(probelinkd->waitFor("Server started", std::chrono::seconds(10))) << probelinkd->output();
+    }
+
     std::string dir, uartA, uartB;
     std::unique_ptr<ChildProcess> sim, probelinkd;
 };
