@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(kScenario);
-        startProbelinkdServing(port);
+        startProbelinkdServing(port, freeLoopbackPort);
         if (HasFatalFailure()) return;
         for (int i = 0; i < 150 && listed() < 4; ++i) std::this_thread::sleep_for(100ms);
         ASSERT_EQ(listed(), 4u) << get("sensors").body;

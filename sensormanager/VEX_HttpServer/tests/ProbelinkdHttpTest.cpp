@@ -30,7 +30,7 @@ std::string standardReason(int status) {
 // korvane-probelinkd on the simulator's adapters, its API on a free loopback port.
 class ProbelinkdHttp : public SimulatorFixture {
 protected:
-    void startService() { startProbelinkdServing(port); }
+    void startService() { startProbelinkdServing(port, freeLoopbackPort); }
 
     HttpReply get(const std::string& path) { return httpGet(port, "/api/v1/" + path); }
 
