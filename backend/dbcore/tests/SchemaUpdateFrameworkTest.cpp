@@ -224,9 +224,9 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
     auto m = newManager();
     tessaro::dblayer::registerSchemaUpdaters(m);
     const TlVersion target = tessaro::dblayer::startupTargetVersion(*m);
-    EXPECT_EQ(target, TlVersion(0, 0, 2));  // until the steps 0.0.3 onwards exist
+    EXPECT_EQ(target, TlVersion(0, 0, 6));  // until the steps 0.0.7 onwards exist
     ASSERT_TRUE(m->initialize(target, store(*m)));
-    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 2));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 6));
 
     const std::set<QString> expectedTables{
         "t_applicationsettings", "t_applicationsettings_version", "t_audit_trail", "t_calibrationresults",
