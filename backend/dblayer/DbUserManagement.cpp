@@ -89,20 +89,23 @@ void DbUserManagement::CreateUser(const um::User& user, CreateUpateResponse* res
     });
 }
 
+void DbUserManagement::storeUserVersion(QSqlDatabase& db, const um::User& user) {
+    const auto& header = user.header();
+    User_version version = versionRecord(user);
+    throwIfFailed(orm::insert(version, &db));
+    QSqlQuery moved = run(db, "UPDATE t_user SET current_version_id = ? WHERE User_id = ?",
+                          {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
+    if (moved.numRowsAffected() != 1) {
+        throw orm::SqlErrorException(QSqlError("", "no such user", QSqlError::UnknownError));
+    }
+}
+
 void DbUserManagement::UpdateUser(const um::User& user, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         const auto& header = user.header();
-        User_version version = versionRecord(user);
-        inOneTransaction(db, [&] {
-            throwIfFailed(orm::insert(version, &db));
-            QSqlQuery moved = run(db, "UPDATE t_user SET current_version_id = ? WHERE User_id = ?",
-                                  {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
-            if (moved.numRowsAffected() != 1) {
-                throw orm::SqlErrorException(QSqlError("", "no such user", QSqlError::UnknownError));
-            }
-        });
+        inOneTransaction(db, [&] { storeUserVersion(db, user); });
         response->mutable_itemversionuuidpair()->set_itemuuid(textOf(uuidOf(header.itemuuid())));
-        response->mutable_itemversionuuidpair()->set_versionuuid(textOf(version.getUser_version_id()));
+        response->mutable_itemversionuuidpair()->set_versionuuid(textOf(uuidOf(header.itemversionuuid())));
         response->mutable_status()->set_successfull(true);
     });
 }
@@ -230,7 +233,9 @@ void DbUserManagement::GetAllPermisionsOfASpecificUser(const UniqueID& id, Gener
         QSqlQuery q = run(db,
                           "SELECT p.Permission_id, p.name FROM t_user u "
                           "JOIN t_user_version v ON v.User_version_id = u.current_version_id "
-                          "JOIN t_role_version rv ON rv.Role_version_id = v.relationship_with_role AND rv.is_active "
+                          "JOIN t_role_version rv ON rv.Role_version_id = v.relationship_with_role "
+                          "JOIN t_role r ON r.Role_id = rv.Role_id "
+                          "JOIN t_role_version cur ON cur.Role_version_id = r.current_version_id AND cur.is_active "
                           "JOIN t_qxee_Role_version_Permissions l ON l.Role_version_id = rv.Role_version_id "
                           "JOIN t_permission p ON p.Permission_id = l.Permissions_id "
                           "WHERE u.User_id = ? ORDER BY l.ctid",

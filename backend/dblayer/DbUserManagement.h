@@ -45,6 +45,8 @@ public:
                           RequestStatus* status) override;
     void CreateRole(const usermanagement::um::Role& role, CreateUpateResponse* response) override;
     void UpdateRole(const usermanagement::um::Role& role, CreateUpateResponse* response) override;
+    void UpdateRoleAndUsers(const usermanagement::um::Role& role, const std::vector<usermanagement::um::User>& users,
+                            CreateUpateResponse* response) override;
     void GetAllRoles(UniqueIDListResponse* response) override;
     void GetASpecificRole(const UniqueID& id, GenericResponse* response) override;
     void GetAllVersionsOfASpecificRole(const UniqueID& id, UniqueIDListResponse* response) override;
@@ -73,6 +75,8 @@ public:
                       RequestStatus* status) override;
 
 private:
+    // Inserts a new user version and moves the item to it; throws on failure.
+    void storeUserVersion(QSqlDatabase& db, const usermanagement::um::User& user);
     void fetchPolicyByName(const std::string& name, GenericResponse* response);
 };
 

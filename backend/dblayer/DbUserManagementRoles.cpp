@@ -177,6 +177,11 @@ void DbUserManagement::CreateRole(const um::Role& role, CreateUpateResponse* res
 }
 
 void DbUserManagement::UpdateRole(const um::Role& role, CreateUpateResponse* response) {
+    UpdateRoleAndUsers(role, {}, response);
+}
+
+void DbUserManagement::UpdateRoleAndUsers(const um::Role& role, const std::vector<um::User>& users,
+                                          CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         const auto& header = role.header();
         Role_version version = roleVersionRecord(role);
@@ -193,6 +198,7 @@ void DbUserManagement::UpdateRole(const um::Role& role, CreateUpateResponse* res
                                    idValue(header.itemuuid())});
             if (moved.numRowsAffected() != 1) refuse("no such role");
             linkPermissions(db, header.itemversionuuid(), role);
+            for (const auto& user : users) storeUserVersion(db, user);
         });
         answerPair(header, response);
     });

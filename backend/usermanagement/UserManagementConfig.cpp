@@ -13,27 +13,31 @@ namespace um = proto::korvane::ds::usermanagement;
 namespace c = korvane::constants;
 
 struct DefaultPermission {
-    const char* id;
-    const char* name;
+    std::string id;
+    std::string name;
 };
 
-// The fourteen permissions, numbered 1 to 14 in the tables below.
-const std::array<DefaultPermission, 14> PERMISSIONS{{
+// The fourteen permissions, numbered 1 to 14 in the tables below; built at first use, after
+// the constants it names.
+const std::array<DefaultPermission, 14>& permissions() {
+    static const std::array<DefaultPermission, 14> table{{
     {"{4d58e433-510f-49e2-b450-a3baeee87c07}", "Start Cal"},
     {"{5a9a8621-799c-493d-b47a-cf1a0b117130}", "Cal settings"},
     {"{46231d30-f9a7-4bca-93b1-3547c9abbd2e}", "Buffer / Bufferset"},
-    {"{c0bd2549-5ece-4e42-881e-ef1027224a6a}", "Setting - Date / Time"},
-    {"{3f181691-f2bd-40da-8da0-db060dfa9af6}", "User management"},
-    {"{7259b829-bb36-4a39-a8dd-b288eef8989a}", "Communication"},
+    {"{c0bd2549-5ece-4e42-881e-ef1027224a6a}", c::PERMISSION_DATE_TIME_NAME},
+    {"{3f181691-f2bd-40da-8da0-db060dfa9af6}", c::PERMISSION_USER_MANAGEMENT_NAME},
+    {"{7259b829-bb36-4a39-a8dd-b288eef8989a}", c::PERMISSION_COMMUNICATION_NAME},
     {"{fc2e040c-7822-4fb1-a106-978a2c3997cf}", "Data Im/Export"},
-    {"{e8f2f373-a28c-4c9b-a2d2-cc207cd15c16}", "Data Im/Export System Import"},
+    {c::PERMISSION_DATA_SYSTEM_IMPORT_ID, c::PERMISSION_DATA_SYSTEM_IMPORT_NAME},
     {"{9a00ea67-af5f-4536-8edc-f47195469249}", "Service - Reset"},
     {"{93baa37a-5d0b-4bbe-8fb1-5e845541d2f1}", "Service-SW-Update"},
-    {"{f877dbd8-2588-4668-a6a2-0d9cd18a7df1}", "Audit Trail"},
+    {"{f877dbd8-2588-4668-a6a2-0d9cd18a7df1}", c::PERMISSION_AUDIT_TRAIL_NAME},
     {"{a6f2ee05-da43-456f-bc17-248ebcecbc3d}", "History"},
-    {"{a1b2c3d4-5e6f-7a8b-9c0d-1e2f3a4b5c6d}", "VEX Sensor Manager API"},
-    {"{b2c3d4e5-6f7a-8b9c-0d1e-2f3a4b5c6d7e}", "API Log Export"},
+    {c::PERMISSION_SENSOR_MANAGER_API_ID, c::PERMISSION_SENSOR_MANAGER_API_NAME},
+    {c::PERMISSION_API_LOG_EXPORT_ID, c::PERMISSION_API_LOG_EXPORT_NAME},
 }};
+    return table;
+}
 
 struct DefaultGroup {
     const char* id;
@@ -65,8 +69,8 @@ const std::array<std::vector<int>, 5>& rolePermissions() {
 
 um::Permission makePermission(int number) {
     um::Permission permission;
-    permission.set_uuid(PERMISSIONS.at(number - 1).id);
-    permission.set_name(PERMISSIONS.at(number - 1).name);
+    permission.set_uuid(permissions().at(number - 1).id);
+    permission.set_name(permissions().at(number - 1).name);
     return permission;
 }
 
@@ -125,9 +129,9 @@ void UserManagementConfig::fillDefaults(const std::string& defaultUserPassword) 
     um::RegistrationRulesPolicy registration;
     fillHeader(*registration.mutable_header(), c::REGISTRATION_RULES_POLICY_ID, c::REGISTRATION_RULES_POLICY_VERSION_ID,
                c::POLICY_NAME_REGISTRATION_RULES, c::DEFAULT_USER_ID);
-    registration.set_auto_logout_on_inactivity("OFF");
-    registration.set_max_failed_login_attempts("3");
-    registration.set_after_max_failed_login_attempts("60_SEC");
+    registration.set_auto_logout_on_inactivity(c::REGISTRATION_RULE_OFF);
+    registration.set_max_failed_login_attempts(c::REGISTRATION_DEFAULT_MAX_FAILED_LOGINS);
+    registration.set_after_max_failed_login_attempts(c::REGISTRATION_DEFAULT_AFTER_MAX_FAILED_LOGINS);
     auto& first = *policies.add_policies();
     first.set_type(um::kRegistrationRulesPolicy);
     first.mutable_policy()->PackFrom(registration);

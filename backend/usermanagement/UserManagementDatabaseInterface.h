@@ -64,6 +64,9 @@ public:
     virtual void CreateRole(const um::Role& role, common::CreateUpateResponse* response) = 0;
     // A new version (itemVersionUuid not yet stored), or the stored version rewritten in place.
     virtual void UpdateRole(const um::Role& role, common::CreateUpateResponse* response) = 0;
+    // UpdateRole and the new versions of the users moved to the role version, in one transaction.
+    virtual void UpdateRoleAndUsers(const um::Role& role, const std::vector<um::User>& users,
+                                    common::CreateUpateResponse* response) = 0;
     virtual void GetAllRoles(common::UniqueIDListResponse* response) = 0;
     virtual void GetASpecificRole(const common::UniqueID& id, common::GenericResponse* response) = 0;
     virtual void GetAllVersionsOfASpecificRole(const common::UniqueID& id, common::UniqueIDListResponse* response) = 0;
