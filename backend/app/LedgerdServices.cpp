@@ -3,9 +3,13 @@
 #include "app/LedgerdDatabase.h"
 #include "dbcore/DbCoreManager.h"
 #include "dblayer/DbMethodSettingManagement.h"
+#include "dblayer/DbUserManagement.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
+#include "usermanagement/UserManagementConfig.h"
+#include "usermanagement/UsermanagementManager.h"
+#include "usermanagement/UsermanagementServiceImpl.h"
 
 namespace korvane::ledgerd {
 
@@ -33,12 +37,21 @@ bool LedgerdServices::initialize() {
     dbcore::DbCoreManager& manager = *database->coreManager();
     methodSettings = makeLayer<dblayer::DbMethodSettingManagement>(manager, "MethodSetting");
     if (!methodSettings) return false;
+    userManagementLayer = makeLayer<dblayer::DbUserManagement>(manager, "UserManagement");
+    if (!userManagementLayer) return false;
     logging::logInformation() << "Tessaro database layers initialized";
+    userManagement = std::make_shared<usermanagement::UsermanagementManager>(
+        userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>());
 
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS));
     return true;
 }
 
-void LedgerdServices::uninitialize() { methodSettings.reset(); }
+void LedgerdServices::uninitialize() {
+    userManagement.reset();
+    userManagementLayer.reset();
+    methodSettings.reset();
+}
 
 }  // namespace korvane::ledgerd

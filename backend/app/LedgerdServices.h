@@ -9,6 +9,10 @@ class GrpcHost;
 }
 namespace korvane::dblayer {
 class DbMethodSettingManagement;
+class DbUserManagement;
+}
+namespace korvane::usermanagement {
+class UsermanagementManager;
 }
 
 namespace korvane::ledgerd {
@@ -29,6 +33,8 @@ private:
     std::shared_ptr<LedgerdDatabase> database;
     std::shared_ptr<grpcserver::GrpcHost> host;
     std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
+    std::shared_ptr<dblayer::DbUserManagement> userManagementLayer;
+    std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
 };
 
 }  // namespace korvane::ledgerd
