@@ -1,5 +1,6 @@
 #include "dbschema/SchemaSteps.h"
 
+#include "dbschema/PermissionSteps.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
@@ -15,8 +16,12 @@ dbcore::SchemaUpdaterFactory factoryOf(const std::shared_ptr<dbcore::DbCoreManag
 
 void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manager) {
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_1>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_8>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_14>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_15>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_16>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_17>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_18>(manager));
 }
 
 TlVersion startupTargetVersion(const dbcore::DbCoreManager& manager) {
