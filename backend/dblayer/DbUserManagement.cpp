@@ -161,14 +161,9 @@ std::optional<std::vector<DbUserManagement::ItemSummary>> DbUserManagement::GetU
     RequestStatus* status) {
     std::optional<std::vector<ItemSummary>> items;
     runOperation(*this, status, [&](QSqlDatabase& db) {
-        QSqlQuery q = run(db,
-                          "SELECT u.User_id, u.current_version_id, u.username, v.is_active FROM t_user u "
-                          "LEFT JOIN t_user_version v ON v.User_version_id = u.current_version_id ORDER BY u.ctid");
-        items.emplace();
-        while (q.next()) {
-            items->push_back({q.value(0).toString().toStdString(), q.value(1).toString().toStdString(),
-                              q.value(2).toString().toStdString(), q.value(3).toBool()});
-        }
+        items = itemSummaries(db,
+                              "SELECT u.User_id, u.current_version_id, u.username, v.is_active FROM t_user u "
+                              "LEFT JOIN t_user_version v ON v.User_version_id = u.current_version_id ORDER BY u.ctid");
         status->set_successfull(true);
     });
     return items;
@@ -240,13 +235,7 @@ void DbUserManagement::GetAllPermisionsOfASpecificUser(const UniqueID& id, Gener
                           "JOIN t_permission p ON p.Permission_id = l.Permissions_id "
                           "WHERE u.User_id = ? ORDER BY l.ctid",
                           {idValue(id.uuid())});
-        um::PermissionList list;
-        while (q.next()) {
-            auto& permission = *list.add_permissions();
-            permission.set_uuid(q.value(0).toString().toStdString());
-            permission.set_name(q.value(1).toString().toStdString());
-        }
-        response->mutable_data()->PackFrom(list);
+        response->mutable_data()->PackFrom(permissionsOf(q));
         response->mutable_status()->set_successfull(true);
     });
 }
@@ -254,13 +243,7 @@ void DbUserManagement::GetAllPermisionsOfASpecificUser(const UniqueID& id, Gener
 void DbUserManagement::GetAllPermissions(GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, "SELECT Permission_id, name FROM t_permission ORDER BY ctid");
-        um::PermissionList list;
-        while (q.next()) {
-            auto& permission = *list.add_permissions();
-            permission.set_uuid(q.value(0).toString().toStdString());
-            permission.set_name(q.value(1).toString().toStdString());
-        }
-        response->mutable_data()->PackFrom(list);
+        response->mutable_data()->PackFrom(permissionsOf(q));
         response->mutable_status()->set_successfull(true);
     });
 }

@@ -7,6 +7,7 @@
 #include "dblayer/UserManagementRows.h"
 #include "entities/UserManagement.h"
 #include "orm/Dao.h"
+#include "usermanagement/PolicyMessages.h"
 
 namespace korvane::dblayer {
 
@@ -43,11 +44,7 @@ um::Role roleFromRow(QSqlDatabase& db, const QSqlQuery& row) {
                           "JOIN t_permission p ON p.Permission_id = l.Permissions_id "
                           "WHERE l.Role_version_id = ? ORDER BY l.ctid",
                           {row.value(4)});
-    while (links.next()) {
-        auto& permission = *role.add_permissions();
-        permission.set_uuid(links.value(0).toString().toStdString());
-        permission.set_name(links.value(1).toString().toStdString());
-    }
+    *role.mutable_permissions() = permissionsOf(links).permissions();
     return role;
 }
 
@@ -110,10 +107,8 @@ std::optional<std::string> textOfQuery(DbUserManagement& layer, const QString& s
 
 // The typed policy message of a Policy; throws when it holds none of its type.
 std::unique_ptr<google::protobuf::Message> typedPolicy(const um::Policy& policy) {
-    std::unique_ptr<google::protobuf::Message> message;
-    if (policy.type() == um::kRegistrationRulesPolicy) message = std::make_unique<um::RegistrationRulesPolicy>();
-    if (policy.type() == um::kLocalPasswordRulesPolicy) message = std::make_unique<um::LocalPasswordRulesPolicy>();
-    if (!message || !policy.policy().UnpackTo(message.get())) refuse("policy of unknown type");
+    auto message = usermanagement::unpackPolicy(policy);
+    if (!message) refuse("policy of unknown type");
     return message;
 }
 
@@ -129,17 +124,13 @@ um::Policy policyFromRow(const QSqlQuery& row) {
     um::Policy policy;
     const std::string name = row.value(1).toString().toStdString();
     policy.set_type(datastructures::policyTypeFromName(name));
-    std::unique_ptr<google::protobuf::Message> message;
-    if (policy.type() == um::kRegistrationRulesPolicy) message = std::make_unique<um::RegistrationRulesPolicy>();
-    if (policy.type() == um::kLocalPasswordRulesPolicy) message = std::make_unique<um::LocalPasswordRulesPolicy>();
+    auto message = usermanagement::newPolicyMessage(policy.type());
     if (!message) refuse("stored policy of unknown name " + name);
     if (!datastructures::jsonToMessage(row.value(8).toString().toStdString(), message.get(),
                                        datastructures::UnknownFields::Ignore)) {
         refuse("stored policy data does not parse");
     }
-    auto* header = static_cast<proto::korvane::ds::common::VersionHeader*>(
-        message->GetReflection()->MutableMessage(message.get(), message->GetDescriptor()->FindFieldByName("header")));
-    readVersionHeader(row, 0, header);
+    readVersionHeader(row, 0, usermanagement::policyHeader(*message));
     policy.mutable_policy()->PackFrom(*message);
     return policy;
 }
@@ -240,14 +231,9 @@ std::optional<std::vector<DbUserManagement::ItemSummary>> DbUserManagement::GetR
     RequestStatus* status) {
     std::optional<std::vector<ItemSummary>> items;
     runOperation(*this, status, [&](QSqlDatabase& db) {
-        QSqlQuery q = run(db,
-                          "SELECT r.Role_id, r.current_version_id, r.role_name, v.is_active FROM t_role r "
-                          "LEFT JOIN t_role_version v ON v.Role_version_id = r.current_version_id ORDER BY r.ctid");
-        items.emplace();
-        while (q.next()) {
-            items->push_back({q.value(0).toString().toStdString(), q.value(1).toString().toStdString(),
-                              q.value(2).toString().toStdString(), q.value(3).toBool()});
-        }
+        items = itemSummaries(db,
+                              "SELECT r.Role_id, r.current_version_id, r.role_name, v.is_active FROM t_role r "
+                              "LEFT JOIN t_role_version v ON v.Role_version_id = r.current_version_id ORDER BY r.ctid");
         status->set_successfull(true);
     });
     return items;
@@ -268,8 +254,7 @@ std::optional<std::string> DbUserManagement::GetRoleIdOfVersion(const std::strin
 void DbUserManagement::CreatePolicy(const um::Policy& policy, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         const auto message = typedPolicy(policy);
-        const auto& header = *static_cast<const proto::korvane::ds::common::VersionHeader*>(
-            &message->GetReflection()->GetMessage(*message, message->GetDescriptor()->FindFieldByName("header")));
+        const auto& header = *usermanagement::policyHeader(*message);
         Policy item(uuidOf(header.itemuuid()));
         item.setcurrent_version_id(uuidOf(header.itemversionuuid()));
         item.setcreated_at_ts(header.createdatts());
@@ -293,8 +278,7 @@ void DbUserManagement::CreatePolicy(const um::Policy& policy, CreateUpateRespons
 void DbUserManagement::UpdatePolicy(const um::Policy& policy, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         const auto message = typedPolicy(policy);
-        const auto& header = *static_cast<const proto::korvane::ds::common::VersionHeader*>(
-            &message->GetReflection()->GetMessage(*message, message->GetDescriptor()->FindFieldByName("header")));
+        const auto& header = *usermanagement::policyHeader(*message);
         Policy_version version(uuidOf(header.itemversionuuid()));
         version.setversion(header.version());
         version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));

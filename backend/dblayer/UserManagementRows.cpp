@@ -25,6 +25,26 @@ std::optional<std::string> firstText(QSqlQuery& query) {
     return query.value(0).toString().toStdString();
 }
 
+std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q = run(db, sql);
+    std::vector<usermanagement::ItemSummary> items;
+    while (q.next()) {
+        items.push_back({q.value(0).toString().toStdString(), q.value(1).toString().toStdString(),
+                         q.value(2).toString().toStdString(), q.value(3).toBool()});
+    }
+    return items;
+}
+
+proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows) {
+    proto::korvane::ds::usermanagement::PermissionList list;
+    while (rows.next()) {
+        auto& permission = *list.add_permissions();
+        permission.set_uuid(rows.value(0).toString().toStdString());
+        permission.set_name(rows.value(1).toString().toStdString());
+    }
+    return list;
+}
+
 void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what) {
     setStatusFromSqlError(QSqlError("", QString::fromStdString("no such " + what), QSqlError::UnknownError), status,
                           "(Error while fetching " + what + ".)");

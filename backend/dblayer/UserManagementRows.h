@@ -9,6 +9,9 @@
 
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_status.pb.h"
+#include "usermanagement/UserManagementDatabaseInterface.h"
+
+#include <vector>
 
 // Small helpers of the user-management layer's SQL: bound statements that throw the mapper's
 // SQL error (runOperation turns it into the reply's status), identifiers in stored form.
@@ -26,6 +29,12 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values =
 
 // The first column of the first row as text; nothing when there is no row.
 std::optional<std::string> firstText(QSqlQuery& query);
+
+// Rows of (item id, current version id, name, active) in their order.
+std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const QString& sql);
+
+// Rows of (permission id, name) in their order.
+proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows);
 
 // Fails the status as a missing record of the named kind.
 void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what);

@@ -26,6 +26,14 @@ std::optional<std::int64_t> daysSince(const std::string& ts, std::chrono::system
     };
     return dateOf(*then).daysTo(dateOf(now));
 }
+// A fetched user made ready to become its next version, written by the acting user.
+void asNextVersionBy(um::User& user, const std::string& actingUser) {
+    auto& header = *user.mutable_header();
+    header.clear_editedatts();
+    header.clear_itemversionuuid();
+    header.clear_version();
+    header.set_editedbyuseruuid(actingUser);
+}
 }  // namespace
 
 std::optional<UsermanagementManager::ResolvedUser> UsermanagementManager::resolveUserIdsByName(const std::string& name,
@@ -221,11 +229,8 @@ void UsermanagementManager::ChangePassword(const common::GenericRequest& request
     auto user = fetchUser(found->itemUuid, reply);
     if (!reply.status().successfull()) return setErrorDbStatus(response);
     if (!user) return setExtendedStatus(response, um::kError);
-    auto& header = *user->mutable_header();
-    header.clear_editedatts();
-    header.clear_itemversionuuid();
-    header.clear_version();
-    header.set_editedbyuseruuid(request.user_uuid());
+    asNextVersionBy(*user, request.user_uuid());
+    const auto& header = user->header();
     user->set_has_to_change_password(false);
     common::CreateUpateResponse scratch;
     runGuarded(scratch.mutable_status(), [&] { updateUser(*user, &scratch, hashed); });
@@ -247,11 +252,7 @@ void UsermanagementManager::ResetUserPassword(const common::GenericRequest& requ
     auto user = fetchUser(id.uuid(), reply);
     if (!reply.status().successfull()) return setErrorDbStatus(response);
     if (!user) return setExtendedStatus(response, um::kError);
-    auto& header = *user->mutable_header();
-    header.clear_editedatts();
-    header.clear_itemversionuuid();
-    header.clear_version();
-    header.set_editedbyuseruuid(request.user_uuid());
+    asNextVersionBy(*user, request.user_uuid());
     user->clear_password_plantext();
     user->set_has_to_change_password(true);
     common::CreateUpateResponse scratch;

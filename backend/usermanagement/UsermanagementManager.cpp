@@ -8,6 +8,7 @@
 #include "logging/Logger.h"
 #include "usermanagement/ManagerStatus.h"
 #include "usermanagement/PasswordRules.h"
+#include "usermanagement/PolicyMessages.h"
 
 namespace korvane::usermanagement {
 
@@ -16,20 +17,6 @@ std::string freshId() { return QUuid::createUuid().toString().toStdString(); }
 
 bool sameId(const std::string& a, const std::string& b) {
     return QUuid::fromString(QString::fromStdString(a)) == QUuid::fromString(QString::fromStdString(b));
-}
-
-// The header of the typed message a Policy packs; null when it packs none of its type.
-std::unique_ptr<google::protobuf::Message> unpackPolicy(const um::Policy& policy) {
-    std::unique_ptr<google::protobuf::Message> message;
-    if (policy.type() == um::kRegistrationRulesPolicy) message = std::make_unique<um::RegistrationRulesPolicy>();
-    if (policy.type() == um::kLocalPasswordRulesPolicy) message = std::make_unique<um::LocalPasswordRulesPolicy>();
-    if (message && !policy.policy().UnpackTo(message.get())) message.reset();
-    return message;
-}
-
-common::VersionHeader* headerOf(google::protobuf::Message& message) {
-    return static_cast<common::VersionHeader*>(
-        message.GetReflection()->MutableMessage(&message, message.GetDescriptor()->FindFieldByName("header")));
 }
 
 // Marks a read-through reply failed with kErrorDb when the layer could not answer.
@@ -467,7 +454,7 @@ void UsermanagementManager::UpdatePolicy(const um::Policy& request, common::Crea
     runGuarded(response->mutable_status(), [&] {
         auto message = unpackPolicy(request);
         if (!message) throw um::kInvalidInput;
-        auto& header = *headerOf(*message);
+        auto& header = *policyHeader(*message);
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(header.editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
         common::UniqueID id;
@@ -479,7 +466,7 @@ void UsermanagementManager::UpdatePolicy(const um::Policy& request, common::Crea
         if (storedPolicy.type() != request.type()) throw um::kInvalidInput;
         const auto storedMessage = unpackPolicy(storedPolicy);
         if (!storedMessage) throw um::kErrorDb;
-        const auto& storedHeader = *headerOf(*storedMessage);
+        const auto& storedHeader = *policyHeader(*storedMessage);
         header.set_itemuuid(storedHeader.itemuuid());
         header.set_name(storedHeader.name());
         header.set_createdbyuseruuid(storedHeader.createdbyuseruuid());

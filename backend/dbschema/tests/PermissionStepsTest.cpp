@@ -18,20 +18,11 @@
 #include "usermanagement/PasswordHash.h"
 
 using namespace korvane;
+using dbtest::runStep;
 namespace um = proto::korvane::ds::usermanagement;
 
 namespace {
 
-bool runStep(dbcore::SchemaUpdaterInterface& step, QSqlDatabase& db) {
-    EXPECT_TRUE(orm::beginTransaction(db));
-    const bool ok = step.update(db);
-    if (ok) {
-        EXPECT_TRUE(orm::commitTransaction(db));
-    } else {
-        orm::rollbackTransaction(db);
-    }
-    return ok;
-}
 
 std::string scalar(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);

@@ -13,6 +13,7 @@
 #include "orm/Transaction.h"
 
 using namespace korvane;
+using dbtest::runStep;
 
 namespace {
 
@@ -22,17 +23,6 @@ int tableCount(QSqlDatabase& db) {
     return q.next() ? q.value(0).toInt() : -1;
 }
 
-// Runs a step the way the framework does: inside a transaction, committed only on success.
-bool runStep(dbcore::SchemaUpdaterInterface& step, QSqlDatabase& db) {
-    EXPECT_TRUE(orm::beginTransaction(db));
-    const bool ok = step.update(db);
-    if (ok) {
-        EXPECT_TRUE(orm::commitTransaction(db));
-    } else {
-        orm::rollbackTransaction(db);
-    }
-    return ok;
-}
 
 TEST(SchemaSteps, EachStepFailsOnASecondRunAndLeavesTheDatabaseUnchanged) {
     testsupport::PgTestDatabase pg("schema_steps");

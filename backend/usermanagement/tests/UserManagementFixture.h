@@ -40,14 +40,7 @@ namespace um = proto::korvane::ds::usermanagement;
 using Stub = ::grpc::korvane::usermanagement::UserManagementService::Stub;
 using StatusCode = um::StatusCode;
 
-// Runs a step the way the framework does: inside a transaction, committed only on success.
-inline bool runStep(dbcore::SchemaUpdaterInterface& step, QSqlDatabase& db) {
-    if (!orm::beginTransaction(db)) return false;
-    const bool ok = step.update(db);
-    if (ok) return orm::commitTransaction(db);
-    orm::rollbackTransaction(db);
-    return false;
-}
+using dbtest::runStep;
 
 struct SwitchableSetting : UserManagementSetting {
     std::optional<bool> value = false;
