@@ -3,6 +3,10 @@
 #include "dbschema/PermissionSteps.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
+#include "dbschema/SchemaUpdater_0_0_3.h"
+#include "dbschema/SchemaUpdater_0_0_4.h"
+#include "dbschema/SchemaUpdater_0_0_5.h"
+#include "dbschema/SchemaUpdater_0_0_6.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
 
 namespace korvane::tessaro::dblayer {
@@ -16,6 +20,10 @@ dbcore::SchemaUpdaterFactory factoryOf(const std::shared_ptr<dbcore::DbCoreManag
 
 void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manager) {
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_1>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_3>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_4>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_5>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_6>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_8>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_14>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_15>(manager));

@@ -5,8 +5,6 @@
 
 #include "PgTestDatabase.h"
 #include "dbcore/IDbConfigFactory.h"
-#include "dbcore/SchemaUpdaterInterface.h"
-#include "orm/Transaction.h"
 
 namespace korvane::dbtest {
 
@@ -38,13 +36,5 @@ public:
     }
     const std::string name;
 };
-
-// Runs a schema step the way the framework does: inside a transaction, committed only on success.
-inline bool runStep(dbcore::SchemaUpdaterInterface& step, QSqlDatabase& db) {
-    if (!orm::beginTransaction(db)) return false;
-    if (step.update(db)) return orm::commitTransaction(db);
-    orm::rollbackTransaction(db);
-    return false;
-}
 
 }  // namespace korvane::dbtest

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "PgTestDatabase.h"
+#include "StepRun.h"
 #include "TestDbConfig.h"
 #include "constants/UserManagementDefaults.h"
 #include "dbcore/DbCoreManager.h"
@@ -18,7 +19,7 @@
 #include "usermanagement/PasswordHash.h"
 
 using namespace korvane;
-using dbtest::runStep;
+using schematest::runStep;
 namespace um = proto::korvane::ds::usermanagement;
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "PgTestDatabase.h"
+#include "StepRun.h"
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
 #include "dbutils/PostgresDbProvider.h"
@@ -13,7 +14,6 @@
 #include "orm/Transaction.h"
 
 using namespace korvane;
-using dbtest::runStep;
 
 namespace {
 
@@ -23,6 +23,7 @@ int tableCount(QSqlDatabase& db) {
     return q.next() ? q.value(0).toInt() : -1;
 }
 
+using schematest::runStep;
 
 TEST(SchemaSteps, EachStepFailsOnASecondRunAndLeavesTheDatabaseUnchanged) {
     testsupport::PgTestDatabase pg("schema_steps");

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "PgTestDatabase.h"
+#include "StepRun.h"
 #include "TestDbConfig.h"
 #include "constants/UserManagementDefaults.h"
 #include "dbcore/DbCoreManager.h"
@@ -40,7 +41,7 @@ namespace um = proto::korvane::ds::usermanagement;
 using Stub = ::grpc::korvane::usermanagement::UserManagementService::Stub;
 using StatusCode = um::StatusCode;
 
-using dbtest::runStep;
+using schematest::runStep;
 
 struct SwitchableSetting : UserManagementSetting {
     std::optional<bool> value = false;

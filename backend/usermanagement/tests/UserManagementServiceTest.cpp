@@ -3,9 +3,11 @@
 
 #include <regex>
 
+#include "dblayer/ApplicationSettingsManagement.h"
 #include "entities/UserManagement.h"
 #include "orm/Dao.h"
 #include "usermanagement/PasswordHash.h"
+#include "usermanagement/StoredUserManagementSetting.h"
 #include "utils/Sha2Hash.h"
 
 using namespace korvane;
@@ -408,6 +410,32 @@ TEST_F(UserManagement, TheLogIsNewestFirstByInstantAndFailuresAreCounted) {
     logout.set_username("nobody");
     EXPECT_EQ(codeOf((call<um::UserCredentials, RequestStatus>(&Stub::AuthenticateUserAndLogoutAuthLogs, logout))),
               um::kNotFound);
+}
+
+TEST_F(UserManagement, TheStoredSettingDecidesTheCheckAndUnreadableCountsAsOn) {
+    auto store = std::make_shared<dblayer::ApplicationSettingsManagement>(std::make_unique<QSqlDatabase>(db));
+    auto stored = std::make_shared<StoredUserManagementSetting>(store);
+    const ActingUserCheck check(layer, stored);
+    const std::string nobody = QUuid::createUuid().toString().toStdString();
+    EXPECT_EQ(stored->isUserManagementEnabled(), std::optional<bool>(false));  // the factory default
+    EXPECT_EQ(check.check(nobody, constants::PERMISSION_USER_MANAGEMENT_NAME), um::kOk);
+
+    proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
+    store->GetUserManagementSettings(&current);
+    auto enabled = current.usermanagementsettings();
+    enabled.set_enabled(true);
+    RequestStatus status;
+    store->UpdateUserManagementSettings(enabled, &status);
+    ASSERT_TRUE(status.successfull()) << status.error().text();
+    EXPECT_EQ(stored->isUserManagementEnabled(), std::optional<bool>(true));
+    EXPECT_EQ(check.check(nobody, constants::PERMISSION_USER_MANAGEMENT_NAME), um::kInvalidUser);
+
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SAVEPOINT unreadable"));
+    ASSERT_TRUE(q.exec("ALTER TABLE t_ApplicationSettings RENAME TO t_gone"));
+    EXPECT_EQ(stored->isUserManagementEnabled(), std::nullopt);
+    EXPECT_EQ(check.check(nobody, constants::PERMISSION_USER_MANAGEMENT_NAME), um::kInvalidUser);
+    ASSERT_TRUE(q.exec("ROLLBACK TO SAVEPOINT unreadable"));
 }
 
 }  // namespace
