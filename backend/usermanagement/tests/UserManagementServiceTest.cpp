@@ -170,6 +170,19 @@ TEST_F(UserManagement, LogInChecksInOrderAndRecordsEachOutcome) {
     EXPECT_EQ(eventDetails(createUser("authonly", PASSWORD)).size(), 1u);
 }
 
+TEST_F(UserManagement, ALogInWhoseEventCannotBeStoredAnswersErrorDb) {
+    createUser("unrecorded", PASSWORD);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SAVEPOINT unrecorded"));
+    ASSERT_TRUE(q.exec("CREATE FUNCTION refuse_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                       "LANGUAGE plpgsql"));
+    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_log BEFORE INSERT ON t_user_auth_logs FOR EACH ROW "
+                       "EXECUTE FUNCTION refuse_log()"));
+    EXPECT_EQ(login("unrecorded", PASSWORD), um::kErrorDb);
+    ASSERT_TRUE(q.exec("ROLLBACK TO SAVEPOINT unrecorded"));
+    EXPECT_EQ(login("unrecorded", PASSWORD), um::kOk);
+}
+
 TEST_F(UserManagement, SixtySecondLockOutExpiresAfterTheNewestFailure) {
     const std::string id = createUser("pauser", PASSWORD);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(login("pauser", "Wrong-1"), um::kInvalidCredentials);
