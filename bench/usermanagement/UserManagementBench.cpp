@@ -121,16 +121,23 @@ int main(int argc, char** argv) {
         for (int u = 0; u < USERS; ++u) stubs.push_back(newStub(host->address()));
 
         login(*stubs[0], "user0");  // warm the channel and the statements
-        const Figures one = timed(ROUNDS, [&] { login(*stubs[0], "user0"); });
+        // Interleaved round by round, so that the three see the same load of the machine.
         const std::string salt = korvane::utils::generateSalt();
-        const Figures hash = timed(ROUNDS, [&] {
-            korvane::usermanagement::pbkdf2Hash(PASSWORD, salt, korvane::usermanagement::PASSWORD_HASH_ITERATIONS);
-        });
-        const Figures call = timed(ROUNDS * 5, [&] {
-            common::GenericResponse reply;
-            ::grpc::ClientContext context;
-            stubs[0]->GetPermissionHierarchy(&context, google::protobuf::Empty(), &reply);
-        });
+        std::vector<double> logins, hashes, calls;
+        for (int i = 0; i < ROUNDS; ++i) {
+            logins.push_back(timed(1, [&] { login(*stubs[0], "user0"); }).median);
+            hashes.push_back(timed(1, [&] {
+                korvane::usermanagement::pbkdf2Hash(PASSWORD, salt, korvane::usermanagement::PASSWORD_HASH_ITERATIONS);
+            }).median);
+            calls.push_back(timed(1, [&] {
+                common::GenericResponse reply;
+                ::grpc::ClientContext context;
+                stubs[0]->GetPermissionHierarchy(&context, google::protobuf::Empty(), &reply);
+            }).median);
+        }
+        const Figures one = figuresOf(logins);
+        const Figures hash = figuresOf(hashes);
+        const Figures call = figuresOf(calls);
         print("log-in over loopback", one);
         print("bare PBKDF2-HMAC-SHA-512, 210000 iterations", hash);
         print("bare unary call over loopback", call);
