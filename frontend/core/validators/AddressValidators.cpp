@@ -56,12 +56,13 @@ bool NetworkAddressValidator::validateInput(QString& input, int&, QStringList& e
 }
 
 bool IpAddressWithPortValidator::validateInput(QString& input, int&, QStringList& errors) const {
+    // Translated in its base's context: the class has no meta-object of its own.
     static const std::regex addressWithPort = ecmaPattern("^" KORVANE_IPV4 ":" KORVANE_PORT "$");
     if (input.isEmpty()) {
-        return fail(errors, tr("T_Please_enter_a_valid_ip_address", "Please enter a valid ip address"));
+        return fail(errors, UserInputValidatorBase::tr("T_Please_enter_a_valid_ip_address", "Please enter a valid ip address"));
     }
     if (!searchPattern(input, addressWithPort)) {
-        return fail(errors, tr("T_Invalid_ip_address", "Invalid ip address"));
+        return fail(errors, UserInputValidatorBase::tr("T_Invalid_ip_address", "Invalid ip address"));
     }
     return true;
 }
