@@ -10,13 +10,13 @@ QmlLogger* QmlLogger::instance() {
 void QmlLogger::trace(const QString& tag, const QString& msg) const { debug(tag, msg); }
 
 void QmlLogger::debug(const QString& tag, const QString& msg) const {
-    QMessageLogger().debug() << "[UI][" << tag << "]" << msg;
+    QMessageLogger(nullptr, 0, nullptr, "default").debug() << "[UI][" << tag << "]" << msg;
 }
 
 void QmlLogger::info(const QString& tag, const QString& msg) const { debug(tag, msg); }
 
 void QmlLogger::warning(const QString& tag, const QString& msg) const {
-    QMessageLogger().warning() << "[UI][" << tag << "]" << msg;
+    QMessageLogger(nullptr, 0, nullptr, "default").warning() << "[UI][" << tag << "]" << msg;
 }
 
 void QmlLogger::error(const QString& tag, const QString& msg) const { warning(tag, msg); }
