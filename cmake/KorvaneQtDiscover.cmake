@@ -12,7 +12,8 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${BINARY} -functions failed (${status}):\n${listed}\n${errors}")
 endif()
-string(REPLACE "\n" ";" lines "${listed}")
+# Quick Test runners list their functions on standard error.
+string(REPLACE "\n" ";" lines "${listed}\n${errors}")
 set(environment "QT_QUICK_BACKEND=software" "KORVANE_TEST_ARTIFACTS=${ARTIFACTS}")
 set(launcher "")
 if(GRAB)
