@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTranslator>
 #include <QtQuickTest>
 
 class CoreQmlSetup : public QObject {
@@ -20,6 +21,10 @@ public slots:
         module.registerModule("Korvane.Core", 1, 0)->setTextEdit(&textEdit).setSelection(&selection).setKeyEmitter(&keyEmitter);
         module.initializeControllers();
         korvane::frontend::core::registerAppStyle();
+        // The start-up's language flag chooses the English catalogue on a new device.
+        if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) {
+            QCoreApplication::installTranslator(&english);
+        }
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
@@ -36,6 +41,7 @@ private:
     TextEditController textEdit{nullptr, TextEditController::KeyboardLayout::Qwerty};
     KeyEmitterController keyEmitter;
     SelectionController selection;
+    QTranslator english;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_core_qmltest, CoreQmlSetup)
