@@ -93,7 +93,8 @@ int resourceBenchmark() {
     if (!sim.waitFor("ready", 5s)) return 1;
     ChildProcess manager(KORVANE_PROBELINKD_PATH,
                          {"--uartA", sim.valueOf("uartA"), "--uartB", sim.valueOf("uartB"), "--logdir", dir},
-                         {{"KORVANE_SIM_CONTROL", dir + "/ctl"}, {"VEX_TRACE_COMM", "0"}});
+                         {{"KORVANE_SIM_CONTROL", dir + "/ctl"}, {"VEX_TRACE_COMM", "0"},
+                          {"KORVANE_PROBELINKD_HTTP_PORT", "0"}});
     if (!manager.waitForCount("lifecycle started", 4, 15s)) {
         std::printf("sensors not up:\n%s\n", manager.output().c_str());
         return 1;

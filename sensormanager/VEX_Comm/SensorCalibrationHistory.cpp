@@ -183,6 +183,8 @@ void VEX_SENSOR_STATE::appendHistoryLocked(const uint8_t* record, std::size_t si
     CalibrationEntry entry{};
     std::memcpy(entry.data(), record, std::min(size, entry.size()));
     calHistory.push_back(entry);
+    // The sensor keeps its newest ten; so does the copy.
+    while (calHistory.size() > kHistoryRecords) calHistory.pop_front();
 }
 
 bool VEX_SENSOR_STATE::readPhBlock() {

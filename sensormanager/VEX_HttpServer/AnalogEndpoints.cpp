@@ -3,6 +3,7 @@
 #include "VEX_HttpServer/HttpAnswers.h"
 #include "VEX_HttpServer/TpnLogger.h"
 #include "analogboard/IAnalogBoard.h"
+#include "store/JsonParser.h"
 
 #include <Poco/JSON/JSONException.h>
 #include <Poco/Net/HTTPServerRequest.h>
@@ -108,15 +109,15 @@ void setConfig(IAnalogBoard& board, Poco::Net::HTTPServerRequest& request, Poco:
     std::string body;
     Poco::StreamCopier::copyToString(request.stream(), body);
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    const bool parsed = !document.HasParseError();
+    const rapidjson::ParseResult parseResult = sensorstore::parseJsonText(body.data(), body.size(), document);
+    const bool parsed = !parseResult.IsError();
     if (parsed) log.debug("handle Set Analog Settings Json payload: " + compact(document));
     if (parsed) check(document.IsObject(), "IsObject()");
     const bool hasType = parsed && document.HasMember("payloadType");
     const bool hasPayload = parsed && document.HasMember("payload");
     if (!parsed || !hasType || !hasPayload) {
         log.error("Failed to parse JSON payload or missing required members: " +
-                  std::to_string(static_cast<int>(document.GetParseError())) + ", Has payloadType: " +
+                  std::to_string(static_cast<int>(parseResult.Code())) + ", Has payloadType: " +
                   std::to_string(hasType ? 1 : 0) + ", Has payload: " + std::to_string(hasPayload ? 1 : 0));
         SendPlainText(response, Status::HTTP_BAD_REQUEST, kMalformed);
         return;

@@ -1,5 +1,7 @@
 #include "VEX_HttpServer/ApiJson.h"
 
+#include "store/JsonParser.h"
+
 #include <Poco/StreamCopier.h>
 #include <rapidjson/writer.h>
 
@@ -21,7 +23,9 @@ RequestDocument::RequestDocument(const std::string& text)
     parse(text);
 }
 
-void RequestDocument::parse(const std::string& text) { document.Parse(text.c_str(), text.size()); }
+void RequestDocument::parse(const std::string& text) {
+    parseResult = sensorstore::parseJsonText(text.data(), text.size(), document);
+}
 
 void InitWriter(JsonWriter& writer, unsigned indent) { writer.SetIndent(' ', indent); }
 

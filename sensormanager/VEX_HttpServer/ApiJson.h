@@ -3,6 +3,7 @@
 // JSON writing and request parsing shared by every endpoint of the HTTP API.
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/error.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -12,8 +13,9 @@
 using JsonBuffer = rapidjson::StringBuffer;
 using JsonWriter = rapidjson::PrettyWriter<JsonBuffer>;
 
-// The request body parsed as one JSON document, strictly; strings live in a pool of 64 KiB
-// blocks that lasts as long as the document.
+// The request body parsed as one JSON document, strictly and without recursion (nesting
+// deeper than the parser's limit is a parse error); strings live in a pool of 64 KiB blocks
+// that lasts as long as the document.
 class RequestDocument {
 public:
     explicit RequestDocument(std::istream& body);
@@ -21,8 +23,8 @@ public:
     RequestDocument(const RequestDocument&) = delete;
     RequestDocument& operator=(const RequestDocument&) = delete;
 
-    bool HasParseError() const { return document.HasParseError(); }
-    int ParseErrorCode() const { return static_cast<int>(document.GetParseError()); }
+    bool HasParseError() const { return parseResult.IsError(); }
+    int ParseErrorCode() const { return static_cast<int>(parseResult.Code()); }
     const rapidjson::Value& Root() const { return document; }
     rapidjson::Document& Document() { return document; }
 
@@ -31,6 +33,7 @@ private:
 
     rapidjson::MemoryPoolAllocator<> valueAllocator;
     rapidjson::Document document;
+    rapidjson::ParseResult parseResult;
 };
 
 // A writer with the given indentation (spaces per level).

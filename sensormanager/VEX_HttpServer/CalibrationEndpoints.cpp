@@ -9,6 +9,7 @@
 #include "calibration/RalvixCalibration.h"
 #include "store/CalibrationNames.h"
 #include "store/JsonSupport.h"
+#include "store/SensorTime.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeParser.h>
@@ -35,14 +36,15 @@ SensorCheck checkOf(CalibrationKind kind) {
     return CheckPhSensor;
 }
 
-// UTC-12:00 to UTC+14:00; a date or time out of range raises Poco::SyntaxException.
+// UTC-12:00 to UTC+14:00, and an instant the sensor's record holds exactly; a date or time
+// that Poco's parser finds out of range raises Poco::SyntaxException.
 bool hasValidCompletedAt(const JsonValue& payload) {
     const JsonValue* completedAt = jsonFind(payload, "completedAt");
     if (completedAt == nullptr || !completedAt->IsString()) return false;
     Poco::DateTime time;
     int zone = 0;
     Poco::DateTimeParser::parse("%Y-%m-%dT%H:%M:%s%z", completedAt->GetString(), time, zone);
-    return zone >= -43200 && zone <= 50400;
+    return zone >= -43200 && zone <= 50400 && isSensorTime(completedAt->GetString());
 }
 
 bool isFloatingNumberText(const JsonValue& value) { return value.IsDouble(); }
@@ -229,8 +231,7 @@ void HandleReadCalibration(CalibrationKind kind, const std::string& id, const st
             return;
         }
         rapidjson::Document record;
-        record.Parse(text.c_str(), text.size());
-        if (record.HasParseError()) {
+        if (!parseJson(text, record)) {
             SendText(response, 500, text);
             return;
         }

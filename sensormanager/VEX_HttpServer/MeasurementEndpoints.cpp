@@ -6,6 +6,7 @@
 #include "VEX_HttpServer/EndpointChecks.h"
 #include "VEX_HttpServer/SensorDocuments.h"
 #include "calibration/RalvixCalibration.h"
+#include "sensors/SensorMath.h"
 #include "store/CalculationDefault.h"
 #include "store/CalibrationNames.h"
 #include "store/JsonSupport.h"
@@ -129,6 +130,10 @@ void HandleSetCalculationDefaults(Request& request, Response& response) {
             }
         }
         const double celsius = jsonNumberMember(jsonMember(root, "payload"), "temperatureInCelsius");
+        if (!IsModelTemperature(celsius)) {
+            SendText(response, 400, kMalformed);
+            return;
+        }
         CalculationDefault::getInstance().setTemperatureInCelsius(celsius);
         SendText(response, 200, "");
     } catch (const Poco::Exception&) {

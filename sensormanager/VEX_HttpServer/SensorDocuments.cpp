@@ -3,6 +3,7 @@
 #include "VEX_Comm/VersionInfo.h"
 #include "VEX_HttpServer/ApiModel.h"
 #include "environment/EnvironmentManager.h"
+#include "store/JsonParser.h"
 
 namespace {
 
@@ -50,8 +51,7 @@ void writeSettings(ISensor& sensor, JsonWriter& writer) {
     std::string text;
     if (!sensor.ReadSettingsDocument(settingsDocumentName(sensor.GetType()), "json", text)) text.clear();
     rapidjson::Document settings;
-    settings.Parse(text.c_str(), text.size());
-    if (!settings.HasParseError()) {
+    if (sensorstore::parseJson(text, settings)) {
         WriteJsonValue(writer, settings);
         return;
     }

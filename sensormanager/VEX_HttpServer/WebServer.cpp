@@ -1,12 +1,15 @@
 #include "VEX_HttpServer/WebServer.h"
 
+#include "VEX_HttpServer/ApiConnection.h"
 #include "VEX_HttpServer/WebServerRequestHandler.h"
 
 #include <Poco/Event.h>
-#include <Poco/Net/HTTPServer.h>
+#include <Poco/Exception.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/TCPServer.h>
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
+#include <Poco/ThreadPool.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -19,6 +22,25 @@ constexpr const char* kListenAddress = "127.0.0.1";
 constexpr int kBacklog = 64;
 constexpr const char* kPortVariable = "KORVANE_PROBELINKD_HTTP_PORT";
 
+// Connections and their threads: each connection holds a worker while it is open, so there are
+// enough workers that idle connections cannot take them all, and idle connections end soon.
+constexpr int kMaxConnectionThreads = 128;
+constexpr int kMaxQueuedConnections = 128;
+// A new connection must send its request within this time.
+const Poco::Timespan kRequestTimeout(5, 0);
+// Between requests: longer than the 8 s after which Poco's client session reconnects on its
+// own, so that no client reuses a connection the server has just closed.
+const Poco::Timespan kKeepAliveTimeout(10, 0);
+
+Poco::Net::HTTPServerParams* serverParams() {
+    auto* params = new Poco::Net::HTTPServerParams;
+    params->setMaxThreads(kMaxConnectionThreads);
+    params->setMaxQueued(kMaxQueuedConnections);
+    params->setTimeout(kRequestTimeout);
+    params->setKeepAliveTimeout(kKeepAliveTimeout);
+    return params;
+}
+
 class ServerRunnable : public Poco::Runnable {
 public:
     uint16_t port = WebServerThread::kDefaultPort;
@@ -26,27 +48,42 @@ public:
     Poco::Event started{Poco::Event::EVENT_MANUALRESET};
     Poco::Event stop{Poco::Event::EVENT_MANUALRESET};
 
+    std::string failure;  // why the server did not start
+
     void run() override {
-        std::unique_ptr<Poco::Net::HTTPServer> server;
+        Poco::ThreadPool workers("http_worker", 2, kMaxConnectionThreads);
+        Poco::SharedPtr<WebServerRequestHandlerFactory> handlers(new WebServerRequestHandlerFactory);
+        std::unique_ptr<Poco::Net::TCPServer> server;
         try {
             // Address reuse for a quick restart, but no port sharing: a second server on the
             // same port must fail instead of splitting the requests.
             Poco::Net::ServerSocket socket;
             socket.bind(Poco::Net::SocketAddress(kListenAddress, port), true, false);
             socket.listen(kBacklog);
-            server = std::make_unique<Poco::Net::HTTPServer>(new WebServerRequestHandlerFactory, socket,
-                                                             new Poco::Net::HTTPServerParams);
+            Poco::Net::HTTPServerParams::Ptr params(serverParams());
+            server = std::make_unique<Poco::Net::TCPServer>(new ApiConnectionFactory(params, handlers), workers,
+                                                            socket, params);
             server->start();
             boundPort = socket.address().port();
+        } catch (const Poco::Exception& error) {
+            fail(error.displayText());
+            return;
         } catch (const std::exception& error) {
-            std::cerr << "Error running server: " << error.what() << std::endl;
-            started.set();
+            fail(error.what());
             return;
         }
         started.set();
         stop.wait();
+        // As Poco's HTTPServer::stopAll: no new connections, and the open ones are shut down.
         server->stop();
+        handlers->StopConnections();
         Poco::Thread::sleep(200);
+    }
+
+    void fail(const std::string& reason) {
+        failure = reason;
+        std::cerr << "Error running server: " << reason << std::endl;
+        started.set();
     }
 };
 
@@ -87,6 +124,7 @@ bool WebServerThread::StartServer(uint16_t port) {
     if (s.thread.isRunning()) return s.runnable.boundPort != 0;
     s.runnable.port = port;
     s.runnable.boundPort = 0;
+    s.runnable.failure.clear();
     s.runnable.started.reset();
     s.runnable.stop.reset();
     s.thread.start(s.runnable);
@@ -108,5 +146,7 @@ bool WebServerThread::StopServer() {
 
 uint16_t WebServerThread::BoundPort() { return state().runnable.boundPort; }
 
-void StartWebServer() { WebServerThread::StartServer(portFromEnvironment()); }
+std::string WebServerThread::StartFailure() { return state().runnable.failure; }
+
+bool StartWebServer() { return WebServerThread::StartServer(portFromEnvironment()); }
 void StopWebServer() { WebServerThread::StopServer(); }

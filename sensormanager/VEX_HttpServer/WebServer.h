@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The sensor manager's HTTP API. It serves only the instrument's own processes, so it listens
 // on the loopback interface; port 8000, or the value of KORVANE_PROBELINKD_HTTP_PORT.
@@ -11,8 +12,10 @@ public:
     static bool StartServer(uint16_t port = kDefaultPort);
     static bool StopServer();
     static uint16_t BoundPort();
+    // Why the last start failed (the exception's display text); empty after a good start.
+    static std::string StartFailure();
 };
 
 // Start-up and shut-down entry points: the port from the environment, or 8000.
-void StartWebServer();
+bool StartWebServer();
 void StopWebServer();

@@ -2,6 +2,7 @@
 
 #include "VEX_HttpServer/EndpointTable.h"
 #include "VEX_HttpServer/HttpAnswers.h"
+#include "VEX_HttpServer/RequestBody.h"
 #include "VEX_HttpServer/RequestRouter.h"
 #include "VEX_HttpServer/TpnLogger.h"
 
@@ -24,6 +25,14 @@ void logNotHandled(const Poco::Net::HTTPServerRequest& request) {
     }
 }
 
+// A body over the limit or one that cannot be read: the rest of it is never read, so the
+// connection ends with the answer.
+void refuseBody(Poco::Net::HTTPServerResponse& response, RequestBody::Outcome outcome) {
+    response.setKeepAlive(false);
+    SendEmpty(response, outcome == RequestBody::Outcome::TooLarge ? Poco::Net::HTTPResponse::HTTP_REQUEST_ENTITY_TOO_LARGE
+                                                                  : Poco::Net::HTTPResponse::HTTP_BAD_REQUEST);
+}
+
 }  // namespace
 
 bool DispatchRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) {
@@ -40,7 +49,11 @@ bool DispatchRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServe
 void WebServerRequestHandler::handleRequest(Poco::Net::HTTPServerRequest& request,
                                             Poco::Net::HTTPServerResponse& response) {
     try {
-        if (DispatchRequest(request, response)) return;
+        const RequestBody body(request);
+        if (body.outcome() != RequestBody::Outcome::Read)
+            refuseBody(response, body.outcome());
+        else if (DispatchRequest(request, response))
+            return;
         if (!response.sent()) throw Poco::FileNotFoundException(request.getURI());
     } catch (const Poco::FileNotFoundException&) {
         if (!response.sent()) SendEmpty(response, Poco::Net::HTTPResponse::HTTP_NOT_FOUND);

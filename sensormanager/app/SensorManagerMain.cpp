@@ -58,10 +58,9 @@ std::string autoSelect(const std::string& device, int index, const char* uart) {
     return chosen;
 }
 
+// Shut-down in the reverse order of the start.
 void stopAll(const std::vector<int>& ports) {
-    std::cout << "\nTermination request" << std::endl;
     auto& log = TpnLogger::getInstance();
-    log.information("Termination requesr");
     VEX_DeinitAll();
     StopAirPressurePolling();
     for (int port : ports) CloseAdapterPort(port);
@@ -157,10 +156,17 @@ int RunSensorManager(int argc, const char* const* argv) {
     installSensorStoreAndCalibrations();
     InstallSensorModel();
     log.information("Starting server ...");
-    StartWebServer();
+    if (!StartWebServer()) {
+        // Without its HTTP API the service is of no use to anyone: the start fails.
+        log.critical("Failed to start server: " + WebServerThread::StartFailure());
+        stopAll(ports);
+        return 1;
+    }
     log.information("Server started");
 
     WaitForTermination(termination);
+    std::cout << "\nTermination request" << std::endl;
+    log.information("Termination requesr");
     stopAll(ports);
     return 0;
 }

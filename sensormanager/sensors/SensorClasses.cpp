@@ -125,7 +125,7 @@ bool CPhSensor_impl::GetDefaultCalibration(float& slope, float& offset) const {
     return true;
 }
 bool CPhSensor_impl::IsTemperatureValid(const MeasurementPair& p) const {
-    return p.temperature >= -25.0 && p.temperature <= 130.0;
+    return IsModelTemperature(p.temperature);
 }
 double CPhSensor_impl::ConvertValue(const MeasurementPair& p, const std::string& parameter, const std::string& mode,
                                     const std::string& unit) const {
@@ -161,7 +161,7 @@ bool CORPSensor_impl::GetRange(const std::string& parameter, const std::string& 
     return CSensor_impl::GetRange(parameter, mode, unit, range);
 }
 bool CORPSensor_impl::IsTemperatureValid(const MeasurementPair& p) const {
-    return p.temperature >= -25.0 && p.temperature <= 130.0;
+    return IsModelTemperature(p.temperature);
 }
 double CORPSensor_impl::ConvertValue(const MeasurementPair& p, const std::string& parameter, const std::string& mode,
                                      const std::string& unit) const {

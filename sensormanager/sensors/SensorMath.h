@@ -15,6 +15,14 @@ struct PhSlopeOffset {
     }
 };
 
+// The temperatures the sensor model works with, in °C, bounds included: a sensor's own reading
+// outside them is replaced by the default temperature, which must lie within them itself.
+constexpr double kMinModelTemperature = -25.0;
+constexpr double kMaxModelTemperature = 130.0;
+constexpr bool IsModelTemperature(double celsius) {
+    return celsius >= kMinModelTemperature && celsius <= kMaxModelTemperature;
+}
+
 // The calibration window the pH arithmetic accepts (bounds included).
 bool IsPhCalibrationAccepted(float slope, float offset);
 

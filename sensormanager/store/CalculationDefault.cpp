@@ -1,6 +1,7 @@
 #include "store/CalculationDefault.h"
 
 #include "VEX_HttpServer/TpnLogger.h"
+#include "sensors/SensorMath.h"
 #include "store/JsonSupport.h"
 #include "store/SensorDataDirectory.h"
 
@@ -34,7 +35,7 @@ void CalculationDefault::load() {
     if (!readJsonFile(defaultsFile(dataDirectory), d)) return;
     jsonCheck(d.IsObject(), "IsObject()");
     const auto it = d.FindMember("temperatureInCelsius");
-    if (it == d.MemberEnd() || !it->value.IsNumber()) return;
+    if (it == d.MemberEnd() || !it->value.IsNumber() || !IsModelTemperature(it->value.GetDouble())) return;
     temperatureInCelsius = it->value.GetDouble();
     available = stored = true;
 }

@@ -93,14 +93,6 @@ std::string toPrettyJson(const JsonValue& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-bool parseJson(const std::string& text, JsonDocument& document) {
-    JsonDocument parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError()) return false;
-    document.Swap(parsed);
-    return true;
-}
-
 void mergeJsonObjects(JsonValue& target, const JsonValue& source, JsonAllocator& allocator) {
     jsonCheck(target.IsObject(), "IsObject()");
     jsonCheck(source.IsObject(), "IsObject()");

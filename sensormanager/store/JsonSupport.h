@@ -3,6 +3,8 @@
 // JSON checks and writers of the sensor store. Every failed type or presence test raises
 // Poco::JSON::JSONException whose message is the text of the test ("IsObject()", "false", ...).
 
+#include "store/JsonParser.h"
+
 #include <rapidjson/document.h>
 
 #include <cstdint>
@@ -45,8 +47,6 @@ void jsonSet(JsonValue& object, const char* name, JsonValue value, JsonAllocator
 
 std::string toCompactJson(const JsonValue& value);
 std::string toPrettyJson(const JsonValue& value);  // four-space indentation, no final newline
-// Parses one JSON value (white space around it allowed); false on any parse error.
-bool parseJson(const std::string& text, JsonDocument& document);
 
 // Keeps only the members named in `names`: a removed member's place takes the last member.
 template <typename NameSet>

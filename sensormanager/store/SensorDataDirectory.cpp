@@ -80,11 +80,7 @@ bool readJsonFile(const std::string& path, JsonDocument& document) {
     if (!stream) return false;
     const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (stream.bad()) return false;
-    JsonDocument parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError()) return false;
-    document.Swap(parsed);
-    return true;
+    return parseJson(text, document);
 }
 
 void writeJsonFile(const std::string& path, const JsonValue& document) {

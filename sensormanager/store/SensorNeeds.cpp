@@ -7,8 +7,13 @@
 #include "store/SensorSettingsDocuments.h"
 #include "store/SensorSettingsFiles.h"
 
-#include <Poco/JSON/JSONException.h>
+#include "VEX_HttpServer/TpnLogger.h"
 
+#include <Poco/File.h>
+#include <Poco/JSON/JSONException.h>
+#include <Poco/Path.h>
+
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -114,7 +119,32 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
     return false;
 }
 
-std::string sideFileName(const std::string& calId) { return "Cal_" + calId + ".json"; }
+constexpr const char* kSideFilePrefix = "Cal_";
+constexpr const char* kSideFileSuffix = ".json";
+
+std::string sideFileName(const std::string& calId) { return kSideFilePrefix + calId + kSideFileSuffix; }
+
+bool isSideFileName(const std::string& name) {
+    const std::size_t prefix = std::strlen(kSideFilePrefix), suffix = std::strlen(kSideFileSuffix);
+    return name.size() > prefix + suffix && name.compare(0, prefix, kSideFilePrefix) == 0 &&
+           name.compare(name.size() - suffix, suffix, kSideFileSuffix) == 0;
+}
+
+// Removes the side files of calibrations the sensor no longer holds. A file that cannot be
+// removed only stays behind.
+void pruneSideFiles(const std::string& id, const std::vector<std::string>& heldIds) {
+    std::set<std::string> kept;
+    for (const auto& calId : heldIds) kept.insert(sideFileName(calId));
+    try {
+        const Poco::Path directory(sensorSubDirectory(id, kSettingsDirName));
+        std::vector<std::string> names;
+        Poco::File(directory).list(names);
+        for (const auto& name : names)
+            if (isSideFileName(name) && !kept.count(name)) Poco::File(Poco::Path(directory, name)).remove();
+    } catch (const Poco::Exception& e) {
+        TpnLogger::getInstance().warning("Sensor " + id + " calibration files not pruned: " + e.displayText());
+    }
+}
 
 }  // namespace
 
@@ -182,6 +212,9 @@ bool SensorNeeds::WriteCalibration(const std::string& uniqueId, const std::strin
         return false;
     }
     writeSensorJsonFile(uniqueId, request, sideFileName(calId).c_str());
+    std::vector<std::string> held;
+    ListCalibrations(uniqueId, held);
+    pruneSideFiles(uniqueId, held);
     return true;
 }
 

@@ -7,12 +7,15 @@
 #include <Poco/RegularExpression.h>
 
 #include <cstdio>
+#include <limits>
 
 namespace sensorstore {
 
 namespace {
 
 constexpr int kEpochYear = 2003;
+// Sensor time 0, 2002-12-31T00:00:00Z, in Unix seconds.
+constexpr Poco::Timestamp::TimeDiff kSensorEpochUnixSeconds = 1041292800;
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -34,15 +37,31 @@ uint32_t sensorTimeFromUtc(int year, int month, int day, int hour, int minute, i
 }
 
 uint32_t sensorTimeFromIso8601(const std::string& text) {
-    // Poco's parser takes almost any text; only the ISO 8601 shape is accepted here.
+    // Poco's parser takes almost any text and turns a month or day 0 into 1; only the ISO 8601
+    // shape with fields in range is accepted here.
     static const Poco::RegularExpression shape(
         "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}([.,][0-9]+)?(Z|[+-][0-9]{2}(:?[0-9]{2})?)$");
     if (!shape.match(text)) throw Poco::SyntaxException("Not an ISO 8601 time", text);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &year, &month, &day, &hour, &minute, &second);
+    if (!Poco::DateTime::isValid(year, month, day, hour, minute, second))
+        throw Poco::SyntaxException("Date or time out of range", text);
     int zoneDifferential = 0;
-    Poco::DateTime parsed = Poco::DateTimeParser::parse(Poco::DateTimeFormat::ISO8601_FORMAT, text, zoneDifferential);
-    parsed.makeUTC(zoneDifferential);
-    return sensorTimeFromUtc(parsed.year(), parsed.month(), parsed.day(), parsed.hour(), parsed.minute(),
-                             parsed.second());
+    const Poco::DateTime local = Poco::DateTimeParser::parse(Poco::DateTimeFormat::ISO8601_FORMAT, text, zoneDifferential);
+    const Poco::Timestamp::TimeDiff sinceEpoch =
+        local.timestamp().epochMicroseconds() / Poco::Timespan::SECONDS - zoneDifferential - kSensorEpochUnixSeconds;
+    if (sinceEpoch < kFirstSensorTime || sinceEpoch > std::numeric_limits<uint32_t>::max())
+        throw Poco::RangeException("Outside the sensor's calendar", text);
+    return static_cast<uint32_t>(sinceEpoch);
+}
+
+bool isSensorTime(const std::string& text) {
+    try {
+        sensorTimeFromIso8601(text);
+        return true;
+    } catch (const Poco::Exception&) {
+        return false;
+    }
 }
 
 std::string sensorTimeToIso8601(uint32_t sensorTime) {

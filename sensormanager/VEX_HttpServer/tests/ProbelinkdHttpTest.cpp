@@ -163,16 +163,27 @@ TEST_F(ProbelinkdHttp, CalculationDefaultsSurviveARestart) {
     EXPECT_EQ(ToCompactJson(doc.Root()["payload"]), R"({"temperatureInCelsius":20.0})");
 }
 
-TEST_F(ProbelinkdHttp, ABusyPortLeavesTheServiceRunningWithoutServer) {
+TEST_F(ProbelinkdHttp, ABusyPortEndsTheStartWithItsReason) {
     startSimulator(kScenario);
     Poco::Net::ServerSocket holder;
     holder.bind(Poco::Net::SocketAddress("127.0.0.1", port), false, true);
     holder.listen();
+    startProbelinkd({"--uartA", uartA, "--uartB", uartB},
+                    {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
+    EXPECT_EQ(probelinkd->waitExit(10s), 1) << probelinkd->output();
+    const std::string out = probelinkd->output();
+    EXPECT_NE(out.find("Failed to start server: Net Exception: Address already in use"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Server started"), std::string::npos) << out;
+}
+
+TEST_F(ProbelinkdHttp, NestingWithoutEndLeavesTheServiceRunning) {
+    startSimulator(kScenario);
     startService();
-    EXPECT_TRUE(probelinkd->waitFor("Error running server: ", 2s));
-    std::this_thread::sleep_for(500ms);
-    probelinkd->signal(SIGTERM);
-    EXPECT_EQ(probelinkd->waitExit(8s), 0) << probelinkd->output();
+    const std::string hostile = R"({"payloadType":"phCalibration","payload":)" + std::string(150000, '[') +
+                                std::string(150000, ']') + "}";
+    EXPECT_EQ(httpPost(port, "/api/v1/wireless-sensors/doConnect", hostile).status, 400);
+    EXPECT_EQ(httpPost(port, "/api/v1/calculation/defaultValues", hostile).status, 400);
+    EXPECT_EQ(get("sensors").status, 200) << probelinkd->output();
 }
 
 TEST_F(ProbelinkdHttp, LiveDataSettingsAndCalibrationsOfASimulatedSensor) {

@@ -110,7 +110,7 @@ TEST_F(AnalogBoardE2e, ProbelinkdBringsUpTheBoardAndNoticesItsLoss) {
     startWithAnalogBoard("serial=12:345");
     probelinkd = std::make_unique<ChildProcess>(
         KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
-        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}});
+        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}, {"KORVANE_PROBELINKD_HTTP_PORT", "0"}});
     auto& p = *probelinkd;
     ASSERT_TRUE(p.waitFor("Analog board initialized successfully. SW Version: 1.4.12, Serial Number: 12345", 5s))
         << p.output();
@@ -127,7 +127,7 @@ TEST_F(AnalogBoardE2e, ProbelinkdEndsWhenTheBoardIsNotThere) {
     startWithAnalogBoard("deviceType=1202");
     probelinkd = std::make_unique<ChildProcess>(
         KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
-        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}});
+        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}, {"KORVANE_PROBELINKD_HTTP_PORT", "0"}});
     EXPECT_EQ(probelinkd->waitExit(5s), 1) << probelinkd->output();
     EXPECT_NE(probelinkd->output().find("Failed to setup analog board: " + analog), std::string::npos)
         << probelinkd->output();

@@ -56,6 +56,8 @@ namespace {
 bool writeCurrent(FakeSensor* s, const std::vector<uint8_t>& record) {
     if (!s) return false;
     s->history.insert(s->history.begin(), record);
+    // A sensor keeps its newest ten.
+    if (s->history.size() > 10) s->history.resize(10);
     ++s->calibrationWrites;
     return true;
 }

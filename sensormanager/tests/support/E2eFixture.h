@@ -51,6 +51,8 @@ protected:
         env.emplace("KORVANE_SIM_CONTROL", dir + "/ctl");
         env.emplace("KORVANE_SERIAL_BY_PATH", dir + "/by-path");
         env.emplace("VEX_TRACE_COMM", "1");
+        // A free port of its own, unless the test names one: cases run side by side.
+        env.emplace("KORVANE_PROBELINKD_HTTP_PORT", "0");
         probelinkd = std::make_unique<ChildProcess>(KORVANE_PROBELINKD_PATH, arguments, env);
     }
 

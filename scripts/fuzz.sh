@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of fuzz/ with clang's libFuzzer and AddressSanitizer into build-fuzz/
+# (or $KORVANE_FUZZ_BUILD_DIR) and fuzzes each for KORVANE_FUZZ_SECONDS (default 60) over its
+# seed corpus fuzz/corpus/<target>/; extra arguments go to every libFuzzer run.
+# An input that crashes a target is left in build-fuzz/findings/<target>/: fix the fault and put
+# the input into fuzz/corpus/<target>/, where the test suite replays it from then on.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${KORVANE_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
+SECONDS_EACH=${KORVANE_FUZZ_SECONDS:-60}
+bash "$ROOT/scripts/install-deps.sh"
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
+# RapidJSON 1.1 adds offsets to the null pointer of its empty parse stack: harmless, but the
+# pointer-overflow check would stop every run at once.
+SANITIZE="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=pointer-overflow"
+SANITIZE+=" -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+
+# One target per seed corpus folder.
+targets=()
+for corpus in "$ROOT"/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+cmake --build "$BUILD" -j"${KORVANE_JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzz}"
+
+status=0
+for target in "${targets[@]}"; do
+  work="$BUILD/corpus/$target"
+  findings="$BUILD/findings/$target"
+  mkdir -p "$work" "$findings"
+  echo "fuzz: $target for ${SECONDS_EACH} s"
+  if ! "$BUILD/fuzz/${target}_fuzz" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$@" "$work" "$ROOT/fuzz/corpus/$target"; then
+    echo "fuzz: $target FAILED, input in $findings/"
+    status=1
+  fi
+done
+exit $status
