@@ -34,6 +34,8 @@ public slots:
             QDir().mkpath(artifacts);
         }
         engine->rootContext()->setContextProperty("_artifactsDir", artifacts);
+        engine->rootContext()->setContextProperty(
+            "_coreComponents", QDir(QStringLiteral(":/core/components")).entryList({QStringLiteral("*.qml")}));
     }
 
 private:
