@@ -24,7 +24,8 @@ bool SystemdServiceHandler::runSystemctl(const QString& verb, QString* output) c
         return false;
     }
     if (output) {
-        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        const QByteArray printed = process.readAllStandardOutput();
+        *output = QString::fromUtf8(printed.left(printed.indexOf('\0'))).trimmed();
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

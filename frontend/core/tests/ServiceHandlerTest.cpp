@@ -9,7 +9,7 @@
 using korvane::SystemdServiceHandler;
 using korvane::utils::ProgramTable;
 
-// A stand-in for sudo: records its arguments, answers is-active with $ANSWER and exits with $CODE.
+// A stand-in for sudo: records its argument count and arguments, answers is-active with $ANSWER and exits with $CODE.
 class ServiceHandlerTest : public QObject {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ private slots:
         QFile script(dir.filePath("sudo"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n"
-                     "echo \"$@\" >> \"$(dirname \"$0\")/calls\"\n"
+                     "echo \"$# $@\" >> \"$(dirname \"$0\")/calls\"\n"
                      "[ \"$2\" = is-active ] && cat \"$(dirname \"$0\")/answer\"\n"
                      "exit $(cat \"$(dirname \"$0\")/code\")\n");
         script.close();
@@ -36,12 +36,16 @@ private slots:
         QVERIFY(handler.resetFailed());
         answer("", 5);
         QVERIFY(!handler.start());
-        QCOMPARE(calls(), (QStringList{"systemctl start korvane-factoryrest", "systemctl stop korvane-factoryrest",
-                                       "systemctl reset-failed korvane-factoryrest",
-                                       "systemctl start korvane-factoryrest"}));
+        QCOMPARE(calls(), (QStringList{"3 systemctl start korvane-factoryrest", "3 systemctl stop korvane-factoryrest",
+                                       "3 systemctl reset-failed korvane-factoryrest",
+                                       "3 systemctl start korvane-factoryrest"}));
         QCOMPARE(handler.getServiceName(), QString("korvane-factoryrest"));
         QCOMPARE(handler.getReadyTimeoutMs(), 5000);
         QVERIFY(handler.isCritical());
+
+        SystemdServiceHandler spaced("a unit; rm -rf x", false, 0, 5000, false);
+        QVERIFY(spaced.start());
+        QCOMPARE(calls().last(), QString("3 systemctl start a unit; rm -rf x"));
     }
 
     void status_data() {

@@ -14,20 +14,20 @@ if(NOT EXISTS ${chart_archive})
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${chart_archive} WORKING_DIRECTORY ${chart_dir})
 endif()
 set(chart_view ${CMAKE_CURRENT_LIST_DIR})
-file(READ ${chart_view}/ChartModule.prelude.js prelude)
+file(READ ${chart_view}/ChartScript.prelude.js prelude)
 file(READ ${chart_dir}/package/dist/Chart.js library)
-file(READ ${chart_view}/ChartModule.epilogue.js epilogue)
-file(CONFIGURE OUTPUT ${chart_dir}/ChartModule.js CONTENT "${prelude}${library}${epilogue}" @ONLY)
+file(READ ${chart_view}/ChartScript.epilogue.js epilogue)
+file(CONFIGURE OUTPUT ${chart_dir}/Chart.js CONTENT "${prelude}${library}${epilogue}" @ONLY)
 file(COPY_FILE ${chart_dir}/package/LICENSE.md ${chart_dir}/LICENSE.md ONLY_IF_DIFFERENT)
 file(CONFIGURE OUTPUT ${chart_dir}/chart.qrc CONTENT [=[<!DOCTYPE RCC>
 <RCC version="1.0">
   <qresource prefix="/core/components/ChartView">
     <file alias="Chart.qml">@chart_view@/Chart.qml</file>
-    <file alias="ChartModule.js">ChartModule.js</file>
+    <file alias="Chart.js">Chart.js</file>
     <file alias="LICENSE.md">LICENSE.md</file>
   </qresource>
 </RCC>
 ]=] @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${chart_view}/ChartModule.prelude.js ${chart_view}/ChartModule.epilogue.js)
+             ${chart_view}/ChartScript.prelude.js ${chart_view}/ChartScript.epilogue.js)
 korvane_ui_resources(TREE core QRC ${chart_dir}/chart.qrc)

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "ChartModule.js" as ChartModule
+import "Chart.js" as ChartScript
 
 // A Chart.js 2.9.3 chart on a QML canvas. The chart draws without animation and is drawn again
 // at every paint; with interactive false touches never reach it.
@@ -40,7 +40,7 @@ Canvas {
     onPaint: {
         const context = getContext("2d")
         if (!chart) {
-            chart = new ChartModule.Chart(context, {
+            chart = new ChartScript.Chart(context, {
                 type: chartType,
                 data: chartData,
                 options: fullOptions(),
