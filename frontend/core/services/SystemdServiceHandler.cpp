@@ -24,8 +24,12 @@ bool SystemdServiceHandler::runSystemctl(const QString& verb, QString* output) c
         return false;
     }
     if (output) {
-        const QByteArray printed = process.readAllStandardOutput();
-        *output = QString::fromUtf8(printed.left(printed.indexOf('\0'))).trimmed();
+        QByteArray printed = process.readAllStandardOutput();
+        const int nul = printed.indexOf('\0');
+        if (nul >= 0) {
+            printed.truncate(nul);
+        }
+        *output = QString::fromUtf8(printed).trimmed();
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

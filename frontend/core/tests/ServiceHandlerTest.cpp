@@ -43,6 +43,7 @@ private slots:
         QCOMPARE(handler.getReadyTimeoutMs(), 5000);
         QVERIFY(handler.isCritical());
 
+        answer("", 0);
         SystemdServiceHandler spaced("a unit; rm -rf x", false, 0, 5000, false);
         QVERIFY(spaced.start());
         QCOMPARE(calls().last(), QString("3 systemctl start a unit; rm -rf x"));
