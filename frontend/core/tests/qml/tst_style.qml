@@ -20,6 +20,23 @@ Item {
             compare(AppStyle.debounceTimeout, 100)
         }
 
+        // Every icon path of the style is a picture of the core tree.
+        function test_iconsExist() {
+            const paths = [AppStyle.pxrTriangleBlackImage, AppStyle.pxrTriangleRedImage,
+                           AppStyle.hamburgerButton.enabledImage, AppStyle.autoReadButton.stopImage,
+                           AppStyle.slider.brightnessBig]
+            for (const key in AppStyle.iconPath) {
+                if (key.startsWith("icon"))
+                    paths.push(AppStyle.iconPath[key])
+            }
+            verify(paths.length >= 48, "paths: " + paths.length)
+            for (let i = 0; i < paths.length; ++i) {
+                const image = Qt.createQmlObject("import QtQuick 2.15; Image { source: \"" + paths[i] + "\" }", this)
+                verify(image.status === Image.Ready, "status " + image.status + " of " + paths[i])
+                image.destroy()
+            }
+        }
+
         // A password field takes a 57th character, and its validator then reports "Too long".
         function test_passwordLimitIsOneAboveTheLongest() {
             const validator = Qt.createQmlObject("import QtCustom 1.0; EmptyTextFieldValidator { maxLength: "
