@@ -26,7 +26,7 @@ Item {
                            AppStyle.hamburgerButton.enabledImage, AppStyle.autoReadButton.stopImage,
                            AppStyle.slider.brightnessBig]
             for (const key in AppStyle.iconPath) {
-                if (key.startsWith("icon"))
+                if (key.startsWith("icon") && typeof AppStyle.iconPath[key] === "string")
                     paths.push(AppStyle.iconPath[key])
             }
             verify(paths.length >= 48, "paths: " + paths.length)
