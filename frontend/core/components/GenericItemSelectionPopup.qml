@@ -15,6 +15,7 @@ Popup {
     property int selectedItemIndex: -1
     property var fnGetterForToListRoleFromModel: function(modelData) { return modelData }
     property alias listView: list
+    property alias applyButton: customApply
 
     signal applyClicked()
     signal cancelClicked()
@@ -95,6 +96,7 @@ Popup {
             anchors.right: parent.right
             spacing: 20
             GenericSubViewFooterHighlightableButton {
+                id: customApply
                 objectName: "customBtnApply"
                 visible: !root.defaultSelectionMode
                 isHighLighted: true
