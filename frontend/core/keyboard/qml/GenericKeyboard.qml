@@ -65,6 +65,9 @@ Item {
     }
 
     onTextUpdate: {
+        // The key click, where the application has a sound player.
+        if (typeof _productSoundPlayer !== "undefined" && _productSoundPlayer)
+            _productSoundPlayer.keyPressed()
         if (keyValue === shiftKey) {
             shiftKeyPressed()
             virtualKeyboardKeyPressed(keyValue)

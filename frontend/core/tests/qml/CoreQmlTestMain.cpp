@@ -13,6 +13,24 @@
 #include <QTranslator>
 #include <QtQuickTest>
 
+// Stands in for the product's sound player: counts the key clicks.
+class KeyClickCounter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int clicks MEMBER clicks NOTIFY clicksChanged)
+
+public:
+    Q_INVOKABLE void keyPressed() {
+        ++clicks;
+        emit clicksChanged();
+    }
+
+signals:
+    void clicksChanged();
+
+private:
+    int clicks = 0;
+};
+
 class CoreQmlSetup : public QObject {
     Q_OBJECT
 
@@ -29,6 +47,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->rootContext()->setContextProperty("_qmlLog", QmlLogger::instance());
+        engine->rootContext()->setContextProperty("_productSoundPlayer", &keyClicks);
         const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
         if (!artifacts.isEmpty()) {
             QDir().mkpath(artifacts);
@@ -44,6 +63,7 @@ private:
     KeyEmitterController keyEmitter;
     SelectionController selection;
     QTranslator english;
+    KeyClickCounter keyClicks;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_core_qmltest, CoreQmlSetup)

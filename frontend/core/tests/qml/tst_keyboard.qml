@@ -169,6 +169,14 @@ Item {
             popup.hasValidationError = false
         }
 
+        function test_keyClickSound() {
+            const before = _productSoundPlayer.clicks
+            open("")
+            touch(22)
+            touch(33)
+            compare(_productSoundPlayer.clicks, before + 2)
+        }
+
         function test_numericPad() {
             popup.openTextEdit(field, "Title", "Subtitle", "", "", null, "", false, true)
             tryCompare(popup, "visible", true)
