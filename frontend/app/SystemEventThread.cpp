@@ -22,7 +22,9 @@ SystemEventThread::SystemEventThread(QCoreApplication& application, QObject* lis
     registerSystemEventNotificationQtWrapper();
     if (listener) {
         listener->moveToThread(listenerThread);
-        QObject::connect(listenerThread, SIGNAL(started()), listener, SLOT(startListening()));
+        // Queued, so that the stream runs from the thread's event loop: a thread can be terminated
+        // only there, not inside the emission of started.
+        QObject::connect(listenerThread, SIGNAL(started()), listener, SLOT(startListening()), Qt::QueuedConnection);
     }
 }
 
