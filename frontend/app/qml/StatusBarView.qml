@@ -260,7 +260,13 @@ Rectangle {
             iconPath: AppStyle.iconPath.iconManual
             onClicked: {
                 if (root.topPageType() === "ProductManualViewer") {
-                    baseStackView.pop()
+                    // A stack never pops its last page: the manual alone is cleared away.
+                    if (baseStackView.depth > 1) {
+                        baseStackView.pop()
+                    } else {
+                        baseStackView.clear()
+                        baseStackViewPopup.close()
+                    }
                 } else {
                     baseStackViewPopup.open()
                     baseStackView.push("qrc:/core/features/product_manual/qml/ProductManualViewer.qml")

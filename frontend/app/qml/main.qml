@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
+import QtQml 2.15
 import Korvane.Core 1.0
 import QtCustom 1.0
 import korvane.standard.style 1.0
@@ -32,6 +33,7 @@ ApplicationWindow {
         property: "visibility"
         value: _freeMeas ? _freeMeas.visibiltyMode : Window.Windowed
         when: _freeMeas !== null
+        restoreMode: Binding.RestoreBindingOrValue
     }
 
     readonly property color blackScreenGuardColor: "#FF000000"

@@ -100,9 +100,9 @@ private:
 
         if (checkScreen) {
             const QRect grid(404, 47, 545, 485);
-            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("home"), grid) > 2000, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-home"), grid) > 2000, 10000);
             QProcess::execute("xdotool", {"mousemove", "471", "114", "click", "1"});
-            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("system-drawer"), grid) < 200, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-system-drawer"), grid) < 200, 10000);
         }
 
         ::kill(static_cast<pid_t>(panelui->processId()), SIGTERM);
