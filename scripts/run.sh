@@ -9,7 +9,8 @@ BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgov-sim korvane-ledgerd
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgov-sim korvane-ledgerd \
+  korvane-panelui
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -62,9 +63,9 @@ listening() {  # listening PID: the TCP addresses the process listens on
   ss -Hltnp 2>/dev/null | awk -v pid="pid=$1," 'index($0, pid) { a = a (a ? ", " : "") $4 } END { print a }'
 }
 
-ledgerd_ready() {  # the backend holds its ready lock once its start is done
+lock_held() {  # lock_held NAME: a service holds its "-ready" lock once its start is done
   local status=0
-  flock -n -E 99 /tmp/korvane-ledgerd-ready.mutex true 2>/dev/null || status=$?
+  flock -n -E 99 "/tmp/$1-ready.mutex" true 2>/dev/null || status=$?
   [ "$status" -eq 99 ]
 }
 
@@ -96,8 +97,16 @@ wait_ready korvane-sysgov-sim grep -q '^korvane-sysgov-sim listening' "$RUN_DIR/
 
 export KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
 start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
-wait_ready korvane-ledgerd ledgerd_ready
+wait_ready korvane-ledgerd lock_held korvane-ledgerd
 LEDGERD_ADDRESS=$(listening "${PIDS[-1]}")
+
+# The touch interface, last: a window when there is a display, else drawn offscreen. It runs in
+# its own directory, where its English catalogue lies. (The master service that will start it as a
+# unit does not exist yet.)
+PANELUI_DIR="$BUILD/frontend/app"
+if [ -n "${DISPLAY:-}" ]; then PANELUI_PLATFORM=xcb; else PANELUI_PLATFORM=offscreen; fi
+start korvane-panelui env -C "$PANELUI_DIR" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software ./korvane-panelui
+wait_ready korvane-panelui lock_held korvane-panelui
 
 echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
@@ -105,6 +114,7 @@ echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, l
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 echo "korvane-sysgov-sim: gRPC on 127.0.0.1:50061, calls recorded in $RUN_DIR/sysgov-calls.jsonl"
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $RUN_DIR/korvane-panelui.out"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."
 while true; do
