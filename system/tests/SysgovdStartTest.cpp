@@ -1,0 +1,158 @@
+// korvane-sysgovd as a real process on a temporary root prefix with the platform stand-ins:
+// it serves its services with reflection on loopback, a second instance and a busy port are
+// refused, SIGTERM ends it with 0 also while a notification stream is open.
+#include "ReflectionClient.h"
+#include "serviceinit/NamedMutex.h"
+
+#include "korvane_core_system_notification.grpc.pb.h"
+#include "korvane_core_system_version.grpc.pb.h"
+
+#include <Poco/File.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Pipe.h>
+#include <Poco/PipeStream.h>
+#include <Poco/Process.h>
+#include <Poco/TemporaryFile.h>
+
+#include <grpcpp/grpcpp.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <thread>
+
+namespace {
+
+constexpr const char* READY_LOCK = "korvane-sysgovd-ready";
+
+// A running korvane-sysgovd with its console output collected.
+struct Sysgovd {
+    Poco::ProcessHandle handle;
+    std::thread reader;
+    std::mutex mutex;
+    std::string output;
+    std::optional<int> exitCode;
+
+    Sysgovd(Poco::ProcessHandle h, Poco::Pipe errors) : handle(std::move(h)) {
+        reader = std::thread([this, errors]() mutable {
+            Poco::PipeInputStream stream(errors);
+            for (std::string line; std::getline(stream, line);) {
+                std::lock_guard<std::mutex> lock(mutex);
+                output += line + "\n";
+            }
+        });
+    }
+    ~Sysgovd() {
+        if (running()) ::kill(handle.id(), SIGKILL);
+        if (reader.joinable()) reader.join();
+    }
+    bool running() {
+        if (!exitCode) {
+            const int code = handle.tryWait();
+            if (code != -1) exitCode = code;
+        }
+        return !exitCode;
+    }
+    std::string text() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return output;
+    }
+    int wait() {
+        if (!exitCode) exitCode = handle.wait();
+        if (reader.joinable()) reader.join();
+        return *exitCode;
+    }
+    int reportedPort() {
+        std::smatch match;
+        const std::string all = text();
+        static const std::regex LINE("is listening on: localhost:([0-9]+)");
+        return std::regex_search(all, match, LINE) ? std::stoi(match[1]) : 0;
+    }
+};
+
+class SysgovdStart : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ::setenv("GRPC_CLIENT_CHANNEL_BACKUP_POLL_INTERVAL_MS", "100", 1); }
+    void SetUp() override {
+        ASSERT_FALSE(korvane::serviceinit::isNamedLockHeld("korvane-sysgovd-launch")) << "a korvane-sysgovd is running";
+        Poco::File(root + "/home").createDirectories();
+        Poco::File(root + "/state").createDirectories();
+    }
+    void TearDown() override { Poco::File(root).remove(true); }
+
+    std::unique_ptr<Sysgovd> start(const std::string& port = "0") {
+        Poco::Process::Env env{{"HOME", root + "/home"},
+                               {"KORVANE_ROOT", root},
+                               {"KORVANE_PROGRAM_DIR", KORVANE_PLATFORM_BIN},
+                               {"KORVANE_PLATFORM_STATE", root + "/state"},
+                               {"KORVANE_SYSGOVD_GRPC_PORT", port}};
+        Poco::Pipe errors;
+        Poco::ProcessHandle handle = Poco::Process::launch(KORVANE_SYSGOVD_PATH, {}, root, nullptr, nullptr, &errors, env);
+        return std::make_unique<Sysgovd>(std::move(handle), errors);
+    }
+    static bool waitUntilReady(Sysgovd& service) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (korvane::serviceinit::isNamedLockHeld(READY_LOCK)) return true;
+            if (!service.running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    static std::shared_ptr<grpc::Channel> channelTo(int port) {
+        return grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
+    }
+
+    std::string root = Poco::TemporaryFile::tempName();
+};
+
+}  // namespace
+
+TEST_F(SysgovdStart, ServesWithReflectionAndRefusesASecondInstance) {
+    auto service = start();
+    ASSERT_TRUE(waitUntilReady(*service)) << service->text();
+    const int port = service->reportedPort();
+    ASSERT_GT(port, 0);
+    auto names = listServicesByReflection(channelTo(port));
+    std::sort(names.begin(), names.end());
+    for (const std::string expected : {"grpc.korvane.system.SystemBase",
+                                       "grpc.korvane.systemservice.notification.SystemServiceNotification"}) {
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), expected)) << expected;
+    }
+    grpc::ClientContext context;
+    proto::korvane::system::VersionInfo version;
+    ASSERT_TRUE(grpc::korvane::system::SystemBase::NewStub(channelTo(port))->GetVersion(&context, {}, &version).ok());
+    EXPECT_EQ(version.version(), "0.0.2");
+
+    auto second = start();
+    EXPECT_EQ(second->wait(), 75);
+    EXPECT_TRUE(service->running());
+    ::kill(service->handle.id(), SIGTERM);
+    EXPECT_EQ(service->wait(), 0);
+    EXPECT_NE(service->text().find("Shutting down korvane-sysgovd..."), std::string::npos);
+}
+
+TEST_F(SysgovdStart, BusyPortEndsTheStartWithOneAndNoReadyLock) {
+    Poco::Net::ServerSocket busy(Poco::Net::SocketAddress("127.0.0.1", 0));
+    auto service = start(std::to_string(busy.address().port()));
+    EXPECT_EQ(service->wait(), 1);
+    EXPECT_FALSE(korvane::serviceinit::isNamedLockHeld(READY_LOCK));
+    EXPECT_NE(service->text().find("cannot listen on"), std::string::npos);
+}
+
+TEST_F(SysgovdStart, TerminationWithAnOpenStreamEndsWithZero) {
+    auto service = start();
+    ASSERT_TRUE(waitUntilReady(*service)) << service->text();
+    auto stub = grpc::korvane::systemservice::notification::SystemServiceNotification::NewStub(
+        channelTo(service->reportedPort()));
+    grpc::ClientContext context;
+    auto reader = stub->SystemEventNotificationStream(&context, {});
+    reader->WaitForInitialMetadata();
+    ::kill(service->handle.id(), SIGTERM);
+    proto::korvane::ds::systemservice::SystemEventNotification event;
+    EXPECT_FALSE(reader->Read(&event));  // the stream ends with the server
+    EXPECT_EQ(service->wait(), 0);
+    EXPECT_NE(service->text().find("Unregistered notification callback, id=1"), std::string::npos);
+}
