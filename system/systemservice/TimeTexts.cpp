@@ -1,9 +1,8 @@
 #include "TimeTexts.h"
 
-#include "utils/NetworkAddress.h"
+#include "common/HostName.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <vector>
 
@@ -21,14 +20,7 @@ std::vector<std::string> splitAt(const std::string& text, const std::string& sep
 }
 }  // namespace
 
-bool isTimeServerName(const std::string& text) {
-    const QString name = QString::fromStdString(text);
-    static const QRegularExpression dottedNumbers(QStringLiteral("^[0-9.]+$"));
-    if (dottedNumbers.match(name).hasMatch()) return utils::isValidIpAddress(name);
-    static const QRegularExpression hostName(QStringLiteral(
-        "^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
-    return hostName.match(name).hasMatch();
-}
+bool isTimeServerName(const std::string& text) { return system::isHostNameOrIpv4(text); }
 
 bool isUtcTimeText(const std::string& text) {
     static const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
