@@ -31,7 +31,8 @@ bool isShareId(const std::string& name) {
     return std::regex_match(name, uuid);
 }
 
-bool PrepareCredentialDirectory(const std::string& directory, std::string& reason) {
+bool PrepareCredentialDirectory(const std::string& path, std::string& reason) {
+    const std::string directory = path.substr(0, path.find_last_not_of('/') + 1);  // lstat sees a link only so
     std::error_code error;
     fs::create_directories(directory, error);
     struct stat status {};
