@@ -32,6 +32,10 @@ public:
 
     unsigned requestsSeen() const { return requests; }
 
+    // Control "sensor <slot> <settings>": changes the reading course of the wired sensor in
+    // slot 1 or 2 from now on; "ok" or "error: ..." with a line end.
+    std::string setSensorCourse(int slotNumber, const std::string& settings, double now);
+
 private:
     struct Slot {
         std::optional<SensorSpec> sensor;

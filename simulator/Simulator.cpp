@@ -128,6 +128,7 @@ void Simulator::serveChannel(Channel& channel) {
 
 std::string Simulator::controlCommand(const std::string& line) {
     if (line.rfind("analog ", 0) == 0) return analog ? analog->control(line.substr(7)) : "error: no analog board\n";
+    if (line.rfind("sensor ", 0) == 0) return sensorControl(line.substr(7));
     if (line.rfind("bulp ", 0) == 0) return bulp ? bulp->control(line.substr(5)) : "error: no power board\n";
     for (auto& channel : channels) {
         const std::string prefix = std::string("adapter ") + channel.adapter->letter() + " ";

@@ -44,6 +44,8 @@ private:
     };
 
     double now() const;
+    // "sensor <adapter letter><slot> <settings>", as in scenarios.
+    std::string sensorControl(const std::string& arguments);
     void serveChannel(Channel& channel);
     void serveControl();
     std::string controlCommand(const std::string& line);

@@ -5,6 +5,7 @@
 #include "serviceinit/NamedMutex.h"
 
 #include "korvane_core_system_notification.grpc.pb.h"
+#include "korvane_core_system_service.grpc.pb.h"
 #include "korvane_core_system_version.grpc.pb.h"
 
 #include <Poco/File.h>
@@ -117,10 +118,15 @@ TEST_F(SysgovdStart, ServesWithReflectionAndRefusesASecondInstance) {
     ASSERT_GT(port, 0);
     auto names = listServicesByReflection(channelTo(port));
     std::sort(names.begin(), names.end());
-    for (const std::string expected : {"grpc.korvane.system.SystemBase",
-                                       "grpc.korvane.systemservice.notification.SystemServiceNotification"}) {
-        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), expected)) << expected;
-    }
+    EXPECT_EQ(names, (std::vector<std::string>{"grpc.korvane.system.SystemBase",
+                                               "grpc.korvane.system.ns.kovrane_system_ns",
+                                               "grpc.korvane.systemservice.SystemServiceManagement",
+                                               "grpc.korvane.systemservice.kb.SystemServiceKeyboard",
+                                               "grpc.korvane.systemservice.lcd.SystemServiceLcd",
+                                               "grpc.korvane.systemservice.network.SystemServiceNetwork",
+                                               "grpc.korvane.systemservice.notification.SystemServiceNotification",
+                                               "grpc.korvane.systemservice.power.SystemServicePower",
+                                               "grpc.reflection.v1alpha.ServerReflection"}));
     grpc::ClientContext context;
     proto::korvane::system::VersionInfo version;
     ASSERT_TRUE(grpc::korvane::system::SystemBase::NewStub(channelTo(port))->GetVersion(&context, {}, &version).ok());
@@ -155,4 +161,40 @@ TEST_F(SysgovdStart, TerminationWithAnOpenStreamEndsWithZero) {
     EXPECT_FALSE(reader->Read(&event));  // the stream ends with the server
     EXPECT_EQ(service->wait(), 0);
     EXPECT_NE(service->text().find("Unregistered notification callback, id=1"), std::string::npos);
+}
+
+TEST_F(SysgovdStart, SecretsRoundTripOverGrpcAndNoSecretReachesAnyLog) {
+    auto service = start();
+    ASSERT_TRUE(waitUntilReady(*service)) << service->text();
+    auto stub = grpc::korvane::systemservice::SystemServiceManagement::NewStub(channelTo(service->reportedPort()));
+    const std::string secret = "cGxhaW4tYXBpLXNlY3JldC0wODE1";  // "plain-api-secret-0815"
+    proto::korvane::ds::common::GenericStrDataRequest request;
+    request.set_data(secret);
+    proto::korvane::ds::common::GenericStrDataResponse encrypted;
+    grpc::ClientContext encryptContext;
+    ASSERT_TRUE(stub->EncryptSecret(&encryptContext, request, &encrypted).ok());
+    ASSERT_TRUE(encrypted.status().successfull()) << encrypted.status().error().text();
+    request.set_data(encrypted.data());
+    proto::korvane::ds::common::GenericStrDataResponse decrypted;
+    grpc::ClientContext decryptContext;
+    ASSERT_TRUE(stub->DecryptSecret(&decryptContext, request, &decrypted).ok());
+    EXPECT_EQ(decrypted.data(), secret);
+
+    proto::korvane::ds::systemservice::DataTimeUTC hostile;
+    hostile.set_timeutc("--help");
+    proto::korvane::ds::status::RequestStatus refused;
+    grpc::ClientContext setContext;
+    ASSERT_TRUE(stub->SetDateTimeUTC(&setContext, hostile, &refused).ok());
+    EXPECT_EQ(refused.error().text(), "Error: SetDateTimeUTC failed invalid time");
+
+    ::kill(service->handle.id(), SIGTERM);
+    EXPECT_EQ(service->wait(), 0);
+    const std::string console = service->text();
+    EXPECT_NE(console.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
+    EXPECT_NE(console.find("SystemServiceManagementServiceImpl::SetDateTimeUTC response: "), std::string::npos);
+    EXPECT_EQ(console.find("EncryptSecret"), std::string::npos);
+    EXPECT_EQ(console.find("DecryptSecret"), std::string::npos);
+    EXPECT_EQ(console.find(secret), std::string::npos);
+    EXPECT_EQ(console.find("plain-api-secret"), std::string::npos);
+    EXPECT_EQ(console.find(encrypted.data()), std::string::npos);
 }

@@ -1,0 +1,50 @@
+#include "app/LedgerdSensorMiddleware.h"
+
+#include "grpcserver/GrpcHost.h"
+#include "logging/Logger.h"
+#include "sensors/SensorBackendModule.h"
+#include "utils/AppPaths.h"
+
+#include <Poco/ThreadPool.h>
+
+namespace korvane::ledgerd {
+namespace {
+constexpr int kPollingThreads = 256;
+
+// No expected sensor schema version and no measurement results until their layers exist.
+sensor::SensorBackendConfig middlewareConfig() {
+    sensor::SensorBackendConfig config;
+    config.enabledSensorTypes = {1, 2, 3, 4, 5, 6};
+    return config;
+}
+}  // namespace
+
+LedgerdSensorMiddleware::LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> h) : host(std::move(h)) {}
+
+LedgerdSensorMiddleware::~LedgerdSensorMiddleware() = default;
+
+bool LedgerdSensorMiddleware::initialize() {
+    try {
+        module = std::make_unique<sensor::SensorBackendModule>(middlewareConfig(),
+                                                               AppPaths::getAppConfigDirectory().toStdString());
+    } catch (const sensor::SensorBackendStartupError& e) {
+        logging::logError() << "Sensor middleware startup failed: " << e.what();
+        return false;
+    }
+    logging::logInformation() << "Sensor middleware initialized";
+    module->registerServices(*host);
+    return true;
+}
+
+void LedgerdSensorMiddleware::uninitialize() { module.reset(); }
+
+void LedgerdSensorMiddleware::startPolling() {
+    Poco::ThreadPool::defaultPool().addCapacity(kPollingThreads);
+    module->startPolling();
+}
+
+void LedgerdSensorMiddleware::stopPolling() {
+    if (module) module->stopPolling();
+}
+
+}  // namespace korvane::ledgerd

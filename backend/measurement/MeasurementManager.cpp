@@ -1,0 +1,293 @@
+#include "measurement/MeasurementManager.h"
+
+#include "measurement/MeasurementExecutorFactory.h"
+
+#include "logging/Logger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace korvane::measurement {
+namespace {
+
+using logging::logError;
+using logging::logInformation;
+using logging::logTrace;
+
+const std::string kDegreesCelsius = "\u00b0C";
+
+double modeValue(const vex::dto::LiveDataDto& live, const std::string& parameter, const std::string& mode,
+                 const std::string& unit) {
+    const double value = vex::findModeValue(live, parameter, mode, unit);
+    return std::isnan(value) ? std::numeric_limits<double>::signaling_NaN() : value;
+}
+
+// The unit an AutoRead of this type is started with, and its main value (parameter, mode, unit).
+std::string autoReadUnit(const vex::dto::LiveDataDto* live, int typeCode) {
+    switch (typeCode) {
+        case 1: return "mV";
+        case 2: return "mbar";
+        case 3: return "\u00b5S";
+        case 4: return "mV";
+        case 5: return live ? live->measurementMode : std::string();
+        case 6: return "mbar";
+        default: return {};
+    }
+}
+
+MeasValue autoReadSample(const vex::dto::LiveDataDto& live, int typeCode) {
+    double value = std::numeric_limits<double>::signaling_NaN();
+    switch (typeCode) {
+        case 1: value = modeValue(live, "pH", "Voltage", "mV"); break;
+        case 2: value = modeValue(live, "DissolvedOxygen", "PartialPressure", "mbar"); break;
+        case 3: value = modeValue(live, "Conductivity", "Conductance", "\u00b5S"); break;
+        case 4: value = modeValue(live, "ORP", "ORP", "mV"); break;
+        case 5: value = modeValue(live, "Turbidity", live.measurementMode, live.measurementMode); break;
+        default: break;
+    }
+    double temperature = modeValue(live, "Temperature", "Temperature", kDegreesCelsius);
+    if (std::isnan(temperature)) temperature = modeValue(live, "auxiliaryTemperature", "Temperature", kDegreesCelsius);
+    return {value, temperature};
+}
+
+}  // namespace
+
+MeasurementManager::MeasurementManager(std::shared_ptr<vex::VexSensorManager> manager, const std::string& configDirectory)
+    : addressFile(configDirectory), sensorManager(std::move(manager)) {
+    const auto stored = addressFile.load();
+    if (stored && isValidSensorManagerAddress(*stored)) {
+        sensorManagerAddress = *stored;
+    } else {
+        if (stored) logError() << "Stored sensor manager address is not host:port: " << *stored;
+        logError() << "Measurement Manager: Error while fetchting persisted sensor manager address.";
+    }
+    if (!pointClientAt(sensorManagerAddress)) sensorManagerAddress = kDefaultSensorManagerAddress;
+    logInformation() << "Measurement Manager: Sensor Manager Ip address : " << sensorManagerAddress;
+    sensorManager->SetSensorUpdatedCallback([this](const vex::SensorPtr& sensor) { onSensorUpdated(sensor); });
+    startEventDetection();
+}
+
+MeasurementManager::~MeasurementManager() {
+    sensorManager->SetSensorUpdatedCallback({});
+    stop();
+}
+
+void MeasurementManager::setSupportedSensorTypes(std::set<int> types) {
+    std::lock_guard lock(stateMutex);
+    supportedTypes = std::move(types);
+}
+
+void MeasurementManager::setCalibrationSummaryProvider(CalibrationSummaryProvider provider) {
+    std::lock_guard lock(stateMutex);
+    calibrationSummaryProvider = std::move(provider);
+}
+
+void MeasurementManager::setSensorDiscoveryActive(bool active) {
+    std::lock_guard lock(discoveryMutex);
+    if (active) {
+        sensorManager->StartUpdatingSensorlist();
+    } else {
+        sensorManager->StopUpdatingSensorlist();
+        sensorManager->ClearSensorList();
+    }
+    discoveryActive = active;
+    discoveryPaused = !active;
+    triggerEventDetection();
+    logInformation() << "Sensor discovery " << (active ? "active" : "paused");
+}
+
+void MeasurementManager::stop() {
+    stopEventDetection();
+    broadcaster.closeAll();
+}
+
+bool MeasurementManager::pointClientAt(const std::string& address) {
+    try {
+        sensorManager->GetApiClient()->SetBaseUrl("http://" + address);
+        return true;
+    } catch (const std::exception&) {
+        logError() << "Measurement Manager: Error while setting ip address manager (VexSensorManager).";
+        return false;
+    }
+}
+
+void MeasurementManager::getSensorManagerIpAddress(smpb::SensorManagerIpAddressGetResponse& response) {
+    std::lock_guard lock(apiMutex);
+    response.set_ip_address(sensorManagerAddress);
+    response.mutable_status()->set_successfull(true);
+}
+
+void MeasurementManager::setSensorManagerIpAddress(const smpb::SensorManagerIpAddressSetRequest& request,
+                                                   RequestStatus& response) {
+    std::lock_guard lock(apiMutex);
+    const std::string& address = request.ip_address();
+    // Only host:port that the client accepts changes the address, the file and the client.
+    if (!isValidSensorManagerAddress(address) || !pointClientAt(address)) {
+        logError() << "Sensor manager address refused (expected host:port)";
+        response.set_successfull(false);
+        return;
+    }
+    sensorManagerAddress = address;
+    response.set_successfull(true);
+    if (!addressFile.persist(address)) logging::logWarning() << "Persisting Sensor Manager ip address failed.";
+}
+
+void MeasurementManager::scanForWirelessSensors(wlpb::ScanWirelessSensorsResponse& response) {
+    std::lock_guard lock(apiMutex);
+    sensorManager->DoWirelessScan(response);
+}
+
+void MeasurementManager::getAvailableWirelessSensors(wlpb::AvailableWirelessSensorsResponse& response) {
+    std::lock_guard lock(apiMutex);
+    sensorManager->GetWirelessSensors(response);
+}
+
+void MeasurementManager::wirelessSensorConnect(const wlpb::WirelessSensorsConnectionRequest& request,
+                                               wlpb::WirelessSensorConnectionResponse& response) {
+    std::lock_guard lock(apiMutex);
+    sensorManager->ConnectWirelessSensors(request, response);
+}
+
+void MeasurementManager::wirelessSensorDisconnect(const wlpb::WirelessSensorDisconnectRequest& request,
+                                                  wlpb::WirelessSensorConnectionResponse& response) {
+    std::lock_guard lock(apiMutex);
+    sensorManager->DisconnectWirelessSensor(request, response);
+}
+
+void MeasurementManager::setAutoReadState(const vexpb::SensorAutoReadStateUpdateRequest& request,
+                                          RequestStatus& response) {
+    std::lock_guard lock(apiMutex);
+    const auto& state = request.autoread_state();
+    const std::optional<bool> reset =
+        state.has_reset_autoread_request() ? std::optional<bool>(state.reset_autoread_request()) : std::nullopt;
+    response.set_successfull(sensorManager->SetSensorAutoReadState(request.sensor_id().uuid(), state.autoread_active(), reset));
+}
+
+void MeasurementManager::setCalculationDefaultValues(const vexpb::CalculationDefaultValues& request,
+                                                     RequestStatus& response) {
+    std::lock_guard lock(apiMutex);
+    response.set_successfull(sensorManager->SetCalculationDefaultValues(request) == vex::VexApiStatus::kSuccess);
+}
+
+void MeasurementManager::getCalculationDefaultValues(vexpb::CalculationDefaultValuesResponse& response) {
+    std::lock_guard lock(apiMutex);
+    vexpb::CalculationDefaultValues values;
+    const auto status = sensorManager->GetCalculationDefaultValues(values);
+    *response.mutable_calculation_default_values() = values;
+    response.mutable_status()->set_successfull(status == vex::VexApiStatus::kSuccess);
+}
+
+void MeasurementManager::getCurrentAirPressure(vexpb::AirPressureResponse& response) {
+    std::lock_guard lock(apiMutex);
+    vexpb::AirPressure pressure;
+    const auto status = sensorManager->GetCurrentAirPressure(pressure);
+    *response.mutable_air_pressure() = pressure;
+    response.mutable_status()->set_successfull(status == vex::VexApiStatus::kSuccess);
+}
+
+void MeasurementManager::autoReadCommand(const arpb::AutoReadCmdRequest& request, arpb::AutoReadCmdReply& reply) {
+    std::lock_guard lock(autoReadMutex);
+    const std::string& id = request.uuid();
+    switch (request.command()) {
+        case arpb::AUTOREAD_CMD_START: {
+            reply.set_uuid(id);
+            reply.set_status(arpb::AUTOREAD_CMD_START_FAILED);
+            const auto sensor = sensorManager->GetSensor(id);
+            if (!sensor) return;
+            const int type = sensorKindCode(sensor->GetSensorType());
+            auto executor = MeasurementExecutorFactory::GetAutoReadExecutor(type);
+            if (!executor) return;
+            const auto live = sensor->GetLiveData();
+            if (!executor->Start(autoReadUnit(live.get(), type))) return;
+            // A second start replaces the executor; the sensor is listed once.
+            autoReadExecutors[id] = std::move(executor);
+            if (!inAutoReadList(id)) autoReadSensorList.push_back(id);
+            autoReadAllFinished = false;
+            reply.set_status(arpb::AUTOREAD_CMD_START_SUCCESSFUL);
+            return;
+        }
+        case arpb::AUTOREAD_CMD_STOP: {
+            reply.set_uuid(id);
+            const auto listed = std::find(autoReadSensorList.begin(), autoReadSensorList.end(), id);
+            if (listed == autoReadSensorList.end()) {
+                logTrace() << "Failed to find sensor " << id;
+                reply.set_status(arpb::AUTOREAD_CMD_UNDEFINED);
+                return;
+            }
+            autoReadExecutors.erase(id);
+            autoReadSensorList.erase(listed);
+            logTrace() << "Stopped AutoRead Executor for sensor " << id;
+            reply.set_status(arpb::AUTOREAD_CMD_STOP_SUCCESSFUL);
+            return;
+        }
+        case arpb::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD:
+            reply.set_uuid(id);
+            autoReadExecutors.clear();
+            autoReadSensorList.clear();
+            autoReadAllFinished = false;
+            reply.set_status(arpb::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD_SUCCESSFUL);
+            return;
+        default:
+            return;
+    }
+}
+
+void MeasurementManager::autoReadCheckState(arpb::AutoReadStateResp& reply) {
+    std::lock_guard lock(autoReadMutex);
+    reply.set_allfinished(false);
+    bool allStable = true;
+    for (const auto& id : autoReadSensorList) {
+        auto* state = reply.add_auto_read();
+        state->set_uuid(id);
+        const auto executor = autoReadExecutors.find(id);
+        if (executor == autoReadExecutors.end()) {
+            state->set_status(arpb::AUTOREAD_FAILED);
+        } else if (executor->second->IsStable()) {
+            state->set_status(arpb::AUTOREAD_FINISHED);
+        } else {
+            state->set_status(arpb::AUTOREAD_RUNNING);
+            allStable = false;
+        }
+    }
+    if (allStable && !autoReadSensorList.empty()) {
+        reply.set_allfinished(true);
+        autoReadAllFinished = true;
+    }
+}
+
+void MeasurementManager::onSensorUpdated(const vex::SensorPtr& sensor) {
+    const auto live = sensor->GetLiveData();
+    if (!live) return;
+    std::lock_guard lock(autoReadMutex);
+    if (autoReadAllFinished) return;
+    const auto executor = autoReadExecutors.find(sensor->GetId());
+    if (executor != autoReadExecutors.end())
+        executor->second->Update(autoReadSample(*live, sensorKindCode(sensor->GetSensorType())), 0);
+}
+
+bool MeasurementManager::inAutoReadList(const std::string& id) const {
+    return std::find(autoReadSensorList.begin(), autoReadSensorList.end(), id) != autoReadSensorList.end();
+}
+
+void MeasurementManager::getSensorData(const smpb::SensorDataRequest& request, smpb::SensorDataReply& reply) {
+    std::lock_guard lock(autoReadMutex);
+    for (const auto& id : request.uuids()) {
+        const auto sensor = sensorManager->GetSensor(id);
+        const auto live = sensor ? sensor->GetLiveData() : nullptr;
+        if (live)
+            *reply.add_sensor_data() = vex::toSensorData(*live, sensorKindCode(sensor->GetSensorType()), inAutoReadList(id));
+    }
+}
+
+void MeasurementManager::sensorDataUpdateRequest(smpb::SensorDataUpdateReply& reply) {
+    std::scoped_lock lock(apiMutex, autoReadMutex);
+    for (const auto& sensor : sensorManager->GetSensors()) {
+        const auto live = sensor->GetLiveData();
+        if (live)
+            *reply.add_sensor_values() =
+                vex::toSensorData(*live, sensorKindCode(sensor->GetSensorType()), inAutoReadList(sensor->GetId()));
+    }
+}
+
+}  // namespace korvane::measurement

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "measurement/SensorEventBroadcaster.h"
+#include "measurement/SensorManagerAddress.h"
+#include "measurement/StableMeasurementExecutor.h"
+
+#include "sensors/VexSensorManager.h"
+
+#include "helpers/SensorEventDerivation.h"
+
+#include "korvane_datastructures_autoread.pb.h"
+#include "korvane_datastructures_status.pb.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvane::measurement {
+
+namespace vex = core::lib::measurement::vex;
+namespace arpb = proto::korvane::ds::autoread;
+namespace evpb = proto::korvane::ds::sensorevents;
+namespace smpb = proto::korvane::ds::sensorsmessages;
+namespace vexpb = proto::korvane::ds::measurement::vex;
+namespace wlpb = proto::korvane::ds::wireless;
+using RequestStatus = proto::korvane::ds::status::RequestStatus;
+using CalibrationSummaries = std::map<std::string, evpb::CalibrationSummary>;
+using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std::vector<std::string>&)>;
+
+// Live measurement: the sensor manager's address, the discovery switch, the pass-through calls,
+// the AutoReads per sensor and the sensor-event thread with its broadcaster.
+class MeasurementManager {
+public:
+    // configDirectory: where the address file lives (the application configuration directory).
+    MeasurementManager(std::shared_ptr<vex::VexSensorManager> sensorManager, const std::string& configDirectory);
+    ~MeasurementManager();
+    MeasurementManager(const MeasurementManager&) = delete;
+    MeasurementManager& operator=(const MeasurementManager&) = delete;
+
+    void setSupportedSensorTypes(std::set<int> types);
+    void setCalibrationSummaryProvider(CalibrationSummaryProvider provider);
+    void setSensorDiscoveryActive(bool active);
+    bool isSensorDiscoveryActive() const { return discoveryActive.load(); }
+    void triggerEventDetection();
+    // Ends the event thread and every stream; the thread is not started again.
+    void stop();
+    SensorEventBroadcaster& sensorEventBroadcaster() { return broadcaster; }
+    evpb::SensorEvent getSnapshotEvent();
+
+    void getSensorManagerIpAddress(smpb::SensorManagerIpAddressGetResponse& response);
+    void setSensorManagerIpAddress(const smpb::SensorManagerIpAddressSetRequest& request, RequestStatus& response);
+    void scanForWirelessSensors(wlpb::ScanWirelessSensorsResponse& response);
+    void getAvailableWirelessSensors(wlpb::AvailableWirelessSensorsResponse& response);
+    void wirelessSensorConnect(const wlpb::WirelessSensorsConnectionRequest& request,
+                               wlpb::WirelessSensorConnectionResponse& response);
+    void wirelessSensorDisconnect(const wlpb::WirelessSensorDisconnectRequest& request,
+                                  wlpb::WirelessSensorConnectionResponse& response);
+    void setAutoReadState(const vexpb::SensorAutoReadStateUpdateRequest& request, RequestStatus& response);
+    void setCalculationDefaultValues(const vexpb::CalculationDefaultValues& request, RequestStatus& response);
+    void getCalculationDefaultValues(vexpb::CalculationDefaultValuesResponse& response);
+    void getCurrentAirPressure(vexpb::AirPressureResponse& response);
+    void autoReadCommand(const arpb::AutoReadCmdRequest& request, arpb::AutoReadCmdReply& reply);
+    void autoReadCheckState(arpb::AutoReadStateResp& reply);
+    void getSensorData(const smpb::SensorDataRequest& request, smpb::SensorDataReply& reply);
+    void sensorDataUpdateRequest(smpb::SensorDataUpdateReply& reply);
+
+private:
+    struct AutoReadFlags {
+        bool running = true;
+        bool finished = false;
+    };
+    struct SensorSnapshot {
+        std::vector<vex::SensorPtr> sensors;
+        std::set<int> supportedTypes;
+        std::optional<wlpb::AvailableWirelessSensorsResponse> wireless;
+        std::map<std::string, AutoReadFlags> autoRead;
+        CalibrationSummaries calibrations;
+        int64_t time = 0;
+    };
+
+    bool pointClientAt(const std::string& address);
+    void onSensorUpdated(const vex::SensorPtr& sensor);
+    bool inAutoReadList(const std::string& id) const;
+
+    void startEventDetection();
+    void stopEventDetection();
+    void eventDetectionLoop();
+    void detectSensorEvents();
+    SensorSnapshot takeSensorSnapshot();
+    std::vector<evpb::UnifiedSensor> unifiedSensors(const SensorSnapshot& snapshot) const;
+    evpb::UnifiedSensor makeUnifiedSensor(const vex::VexBaseSensor& sensor, const SensorSnapshot& snapshot) const;
+
+    std::mutex autoReadMutex;
+    std::vector<std::string> autoReadSensorList;
+    std::map<std::string, std::unique_ptr<CStableMeasurementExecutor>> autoReadExecutors;
+    bool autoReadAllFinished = false;
+
+    std::mutex apiMutex;
+    std::string sensorManagerAddress = kDefaultSensorManagerAddress;
+    const SensorManagerAddressFile addressFile;
+    const std::shared_ptr<vex::VexSensorManager> sensorManager;
+    SensorEventBroadcaster broadcaster;
+
+    std::mutex stateMutex;
+    korvane::vex::SensorEventDeriver deriver;  // the detector state: what the last pass saw
+    bool passDone = false;
+    std::set<int> supportedTypes;
+    CalibrationSummaryProvider calibrationSummaryProvider;
+
+    std::mutex discoveryMutex;
+    std::atomic<bool> discoveryActive{false};
+    std::atomic<bool> discoveryPaused{false};
+
+    std::thread eventThread;
+    std::mutex threadMutex;
+    std::condition_variable threadWake;
+    bool running = false;
+    bool wakeRequested = false;
+};
+
+}  // namespace korvane::measurement

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace korvane::measurement {
+
+constexpr const char* kDefaultSensorManagerAddress = "127.0.0.1:8000";
+constexpr const char* kAddressKey = "vex-server-address";
+
+// True for "host:port": an IPv4 address or a host name of letters, digits, dots and hyphens,
+// and a port from 1 to 65535; nothing else (no scheme, path, user part or blank).
+bool isValidSensorManagerAddress(const std::string& address);
+
+// The address file "measurement.properties" below "vex-sensor" of the configuration directory.
+class SensorManagerAddressFile {
+public:
+    // configDirectory: the application configuration directory.
+    explicit SensorManagerAddressFile(std::string configDirectory);
+
+    // The stored address; nothing (with an error line) when the file or its key is missing.
+    std::optional<std::string> load() const;
+    // Stores the address; false (with an error line) when it could not be written.
+    bool persist(const std::string& address) const;
+    std::string path() const;
+
+private:
+    std::string directory;  // the "vex-sensor" directory
+};
+
+}  // namespace korvane::measurement

@@ -1,0 +1,98 @@
+// The measurement manager's event detection on a fake sensor manager.
+#include "FakeSensorManager.h"
+
+#include "measurement/MeasurementManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace korvane::measurement;
+using korvane::testing::FakeSensorManager;
+
+namespace {
+
+class EventDetection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = std::filesystem::temp_directory_path() / ("korvane-mm-test." + std::to_string(::getpid()));
+        std::filesystem::create_directories(config);
+        fake.plug("P1", "pH");
+        sensors = std::make_shared<korvane::core::lib::measurement::vex::VexSensorManager>(fake.client());
+        manager = std::make_shared<MeasurementManager>(sensors, config);
+        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
+        set.set_ip_address("127.0.0.1:" + std::to_string(fake.server.port()));
+        RequestStatus status;
+        manager->setSensorManagerIpAddress(set, status);
+        ASSERT_TRUE(status.successfull());
+        subscription = manager->sensorEventBroadcaster().subscribe({true, true});
+    }
+    void TearDown() override {
+        manager->stop();
+        manager.reset();
+        std::filesystem::remove_all(config);
+    }
+    // The next event of the type within the time-out.
+    std::optional<SensorEvent> next(evpb::SensorEventType type, std::chrono::milliseconds timeout = 3s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        SensorEvent event;
+        while (std::chrono::steady_clock::now() < deadline)
+            if (subscription->waitPop(event, 100) && event.event_type() == type) return event;
+        return std::nullopt;
+    }
+
+    FakeSensorManager fake;
+    std::string config;
+    std::shared_ptr<korvane::core::lib::measurement::vex::VexSensorManager> sensors;
+    std::shared_ptr<MeasurementManager> manager;
+    std::shared_ptr<SensorEventBroadcaster::Subscription> subscription;
+};
+
+}  // namespace
+
+TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed) {
+    sensors->UpdateSensorList();
+    manager->triggerEventDetection();
+    ASSERT_TRUE(next(evpb::SENSOR_CONNECTED));
+    fake.breakLiveData("P1", true);
+    sensors->UpdateSensorList();
+    manager->triggerEventDetection();
+    std::optional<SensorEvent> update;
+    for (int i = 0; i < 5 && !(update && update->sensors(0).connection_state() == evpb::CONN_STATE_DISCONNECTED); ++i)
+        update = next(evpb::SENSOR_DATA_UPDATE);
+    ASSERT_TRUE(update);
+    ASSERT_EQ(update->sensors_size(), 1);
+    EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_DISCONNECTED);
+    EXPECT_FALSE(update->sensors(0).is_available());
+    EXPECT_FALSE(update->sensors(0).parameters().empty());  // its last values
+
+    fake.breakLiveData("P1", false);
+    sensors->UpdateSensorList();
+    manager->triggerEventDetection();
+    for (int i = 0; i < 5 && update->sensors(0).connection_state() != evpb::CONN_STATE_CONNECTED; ++i)
+        update = next(evpb::SENSOR_DATA_UPDATE);
+    EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_CONNECTED);
+    EXPECT_TRUE(update->sensors(0).is_available());
+    // No disconnection was reported while the sensor stayed listed.
+    SensorEvent event;
+    while (subscription->waitPop(event, 0)) EXPECT_NE(event.event_type(), evpb::SENSOR_DISCONNECTED);
+}
+
+TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
+    std::atomic<int> calls{0};
+    manager->setCalibrationSummaryProvider([&](const std::vector<std::string>&) -> CalibrationSummaries {
+        if (++calls == 1) throw std::runtime_error("summary failed");
+        return {};
+    });
+    sensors->UpdateSensorList();
+    manager->triggerEventDetection();
+    EXPECT_TRUE(next(evpb::SENSOR_DATA_UPDATE, 4s));
+    EXPECT_GE(calls.load(), 2);
+    const auto start = std::chrono::steady_clock::now();
+    manager->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_TRUE(subscription->isClosed());
+}

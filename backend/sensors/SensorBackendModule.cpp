@@ -1,0 +1,72 @@
+#include "sensors/SensorBackendModule.h"
+
+#include "grpcserver/GrpcHost.h"
+#include "logging/Logger.h"
+#include "measurement/MeasurementServiceImpl.h"
+#include "sensorclient/VexSensorManagerApiClient.h"
+
+namespace korvane::sensor {
+namespace {
+constexpr const char* kDefaultSensorManagerUrl = "http://127.0.0.1:8000";
+constexpr int32_t kRequestTimeoutMs = 10000;
+constexpr bool kLogPayloads = true;
+}  // namespace
+
+// Members in declaration order; they are destroyed in reverse.
+struct SensorBackendModule::Impl {
+    SensorBackendConfig config;
+    mutable std::mutex settingsMutex;
+    SensorMiscSettings settings;
+    std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensorManager;
+    std::shared_ptr<measurement::MeasurementManager> measurementManager;
+    std::shared_ptr<measurementServiceImpl> measurementService;
+};
+
+SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
+    : impl(std::make_unique<Impl>()) {
+    impl->config = std::move(config);
+    std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> client = impl->config.sensorManagerApiClient;
+    if (!client) client = std::make_shared<tessaro::vex::VexSensorManagerApiClient>(kDefaultSensorManagerUrl, kRequestTimeoutMs);
+    impl->sensorManager = std::make_shared<core::lib::measurement::vex::VexSensorManager>(client);
+    impl->measurementManager = std::make_shared<measurement::MeasurementManager>(impl->sensorManager, configDirectory);
+    impl->measurementManager->setSupportedSensorTypes(impl->config.enabledSensorTypes);
+    logging::logInformation() << "SensorBackendModule: initialized";
+}
+
+SensorBackendModule::~SensorBackendModule() { stopPolling(); }
+
+void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
+    impl->measurementService = std::make_shared<measurementServiceImpl>(impl->measurementManager, kLogPayloads);
+    host.addService(impl->measurementService);
+}
+
+void SensorBackendModule::setSensorDiscoveryActive(bool active) {
+    impl->measurementManager->setSensorDiscoveryActive(active);
+}
+
+bool SensorBackendModule::isSensorDiscoveryActive() const { return impl->measurementManager->isSensorDiscoveryActive(); }
+
+void SensorBackendModule::stopPolling() {
+    impl->sensorManager->StopUpdatingSensorlist();
+    impl->measurementManager->stop();
+}
+
+void SensorBackendModule::updateMiscSettings(const SensorMiscSettings& settings) {
+    std::lock_guard lock(impl->settingsMutex);
+    impl->settings = settings;
+}
+
+SensorMiscSettings SensorBackendModule::miscSettings() const {
+    std::lock_guard lock(impl->settingsMutex);
+    return impl->settings;
+}
+
+std::shared_ptr<core::lib::measurement::vex::VexSensorManager> SensorBackendModule::sensorManager() const {
+    return impl->sensorManager;
+}
+
+std::shared_ptr<measurement::MeasurementManager> SensorBackendModule::measurementManager() const {
+    return impl->measurementManager;
+}
+
+}  // namespace korvane::sensor

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "measurement/MeasurementManager.h"
+#include "sensorclient/IVexSensorManagerApiClient.h"
+#include "sensors/VexSensorManager.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+class measurementServiceImpl;
+
+namespace korvane::grpcserver {
+class GrpcHost;
+}
+
+namespace korvane::sensor {
+
+// The start-up configuration of the sensor middleware.
+struct SensorBackendConfig {
+    std::set<int> enabledSensorTypes;
+    std::function<std::unique_ptr<class QSqlDatabase>(const std::string&)> connectionFactory;
+    std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> sensorManagerApiClient;
+    std::function<std::pair<std::string, std::string>()> instrumentIdentityProvider;
+    std::optional<int> expectedSensorSchemaVersion;
+    bool enableMeasurementResults = false;
+    std::function<bool()> temperatureUnitProvider;
+};
+
+// The two instrument settings the backend hands the middleware; all-zero at first.
+struct SensorMiscSettings {
+    bool externalCalibrationAccepted = false;
+    std::optional<double> manualTemperature;
+};
+
+class SensorBackendStartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Builds, wires and owns the sensor side of the backend: the sensor-manager client, the sensor
+// list manager, the measurement manager and its service.
+class SensorBackendModule {
+public:
+    // configDirectory: the application configuration directory (the sensor-manager address file).
+    SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory);
+    ~SensorBackendModule();
+    SensorBackendModule(const SensorBackendModule&) = delete;
+    SensorBackendModule& operator=(const SensorBackendModule&) = delete;
+
+    // Creates the service objects and adds them to the host, before it starts.
+    void registerServices(grpcserver::GrpcHost& host);
+    void startPolling() { setSensorDiscoveryActive(true); }
+    void setSensorDiscoveryActive(bool active);
+    bool isSensorDiscoveryActive() const;
+    // Ends the polling task, then the event thread and every event stream.
+    void stopPolling();
+    void updateMiscSettings(const SensorMiscSettings& settings);
+    SensorMiscSettings miscSettings() const;
+
+    std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensorManager() const;
+    std::shared_ptr<measurement::MeasurementManager> measurementManager() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace korvane::sensor

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "sensors/VexSensors.h"
+
+#include "utils/RunnableTask.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <vector>
+
+namespace korvane::core::lib::measurement::vex {
+
+// The backend's list of connected sensors, kept in step with the sensor manager once a second
+// by an updater on the Poco default thread pool. No HTTP call is made with the list locked.
+class VexSensorManager {
+public:
+    using SensorUpdated = std::function<void(const SensorPtr&)>;
+
+    explicit VexSensorManager(ApiClientPtr client);
+    ~VexSensorManager();
+    VexSensorManager(const VexSensorManager&) = delete;
+    VexSensorManager& operator=(const VexSensorManager&) = delete;
+
+    void StartUpdatingSensorlist();
+    // Returns once the updater has ended.
+    void StopUpdatingSensorlist();
+    // One cycle; the status of the list read.
+    VexApiStatus UpdateSensorList();
+
+    SensorPtr GetSensor(const std::string& id) const;
+    std::vector<SensorPtr> GetSensors() const;
+    std::vector<std::string> GetSensorIdList() const;
+    ApiClientPtr GetApiClient() const;
+    void add_sensor(const std::string& id, SensorPtr sensor);
+    void remove_sensor(const std::string& id);
+    void clear_all_sensors();
+    void ClearSensorList() { clear_all_sensors(); }
+    void SetSensorUpdatedCallback(SensorUpdated callback);
+
+    VexApiStatus GetCalculationDefaultValues(vexpb::CalculationDefaultValues& values);
+    VexApiStatus GetCalculationDefaultValues(dto::CalculationDefaultValuesDto& values);
+    VexApiStatus SetCalculationDefaultValues(const vexpb::CalculationDefaultValues& values);
+    VexApiStatus SetCalculationDefaultValues(const dto::CalculationDefaultValuesDto& values);
+    VexApiStatus GetCurrentAirPressure(vexpb::AirPressure& pressure);
+    VexApiStatus GetCurrentAirPressure(dto::AirPressureDto& pressure);
+    bool DoWirelessScan(tessaro::vex::wireless::ScanWirelessSensorsResponse& reply);
+    bool GetWirelessSensors(tessaro::vex::wireless::AvailableWirelessSensorsResponse& reply);
+    bool ConnectWirelessSensors(const tessaro::vex::wireless::WirelessSensorsConnectionRequest& request,
+                                tessaro::vex::wireless::WirelessSensorConnectionResponse& reply);
+    bool DisconnectWirelessSensor(const tessaro::vex::wireless::WirelessSensorDisconnectRequest& request,
+                                  tessaro::vex::wireless::WirelessSensorConnectionResponse& reply);
+    bool SetSensorAutoReadState(const std::string& id, bool active, std::optional<bool> resetRequest);
+
+private:
+    void updaterLoop();
+    void runCycle();
+    void refreshKnownSensors(const std::vector<std::string>& listed);
+    void addNewSensors(const std::vector<std::string>& listed);
+    SensorPtr makeWrapper(const SensorPtr& probe) const;
+
+    mutable std::shared_mutex listLock;
+    std::map<std::string, SensorPtr> sensors;
+    const ApiClientPtr client;
+    std::mutex callbackMutex;
+    SensorUpdated sensorUpdated;
+    std::atomic<bool> running{false};
+    // True from a start until the updater loop has returned.
+    std::atomic<bool> loopActive{false};
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    int failedListReads = 0;
+    int failedCycles = 0;
+    std::shared_ptr<korvane::utils::RunnableTask> updaterTask;
+};
+
+}  // namespace korvane::core::lib::measurement::vex

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "sensors/SensorConversions.h"
+
+#include "sensorclient/IVexSensorManagerApiClient.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+
+// The backend's handle on one sensor the sensor manager lists: its live data and availability,
+// and one operation per route of its type. Operations return the client's status unchanged.
+namespace korvane::core::lib::measurement::vex {
+
+using ApiClientPtr = std::shared_ptr<korvane::tessaro::vex::IVexSensorManagerApiClient>;
+
+// VexApiStatus as the messages' InterfaceStatusCode, and back.
+vexpb::InterfaceStatusCode toInterfaceStatusCode(VexApiStatus status);
+VexApiStatus fromInterfaceStatusCode(int code);
+
+class VexBaseSensor {
+public:
+    VexBaseSensor(ApiClientPtr client, const std::string& id, SensorType type);
+    virtual ~VexBaseSensor() = default;
+
+    // Reads the live data; a failure keeps the previous record and marks the sensor not available.
+    virtual VexApiStatus refreshLiveData();
+    virtual VexApiStatus FetchCalibrationList(dto::CalibrationListDto& out);
+
+    std::shared_ptr<const dto::LiveDataDto> GetLiveData() const;
+    vexpb::SensorLiveData GetSensorLiveData() const;
+    const std::string& GetId() const { return id; }
+    SensorType GetSensorType() const { return type; }
+    int GetAvailability() const { return availability.load(); }
+    void SetAvailability(int code);
+    void SetLiveData(std::shared_ptr<const dto::LiveDataDto> data);
+
+protected:
+    const ApiClientPtr client;
+
+private:
+    const std::string id;
+    const SensorType type;
+    mutable std::shared_mutex lock;
+    std::atomic<int> availability{kNotAvailable};
+    std::shared_ptr<const dto::LiveDataDto> liveData;
+};
+
+using SensorPtr = std::shared_ptr<VexBaseSensor>;
+
+class VexpHSensor : public VexBaseSensor {
+public:
+    VexpHSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Ph) {}
+    VexApiStatus SetpHCalibrationDetails(const dto::PhCalibrationDetailsDto& details);
+    VexApiStatus GetPhSettings(dto::PhSettingsDto& settings);
+    VexApiStatus UpdatePhSettings(const dto::PhSettingsDto& settings);
+    VexApiStatus FetchPhCalibrationDetails(const std::string& calId, dto::PhCalibrationDetailsDto& details);
+    VexApiStatus FetchInitialHmkCalibration(std::string& body);
+};
+
+class VexLyrSensor : public VexBaseSensor {
+public:
+    VexLyrSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Oxygen) {}
+    VexApiStatus FetchLyrRuntimeSettings(dto::LyrRuntimeSettingsDto& settings);
+    VexApiStatus FetchLyrRuntimeSettings(vexpb::LyrSensorRuntimeSettings& settings);
+    VexApiStatus SetLyrRuntimeSettings(const dto::LyrRuntimeSettingsDto& settings);
+    VexApiStatus SetLyrRuntimeSettings(const vexpb::LyrSensorRuntimeSettings& settings);
+    VexApiStatus FetchLyrCalibrationDetails(const std::string& calId, dto::LyrCalibrationDetailsDto& details);
+    VexApiStatus SetLyrCalibrationDetails(const dto::LyrCalibrationDetailsDto& details);
+    VexApiStatus GetLyrSettings(dto::LyrSettingsDto& settings);
+    VexApiStatus UpdateLyrSettings(const dto::LyrSettingsDto& settings);
+};
+
+class VexConductivitySensor : public VexBaseSensor {
+public:
+    VexConductivitySensor(ApiClientPtr client, const std::string& id)
+        : VexBaseSensor(std::move(client), id, SensorType::Conductivity) {}
+    VexApiStatus FetchCondSensorCalibrationDetails(const std::string& calId, dto::CondCalibrationDetailsDto& details);
+    VexApiStatus SetCondSensorCalibrationDetails(const dto::CondCalibrationDetailsDto& details);
+    VexApiStatus GetCondSettings(dto::CondSettingsDto& settings);
+    VexApiStatus UpdateCondSettings(const dto::CondSettingsDto& settings);
+};
+
+class VexOrpSensor : public VexBaseSensor {
+public:
+    VexOrpSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Orp) {}
+    VexApiStatus GetOrpSettings(dto::OrpSettingsDto& settings);
+    VexApiStatus UpdateOrpSettings(const dto::OrpSettingsDto& settings);
+};
+
+class VexTurbiditySensor : public VexBaseSensor {
+public:
+    VexTurbiditySensor(ApiClientPtr client, const std::string& id)
+        : VexBaseSensor(std::move(client), id, SensorType::Turbidity) {}
+    VexApiStatus GetTurbSettings(dto::TurbSettingsDto& settings);
+    VexApiStatus UpdateTurbSettings(const dto::TurbSettingsDto& settings);
+    VexApiStatus FetchTurbiditySensorCalibrationStatus(dto::TurbCalibStatusDto& status) const;
+    VexApiStatus TurbiditySensorDoCalibrationPoint(dto::TurbCalibPointDto& point) const;
+    VexApiStatus CancelTurbiditySensorCalibration() const;
+    VexApiStatus FetchTurbiditySensorCalibrationDetails(const std::string& calId, dto::TurbCalibrationDetailsDto& details);
+    VexApiStatus SetTurbiditySensorCalibrationDetails(const dto::TurbCalibrationDetailsDto& details) const;
+    // 0 idle, 1 calibration error (errorText filled), 2 status read failed (*apiStatus), 3 time-out, 4 cancelled.
+    int WaitForCalibrationIdle(int64_t timeoutMs, int64_t pollMs, const std::function<bool()>& cancel,
+                               std::string& errorText, VexApiStatus* apiStatus) const;
+};
+
+class VexBodSensor : public VexBaseSensor {
+public:
+    VexBodSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Bod) {}
+    VexApiStatus FetchBodRuntimeSettings(dto::BodRuntimeSettingsDto& settings) const;
+    VexApiStatus SetBodRuntimeSettings(const dto::BodRuntimeSettingsDto& settings) const;
+    VexApiStatus FetchBodCalibrationDetails(const std::string& calId, dto::BodCalibrationDetailsDto& details) const;
+    VexApiStatus SetBodSensorCalibrationDetails(const dto::BodCalibrationDetailsDto& details) const;
+    VexApiStatus GetBodSettings(dto::BodSettingsDto& settings) const;
+    VexApiStatus UpdateBodSettings(const dto::BodSettingsDto& settings) const;
+    VexApiStatus GetBodCalibrationStatus(dto::BodCalibStatusDto& status) const;
+    VexApiStatus BodDoCalPoint(int calPoint, double standardValue) const;
+    VexApiStatus BodDoCancel() const;
+    VexApiStatus StartBodAutoRead() const;
+    VexApiStatus GetBodAutoReadState(bool& done) const;
+    // Partial pressure in mbar and temperature in °C of the finished AutoRead.
+    VexApiStatus GetBodAutoReadResult(double& oxygenPartialPressure, double& temperature) const;
+    VexApiStatus CancelBodAutoRead() const;
+};
+
+// The value of the first mode with this name and unit of the first parameters so named; NaN when none.
+double findModeValue(const dto::LiveDataDto& live, const std::string& parameter, const std::string& mode,
+                     const std::string& unit);
+
+}  // namespace korvane::core::lib::measurement::vex

@@ -1,0 +1,62 @@
+#include "FakeSensorManager.h"
+
+namespace korvane::testing {
+
+FakeSensorManager::FakeSensorManager() {
+    server.respondWith([this](const ScriptedHttpServer::Received& request) { return answer(request); });
+}
+
+void FakeSensorManager::plug(const std::string& id, const std::string& type, double value) {
+    std::lock_guard lock(mutex);
+    sensors[id] = Sensor{type, value};
+}
+
+void FakeSensorManager::unplug(const std::string& id) {
+    std::lock_guard lock(mutex);
+    sensors.erase(id);
+}
+
+void FakeSensorManager::setDown(bool value) {
+    std::lock_guard lock(mutex);
+    down = value;
+}
+
+void FakeSensorManager::breakLiveData(const std::string& id, bool broken) {
+    std::lock_guard lock(mutex);
+    sensors.at(id).broken = broken;
+}
+
+void FakeSensorManager::setRouteBody(const std::string& suffix, int status, const std::string& body) {
+    std::lock_guard lock(mutex);
+    routes[suffix] = {status, body};
+}
+
+std::shared_ptr<korvane::tessaro::vex::VexSensorManagerApiClient> FakeSensorManager::client() {
+    return std::make_shared<korvane::tessaro::vex::VexSensorManagerApiClient>(server.baseUrl(), 2000);
+}
+
+ScriptedHttpServer::Answer FakeSensorManager::answer(const ScriptedHttpServer::Received& request) {
+    std::lock_guard lock(mutex);
+    if (down) return {500, "down"};
+    const std::string prefix = "/api/v1/sensors";
+    if (request.target == prefix) {
+        std::string list;
+        for (const auto& [id, sensor] : sensors) list += (list.empty() ? "\"" : ",\"") + id + "\"";
+        return {200, "{\"sensors\":[" + list + "]}"};
+    }
+    const std::string rest = request.target.substr(prefix.size() + 1);
+    const std::string id = rest.substr(0, rest.find('/'));
+    const std::string suffix = rest.substr(id.size());
+    const auto found = sensors.find(id);
+    if (found == sensors.end()) return {404, "Sensor not connected"};
+    if (suffix == "/livedata") {
+        if (found->second.broken) return {500, "broken"};
+        return {200, R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
+                         R"(","model":"M","serialNo":"S"}},"parameters":[{"name":"pH","modes":[{"name":"pH",)"
+                         R"("units":["pH"],"values":[)" + std::to_string(found->second.value) + "]}]}]}"};
+    }
+    const auto route = routes.find(suffix);
+    return route == routes.end() ? ScriptedHttpServer::Answer{404, ""} : route->second;
+}
+
+}  // namespace korvane::testing

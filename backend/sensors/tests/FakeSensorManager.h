@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ScriptedHttpServer.h"
+
+#include "sensorclient/VexSensorManagerApiClient.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace korvane::testing {
+
+// A sensor manager over loopback HTTP with a settable sensor list; each sensor answers its
+// live data with its type text. While down, every request is answered 500.
+class FakeSensorManager {
+public:
+    FakeSensorManager();
+
+    void plug(const std::string& id, const std::string& type, double value = 7.0);
+    void unplug(const std::string& id);
+    void setDown(bool down);
+    // The live-data route of this sensor answers 500 while broken.
+    void breakLiveData(const std::string& id, bool broken);
+    // A body answered for every other route, keyed by the path after the sensor id.
+    void setRouteBody(const std::string& suffix, int status, const std::string& body);
+
+    std::shared_ptr<korvane::tessaro::vex::VexSensorManagerApiClient> client();
+    ScriptedHttpServer server;
+
+private:
+    ScriptedHttpServer::Answer answer(const ScriptedHttpServer::Received& request);
+
+    struct Sensor {
+        std::string type;
+        double value;
+        bool broken = false;
+    };
+    std::mutex mutex;
+    std::map<std::string, Sensor> sensors;
+    std::map<std::string, ScriptedHttpServer::Answer> routes;
+    bool down = false;
+};
+
+}  // namespace korvane::testing

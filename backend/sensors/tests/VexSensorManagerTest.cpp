@@ -1,0 +1,121 @@
+#include "FakeSensorManager.h"
+
+#include "sensors/VexSensorManager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace korvane::core::lib::measurement::vex;
+using namespace std::chrono_literals;
+using korvane::testing::FakeSensorManager;
+
+namespace {
+
+class SensorList : public ::testing::Test {
+protected:
+    FakeSensorManager fake;
+    std::shared_ptr<VexSensorManager> manager = std::make_shared<VexSensorManager>(fake.client());
+
+    template <typename Wrapper>
+    bool listedAs(const std::string& id) {
+        return std::dynamic_pointer_cast<Wrapper>(manager->GetSensor(id)) != nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(SensorList, NewSensorsGetTheWrapperOfTheirTypeOnce) {
+    const std::pair<const char*, SensorType> types[] = {
+        {"pH", SensorType::Ph},           {"O2", SensorType::Oxygen},         {"LYR_Oxygen", SensorType::Oxygen},
+        {"Cond", SensorType::Conductivity}, {"Conductivity", SensorType::Conductivity}, {"ORP", SensorType::Orp},
+        {"Turbidity", SensorType::Turbidity}, {"Ralvix_Oxygen", SensorType::Bod},
+        {"UNINITIALIZED", SensorType::Uninitialized}, {"Weird", SensorType::Other}};
+    for (const auto& [type, code] : types) fake.plug(std::string("S-") + type, type);
+    int updates = 0;
+    manager->SetSensorUpdatedCallback([&](const SensorPtr&) { ++updates; });
+    ASSERT_EQ(manager->UpdateSensorList(), VexApiStatus::kSuccess);
+    EXPECT_EQ(updates, 0);
+    for (const auto& [type, code] : types) {
+        const auto sensor = manager->GetSensor(std::string("S-") + type);
+        ASSERT_TRUE(sensor) << type;
+        EXPECT_EQ(sensor->GetSensorType(), code) << type;
+        EXPECT_NE(sensor->GetLiveData(), nullptr) << type;
+    }
+    EXPECT_TRUE(listedAs<VexLyrSensor>("S-O2"));
+    EXPECT_TRUE(listedAs<VexBodSensor>("S-Ralvix_Oxygen"));
+    EXPECT_FALSE(listedAs<VexpHSensor>("S-UNINITIALIZED"));
+    ASSERT_EQ(manager->UpdateSensorList(), VexApiStatus::kSuccess);
+    EXPECT_EQ(updates, 10);
+
+    // A type chosen once is kept while the sensor stays listed.
+    fake.plug("S-UNINITIALIZED", "pH");
+    manager->UpdateSensorList();
+    EXPECT_EQ(manager->GetSensor("S-UNINITIALIZED")->GetSensorType(), SensorType::Uninitialized);
+    fake.unplug("S-UNINITIALIZED");
+    manager->UpdateSensorList();
+    EXPECT_EQ(manager->GetSensor("S-UNINITIALIZED"), nullptr);
+    fake.plug("S-UNINITIALIZED", "pH");
+    manager->UpdateSensorList();
+    EXPECT_TRUE(listedAs<VexpHSensor>("S-UNINITIALIZED"));
+    EXPECT_EQ(manager->GetSensorIdList().front(), "S-Cond");
+}
+
+TEST_F(SensorList, FailuresMarkSensorsAndFiveFailedReadsClearTheListOnce) {
+    fake.plug("P1", "pH");
+    fake.plug("P2", "pH");
+    manager->UpdateSensorList();
+    fake.breakLiveData("P2", true);
+    manager->UpdateSensorList();
+    ASSERT_TRUE(manager->GetSensor("P2"));
+    EXPECT_EQ(manager->GetSensor("P2")->GetAvailability(), kNotAvailable);
+    EXPECT_EQ(manager->GetSensor("P1")->GetAvailability(), kAvailable);
+
+    fake.setDown(true);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(manager->UpdateSensorList(), VexApiStatus::kFailed);
+    fake.setDown(false);
+    manager->UpdateSensorList();
+    EXPECT_EQ(manager->GetSensors().size(), 2u);
+    fake.setDown(true);
+    for (int i = 0; i < 4; ++i) manager->UpdateSensorList();
+    EXPECT_EQ(manager->GetSensors().size(), 2u);
+    manager->UpdateSensorList();
+    EXPECT_TRUE(manager->GetSensors().empty());
+    fake.setDown(false);
+    fake.breakLiveData("P2", false);
+    manager->UpdateSensorList();
+    EXPECT_EQ(manager->GetSensorIdList(), (std::vector<std::string>{"P1", "P2"}));
+}
+
+TEST_F(SensorList, UpdaterRunsOnThePoolAndSurvivesAThrowingCallback) {
+    manager->StopUpdatingSensorlist();  // never started: returns at once
+    fake.plug("P1", "pH");
+    std::atomic<int> updates{0};
+    manager->SetSensorUpdatedCallback([&](const SensorPtr&) {
+        ++updates;
+        throw std::runtime_error("callback failed");
+    });
+    manager->StartUpdatingSensorlist();
+    manager->StartUpdatingSensorlist();
+    for (int i = 0; i < 60 && updates < 2; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_GE(updates.load(), 2);
+    const auto before = std::chrono::steady_clock::now();
+    manager->StopUpdatingSensorlist();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
+    const int stopped = updates;
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(updates.load(), stopped);
+    EXPECT_TRUE(manager->GetSensor("P1"));  // a stop keeps the list
+}
+
+TEST_F(SensorList, PassThroughCallsConvert) {
+    vexpb::AirPressure pressure;
+    pressure.set_pressure_in_mbar(-1);
+    EXPECT_EQ(manager->GetCurrentAirPressure(pressure), VexApiStatus::kSensorNotFound);
+    EXPECT_EQ(pressure.pressure_in_mbar(), -1);
+    vexpb::CalculationDefaultValues values;
+    values.set_temperature_in_celsius(22);
+    EXPECT_EQ(manager->SetCalculationDefaultValues(values), VexApiStatus::kSensorNotFound);
+    EXPECT_EQ(fake.server.received().back().body,
+              R"({"payloadType":"calculation/defaultValues","payloadVersion":"0.0.1","payload":{"temperatureInCelsius":22.0}})");
+}

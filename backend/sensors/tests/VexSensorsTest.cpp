@@ -1,0 +1,105 @@
+#include "FakeSensorManager.h"
+
+#include "sensors/VexSensors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace korvane::core::lib::measurement::vex;
+using korvane::testing::FakeSensorManager;
+
+TEST(VexSensors, LiveDataAndAvailability) {
+    FakeSensorManager manager;
+    manager.plug("P1", "pH", 6.5);
+    VexpHSensor sensor(manager.client(), "P1");
+    EXPECT_EQ(sensor.GetLiveData(), nullptr);
+    EXPECT_FALSE(sensor.GetSensorLiveData().has_sensor_info());
+    ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess);
+    EXPECT_EQ(sensor.GetAvailability(), kAvailable);
+    const auto first = sensor.GetLiveData();
+    EXPECT_EQ(first->parameters[0].modes[0].value, 6.5);
+    EXPECT_EQ(sensor.GetSensorLiveData().sensor_info().sensor_type(), vexpb::kSensor_Ph);
+    manager.breakLiveData("P1", true);
+    EXPECT_EQ(sensor.refreshLiveData(), VexApiStatus::kFailed);
+    EXPECT_EQ(sensor.GetAvailability(), kNotAvailable);
+    EXPECT_EQ(sensor.GetLiveData(), first);
+    EXPECT_EQ(sensor.GetSensorLiveData().sensor_info().connection_info().connection_state(), vexpb::kState_Unknown);
+}
+
+TEST(VexSensors, TurbidityWaitForCalibrationIdle) {
+    FakeSensorManager manager;
+    manager.plug("T1", "Turbidity");
+    VexTurbiditySensor sensor(manager.client(), "T1");
+    const auto status = [](const char* state, const char* error) {
+        return std::string(R"({"payload":{"state":")") + state + R"(","calPoint":1,"standardInNTU":10,"error":")" + error + "\"}}";
+    };
+    struct Case {
+        int httpStatus;
+        std::string body;
+        int64_t timeoutMs, pollMs;
+        bool cancel;
+        int result;
+        VexApiStatus api;
+    } cases[] = {
+        {200, status("IDLE", ""), 1000, 10, false, 0, VexApiStatus::kSuccess},
+        {200, status("CAL_ERROR", "invalid cal point"), 1000, 10, false, 1, VexApiStatus::kSuccess},
+        {418, "", 1000, 10, false, 2, VexApiStatus::kInvalidSensorType},
+        {200, status("CALPOINT_IN_PROGRESS", ""), 5, 50, false, 3, VexApiStatus::kSuccess},
+        {200, status("CALPOINT_IN_PROGRESS", ""), 1000, 10, true, 4, VexApiStatus::kFailed},
+    };
+    for (const auto& c : cases) {
+        manager.setRouteBody("/turbidity/calibration/status", c.httpStatus, c.body);
+        std::string error;
+        VexApiStatus api = VexApiStatus::kFailed;
+        std::function<bool()> cancel;
+        if (c.cancel) cancel = [] { return true; };
+        EXPECT_EQ(sensor.WaitForCalibrationIdle(c.timeoutMs, c.pollMs, cancel, error, &api), c.result) << c.body;
+        EXPECT_EQ(api, c.api) << c.body;
+        if (c.result == 1) EXPECT_EQ(error, "invalid cal point");
+    }
+}
+
+TEST(VexSensors, BodAutoReadChecks) {
+    FakeSensorManager manager;
+    manager.plug("B1", "Ralvix_Oxygen");
+    VexBodSensor sensor(manager.client(), "B1");
+    struct Case {
+        const char* body;
+        VexApiStatus status;
+        bool done;
+    } states[] = {
+        {R"({"payload":{"state":"AR_DONE","error":"sensor timeout"}})", VexApiStatus::kFailed, false},
+        {R"({"payload":{"state":"AR_TIMEOUT"}})", VexApiStatus::kFailed, false},
+        {R"({"payload":{"state":"AR_DONE"}})", VexApiStatus::kSuccess, true},
+        {R"({"state":"AR_IN_PROGRESS"})", VexApiStatus::kSuccess, false},
+    };
+    for (const auto& c : states) {
+        manager.setRouteBody("/kelRalvik/measurement/status", 200, c.body);
+        bool done = !c.done;
+        EXPECT_EQ(sensor.GetBodAutoReadState(done), c.status) << c.body;
+        EXPECT_EQ(done, c.done) << c.body;
+    }
+    const std::string result =
+        R"({"MeasureInfo":{"sensor":{"type":"Ralvix_Oxygen"}},"parameters":[{"name":"DissolvedOxygen","modes":[{"name":"PartialPressure","units":["UNIT"],"values":[201.5]}]},{"name":"Temperature","modes":[{"name":"Temperature","units":["°C"],"values":[21.0]}]}]})";
+    double pressure = -1, temperature = -1;
+    manager.setRouteBody("/kelRalvik/measurement/autoreadResult", 200, std::string(result).replace(result.find("UNIT"), 4, "hPa"));
+    EXPECT_EQ(sensor.GetBodAutoReadResult(pressure, temperature), VexApiStatus::kFailed);
+    EXPECT_EQ(pressure, -1);
+    manager.setRouteBody("/kelRalvik/measurement/autoreadResult", 200, std::string(result).replace(result.find("UNIT"), 4, "mbar"));
+    EXPECT_EQ(sensor.GetBodAutoReadResult(pressure, temperature), VexApiStatus::kSuccess);
+    EXPECT_EQ(pressure, 201.5);
+    EXPECT_EQ(temperature, 21.0);
+}
+
+TEST(VexSensors, InterfaceStatusCodes) {
+    EXPECT_EQ(toInterfaceStatusCode(VexApiStatus::kSuccess), vexpb::kStatus_Successfull);
+    EXPECT_EQ(toInterfaceStatusCode(VexApiStatus::kCommunicationError), vexpb::kStatus_Error_Communication);
+    EXPECT_EQ(toInterfaceStatusCode(static_cast<VexApiStatus>(10)), vexpb::kStatus_Error);
+    EXPECT_EQ(toInterfaceStatusCode(static_cast<VexApiStatus>(-1)), vexpb::kStatus_Error);
+    for (int status = 0; status <= 9; ++status)
+        EXPECT_EQ(fromInterfaceStatusCode(toInterfaceStatusCode(static_cast<VexApiStatus>(status))),
+                  static_cast<VexApiStatus>(status));
+    EXPECT_EQ(fromInterfaceStatusCode(4), VexApiStatus::kSensorNotFound);
+    EXPECT_EQ(fromInterfaceStatusCode(12), VexApiStatus::kFailed);
+}
