@@ -2,6 +2,7 @@
 // it serves its services with reflection on loopback, a second instance and a busy port are
 // refused, SIGTERM ends it with 0 also while a notification stream is open.
 #include "ReflectionClient.h"
+#include "clients/SystemServiceClient.h"
 #include "serviceinit/NamedMutex.h"
 
 #include "korvane_core_system_notification.grpc.pb.h"
@@ -9,6 +10,7 @@
 #include "korvane_core_system_version.grpc.pb.h"
 
 #include <Poco/File.h>
+#include <Poco/Path.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -197,4 +201,53 @@ TEST_F(SysgovdStart, SecretsRoundTripOverGrpcAndNoSecretReachesAnyLog) {
     EXPECT_EQ(console.find(secret), std::string::npos);
     EXPECT_EQ(console.find("plain-api-secret"), std::string::npos);
     EXPECT_EQ(console.find(encrypted.data()), std::string::npos);
+}
+
+// The backend's own client of the system service against the real service.
+TEST_F(SysgovdStart, BackendClientCallsWorkAgainstTheService) {
+    for (const auto& [path, text] : std::vector<std::pair<std::string, std::string>>{
+             {"/lib/systemd/network/10-eth0.network", "[Match]\nName=eth0\n\n[Network]\nDHCP=ipv4\n"},
+             {"/etc/systemd/.keep", ""},
+             {"/state/timedate", "Timezone=Europe/Berlin\nTimeUSec=Wed 2026-12-16 22:17:29 UTC\nNTP=yes\nServerName=\n"}}) {
+        Poco::File(Poco::Path(root + path).parent().toString()).createDirectories();
+        std::ofstream(root + path) << text;
+    }
+    auto service = start();
+    ASSERT_TRUE(waitUntilReady(*service)) << service->text();
+    korvane::clients::SystemServiceClient client("127.0.0.1:" + std::to_string(service->reportedPort()));
+
+    proto::korvane::ds::systemservice::DataTimeUTCResponse time;
+    ASSERT_TRUE(client.GetDateTimeUTC(&time));
+    EXPECT_EQ(time.datatimeutc().timeutc(), "2026-12-16 22:17:29");
+    proto::korvane::ds::systemservice::NtpServerName server;
+    server.set_ntpservername("ptbtime1.ptb.de");
+    proto::korvane::ds::status::RequestStatus serverSet;
+    ASSERT_TRUE(client.SetNTPServer(server, &serverSet));
+    EXPECT_TRUE(serverSet.successfull()) << serverSet.error().text();
+
+    proto::korvane::ds::appsettings::NetworkSettings settings;
+    settings.set_dhcp_status(false);
+    settings.set_ip_address("192.168.1.10");
+    settings.set_subnetmask("255.255.255.0");
+    proto::korvane::ds::status::RequestStatus networkSet;
+    ASSERT_TRUE(client.SetNetworkSettings(settings, &networkSet));
+    EXPECT_TRUE(networkSet.successfull()) << networkSet.error().text();
+    proto::korvane::ds::appsettings::NetworkSettingsResponse network;
+    ASSERT_TRUE(client.GetNetworkSettings(&network));
+    EXPECT_FALSE(network.network_settings().dhcp_status());
+    EXPECT_EQ(network.network_settings().subnetmask(), "255.255.255.0");
+
+    proto::korvane::ds::common::GenericStrDataRequest secret;
+    secret.set_data("c2VjcmV0");
+    proto::korvane::ds::common::GenericStrDataResponse encrypted, decrypted;
+    ASSERT_TRUE(client.EncryptSecret(secret, &encrypted));
+    secret.set_data(encrypted.data());
+    ASSERT_TRUE(client.DecryptSecret(secret, &decrypted));
+    EXPECT_EQ(decrypted.data(), "c2VjcmV0");
+
+    ::kill(service->handle.id(), SIGTERM);
+    EXPECT_EQ(service->wait(), 0);
+    std::ifstream state(root + "/state/timedate");
+    const std::string timedate((std::istreambuf_iterator<char>(state)), std::istreambuf_iterator<char>());
+    EXPECT_NE(timedate.find("Timezone=UTC"), std::string::npos);  // Europe/Berlin was changed at the start
 }
