@@ -2,6 +2,7 @@
 // it serves its services with reflection on loopback, a second instance and a busy port are
 // refused, SIGTERM ends it with 0 also while a notification stream is open.
 #include "ReflectionClient.h"
+#include "ServiceProcess.h"
 #include "clients/SystemServiceClient.h"
 #include "serviceinit/NamedMutex.h"
 
@@ -12,9 +13,6 @@
 #include <Poco/File.h>
 #include <Poco/Path.h>
 #include <Poco/Net/ServerSocket.h>
-#include <Poco/Pipe.h>
-#include <Poco/PipeStream.h>
-#include <Poco/Process.h>
 #include <Poco/TemporaryFile.h>
 
 #include <grpcpp/grpcpp.h>
@@ -23,59 +21,13 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <mutex>
-#include <optional>
-#include <regex>
 #include <thread>
 
 namespace {
 
 constexpr const char* READY_LOCK = "korvane-sysgovd-ready";
 
-// A running korvane-sysgovd with its console output collected.
-struct Sysgovd {
-    Poco::ProcessHandle handle;
-    std::thread reader;
-    std::mutex mutex;
-    std::string output;
-    std::optional<int> exitCode;
-
-    Sysgovd(Poco::ProcessHandle h, Poco::Pipe errors) : handle(std::move(h)) {
-        reader = std::thread([this, errors]() mutable {
-            Poco::PipeInputStream stream(errors);
-            for (std::string line; std::getline(stream, line);) {
-                std::lock_guard<std::mutex> lock(mutex);
-                output += line + "\n";
-            }
-        });
-    }
-    ~Sysgovd() {
-        if (running()) ::kill(handle.id(), SIGKILL);
-        if (reader.joinable()) reader.join();
-    }
-    bool running() {
-        if (!exitCode) {
-            const int code = handle.tryWait();
-            if (code != -1) exitCode = code;
-        }
-        return !exitCode;
-    }
-    std::string text() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return output;
-    }
-    int wait() {
-        if (!exitCode) exitCode = handle.wait();
-        if (reader.joinable()) reader.join();
-        return *exitCode;
-    }
-    int reportedPort() {
-        std::smatch match;
-        const std::string all = text();
-        static const std::regex LINE("is listening on: localhost:([0-9]+)");
-        return std::regex_search(all, match, LINE) ? std::stoi(match[1]) : 0;
-    }
-};
+using Sysgovd = korvane::testsupport::ServiceProcess;
 
 class SysgovdStart : public testing::Test {
 protected:
@@ -93,9 +45,7 @@ protected:
                                {"KORVANE_PROGRAM_DIR", KORVANE_PLATFORM_BIN},
                                {"KORVANE_PLATFORM_STATE", root + "/state"},
                                {"KORVANE_SYSGOVD_GRPC_PORT", port}};
-        Poco::Pipe errors;
-        Poco::ProcessHandle handle = Poco::Process::launch(KORVANE_SYSGOVD_PATH, {}, root, nullptr, nullptr, &errors, env);
-        return std::make_unique<Sysgovd>(std::move(handle), errors);
+        return std::make_unique<Sysgovd>(KORVANE_SYSGOVD_PATH, root, env);
     }
     static bool waitUntilReady(Sysgovd& service) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -139,7 +89,7 @@ TEST_F(SysgovdStart, ServesWithReflectionAndRefusesASecondInstance) {
     auto second = start();
     EXPECT_EQ(second->wait(), 75);
     EXPECT_TRUE(service->running());
-    ::kill(service->handle.id(), SIGTERM);
+    ::kill(service->pid(), SIGTERM);
     EXPECT_EQ(service->wait(), 0);
     EXPECT_NE(service->text().find("Shutting down korvane-sysgovd..."), std::string::npos);
 }
@@ -160,7 +110,7 @@ TEST_F(SysgovdStart, TerminationWithAnOpenStreamEndsWithZero) {
     grpc::ClientContext context;
     auto reader = stub->SystemEventNotificationStream(&context, {});
     reader->WaitForInitialMetadata();
-    ::kill(service->handle.id(), SIGTERM);
+    ::kill(service->pid(), SIGTERM);
     proto::korvane::ds::systemservice::SystemEventNotification event;
     EXPECT_FALSE(reader->Read(&event));  // the stream ends with the server
     EXPECT_EQ(service->wait(), 0);
@@ -191,7 +141,7 @@ TEST_F(SysgovdStart, SecretsRoundTripOverGrpcAndNoSecretReachesAnyLog) {
     ASSERT_TRUE(stub->SetDateTimeUTC(&setContext, hostile, &refused).ok());
     EXPECT_EQ(refused.error().text(), "Error: SetDateTimeUTC failed invalid time");
 
-    ::kill(service->handle.id(), SIGTERM);
+    ::kill(service->pid(), SIGTERM);
     EXPECT_EQ(service->wait(), 0);
     const std::string console = service->text();
     EXPECT_NE(console.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
@@ -245,7 +195,7 @@ TEST_F(SysgovdStart, BackendClientCallsWorkAgainstTheService) {
     ASSERT_TRUE(client.DecryptSecret(secret, &decrypted));
     EXPECT_EQ(decrypted.data(), "c2VjcmV0");
 
-    ::kill(service->handle.id(), SIGTERM);
+    ::kill(service->pid(), SIGTERM);
     EXPECT_EQ(service->wait(), 0);
     std::ifstream state(root + "/state/timedate");
     const std::string timedate((std::istreambuf_iterator<char>(state)), std::istreambuf_iterator<char>());
