@@ -29,6 +29,7 @@ double deviation(const PhCalPoint& p) {
 }  // namespace
 
 float interpolateBufferValue(const BufferDefinition& buffer, float temperatureK) {
+    if (buffer.pointCount < 1) return -1.0f;
     const float t = temperatureK - kCelsiusOffset;
     const BufferTablePoint* coldest = &buffer.points[0];
     const BufferTablePoint* warmest = &buffer.points[0];
