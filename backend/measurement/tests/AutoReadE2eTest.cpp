@@ -1,0 +1,67 @@
+// AutoRead of every simulated sensor kind through the measurement service's gRPC calls.
+#include "MeasurementServiceFixture.h"
+
+#include <map>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* kFourKinds = R"({"slots": {"A1": {"kind": "cond", "serial": "C1"}, "A2": {"kind": "oxygen", "serial": "O1"},
+                                       "B1": {"kind": "orp", "serial": "R1"}, "B2": {"kind": "turbidity", "serial": "T1"}}})";
+
+// Slot of each simulated kind and its steady reading.
+const struct {
+    const char* slot;
+    int kind;
+    const char* steady;
+    const char* ramp;  // well beyond the kind's drift limit per reading
+} kSensors[] = {{"A1", 3, "value=1413,course=constant,temperature=25", "course=ramp,slope=20"},
+                {"A2", 2, "value=200,course=constant,temperature=25", "course=ramp,slope=1"},
+                {"B1", 4, "value=220,course=constant,temperature=25", "course=ramp,slope=1"},
+                {"B2", 5, "value=1.5,course=constant,temperature=25", "course=ramp,slope=1"}};
+
+}  // namespace
+
+class AutoRead : public MeasurementService {
+protected:
+    // Sensor id by kind code, once all four are listed.
+    std::map<int, std::string> listedIds() {
+        std::map<int, std::string> ids;
+        for (const auto& sensor : sensors->GetSensors())
+            ids[korvane::vex::sensorKindCode(sensor->GetSensorType())] = sensor->GetId();
+        return ids;
+    }
+    std::map<std::string, arpb::AUTOREAD_STATUS> states() {
+        std::map<std::string, arpb::AUTOREAD_STATUS> result;
+        const auto reply = autoReadState();
+        for (const auto& state : reply.auto_read()) result[state.uuid()] = state.status();
+        return result;
+    }
+};
+
+TEST_F(AutoRead, EveryKindFinishesOnSteadyReadingsAndKeepsRunningOnARamp) {
+    startAll(kFourKinds);
+    ASSERT_TRUE(eventually([&] { return listedIds().size() == 4; }, 20s)) << probelinkd->output();
+    const auto ids = listedIds();
+    for (const auto& s : kSensors) {
+        ASSERT_EQ(control(std::string("sensor ") + s.slot + " " + s.steady), "ok\n") << s.slot;
+        ASSERT_TRUE(ids.count(s.kind)) << s.kind;
+    }
+    for (const auto& [kind, id] : ids)
+        EXPECT_EQ(autoRead(arpb::AUTOREAD_CMD_START, id).status(), arpb::AUTOREAD_CMD_START_SUCCESSFUL) << kind;
+    // One reading a second: the oxygen window of 20 readings is the longest.
+    ASSERT_TRUE(eventually([&] { return autoReadState().allfinished(); }, 35s));
+    for (const auto& [id, status] : states()) EXPECT_EQ(status, arpb::AUTOREAD_FINISHED) << id;
+
+    // On a ramp no reading settles.
+    ASSERT_EQ(autoRead(arpb::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD, "").status(), arpb::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD_SUCCESSFUL);
+    for (const auto& s : kSensors) ASSERT_EQ(control(std::string("sensor ") + s.slot + " " + s.ramp), "ok\n");
+    for (const auto& [kind, id] : ids)
+        EXPECT_EQ(autoRead(arpb::AUTOREAD_CMD_START, id).status(), arpb::AUTOREAD_CMD_START_SUCCESSFUL) << kind;
+    std::this_thread::sleep_for(22s);  // beyond every window
+    const auto ramped = states();
+    EXPECT_EQ(ramped.size(), 4u);
+    for (const auto& [id, status] : ramped) EXPECT_EQ(status, arpb::AUTOREAD_RUNNING) << id;
+    EXPECT_FALSE(autoReadState().allfinished());
+}
