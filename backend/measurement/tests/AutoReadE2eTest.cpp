@@ -65,3 +65,21 @@ TEST_F(AutoRead, EveryKindFinishesOnSteadyReadingsAndKeepsRunningOnARamp) {
     for (const auto& [id, status] : ramped) EXPECT_EQ(status, arpb::AUTOREAD_RUNNING) << id;
     EXPECT_FALSE(autoReadState().allfinished());
 }
+
+TEST_F(AutoRead, ABodProbeRunsItsOwnReadAndIsCancelledOnStop) {
+    startAll(R"({"slots": {"A1": {"kind": "bod", "serial": "B1"}}})");
+    ASSERT_TRUE(eventually([&] { return listedIds().count(6) == 1; }, 20s)) << probelinkd->output();
+    const std::string id = listedIds()[6];
+    korvane::tessaro::vex::VexSensorManagerApiClient probe(baseUrl(), 5000);
+    const auto probeState = [&] {
+        korvane::tessaro::vex::dto::BodAutoReadStatusDto status;
+        probe.FetchBodAutoReadStatus(id, status);
+        return status.state;
+    };
+    ASSERT_EQ(autoRead(arpb::AUTOREAD_CMD_START, id).status(), arpb::AUTOREAD_CMD_START_SUCCESSFUL);
+    EXPECT_TRUE(eventually([&] { return probeState() == "AR_IN_PROGRESS" || probeState() == "AR_DONE"; }, 5s))
+        << probeState();
+    EXPECT_EQ(autoRead(arpb::AUTOREAD_CMD_STOP, id).status(), arpb::AUTOREAD_CMD_STOP_SUCCESSFUL);
+    EXPECT_TRUE(eventually([&] { return probeState() == "IDLE"; }, 5s)) << probeState();
+    EXPECT_EQ(autoReadState().auto_read_size(), 0);
+}
