@@ -1,31 +1,13 @@
 // AutoRead of steady simulated sensors through gRPC: the time from START to AUTOREAD_FINISHED
 // against the window's length times the live-data period measured in the same run.
 
-#include "ChildProcess.h"
+#include "SimulatedBackend.h"
 
-#include "grpcserver/GrpcHost.h"
-#include "measurement/MeasurementServiceImpl.h"
-#include "sensorclient/VexSensorManagerApiClient.h"
-
-#include <Poco/Net/ServerSocket.h>
-
-#include <grpcpp/create_channel.h>
-#include <grpcpp/security/credentials.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <thread>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using korvane::testing::ChildProcess;
 namespace vex = korvane::core::lib::measurement::vex;
 namespace arpb = proto::korvane::ds::autoread;
 
@@ -45,22 +27,6 @@ const struct {
               {"optical oxygen", 2, "A2", "value=200,course=constant,temperature=25", 20},
               {"ORP", 4, "B1", "value=220,course=constant,temperature=25", 15},
               {"turbidity", 5, "B2", "value=1.5,course=constant,temperature=25", 16}};
-
-void control(const std::string& path, const std::string& line) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = line + "\n";
-        if (::write(fd, request.data(), request.size()) > 0) {
-            char buffer[256];
-            while (::read(fd, buffer, sizeof buffer) > 0) {
-            }
-        }
-    }
-    ::close(fd);
-}
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -84,36 +50,15 @@ double liveDataPeriod(const vex::SensorPtr& sensor, int refreshes) {
 }  // namespace
 
 int main() {
-    const std::string dir = std::filesystem::temp_directory_path() / ("korvane-autoread-bench." + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir + "/config");
-    std::ofstream(dir + "/scenario.json") << kScenario;
-    ChildProcess sim(KORVANE_SIM_PATH, {"--scenario", dir + "/scenario.json", "--control", dir + "/ctl", "--link-dir", dir});
-    if (!sim.waitFor("ready", 5s)) return 1;
-    const uint16_t port = Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)).address().port();
-    ChildProcess manager(KORVANE_PROBELINKD_PATH,
-                         {"--uartA", sim.valueOf("uartA"), "--uartB", sim.valueOf("uartB"), "--logdir", dir + "/log"},
-                         {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
-    if (!manager.waitFor("Server started", 10s)) return 1;
-    const std::string url = "http://127.0.0.1:" + std::to_string(port);
-    auto sensors = std::make_shared<vex::VexSensorManager>(std::make_shared<korvane::tessaro::vex::VexSensorManagerApiClient>(url, 10000));
-    auto measurement = std::make_shared<korvane::measurement::MeasurementManager>(sensors, dir + "/config");
-    measurement->setSupportedSensorTypes({1, 2, 3, 4, 5, 6});
-    proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
-    set.set_ip_address("127.0.0.1:" + std::to_string(port));
-    proto::korvane::ds::status::RequestStatus ok;
-    measurement->setSensorManagerIpAddress(set, ok);
-    measurement->setSensorDiscoveryActive(true);
-    auto host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Bench"});
-    host->addService(std::make_shared<measurementServiceImpl>(measurement, false));
-    if (!host->initialize()) return 1;
-    auto stub = grpc::korvane::measurement::MeasurementService::NewStub(
-        grpc::CreateChannel(host->address(), grpc::InsecureChannelCredentials()));
-
+    korvane::bench::SimulatedBackend backend("korvane-autoread-bench");
+    if (!backend.start(kScenario)) return 1;
+    auto& sensors = backend.sensors;
+    auto& stub = backend.stub;
     const auto deadline = Clock::now() + 20s;
     while (sensors->GetSensors().size() < 4 && Clock::now() < deadline) std::this_thread::sleep_for(50ms);
     std::map<int, vex::SensorPtr> byKind;
     for (const auto& sensor : sensors->GetSensors()) byKind[korvane::vex::sensorKindCode(sensor->GetSensorType())] = sensor;
-    for (const auto& k : kKinds) control(dir + "/ctl", std::string("sensor ") + k.slot + " " + k.steady);
+    for (const auto& k : kKinds) backend.control(std::string("sensor ") + k.slot + " " + k.steady);
     const double period = liveDataPeriod(byKind[3], 5);
 
     std::map<std::string, Clock::time_point> started;
@@ -147,11 +92,5 @@ int main() {
         std::printf("%-16s %8d %12.3f %10.3f %8.3f\n", k.name, k.window, took, k.window * period, ratio);
     }
     std::printf("%s\n", met ? "aim met" : "aim missed");
-    sensors->StopUpdatingSensorlist();
-    measurement->stop();
-    host->uninitialize();
-    manager.signal(SIGKILL);
-    sim.signal(SIGTERM);
-    std::filesystem::remove_all(dir);
     return 0;
 }
