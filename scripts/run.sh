@@ -9,7 +9,7 @@ BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-ledgerd
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgov-sim korvane-ledgerd
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -90,6 +90,10 @@ start korvane-probelinkd "$BUILD/sensormanager/korvane-probelinkd" \
 wait_ready korvane-probelinkd curl -sf -o /dev/null "http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 PROBELINKD_ADDRESS=$(listening "${PIDS[-1]}")
 
+# The system service's stand-in, which the backend reaches on localhost:50061.
+start korvane-sysgov-sim "$BUILD/simulator/sysgov/korvane-sysgov-sim" --record "$RUN_DIR/sysgov-calls.jsonl"
+wait_ready korvane-sysgov-sim grep -q '^korvane-sysgov-sim listening' "$RUN_DIR/korvane-sysgov-sim.out"
+
 export KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
 start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
 wait_ready korvane-ledgerd ledgerd_ready
@@ -99,6 +103,7 @@ echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
+echo "korvane-sysgov-sim: gRPC on 127.0.0.1:50061, calls recorded in $RUN_DIR/sysgov-calls.jsonl"
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."

@@ -27,13 +27,15 @@ std::int32_t LedgerdApp::serviceMain() {
 
     auto database = std::make_shared<LedgerdDatabase>();
     auto host = std::make_shared<grpcserver::GrpcHost>(grpcSettings());
+    auto services = std::make_shared<LedgerdServices>(database, host);
     auto sensors = std::make_shared<LedgerdSensorMiddleware>(host);
     serviceinit::ServiceParts parts;
-    parts.add(database).add(std::make_shared<LedgerdServices>(database, host)).add(sensors).add(host);
+    parts.add(database).add(services).add(sensors).add(host);
     if (!parts.start()) return 1;
 
     signalReady();
     sensors->startPolling();
+    services->syncNetworkSettings();
     waitForTerminationRequest();
     logging::logInformation() << "Shutting down korvane-ledgerd...";
     sensors->stopPolling();

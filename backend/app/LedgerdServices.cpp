@@ -1,11 +1,20 @@
 #include "app/LedgerdServices.h"
 
 #include "app/LedgerdDatabase.h"
+#include "clients/SystemServiceClient.h"
+#include "datetime/DateTimeDatabaseImpl.h"
+#include "datetime/datetimeServiceImpl.h"
 #include "dbcore/DbCoreManager.h"
+#include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbMethodSettingManagement.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
+#include "network/NetworkDatabaseImpl.h"
+#include "network/NetworkServiceImpl.h"
+#include "projectconfig/ApplicationSettingsConfig.h"
+#include "settings/ApplicationSettingsManagementServiceImpl.h"
+#include "settings/TessaroApplicationSettingsServiceImpl.h"
 
 namespace korvane::ledgerd {
 
@@ -31,14 +40,42 @@ LedgerdServices::LedgerdServices(std::shared_ptr<LedgerdDatabase> d, std::shared
 
 bool LedgerdServices::initialize() {
     dbcore::DbCoreManager& manager = *database->coreManager();
+    applicationSettings = makeLayer<dblayer::ApplicationSettingsManagement>(manager, "ApplicationSettings");
+    if (!applicationSettings) return false;
+    auto dateTimeDatabase = std::make_shared<tessaro::datetime::DateTimeDatabaseImpl>(applicationSettings);
+    auto networkDatabase = std::make_shared<tessaro::network::NetworkDatabaseImpl>(applicationSettings);
+    logging::logInformation() << "Database layer initialization complete";
     methodSettings = makeLayer<dblayer::DbMethodSettingManagement>(manager, "MethodSetting");
     if (!methodSettings) return false;
     logging::logInformation() << "Tessaro database layers initialized";
 
+    systemService = std::make_shared<clients::SystemServiceClient>();
+    auto settingsConfig = std::make_shared<projectconfig::ApplicationSettingsConfig>();
+    auto dateTimeManager = std::make_shared<datetime::DateTimeManager>(dateTimeDatabase, systemService);
+    networkManager = std::make_shared<network::NetworkManager>(
+        networkDatabase, settingsConfig->getDefaultNetworkSettings(), systemService);
+
+    host->addService(std::make_shared<datetimeServiceImpl>(dateTimeManager, LOG_PAYLOADS));
+    host->addService(std::make_shared<NetworkServiceImpl>(networkManager, LOG_PAYLOADS));
+    host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
     return true;
 }
 
-void LedgerdServices::uninitialize() { methodSettings.reset(); }
+void LedgerdServices::syncNetworkSettings() {
+    try {
+        networkManager->SyncNetworkSettingsToSystem();
+    } catch (const std::exception& e) {
+        logging::logWarning() << "Network sync failed: " << e.what();
+    }
+}
+
+void LedgerdServices::uninitialize() {
+    networkManager.reset();
+    systemService.reset();
+    methodSettings.reset();
+    applicationSettings.reset();
+}
 
 }  // namespace korvane::ledgerd

@@ -8,7 +8,14 @@ namespace korvane::grpcserver {
 class GrpcHost;
 }
 namespace korvane::dblayer {
+class ApplicationSettingsManagement;
 class DbMethodSettingManagement;
+}
+namespace korvane::clients {
+class ISystemServiceClient;
+}
+namespace korvane::network {
+class NetworkManager;
 }
 
 namespace korvane::ledgerd {
@@ -25,10 +32,17 @@ public:
     bool initialize() override;
     void uninitialize() override;
 
+    // Once the server answers: brings the system's network settings in line with the stored
+    // ones. A failure is logged; the start goes on.
+    void syncNetworkSettings();
+
 private:
     std::shared_ptr<LedgerdDatabase> database;
     std::shared_ptr<grpcserver::GrpcHost> host;
+    std::shared_ptr<dblayer::ApplicationSettingsManagement> applicationSettings;
     std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
+    std::shared_ptr<clients::ISystemServiceClient> systemService;
+    std::shared_ptr<network::NetworkManager> networkManager;
 };
 
 }  // namespace korvane::ledgerd

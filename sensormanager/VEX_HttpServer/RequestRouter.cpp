@@ -1,7 +1,7 @@
 #include "VEX_HttpServer/RequestRouter.h"
 
 #include <Poco/Exception.h>
-#include <Poco/Path.h>
+#include <Poco/StringTokenizer.h>
 #include <Poco/URI.h>
 
 #include <set>
@@ -150,13 +150,20 @@ std::vector<std::string> PathSegments(const std::string& target) {
     } else {
         path = Poco::URI(target).getPath();
     }
-    std::string decoded;
-    Poco::URI::decode(path, decoded);
-    Poco::Path parsed(decoded, Poco::Path::PATH_UNIX);
-    parsed.makeDirectory();
+    // Dot segments are removed on the path as sent; each segment is decoded afterwards, so an
+    // encoded "/" stays inside its segment and "%2F..%2F" cannot step into another sensor.
     Segments segments;
-    for (int i = 0; i < parsed.depth(); ++i)
-        if (!parsed[i].empty() && parsed[i] != "." && parsed[i] != "..") segments.push_back(parsed[i]);
+    Poco::StringTokenizer raw(path, "/", Poco::StringTokenizer::TOK_IGNORE_EMPTY);
+    for (const std::string& part : raw) {
+        std::string segment;
+        Poco::URI::decode(part, segment);
+        if (segment == ".") continue;
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+            continue;
+        }
+        segments.push_back(segment);
+    }
     return segments;
 }
 

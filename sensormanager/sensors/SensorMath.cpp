@@ -30,7 +30,15 @@ float nonNegative(float value) { return value < 0.0f ? 0.0f : value; }
 }  // namespace
 
 bool IsPhCalibrationAccepted(float slope, float offset) {
-    return slope >= -62.0f && slope <= -50.0f && offset >= -45.0f && offset <= 45.0f;
+    return slope >= kPhSlopeLowest && slope <= kPhSlopeHighest && offset >= -kPhOffsetLimit && offset <= kPhOffsetLimit;
+}
+
+PhSlopeOffset UsablePhCalibration(bool haveCurrent, const PhSlopeOffset& current, bool& refused) {
+    refused = haveCurrent && !IsPhCalibrationAccepted(current.slope, current.offset);
+    if (haveCurrent && !refused) return current;
+    PhSlopeOffset fallback;
+    fallback.setDefault();
+    return fallback;
 }
 
 bool CalculatePhFromMv(float voltage, float temperatureK, const PhSlopeOffset& calibration, float& pH) {

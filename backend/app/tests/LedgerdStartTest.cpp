@@ -4,6 +4,8 @@
 #include "ListeningSockets.h"
 #include "PgTestDatabase.h"
 #include "ReflectionClient.h"
+#include "SysgovSim.h"
+#include "korvane_applicationsettings_service.grpc.pb.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
@@ -187,8 +189,18 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
 
     auto channel = ::grpc::CreateChannel("localhost:" + std::to_string(port), ::grpc::InsecureChannelCredentials());
     const auto names = listServicesByReflection(channel);
-    EXPECT_NE(std::find(names.begin(), names.end(), "grpc.korvane.methodsetting.MethodSettingManagement"),
-              names.end());
+    for (const char* service :
+         {"grpc.korvane.methodsetting.MethodSettingManagement", "grpc.korvane.datetime.DateTimeService",
+          "grpc.korvane.network.NetworkService", "grpc.korvane.applicationsettings.ApplicationSettingsManagement",
+          "grpc.korvane.tessaro.applicationsettings.TessaroApplicationSettingsManagement"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), service), names.end()) << service;
+    }
+    proto::korvane::ds::appsettings::UserManagementSettingsResponse users;
+    ::grpc::ClientContext settingsContext;
+    ASSERT_TRUE(grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel)
+                    ->GetUserManagementSettings(&settingsContext, google::protobuf::Empty(), &users)
+                    .ok());
+    EXPECT_TRUE(users.status().successfull()) << users.status().error().text();  // the first step's row
     proto::korvane::ds::methodsetting::MethodSettingListResponse list;
     ::grpc::ClientContext context;
     ASSERT_TRUE(grpc::korvane::methodsetting::MethodSettingManagement::NewStub(channel)
@@ -202,6 +214,31 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
     EXPECT_EQ(backend->wait(), 0);
     EXPECT_TRUE(korvane::testsupport::listeningAddresses(port).empty());
     EXPECT_NE(backend->text().find("Shutting down korvane-ledgerd..."), std::string::npos);
+}
+
+TEST_F(LedgerdStart, PushesTheStoredNetworkSettingsToTheSystemServiceOnceReady) {
+    korvane::sim::sysgov::SysgovOptions options;
+    options.listen = "127.0.0.1:50061";
+    korvane::sim::sysgov::SysgovSim systemService(options);
+    ASSERT_TRUE(systemService.start()) << "port 50061 is busy";
+    {
+        std::lock_guard<std::mutex> lock(systemService.calls().state().mutex);
+        auto& network = systemService.calls().state().network;
+        network.set_dhcp_status(false);
+        network.set_ip_address("10.1.2.3");
+    }
+    auto backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool dhcp = false;
+    while (!dhcp && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> lock(systemService.calls().state().mutex);
+        dhcp = systemService.calls().state().network.dhcp_status();
+    }
+    EXPECT_TRUE(dhcp) << "the stored factory settings (DHCP on) were not pushed";
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0);
 }
 
 TEST_F(LedgerdStart, APortInUseRefusesTheStartWithExitOneAndNoReadyLock) {

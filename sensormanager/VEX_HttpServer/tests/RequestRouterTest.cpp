@@ -14,6 +14,10 @@ TEST(RequestRouter, PathSegmentsAreNormalised) {
         {"/api/v1/./sensors/a/../livedata", {"api", "v1", "sensors", "livedata"}},
         {"/api/v1/sensors/1105%2DPH1/livedata", {"api", "v1", "sensors", "1105-PH1", "livedata"}},
         {"http://localhost:8000/api/v1/sensors", {"api", "v1", "sensors"}},
+        // An encoded slash belongs to its segment: no step into another sensor's path.
+        {"/api/v1/sensors/1105-PH1%2F..%2F3001-C1/livedata",
+         {"api", "v1", "sensors", "1105-PH1/../3001-C1", "livedata"}},
+        {"/api/v1/sensors/%2E%2E/x", {"api", "v1", "x"}},
     };
     for (const auto& c : cases) EXPECT_EQ(PathSegments(c.target), c.segments) << c.target;
 }

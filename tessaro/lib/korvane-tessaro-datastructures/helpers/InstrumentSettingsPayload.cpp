@@ -35,13 +35,34 @@ bool parseObject(const std::string& payload, rapidjson::Document& document)
     return !document.HasParseError() && document.IsObject();
 }
 
+// A member that is absent leaves its field unset; one of another type fails the whole read.
 template <typename Setter>
-void readString(const rapidjson::Value& object, const char* key, Setter set)
+bool readString(const rapidjson::Value& object, const char* key, Setter set)
 {
     const auto member = object.FindMember(key);
-    if (member != object.MemberEnd() && member->value.IsString()) {
-        set(std::string(member->value.GetString(), member->value.GetStringLength()));
+    if (member == object.MemberEnd()) {
+        return true;
     }
+    if (!member->value.IsString()) {
+        return false;
+    }
+    set(std::string(member->value.GetString(), member->value.GetStringLength()));
+    return true;
+}
+
+// Any JSON number; null (the writer's form of a non-finite value) leaves the field unset.
+template <typename Setter>
+bool readNumber(const rapidjson::Value& object, const char* key, Setter set)
+{
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || member->value.IsNull()) {
+        return true;
+    }
+    if (!member->value.IsNumber()) {
+        return false;
+    }
+    set(member->value.GetDouble());
+    return true;
 }
 
 VersionHeader predefinedHeader(const std::string& itemId)
@@ -97,16 +118,18 @@ bool miscSettingsFromPayloadJson(const std::string& payload, const VersionHeader
     if (!parseObject(payload, document)) {
         return false;
     }
-    readString(document, "measurementUnit", [&](std::string v) { settings.set_measurement_unit(std::move(v)); });
-    const auto temperature = document.FindMember("manualTemperature");
-    if (temperature != document.MemberEnd() && temperature->value.IsDouble()) {
-        settings.set_manual_temperature(temperature->value.GetDouble());
+    const bool read =
+        readString(document, "measurementUnit", [&](std::string v) { settings.set_measurement_unit(std::move(v)); }) &&
+        readNumber(document, "manualTemperature", [&](double v) { settings.set_manual_temperature(v); }) &&
+        readString(document, "externalCalibration",
+                   [&](std::string v) { settings.set_external_calibration(std::move(v)); }) &&
+        readString(document, "barometricPressureUnit",
+                   [&](std::string v) { settings.set_barometric_pressure_unit(std::move(v)); });
+    if (!read) {
+        settings.Clear();
+        *settings.mutable_header() = header;
     }
-    readString(document, "externalCalibration",
-               [&](std::string v) { settings.set_external_calibration(std::move(v)); });
-    readString(document, "barometricPressureUnit",
-               [&](std::string v) { settings.set_barometric_pressure_unit(std::move(v)); });
-    return true;
+    return read;
 }
 
 bool activeMethodSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header,
@@ -118,9 +141,14 @@ bool activeMethodSettingsFromPayloadJson(const std::string& payload, const Versi
     if (!parseObject(payload, document)) {
         return false;
     }
-    readString(document, "activeMethod", [&](std::string v) { settings.set_active_method(std::move(v)); });
-    readString(document, "activeMethodUuid", [&](std::string v) { settings.set_active_method_uuid(std::move(v)); });
-    return true;
+    const bool read =
+        readString(document, "activeMethod", [&](std::string v) { settings.set_active_method(std::move(v)); }) &&
+        readString(document, "activeMethodUuid", [&](std::string v) { settings.set_active_method_uuid(std::move(v)); });
+    if (!read) {
+        settings.Clear();
+        *settings.mutable_header() = header;
+    }
+    return read;
 }
 
 bool isExternalCalibrationAccepted(const MiscSettings& settings)

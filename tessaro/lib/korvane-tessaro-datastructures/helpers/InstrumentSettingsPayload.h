@@ -21,9 +21,9 @@ std::string miscSettingsToPayloadJson(const MiscSettings& settings);
 std::string activeMethodSettingsToPayloadJson(const ActiveMethodSettings& settings);
 
 // Fill the message from a stored payload and copy the stored header into it. A payload that
-// is not a JSON object leaves the fields at their defaults and gives false; members of
-// another JSON type leave their field unset; "manualTemperature" is taken only as a number
-// written with a fraction or an exponent.
+// is not a JSON object, or holds a key of another JSON type, leaves the fields at their
+// defaults and gives false; a missing key leaves its field unset; "manualTemperature" takes
+// any JSON number.
 bool miscSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header, MiscSettings& settings);
 bool activeMethodSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header,
                                          ActiveMethodSettings& settings);

@@ -45,13 +45,13 @@ TEST(InstrumentSettingsPayload, ReadingCopiesTheStoredHeader)
     EXPECT_EQ(active.header().itemuuid(), "item");
 }
 
-TEST(InstrumentSettingsPayload, ManualTemperatureNeedsAFloatingNumber)
+TEST(InstrumentSettingsPayload, ManualTemperatureTakesAnyNumber)
 {
     const std::pair<const char*, double> cases[] = {
-        {"{\"manualTemperature\":25}", 0.0},
+        {"{\"manualTemperature\":25}", 25.0},
         {"{\"manualTemperature\":25.0}", 25.0},
         {"{\"manualTemperature\":2.5e1}", 25.0},
-        {"{\"manualTemperature\":\"25.0\"}", 0.0},
+        {"{\"manualTemperature\":-3}", -3.0},
         {"{\"manualTemperature\":null}", 0.0},
     };
     for (const auto& [payload, expected] : cases) {
@@ -65,19 +65,21 @@ TEST(InstrumentSettingsPayload, ManualTemperatureNeedsAFloatingNumber)
               "\"barometricPressureUnit\":\"\"}");
 }
 
-TEST(InstrumentSettingsPayload, PayloadsThatAreNotObjectsKeepTheDefaults)
+TEST(InstrumentSettingsPayload, UnreadablePayloadsFailAndKeepTheDefaults)
 {
     VersionHeader header;
     header.set_itemuuid("item");
-    for (const char* payload : {"", "not json", "[1]", "\"text\"", "{\"measurementUnit\":1}"}) {
+    for (const char* payload : {"", "not json", "[1]", "\"text\"", "{\"measurementUnit\":1}",
+                                "{\"measurementUnit\":\"C\",\"manualTemperature\":\"25.0\"}"}) {
         MiscSettings settings;
         settings.set_measurement_unit("stale");
-        miscSettingsFromPayloadJson(payload, header, settings);
+        EXPECT_FALSE(miscSettingsFromPayloadJson(payload, header, settings)) << payload;
         EXPECT_TRUE(settings.measurement_unit().empty()) << payload;
         EXPECT_EQ(settings.header().itemuuid(), "item") << payload;
     }
-    MiscSettings settings;
-    EXPECT_FALSE(miscSettingsFromPayloadJson("[1]", header, settings));
+    ActiveMethodSettings active;
+    EXPECT_FALSE(activeMethodSettingsFromPayloadJson("{\"activeMethod\":true}", header, active));
+    EXPECT_TRUE(active.active_method().empty());
 }
 
 TEST(InstrumentSettingsPayload, DerivedFlagsCompareWholeTexts)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "clients/ISystemServiceClient.h"
+#include "network/NetworkDatabaseInterface.h"
+
+namespace korvane::network {
+
+// Error codes of the network settings replies.
+inline constexpr int NETWORK_SETTINGS_DIFFER = 1001;
+inline constexpr int NETWORK_SYSTEM_READ_FAILED = 1002;
+inline constexpr int NETWORK_STORE_READ_FAILED = 1003;
+
+// The network settings, kept both in the system (through the system service) and in the
+// settings store; one network operation runs at a time. A change the store cannot record is
+// undone in the system and answered as a failure.
+class NetworkManager {
+public:
+    using NetworkSettings = proto::korvane::ds::appsettings::NetworkSettings;
+    using NetworkSettingsResponse = proto::korvane::ds::appsettings::NetworkSettingsResponse;
+    using RequestStatus = proto::korvane::ds::status::RequestStatus;
+
+    NetworkManager(std::shared_ptr<NetworkDatabaseInterface> database, NetworkSettings defaults,
+                   std::shared_ptr<clients::ISystemServiceClient> systemService);
+
+    void GetNetworkSettings(NetworkSettingsResponse* reply);
+    void SetNetworkSettings(const NetworkSettings& request, RequestStatus* reply);
+    void SetNetworkSettingsToDefault(RequestStatus* reply);
+    // Pushes the stored settings to the system when they differ in DHCP, address or (when
+    // stored) gateway; true when both agree afterwards.
+    bool SyncNetworkSettingsToSystem();
+
+private:
+    std::mutex mutex;
+    std::shared_ptr<NetworkDatabaseInterface> database;
+    const NetworkSettings defaults;
+    std::shared_ptr<clients::ISystemServiceClient> systemService;
+};
+
+}  // namespace korvane::network

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QUuid>
+#include <memory>
+
+#include "korvane_applicationsettings_service.grpc.pb.h"
+#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "utils/grpc/BaseGrpcService.h"
+
+// The platform settings over gRPC: each handler hands its request to the one operation of
+// the settings store that belongs to it; the store reports every outcome in the reply.
+class ApplicationSettingsManagementServiceImpl final
+    : public grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service,
+      public korvane::utils::grpc::BaseGrpcService {
+public:
+    using Store = korvane::applicationsettings::ApplicationSettingsDatabaseInterface;
+
+    ApplicationSettingsManagementServiceImpl(std::shared_ptr<Store> store, bool logPayloads);
+
+    ::grpc::Status GetDateTimeSettings(::grpc::ServerContext*, const google::protobuf::Empty* request,
+                                       ::proto::korvane::ds::appsettings::DateTimeSettingsResponse* response) override;
+    ::grpc::Status UpdateDateTimeSettings(::grpc::ServerContext*,
+                                          const ::proto::korvane::ds::appsettings::DateTimeSettings* request,
+                                          ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateDateTimeSettings(::grpc::ServerContext*,
+                                          const ::proto::korvane::ds::appsettings::DateTimeSettings* request,
+                                          ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetUserManagementSettings(
+        ::grpc::ServerContext*, const google::protobuf::Empty* request,
+        ::proto::korvane::ds::appsettings::UserManagementSettingsResponse* response) override;
+    ::grpc::Status UpdateUserManagementSettings(
+        ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
+        ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateUserManagementSettings(
+        ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
+        ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetGenericSetting(::grpc::ServerContext*,
+                                     const ::proto::korvane::ds::appsettings::GenericSettingRequest* request,
+                                     ::proto::korvane::ds::appsettings::GenericSettingResponse* response) override;
+    ::grpc::Status UpdateGenericSetting(::grpc::ServerContext*,
+                                        const ::proto::korvane::ds::appsettings::GenericSetting* request,
+                                        ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateGenericSetting(::grpc::ServerContext*,
+                                        const ::proto::korvane::ds::appsettings::GenericSetting* request,
+                                        ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetKeyboardLayoutSettings(
+        ::grpc::ServerContext*, const google::protobuf::Empty* request,
+        ::proto::korvane::ds::appsettings::KeyboardLayoutSettingsResponse* response) override;
+    ::grpc::Status UpdateKeyboardLayoutSettings(
+        ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::KeyboardLayoutSettings* request,
+        ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateKeyboardLayoutSettings(
+        ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::KeyboardLayoutSettings* request,
+        ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetAuditTrailSettings(
+        ::grpc::ServerContext*, const google::protobuf::Empty* request,
+        ::proto::korvane::ds::appsettings::AuditTrailSettingsResponse* response) override;
+    ::grpc::Status UpdateAuditTrailSettings(::grpc::ServerContext*,
+                                            const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
+                                            ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateAuditTrailSettings(::grpc::ServerContext*,
+                                            const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
+                                            ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetDataExportSettings(
+        ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DataTransferSettingRequest* request,
+        ::proto::korvane::ds::appsettings::DataTransferSettingResponse* response) override;
+    ::grpc::Status UpdateDataExportSettings(::grpc::ServerContext*,
+                                            const ::proto::korvane::ds::appsettings::DataTransferSetting* request,
+                                            ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateDataExportSettings(::grpc::ServerContext*,
+                                            const ::proto::korvane::ds::appsettings::DataTransferSetting* request,
+                                            ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetDisplaySettings(::grpc::ServerContext*, const google::protobuf::Empty* request,
+                                      ::proto::korvane::ds::appsettings::DisplaySettingsResponse* response) override;
+    ::grpc::Status UpdateDisplaySettings(::grpc::ServerContext*,
+                                         const ::proto::korvane::ds::appsettings::DisplaySettings* request,
+                                         ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateDisplaySettings(::grpc::ServerContext*,
+                                         const ::proto::korvane::ds::appsettings::DisplaySettings* request,
+                                         ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetCSVExportSettings(::grpc::ServerContext*, const google::protobuf::Empty* request,
+                                        ::proto::korvane::ds::common::CSVExportSettingsResponse* response) override;
+    ::grpc::Status UpdateCSVExportSettings(::grpc::ServerContext*,
+                                           const ::proto::korvane::ds::common::CSVExportSettings* request,
+                                           ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateCSVExportSettings(::grpc::ServerContext*,
+                                           const ::proto::korvane::ds::common::CSVExportSettings* request,
+                                           ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetLanguageSettings(::grpc::ServerContext*, const google::protobuf::Empty* request,
+                                       ::proto::korvane::ds::appsettings::LanguageSettingsResponse* response) override;
+    ::grpc::Status UpdateLanguageSettings(::grpc::ServerContext*,
+                                          const ::proto::korvane::ds::appsettings::LanguageSettings* request,
+                                          ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status CreateLanguageSettings(::grpc::ServerContext*,
+                                          const ::proto::korvane::ds::appsettings::LanguageSettings* request,
+                                          ::proto::korvane::ds::status::RequestStatus* response) override;
+
+private:
+    // A Create makes the new record's item identifier first, then its first version's.
+    template <class Settings>
+    void create(void (Store::*operation)(const Settings&, Store::RequestStatus*, const QUuid&, const QUuid&),
+                const Settings& settings, Store::RequestStatus* status) {
+        const QUuid itemId = QUuid::createUuid();
+        const QUuid versionId = QUuid::createUuid();
+        (store.get()->*operation)(settings, status, itemId, versionId);
+    }
+
+    std::shared_ptr<Store> store;
+};

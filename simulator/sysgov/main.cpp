@@ -1,0 +1,76 @@
+// korvane-sysgov-sim: stand-in of the system service for running the backend alone.
+#include <csignal>
+#include <iostream>
+#include <sstream>
+
+#include "SysgovSim.h"
+#include "datastructures/SettingsRecords.h"
+
+namespace {
+
+using korvane::sim::sysgov::SysgovOptions;
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+bool parse(int argc, char** argv, SysgovOptions* options) {
+    options->ntpServers = {korvane::datastructures::FACTORY_NTP_SERVER};
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        const auto equals = name.find('=');
+        if (equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return false;
+        }
+        if (name == "--listen")
+            options->listen = value;
+        else if (name == "--ntp-servers")
+            options->ntpServers = splitList(value);
+        else if (name == "--fail")
+            options->failRpc = value;
+        else if (name == "--hang")
+            options->hangRpc = value;
+        else if (name == "--record")
+            options->recordPath = value;
+        else
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SysgovOptions options;
+    if (!parse(argc, argv, &options)) {
+        std::cerr << "usage: korvane-sysgov-sim [--listen host:port] [--ntp-servers a,b] [--fail rpc] [--hang rpc]"
+                     " [--record file]\n";
+        return 2;
+    }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    korvane::sim::sysgov::SysgovSim sim(options);
+    if (!sim.start()) {
+        std::cerr << "korvane-sysgov-sim: cannot listen on " << options.listen << "\n";
+        return 1;
+    }
+    std::cout << "korvane-sysgov-sim listening on " << sim.target() << std::endl;
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    sim.stop();
+    return 0;
+}
