@@ -1,6 +1,7 @@
 // AutoRead of every simulated sensor kind through the measurement service's gRPC calls.
 #include "MeasurementServiceFixture.h"
 
+#include <cmath>
 #include <map>
 
 using namespace std::chrono_literals;
@@ -82,4 +83,33 @@ TEST_F(AutoRead, ABodProbeRunsItsOwnReadAndIsCancelledOnStop) {
     EXPECT_EQ(autoRead(arpb::AUTOREAD_CMD_STOP, id).status(), arpb::AUTOREAD_CMD_STOP_SUCCESSFUL);
     EXPECT_TRUE(eventually([&] { return probeState() == "IDLE"; }, 5s)) << probeState();
     EXPECT_EQ(autoReadState().auto_read_size(), 0);
+}
+
+// The sensor manager's own conductivity arithmetic on the shared module: 1413 µS at 25 °C with the
+// default cell constant 0.475 1/cm and non-linear compensation to 25 °C.
+TEST_F(AutoRead, TheSensorManagersLiveConductivitySalinityAndTds) {
+    startAll(R"({"slots": {"A1": {"kind": "cond", "serial": "C1"}}})");
+    ASSERT_TRUE(eventually([&] { return listedIds().count(3) == 1; }, 20s)) << probelinkd->output();
+    const std::string id = listedIds()[3];
+    ASSERT_EQ(control("sensor A1 value=1413,course=constant,temperature=25"), "ok\n");
+    korvane::tessaro::vex::VexSensorManagerApiClient client(baseUrl(), 5000);
+    korvane::tessaro::vex::dto::CondSettingsDto settings;
+    ASSERT_EQ(client.FetchCondSettings(id, settings), korvane::core::lib::measurement::vex::VexApiStatus::kSuccess);
+    const auto modeValue = [](const korvane::tessaro::vex::dto::LiveDataDto& live, const std::string& mode,
+                              const std::string& unit) {
+        for (const auto& p : live.parameters)
+            if (p.name == "Conductivity")
+                for (const auto& m : p.modes)
+                    if (m.name == mode && (unit.empty() || m.unit == unit)) return m.value;
+        return static_cast<double>(NAN);
+    };
+    korvane::tessaro::vex::dto::LiveDataDto live;
+    ASSERT_TRUE(eventually([&] {
+        live = {};
+        return client.FetchLiveData(id, live) == korvane::core::lib::measurement::vex::VexApiStatus::kSuccess &&
+               std::fabs(modeValue(live, "Conductance", "") - 1413.0) < 1e-3;
+    }, 5s));
+    EXPECT_NEAR(modeValue(live, "Conductivity", "\u00b5S/cm"), 671.175, 1e-3);
+    EXPECT_NEAR(modeValue(live, "SAL", ""), 0.25746, 5e-4);  // as the live data rounds it
+    EXPECT_NEAR(modeValue(live, "TDS", ""), 671.175 * settings.TDSFactor, 1e-3);
 }
