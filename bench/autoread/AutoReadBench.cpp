@@ -7,6 +7,7 @@
 
 #include <Poco/Message.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +21,7 @@ using namespace korvane::measurement;
 namespace {
 
 constexpr int kUpdates = 400000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 volatile float sink;
 
@@ -53,12 +54,6 @@ double nsPerFits(const std::vector<int>& windows) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kUpdates;
 }
 
-template <typename F>
-double best(F f) {
-    double result = 1e30;
-    for (int round = 0; round < kRounds; ++round) result = std::min(result, f());
-    return result;
-}
 
 }  // namespace
 
@@ -79,8 +74,12 @@ int main() {
     std::printf("%-16s %14s %16s %8s   (aim: at most 1.30)\n", "executor", "Update ns", "bare fitLine ns", "ratio");
     bool met = true;
     for (const auto& e : executors) {
-        const double update = best([&] { return nsPerUpdate(e.type, e.unit); });
-        const double fits = best([&] { return nsPerFits(e.windows); });
+        // The best of interleaved rounds, so that a busy moment of the machine hits both alike.
+        double update = 1e30, fits = 1e30;
+        for (int round = 0; round < kRounds; ++round) {
+            update = std::min(update, nsPerUpdate(e.type, e.unit));
+            fits = std::min(fits, nsPerFits(e.windows));
+        }
         const double ratio = update / fits;
         met = met && ratio <= 1.3;
         std::printf("%-16s %14.1f %16.1f %8.2f\n", e.name, update, fits, ratio);
