@@ -8,8 +8,11 @@
 
 #include <string>
 
+namespace korvane::phcal {
+class PhCalculator;
+}
+
 namespace korvane::core::lib::measurement::vex {
-class PhCalibrationExecutor;
 class CondCalibrationExecutor;
 class TurbCalibrationExecutor;
 class VexpHSensor;
@@ -45,7 +48,7 @@ private:
 
 namespace korvane::phcal {
 using PhCalStateMachineContext =
-    calib::SteppedRunContext<core::lib::measurement::vex::PhCalibrationExecutor, core::lib::measurement::vex::VexpHSensor,
+    calib::SteppedRunContext<PhCalculator, core::lib::measurement::vex::VexpHSensor,
                              proto::korvane::ds::phcal::PhCalibrationInitRequest, 6>;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace korvane::tessaro::vex::dto {
-class LiveDataDto;
+struct LiveDataDto;
 }
 
 namespace korvane::calib {
