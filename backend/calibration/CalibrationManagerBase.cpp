@@ -2,6 +2,8 @@
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "constants/TimeFormats.h"
+#include "usermanagement/ActingUserCheck.h"
+#include "usermanagement/ManagerStatus.h"
 #include "utils/DateTimeUtils.h"
 
 #include <QUuid>
@@ -27,6 +29,14 @@ std::string GenerateNewVersionOfAnExistingCalibration(const std::string& itemUui
                                  " calibration_version_count error!");
     }
     return std::to_string(*count + 1);
+}
+
+bool actingUserMay(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
+                   const std::string& permission, proto::korvane::ds::status::RequestStatus& status) {
+    const auto code = check.check(userUuid, permission);
+    if (code == proto::korvane::ds::usermanagement::kOk) return true;
+    usermanagement::setExtendedStatus(&status, code);
+    return false;
 }
 
 std::string newUuidText() { return QUuid::createUuid().toString().toStdString(); }

@@ -12,6 +12,9 @@
 namespace korvane::dblayer {
 class DbCalibrationManagement;
 }
+namespace korvane::usermanagement {
+class ActingUserCheck;
+}
 
 namespace korvane::calib {
 
@@ -27,6 +30,10 @@ std::string GenerateNewVersionOfAnExistingCalibration(const std::string& itemUui
                                                       dblayer::DbCalibrationManagement& calibrationDb,
                                                       const std::string& family);
 
+// False, with the refusal in status, when the acting user may not use the permission.
+bool actingUserMay(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
+                   const std::string& permission, proto::korvane::ds::status::RequestStatus& status);
+
 std::string newUuidText();
 std::string currentTimeText();
 
@@ -40,7 +47,7 @@ public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
 
 protected:
-    explicit CalibrationManagerBase(std::shared_ptr<MachineT> first) : stateMachine(std::move(first)) {}
+    CalibrationManagerBase() = default;
     ~CalibrationManagerBase() {
         if (stateMachine) stateMachine->retire();
     }

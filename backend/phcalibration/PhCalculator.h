@@ -42,6 +42,8 @@ public:
     // A calibration Status value for the reading of step 1..calibrationPoints.
     virtual std::int32_t OnUpdate(std::int32_t step, float mV, float temperature) = 0;
     virtual void GetResult(PhCalculatorResult& result) = 0;
+    // The point of the step evaluated last.
+    virtual PhCalculatorPoint GetLastStep() = 0;
 };
 
 // Builds the calculator of a run from its init request (buffer table, HMK options, order).

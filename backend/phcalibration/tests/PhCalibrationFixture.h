@@ -76,7 +76,7 @@ public:
     std::int32_t OnUpdate(std::int32_t step, float mV, float temperature) override {
         std::lock_guard<std::mutex> lock(mutex);
         steps.push_back(step);
-        readings.push_back({0.0, 25.0, mV, temperature});
+        readings.push_back({mV < 90 ? 7.0 : 4.01, 25.0, mV, temperature});
         return verdict;
     }
     void GetResult(PhCalculatorResult& result) override {
@@ -87,6 +87,10 @@ public:
         result.slope = -57.5;
         result.offset = 3.0;
         result.points = readings;
+    }
+    PhCalculatorPoint GetLastStep() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return readings.empty() ? PhCalculatorPoint{} : readings.back();
     }
     std::mutex mutex;
     std::vector<std::int32_t> steps;
