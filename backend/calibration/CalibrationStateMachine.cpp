@@ -80,8 +80,9 @@ void CalibrationStateMachine::buildStates(const std::shared_ptr<StateMachineCont
 
 std::shared_ptr<utils::Task> CalibrationStateMachine::makeStepTask(const StepFunction& step) {
     const Generation startedIn = generation();
-    return std::make_shared<utils::Task>("StepInProgressTask", [step, startedIn](const utils::Task::CancellationQuery& cancelled) {
-        step(StepRun{cancelled, startedIn});
+    // A run retired before its task was stored counts as cancelled as well.
+    return std::make_shared<utils::Task>("StepInProgressTask", [this, step, startedIn](const utils::Task::CancellationQuery& cancelled) {
+        step(StepRun{[this, cancelled, startedIn] { return cancelled() || generation() != startedIn; }, startedIn});
     });
 }
 

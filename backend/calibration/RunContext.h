@@ -56,7 +56,7 @@ public:
 
     void cancelStepTask() override {
         const TaskPtr task = getStepTask();
-        if (task && task->isRunning()) task->cancel();
+        if (task) task->cancel();
     }
 
 protected:
