@@ -128,8 +128,10 @@ protected:
                        .arg(QString::fromStdString(id)));
     }
 
-    std::shared_ptr<PhCalibrationStateMachine> makeMachine() {
-        auto factory = [this](const proto::korvane::ds::phcal::PhCalibrationInitRequest&) { return calculator; };
+    std::shared_ptr<PhCalibrationStateMachine> makeMachine(PhCalculatorFactory factory = nullptr) {
+        if (!factory) {
+            factory = [this](const proto::korvane::ds::phcal::PhCalibrationInitRequest&) { return calculator; };
+        }
         return std::make_shared<PhCalibrationStateMachine>(sensors, calibrationDb, nullptr, factory,
                                                            PhStepTiming{std::chrono::milliseconds(2), 179});
     }

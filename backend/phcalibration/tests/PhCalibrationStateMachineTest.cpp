@@ -1,5 +1,7 @@
 #include "PhCalibrationFixture.h"
 
+#include "phcalibration/PhExecutorCalculator.h"
+
 #include <gtest/gtest.h>
 
 namespace korvane::phcal::test {
@@ -154,6 +156,44 @@ TEST_F(PhMachineTest, FailedVerdictLeavesTheStepForARepeat) {
     ASSERT_EQ(post(cal::kOnCalibRepeatStep), cal::kOk);
     ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted));
     EXPECT_EQ(calculator->steps, (std::vector<std::int32_t>{1, 1}));
+}
+
+void addBuffer(proto::korvane::ds::phcal::PhCalibrationInitRequest& r, const std::string& name, double ph) {
+    auto& buffer = *r.mutable_phbufferlist()->add_buffers();
+    buffer.mutable_header()->set_name(name);
+    buffer.mutable_header()->set_itemuuid("{buffer-" + name + "}");
+    buffer.set_active(true);
+    buffer.set_refrencebufferpointindex(1);
+    for (double t : {20.0, 25.0, 30.0}) {
+        auto& point = *buffer.add_bufferpoints();
+        point.set_phvalue(ph);
+        point.set_tempincelsius(t);
+    }
+}
+
+TEST_F(PhMachineTest, TwoPointRunWithTheRealCalculatorFindsSlopeAndOffset) {
+    machine = makeMachine(phExecutorCalculatorFactory());
+    auto r = request(2);
+    r.mutable_bufferset()->mutable_header()->set_name("Set");
+    addBuffer(r, "4.01", 4.01);
+    addBuffer(r, "7.00", 7.00);
+    auto millivoltsAt = [](double ph) { return 3.0 - 57.5 * (ph - 7.0); };
+    sensor->millivolts = millivoltsAt(4.01);
+    ASSERT_EQ(initialize(r), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << machine->getContext()->getStatusMessage();
+    sensor->millivolts = millivoltsAt(7.00);
+    ASSERT_EQ(post(cal::kOnCalibContinueToNextStep), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << machine->getContext()->getStatusMessage();
+    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << machine->getContext()->getStatusMessage();
+    PhCalibrationResultInfo info;
+    ASSERT_TRUE(machine->getContext()->getResult()->calib_data().UnpackTo(&info));
+    EXPECT_NEAR(info.payload().dslope(), -57.5, 0.05);
+    EXPECT_NEAR(info.payload().doffset(), 3.0, 0.05);
+    EXPECT_TRUE(info.payload().bvalid());
+    EXPECT_EQ(info.payload().calid(), "cal-7");
 }
 
 }  // namespace
