@@ -1,11 +1,10 @@
 #include "dblayer/DbMethodSettingManagement.h"
 
-#include <charconv>
-#include <limits>
 #include <map>
 #include <string>
 
 #include "dblayer/DbStatus.h"
+#include "dblayer/VersionNumber.h"
 #include "entities/MethodSetting.h"
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"
@@ -25,17 +24,6 @@ const char* const kCurrentVersionsQuery =
 
 QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
-
-// Decimal text of a version number; throws std::invalid_argument for anything else.
-int versionNumber(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
-        throw std::invalid_argument("version is not a decimal number: " + text);
-    }
-    return value;
-}
 
 DbMethodSettingManagement::MethodSettingMessage toMessage(const MethodSetting& item,
                                                           const MethodSetting_version& version) {
@@ -119,8 +107,6 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
             setStatusFromSqlError(e, status, kFetchContext);
             return;
         }
-        const int stored = versionNumber(current.getversion());
-        if (stored == std::numeric_limits<int>::max()) throw std::out_of_range("version number overflow");
 
         const QUuid versionId = QUuid::createUuid();
         item->setcurrent_version_id(versionId);
@@ -130,7 +116,7 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
         version.setmethod_setting_data(korvane::tessaro::normalizeMethodSettingPayload(message.methodsetting()));
         version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
         version.setedited_at_ts(currentTimestamp());
-        version.setversion(std::to_string(stored + 1));
+        version.setversion(nextVersionNumber(current.getversion()));
         version.setactive(message.active());
 
         e = orm::save_with_relation(QStringList{"MethodSetting_id"}, version, &db);
