@@ -1,6 +1,8 @@
 #include "dbschema/SchemaSteps.h"
 
 #include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbschema/SchemaUpdater_0_0_10.h"
+#include "dbschema/SchemaUpdater_0_0_11.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
 #include "dbschema/SchemaUpdater_0_0_3.h"
 #include "dbschema/SchemaUpdater_0_0_4.h"
@@ -23,6 +25,8 @@ void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manage
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_4>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_5>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_6>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_10>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_11>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_15>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_17>(manager));
 }
