@@ -17,6 +17,8 @@ KindInfo InfoOfKind(const std::string& kind) {
     if (kind == "oxygen") return {0x7001, 7, "OXY-SIM"};
     if (kind == "turbidity") return {0x9001, 9, "TURB-SIM"};
     if (kind == "bod") return {0x7781, 7, "BOD-SIM"};
+    if (kind == "ralvik") return {0x2781, 2, "RALVIK-SIM"};
+    if (kind == "oxygen2") return {0x2001, 2, "OXY2-SIM"};
     return {0xF001, 15, "CENTRAL-SIM"};
 }
 
@@ -201,15 +203,16 @@ bool WirelessSensorSpec(const std::string& entry, SensorSpec& spec, uint16_t& de
     model = entry.substr(0, first);
     const std::string serial = entry.substr(first + 1, second - first - 1);
     deviceCode = static_cast<uint16_t>(std::strtoul(entry.c_str() + second + 1, nullptr, 16));
-    static const char* const kinds[] = {"ph", "orp", "cond", "oxygen", "turbidity", "bod"};
+    // The first kind of the code's class; the amperometric probes are of the ralvik kind.
+    static const char* const kinds[] = {"ph", "orp", "cond", "oxygen", "turbidity", "bod", "oxygen2"};
+    std::string chosen = deviceCode == 0x2781 || deviceCode == 0x27F1 ? "ralvik" : "";
     for (const char* kind : kinds)
-        if (InfoOfKind(kind).deviceClass == deviceCode >> 12 && DefaultSensor(kind, spec)) {
-            spec.serial = serial;
-            spec.model = model;
-            spec.deviceCode = deviceCode;
-            return true;
-        }
-    return false;
+        if (chosen.empty() && InfoOfKind(kind).deviceClass == deviceCode >> 12) chosen = kind;
+    if (chosen.empty() || !DefaultSensor(chosen, spec)) return false;
+    spec.serial = serial;
+    spec.model = model;
+    spec.deviceCode = deviceCode;
+    return true;
 }
 
 std::string SimAdapter::sensorReply(int slotNumber, int subSlotNumber, const std::string& code,
@@ -248,7 +251,9 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
     if (code == "A.6400") {
         int deviceClass = info.deviceClass;
         if (takeCountedFault("wrongClass", slotNumber)) deviceClass = deviceClass == 1 ? 3 : 1;
-        return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(spec.value.valueAt(now), 3) +
+        const double value = spec.value.valueAt(now);
+        steps.observe(value);
+        return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(value, 3) +
                "," + formatNumber(spec.temperature.valueAt(now), 2) + "," + hexStatus(steps.takeStatus()) + "\r\n";
     }
     if (code == "A.4204" && takeCountedFault("aliasRefused", slotNumber)) return "?\r\n";
@@ -264,7 +269,7 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
             answer = corruptCrc(answer->substr(0, answer->size() - 2)) + "\r\n";
         return *answer;
     }
-    if (code == "A.9040") return "I.9040" + head + ",CAP1,CAPSN1\r\n";
+    if (code == "A.9040") return "I.9040" + head + "," + memory->second.capInfo() + "\r\n";
     if (code == "A.9043" || code == "A.9045") return "I." + code.substr(2) + head + ",1.23\r\n";
     if (code == "A.9030") return "I.8" + head + "," + block(25, 25, 0) + "\r\n";
     if (code == "A.9031") return "I.9" + head + "," + block(25, 25, 0) + "\r\n";
@@ -328,8 +333,10 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             const int index = selection[i] - 16;
             if (selection[i] <= 0) {
                 slot.wireless[i].reset();
+                slot.selected[i] = 0;
                 continue;
             }
+            if (slot.wireless[i] && slot.selected[i] == index) continue;  // stays connected
             if (index < 1 || static_cast<std::size_t>(index) > spec.wirelessSensors.size()) return "?-56\r\n";
             SensorSpec sensor;
             uint16_t deviceCode = 0;
@@ -339,6 +346,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             if (spec.wirelessValue) sensor.value = *spec.wirelessValue;
             slot.wireless[i] = sensor;
             slot.measured[i] = 0;
+            slot.selected[i] = index;
         }
         return "!\r\n";
     }

@@ -43,6 +43,7 @@ private:
         bool scanning = false;
         std::optional<SensorSpec> wireless[3];  // sensors connected on sub-slots 2..4
         int measured[3] = {0, 0, 0};            // measurement replies of those sensors
+        int selected[3] = {0, 0, 0};            // their scan-list indexes (0 = sub-slot free)
         SimCalibrationSteps steps;  // calibration steps of the wired sensor
     };
     struct ActiveFault {

@@ -82,7 +82,8 @@ bool DefaultSensor(const std::string& kind, SensorSpec& spec) {
     else if (kind == "cond") spec.value = noise(1413.0, 1.0);
     else if (kind == "oxygen") spec.value = noise(200.0, 0.3);
     else if (kind == "turbidity") spec.value = noise(1.5, 0.05);
-    else if (kind == "bod") spec.value = noise(200.0, 0.3);
+    else if (kind == "bod" || kind == "oxygen2") spec.value = noise(200.0, 0.3);
+    else if (kind == "ralvik") spec.value = noise(4456.0, 2.0);  // nA: 200 mbar at 22.28 nA/mbar
     else if (kind == "central") spec.value = constant(0);
     else return false;
     return true;

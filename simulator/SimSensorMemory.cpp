@@ -11,9 +11,78 @@ namespace korvane::sim {
 namespace {
 
 constexpr std::size_t kHistoryLimit = 10;
-constexpr std::size_t kLyrRecordSize = 64;
+constexpr std::size_t kPhRecordSize = 160, kLyrRecordSize = 64, kBodRecordSize = 52, kCondRecordSize = 48,
+                      kTurbidityRecordSize = 36;
+// The cap of a simulated optical oxygen sensor; the serial fits the record's nine bytes with
+// their terminating zero.
 constexpr const char* kCapName = "CAP-SIM";
-constexpr const char* kCapSerial = "CAPSN-SIM";
+constexpr const char* kCapSerial = "CS-SIM01";
+// The cap of a simulated BOD probe: its code passes the byte-sum check, its serial is the one
+// the code gives (year 25, March, number 4711).
+constexpr const char* kBodCapName = "SIM-CAP";
+constexpr const char* kBodCapSerial = "25C004711";
+constexpr const char* kBodCapCode = "C00E4F9641F24913401F3D923F5415873190126727";
+// Sensor time (seconds, day 1 = 2003-01-01) of 2024-03-01 08:00, the newest factory record.
+constexpr uint32_t kFactoryTime = 667987200;
+constexpr uint32_t kDay = 86400;
+
+void putU32(std::vector<uint8_t>& r, std::size_t o, uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) r[o + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void putF32(std::vector<uint8_t>& r, std::size_t o, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    putU32(r, o, bits);
+}
+
+void putText(std::vector<uint8_t>& r, std::size_t o, const char* text) { std::memcpy(r.data() + o, text, std::strlen(text)); }
+
+// A factory default calibration of the record's kind, made `index` months before the newest.
+std::vector<uint8_t> factoryRecord(std::size_t size, int index) {
+    std::vector<uint8_t> r(size, 0);
+    const uint32_t time = kFactoryTime - static_cast<uint32_t>(index) * 30 * kDay;
+    switch (size) {
+    case kPhRecordSize:
+        putU32(r, 0, time);
+        putF32(r, 108, -59.16f);  // slope mV/pH; offset 0 mV
+        putU32(r, 128, 1);        // factory default
+        putText(r, 144, "factory");
+        break;
+    case kLyrRecordSize:
+        putU32(r, 4, time);
+        putU32(r, 8, time);
+        putF32(r, 12, 1.0f);  // slope adjustment
+        r[16] = 4;
+        r[18] = 1;  // factory default
+        putText(r, 20, "factory");
+        putText(r, 36, kCapName);
+        putText(r, 52, kCapSerial);
+        break;
+    case kBodRecordSize:
+        putU32(r, 0, time);
+        r[30] = 4;
+        r[32] = 1;  // factory default
+        putText(r, 36, "factory");
+        break;
+    case kCondRecordSize:
+        putU32(r, 0, time);
+        putF32(r, 4, 1413.0f);  // conductance of the standard, temperature 25 °C
+        putF32(r, 8, 25.0f);
+        r[16] = 4;
+        putF32(r, 20, 0.475f);  // cell constant 1/cm
+        putU32(r, 24, 1);       // factory default
+        putText(r, 32, "factory");
+        break;
+    case kTurbidityRecordSize:
+        putU32(r, 0, time);
+        r[18] = 1;  // factory default
+        putText(r, 20, "factory");
+        break;
+    default: break;
+    }
+    return r;
+}
 
 // A hex block with its CRC as the requests carry it; false when it does not decode.
 bool decodeArgumentBlock(const std::string& text, std::vector<uint8_t>& bytes) {
@@ -25,22 +94,12 @@ bool decodeArgumentBlock(const std::string& text, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 SimSensorMemory::SimSensorMemory(std::size_t settingsSize, std::size_t recordSize, int historyRecords)
-    : settingsBlock(settingsSize, 0xFF), recordSize(recordSize) {
-    // Records of a freshly made sensor: every byte is 0x10 plus the record's index.
-    // An optical oxygen record also names its cap and carries the slope 1.0.
-    for (int i = 0; recordSize > 0 && i < historyRecords && i < static_cast<int>(kHistoryLimit); ++i) {
-        std::vector<uint8_t> record(recordSize, static_cast<uint8_t>(0x10 + i));
-        if (recordSize == kLyrRecordSize) {
-            const float slope = 1.0f;
-            std::memcpy(record.data() + 12, &slope, 4);
-            std::memset(record.data() + 16, 0, 4);
-            std::memset(record.data() + 36, 0, 28);
-            std::memcpy(record.data() + 36, kCapName, std::strlen(kCapName));
-            std::memcpy(record.data() + 52, kCapSerial, std::strlen(kCapSerial));
-        }
-        history.push_back(record);
-    }
+    : settingsBlock(settingsSize, 0xFF), recordSize(recordSize), capCoefficients(kBodCapCode) {
+    for (int i = 0; recordSize > 0 && i < historyRecords && i < static_cast<int>(kHistoryLimit); ++i)
+        history.push_back(factoryRecord(recordSize, i));
 }
+
+std::string SimSensorMemory::capInfo() const { return std::string(kBodCapName) + "," + kBodCapSerial; }
 
 std::optional<std::string> SimSensorMemory::reply(const std::string& code, const std::string& args,
                                                   const std::string& head, const std::string& model) {

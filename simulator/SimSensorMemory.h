@@ -27,6 +27,8 @@ public:
     std::size_t historySize() const { return history.size(); }
     unsigned settingsWrites() const { return settingsWriteCount; }
     const std::string& alias() const { return aliasText; }
+    // The A.9040 answer of a BOD probe: cap name and cap serial.
+    std::string capInfo() const;
 
 private:
     std::vector<uint8_t> settingsBlock;
@@ -37,7 +39,7 @@ private:
     float slope = 1.0f;
     std::string aliasText;
     std::string savedModel;
-    std::string capCoefficients = "000000010000000200000003000000040000000505";
+    std::string capCoefficients;
     unsigned settingsWriteCount = 0;
 };
 

@@ -18,7 +18,8 @@ Simulated sensor adapters on pseudo-terminals for korvane-probelinkd.
 
   --slot <S>=<kind>[:value[:temperature]]
                        put a sensor into slot S (A1, A2 on adapter A; B1, B2 on adapter B);
-                       kind: ph, orp, cond, oxygen, turbidity, bod, central; value and
+                       kind: ph, orp, cond, oxygen, turbidity, bod, ralvik
+                       (amperometric BOD probe, class 2), oxygen2 (class-2 oxygen), central; value and
                        temperature make its reading constant (value in mV, uS, mbar or NTU)
   --scenario <file>    JSON scenario (see below); merged with --slot
   --adapters <1|2>     number of adapters (default 2)

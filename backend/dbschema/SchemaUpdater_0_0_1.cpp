@@ -5,6 +5,7 @@
 
 #include "dbschema/InitialCalibrationRows.h"
 #include "dbschema/InitialSettingsRows.h"
+#include "dbschema/PermissionMigration.h"
 #include "dbschema/Schema_0_0_1.h"
 #include "logging/Logger.h"
 
@@ -24,6 +25,7 @@ bool SchemaUpdater_0_0_1::update(QSqlDatabase& connection) {
         // each over shareConnection(connection), so that they commit with the tables.
         writeInitialSettingsRows(connection);
         writePredefinedPhRows(connection);
+        insertUserManagementDefaults(userDbOnUpdateConnection(connection));
         return true;
     } catch (const std::exception& e) {
         logging::logError() << e.what();

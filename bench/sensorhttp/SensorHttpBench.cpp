@@ -176,7 +176,8 @@ int main() {
     std::string connect = R"({"payloadType":"doConnect","payloadVersion":"0.7.0","payload":{"sensors":[)";
     for (size_t i = 0; i < wireless.size(); ++i) connect += (i ? ",\"" : "\"") + wireless[i] + "\"";
     post(port, "/api/v1/wireless-sensors/doConnect", connect + "]}}");
-    for (int i = 0; i < 50 && sensors.size() < 6; ++i, std::this_thread::sleep_for(100ms))
+    // The scan list has to stay unchanged for 6 s before the central takes a selection.
+    for (int i = 0; i < 300 && sensors.size() < 6; ++i, std::this_thread::sleep_for(100ms))
         sensors = stringArray(get(port, "/api/v1/sensors"), "sensors");
     if (sensors.empty()) {
         std::cerr << "no sensors listed\n";

@@ -26,6 +26,24 @@ inline const std::string REPORT_ICC_PROFILE_PATH = "/usr/share/color/icc/sRGB201
 inline const std::string REPORT_FONT_REGULAR_PATH = "/usr/share/fonts/ttf/LiberationSans-Regular.ttf";
 inline const std::string REPORT_FONT_BOLD_PATH = "/usr/share/fonts/ttf/LiberationSans-Bold.ttf";
 
+// The report writer's fonts and colour profile: on the instrument, and on a development
+// computer from the Debian packages fonts-liberation and icc-profiles-free (a version-2 sRGB
+// profile, as PDF/A-1 requires).
+struct ReportResourcePaths {
+    std::string regularFont;
+    std::string boldFont;
+    std::string iccProfile;
+};
+inline const ReportResourcePaths REPORT_RESOURCES_TARGET = {REPORT_FONT_REGULAR_PATH, REPORT_FONT_BOLD_PATH,
+                                                            REPORT_ICC_PROFILE_PATH};
+inline const ReportResourcePaths REPORT_RESOURCES_DEVELOPMENT = {
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf", "/usr/share/color/icc/sRGB.icc"};
+inline const ReportResourcePaths& reportResourcePaths(bool onTarget)
+{
+    return onTarget ? REPORT_RESOURCES_TARGET : REPORT_RESOURCES_DEVELOPMENT;
+}
+
 // Follows the temperature unit after one space when the temperature was entered by hand.
 inline const QString MANUAL_TEMPERATURE_MARK = QStringLiteral("(m)");
 

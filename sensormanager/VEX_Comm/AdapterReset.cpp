@@ -23,12 +23,6 @@ std::string adapterText(int port) { return "VEX-Adapter " + std::to_string(port 
 
 void info(const std::string& text) { TpnLogger::getInstance().information(text); }
 
-// Back-off before the next restart of an adapter that stayed silent: 1 s doubling to 60 s.
-std::chrono::milliseconds retryDelay(int failures) {
-    const int exponent = std::min(failures - 1, 6);
-    return std::min(std::chrono::milliseconds(1000LL << exponent), std::chrono::milliseconds(60000));
-}
-
 void resetThreadBody(int port, std::promise<void>* started) {
     started->set_value();
     const int n = port + 1;
@@ -67,12 +61,17 @@ void resetThreadBody(int port, std::promise<void>* started) {
         return;
     }
     const int failures = ++retryCounts[port];
-    const auto delay = retryDelay(failures);
+    const auto delay = RetryDelay(failures);
     info(adapterText(port) + " still not answering, next reset in " + std::to_string(delay.count() / 1000) + " s");
     if (!termination.waitFor(delay)) VEX_ResetRequest(port);
 }
 
 }  // namespace
+
+std::chrono::milliseconds RetryDelay(int failures) {
+    const int exponent = std::min(std::max(failures, 1) - 1, 6);
+    return std::min(std::chrono::milliseconds(1000LL << exponent), std::chrono::milliseconds(60000));
+}
 
 ExecuteOutcome ExecuteWithTimeout(const std::function<bool()>& attempt, long long timeoutMs) {
     auto& termination = GetTerminationState();

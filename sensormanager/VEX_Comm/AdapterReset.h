@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,10 @@ int WriteCommand(int port, const char* text);
 // Opens / closes an adapter port at the line settings of the adapters (8N2).
 int OpenAdapterPort(int port, unsigned baud);
 int CloseAdapterPort(int port);
+
+// Back-off before the next attempt to bring back a device that stayed silent, after the given
+// number of failed attempts: 1 s doubling to 60 s.
+std::chrono::milliseconds RetryDelay(int failures);
 
 // Consecutive failed restarts of a port; drives the back-off of the retry.
 int ResetRetryCount(int port);

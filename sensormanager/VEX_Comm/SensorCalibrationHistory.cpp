@@ -6,6 +6,10 @@
 #include "VEX_Comm/DebugOut.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "store/CalibrationRecords.h"
+#include "store/SensorDataDirectory.h"
+#include "store/SensorLookups.h"
+
+#include <Poco/File.h>
 
 #include <algorithm>
 #include <cmath>
@@ -189,11 +193,29 @@ void VEX_SENSOR_STATE::appendHistoryLocked(const uint8_t* record, std::size_t si
 
 bool VEX_SENSOR_STATE::readPhBlock() {
     if (sensorClass != 1) return true;
-    Poco::ScopedWriteRWLock lock(stateLock);
-    phBlock.resize(kPhBlockSize, 0x11);
-    const bool ok = _getEEPROM(kPhBlockAddress, phBlock.data(), kPhBlockSize);
-    if (ok) phBlockRead = true;
-    return ok;
+    std::vector<uint8_t> dump;
+    {
+        Poco::ScopedWriteRWLock lock(stateLock);
+        phBlock.resize(kPhBlockSize, 0x11);
+        if (!_getEEPROM(kPhBlockAddress, phBlock.data(), kPhBlockSize)) return false;
+        phBlockRead = true;
+        dump = phBlock;
+    }
+    writeEepromDump(dump);
+    return true;
+}
+
+void VEX_SENSOR_STATE::writeEepromDump(const std::vector<uint8_t>& bytes) const {
+    // Only into a data directory the service prepared, as <id>_eeprom.txt beside the sensor's settings.
+    if (!sensorstore::isValidSensorId(uniqueId) || !Poco::File(sensorstore::sensorManagerDataDirectory()).exists()) return;
+    try {
+        const std::string directory = sensorstore::sensorSubDirectory(uniqueId, sensorstore::kSettingsDirName);
+        Poco::File(directory).createDirectories();
+        if (!WriteHexDumpFile(bytes, directory + uniqueId + "_eeprom.txt"))
+            DebugOut("Sensor %s EEPROM dump not written to %s\n", uniqueId.c_str(), directory.c_str());
+    } catch (const Poco::Exception& e) {
+        DebugOut("Sensor %s EEPROM dump not written: %s\n", uniqueId.c_str(), e.displayText().c_str());
+    }
 }
 
 bool VEX_SENSOR_STATE::getPhCurrentCal(uint8_t (&record)[160]) const {

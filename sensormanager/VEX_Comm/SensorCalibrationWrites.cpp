@@ -3,6 +3,7 @@
 
 #include "AdapterRequests.h"
 #include "VEX_Comm/DebugOut.h"
+#include "VEX_HttpServer/TpnLogger.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "store/CalibrationRecords.h"
 
@@ -17,6 +18,13 @@ using sensorstore::getU32;
 void setBit(uint16_t& word, int bit, bool on) {
     if (on) word = static_cast<uint16_t>(word | (1u << bit));
     else word = static_cast<uint16_t>(word & ~(1u << bit));
+}
+
+// A calibration write that did not end as written is logged with what failed.
+bool reportWrite(const std::string& id, const char* operation, CalibrationWriteResult result) {
+    if (result == CalibrationWriteResult::Written) return true;
+    TpnLogger::getInstance().error("Sensor " + id + " " + operation + " failed: " + CalibrationWriteResultText(result));
+    return false;
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ CalibrationWriteResult VEX_SENSOR_STATE::phWriteCalibration(const uint8_t (&reco
 }
 
 bool VEX_SENSOR_STATE::phSaveCal(const uint8_t (&record)[160]) {
-    return phWriteCalibration(record) == CalibrationWriteResult::Written;
+    return reportWrite(uniqueId, "phSaveCal", phWriteCalibration(record));
 }
 
 CalibrationWriteResult VEX_SENSOR_STATE::condWriteCalibration(const uint8_t (&record)[48]) {
@@ -72,7 +80,7 @@ CalibrationWriteResult VEX_SENSOR_STATE::condWriteCalibration(const uint8_t (&re
 }
 
 bool VEX_SENSOR_STATE::condSaveCal(const uint8_t (&record)[48]) {
-    return condWriteCalibration(record) == CalibrationWriteResult::Written;
+    return reportWrite(uniqueId, "condSaveCal", condWriteCalibration(record));
 }
 
 CalibrationWriteResult VEX_SENSOR_STATE::lyrWriteCalibration(const uint8_t (&record)[64]) {
@@ -94,7 +102,7 @@ CalibrationWriteResult VEX_SENSOR_STATE::lyrWriteCalibration(const uint8_t (&rec
 }
 
 bool VEX_SENSOR_STATE::lyrSaveCal(const uint8_t (&record)[64]) {
-    return lyrWriteCalibration(record) == CalibrationWriteResult::Written;
+    return reportWrite(uniqueId, "lyrSaveCal", lyrWriteCalibration(record));
 }
 
 bool VEX_SENSOR_STATE::ralvixStoreCalibration(const uint8_t (&record)[52]) {

@@ -10,8 +10,8 @@
 const char* CalibrationWriteResultText(CalibrationWriteResult result) {
     switch (result) {
     case CalibrationWriteResult::Written: return "written";
-    case CalibrationWriteResult::Refused: return "refused";
-    case CalibrationWriteResult::RecordFailed: return "record write failed";
+    case CalibrationWriteResult::Refused: return "refused (history not read, sensor not running, new cap or cap mismatch)";
+    case CalibrationWriteResult::RecordFailed: return "record write not acknowledged";
     case CalibrationWriteResult::SettingsWriteFailed: return "record written, settings write failed";
     case CalibrationWriteResult::SlopeWriteFailed: return "record written, slope write failed";
     }

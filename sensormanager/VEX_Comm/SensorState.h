@@ -198,6 +198,7 @@ protected:
     std::size_t historyRecordSizeOf() const;
     bool acceptHistoryRecord(uint8_t* record, uint32_t index);
     bool readPhBlock();
+    void writeEepromDump(const std::vector<uint8_t>& bytes) const;
     bool _getEEPROM(unsigned address, uint8_t* buffer, std::size_t length);
     bool _writeEEPROM(unsigned address, const uint8_t* data, std::size_t length);
     void appendHistoryLocked(const uint8_t* record, std::size_t size);

@@ -163,9 +163,9 @@ bool IsSmallCellConductivity(uint16_t deviceCode) {
 SettingsBlock ConductivityDefaultImage(uint16_t deviceCode) {
     const uint16_t d = deviceCode & 0x0FFF;
     SettingsBlock image(kCondSize, 0x00);
-    uint16_t word = 0x0100, inUse = 475, manual = 475, byDefault = 475, highest = 500, lowest = 450;
+    uint16_t word = 0x0108, inUse = 475, manual = 475, byDefault = 475, highest = 500, lowest = 450;
     if (IsSmallCellConductivity(deviceCode)) {
-        word = 0x0180, inUse = 100, manual = 110, byDefault = 100, highest = 100, lowest = 90;
+        word = 0x0188, inUse = 100, manual = 110, byDefault = 100, highest = 100, lowest = 90;
     } else if (d == 0x1B1 || d == 0x1B2 || d == 0x2B1) {
         inUse = manual = byDefault = 469;
     }

@@ -136,9 +136,50 @@ bool VEX_WIRELESS_STATE::allRetriedSensorsListed() const {
     return true;
 }
 
+bool VEX_WIRELESS_STATE::updateSelection(const std::string& id, const VEX_WIRELESS_SENSOR_ENTRY& sensor,
+                                         const ConnectProgress& p) {
+    const auto position = std::find(selection.begin(), selection.end(), sensor.virtualIndex);
+    const bool wanted = sensor.requested && !sensor.aborted;
+    if (position != selection.end()) {
+        if (wanted) return true;
+        DebugOut("Wireless %i sensor %s disconnect required vidx: %i\n", slot + 1, id.c_str(), sensor.virtualIndex);
+        *position = -1;
+        return false;
+    }
+    if (!wanted) return false;
+    if (sensor.connected || p.inProgress) {
+        // It lost its position (a scan emptied the selection): back to the sub-slot it holds.
+        constexpr auto kPositions = static_cast<std::size_t>(kSensorSubSlots);
+        const std::size_t held = p.subSlot >= 1 ? static_cast<std::size_t>(p.subSlot - 1) : kPositions;
+        if (held < kPositions) {
+            if (selection.size() <= held) selection.resize(held + 1, -1);
+            if (selection[held] == -1) {
+                selection[held] = sensor.virtualIndex;
+                return true;
+            }
+        }
+    }
+    const auto free = std::find(selection.begin(), selection.end(), -1);
+    const bool quiet = sensor.connected || p.inProgress;
+    if (free != selection.end()) {
+        *free = sensor.virtualIndex;
+        if (!quiet)
+            DebugOut("Wireless %i sensor %s connect required vidx: %i (reused slot)\n", slot + 1, id.c_str(),
+                     sensor.virtualIndex);
+        return true;
+    }
+    if (selection.size() < static_cast<std::size_t>(kSensorSubSlots)) {
+        selection.push_back(sensor.virtualIndex);
+        if (!quiet) DebugOut("Wireless %i sensor %s connect required vidx: %i\n", slot + 1, id.c_str(), sensor.virtualIndex);
+        return true;
+    }
+    if (quiet) DebugOut("ERROR: Wireless %i sensor %s not in toConnect and no free space\n", slot + 1, id.c_str());
+    else DebugOut("ERROR: Wireless %i sensor %s no free space in toConnect\n", slot + 1, id.c_str());
+    return false;
+}
+
 void VEX_WIRELESS_STATE::followConnections() {
     const auto now = std::chrono::steady_clock::now();
-    std::vector<int> selection;
     std::vector<std::string> selected, pending;
     bool work = false;
     {
@@ -179,8 +220,7 @@ void VEX_WIRELESS_STATE::followConnections() {
                          "it: set to ABORTED\n",
                          slot + 1, id.c_str(), p.subSlot + 1, statusWord);
             }
-            if (sensor.requested && !sensor.aborted && selection.size() < kSensorSubSlots) {
-                selection.push_back(sensor.virtualIndex);
+            if (updateSelection(id, sensor, p)) {
                 selected.push_back(id);
                 if (!sensor.connected && !p.inProgress) pending.push_back(id);
             }

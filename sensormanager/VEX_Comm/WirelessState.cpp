@@ -189,6 +189,7 @@ void VEX_WIRELESS_STATE::startRetryScan() {
     lastListChange = retryScanStart;
     lastScanRead = retryScanStart;
     transmitted.clear();  // the selection is transmitted anew once the retry scan has ended
+    selection.clear();
     {
         Poco::ScopedWriteRWLock lock(listLock);
         for (auto& [id, p] : progress) p.listed = false;
@@ -226,6 +227,7 @@ void VEX_WIRELESS_STATE::startScan() {
     scanRequested = false;
     scanRunning = true;
     transmitted.clear();
+    selection.clear();
     Poco::ScopedWriteRWLock lock(listLock);
     scanStarted = std::chrono::steady_clock::now();
     lastListChange = scanStarted;

@@ -77,6 +77,9 @@ protected:
     // Sends the selection of desired sensors when it changed, follows the sensors that were
     // selected until they answer on a sub-slot, and times out those that never come.
     void followConnections();
+    // Keeps the sensor's position in the selection while it stays desired; a released position
+    // holds -1 until the next sensor to connect takes it. True when the sensor is selected.
+    bool updateSelection(const std::string& id, const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p);
     bool transmitSelection(const std::vector<int>& selection, bool& rejectedWhileScanning, bool& notInScanList);
     void abortRejectedSelection(const std::vector<std::string>& pending);
     // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
@@ -115,6 +118,7 @@ protected:
     std::chrono::steady_clock::time_point lastScanRead{};  // set when a scan starts and by every read pass
     bool scanEverStarted = false;
     std::map<std::string, ConnectProgress> progress;
+    std::vector<int> selection;    // the A.9010 target positions; emptied when a scan starts
     std::vector<int> transmitted;  // the last accepted selection, or the last one answered "?-56"
     std::chrono::steady_clock::time_point lastTransmission{};
     std::chrono::steady_clock::time_point lastListChange{};  // a sensor new, listed again or at a new index

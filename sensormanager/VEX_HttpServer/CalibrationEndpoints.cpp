@@ -3,6 +3,7 @@
 #include "VEX_HttpServer/ApiJson.h"
 #include "VEX_HttpServer/ApiModel.h"
 #include "VEX_HttpServer/ApiResponses.h"
+#include "VEX_HttpServer/CalibrationUsability.h"
 #include "VEX_HttpServer/EndpointChecks.h"
 #include "VEX_Comm/VersionInfo.h"
 #include "VEX_HttpServer/TurbiditySessions.h"
@@ -78,7 +79,11 @@ struct StoreKind {
     const char* payloadType;
     PayloadTest beforeDefault;  // may be null
     PayloadTest values;         // skipped for a return to the default; null: none
+    // The reason the sensor's conversion would not use the calibration (answered 422); null: none.
+    std::string (*unusable)(const ISensor& sensor, const JsonValue& payload);
 };
+
+std::string phUnusable(const ISensor&, const JsonValue& payload) { return PhCalibrationUnusable(payload); }
 
 void storeCalibration(const StoreKind& kind, const std::string& id, Request& request, Response& response) {
     const auto sensor = LookUpSensor(id);
@@ -93,6 +98,13 @@ void storeCalibration(const StoreKind& kind, const std::string& id, Request& req
             (kind.values && !isDefault(payload) && !kind.values(payload))) {
             SendText(response, 400, kInvalidPayload);
             return;
+        }
+        if (kind.unusable) {
+            const std::string reason = kind.unusable(*sensor, payload);
+            if (!reason.empty()) {
+                SendText(response, 422, reason);
+                return;
+            }
         }
         if (!sensor->CalibStore(ToCompactJson(root))) throw Poco::RuntimeException("Store failed");
         SendText(response, 200, "Calibration successfully stored");
@@ -242,15 +254,15 @@ void HandleReadCalibration(CalibrationKind kind, const std::string& id, const st
 }
 
 void HandleStorePhCalibration(const std::string& id, Request& request, Response& response) {
-    storeCalibration({CheckPhSensor, "phCalibration", nullptr, phValues}, id, request, response);
+    storeCalibration({CheckPhSensor, "phCalibration", nullptr, phValues, phUnusable}, id, request, response);
 }
 
 void HandleStoreLyrCalibration(const std::string& id, Request& request, Response& response) {
-    storeCalibration({CheckLyrSensor, "lyrCalibration", lyrCap, lyrValues}, id, request, response);
+    storeCalibration({CheckLyrSensor, "lyrCalibration", lyrCap, lyrValues, nullptr}, id, request, response);
 }
 
 void HandleStoreConductivityCalibration(const std::string& id, Request& request, Response& response) {
-    storeCalibration({CheckConductivitySensor, "condCalibration", nullptr, nullptr}, id, request, response);
+    storeCalibration({CheckConductivitySensor, "condCalibration", nullptr, nullptr, ConductivityCalibrationUnusable}, id, request, response);
 }
 
 void HandleGetKelRalvikCalibrationStatus(const std::string& id, Request&, Response& response) {

@@ -1,5 +1,6 @@
 #include "analogboard/AnalogBoardManager.h"
 
+#include "VEX_Comm/AdapterReset.h"
 #include "VEX_HttpServer/TpnLogger.h"
 
 #include <Poco/Clock.h>
@@ -130,38 +131,63 @@ AnalogBoardManager::~AnalogBoardManager() {
     client.Close();
 }
 
-int AnalogBoardManager::Initialize(const std::string& device) {
-    if (device.empty()) {
+int AnalogBoardManager::Initialize(const std::string& path) {
+    if (path.empty()) {
         log().error("Analog board: Board name is empty.");
         return -1;
     }
+    device = path;
+    if (BringUp() != 0) return -1;
+    StartMonitor();
+    return 0;
+}
+
+int AnalogBoardManager::BringUp() {
     if (client.Init(device) != 0) {
         log().error("Analog board: Failed to initialize analog board.");
         return -1;
     }
-    swVersion = client.GetSwVersionString();
-    serialNumber = client.GetSerialNumberString();
-    if (swVersion.empty() || serialNumber.empty()) {
+    const std::string version = client.GetSwVersionString();
+    const std::string serial = client.GetSerialNumberString();
+    if (version.empty() || serial.empty()) {
         log().error("Analog board: Failed to retrieve software version or serial number after initialization.");
         return -1;
     }
-    log().information("Analog board initialized successfully. SW Version: " + swVersion +
-                      ", Serial Number: " + serialNumber);
-    if (client.GetAnalogMeasConfig(storedConfig) != 0) {
+    {
+        std::lock_guard<std::mutex> lock(storedMutex);
+        swVersion = version;
+        serialNumber = serial;
+    }
+    log().information("Analog board initialized successfully. SW Version: " + version + ", Serial Number: " + serial);
+    TrmAnalogMeasConfig config;
+    if (client.GetAnalogMeasConfig(config) != 0) {
         log().error("Analog board: Failed to retrieve analog measurement configuration.");
         return -1;
     }
-    if (storedConfig.mode_primary_meas() == NO_MODE && storedConfig.mode_temp() == NO_MODE) {
-        storedConfig.set_mode_primary_meas(pH_MODE);
-        storedConfig.set_mode_temp(PT1000_MODE);
-        client.SendAnalogMeasConfig(storedConfig);
+    if (config.mode_primary_meas() == NO_MODE && config.mode_temp() == NO_MODE) {
+        config.set_mode_primary_meas(pH_MODE);
+        config.set_mode_temp(PT1000_MODE);
+        client.SendAnalogMeasConfig(config);
     }
-    if (client.ReadPhSensorCalibration(storedCalibration) != 0) {
+    TrmAnalogCalibData calibration;
+    if (client.ReadPhSensorCalibration(calibration) != 0) {
         log().error("Analog board: Failed to read pH sensor calibration.");
         return -1;
     }
-    StartMonitor();
+    std::lock_guard<std::mutex> lock(storedMutex);
+    storedConfig.CopyFrom(config);
+    storedCalibration.CopyFrom(calibration);
     return 0;
+}
+
+std::string AnalogBoardManager::GetSwVersionText() const {
+    std::lock_guard<std::mutex> lock(storedMutex);
+    return swVersion;
+}
+
+std::string AnalogBoardManager::GetSerialNumberText() const {
+    std::lock_guard<std::mutex> lock(storedMutex);
+    return serialNumber;
 }
 
 void AnalogBoardManager::StartMonitor() {
@@ -188,12 +214,24 @@ void AnalogBoardManager::MonitorLoop() {
         const Poco::Clock start;
         if (!PollOnce() && !client.IsConnected()) {
             log().error("Analog board disconnected. Stopping monitor.");
-            break;
+            if (!Reconnect()) break;
+            continue;
         }
         const long usedMs = static_cast<long>(start.elapsed() / 1000);
         if (stopEvent.tryWait(usedMs < kPollPeriodMs ? kPollPeriodMs - usedMs : 0)) break;
     }
     running = false;
+}
+
+bool AnalogBoardManager::Reconnect() {
+    for (int failures = 1;; ++failures) {
+        if (stopEvent.tryWait(static_cast<long>(RetryDelay(failures).count())) || !running) return false;
+        if (BringUp() == 0) {
+            log().information("Analog board reconnected after " + std::to_string(failures) + " attempt(s).");
+            return true;
+        }
+        client.Close();
+    }
 }
 
 bool AnalogBoardManager::PollOnce() {
@@ -209,7 +247,7 @@ bool AnalogBoardManager::GetLastValues(double& mv, double& temperature) {
     Poco::ScopedReadRWLock lock(valuesLock);
     mv = cachedMv;
     temperature = cachedTemperature;
-    return running;
+    return running && client.IsConnected();
 }
 
 bool AnalogBoardManager::IsConnected() { return client.IsConnected(); }
@@ -217,7 +255,7 @@ bool AnalogBoardManager::IsConnected() { return client.IsConnected(); }
 std::string AnalogBoardManager::GetSensorId() {
     char type[8];
     std::snprintf(type, sizeof type, "%04x", static_cast<unsigned>(DEVICETYPE_TITRATOR_ANALOG_BOARD));
-    return std::string(type) + "-" + serialNumber.substr(0, kSensorIdSerialLength);
+    return std::string(type) + "-" + GetSerialNumberText().substr(0, kSensorIdSerialLength);
 }
 
 AnalogMeasConfig AnalogBoardManager::GetAnalogMeasConfig() {

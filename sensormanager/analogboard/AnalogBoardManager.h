@@ -31,8 +31,8 @@ public:
     void StopMonitor();
     // The cached values; the result tells whether the monitor still runs.
     bool GetLastValues(double& mv, double& temperature);
-    std::string GetSwVersionText() const { return swVersion; }
-    std::string GetSerialNumberText() const { return serialNumber; }
+    std::string GetSwVersionText() const;
+    std::string GetSerialNumberText() const;
     // Sends slope (mV/pH) and offset (mV) as the board's pH channel calibration. 0 or -1.
     int UpdatePhSensorCalibration(float slope, float offset);
 
@@ -44,14 +44,20 @@ public:
     ISensor* CreateSensor() override;
 
 private:
+    // Opens the board and reads version, serial number, configuration and pH calibration. 0 or -1.
+    int BringUp();
     void MonitorLoop();
     bool PollOnce();
+    // After the board was lost: tries again with the adapters' back-off until it answers
+    // (true) or the monitor is stopped (false).
+    bool Reconnect();
 
     AnalogboardInterface client;
+    std::string device;
+
+    mutable std::mutex storedMutex;
     std::string swVersion;
     std::string serialNumber;
-
-    std::mutex storedMutex;
     TrmAnalogMeasConfig storedConfig;
     TrmAnalogCalibData storedCalibration;
 

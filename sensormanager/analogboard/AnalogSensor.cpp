@@ -101,17 +101,17 @@ bool AnalogSensor::GetCurrentCalibration(float& slope, float& offset) const {
 }
 
 double AnalogSensor::PhValue() const {
-    PhSlopeOffset calibration;
-    if (!GetCurrentCalibration(calibration.slope, calibration.offset)) {
-        GetDefaultCalibration(calibration.slope, calibration.offset);
-    } else if (!IsPhCalibrationAccepted(calibration.slope, calibration.offset)) {
+    PhSlopeOffset current;
+    bool refused = false;
+    const PhSlopeOffset calibration =
+        UsablePhCalibration(GetCurrentCalibration(current.slope, current.offset), current, refused);
+    if (refused) {
         char text[160];
         std::snprintf(text, sizeof text,
                       "AnalogSensor: stored pH calibration (slope %.3f, offset %.3f) outside the accepted window, "
                       "using the default calibration",
-                      calibration.slope, calibration.offset);
+                      current.slope, current.offset);
         TpnLogger::getInstance().warning(text);
-        GetDefaultCalibration(calibration.slope, calibration.offset);
     }
     float pH = 0;
     if (!CalculatePhFromMv(static_cast<float>(voltage), static_cast<float>(temperature) + 273.15f, calibration, pH))

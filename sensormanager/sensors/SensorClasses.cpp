@@ -1,11 +1,13 @@
 #include "sensors/SensorClasses.h"
 
 #include "environment/EnvironmentManager.h"
+#include "VEX_HttpServer/TpnLogger.h"
 #include "sensors/SensorManager.h"
 #include "store/JsonSupport.h"
 
 #include <Poco/Exception.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -127,13 +129,27 @@ bool CPhSensor_impl::GetDefaultCalibration(float& slope, float& offset) const {
 bool CPhSensor_impl::IsTemperatureValid(const MeasurementPair& p) const {
     return IsModelTemperature(p.temperature);
 }
+void CPhSensor_impl::warnRefusedCalibration(const PhSlopeOffset& current) const {
+    std::lock_guard<std::mutex> guard(warnedLock);
+    if (warned && warned->slope == current.slope && warned->offset == current.offset) return;
+    warned = current;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Sensor %s: stored pH calibration (slope %.3f, offset %.3f) outside the accepted window, using the "
+                  "default calibration",
+                  identifier.c_str(), current.slope, current.offset);
+    TpnLogger::getInstance().warning(text);
+}
+
 double CPhSensor_impl::ConvertValue(const MeasurementPair& p, const std::string& parameter, const std::string& mode,
                                     const std::string& unit) const {
     if (parameter != "pH") return CSensor_impl::ConvertValue(p, parameter, mode, unit);
     if (mode == "Voltage") return p.value;
-    PhSlopeOffset calibration;
-    if (!GetCurrentCalibration(calibration.slope, calibration.offset))
-        GetDefaultCalibration(calibration.slope, calibration.offset);
+    PhSlopeOffset current;
+    bool refused = false;
+    const PhSlopeOffset calibration =
+        UsablePhCalibration(GetCurrentCalibration(current.slope, current.offset), current, refused);
+    if (refused) warnRefusedCalibration(current);
     float pH = 0;
     if (!CalculatePhFromMv(static_cast<float>(p.value), static_cast<float>(p.temperature) + 273.15f, calibration, pH))
         return invalidValue;
@@ -211,8 +227,10 @@ float CDOSensor_impl::Salinity() const {
         if (!jsonBoolMember(settings, "salinityFromSensor")) return own;
         const std::string provider = jsonStringMember(runtime, "salinityProvidingSensor");
         const auto sensor = GetSensorManagerInstance().GetSensor(provider);
-        if (sensor && sensor->GetType() == kTypeConductivity)
+        if (sensor && sensor->GetType() == kTypeConductivity) {
+            std::lock_guard<std::recursive_mutex> measuring(sensor->MeasurementLock());
             return static_cast<float>(sensor->GetValue("Conductivity", "SAL", ""));
+        }
         return own;
     } catch (const Poco::Exception&) {
         return 0.0f;

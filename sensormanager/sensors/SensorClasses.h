@@ -4,6 +4,8 @@
 #include "sensors/SensorMath.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 // The sensor kinds behind the adapters, one class per measured parameter.
@@ -37,6 +39,12 @@ protected:
     double ConvertValue(const MeasurementPair& pair, const std::string& parameter, const std::string& mode,
                         const std::string& unit) const override;
     bool IsTemperatureValid(const MeasurementPair& pair) const override;
+
+private:
+    // Once per stored record that the pH arithmetic refuses.
+    void warnRefusedCalibration(const PhSlopeOffset& current) const;
+    mutable std::mutex warnedLock;
+    mutable std::optional<PhSlopeOffset> warned;
 };
 
 class CORPSensor_impl : public CSensor_impl {

@@ -52,6 +52,7 @@ bool CSensorManager::GetSensorIds(std::vector<std::string>& ids) {
     }
     if (IAnalogBoard* board = GetAnalogBoard(); board && board->IsConnected()) appendOnce(ids, board->GetSensorId());
     std::lock_guard<std::recursive_mutex> guard(lock);
+    std::unique_lock<std::shared_mutex> writing(cacheLock);
     for (auto it = cache.begin(); it != cache.end();) {
         if (std::find(ids.begin(), ids.end(), it->first) == ids.end()) it = cache.erase(it);
         else ++it;
@@ -59,8 +60,36 @@ bool CSensorManager::GetSensorIds(std::vector<std::string>& ids) {
     return true;
 }
 
+bool CSensorManager::stillServed(const std::string& id, ISensor& sensor) {
+    const int connection = sensor.GetConnection();
+    if (connection == kWireless) {
+        const auto state = GetConnectionState(id);
+        return state == kWirelessConnected || state == kWirelessDisconnecting;
+    }
+    if (connection == kAnalogBoard) {
+        IAnalogBoard* board = GetAnalogBoard();
+        return board && board->IsConnected() && board->GetSensorId() == id;
+    }
+    return connection != 0;
+}
+
+std::shared_ptr<ISensor> CSensorManager::cachedSensor(const std::string& id) {
+    CachedSensor found;
+    {
+        std::shared_lock<std::shared_mutex> reading(cacheLock);
+        const auto it = cache.find(id);
+        if (it == cache.end()) return nullptr;
+        found = it->second;
+    }
+    // A sensor object stays while its sensor answers on the connection it was made for.
+    if (found.connection == found.sensor->GetConnection() && stillServed(id, *found.sensor)) return found.sensor;
+    return nullptr;
+}
+
 std::shared_ptr<ISensor> CSensorManager::GetSensor(const std::string& id) {
+    if (auto sensor = cachedSensor(id)) return sensor;
     std::lock_guard<std::recursive_mutex> guard(lock);
+    std::unique_lock<std::shared_mutex> writing(cacheLock);
     const auto cached = cache.find(id);
     std::shared_ptr<ISensor> fresh;
     if (wiredNeeds) fresh = wiredNeeds->CreateSensor(id);
@@ -77,8 +106,7 @@ std::shared_ptr<ISensor> CSensorManager::GetSensor(const std::string& id) {
         if (cached != cache.end()) cache.erase(cached);
         return nullptr;
     }
-    if (cached != cache.end() && cached->second->GetConnection() == fresh->GetConnection()) return cached->second;
-    cache[id] = fresh;
+    cache[id] = {fresh, fresh->GetConnection()};
     return fresh;
 }
 

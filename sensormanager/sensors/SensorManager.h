@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,17 @@ private:
     std::shared_ptr<ISensorManagerNeedWireless> wirelessNeeds;
     const bool primary;
     std::string scanId;
-    std::map<std::string, std::shared_ptr<ISensor>> cache;
+    // True while the sensor is listed on its connection (a wireless one connected, the board present).
+    bool stillServed(const std::string& id, ISensor& sensor);
+    // The sensor object kept for the id while it is still served; null otherwise.
+    std::shared_ptr<ISensor> cachedSensor(const std::string& id);
+
+    struct CachedSensor {
+        std::shared_ptr<ISensor> sensor;
+        int connection = 0;  // when it was made
+    };
+    std::map<std::string, CachedSensor> cache;
+    std::shared_mutex cacheLock;  // the cache; taken after `lock` where both are held
     std::recursive_mutex lock;
     std::map<std::string, std::shared_ptr<ISensorStatic>> connectList;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calculation/PhCalculation.h"
+
 #include <cstdint>
 
 // Measurement formulas of the sensor model: pH from the electrode voltage, the reference
@@ -7,11 +9,13 @@
 // compensation of the BOD-probe current and the conductivity calculator.
 
 struct PhSlopeOffset {
-    float slope = -59.16f;  // mV/pH
-    float offset = 0.0f;    // mV
+    float slope = korvane::calculation::kNernstSlope;  // mV/pH
+    float offset = 0.0f;                               // mV
     void setDefault() {
-        slope = -59.16f;
-        offset = 0.0f;
+        korvane::calculation::SlopeOffset defaults{};
+        korvane::calculation::getDefaultSlopeOffset(defaults);
+        slope = defaults.slope;
+        offset = defaults.offset;
     }
 };
 
@@ -24,7 +28,12 @@ constexpr bool IsModelTemperature(double celsius) {
 }
 
 // The calibration window the pH arithmetic accepts (bounds included).
+constexpr float kPhSlopeLowest = -62.0f, kPhSlopeHighest = -50.0f;  // mV/pH
+constexpr float kPhOffsetLimit = 45.0f;                             // mV, either sign
 bool IsPhCalibrationAccepted(float slope, float offset);
+// The current calibration when there is one the window accepts, else the default; `refused`
+// tells that a current calibration was set aside.
+PhSlopeOffset UsablePhCalibration(bool haveCurrent, const PhSlopeOffset& current, bool& refused);
 
 // voltage in mV, absolute temperature in K. False, pH untouched, when the calibration is refused.
 bool CalculatePhFromMv(float voltage, float temperatureK, const PhSlopeOffset& calibration, float& pH);

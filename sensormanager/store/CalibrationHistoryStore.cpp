@@ -1,6 +1,7 @@
 #include "store/CalibrationHistoryStore.h"
 
 #include "store/CalibrationRecords.h"
+#include "store/FileTextCache.h"
 #include "store/RuntimeSettings.h"
 #include "store/SensorDataDirectory.h"
 #include "store/SensorSettingsFiles.h"
@@ -115,7 +116,10 @@ void fileInHistory(const std::string& sensorId, const JsonDocument& document, co
     path.setFileName(std::to_string(number) + "_" + calId + ".json");
     writeJsonFile(path.toString(), document);
     // The oldest file goes only once the new one is in place.
-    if (files.size() >= kHistorySize) Poco::File(files.front()).remove();
+    if (files.size() >= kHistorySize) {
+        Poco::File(files.front()).remove();
+        forgetFileText(files.front());
+    }
 }
 
 }  // namespace

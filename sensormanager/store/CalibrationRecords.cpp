@@ -57,11 +57,6 @@ uint8_t cellConstantQuality(const CondSettings& settings, double value) {
 
 namespace {
 
-bool optionalBool(const JsonValue& object, const char* name, bool fallback = false) {
-    const JsonValue* v = jsonFind(object, name);
-    return v ? jsonBool(*v) : fallback;
-}
-
 std::string optionalString(const JsonValue& object, const char* name) {
     const JsonValue* v = jsonFind(object, name);
     return v ? jsonString(*v) : std::string();
@@ -109,8 +104,8 @@ constexpr float kDefaultPhSlope = -59.16f;
 void phCalibrationFromJson(const JsonValue& payload, tagPhCal& record) {
     jsonCheck(payload.IsObject(), "IsObject()");
     const std::string completedText = jsonStringMember(payload, "completedAt");
-    const bool isDefault = optionalBool(payload, "bDefault");
-    const bool hmk = optionalBool(payload, "bHmkCal");
+    const bool isDefault = jsonOptionalBoolMember(payload, "bDefault");
+    const bool hmk = jsonOptionalBoolMember(payload, "bHmkCal");
     const std::string user = optionalString(payload, "userName");
     uint8_t* b = record.bytes.data();
     record.bytes.fill(0);
@@ -207,7 +202,7 @@ void condCalibrationFromJson(const JsonValue& payload, tagCondCal& record, const
     jsonCheck(payload.IsObject(), "IsObject()");
     uint8_t* b = record.bytes.data();
     putU32(b, kCondTime, completedAt(payload));
-    if (optionalBool(payload, "bDefault")) {
+    if (jsonOptionalBoolMember(payload, "bDefault")) {
         putU32(b, kCondDefault, 1);
         putF32(b, kCondCell, static_cast<float>(settings.defaultCellConstant));
     } else {
@@ -283,7 +278,7 @@ void lyrCalibrationFromJson(const JsonValue& payload, tagLyrCal& record) {
     const uint32_t time = completedAt(payload);
     putU32(b, kLyrTime, time);
     putU32(b, kLyrCheck, time);
-    if (optionalBool(payload, "bDefault")) {
+    if (jsonOptionalBoolMember(payload, "bDefault")) {
         b[kLyrDefault] = 1;
         putF32(b, kLyrSlope, 1.0f);
     } else {
@@ -351,7 +346,7 @@ void turbidityCalibrationFromJson(const JsonValue& payload, tagTrbCal& record) {
     putU32(b, kTrbTime, completedAt(payload));
     for (int i = 0; i < 3; ++i) putF32(b, kTrbStandards + 4 * static_cast<std::size_t>(i), 0.0f);
     int count = 0;
-    if (optionalBool(payload, "bDefault")) {
+    if (jsonOptionalBoolMember(payload, "bDefault")) {
         b[kTrbQuality] = 0;
         b[kTrbDefault] = 1;
         b[kTrbNotValid] = 0;
@@ -414,7 +409,7 @@ void ralvikCalibrationFromJson(const JsonValue& payload, tagRalvikCal& record) {
     jsonCheck(payload.IsObject(), "IsObject()");
     uint8_t* b = record.bytes.data();
     putU32(b, kBodTime, completedAt(payload));
-    if (optionalBool(payload, "bDefault")) {
+    if (jsonOptionalBoolMember(payload, "bDefault")) {
         b[kBodQuality] = 0;
         b[kBodZero] = 0;
         b[kBodDefault] = 1;

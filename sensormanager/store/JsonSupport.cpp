@@ -51,6 +51,11 @@ std::string jsonString(const JsonValue& value) {
 }
 
 bool jsonBoolMember(const JsonValue& object, const char* name) { return jsonBool(jsonMember(object, name)); }
+
+bool jsonOptionalBoolMember(const JsonValue& object, const char* name, bool fallback) {
+    const JsonValue* value = jsonFind(object, name);
+    return value ? jsonBool(*value) : fallback;
+}
 int32_t jsonIntMember(const JsonValue& object, const char* name) { return jsonInt(jsonMember(object, name)); }
 double jsonNumberMember(const JsonValue& object, const char* name) { return jsonNumber(jsonMember(object, name)); }
 std::string jsonStringMember(const JsonValue& object, const char* name) {

@@ -33,6 +33,8 @@ double jsonNumber(const JsonValue& value);
 std::string jsonString(const JsonValue& value);
 
 bool jsonBoolMember(const JsonValue& object, const char* name);
+// A member that may be absent (then `fallback`); present, it must be a boolean.
+bool jsonOptionalBoolMember(const JsonValue& object, const char* name, bool fallback = false);
 int32_t jsonIntMember(const JsonValue& object, const char* name);
 double jsonNumberMember(const JsonValue& object, const char* name);
 std::string jsonStringMember(const JsonValue& object, const char* name);

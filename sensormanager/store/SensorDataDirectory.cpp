@@ -1,5 +1,7 @@
 #include "store/SensorDataDirectory.h"
 
+#include "store/FileTextCache.h"
+
 #include "utils/AppPaths.h"
 
 #include <Poco/Exception.h>
@@ -46,6 +48,7 @@ void setSensorManagerDataDirectory(const std::string& path) {
     std::string cleaned = path;
     while (cleaned.size() > 1 && cleaned.back() == '/') cleaned.pop_back();
     configuredDirectory() = cleaned;
+    forgetFileTexts();
 }
 
 bool prepareSensorManagerDataDirectory() {
@@ -71,15 +74,13 @@ std::string sensorSubDirectory(const std::string& sensorId, const char* subDirec
     path.makeDirectory();
     path.pushDirectory(sensorId);
     path.pushDirectory(subDirectory);
-    path.makeAbsolute();
+    if (path.isRelative()) path.makeAbsolute();
     return path.toString();
 }
 
 bool readJsonFile(const std::string& path, JsonDocument& document) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return false;
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) return false;
+    std::string text;
+    if (!readFileTextCached(path, text)) return false;
     return parseJson(text, document);
 }
 
@@ -89,7 +90,9 @@ void writeJsonFile(const std::string& path, const JsonValue& document) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) throw Poco::Exception("Failed to open file for writing");
     const QByteArray bytes(text.data(), static_cast<int>(text.size()));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    const bool written = file.write(bytes) == bytes.size() && file.commit();
+    forgetFileText(path);
+    if (!written) {
         file.cancelWriting();
         throw Poco::Exception("Failed to open file for writing");
     }

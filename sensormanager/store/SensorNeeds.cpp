@@ -1,8 +1,10 @@
 #include "store/SensorNeeds.h"
 
+#include "VEX_HttpServer/TpnLogger.h"
 #include "store/CalibrationHistoryStore.h"
 #include "store/CalibrationRecords.h"
 #include "store/CapCode.h"
+#include "store/FileTextCache.h"
 #include "store/SensorDataDirectory.h"
 #include "store/SensorSettingsDocuments.h"
 #include "store/SensorSettingsFiles.h"
@@ -15,6 +17,9 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <set>
 
 using namespace sensorstore;
@@ -76,13 +81,19 @@ JsonDocument documentOf(int type, const std::vector<uint8_t>& bytes, const CondS
     }
 }
 
-// Writes the calibration into the sensor; the normalised document and its id come back.
+void storeFailed(const std::string& id, const std::string& step) {
+    TpnLogger::getInstance().error("Calibration of sensor " + id + " not stored: " + step);
+}
+
+// Writes the calibration into the sensor; the normalised document and its id come back. A
+// failure is logged with the step that failed.
 bool writeToSensor(const std::string& id, int type, const JsonValue& payload, JsonDocument& normalised,
                    std::string& calId) {
     auto port = sensorPortFacade();
     if (type == kTypePh) {
-        const bool isDefault = jsonBoolMember(payload, "bDefault");
-        const bool hmk = !isDefault && jsonBoolMember(payload, "bValid") && jsonBoolMember(payload, "bHmkCal");
+        // Both marks may be left out, as the record reader and the HTTP checks allow.
+        const bool isDefault = jsonOptionalBoolMember(payload, "bDefault");
+        const bool hmk = !isDefault && jsonBoolMember(payload, "bValid") && jsonOptionalBoolMember(payload, "bHmkCal");
         tagPhCal record;
         phCalibrationFromJson(payload, record);
         bool hasInitial = false;
@@ -91,8 +102,14 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
             hasInitial = port->GetInitialHmkCalibration(id, initial);
         }
         putU32(record.bytes.data(), kPhHmkInactiveOffset, isDefault ? 1 : (hmk || hasInitial) ? 0 : 1);
-        if ((isDefault || (hmk && !hasInitial)) && !port->WriteInitialHmkCalibration(id, toBytes(record))) return false;
-        if (!port->WritePhCalibration(id, toBytes(record))) return false;
+        if ((isDefault || (hmk && !hasInitial)) && !port->WriteInitialHmkCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the initial calibration");
+            return false;
+        }
+        if (!port->WritePhCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the calibration record");
+            return false;
+        }
         calId = calibrationId(record);
         normalised = phCalibrationToJson(record);
         return true;
@@ -100,7 +117,10 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
     if (type == kTypeOxygen) {
         tagLyrCal record;
         lyrCalibrationFromJson(payload, record);
-        if (!port->WriteLyrCalibration(id, toBytes(record))) return false;
+        if (!port->WriteLyrCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the calibration record");
+            return false;
+        }
         calId = calibrationId(record);
         normalised = lyrCalibrationToJson(record);
         return true;
@@ -108,14 +128,21 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
     if (type == kTypeConductivity) {
         bool read = false;
         const CondSettings settings = sensorCondSettings(id, read);
-        if (!read) return false;
+        if (!read) {
+            storeFailed(id, "the conductivity settings could not be read from the sensor");
+            return false;
+        }
         tagCondCal record;
         condCalibrationFromJson(payload, record, settings);
-        if (!port->WriteCondCalibration(id, toBytes(record))) return false;
+        if (!port->WriteCondCalibration(id, toBytes(record))) {
+            storeFailed(id, "the sensor did not take the calibration record");
+            return false;
+        }
         calId = calibrationId(record);
         normalised = condCalibrationToJson(record, settings);
         return true;
     }
+    storeFailed(id, "sensor type " + std::to_string(type) + " keeps no calibration records");
     return false;
 }
 
@@ -140,10 +167,46 @@ void pruneSideFiles(const std::string& id, const std::vector<std::string>& heldI
         std::vector<std::string> names;
         Poco::File(directory).list(names);
         for (const auto& name : names)
-            if (isSideFileName(name) && !kept.count(name)) Poco::File(Poco::Path(directory, name)).remove();
+            if (isSideFileName(name) && !kept.count(name)) {
+                const std::string path = Poco::Path(directory, name).toString();
+                Poco::File(path).remove();
+                forgetFileText(path);
+            }
     } catch (const Poco::Exception& e) {
         TpnLogger::getInstance().warning("Sensor " + id + " calibration files not pruned: " + e.displayText());
     }
+}
+
+// Calibration documents as last built, by sensor and name, with the record they came from.
+class BuiltDocuments {
+public:
+    bool find(const std::string& key, const std::vector<uint8_t>& record, unsigned long long generation,
+              std::string& text) {
+        std::shared_lock<std::shared_mutex> lock(mutex);
+        const auto it = entries.find(key);
+        if (it == entries.end() || it->second.record != record || it->second.generation != generation) return false;
+        text = it->second.text;
+        return true;
+    }
+    void keep(const std::string& key, const std::vector<uint8_t>& record, unsigned long long generation,
+              const std::string& text) {
+        std::lock_guard<std::shared_mutex> lock(mutex);
+        entries[key] = {record, generation, text};
+    }
+
+private:
+    struct Entry {
+        std::vector<uint8_t> record;
+        unsigned long long generation = 0;
+        std::string text;
+    };
+    std::shared_mutex mutex;
+    std::map<std::string, Entry> entries;
+};
+
+BuiltDocuments& builtDocuments() {
+    static BuiltDocuments documents;
+    return documents;
 }
 
 }  // namespace
@@ -196,22 +259,34 @@ bool SensorNeeds::WriteCalibration(const std::string& uniqueId, const std::strin
         return true;
     }
     int type = 0;
-    if (!GetSensorType(uniqueId, type)) return false;
+    if (!GetSensorType(uniqueId, type)) {
+        storeFailed(uniqueId, "the sensor is not connected");
+        return false;
+    }
     JsonDocument request;
     JsonDocument normalised;
     std::string calId;
-    if (!parseJson(jsonText, request) || !request.IsObject()) return false;
-    JsonValue* payload = jsonFind(request, "payload");
-    if (!payload) return false;
+    JsonValue* payload = nullptr;
+    if (!parseJson(jsonText, request) || !request.IsObject() || !(payload = jsonFind(request, "payload"))) {
+        storeFailed(uniqueId, "the document is no object with a payload");
+        return false;
+    }
     try {
         if (!writeToSensor(uniqueId, type, *payload, normalised, calId)) return false;
         static const std::set<std::string> kept{"completedAt", "userName", "device"};
         keepOnlyMembers(*payload, kept);
         mergeJsonObjects(*payload, normalised["payload"], request.GetAllocator());
-    } catch (const Poco::JSON::JSONException&) {
+    } catch (const Poco::JSON::JSONException& e) {
+        storeFailed(uniqueId, "the payload does not make a record: " + e.displayText());
         return false;
     }
-    writeSensorJsonFile(uniqueId, request, sideFileName(calId).c_str());
+    try {
+        writeSensorJsonFile(uniqueId, request, sideFileName(calId).c_str());
+    } catch (const Poco::Exception& e) {
+        // The sensor holds the record; only the extra members of the side file are lost.
+        storeFailed(uniqueId, "the sensor holds the record, its side file failed: " + e.displayText());
+        return false;
+    }
     std::vector<std::string> held;
     ListCalibrations(uniqueId, held);
     pruneSideFiles(uniqueId, held);
@@ -245,6 +320,11 @@ bool SensorNeeds::GetCalibration(const std::string& uniqueId, const std::string&
         });
         if (found.empty()) return false;
     }
+    // The document follows from the record and the side file alone (conductivity: also the
+    // sensor's settings, so it is built every time).
+    const bool cacheable = type != kTypeConductivity;
+    const unsigned long long generation = fileTextGeneration();
+    if (cacheable && builtDocuments().find(uniqueId + "/" + name, found, generation, out)) return true;
     bool read = false;
     const CondSettings cond = type == kTypeConductivity ? sensorCondSettings(uniqueId, read) : CondSettings{};
     JsonDocument d = documentOf(type, found, cond);
@@ -274,6 +354,7 @@ bool SensorNeeds::GetCalibration(const std::string& uniqueId, const std::string&
         payload = ordered;
     }
     out = toCompactJson(d);
+    if (cacheable) builtDocuments().keep(uniqueId + "/" + name, found, generation, out);
     return true;
 }
 

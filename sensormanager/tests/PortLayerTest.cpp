@@ -62,8 +62,8 @@ TEST(PortLayer, MonitorsRegisterSensorsOnBothPortsAndAccessFunctionsReachThem) {
     uint8_t record[40];
     std::memset(record, 0xEE, sizeof record);
     EXPECT_EQ(VEX_GetCalibrationRecord4("9001-T1", record, 0), 1);
-    EXPECT_EQ(record[0], 0x10);
-    EXPECT_EQ(record[35], 0x10);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record + 20), "factory");  // user name of a factory record
+    EXPECT_EQ(record[35], 0x00);
     EXPECT_EQ(record[36], 0xEE);
     EXPECT_EQ(record[39], 0xEE);
     EXPECT_EQ(VEX_GetCalibrationRecord4("9001-T1", record, 1), 2);

@@ -34,7 +34,8 @@ TEST(SensorState, AFrozenTurbiditySensorIsRestartedAndStaysKnown) {
     EXPECT_EQ(GetWord(adapters.sensorSettings(*turbidity), 0) & 0xC0, 0x80);
     std::string cap, serial, coeffs;
     EXPECT_TRUE(bod->ralvixReadCapData(cap, serial, coeffs));
-    EXPECT_EQ(cap, "CAP1");
+    EXPECT_EQ(cap, "SIM-CAP");
+    EXPECT_EQ(serial, "25C004711");
     EXPECT_TRUE(adapters.sim->waitFor("sensor restart B1 T1", 30s));
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(VEX_FindSensor("9001-T1"), turbidity) << "the same object stays registered";

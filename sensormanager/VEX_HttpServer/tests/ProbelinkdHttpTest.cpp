@@ -30,11 +30,7 @@ std::string standardReason(int status) {
 // korvane-probelinkd on the simulator's adapters, its API on a free loopback port.
 class ProbelinkdHttp : public SimulatorFixture {
 protected:
-    void startService() {
-        startProbelinkd({"--uartA", uartA, "--uartB", uartB},
-                        {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
-        ASSERT_TRUE(probelinkd->waitFor("Server started", 10s)) << probelinkd->output();
-    }
+    void startService() { startProbelinkdServing(port, freeLoopbackPort); }
 
     HttpReply get(const std::string& path) { return httpGet(port, "/api/v1/" + path); }
 

@@ -59,6 +59,27 @@ protected:
 
 }  // namespace
 
+namespace {
+
+uint16_t freePort() {
+    Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
+    return socket.address().port();
+}
+
+std::pair<int, std::string> http(uint16_t port, const std::string& method, const std::string& path,
+                                 const std::string& body = {}) {
+    Poco::Net::HTTPClientSession session("127.0.0.1", port);
+    Poco::Net::HTTPRequest request(method, path, Poco::Net::HTTPMessage::HTTP_1_1);
+    request.setContentLength(static_cast<std::streamsize>(body.size()));
+    session.sendRequest(request) << body;
+    Poco::Net::HTTPResponse response;
+    std::string text;
+    Poco::StreamCopier::copyToString(session.receiveResponse(response), text);
+    return {response.getStatus(), text};
+}
+
+}  // namespace
+
 TEST_F(AnalogBoardE2e, ManagerStartsPollsAndFollowsTheReadings) {
     startWithAnalogBoard("mv=-30,temp=23.5");
     AnalogBoardManager manager;
@@ -106,19 +127,37 @@ TEST_F(AnalogBoardE2e, LateReplyIsNotTakenForTheNextAnswer) {
     EXPECT_EQ(config.mode_temp(), PT1000_MODE);
 }
 
-TEST_F(AnalogBoardE2e, ProbelinkdBringsUpTheBoardAndNoticesItsLoss) {
+TEST_F(AnalogBoardE2e, ProbelinkdBringsUpTheBoardNoticesItsLossAndTakesItBackWhenItAnswers) {
     startWithAnalogBoard("serial=12:345");
+    const uint16_t port = freePort();
     probelinkd = std::make_unique<ChildProcess>(
         KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
-        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}, {"KORVANE_PROBELINKD_HTTP_PORT", "0"}});
+        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"},
+                                           {"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}});
     auto& p = *probelinkd;
     ASSERT_TRUE(p.waitFor("Analog board initialized successfully. SW Version: 1.4.12, Serial Number: 12345", 5s))
         << p.output();
     ASSERT_TRUE(p.waitFor("Analog board monitor thread started.", 2s)) << p.output();
+    ASSERT_TRUE(p.waitFor("Server started", 5s)) << p.output();
+    auto listed = [&] { return http(port, "GET", "/api/v1/sensors").second.find("04b1-12345") != std::string::npos; };
+    EXPECT_TRUE(listed());
     EXPECT_EQ(control("analog fault=silence,count=-1"), "ok\n");
     ASSERT_TRUE(p.waitFor("Analog board disconnected. Stopping monitor.", 3s)) << p.output();
     EXPECT_NE(p.output().find("GetAnalogMeasValues: No response received, marking analog board as disconnected."),
               std::string::npos);
+    EXPECT_FALSE(listed());
+    EXPECT_EQ(http(port, "GET", "/api/v1/sensors/04b1-12345/livedata").first, 404);
+
+    // It answers again: found within the back-off, configuration and calibration read anew.
+    const std::string before = control("analog history");
+    EXPECT_EQ(control("analog fault=none,mv=-59.16,temp=25"), "ok\n");
+    ASSERT_TRUE(p.waitFor("Analog board reconnected after ", 8s)) << p.output();
+    EXPECT_EQ(p.count("Analog board initialized successfully."), 2);
+    const std::string after = control("analog history").substr(before.size());
+    EXPECT_NE(after.find("1,4,2,1282,1301"), std::string::npos) << after;
+    EXPECT_TRUE(listed());
+    const auto live = http(port, "GET", "/api/v1/sensors/04b1-12345/livedata");
+    EXPECT_EQ(live.first, 200) << live.second;
     p.signal(SIGTERM);
     EXPECT_EQ(p.waitExit(8s), 0) << p.output();
 }
@@ -133,26 +172,6 @@ TEST_F(AnalogBoardE2e, ProbelinkdEndsWhenTheBoardIsNotThere) {
         << probelinkd->output();
 }
 
-namespace {
-
-uint16_t freePort() {
-    Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
-    return socket.address().port();
-}
-
-std::pair<int, std::string> http(uint16_t port, const std::string& method, const std::string& path,
-                                 const std::string& body = {}) {
-    Poco::Net::HTTPClientSession session("127.0.0.1", port);
-    Poco::Net::HTTPRequest request(method, path, Poco::Net::HTTPMessage::HTTP_1_1);
-    request.setContentLength(static_cast<std::streamsize>(body.size()));
-    session.sendRequest(request) << body;
-    Poco::Net::HTTPResponse response;
-    std::string text;
-    Poco::StreamCopier::copyToString(session.receiveResponse(response), text);
-    return {response.getStatus(), text};
-}
-
-}  // namespace
 
 TEST_F(AnalogBoardE2e, ProbelinkdServesTheBoardConfigurationOverHttp) {
     startWithAnalogBoard("serial=12:345");

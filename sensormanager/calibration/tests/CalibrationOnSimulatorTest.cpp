@@ -8,6 +8,8 @@
 #include "VEX_Comm/SimpleSerial.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "calibration/SensorCalibrationAccess.h"
+#include "sensors/SensorManager.h"
+#include "sensors/SensorManagerNeeds.h"
 #include "store/CalibrationHistoryStore.h"
 #include "store/CalibrationNames.h"
 #include "store/RuntimeSettings.h"
@@ -63,6 +65,21 @@ TEST(CalibrationOnSimulator, TurbidityAndOpticalBodProbeFromStartToAccept) {
     ASSERT_TRUE(sensors.started);
     ASSERT_TRUE(sensors.await("9001-T1"));
     ASSERT_TRUE(sensors.await("7781-B1"));
+    setSensorPortFacade(std::make_shared<StorePortFacade>());
+    SensorNeeds needs;
+    // The record the API lists first and returns as the current calibration.
+    auto currentPayload = [&](const std::string& id) {
+        std::vector<std::string> ids;
+        needs.ListCalibrations(id, ids);
+        std::string current, newest;
+        EXPECT_FALSE(ids.empty());
+        EXPECT_TRUE(needs.GetCalibration(id, kCurrentCalibrationName, current));
+        if (!ids.empty()) EXPECT_TRUE(needs.GetCalibration(id, ids.front(), newest));
+        EXPECT_EQ(current, newest);
+        JsonDocument document;
+        EXPECT_TRUE(parseJson(current, document)) << current;
+        return toCompactJson(document["payload"]);
+    };
 
     TurbidityCalibrationReal turbidity(makeTurbiditySensorAccess());
     using TS = TurbidityCalibrationStatus;
@@ -80,6 +97,9 @@ TEST(CalibrationOnSimulator, TurbidityAndOpticalBodProbeFromStartToAccept) {
     EXPECT_EQ(record[17] & 3, 2);
     EXPECT_FLOAT_EQ(getF32(record, 8), 20.0f);
     EXPECT_EQ(getText(record, 20, 16), "op");
+    const std::string turbidityCal = currentPayload("9001-T1");
+    EXPECT_NE(turbidityCal.find(R"("calPointCount":2)"), std::string::npos) << turbidityCal;
+    EXPECT_NE(turbidityCal.find(R"("userName":"op")"), std::string::npos) << turbidityCal;
 
     // A cancel in the middle of a point stops the sensor's calibration.
     ASSERT_EQ(turbidity.DoCalPoint("9001-T1", 1, 0.02), 0);
@@ -102,6 +122,9 @@ TEST(CalibrationOnSimulator, TurbidityAndOpticalBodProbeFromStartToAccept) {
     ASSERT_NE(VEX_GetCalibrationRecord9("7781-B1", bodRecord, 0), 0);
     EXPECT_EQ(bodRecord[31], 2);  // zero point
     EXPECT_EQ(bodRecord[34], 1);
+    const std::string bodCal = currentPayload("7781-B1");
+    EXPECT_NE(bodCal.find(R"("calPointCount":1)"), std::string::npos) << bodCal;
+    setSensorPortFacade(nullptr);
 }
 
 // Settings the sensor manager keeps itself and calibrations of its store outlive a restart of
@@ -134,5 +157,50 @@ TEST(CalibrationOnSimulator, SettingsAndCalibrationsSurviveARestart) {
     JsonDocument current;
     ASSERT_TRUE(loadCalibration("9001-T2", kCurrentCalibrationName, current));
     EXPECT_EQ(current["payload"]["calPointCount"].GetInt(), 2);
+    setSensorPortFacade(nullptr);
+}
+
+// The amperometric BOD probe (device class 2): a 100 % point measured on the simulated probe,
+// judged and kept by the manager, read back through the sensor needs as the API does.
+TEST(CalibrationOnSimulator, AmperometricBodProbeFromItsPointToTheStoredCalibration) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    setSensorManagerDataDirectory(data.path().toStdString());
+    setSensorPortFacade(std::make_shared<StorePortFacade>());
+    SetWiredNeeds(std::make_shared<WiredSensorManagerNeeds>());
+    SimulatedSensors sensors(R"({"slots": {"A1": {"kind": "ralvik", "serial": "R2", "value": 4456, "temperature": 20}}})");
+    ASSERT_TRUE(sensors.started);
+    const std::string id = "2781-R2";
+    ASSERT_TRUE(sensors.await(id));
+    SensorNeeds needs;
+    std::string runtime;
+    ASSERT_TRUE(needs.GetSettings(id, "kelRalvikRuntimeSettings", "json", runtime));
+    EXPECT_NE(runtime.find(R"("capCoeffs":"RalVIK Yellow")"), std::string::npos) << runtime;
+
+    BodCalibrationTiming fast;
+    fast.sampleInterval = 20ms;
+    RalVIKAmperometricCalibration bod(makeAmperometricProbeLookup(), fast);
+    using BS = RalvixCalibrationStatus;
+    ASSERT_EQ(bod.DoCalPoint(id, 1, 100), 0);
+    BS b = settle<RalVIKAmperometricCalibration, BS>(bod, id, {kBodCalPointInProgress});
+    ASSERT_EQ(b.state, kBodCalPointDone) << bodCalErrorName(b.error);
+    ASSERT_EQ(bod.AcceptCalibration(id, "2024-05-01T10:00:00Z", "op", false), 0);
+    b = settle<RalVIKAmperometricCalibration, BS>(bod, id, {kBodAcceptInProgress});
+    EXPECT_EQ(b.state, kBodIdle) << bodCalErrorName(b.error);
+
+    std::vector<std::string> ids;
+    needs.ListCalibrations(id, ids);
+    ASSERT_EQ(ids.size(), 1u);
+    std::string current, byId;
+    ASSERT_TRUE(needs.GetCalibration(id, kCurrentCalibrationName, current));
+    ASSERT_TRUE(needs.GetCalibration(id, ids.front(), byId));
+    EXPECT_EQ(current, byId);
+    JsonDocument document;
+    ASSERT_TRUE(parseJson(current, document));
+    const JsonValue& payload = document["payload"];
+    EXPECT_TRUE(payload["bValid"].GetBool()) << current;
+    // About 4456 nA at the partial pressure of air-saturated water: near the nominal 22.28 nA/mbar.
+    EXPECT_NEAR(payload["slopeInNanoAmperePerMilliBar"].GetDouble(), 22.28, 3.0) << current;
+    EXPECT_STREQ(payload["userName"].GetString(), "op");
     setSensorPortFacade(nullptr);
 }

@@ -227,7 +227,11 @@ TEST_F(SensorModel, PhFromVoltageWithItsCalibration) {
         {-59.16, 25, R"({"payload": {"bValid": false, "dSlope": -65, "dOffset": 0}})", 8.0},
         {-59.16, 25, R"({"payload": {"bValid": "yes"}})", 8.0},  // JSON error: default applies
         {-59.16, 25, "not json", 8.0},
-        {0, 25, R"({"payload": {"bValid": true, "dSlope": -65, "dOffset": 0}})", NAN},
+        // A stored record outside the window (an older file) is set aside for the default.
+        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -65, "dOffset": 0}})", 8.0},
+        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -59.16, "dOffset": 45.5}})", 8.0},
+        {-59.16 - 45, 25, R"({"payload": {"bValid": true, "dSlope": -59.16, "dOffset": -45}})", 8.0},
+        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -50, "dOffset": 0}})", 8.1832},
     };
     for (const auto& c : cases) {
         FakeSensor s;
@@ -236,8 +240,7 @@ TEST_F(SensorModel, PhFromVoltageWithItsCalibration) {
         if (c.currentCal) s.documents["currentCal"] = c.currentCal;
         auto sensor = make("P", s);
         const double pH = sensor->GetValue("pH", "pH", "");
-        if (std::isnan(c.pH)) EXPECT_TRUE(std::isnan(pH)) << "a valid but refused calibration gives no value";
-        else EXPECT_NEAR(pH, c.pH, 1e-4) << c.mV << " mV " << (c.currentCal ? c.currentCal : "");
+        EXPECT_NEAR(pH, c.pH, 1e-4) << c.mV << " mV " << (c.currentCal ? c.currentCal : "");
         EXPECT_DOUBLE_EQ(sensor->GetValue("pH", "Voltage", "mV"), c.mV);
     }
 }

@@ -139,7 +139,7 @@ TEST(SettingsBlocks, ConductivityDefaultsByDeviceCode) {
         EXPECT_DOUBLE_EQ(r.defaultCellConstant, c.def);
         EXPECT_DOUBLE_EQ(r.maxCellConstant, c.maxK);
         EXPECT_DOUBLE_EQ(r.minCellConstant, c.minK);
-        EXPECT_EQ(r.enTempCompensation, 0);
+        EXPECT_EQ(r.enTempCompensation, 2) << "the factory image compensates non-linearly, as the store's defaults";
     }
     const auto image = ConductivityDefaultImage(0x3001);
     EXPECT_EQ(GetWord(image, 2), 150);

@@ -1,3 +1,4 @@
+#include "constants/PredefinedPhBuffers.h"
 #include "store/CalibrationMath.h"
 #include "store/CalibrationNames.h"
 #include "store/PhBufferLibrary.h"
@@ -35,30 +36,26 @@ TEST(PhBufferLibraryTest, LookUps) {
     EXPECT_FLOAT_EQ(bufferNominalValue(29), 9.18f);
 }
 
-// The standard buffers of the backend's predefined catalogue. Its tables list the last four
-// points under 35, 40, 45 and 50 °C; the temperature polynomials show that they belong at 40,
-// 50, 60 and 70 °C (values as the later catalogue versions correct them).
+// The temperature polynomials of the NIST/DIN buffers follow the backend's predefined
+// catalogue, in the latest version of each table.
 TEST(PhBufferLibraryTest, PolynomialsAgreeWithTheStandardBufferTables) {
-    const double temperatures[] = {5, 10, 15, 20, 25, 30, 40, 50, 60, 70};
-    struct Table {
+    using namespace korvane::constants;
+    const struct {
         int buffer;
-        int points;
-        double values[10];
-    } tables[] = {
-        {26, 10, {1.668, 1.670, 1.672, 1.675, 1.679, 1.683, 1.694, 1.707, 1.723, 1.743}},
-        {27, 10, {4.004, 4.000, 3.999, 4.001, 4.006, 4.012, 4.031, 4.057, 4.087, 4.126}},
-        {28, 10, {6.951, 6.923, 6.900, 6.881, 6.865, 6.853, 6.838, 6.833, 6.836, 6.845}},
-        {29, 10, {9.395, 9.332, 9.276, 9.225, 9.180, 9.139, 9.068, 9.011, 8.962, 8.921}},
-        {30, 6, {13.207, 13.003, 12.810, 12.627, 12.454, 12.289}},
+        const BufferTable& table;
+    } buffers[] = {
+        {26, BUFFER_DIN_1_679_TABLE},          {27, BUFFER_DIN_4_006_VERSION2_TABLE},
+        {28, BUFFER_DIN_6_865_VERSION2_TABLE}, {29, BUFFER_DIN_9_180_VERSION2_TABLE},
+        {30, BUFFER_DIN_12_454_TABLE},
     };
-    for (const Table& t : tables) {
-        for (int i = 0; i < t.points; ++i)
-            EXPECT_NEAR(bufferValueAt(t.buffer, temperatures[i]), t.values[i], 0.003)
-                << "buffer " << t.buffer << " at " << temperatures[i];
+    for (const auto& b : buffers) {
+        ASSERT_GE(b.table.size(), 6u);
+        for (const BufferPoint& point : b.table)
+            EXPECT_NEAR(bufferValueAt(b.buffer, point.temperatureCelsius), point.ph, 0.003)
+                << "buffer " << b.buffer << " at " << point.temperatureCelsius;
+        EXPECT_FLOAT_EQ(bufferNominalValue(b.buffer),
+                        static_cast<float>(b.table[BUFFER_REFERENCE_POINT_INDEX].ph));
     }
-    // Read at the temperatures the tables print, the points would not fit.
-    EXPECT_GT(std::fabs(bufferValueAt(26, 35) - 1.694), 0.005);
-    EXPECT_GT(std::fabs(bufferValueAt(29, 45) - 8.962), 0.02);
 }
 
 TEST(CalibrationMathTest, OxygenAndBodProbeFormulas) {
@@ -111,5 +108,5 @@ TEST(CalibrationMathTest, DriftDetectorNeedsAFullQuietWindow) {
     ramp.init(5, 0.04, 0.4);
     for (int i = 0; i < 10; ++i) ramp.add(i * 0.1);
     EXPECT_FALSE(ramp.isStable());
-    EXPECT_NEAR(ramp.fittedValue(), 0.9, 1e-9);
+    EXPECT_NEAR(ramp.fittedValue(), 0.9, 1e-6);  // single precision
 }

@@ -1,5 +1,6 @@
 #include "StoreTestSupport.h"
 
+#include "store/FileTextCache.h"
 #include "store/SensorDataDirectory.h"
 
 #include <QDir>
@@ -173,6 +174,7 @@ void StoreTest::writeFile(const std::string& relative, const std::string& text) 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.data(), static_cast<qint64>(text.size()));
+    sensorstore::forgetFileTexts();  // written behind the store's back
 }
 
 bool StoreTest::exists(const std::string& relative) const {

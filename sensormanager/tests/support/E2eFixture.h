@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -54,6 +55,20 @@ protected:
         // A free port of its own, unless the test names one: cases run side by side.
         env.emplace("KORVANE_PROBELINKD_HTTP_PORT", "0");
         probelinkd = std::make_unique<ChildProcess>(KORVANE_PROBELINKD_PATH, arguments, env);
+    }
+
+    // korvane-probelinkd on both adapters, its API on `port`, its data below the directory. A
+    // port another test took since it was picked is replaced by a new pick.
+    void startProbelinkdServing(uint16_t& port, const std::function<uint16_t()>& pickPort) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            startProbelinkd({"--uartA", uartA, "--uartB", uartB},
+                            {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
+            if (probelinkd->waitFor("Server started", std::chrono::seconds(10))) return;
+            if (probelinkd->output().find("Address already in use") == std::string::npos) break;
+            probelinkd->waitExit(std::chrono::seconds(5));
+            port = pickPort();
+        }
+        FAIL() << probelinkd->output();
     }
 
     std::string dir, uartA, uartB;

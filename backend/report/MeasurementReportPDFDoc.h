@@ -1,0 +1,218 @@
+#pragma once
+
+#include "constants/ReportLabels.h"
+#include "report/ReportRecords.h"
+#include "report/pdf/PdfDocument.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvane::report {
+
+// Builds one A4 PDF/A-1b report: a centred title on every page, up to four header and footer
+// rows repeated on every page, a logo, body rows of four columns, tables of seven columns and
+// images. Content is collected as records and drawn by GenerateBeutifyPdf. No operation lets
+// an exception out: failures are logged, and those that spoil the report raise HasError().
+class MeasurementReportPDFDoc {
+public:
+    explicit MeasurementReportPDFDoc(const std::string& title);
+    ~MeasurementReportPDFDoc();
+    MeasurementReportPDFDoc(const MeasurementReportPDFDoc&) = delete;
+    MeasurementReportPDFDoc& operator=(const MeasurementReportPDFDoc&) = delete;
+
+    // Each setter of a text ignores an empty argument.
+    void SetTitle(const std::string& text);
+    void SetLogoPath(const std::string& path);
+    void SetAuthor(const std::string& text);
+    void SetDeviceName(const std::string& text);
+    void SetSerialNumber(const std::string& text);
+    void SetIccProfilePath(const std::string& path);
+    void SetRegularFontPath(const std::string& path);
+    void SetBoldFontPath(const std::string& path);
+    void SetLogoBox(float width, float height, float x, float y);
+    void SetFontSize(int size);
+    void SetBoldFontSize(int size);
+    void SetTitleFontSize(int size);
+    void SetTableFontSize(int size);
+    bool HasError() const { return errorFlag; }
+
+    void InitiatePdfReport();
+
+    // Body rows, tables and cells.
+    void AddRowData(const std::string& t0, const std::string& t1, const std::string& t2,
+                    const std::string& t3);
+    void AddRowInBoldText(const std::string& t0, const std::string& t1, const std::string& t2,
+                          const std::string& t3);
+    void AddSpaceRow(int numberOfRows);
+    void FillPageWithSpaceRows();
+    void AddTableRowData(const std::vector<std::string>& values, bool bold);
+    void set_value_at_cell(int pageIndex, int row, int column, const std::string& text);
+    void set_value_at_cell_with_bold_text(int pageIndex, int row, int column, const std::string& text);
+
+    // Header and footer rows.
+    void AddDataInHeaderRow(const std::string& t0, const std::string& t1, const std::string& t2,
+                            const std::string& t3);
+    void AddDataInHeaderRowInBoldText(const std::string& t0, const std::string& t1,
+                                      const std::string& t2, const std::string& t3);
+    void AddDataInFooterRow(const std::string& t0, const std::string& t1, const std::string& t2,
+                            const std::string& t3);
+    void AddDataInFooterRowInBoldText(const std::string& t0, const std::string& t1,
+                                      const std::string& t2, const std::string& t3);
+    void set_value_at_header_cell(int row, int column, const std::string& text);
+    void set_value_at_header_cell_in_bold_text(int row, int column, const std::string& text);
+    void set_value_at_footer_cell(int row, int column, const std::string& text);
+    void set_value_at_footer_cell_in_bold_text(int row, int column, const std::string& text);
+
+    // A PNG picture across the body, blockHeight rows high.
+    void AddImageRow(const std::string& png, int blockHeight);
+
+    // Draws everything collected and writes the file; the document is spent afterwards.
+    void GenerateBeutifyPdf(const std::string& path);
+
+private:
+    using Texts = std::array<std::string, 4>;
+
+    // Pages and fonts.
+    void CheckPageBreak(const std::string& operation);
+    void AddNewPage();
+    bool StartPage(pdf::Page page);
+    void set_report_title(pdf::Page page);
+    HPDF_Font LoadBoldFont();
+    HPDF_Font LoadRegularFont();
+    HPDF_Font LoadFont(const std::string& path);
+
+    // Errors.
+    [[noreturn]] void ThrowError(const std::string& operation, const std::string& message);
+    void LogError(const std::string& text);
+    // Logs the line at error level; raises the flag when asked.
+    void ReportFailure(const std::string& line, bool raiseFlag);
+    static void error_handler(HPDF_STATUS errorNumber, HPDF_STATUS detailNumber, void* userData);
+    // Runs the work; what it throws is logged with the prefix (standard exceptions, followed by
+    // their text) or the unknown line, and raises the flag when asked.
+    template <typename Work>
+    void Guarded(const std::string& prefix, const std::string& unknownLine, bool raiseFlag, Work&& work);
+    template <typename Work>
+    void GuardedByName(const std::string& operation, Work&& work);
+
+    // Body.
+    void AddRowWithData(const Texts& texts);
+    void AddRowWithBoldText(const Texts& texts);
+    void AddRowCells(const Texts& texts, HPDF_Font font, const std::string& operation);
+    void AddRowSpace(int numberOfRows);
+    void AddSpaceCell(int column, HPDF_Font font);
+    void AddTableRowWithData(const std::vector<std::string>& values, bool bold);
+    void SetValueAtCell(int pageIndex, int row, int column, const std::string& text, bool bold,
+                        const std::string& operation);
+    void set_value_in_cell(pdf::Page page, int row, int column, const std::string& text);
+    void set_value_in_cell_with_bold_text(pdf::Page page, int row, int column, const std::string& text);
+    void SetValueInCell(pdf::Page page, int row, int column, const std::string& text, HPDF_Font font);
+    void StoreRowCell(pdf::Page page, int x, int y, const Texts& texts, HPDF_Font font);
+    Texts GetRowTexts(pdf::Page page, int y) const;
+    void AppendCell(pdf::Page page, int x, int y, const std::string& text, HPDF_Font font);
+    static std::optional<ReportCell> SaveDataInObject(pdf::Page page, int x, int y,
+                                                      const std::string& text, HPDF_Font font);
+    int ColumnTextX(int column) const { return columnX[column] + 5; }
+    int RowTextY(int row) const { return bodyTop - rowHeight * row + 15; }
+
+    // Header and footer.
+    void AddHeaderFooterRow(const Texts& texts, bool bold, bool footer);
+    void SetHeaderFooterCell(int row, int column, const std::string& text, bool footer, bool bold);
+    bool CheckRowColumn(int row, int column, const std::string& operation) const;
+    Texts GetRowEntryTexts(const std::vector<ReportRowEntry>& list, int row, int y) const;
+    void RefreshRowEntryTexts(std::vector<ReportRowEntry>& list, int row, int y, const Texts& texts);
+    void AddDataInHeader(pdf::Page page, const ReportRowEntry& entry);
+    void AddDataInFooter(pdf::Page page, const ReportRowEntry& entry);
+    void AddHeaderFooterCells(pdf::Page page, int row, const Texts& texts, HPDF_Font font, bool footer);
+
+    // Images and logo.
+    void DrawImages();
+    void set_logo(pdf::Page page);
+
+    // Rendering and saving.
+    void set_header(pdf::Page page);
+    void set_footer(pdf::Page page, int total);
+    void PrintPageNumber(pdf::Page page, int number, int total);
+    void DrawLine(pdf::Page page, float x1, float y1, float x2, float y2);
+    void DrawHorizontalRule(pdf::Page page, float y);
+    void DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
+                      const std::string& text);
+    void DrawBodyCell(const ReportCell& cell);
+    void CCreatePDFAFile();
+    bool IsFileExist(const std::string& path) const;
+
+    std::vector<ReportCell> bodyCells;
+    std::vector<ReportCell> headerCells;
+    std::vector<ReportCell> footerCells;
+    std::vector<ReportImageItem> imageItems;
+    std::vector<ReportRowEntry> headerRows;
+    std::vector<ReportRowEntry> footerRows;
+    int currentRow = 0;
+    int headerRowCount = 0;
+    int footerRowCount = 0;
+    std::vector<pdf::Page> pages;
+    int pageCount = 0;
+    int pageNumberCounter = 0;
+    const int columnCount = 4;
+    const int tableColumnCount = 7;
+    const int rowsPerCall = 1;
+    const int maxRowIndex = 27;
+    const int firstTableColumn = 0;
+    const int lastTableColumn = 6;
+    const int tableCellWidth = 82;
+    const int rowHeight = 20;
+    const int leftMargin = 20;
+    const int bodyTop = 680;
+    const int cellPadding = 5;
+    const std::array<float, 2> headerOrigin = {20, 780};
+    const std::array<float, 2> footerOrigin = {20, 60};
+    std::string title;
+    std::unique_ptr<pdf::Document> pdfDocument;
+    pdf::Page currentPage;
+    std::string logoPath;
+    HPDF_Image logoImage = nullptr;
+    std::mutex documentMutex;
+    float fontSize = 12;
+    float boldFontSize = 12;
+    float titleFontSize = 18;
+    float tableFontSize = 7;
+    const float lineWidth = 0.5f;
+    HPDF_Font boldFont = nullptr;
+    const pdf::Rgb strokeColour = {0.8627f, 0.8745f, 0.8941f};
+    const pdf::Rgb fillColour = {0.945f, 0.949f, 0.957f};
+    const std::size_t maxTableCellChars = 18;
+    std::string author = "Author";
+    std::string deviceName = "Default_Device";
+    std::string serialNumber = "Default_Serial";
+    std::array<float, 4> logoBox = {150, 50, 420, 730};
+    bool errorFlag = false;
+    std::array<int, 4> columnX{};
+    std::string iccProfilePath = constants::REPORT_ICC_PROFILE_PATH;
+    std::string regularFontPath = constants::REPORT_FONT_REGULAR_PATH;
+    std::string boldFontPath = constants::REPORT_FONT_BOLD_PATH;
+};
+
+template <typename Work>
+void MeasurementReportPDFDoc::Guarded(const std::string& prefix, const std::string& unknownLine,
+                                      bool raiseFlag, Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ReportFailure(prefix + e.what(), raiseFlag);
+    } catch (...) {
+        ReportFailure(unknownLine, raiseFlag);
+    }
+}
+
+template <typename Work>
+void MeasurementReportPDFDoc::GuardedByName(const std::string& operation, Work&& work) {
+    Guarded("Caught exception in " + operation + ": ", "Caught exception in " + operation, true,
+            std::forward<Work>(work));
+}
+
+}  // namespace korvane::report

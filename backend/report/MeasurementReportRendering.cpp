@@ -1,0 +1,189 @@
+// The save step of the report writer: page decorations, cells, images, PDF/A and the file.
+#include "report/MeasurementReportPDFDoc.h"
+
+#include "logging/Logger.h"
+#include "report/ReportFileWriter.h"
+#include "report/ReportUtilityGuard.h"
+#include "utils/PdfReportException.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace korvane::report {
+
+using korvane::logging::Logger;
+
+namespace {
+
+// The whole file, or nothing when it cannot be read.
+std::string ReadProfile(const std::string& path) {
+    try {
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return file.bad() ? std::string() : bytes;
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+}  // namespace
+
+void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
+    if (path.empty()) {
+        LogError("GenerateBeutifyPdf::Error: pdf report path is empty !");
+        return;
+    }
+    Guarded("Caught exception in GenerateBeutifyPdf: ", "GenerateBeutifyPdf::unknown error", true, [&] {
+        if (!pdfDocument) ThrowError("GenerateBeutifyPdf", "report not initiated");
+        if (!IsFileExist(std::filesystem::path(path).parent_path().string())) {
+            LogError("GenerateBeutifyPdf::Error: file Path dosnt exist !");
+            throw std::runtime_error("GenerateBeutifyPdf::Error: file Path dosnt exist !");
+        }
+        for (const pdf::Page& page : pages) {
+            set_header(page);
+            set_footer(page, pageCount);
+            set_logo(page);
+            for (const ReportRowEntry& entry : headerRows) AddDataInHeader(page, entry);
+            for (const ReportRowEntry& entry : footerRows) AddDataInFooter(page, entry);
+        }
+        DrawImages();
+        for (const ReportCell& cell : headerCells)
+            DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text);
+        for (const ReportCell& cell : bodyCells) DrawBodyCell(cell);
+        for (const ReportCell& cell : footerCells)
+            DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text);
+        if (errorFlag) {
+            Logger::instance().error("GenerateBeutifyPdf::Error: cannot save PDF file !");
+            return;
+        }
+        CCreatePDFAFile();
+        try {
+            ReportFileWriter::write(path, [&](const ReportFileWriter::Sink& sink) { pdfDocument->save(sink); });
+        } catch (const std::exception& e) {
+            Logger::instance().error(e.what());
+            ThrowError("GenerateBeutifyPdf", "cannot save PDF file");
+        }
+    });
+    // The library document is released on every path.
+    pdfDocument.reset();
+    pageCount = 0;
+    pageNumberCounter = 0;
+}
+
+void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell) {
+    const float x = static_cast<float>(cell.x);
+    const float y = static_cast<float>(cell.y);
+    const float height = static_cast<float>(rowHeight);
+    const float width = static_cast<float>(tableCellWidth);
+    const float x2 = cell.x == leftMargin ? width : x + width;
+    if (cell.bottomBorder) DrawLine(cell.page, x, y, x2, y);
+    if (cell.topBorder) {
+        if (cell.shaded) {
+            cell.page.setFillColour(fillColour);
+            cell.page.rectangle(x, y, width, height);
+            cell.page.fill();
+            cell.page.setFillColour({0, 0, 0});
+        }
+        DrawLine(cell.page, x, y + height, x2, y + height);
+    }
+    if (cell.leftBorder) DrawLine(cell.page, x, y, x, y + height);
+    if (cell.rightBorder) DrawLine(cell.page, x + width, y, x + width, y + height);
+    if (cell.isTableCell())
+        DrawCellText(cell.page, cell.font, tableFontSize, x + cellPadding, y + cellPadding, cell.text);
+    else if (cell.font == boldFont)
+        DrawCellText(cell.page, boldFont, boldFontSize, x, y, cell.text);
+    else
+        DrawCellText(cell.page, cell.font, fontSize, x, y, cell.text);
+}
+
+void MeasurementReportPDFDoc::set_header(pdf::Page page) {
+    Guarded("Error at set_header: ", "Unknown error at set_header", true, [&] {
+        std::lock_guard<std::mutex> lock(documentMutex);
+        DrawHorizontalRule(page, 720);
+    });
+}
+
+void MeasurementReportPDFDoc::set_footer(pdf::Page page, int total) {
+    Guarded("Error at set_footer: ", "Unknown error at set_footer", true, [&] {
+        std::lock_guard<std::mutex> lock(documentMutex);
+        DrawHorizontalRule(page, 100);
+        page.beginText();
+        ++pageNumberCounter;
+        PrintPageNumber(page, pageNumberCounter, total);
+        page.endText();
+    });
+}
+
+void MeasurementReportPDFDoc::PrintPageNumber(pdf::Page page, int number, int total) {
+    GuardedByName("PrintPageNumber", [&] {
+        page.moveTextPos(page.width() - 50, 20);
+        page.showText(std::to_string(number) + "/" + std::to_string(total));
+    });
+}
+
+void MeasurementReportPDFDoc::DrawHorizontalRule(pdf::Page page, float y) {
+    DrawLine(page, 20, y, page.width() - 20, y);
+}
+
+void MeasurementReportPDFDoc::DrawLine(pdf::Page page, float x1, float y1, float x2, float y2) {
+    page.setLineWidth(lineWidth);
+    page.setStrokeColour(strokeColour);
+    page.moveTo(x1, y1);
+    page.lineTo(x2, y2);
+    page.stroke();
+}
+
+void MeasurementReportPDFDoc::DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
+                                           const std::string& text) {
+    if (text.empty()) return;  // an empty cell shows nothing
+    page.setFont(font, size);
+    page.writeText(x, y, text);
+}
+
+void MeasurementReportPDFDoc::CCreatePDFAFile() {
+    if (!IsFileExist(iccProfilePath)) {
+        errorFlag = true;
+        throw utils::PdfReportException("icc file not found");
+    }
+    const std::string profile = ReadProfile(iccProfilePath);
+    if (profile.empty()) {
+        LogError("MeasurementReportPDFDoc::CCreatePDFAFile: Failed to read ICC input Profile !");
+        throw std::runtime_error("InitiatePdfReport::Error: Failed to read ICC input Profile !");
+    }
+    std::optional<pdf::DictStream> stream;
+    try {
+        stream.emplace(pdfDocument->newDictStream());
+    } catch (const std::exception&) {
+        LogError("MeasurementReportPDFDoc::CCreatePDFAFile: Failed to read ICC input Profile !");
+        throw std::runtime_error("InitiatePdfReport::Error: Failed to read ICC input Profile !");
+    }
+    try {
+        stream->addNumber("N", 3);
+        stream->write(profile);
+    } catch (const std::exception&) {
+        // The stream already belongs to the document, which frees it.
+        LogError("MeasurementReportPDFDoc::CCreatePDFAFile: Failed to write ICC profile to stream !");
+        throw std::runtime_error("InitiatePdfReport::Error: Failed to write ICC profile to stream  !");
+    }
+    try {
+        pdfDocument->appendOutputIntent("sRGB", *stream);
+    } catch (const std::exception&) {
+        LogError("MeasurementReportPDFDoc::CCreatePDFAFile: Failed to add ICC profile to pdf !");
+        throw std::runtime_error("InitiatePdfReport::Error:Failed to add ICC profile to pdf  !");
+    }
+    try {
+        pdfDocument->setPdfA1b();
+    } catch (const std::exception&) {
+        LogError("MeasurementReportPDFDoc::CCreatePDFAFile: Failed to set PDFA Conformance !");
+        throw std::runtime_error("InitiatePdfReport::CCreatePDFAFile: Failed to set PDFA Conformance  !");
+    }
+}
+
+bool MeasurementReportPDFDoc::IsFileExist(const std::string& path) const {
+    return guardUtility<std::filesystem::filesystem_error>("IsFileExist", "filesystem error", true,
+                                                           [&] { return std::filesystem::exists(path); });
+}
+
+}  // namespace korvane::report

@@ -1,0 +1,68 @@
+#include "report/pdf/PdfPage.h"
+
+#include "report/pdf/PdfLibraryException.h"
+
+namespace korvane::report::pdf {
+
+float Page::width() const { return HPDF_Page_GetWidth(page); }
+
+float Page::height() const { return HPDF_Page_GetHeight(page); }
+
+void Page::setFont(HPDF_Font font, float size) const {
+    check(doc, HPDF_Page_SetFontAndSize(page, font, size), "HPDF_Page_SetFontAndSize");
+}
+
+float Page::textWidth(const std::string& text) const {
+    const float width = HPDF_Page_TextWidth(page, text.c_str());
+    check(doc, HPDF_GetError(doc), "HPDF_Page_TextWidth");
+    return width;
+}
+
+void Page::beginText() const { check(doc, HPDF_Page_BeginText(page), "HPDF_Page_BeginText"); }
+
+void Page::moveTextPos(float x, float y) const {
+    check(doc, HPDF_Page_MoveTextPos(page, x, y), "HPDF_Page_MoveTextPos");
+}
+
+void Page::showText(const std::string& text) const {
+    check(doc, HPDF_Page_ShowText(page, text.c_str()), "HPDF_Page_ShowText");
+}
+
+void Page::endText() const { check(doc, HPDF_Page_EndText(page), "HPDF_Page_EndText"); }
+
+void Page::writeText(float x, float y, const std::string& text) const {
+    beginText();
+    moveTextPos(x, y);
+    showText(text);
+    endText();
+}
+
+void Page::setLineWidth(float width) const {
+    check(doc, HPDF_Page_SetLineWidth(page, width), "HPDF_Page_SetLineWidth");
+}
+
+void Page::setStrokeColour(Rgb colour) const {
+    check(doc, HPDF_Page_SetRGBStroke(page, colour.r, colour.g, colour.b), "HPDF_Page_SetRGBStroke");
+}
+
+void Page::setFillColour(Rgb colour) const {
+    check(doc, HPDF_Page_SetRGBFill(page, colour.r, colour.g, colour.b), "HPDF_Page_SetRGBFill");
+}
+
+void Page::moveTo(float x, float y) const { check(doc, HPDF_Page_MoveTo(page, x, y), "HPDF_Page_MoveTo"); }
+
+void Page::lineTo(float x, float y) const { check(doc, HPDF_Page_LineTo(page, x, y), "HPDF_Page_LineTo"); }
+
+void Page::stroke() const { check(doc, HPDF_Page_Stroke(page), "HPDF_Page_Stroke"); }
+
+void Page::rectangle(float x, float y, float width, float height) const {
+    check(doc, HPDF_Page_Rectangle(page, x, y, width, height), "HPDF_Page_Rectangle");
+}
+
+void Page::fill() const { check(doc, HPDF_Page_Fill(page), "HPDF_Page_Fill"); }
+
+void Page::drawImage(HPDF_Image image, float x, float y, float width, float height) const {
+    check(doc, HPDF_Page_DrawImage(page, image, x, y, width, height), "HPDF_Page_DrawImage");
+}
+
+}  // namespace korvane::report::pdf

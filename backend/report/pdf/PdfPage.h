@@ -1,0 +1,53 @@
+#pragma once
+
+#include <hpdf.h>
+
+#include <string>
+
+namespace korvane::report::pdf {
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+// One page of a Document: text, lines, rectangles and images. A value type over the library's
+// handle; the Document owns the page itself. Every failed call throws PdfLibraryException.
+class Page {
+public:
+    Page() = default;
+    Page(HPDF_Doc doc, HPDF_Page page) : doc(doc), page(page) {}
+
+    explicit operator bool() const { return page != nullptr; }
+    bool operator==(const Page& other) const { return page == other.page; }
+    bool operator!=(const Page& other) const { return page != other.page; }
+
+    float width() const;
+    float height() const;
+
+    void setFont(HPDF_Font font, float size) const;
+    // Width of the text in the page's current font and size.
+    float textWidth(const std::string& text) const;
+    void beginText() const;
+    void moveTextPos(float x, float y) const;
+    void showText(const std::string& text) const;
+    void endText() const;
+    // All four steps above, at (x, y).
+    void writeText(float x, float y, const std::string& text) const;
+
+    void setLineWidth(float width) const;
+    void setStrokeColour(Rgb colour) const;
+    void setFillColour(Rgb colour) const;
+    void moveTo(float x, float y) const;
+    void lineTo(float x, float y) const;
+    void stroke() const;
+    void rectangle(float x, float y, float width, float height) const;
+    void fill() const;
+
+    void drawImage(HPDF_Image image, float x, float y, float width, float height) const;
+
+private:
+    HPDF_Doc doc = nullptr;
+    HPDF_Page page = nullptr;
+};
+
+}  // namespace korvane::report::pdf

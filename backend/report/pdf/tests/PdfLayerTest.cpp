@@ -1,0 +1,132 @@
+// The layer over libhpdf, checked on real files read back by poppler-utils.
+#include "PdfProbe.h"
+#include "constants/ReportLabels.h"
+#include "report/pdf/PdfDocument.h"
+#include "report/pdf/PdfLibraryException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace korvane::report;
+using namespace korvane::report::test;
+
+const korvane::constants::ReportResourcePaths& resources() {
+    return korvane::constants::reportResourcePaths(false);
+}
+
+class PdfLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/korvane-pdf-layer-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        file = directory + "/layer.pdf";
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    void save(pdf::Document& document) {
+        std::ofstream out(file, std::ios::binary);
+        document.save([&](const std::uint8_t* data, std::size_t size) {
+            out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        });
+    }
+
+    std::string directory;
+    std::string file;
+};
+
+TEST_F(PdfLayerTest, PagesAreA4AndCarryUtf8TextInAnEmbeddedFont) {
+    pdf::Document document;
+    document.useUtf8();
+    HPDF_Font font = document.loadTrueTypeFont(resources().regularFont);
+    EXPECT_EQ(document.loadTrueTypeFont(resources().regularFont), font);
+    for (int n = 0; n < 2; ++n) {
+        pdf::Page page = document.addPage();
+        EXPECT_FLOAT_EQ(page.width(), 595.276f);
+        EXPECT_FLOAT_EQ(page.height(), 841.89f);
+        page.setFont(font, 12);
+        page.writeText(100, 700, "Größe µS/cm");
+    }
+    save(document);
+
+    EXPECT_NE(pdfinfo(file).find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos)
+        << pdfinfo(file);
+    const std::vector<PdfWord> words = readWords(file);
+    ASSERT_EQ(findWords(words, "Größe", 2).size(), 1u);
+    const PdfWord word = findWords(words, "Größe", 1).at(0);
+    EXPECT_NEAR(word.xMin, 100, 0.5);
+    EXPECT_NEAR(baselineOf(word, 12), 700, 0.5);
+    const std::string fonts = runProgram("pdffonts", {file}).text;
+    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
+}
+
+TEST_F(PdfLayerTest, AFailedCallThrowsItsNumbersAndLeavesTheDocumentUsable) {
+    int reported = 0;
+    pdf::Document document([](HPDF_STATUS, HPDF_STATUS, void* count) { ++*static_cast<int*>(count); },
+                           &reported);
+    try {
+        document.loadTrueTypeFont(directory + "/missing.ttf");
+        FAIL() << "a missing font was loaded";
+    } catch (const pdf::PdfLibraryException& e) {
+        EXPECT_EQ(e.errorNumber(), static_cast<unsigned long>(HPDF_FILE_OPEN_ERROR));
+        EXPECT_EQ(std::string(e.what()), "HPDF_LoadTTFontFromFile failed: error_no=" +
+                                             std::to_string(HPDF_FILE_OPEN_ERROR) + ", detail_no=2");
+    }
+    EXPECT_EQ(reported, 1);
+    EXPECT_THROW(document.loadPngImage("not a png"), pdf::PdfLibraryException);
+    // The error state was cleared: the document still takes pages and is written.
+    document.useUtf8();
+    pdf::Page page = document.addPage();
+    page.setFont(document.loadTrueTypeFont(resources().regularFont), 10);
+    page.writeText(50, 50, "after");
+    save(document);
+    EXPECT_EQ(findWords(readWords(file), "after").size(), 1u);
+}
+
+TEST_F(PdfLayerTest, PngAndJpegImagesKeepTheirSize) {
+    writeJpeg(directory + "/logo.jpeg", 300, 100);
+    std::ofstream(directory + "/chart.png", std::ios::binary) << makePng(400, 100);
+    pdf::Document document;
+    pdf::Page page = document.addPage();
+    HPDF_Image chart = document.loadPngImage(makePng(400, 100));
+    EXPECT_EQ(pdf::Document::imageWidth(chart), 400u);
+    EXPECT_EQ(pdf::Document::imageHeight(chart), 100u);
+    page.drawImage(chart, 20, 300, 400, 100);
+    page.drawImage(document.loadPngFile(directory + "/chart.png"), 20, 100, 200, 50);
+    page.drawImage(document.loadJpegFile(directory + "/logo.jpeg"), 420, 730, 150, 50);
+    save(document);
+    const std::string list = pdfimagesList(file);
+    EXPECT_NE(list.find("400   100  rgb"), std::string::npos) << list;
+    EXPECT_NE(list.find("300   100  rgb"), std::string::npos) << list;
+    EXPECT_NE(list.find("jpeg"), std::string::npos) << list;
+}
+
+TEST_F(PdfLayerTest, OutputIntentAndPdfA1bConformance) {
+    pdf::Document document;
+    document.useUtf8();
+    document.setInfo(pdf::InfoField::Title, "Intent");
+    document.addPage();
+    std::ifstream in(resources().iccProfile, std::ios::binary);
+    const std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    pdf::DictStream stream = document.newDictStream();
+    stream.addNumber("N", 3);
+    stream.write(profile);
+    document.appendOutputIntent("sRGB", stream);
+    document.setPdfA1b();
+    save(document);
+    const std::string meta = pdfinfo(file, true);
+    EXPECT_NE(meta.find("pdfaid:part='1' pdfaid:conformance='B'"), std::string::npos) << meta;
+    std::ifstream pdfFile(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(pdfFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("/OutputIntents"), std::string::npos);
+    EXPECT_NE(bytes.find("(sRGB)"), std::string::npos);
+}
+
+}  // namespace

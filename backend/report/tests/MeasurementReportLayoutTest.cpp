@@ -1,0 +1,225 @@
+// Where the report writer puts things, read back from real files with poppler-utils.
+#include "ReportTestFixture.h"
+
+#include <QColor>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using namespace korvane::report;
+using namespace korvane::report::test;
+
+constexpr double PAGE_WIDTH = 595.276;
+constexpr double PAGE_HEIGHT = 841.89;
+
+std::string repeat(const std::string& text, int times) {
+    std::string result;
+    for (int n = 0; n < times; ++n) result += text;
+    return result;
+}
+
+double bodyBaseline(int row) { return 695 - 20 * row; }
+
+void expectWordAt(const std::vector<PdfWord>& words, const std::string& text, int page, double x,
+                  double baseline, double size) {
+    const std::vector<PdfWord> found = findWords(words, text, page);
+    ASSERT_EQ(found.size(), 1u) << text << " on page " << page;
+    EXPECT_NEAR(found[0].xMin, x, 1) << text;
+    EXPECT_NEAR(baselineOf(found[0], size), baseline, 1) << text;
+    EXPECT_NEAR(found[0].top - found[0].bottom, size * (0.905 + 0.212), 0.5) << text;
+}
+
+QColor pixel(const QImage& image, double x, double y) {
+    return image.pixelColor(static_cast<int>(x), static_cast<int>(PAGE_HEIGHT - y));
+}
+
+bool isWhite(const QColor& colour) { return colour.red() == 255 && colour.green() == 255 && colour.blue() == 255; }
+
+class MeasurementReportLayoutTest : public ReportTest {};
+
+TEST_F(MeasurementReportLayoutTest, TextsStandAtTheirRowsColumnsAndCuts) {
+    auto document = newDocument("Layout Report");
+    document->SetAuthor("Anna");
+    document->SetDeviceName("Bench7");
+    document->SetSerialNumber("SN42");
+    document->InitiatePdfReport();
+    document->AddDataInHeaderRow("Company", "", "", "");
+    document->AddDataInHeaderRow("Street", "", "", "");
+    for (const char* label : {"Device", "Type", "Serial", "Software"}) document->AddDataInFooterRow(label, "Value", "", "");
+    document->AddDataInFooterRow("Fifth", "", "", "");
+    document->AddSpaceRow(3);
+    document->AddRowData("Alpha", "Beta", "Gamma", "Delta");                        // row 3
+    document->AddRowInBoldText("Bold", "", "", "");                                  // row 4
+    document->AddRowData(repeat("x", 81), "", "", "");                               // row 5
+    document->AddRowData(repeat("y", 30), "Next", "", "");                           // row 6
+    document->AddRowData(repeat("í", 30), "Next", "", "");                           // row 7
+    document->AddTableRowData({"ID", "Date", "User", "Item", "Event", "Text", "Comment"}, true);  // row 8
+    document->AddTableRowData({repeat("z", 19), "", "c", "d", "e", "f", "g", "ignored", "too"}, false);
+    document->set_value_at_cell(2, 5, 1, "Cell");
+    document->GenerateBeutifyPdf(path("layout.pdf"));
+    ASSERT_FALSE(document->HasError()) << log();
+
+    const std::vector<PdfWord> words = readWords(path("layout.pdf"));
+    const double columnText[] = {25, 215, 375, 480};
+    const char* row3[] = {"Alpha", "Beta", "Gamma", "Delta"};
+    for (int column = 0; column < 4; ++column)
+        expectWordAt(words, row3[column], 1, columnText[column], bodyBaseline(3), 12);
+    expectWordAt(words, "Bold", 1, 25, bodyBaseline(4), 12);
+    expectWordAt(words, repeat("x", 80) + "...", 1, 25, bodyBaseline(5), 12);
+    expectWordAt(words, repeat("y", 27) + "...", 1, 25, bodyBaseline(6), 12);
+    expectWordAt(words, repeat("í", 27) + "...", 1, 25, bodyBaseline(7), 12);
+    // Table texts sit 5 points from the corner of their cell, 7 points high.
+    const double cellX[] = {20, 82, 164, 246, 328, 410, 492};
+    const char* header[] = {"ID", "Date", "User", "Item", "Event", "Text", "Comment"};
+    for (int column = 0; column < 7; ++column)
+        expectWordAt(words, header[column], 1, cellX[column] + 5, 680 - 20 * 8 + 5, 7);
+    expectWordAt(words, repeat("z", 18) + "...", 1, 25, 680 - 20 * 9 + 5, 7);
+    expectWordAt(words, "-", 1, 87, 680 - 20 * 9 + 5, 7);
+    EXPECT_TRUE(findWords(words, "ignored").empty());
+    // set_value_at_cell (2, 5, 1) made pages 2 and 3 and wrote into the third at x 215, y 595.
+    expectWordAt(words, "Cell", 3, 215, 595, 12);
+
+    for (int page = 1; page <= 3; ++page) {
+        const std::vector<PdfWord> title = {findWords(words, "Layout", page).at(0), findWords(words, "Report", page).at(0)};
+        EXPECT_NEAR((title[0].xMin + title[1].xMax) / 2, PAGE_WIDTH / 2, 1) << "page " << page;
+        EXPECT_NEAR(baselineOf(title[0], 18), PAGE_HEIGHT - 150, 1);
+        expectWordAt(words, std::to_string(page) + "/3", page, PAGE_WIDTH - 50, 20, 12);
+        expectWordAt(words, "Company", page, 25, 795, 12);
+        expectWordAt(words, "Street", page, 25, 775, 12);
+        const double footerBaselines[] = {75, 55, 35, 15};
+        const char* labels[] = {"Device", "Type", "Serial", "Software"};
+        for (int row = 0; row < 4; ++row) {
+            expectWordAt(words, labels[row], page, 25, footerBaselines[row], 12);
+            EXPECT_EQ(lineAt(words, page, footerBaselines[row]), std::string(labels[row]) + " Value");
+        }
+    }
+    EXPECT_TRUE(findWords(words, "Fifth").empty());
+    EXPECT_NE(log().find("row exceeded"), std::string::npos);
+}
+
+TEST_F(MeasurementReportLayoutTest, CellSettersRefitTheirRows) {
+    auto document = newDocument("Cells");
+    document->InitiatePdfReport();
+    document->AddDataInHeaderRow(repeat("h", 60), "", "", "");
+    document->set_value_at_header_cell(0, 2, "Right");            // cuts the first text to 50
+    document->set_value_at_header_cell(2, 0, "Third");            // creates header row 2
+    document->AddDataInHeaderRow("Fourth", "", "", "");           // and the next one is row 3
+    document->AddSpaceRow(5);
+    document->AddRowData(repeat("i", 40), "", "", "");            // row 5
+    document->set_value_at_cell(0, 5, 1, "Mid");                  // cuts it to 27
+    document->set_value_at_cell(0, 8, 2, "First");
+    document->set_value_at_cell_with_bold_text(0, 8, 2, "Second");  // the same cell again
+    document->GenerateBeutifyPdf(path("cells.pdf"));
+    ASSERT_FALSE(document->HasError()) << log();
+
+    const std::vector<PdfWord> words = readWords(path("cells.pdf"));
+    expectWordAt(words, repeat("h", 50) + "...", 1, 25, 795, 12);
+    expectWordAt(words, "Right", 1, 375, 795, 12);
+    expectWordAt(words, "Third", 1, 25, 755, 12);
+    expectWordAt(words, "Fourth", 1, 25, 735, 12);
+    EXPECT_EQ(lineAt(words, 1, 775), "");
+    expectWordAt(words, repeat("i", 27) + "...", 1, 25, bodyBaseline(5), 12);
+    expectWordAt(words, "Mid", 1, 215, bodyBaseline(5), 12);
+    expectWordAt(words, "Second", 1, 375, bodyBaseline(8), 12);
+    EXPECT_TRUE(findWords(words, "First").empty());
+}
+
+TEST_F(MeasurementReportLayoutTest, DocumentInformationAndConformance) {
+    struct Case {
+        std::string author, device, serial;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", "", "", {"Title:           Audit Trail", "Author:          Author", "Subject:         Report",
+                      "Keywords:        Audit Trail", "Creator:         Default_Device_Default_Serial"}},
+        {"Anna", "Bench7", "SN42", {"Author:          Anna", "Creator:         Bench7_SN42"}},
+    };
+    for (const Case& c : cases) {
+        auto document = newDocument("Audit Trail");
+        document->SetAuthor(c.author);
+        document->SetDeviceName(c.device);
+        document->SetSerialNumber(c.serial);
+        document->InitiatePdfReport();
+        document->SetTitle("Later");  // the information keeps the first title
+        document->GenerateBeutifyPdf(path("info.pdf"));
+        ASSERT_FALSE(document->HasError());
+        const std::string info = pdfinfo(path("info.pdf"));
+        for (const std::string& line : c.expected) EXPECT_NE(info.find(line + "\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+        EXPECT_NE(pdfinfo(path("info.pdf"), true).find("pdfaid:part='1' pdfaid:conformance='B'"), std::string::npos);
+    }
+}
+
+TEST_F(MeasurementReportLayoutTest, RowsRunOntoNewPagesFromRowTwo) {
+    auto document = newDocument("Paging");
+    document->InitiatePdfReport();
+    for (int row = 0; row < 28; ++row) document->AddRowData("R" + std::to_string(row), "", "", "");
+    document->AddRowData("Next", "", "", "");  // row 28 opens page 2 at row 2
+    document->AddTableRowData({"T1", "T2"}, false);
+    document->FillPageWithSpaceRows();          // up to row 26
+    document->AddRowData("Last", "", "", "");  // still row 27 of page 2
+    document->SetTitle("Third");
+    document->AddRowData("Over", "", "", "");  // page 3, row 2
+    document->GenerateBeutifyPdf(path("paging.pdf"));
+    ASSERT_FALSE(document->HasError()) << log();
+
+    const std::vector<PdfWord> words = readWords(path("paging.pdf"));
+    expectWordAt(words, "R0", 1, 25, bodyBaseline(0), 12);
+    expectWordAt(words, "R27", 1, 25, bodyBaseline(27), 12);
+    expectWordAt(words, "Next", 2, 25, bodyBaseline(2), 12);
+    expectWordAt(words, "T1", 2, 25, 680 - 20 * 3 + 5, 7);
+    expectWordAt(words, "Last", 2, 25, bodyBaseline(27), 12);
+    expectWordAt(words, "Over", 3, 25, bodyBaseline(2), 12);
+    EXPECT_EQ(findWords(words, "Paging").size(), 2u);
+    EXPECT_EQ(findWords(words, "Third", 3).size(), 1u);
+    EXPECT_EQ(findWords(words, "3/3", 3).size(), 1u);
+}
+
+TEST_F(MeasurementReportLayoutTest, RenderedPagesShowRulesShadingChartsAndLogo) {
+    writeJpeg(path("logo.jpeg"), 300, 100);
+    auto document = newDocument("Charts");
+    document->SetLogoPath(path("logo.jpeg"));
+    document->InitiatePdfReport();
+    document->AddSpaceRow(3);
+    document->AddImageRow(makePng(400, 100), 4);                    // rows 3 to 6: y 560 to 640
+    document->AddTableRowData({"Head", "", "", "", "", "", ""}, true);  // row 7: y 540 to 560
+    document->AddImageRow(makePng(100, 400), 40);                   // page 2, rows 2 to 27
+    document->GenerateBeutifyPdf(path("charts.pdf"));
+    ASSERT_FALSE(document->HasError()) << log();
+
+    const std::string images = pdfimagesList(path("charts.pdf"));
+    EXPECT_NE(images.find("400   100  rgb"), std::string::npos) << images;
+    EXPECT_NE(images.find("100   400  rgb"), std::string::npos) << images;
+    EXPECT_NE(images.find("300   100  rgb"), std::string::npos) << images;
+
+    const QImage first = renderPage(path("charts.pdf"), 1);
+    ASSERT_FALSE(first.isNull());
+    const QColor chart(40, 90, 200);
+    // 400 x 100 in 560 x 80: drawn 320 x 80 from x 140.
+    EXPECT_EQ(pixel(first, 142, 600), chart);
+    EXPECT_EQ(pixel(first, 458, 600), chart);
+    EXPECT_TRUE(isWhite(pixel(first, 137, 600)));
+    EXPECT_TRUE(isWhite(pixel(first, 463, 600)));
+    // Rules at 720 and 100 across the page, in the stroke colour.
+    for (double y : {720.0, 100.0}) {
+        const QColor rule = first.pixelColor(300, static_cast<int>(std::lround(PAGE_HEIGHT - y)));
+        EXPECT_FALSE(isWhite(rule)) << y;
+        EXPECT_FALSE(isWhite(first.pixelColor(30, static_cast<int>(std::lround(PAGE_HEIGHT - y))))) << y;
+    }
+    // The bold table row is shaded.
+    EXPECT_EQ(pixel(first, 70, 550), QColor(241, 242, 244));
+    // The logo, 300 x 100 fitted into 150 x 50 at (420, 730).
+    EXPECT_EQ(pixel(first, 495, 755).red() > 150 && pixel(first, 495, 755).blue() < 100, true);
+
+    const QImage second = renderPage(path("charts.pdf"), 2);
+    // The oversized chart gets rows 2 to 27 (y 140 to 660) and ends above the footer rule.
+    EXPECT_EQ(pixel(second, PAGE_WIDTH / 2, 142), chart);
+    EXPECT_EQ(pixel(second, PAGE_WIDTH / 2, 658), chart);
+    EXPECT_TRUE(isWhite(pixel(second, PAGE_WIDTH / 2, 137)));
+    EXPECT_TRUE(isWhite(pixel(second, PAGE_WIDTH / 2, 663)));
+}
+
+}  // namespace

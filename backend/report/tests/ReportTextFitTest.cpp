@@ -1,0 +1,64 @@
+// Fitting texts into the report's columns: character counts, cuts and column limits.
+#include "report/ReportImageExtension.h"
+#include "report/ReportTextFit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace korvane::report;
+
+std::string repeat(const std::string& text, int times) {
+    std::string result;
+    for (int n = 0; n < times; ++n) result += text;
+    return result;
+}
+
+TEST(ReportTextFitTest, CountsAndCutsWholeUtf8Characters) {
+    EXPECT_EQ(Utf8Length("abc"), 3u);
+    EXPECT_EQ(Utf8Length("µS/cm"), 5u);
+    EXPECT_EQ(Utf8Length("€日本"), 3u);
+    EXPECT_EQ(TrimString("abcdef", 3), "abc...");
+    EXPECT_EQ(TrimString("ab", 3), "ab");
+    EXPECT_EQ(TrimString("ääää", 2), "ää...");
+    EXPECT_EQ(TrimString("日本語テキスト", 3), "日本語...");
+}
+
+TEST(ReportTextFitTest, ColumnLimitsFollowTheEmptyNeighbours) {
+    struct Case {
+        int column;
+        std::array<std::string, 4> texts;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {0, {"x", "", "", ""}, 80},  {0, {"x", "y", "", ""}, 27}, {0, {"x", "", "y", ""}, 50},
+        {1, {"", "x", "y", ""}, 22}, {1, {"", "x", "", ""}, 52},  {2, {"", "", "x", "y"}, 15},
+        {2, {"", "", "x", ""}, 30},  {3, {"", "", "", "x"}, 15},
+    };
+    for (const Case& c : cases) {
+        std::array<std::string, 4> texts = c.texts;
+        texts[c.column] = repeat("a", static_cast<int>(c.limit));
+        EXPECT_EQ(ColmData(c.column, texts[c.column], texts), texts[c.column]) << c.column << " " << c.limit;
+        texts[c.column] += "b";
+        EXPECT_EQ(ColmData(c.column, texts[c.column], texts), repeat("a", static_cast<int>(c.limit)) + "...")
+            << c.column << " " << c.limit;
+    }
+    const std::array<std::string, 4> wide = {repeat("é", 81), "", "", ""};
+    EXPECT_EQ(ColmData(0, wide[0], wide), repeat("é", 80) + "...");
+}
+
+TEST(ReportTextFitTest, ColumnsOfOffsetsAndImageExtensions) {
+    EXPECT_EQ(ColumnOffset(0), 0);
+    EXPECT_EQ(ColumnOffset(3), 455);
+    EXPECT_EQ(ColumnAt(0), 0);
+    EXPECT_EQ(ColumnAt(189), 0);
+    EXPECT_EQ(ColumnAt(190), 1);
+    EXPECT_EQ(ColumnAt(350), 2);
+    EXPECT_EQ(ColumnAt(455), 3);
+    EXPECT_EQ(ColumnAt(900), 3);
+    EXPECT_EQ(ImageExtension("/a/logo.jpeg"), "jpeg");
+    EXPECT_EQ(ImageExtension("logo.tar.PNG"), "PNG");
+    EXPECT_EQ(ImageExtension("/a/logo"), "");
+}
+
+}  // namespace

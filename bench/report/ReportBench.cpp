@@ -1,0 +1,248 @@
+// A report of 1 000 result rows with a chart every 100 rows and a logo, written through
+// MeasurementReportPDFDoc, against the same texts, lines and images drawn at the same positions
+// through libhpdf alone, in the same run. Both write PDF/A-1b with the sRGB output intent.
+#include "constants/ReportLabels.h"
+#include "logging/Logger.h"
+#include "report/MeasurementReportPDFDoc.h"
+
+#include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_pdfa.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kChartEvery = 100;
+constexpr int kChartRows = 4;
+constexpr int kRepetitions = 5;
+constexpr float kWidth = 595.276f;
+constexpr float kHeight = 841.89f;
+
+const korvane::constants::ReportResourcePaths& resources() {
+    return korvane::constants::reportResourcePaths(false);
+}
+
+std::string chartPng() {
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+struct Row {
+    std::string texts[4];
+};
+
+Row resultRow(int n) {
+    return {{"Result " + std::to_string(n), "7." + std::to_string(100 + n % 900) + " pH", "25.0 °C",
+             "2026-12-19"}};
+}
+
+const char* kHeader[] = {"Orvel Labs", "Main Street 1", "12345 Town", "Country"};
+const char* kFooter[][2] = {{"Device details", ""}, {"Type", "Bench7"}, {"Serial number", "SN42"},
+                            {"Software version", "1.0.0"}};
+
+void writeWithReportWriter(const std::string& path, const std::string& png, const std::string& logo) {
+    korvane::report::MeasurementReportPDFDoc doc("Measurement Report");
+    doc.SetRegularFontPath(resources().regularFont);
+    doc.SetBoldFontPath(resources().boldFont);
+    doc.SetIccProfilePath(resources().iccProfile);
+    doc.SetLogoPath(logo);
+    doc.InitiatePdfReport();
+    for (const char* line : kHeader) doc.AddDataInHeaderRow(line, "", "", "");
+    for (const auto& footer : kFooter) doc.AddDataInFooterRow(footer[0], footer[1], "", "");
+    doc.AddSpaceRow(3);
+    for (int n = 0; n < kRows; ++n) {
+        if (n % kChartEvery == 0) doc.AddImageRow(png, kChartRows);
+        const Row row = resultRow(n);
+        doc.AddRowData(row.texts[0], row.texts[1], row.texts[2], row.texts[3]);
+    }
+    doc.FillPageWithSpaceRows();
+    doc.GenerateBeutifyPdf(path);
+    if (doc.HasError()) throw std::runtime_error("the report writer failed");
+}
+
+// The same drawing straight through libhpdf.
+class BarePdf {
+public:
+    BarePdf() : pdf(HPDF_New(nullptr, nullptr)) {
+        HPDF_UseUTFEncodings(pdf);
+        HPDF_SetCurrentEncoder(pdf, "UTF-8");
+        regular = HPDF_GetFont(pdf, HPDF_LoadTTFontFromFile(pdf, resources().regularFont.c_str(), HPDF_TRUE), "UTF-8");
+        bold = HPDF_GetFont(pdf, HPDF_LoadTTFontFromFile(pdf, resources().boldFont.c_str(), HPDF_TRUE), "UTF-8");
+    }
+    ~BarePdf() { HPDF_Free(pdf); }
+
+    void write(const std::string& path, const std::string& png, const std::string& logoPath) {
+        HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, "Measurement Report");
+        HPDF_Image chart = nullptr;  // each chart of a report is a picture of its own
+        HPDF_Image logo = HPDF_LoadJpegImageFromFile(pdf, logoPath.c_str());
+        int row = 3;
+        newPage(logo);
+        for (int n = 0; n < kRows; ++n) {
+            if (n % kChartEvery == 0) {
+                if (row + kChartRows > 27) {
+                    newPage(logo);
+                    row = 2;
+                }
+                chart = HPDF_LoadPngImageFromMem(pdf, reinterpret_cast<const HPDF_BYTE*>(png.data()),
+                                                             static_cast<HPDF_UINT>(png.size()));
+                const float y = 680.0f - 20 * (row + kChartRows - 1);
+                HPDF_Page_DrawImage(page, chart, 140, y, 320, 80);
+                row += kChartRows;
+            }
+            if (row > 27) {
+                newPage(logo);
+                row = 2;
+            }
+            const Row r = resultRow(n);
+            const float x[] = {25, 215, 375, 480};
+            for (int c = 0; c < 4; ++c) text(regular, 12, x[c], 695.0f - 20 * row, r.texts[c]);
+            ++row;
+        }
+        const int total = static_cast<int>(pages.size());
+        for (int p = 0; p < total; ++p) {
+            const std::string number = std::to_string(p + 1) + "/" + std::to_string(total);
+            HPDF_Page_SetFontAndSize(pages[p], regular, 12);
+            HPDF_Page_BeginText(pages[p]);
+            HPDF_Page_MoveTextPos(pages[p], kWidth - 50, 20);
+            HPDF_Page_ShowText(pages[p], number.c_str());
+            HPDF_Page_EndText(pages[p]);
+        }
+        std::ifstream in(resources().iccProfile, std::ios::binary);
+        const std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        HPDF_Dict icc = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
+        HPDF_Dict_AddNumber(icc, "N", 3);
+        HPDF_Stream_Write(icc->stream, reinterpret_cast<const HPDF_BYTE*>(profile.data()),
+                          static_cast<HPDF_UINT>(profile.size()));
+        HPDF_PDFA_AppendOutputIntents(pdf, "sRGB", icc);
+        HPDF_PDFA_SetPDFAConformance(pdf, HPDF_PDFA_1B);
+        if (HPDF_SaveToFile(pdf, path.c_str()) != HPDF_OK) throw std::runtime_error("libhpdf failed");
+    }
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+
+private:
+    void newPage(HPDF_Image logo) {
+        page = HPDF_AddPage(pdf);
+        HPDF_Page_SetWidth(page, kWidth);
+        HPDF_Page_SetHeight(page, kHeight);
+        pages.push_back(page);
+        HPDF_Page_SetFontAndSize(page, bold, 18);
+        const float width = HPDF_Page_TextWidth(page, "Measurement Report");
+        text(bold, 18, (kWidth - width) / 2, kHeight - 150, "Measurement Report");
+        for (float y : {720.0f, 100.0f}) {
+            HPDF_Page_SetLineWidth(page, 0.5f);
+            HPDF_Page_SetRGBStroke(page, 0.8627f, 0.8745f, 0.8941f);
+            HPDF_Page_MoveTo(page, 20, y);
+            HPDF_Page_LineTo(page, kWidth - 20, y);
+            HPDF_Page_Stroke(page);
+        }
+        HPDF_Page_DrawImage(page, logo, 420, 730, 150, 50);
+        for (int r = 0; r < 4; ++r) text(regular, 12, 25, 795.0f - 20 * r, kHeader[r]);
+        for (int r = 0; r < 4; ++r) {
+            text(regular, 12, 25, 75.0f - 20 * r, kFooter[r][0]);
+            text(regular, 12, 215, 75.0f - 20 * r, kFooter[r][1]);
+        }
+    }
+
+    void text(HPDF_Font font, float size, float x, float y, const std::string& value) {
+        HPDF_Page_SetFontAndSize(page, font, size);
+        HPDF_Page_BeginText(page);
+        HPDF_Page_MoveTextPos(page, x, y);
+        HPDF_Page_ShowText(page, value.c_str());
+        HPDF_Page_EndText(page);
+    }
+
+    HPDF_Doc pdf;
+    HPDF_Font regular = nullptr;
+    HPDF_Font bold = nullptr;
+    HPDF_Page page = nullptr;
+    std::vector<HPDF_Page> pages;
+};
+
+template <typename Work>
+double seconds(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+long maxResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string pagesOf(const std::string& pdf) {
+    // The count of page objects; enough for a figure, the tests read pages with pdfinfo.
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1))
+        ++count;
+    return std::to_string(count);
+}
+
+}  // namespace
+
+int main() {
+    try {
+        const std::filesystem::path directory = std::filesystem::temp_directory_path() / "korvane-report-bench";
+        std::filesystem::create_directories(directory);
+        const std::string logo = (directory / "logo.jpeg").string();
+        QImage(300, 100, QImage::Format_RGB32).save(QString::fromStdString(logo), "JPEG");
+        const std::string png = chartPng();
+        const std::string writerFile = (directory / "writer.pdf").string();
+        const std::string bareFile = (directory / "bare.pdf").string();
+        // The writer's lines go nowhere: the logger is not set up.
+        std::freopen("/dev/null", "w", stderr);
+        const long before = maxResidentKb();
+        std::vector<double> writer, bare;
+        for (int n = 0; n < kRepetitions; ++n) {
+            writer.push_back(seconds([&] { writeWithReportWriter(writerFile, png, logo); }));
+            bare.push_back(seconds([&] {
+                BarePdf pdf;
+                pdf.write(bareFile, png, logo);
+            }));
+        }
+        const long after = maxResidentKb();
+        std::printf("report_bench: %d result rows, a chart every %d rows, median of %d runs\n", kRows, kChartEvery,
+                    kRepetitions);
+        std::printf("libhpdf alone %7.1f ms (%s pages, %ld kB)   report writer %7.1f ms (%s pages, %ld kB)   "
+                    "ratio %4.2f\n",
+                    median(bare) * 1000, pagesOf(bareFile).c_str(),
+                    static_cast<long>(std::filesystem::file_size(bareFile) / 1024), median(writer) * 1000,
+                    pagesOf(writerFile).c_str(), static_cast<long>(std::filesystem::file_size(writerFile) / 1024),
+                    median(writer) / median(bare));
+        std::printf("peak resident memory %ld kB (%ld kB before the runs)\n", after, before);
+        std::filesystem::remove_all(directory);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "report_bench failed: %s\n", e.what());
+        return 1;
+    }
+}
