@@ -107,7 +107,7 @@ std::string get_phBufferset_current_version_id(const std::string& buffersetId, Q
 
 bool phBuffer_version_belongs_to(const std::string& bufferId, const std::string& versionId, QSqlDatabase& db,
                                  RequestStatus* status) {
-    static const QStringList relations{"PhBuffer_version_id", "PhBuffer_id{PhBuffer_id}"};
+    static const QStringList relations{"{PhBuffer_version_id}", "PhBuffer_id{PhBuffer_id}"};
     return belongsTo<PhBuffer_version>(relations, bufferId, versionId, db, status, [](const PhBuffer_version& v) {
         const auto& parent = v.getPhBuffer_id();
         return parent ? parent->getPhBuffer_id() : QUuid();
@@ -116,7 +116,7 @@ bool phBuffer_version_belongs_to(const std::string& bufferId, const std::string&
 
 bool phBufferset_version_belongs_to(const std::string& buffersetId, const std::string& versionId, QSqlDatabase& db,
                                     RequestStatus* status) {
-    static const QStringList relations{"PhBufferset_version_id", "PhBufferset_id{PhBufferset_id}"};
+    static const QStringList relations{"{PhBufferset_version_id}", "PhBufferset_id{PhBufferset_id}"};
     return belongsTo<PhBufferset_version>(relations, buffersetId, versionId, db, status,
                                           [](const PhBufferset_version& v) {
                                               const auto& parent = v.getPhBufferset_id();

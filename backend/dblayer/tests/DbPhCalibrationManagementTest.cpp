@@ -29,7 +29,7 @@ protected:
         store.reset();
         QSqlDatabase::removeDatabase("PhCalibration");
     }
-    static void fillHeader(korvane::dblayer::DbPhCalibrationManagementUtils::VersionHeader* header,
+    static void fillHeader(proto::korvane::ds::common::VersionHeader* header,
                            const std::string& name, const std::string& version) {
         header->set_name(name);
         header->set_version(version);
@@ -233,7 +233,7 @@ TEST_F(PhCalibrationStore, NameTestMatchesOlderNamesCaseInsensitiveInAsciiOnly) 
     ASSERT_TRUE(response.status().successfull());
 
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"ÖLBAD PH 5", false},  // Ö and ö differ outside ASCII
+        {"öLBAD PH 5", false},  // Ö and ö differ outside ASCII
         {"Ölbad PH 5", true},  // older name, other ASCII case
         {"renamed 5", true},
         {"Renamed", false},
