@@ -25,7 +25,9 @@ bool SchemaUpdater_0_0_1::update(QSqlDatabase& connection) {
         // each over shareConnection(connection), so that they commit with the tables.
         writeInitialSettingsRows(connection);
         writePredefinedPhRows(connection);
+        writeDefaultO2CalibrationRow(connection);
         insertUserManagementDefaults(userDbOnUpdateConnection(connection));
+        writeDefaultDeviceRows(connection);
         return true;
     } catch (const std::exception& e) {
         logging::logError() << e.what();

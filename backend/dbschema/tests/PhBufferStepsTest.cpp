@@ -193,6 +193,23 @@ TEST_F(PhBufferSteps, ChainLeavesTheCorrectedCatalogue) {
                                      k::BUFFERSET_AUTOCAL_TEC_VERSION_ID + "} *"));
 }
 
+TEST_F(PhBufferSteps, FirstStepWritesTheCalibrationRows) {
+    steps::SchemaUpdater_0_0_1 first(manager);
+    ASSERT_TRUE(runStep(first, db));
+    EXPECT_EQ(query("SELECT i.O2CalibrationSetting_id || ' ' || v.O2CalibrationSetting_version_id || ' ' || v.version "
+                    "FROM t_O2CalibrationSetting i JOIN t_O2CalibrationSetting_version v USING "
+                    "(O2CalibrationSetting_id)"),
+              "{bbbbbbbb-0000-1000-b000-000000000000} {b001e79c-466c-47e3-85e9-1abe83b78b01} 1");
+    EXPECT_EQ(query("SELECT serial_number || ' ' || model_name FROM t_Known_devices"), "Default_Serial Default_Model");
+    EXPECT_EQ(query("SELECT i.id || ' ' || v.id FROM t_CalibrationResults i JOIN t_CalibrationResults_version v "
+                    "ON v.Item_id = i.id"),
+              "{aaaaaaaa-0000-4000-b000-000000000000} {aaaaaaaa-0000-4000-c000-000000000000}");
+    // The default device's settings in force name the default result.
+    EXPECT_EQ(query("SELECT v.current_internal_calibration_version FROM t_Device_settings i JOIN "
+                    "t_Device_settings_version v ON v.Device_settings_version_id = i.current_version_id"),
+              "{aaaaaaaa-0000-4000-c000-000000000000}");
+}
+
 TEST_F(PhBufferSteps, SecondInsertStopsAtItsFirstWrite) {
     steps::SchemaUpdater_0_0_1 first(manager);
     ASSERT_TRUE(runStep(first, db));
