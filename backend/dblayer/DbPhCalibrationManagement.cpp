@@ -12,6 +12,7 @@
 #include "entities/CalibrationSettings.h"
 #include "entities/PhBuffer.h"
 #include "orm/Dao.h"
+#include "orm/SqlQuery.h"
 #include "orm/Transaction.h"
 
 namespace korvane::dblayer {
@@ -201,12 +202,15 @@ void readVersion(QSqlDatabase& db, const DbPhCalibrationManagement::ItemVersionU
     status->set_successfull(true);
 }
 
-// Walks every version of the kind for the name, all versions, and answers from the first
-// match whose record reads back.
+// Walks the versions of the kind carrying the name, current or not, and answers from the
+// first match whose record reads back.
 template <class Kind>
 void checkName(QSqlDatabase& db, const std::string& name, DbPhCalibrationManagement::CheckNameResponse* response) {
+    // lower() in SQL matches at least every name equal in ASCII case; the walk decides.
+    orm::SqlQuery candidates("WHERE lower(name) = lower(:name)");
+    candidates.bind(":name", QString::fromStdString(name));
     std::vector<std::shared_ptr<typename Kind::Version>> versions;
-    const QSqlError e = orm::fetch_all(versions, &db, {"name", Kind::relations.front()});
+    const QSqlError e = orm::fetch_by_query(candidates, versions, &db, {"name", Kind::relations.front()});
     if (e.isValid()) {
         setStatusFromSqlError(e, response->mutable_status(), "");
         return;
