@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dblayer/DbStatus.h"
+#include "dblayer/ItemRemoval.h"
 #include "dblayer/VersionNumber.h"
 #include "entities/MethodSetting.h"
 #include "helpers/GenericMethods.h"
@@ -131,32 +132,7 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
 void DbMethodSettingManagement::DeleteMethodSetting(const UniqueID& id, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
         MethodSetting item(uuidOf(id.uuid()));
-        QSqlError e = orm::fetch_by_id_with_relation(
-            QStringList{"{MethodSetting_id}", "->relationship_with_version{MethodSetting_version_id}"}, item, &db);
-        if (e.isValid()) {
-            setStatusFromSqlError(e, status, "");
-            return;
-        }
-        // Rolled back when it ends uncommitted, an exception included.
-        orm::WriteScope scope(db);
-        if (scope.openError().isValid()) {
-            setStatusFromSqlError(scope.openError(), status, "(Transaction can not be started)");
-            return;
-        }
-        auto versions = item.getrelationship_with_version();
-        QSqlError deleted = orm::delete_by_id(versions, &db);
-        if (!deleted.isValid()) deleted = orm::delete_by_id(item, &db);
-        if (deleted.isValid()) {
-            scope.rollback();
-            setStatusFromSqlError(deleted, status, "(Transaction failed: Rollback.)");
-            return;
-        }
-        const QSqlError committed = scope.commit();
-        if (committed.isValid()) {
-            setStatusFromSqlError(committed, status, "(Transaction Commit failed)");
-            return;
-        }
-        status->set_successfull(true);
+        removeItemWithVersions(db, item, "MethodSetting_version_id", status);
     });
 }
 

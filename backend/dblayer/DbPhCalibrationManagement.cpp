@@ -5,6 +5,7 @@
 #include "dblayer/BufferConverters.h"
 #include "dblayer/CalibrationSettingConverters.h"
 #include "dblayer/DbStatus.h"
+#include "dblayer/ItemRemoval.h"
 #include "dblayer/PhBufferLookups.h"
 #include "dblayer/VersionHeaderMapping.h"
 #include "dblayer/VersionNumber.h"
@@ -451,32 +452,7 @@ void DbPhCalibrationManagement::UpdatePhCalibrationSetting(const PhCalibrationSe
 void DbPhCalibrationManagement::DeletePhCalibrationResult(const UniqueID& resultId, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
         CalibrationResults item(uuidFromText(resultId.uuid()));
-        QSqlError e =
-            orm::fetch_by_id_with_relation(QStringList{"{id}", "->relationship_with_version{id}"}, item, &db);
-        if (e.isValid()) {
-            setStatusFromSqlError(e, status, "");
-            return;
-        }
-        // Rolled back when it ends uncommitted, an exception included.
-        orm::WriteScope scope(db);
-        if (scope.openError().isValid()) {
-            setStatusFromSqlError(scope.openError(), status, "(Transaction can not be started)");
-            return;
-        }
-        auto versions = item.getrelationship_with_version();
-        e = orm::delete_by_id(versions, &db);
-        if (!e.isValid()) e = orm::delete_by_id(item, &db);
-        if (e.isValid()) {
-            scope.rollback();
-            setStatusFromSqlError(e, status, "(Transaction failed: Rollback.)");
-            return;
-        }
-        e = scope.commit();
-        if (e.isValid()) {
-            setStatusFromSqlError(e, status, "(Transaction Commit failed)");
-            return;
-        }
-        status->set_successfull(true);
+        removeItemWithVersions(db, item, "id", status);
     });
 }
 

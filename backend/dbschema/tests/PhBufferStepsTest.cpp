@@ -86,24 +86,9 @@ TEST(PredefinedBufferCatalogue, ResponseWithoutStatusIsAFailure) {
     }
 }
 
-class PhBufferSteps : public ::testing::Test {
+class PhBufferSteps : public schematest::StepDatabase {
 protected:
-    PhBufferSteps() : pg("ph_buffer_steps"), db(pg.database()) {
-        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
-        manager = std::make_shared<dbcore::DbCoreManager>(
-            configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
-    }
-    QString query(const QString& sql) {
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
-            rows << fields.join(' ');
-        }
-        return rows.join('\n');
-    }
+    PhBufferSteps() : StepDatabase("ph_buffer_steps") {}
     // Per buffer: the names of its versions with their numbers, oldest first, and the version in force.
     QString buffers() {
         return query(
@@ -143,9 +128,6 @@ protected:
         ASSERT_TRUE(runStep(eleventh, db));
     }
 
-    testsupport::PgTestDatabase pg;
-    QSqlDatabase db;
-    std::shared_ptr<dbcore::DbCoreManager> manager;
 };
 
 TEST_F(PhBufferSteps, ChainLeavesTheCorrectedCatalogue) {
