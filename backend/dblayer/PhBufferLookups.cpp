@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dblayer/DbStatus.h"
+#include "dblayer/VersionHeaderMapping.h"
 #include "entities/PhBuffer.h"
 #include "orm/Dao.h"
 #include "orm/SqlErrorException.h"
@@ -13,8 +14,6 @@ namespace korvane::dblayer::DbPhCalibrationManagementUtils {
 namespace orm = korvane::orm;
 
 namespace {
-
-QUuid parse(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
 
 void report(const QSqlError& error, RequestStatus* status) {
     if (status) setStatusFromSqlError(error, status, "");
@@ -37,7 +36,7 @@ Result guarded(QSqlDatabase& db, RequestStatus* status, Result fallback, Work wo
 template <class Item>
 bool exists(const std::string& id, QSqlDatabase& db, RequestStatus* status) {
     return guarded(db, status, false, [&] {
-        Item item(parse(id));
+        Item item(uuidFromText(id));
         const bool found = orm::exist(item, &db);
         if (!found && status) {
             status->set_successfull(false);
@@ -67,14 +66,14 @@ template <class Version, class ParentOf>
 bool belongsTo(const QStringList& relations, const std::string& itemId, const std::string& versionId,
                QSqlDatabase& db, RequestStatus* status, ParentOf parentOf) {
     return guarded(db, status, false, [&] {
-        auto version = std::make_shared<Version>(parse(versionId));
+        auto version = std::make_shared<Version>(uuidFromText(versionId));
         const QSqlError e = orm::fetch_by_id_with_relation(relations, *version, &db);
         if (e.isValid()) {
             report(e, status);
             return false;
         }
         const auto parent = parentOf(*version);
-        return !parent.isNull() && parent == parse(itemId);
+        return !parent.isNull() && parent == uuidFromText(itemId);
     });
 }
 
@@ -93,7 +92,7 @@ QUuid get_phBuffer_current_version_id(const QUuid& bufferId, QSqlDatabase& db, R
 }
 
 std::string get_phBuffer_current_version_id(const std::string& bufferId, QSqlDatabase& db, RequestStatus* status) {
-    return get_phBuffer_current_version_id(parse(bufferId), db, status).toString().toStdString();
+    return uuidText(get_phBuffer_current_version_id(uuidFromText(bufferId), db, status));
 }
 
 QUuid get_phBufferset_current_version_id(const QUuid& buffersetId, QSqlDatabase& db, RequestStatus* status) {
@@ -102,7 +101,7 @@ QUuid get_phBufferset_current_version_id(const QUuid& buffersetId, QSqlDatabase&
 
 std::string get_phBufferset_current_version_id(const std::string& buffersetId, QSqlDatabase& db,
                                                RequestStatus* status) {
-    return get_phBufferset_current_version_id(parse(buffersetId), db, status).toString().toStdString();
+    return uuidText(get_phBufferset_current_version_id(uuidFromText(buffersetId), db, status));
 }
 
 bool phBuffer_version_belongs_to(const std::string& bufferId, const std::string& versionId, QSqlDatabase& db,

@@ -6,6 +6,7 @@
 
 #include "constants/PredefinedPhBuffers.h"
 #include "constants/PredefinedRecords.h"
+#include "dblayer/VersionHeaderMapping.h"
 #include "logging/Logger.h"
 
 namespace korvane::dblayer::DbPhCalibrationManagementUtils {
@@ -202,6 +203,6 @@ void LogMessageAsJson(const std::string& context, const google::protobuf::Messag
     logging::logDebug() << context << ": " << text;
 }
 
-QUuid UuidFromStdString(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
+QUuid UuidFromStdString(const std::string& text) { return uuidFromText(text); }
 
 }  // namespace korvane::dblayer::DbPhCalibrationManagementUtils
