@@ -23,6 +23,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -147,9 +148,10 @@ protected:
         return ready ? code : -1000 - code;
     }
 
-    QString schemaVersion() {
+    // The first field of each result row of sql on the backend's database, one row a line.
+    QString queryText(const QString& sql, const QVariant& bound = QVariant()) {
         const QString connection = "ledgerd-start-check";
-        QString version;
+        QStringList rows;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
             db.setHostName(pg.host);
@@ -159,14 +161,30 @@ protected:
             db.setDatabaseName(QString::fromStdString(databaseName));
             if (db.open()) {
                 QSqlQuery query(db);
-                query.prepare("SELECT property_value FROM t_Trellium_db_info WHERE property_key = :key");
-                query.bindValue(":key", "DbSchemaVersion");
-                if (query.exec() && query.next()) version = query.value(0).toString();
+                query.prepare(sql);
+                if (bound.isValid()) query.bindValue(":key", bound);
+                if (query.exec()) {
+                    while (query.next()) rows << query.value(0).toString();
+                }
                 db.close();
             }
         }
         QSqlDatabase::removeDatabase(connection);
-        return version;
+        return rows.join('\n');
+    }
+    QString schemaVersion() {
+        return queryText("SELECT property_value FROM t_Trellium_db_info WHERE property_key = :key", "DbSchemaVersion");
+    }
+    // The calibration rows a new database is created with, and the default device's link.
+    QString calibrationRows() {
+        return queryText(
+            "SELECT concat_ws(' ', (SELECT COUNT(*) FROM t_PhBuffer_version), (SELECT COUNT(*) FROM "
+            "t_PhBufferset_version), (SELECT COUNT(*) FROM t_qxee_PhBufferset_version_PhBuffer_version), (SELECT "
+            "COUNT(*) FROM t_PhCalibrationSetting_version), (SELECT string_agg(O2CalibrationSetting_version_id, ',') "
+            "FROM t_O2CalibrationSetting_version), (SELECT string_agg(serial_number, ',') FROM t_Known_devices), "
+            "(SELECT string_agg(id, ',') FROM t_CalibrationResults_version), (SELECT "
+            "string_agg(v.current_internal_calibration_version, ',') FROM t_Device_settings i JOIN "
+            "t_Device_settings_version v ON v.Device_settings_version_id = i.current_version_id))");
     }
 };
 
@@ -174,8 +192,15 @@ TEST_F(LedgerdStart, CreatesAndMigratesItsDatabaseThenStartsAgainAtTarget) {
     EXPECT_EQ(runUntilReady(), 0);
     const QString version = schemaVersion();
     EXPECT_FALSE(version.isEmpty());
+    // Nine buffers, four sets (15 links), two pH settings, the oxygen default, the default
+    // device linked to the default result.
+    const QString rows = calibrationRows();
+    EXPECT_EQ(rows,
+              "9 4 15 2 {b001e79c-466c-47e3-85e9-1abe83b78b01} Default_Serial "
+              "{aaaaaaaa-0000-4000-c000-000000000000} {aaaaaaaa-0000-4000-c000-000000000000}");
     EXPECT_EQ(runUntilReady(), 0);
     EXPECT_EQ(schemaVersion(), version);
+    EXPECT_EQ(calibrationRows(), rows);
 }
 
 TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) {
