@@ -233,6 +233,19 @@ void checkName(QSqlDatabase& db, const std::string& name, DbPhCalibrationManagem
     }
 }
 
+// The name test under the layer's lock; a response without a match keeps no status.
+template <class Kind>
+void checkNameLocked(BaseDbManagementLayer& layer, const std::string& name,
+                     DbPhCalibrationManagement::CheckNameResponse* response) {
+    std::lock_guard<std::recursive_mutex> lock(layer.getMutex());
+    if (!layer.getDatabase()) return;
+    try {
+        checkName<Kind>(*layer.getDatabase(), name, response);
+    } catch (...) {
+        setStatusFromCurrentException(response->mutable_status());
+    }
+}
+
 // Inserts the version with its item (saved first) and, for a set, its links, in one transaction.
 template <class Kind>
 QSqlError writeVersion(QSqlDatabase& db, typename Kind::Version& version) {
@@ -524,13 +537,7 @@ void DbPhCalibrationManagement::GetASpecificVersionOfASpecificPhBuffer(const Ite
 }
 
 void DbPhCalibrationManagement::CheckIfPhBufferNameExist(const CheckName& name, CheckNameResponse* response) {
-    std::lock_guard<std::recursive_mutex> lock(getMutex());
-    if (!getDatabase()) return;
-    try {
-        checkName<BufferKind>(*getDatabase(), name.name(), response);
-    } catch (...) {
-        setStatusFromCurrentException(response->mutable_status());
-    }
+    checkNameLocked<BufferKind>(*this, name.name(), response);
 }
 
 void DbPhCalibrationManagement::CreatePhBuffer(const PhBuffer& message, CreateUpateResponse* response,
@@ -586,13 +593,7 @@ void DbPhCalibrationManagement::GetASpecificVersionOfASpecificPhBufferset(const 
 }
 
 void DbPhCalibrationManagement::CheckIfPhBuffersetNameExist(const CheckName& name, CheckNameResponse* response) {
-    std::lock_guard<std::recursive_mutex> lock(getMutex());
-    if (!getDatabase()) return;
-    try {
-        checkName<BuffersetKind>(*getDatabase(), name.name(), response);
-    } catch (...) {
-        setStatusFromCurrentException(response->mutable_status());
-    }
+    checkNameLocked<BuffersetKind>(*this, name.name(), response);
 }
 
 void DbPhCalibrationManagement::CreatePhBufferset(const PhBufferset& message, CreateUpateResponse* response,
