@@ -192,11 +192,12 @@ TEST_F(LedgerdStart, CreatesAndMigratesItsDatabaseThenStartsAgainAtTarget) {
     EXPECT_EQ(runUntilReady(), 0);
     const QString version = schemaVersion();
     EXPECT_FALSE(version.isEmpty());
-    // Nine buffers, four sets (15 links), two pH settings, the oxygen default, the default
+    // Nine buffers with the three corrected and the renamed versions, four sets with their
+    // three corrected versions (28 links), three pH setting versions, the oxygen default, the default
     // device linked to the default result.
     const QString rows = calibrationRows();
     EXPECT_EQ(rows,
-              "9 4 15 2 {b001e79c-466c-47e3-85e9-1abe83b78b01} Default_Serial "
+              "13 7 28 3 {b001e79c-466c-47e3-85e9-1abe83b78b01} Default_Serial "
               "{aaaaaaaa-0000-4000-c000-000000000000} {aaaaaaaa-0000-4000-c000-000000000000}");
     EXPECT_EQ(runUntilReady(), 0);
     EXPECT_EQ(schemaVersion(), version);
@@ -298,7 +299,7 @@ namespace {
 // complete; the first start records only the end of the unbroken chain of steps.
 TEST_F(LedgerdStart, RefusesADatabaseRecordedPastStepsThatNeverRan) {
     ASSERT_EQ(runUntilReady(), 0);
-    EXPECT_EQ(schemaVersion(), "0.0.6");
+    EXPECT_EQ(schemaVersion(), "0.0.9");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "ledgerd-start-stamp");
         db.setHostName(pg.host);
