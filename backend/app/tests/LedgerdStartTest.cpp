@@ -6,6 +6,7 @@
 #include "ReflectionClient.h"
 #include "SysgovSim.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
+#include "dbschema/SchemaSteps.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
@@ -190,8 +191,9 @@ protected:
 
 TEST_F(LedgerdStart, CreatesAndMigratesItsDatabaseThenStartsAgainAtTarget) {
     EXPECT_EQ(runUntilReady(), 0);
+    // The chain of steps has no gap: a new database is recorded at the target.
     const QString version = schemaVersion();
-    EXPECT_FALSE(version.isEmpty());
+    EXPECT_EQ(version, korvane::tessaro::dblayer::kTargetSchemaVersion.toString());
     // Nine buffers with the three corrected and the renamed versions, four sets with their
     // three corrected versions (28 links), three pH setting versions, the oxygen default, the default
     // device linked to the default result.
@@ -288,54 +290,6 @@ TEST_F(LedgerdStart, APortInUseRefusesTheStartWithExitOneAndNoReadyLock) {
               std::string::npos)
         << backend->text();
     occupant.uninitialize();
-}
-
-}  // namespace
-
-namespace {
-
-// Earlier builds recorded 0.0.17 while the steps 0.0.2 to 0.0.14 and 0.0.16 did not exist: such
-// a development database makes the start fail (exit 1, never ready) instead of being taken as
-// complete; the first start records only the end of the unbroken chain of steps.
-TEST_F(LedgerdStart, RefusesADatabaseRecordedPastStepsThatNeverRan) {
-    ASSERT_EQ(runUntilReady(), 0);
-    EXPECT_EQ(schemaVersion(), "0.0.9");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "ledgerd-start-stamp");
-        db.setHostName(pg.host);
-        db.setPort(pg.port);
-        db.setUserName(pg.user);
-        db.setPassword(pg.password);
-        db.setDatabaseName(QString::fromStdString(databaseName));
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("UPDATE t_Trellium_db_info SET property_value = '0.0.17' "
-                               "WHERE property_key = 'DbSchemaVersion'"));
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("ledgerd-start-stamp");
-
-    Poco::Process::Env env{{"HOME", home},
-                           {"KORVANE_DB_NAME", databaseName},
-                           {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                           {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()}};
-    Poco::ProcessHandle handle = Poco::Process::launch(KORVANE_LEDGERD_PATH, {}, home, nullptr, nullptr, nullptr, env);
-    int status = 0;
-    bool everReady = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (::waitpid(handle.id(), &status, WNOHANG) == 0) {
-        everReady = everReady || korvane::serviceinit::isNamedLockHeld(READY_LOCK);
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(handle.id(), SIGKILL);
-            FAIL() << "korvane-ledgerd did not end";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_FALSE(everReady);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(schemaVersion(), "0.0.17");
 }
 
 }  // namespace
