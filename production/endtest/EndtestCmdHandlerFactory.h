@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BaseCmdHandler.h"
+
+namespace korvane::tools::prod {
+
+class BaseCmdHandlerFactory {
+public:
+    virtual ~BaseCmdHandlerFactory() = default;
+    virtual std::shared_ptr<BaseCmdHandler> CreateCmdHandler(const std::string& word) = 0;
+    virtual std::vector<std::string_view> GetHelpTexts() = 0;
+    virtual std::vector<std::string> GetImportedCommandLines() { return {}; }
+};
+
+// Looks a word up as an installed command, then a built-in one; throws "Unsupported command".
+class EndtestCmdHandlerFactory : public BaseCmdHandlerFactory {
+public:
+    std::shared_ptr<BaseCmdHandler> CreateCmdHandler(const std::string& word) override;
+    std::vector<std::string_view> GetHelpTexts() override;
+};
+
+constexpr int kExternalCommandTimeoutMs = 1920000;
+
+}  // namespace korvane::tools::prod

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <google/protobuf/message.h>
+
+#include "korvane_datastructures_common.pb.h"
+
+namespace korvane::tools::prod {
+
+using proto::korvane::ds::common::CmdAsyncStatus;
+using proto::korvane::ds::common::CmdExeStatus;
+
+// Helpers shared by the production tools; one source file per role.
+class Helper {
+public:
+    Helper() = delete;
+
+    // Paths. Every fixed path lies below the root prefix KORVANE_ROOT (empty on the device).
+    static std::string RootedPath(const std::string& fixedPath);
+    static std::string GetProdSharePath(const std::string& name);
+    static std::string GetBinPath(const std::string& name);
+    static std::optional<std::string> FindInProdShare(const std::string& name);
+    static std::optional<std::string> FindInBin(const std::string& name);
+    static std::optional<std::string> FindProgram(const std::string& name);
+    static std::string GetEndtestProgramName(const std::string& name);
+
+    // Printing.
+    static std::string ToJson(const google::protobuf::Message& message);
+    static void PrintLine(const std::string& text);
+    static void PrintCommandStatus(const std::string& text);
+    static void PrintCommandStatus(const google::protobuf::Message& message);
+
+    // Status builders.
+    static CmdExeStatus CreatePassedStatus(std::string_view name);
+    static CmdExeStatus CreateFailedStatus(std::string_view name);
+    static CmdExeStatus CreateSuccessStatus(std::string_view name, std::string_view result);
+    static CmdExeStatus CreateErrorStatus(std::string_view name, std::string_view error);
+
+    // Names: (prefix, base command) of an asynchronous word.
+    static std::optional<std::pair<std::string, std::string>> ParseAsyncCommandName(const std::string& name);
+
+    // Files: lower-case hex SHA-256 of a file; empty when it cannot be read.
+    static std::optional<std::string> FileSha256Hex(const std::string& path);
+    static std::string Trim(const std::string& text);
+};
+
+inline const std::string ASYNC_START_PREFIX = "X_ASYNC_START_";
+inline const std::string ASYNC_STOP_PREFIX = "X_ASYNC_STOP_";
+inline const std::string ASYNC_STATUS_PREFIX = "X_ASYNC_STATUS_";
+
+}  // namespace korvane::tools::prod
