@@ -7,6 +7,9 @@
 
 #include <google/protobuf/message.h>
 
+#include <vector>
+
+#include "ImportedCommands.h"
 #include "korvane_datastructures_common.pb.h"
 
 namespace korvane::tools::prod {
@@ -46,6 +49,24 @@ public:
     // Files: lower-case hex SHA-256 of a file; empty when it cannot be read.
     static std::optional<std::string> FileSha256Hex(const std::string& path);
     static std::string Trim(const std::string& text);
+
+    // Imported command packs.
+    static bool IsValidImportedCommandName(const std::string& name);
+    static std::string ImportedProgramPath(const std::string& directory, const std::string& name);
+    static std::string ImportManifestPath(const std::string& directory, const std::string& name);
+    static std::string PackProgramPath(const std::string& packRoot, const std::string& name);
+    static std::optional<ImportManifest> ParseImportManifest(const std::string& text);
+    static std::string FormatImportManifest(const ImportManifest& manifest);
+    static std::optional<ImportedCommand> FindImportedCommand(const std::string& directory, const std::string& name);
+    static std::vector<ImportedCommandEntry> ListImportedCommands(const std::string& directory);
+    static bool VerifyImportedCommand(const std::string& directory, const std::string& name,
+                                      const std::string& expectedFingerprint);
+    // Safe to run: a manifest naming it, the program's digest equal to the manifest's, program
+    // and directory owned by root (or this user) and writable by nobody else.
+    static bool IsImportedCommandTrusted(const std::string& directory, const ImportedCommand& command);
+    static std::vector<std::string> ClearDirectory(const std::string& directory);
+    static std::string MakeImportRequest(const std::string& name);
+    static std::optional<std::string> ParseImportRequest(const std::string& text);
 };
 
 inline const std::string ASYNC_START_PREFIX = "X_ASYNC_START_";
