@@ -7,9 +7,14 @@
 #include "dbcore/DbCoreManager.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbMethodSettingManagement.h"
+#include "dblayer/DbUserManagement.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
+#include "usermanagement/StoredUserManagementSetting.h"
+#include "usermanagement/UserManagementConfig.h"
+#include "usermanagement/UsermanagementManager.h"
+#include "usermanagement/UsermanagementServiceImpl.h"
 #include "network/NetworkDatabaseImpl.h"
 #include "network/NetworkServiceImpl.h"
 #include "projectconfig/ApplicationSettingsConfig.h"
@@ -47,7 +52,12 @@ bool LedgerdServices::initialize() {
     logging::logInformation() << "Database layer initialization complete";
     methodSettings = makeLayer<dblayer::DbMethodSettingManagement>(manager, "MethodSetting");
     if (!methodSettings) return false;
+    userManagementLayer = makeLayer<dblayer::DbUserManagement>(manager, "UserManagement");
+    if (!userManagementLayer) return false;
     logging::logInformation() << "Tessaro database layers initialized";
+    userManagement = std::make_shared<usermanagement::UsermanagementManager>(
+        userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(),
+        std::make_shared<usermanagement::StoredUserManagementSetting>(applicationSettings));
 
     systemService = std::make_shared<clients::SystemServiceClient>();
     auto settingsConfig = std::make_shared<projectconfig::ApplicationSettingsConfig>();
@@ -60,6 +70,7 @@ bool LedgerdServices::initialize() {
     host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, LOG_PAYLOADS));
     host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS));
     return true;
 }
 
@@ -74,6 +85,8 @@ void LedgerdServices::syncNetworkSettings() {
 void LedgerdServices::uninitialize() {
     networkManager.reset();
     systemService.reset();
+    userManagement.reset();
+    userManagementLayer.reset();
     methodSettings.reset();
     applicationSettings.reset();
 }

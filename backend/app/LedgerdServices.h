@@ -10,6 +10,10 @@ class GrpcHost;
 namespace korvane::dblayer {
 class ApplicationSettingsManagement;
 class DbMethodSettingManagement;
+class DbUserManagement;
+}
+namespace korvane::usermanagement {
+class UsermanagementManager;
 }
 namespace korvane::clients {
 class ISystemServiceClient;
@@ -41,6 +45,8 @@ private:
     std::shared_ptr<grpcserver::GrpcHost> host;
     std::shared_ptr<dblayer::ApplicationSettingsManagement> applicationSettings;
     std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
+    std::shared_ptr<dblayer::DbUserManagement> userManagementLayer;
+    std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;
 };

@@ -1,12 +1,16 @@
 #include "dbschema/SchemaSteps.h"
 
+#include "dbschema/PermissionSteps.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbschema/SchemaUpdater_0_0_12.h"
+#include "dbschema/SchemaUpdater_0_0_13.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
 #include "dbschema/SchemaUpdater_0_0_3.h"
 #include "dbschema/SchemaUpdater_0_0_4.h"
 #include "dbschema/SchemaUpdater_0_0_5.h"
 #include "dbschema/SchemaUpdater_0_0_6.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
+#include "dbschema/SchemaUpdater_0_0_2.h"
 
 namespace korvane::tessaro::dblayer {
 
@@ -19,12 +23,19 @@ dbcore::SchemaUpdaterFactory factoryOf(const std::shared_ptr<dbcore::DbCoreManag
 
 void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manager) {
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_1>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_2>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_3>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_4>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_5>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_6>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_8>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_12>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_13>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_14>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_15>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_16>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_17>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_18>(manager));
 }
 
 TlVersion startupTargetVersion(const dbcore::DbCoreManager& manager) {

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "dbschema/InitialSettingsRows.h"
+#include "dbschema/PermissionMigration.h"
 #include "dbschema/Schema_0_0_1.h"
 #include "logging/Logger.h"
 
@@ -22,6 +23,7 @@ bool SchemaUpdater_0_0_1::update(QSqlDatabase& connection) {
         // The default rows of this version are written by the layers of their subsystems,
         // each over shareConnection(connection), so that they commit with the tables.
         writeInitialSettingsRows(connection);
+        insertUserManagementDefaults(userDbOnUpdateConnection(connection));
         return true;
     } catch (const std::exception& e) {
         logging::logError() << e.what();

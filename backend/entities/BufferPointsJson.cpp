@@ -31,13 +31,12 @@ std::string writeBufferPointsJson(const BufferPoints& points) {
     return buffer.GetString();
 }
 
-BufferPoints readBufferPointsJson(const std::string& text) {
-    BufferPoints points;
+void appendBufferPointsJson(const std::string& text, BufferPoints& points) {
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return points;
+    if (document.HasParseError() || !document.IsObject()) return;
     const auto list = document.FindMember(kPoints);
-    if (list == document.MemberEnd() || !list->value.IsArray()) return points;
+    if (list == document.MemberEnd() || !list->value.IsArray()) return;
     for (const auto& element : list->value.GetArray()) {
         if (!element.IsObject()) continue;
         const auto ph = element.FindMember(kPh);
@@ -48,6 +47,11 @@ BufferPoints readBufferPointsJson(const std::string& text) {
         point->set_phvalue(ph->value.GetDouble());
         point->set_tempincelsius(temperature->value.GetDouble());
     }
+}
+
+BufferPoints readBufferPointsJson(const std::string& text) {
+    BufferPoints points;
+    appendBufferPointsJson(text, points);
     return points;
 }
 

@@ -12,9 +12,12 @@ using BufferPoints = google::protobuf::RepeatedPtrField<proto::korvane::ds::phca
 
 std::string writeBufferPointsJson(const BufferPoints& points);
 
-// The points of a stored text. An element without both members as numbers (integer or
-// floating) is skipped; a text that is not JSON, not an object or has no "bufferPoints"
-// array gives no points.
+// Appends the points of a stored text to points, in their order. An element without both
+// members as numbers (integer or floating, in any order) is skipped; a text that is not
+// JSON, not an object or has no "bufferPoints" array appends nothing.
+void appendBufferPointsJson(const std::string& text, BufferPoints& points);
+
+// The points of a stored text alone.
 BufferPoints readBufferPointsJson(const std::string& text);
 
 }  // namespace korvane::entities

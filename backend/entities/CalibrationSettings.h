@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDataStream>
+
 #include "orm/EntityDeclaration.h"
 
 class ConductivityCalibrationSetting;
@@ -79,3 +81,7 @@ KORVANE_ENTITY(TurbidityCalibrationSetting)
     F(COLUMN, std::string, calib_type)                                          \
     F(MANY_TO_ONE, TurbidityCalibrationSetting, TurbidityCalibrationSetting_id)
 KORVANE_ENTITY(TurbidityCalibrationSetting_version)
+
+// The mapper's QDataStream form of the turbidity setting item.
+QDataStream& operator<<(QDataStream& out, const TurbidityCalibrationSetting& item);
+QDataStream& operator>>(QDataStream& in, TurbidityCalibrationSetting& item);

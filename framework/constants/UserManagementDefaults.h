@@ -17,6 +17,18 @@ inline const std::string PERMISSION_API_LOG_EXPORT_NAME = "API Log Export";
 inline const std::string PERMISSION_DATA_SYSTEM_IMPORT_ID = "{e8f2f373-a28c-4c9b-a2d2-cc207cd15c16}";
 inline const std::string PERMISSION_DATA_SYSTEM_IMPORT_NAME = "Data Im/Export System Import";
 
+// Names of the permissions that guard operations of the backend.
+inline const std::string PERMISSION_USER_MANAGEMENT_NAME = "User management";
+inline const std::string PERMISSION_AUDIT_TRAIL_NAME = "Audit Trail";
+inline const std::string PERMISSION_DATE_TIME_NAME = "Setting - Date / Time";
+inline const std::string PERMISSION_COMMUNICATION_NAME = "Communication";
+
+// Registration rules assumed when the stored ones cannot be read.
+inline const std::string REGISTRATION_DEFAULT_MAX_FAILED_LOGINS = "3";
+inline const std::string REGISTRATION_DEFAULT_AFTER_MAX_FAILED_LOGINS = "60_SEC";
+inline const std::string REGISTRATION_RULE_OFF = "OFF";
+inline const std::string REGISTRATION_RULE_USER_BLOCKED = "USER_BLOCKED";
+
 inline const std::string ROLE_ADMIN_NAME = "Admin";
 inline const std::string ROLE_ADMIN_ID = "92b29708-4434-4bf8-93cf-384e53858ab2";
 inline const std::string ROLE_ADMIN_VERSION_ID = "bf8304f0-ca2d-4e56-a91d-17acc86a48c5";

@@ -94,6 +94,7 @@ void HandleGetAutoReadResult(const std::string& id, Request&, Response& response
             SendText(response, 409, "No AutoRead result available (state is not AR_DONE)");
             return;
         }
+        std::lock_guard<std::recursive_mutex> measuring(sensor->MeasurementLock());
         sensor->SetAutoReadResult(result.first, result.second);
         std::string text;
         WriteSensorDocument(*sensor, text, "measurement/autoreadResult", "0.1.0");

@@ -213,6 +213,7 @@ void WriteSensorDocument(ISensor& sensor, std::string& text, const std::string& 
 int WriteSensorLiveData(const std::string& id, std::string& text) {
     const auto sensor = ApiSensorManager()->GetSensor(id);
     if (!sensor || sensor->GetConnection() == 0) return 404;
+    std::lock_guard<std::recursive_mutex> measuring(sensor->MeasurementLock());
     if (!sensor->Update()) return 500;
     WriteSensorDocument(*sensor, text, "sensorLiveData", "0.0.3");
     return 200;

@@ -18,9 +18,13 @@ public:
     void feedRawValues(double current, double temperature) override {
         rawCurrent = current;
         rawTemperature = temperature;
+        std::lock_guard<std::recursive_mutex> measuring(sensor->MeasurementLock());
         sensor->SetMeasurement(current, temperature);
     }
-    double partialPressureMbar() override { return sensor->GetValue("DissolvedOxygen", "PartialPressure", "mbar"); }
+    double partialPressureMbar() override {
+        std::lock_guard<std::recursive_mutex> measuring(sensor->MeasurementLock());
+        return sensor->GetValue("DissolvedOxygen", "PartialPressure", "mbar");
+    }
     double currentAt20C() override {
         float normalized = 0;
         if (!sensorstore::normalizeCurrentTo20C(blackCap(), &normalized, static_cast<float>(rawCurrent),

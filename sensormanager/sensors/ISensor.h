@@ -3,6 +3,7 @@
 #include "store/SensorLookups.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,12 @@ public:
     virtual bool IsAutoReadRequested() const = 0;
     virtual bool IsAutoReadActive() const = 0;
     virtual bool SetAutoReadState(bool active, bool resetRequest) = 0;
+
+    // One sensor object serves every HTTP thread: a measurement update and the reads that
+    // belong to it run under this lock. A sensor may take another sensor's lock while holding
+    // its own (oxygen reads a conductivity sensor's salinity), never the reverse.
+    std::recursive_mutex& MeasurementLock() const { return measurementLock; }
+
+private:
+    mutable std::recursive_mutex measurementLock;
 };

@@ -227,8 +227,10 @@ float CDOSensor_impl::Salinity() const {
         if (!jsonBoolMember(settings, "salinityFromSensor")) return own;
         const std::string provider = jsonStringMember(runtime, "salinityProvidingSensor");
         const auto sensor = GetSensorManagerInstance().GetSensor(provider);
-        if (sensor && sensor->GetType() == kTypeConductivity)
+        if (sensor && sensor->GetType() == kTypeConductivity) {
+            std::lock_guard<std::recursive_mutex> measuring(sensor->MeasurementLock());
             return static_cast<float>(sensor->GetValue("Conductivity", "SAL", ""));
+        }
         return own;
     } catch (const Poco::Exception&) {
         return 0.0f;

@@ -8,6 +8,7 @@
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
+#include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
 
 #include <grpcpp/create_channel.h>
@@ -209,6 +210,14 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
     // An answer from the store: its tables come with schema steps that may not exist yet.
     EXPECT_TRUE(list.status().successfull() || list.status().error().error_source() == "dblayer")
         << list.status().error().text();
+    EXPECT_NE(std::find(names.begin(), names.end(), "grpc.korvane.usermanagement.UserManagementService"),
+              names.end());
+    proto::korvane::ds::common::UniqueIDListResponse roles;
+    ::grpc::ClientContext rolesContext;
+    ASSERT_TRUE(grpc::korvane::usermanagement::UserManagementService::NewStub(channel)
+                    ->GetAllRoles(&rolesContext, google::protobuf::Empty(), &roles)
+                    .ok());
+    EXPECT_EQ(roles.uuids_size(), 5) << roles.status().error().text();  // the defaults of the first step
 
     ::kill(backend->handle.id(), SIGTERM);
     EXPECT_EQ(backend->wait(), 0);
@@ -264,7 +273,7 @@ namespace {
 // complete; the first start records only the end of the unbroken chain of steps.
 TEST_F(LedgerdStart, RefusesADatabaseRecordedPastStepsThatNeverRan) {
     ASSERT_EQ(runUntilReady(), 0);
-    EXPECT_EQ(schemaVersion(), "0.0.1");
+    EXPECT_EQ(schemaVersion(), "0.0.6");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "ledgerd-start-stamp");
         db.setHostName(pg.host);

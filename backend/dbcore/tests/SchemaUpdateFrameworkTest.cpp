@@ -224,13 +224,14 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
     auto m = newManager();
     tessaro::dblayer::registerSchemaUpdaters(m);
     const TlVersion target = tessaro::dblayer::startupTargetVersion(*m);
-    EXPECT_EQ(target, TlVersion(0, 0, 1));  // until the steps 0.0.2 onwards exist
+    EXPECT_EQ(target, TlVersion(0, 0, 6));  // until the steps 0.0.7 onwards exist
     ASSERT_TRUE(m->initialize(target, store(*m)));
-    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 1));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 6));
 
     const std::set<QString> expectedTables{
         "t_applicationsettings", "t_applicationsettings_version", "t_audit_trail", "t_calibrationresults",
-        "t_calibrationresults_version", "t_device_settings", "t_device_settings_version", "t_known_devices",
+        "t_calibrationresults_version", "t_conductivitycalibrationsetting",
+        "t_conductivitycalibrationsetting_version", "t_device_settings", "t_device_settings_version", "t_known_devices",
         "t_trellium_db_info", "t_measurementresults", "t_measurementresults_version", "t_o2calibrationsetting",
         "t_o2calibrationsetting_version", "t_permission", "t_phbuffer", "t_phbuffer_version", "t_phbufferset",
         "t_phbufferset_version", "t_phcalibrationsetting", "t_phcalibrationsetting_version", "t_policy",
@@ -260,6 +261,9 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
         "fk_t_calibrationresults_relationship_with_known_device t_calibrationresults.relationship_with_known_device "
         "t_known_devices.known_devices_id",
         "fk_t_calibrationresults_version_item_id t_calibrationresults_version.item_id t_calibrationresults.id",
+        "fk_t_conductivitycalibrationsetting_version_conductivitycalibra "
+        "t_conductivitycalibrationsetting_version.conductivitycalibrationsetting_id "
+        "t_conductivitycalibrationsetting.conductivitycalibrationsetting_id",
         "fk_t_device_settings_relationship_with_known_devices t_device_settings.relationship_with_known_devices "
         "t_known_devices.known_devices_id",
         "fk_t_device_settings_version_device_settings_id t_device_settings_version.device_settings_id "
@@ -294,7 +298,7 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
 
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'public'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 27 + 1);  // primary keys and the unique entry number of the audit trail
+    EXPECT_EQ(q.value(0).toInt(), 29 + 1);  // primary keys and the unique entry number of the audit trail
     c->close();
 
     auto again = newManager();

@@ -8,9 +8,15 @@
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
 #include "dbutils/PostgresDbProvider.h"
+#include "dbschema/CalibrationSettingStep.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbschema/Schema_0_0_2.h"
+#include "dbschema/SchemaUpdater_0_0_12.h"
+#include "dbschema/SchemaUpdater_0_0_13.h"
+#include "dbschema/SchemaUpdater_0_0_2.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
+#include "orm/Statements.h"
 #include "orm/Transaction.h"
 
 using namespace korvane;
@@ -58,3 +64,91 @@ TEST(SchemaSteps, EachStepFailsOnASecondRunAndLeavesTheDatabaseUnchanged) {
 }
 
 }  // namespace
+
+namespace calibrationsteps {
+
+QString scalar(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    return q.next() ? q.value(0).toString() : QString("<no row>");
+}
+
+class CalibrationSettingSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pg = std::make_unique<testsupport::PgTestDatabase>("calibration_steps");
+        db = pg->database();
+        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg->name().toStdString());
+        manager = std::make_shared<dbcore::DbCoreManager>(
+            configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+        tessaro::dblayer::SchemaUpdater_0_0_1 first(manager);
+        ASSERT_TRUE(runStep(first, db));
+    }
+    void TearDown() override {
+        orm::releaseStatements(db);
+        db = QSqlDatabase();
+        pg.reset();
+    }
+    std::unique_ptr<testsupport::PgTestDatabase> pg;
+    QSqlDatabase db;
+    std::shared_ptr<dbcore::DbCoreManager> manager;
+};
+
+TEST_F(CalibrationSettingSteps, TablesKeysAndOneDefaultEach) {
+    tessaro::dblayer::SchemaUpdater_0_0_2 cond(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_12 turb(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_13 zeroCal(manager);
+    EXPECT_EQ(cond.description(), "Add ConductivityCalibrationSetting");
+    EXPECT_EQ(turb.version(), TlVersion(0, 0, 12));
+    ASSERT_TRUE(runStep(cond, db));
+    ASSERT_TRUE(runStep(turb, db));
+    ASSERT_TRUE(runStep(zeroCal, db));
+    ASSERT_TRUE(runStep(zeroCal, db));  // the column exists already: nothing changes
+
+    EXPECT_EQ(scalar(db, "SELECT string_agg(conname::text, ',' ORDER BY conname) FROM pg_constraint WHERE contype = 'f' AND "
+                         "(conname LIKE 'fk_t_conductivity%' OR conname LIKE 'fk_t_turbidity%')").toStdString(),
+              "fk_t_conductivitycalibrationsetting_version_conductivitycalibra,"
+              "fk_t_turbiditycalibrationsetting_version_turbiditycalibrationse");
+    EXPECT_EQ(scalar(db, "SELECT string_agg(i.ConductivityCalibrationSetting_id || '|' || i.current_version_id || '|' || "
+                         "i.created_by_user_uuid || '|' || i.created_at_ts || '|' || i.predefined || '|' || v.version || "
+                         "'|' || v.edited_by_user_uuid || '|' || v.edited_at_ts || '|' || v.calib_type || '|' || "
+                         "v.standard || '|' || v.reference_temp || '|' || v.temp_compensation || '|' || v.cell_constant "
+                         "|| '|' || v.temp_comp_in_percent || '|' || v.temp_comp_factor, ';') FROM "
+                         "t_ConductivityCalibrationSetting i JOIN t_ConductivityCalibrationSetting_version v ON "
+                         "v.ConductivityCalibrationSetting_id = i.ConductivityCalibrationSetting_id").toStdString(),
+              "{bbbbbbbb-0000-1000-c000-000000000000}|{18ff3007-419e-4d89-b9c8-be1317d743d5}|"
+              "{92b29708-4434-4bf8-93cf-384e53858ab2}|2023-12-15T12:09:37+0000|false|1|"
+              "{92b29708-4434-4bf8-93cf-384e53858ab2}|2023-12-15T12:09:37+0000|COND_CALIB_AUTO|COND_CALIB_STANDARD_5|"
+              "COND_CALIB_TEMP_25|COND_CALIB_TEMP_COMP_LIN|0|2|1");
+    EXPECT_EQ(scalar(db, "SELECT string_agg(i.TurbidityCalibrationSetting_id || '|' || i.current_version_id || '|' || "
+                         "i.predefined || '|' || v.version || '|' || v.calib_type, ';') FROM "
+                         "t_TurbidityCalibrationSetting i JOIN t_TurbidityCalibrationSetting_version v ON "
+                         "v.TurbidityCalibrationSetting_id = i.TurbidityCalibrationSetting_id").toStdString(),
+              "{bbbbbbbb-0000-1000-d000-000000000000}|{3f7c8b6a-9e4d-4b2a-8c91-5f6a3d2e1c47}|false|1|THREE_POINT");
+    EXPECT_EQ(scalar(db, "SELECT column_default FROM information_schema.columns WHERE table_name = "
+                         "'t_o2calibrationsetting_version' AND column_name = 'zero_cal'").toStdString(),
+              "false");
+}
+
+TEST_F(CalibrationSettingSteps, ARefusedDefaultLeavesNoTableAndTheNextRunCompletes) {
+    // The conductivity step's tables with a default write that refuses after writing a row.
+    const tessaro::dblayer::CalibrationSettingStep refusing{
+        tessaro::dblayer::kConductivityCalibrationSettingTables, "SchemaUpdater_0_0_2", "inserting", "refused: ",
+        "refused", [](QSqlDatabase& connection, std::string& text, std::string&) {
+            QSqlQuery insert(connection);
+            EXPECT_TRUE(insert.exec("INSERT INTO t_ConductivityCalibrationSetting (ConductivityCalibrationSetting_id) "
+                                    "VALUES ('x')"));
+            text = "refused";
+            return false;
+        }};
+    ASSERT_TRUE(orm::beginTransaction(db));
+    EXPECT_FALSE(tessaro::dblayer::runCalibrationSettingStep(db, TlVersion(0, 0, 2), refusing));
+    ASSERT_TRUE(orm::rollbackTransaction(db));
+    EXPECT_EQ(scalar(db, "SELECT to_regclass('t_conductivitycalibrationsetting') IS NULL").toStdString(), "true");
+
+    tessaro::dblayer::SchemaUpdater_0_0_2 cond(manager);
+    ASSERT_TRUE(runStep(cond, db));
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM t_ConductivityCalibrationSetting_version").toStdString(), "1");
+}
+
+}  // namespace calibrationsteps

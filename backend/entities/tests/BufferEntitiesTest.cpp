@@ -270,3 +270,33 @@ TEST_F(BufferEntities, ConductivityAndTurbiditySettingsRoundTrip) {
 }
 
 }  // namespace
+
+TEST(TurbiditySettingStream, SavedAndLoadedThroughTheRegisteredColumns) {
+    TurbidityCalibrationSetting item(QUuid::createUuid());
+    item.setcurrent_version_id(QUuid::createUuid());
+    item.setcreated_by_user_uuid(QUuid::createUuid());
+    item.setcreated_at_ts("2023-12-15T12:09:37+0000");
+    item.setpredefined(true);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << item;
+    }
+    TurbidityCalibrationSetting back;
+    QDataStream in(bytes);
+    in >> back;
+    EXPECT_EQ(in.status(), QDataStream::Ok);
+    EXPECT_EQ(back.getTurbidityCalibrationSetting_id(), item.getTurbidityCalibrationSetting_id());
+    EXPECT_EQ(back.getcurrent_version_id(), item.getcurrent_version_id());
+    EXPECT_EQ(back.getcreated_by_user_uuid(), item.getcreated_by_user_uuid());
+    EXPECT_EQ(back.getcreated_at_ts(), item.getcreated_at_ts());
+    EXPECT_TRUE(back.getpredefined());
+
+    // A cut stream leaves the object as it was.
+    TurbidityCalibrationSetting untouched;
+    QDataStream cut(bytes.left(bytes.size() / 2));
+    cut >> untouched;
+    EXPECT_NE(cut.status(), QDataStream::Ok);
+    EXPECT_TRUE(untouched.getTurbidityCalibrationSetting_id().isNull());
+    EXPECT_TRUE(untouched.getcreated_at_ts().empty());
+}

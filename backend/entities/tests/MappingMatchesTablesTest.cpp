@@ -9,6 +9,7 @@
 #include "entities/MethodSetting.h"
 #include "entities/O2CalibrationSetting.h"
 #include "entities/PhBuffer.h"
+#include "entities/UserManagement.h"
 #include "orm/ClassRegistry.h"
 #include "orm/Dao.h"
 
@@ -66,6 +67,15 @@ TEST_F(MappingMatchesTables, EveryEntityMapsExactlyTheColumnsOfItsTable) {
     expectMatches<Known_devices>("Known_devices");
     expectMatches<Device_settings>("Device_settings");
     expectMatches<Device_settings_version>("Device_settings_version");
+    expectMatches<User>("User");
+    expectMatches<User_version>("User_version");
+    expectMatches<Role>("Role");
+    expectMatches<Role_version>("Role_version");
+    expectMatches<Permission>("Permission");
+    expectMatches<Policy>("Policy");
+    expectMatches<Policy_version>("Policy_version");
+    expectMatches<User_auth_log>("User_auth_log");
+    expectMatches<Audit_trail>("Audit_trail");
 }
 
 }  // namespace

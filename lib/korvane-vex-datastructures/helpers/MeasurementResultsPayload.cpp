@@ -107,11 +107,11 @@ void readResult(const rapidjson::Value& object, pb::Result& result)
     readString(object, "autoReadEndDateTime", [&](std::string v) { result.set_autoreadenddatetime(std::move(v)); });
     readString(object, "calibResults",
                [&](std::string v) { result.mutable_calibrationresult()->set_jsoncalibresult(std::move(v)); });
+    // Present whatever the parse gives: a text that is not RidUridResult JSON leaves it partly filled.
     readString(object, "ridUridResult", [&](const std::string& v) {
         pb::RidUridResult ridUrid;
-        if (google::protobuf::util::JsonStringToMessage(v, &ridUrid).ok()) {
-            *result.mutable_riduridresult() = std::move(ridUrid);
-        }
+        (void)google::protobuf::util::JsonStringToMessage(v, &ridUrid);
+        *result.mutable_riduridresult() = std::move(ridUrid);
     });
     const auto pressure = object.FindMember("airPressureMbar");
     if (pressure != object.MemberEnd() && pressure->value.IsNumber()) {

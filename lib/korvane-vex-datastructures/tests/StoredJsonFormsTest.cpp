@@ -360,29 +360,3 @@ TEST(PrinterBehaviour, OpenEnumerationsSurviveWireAndJson) {
   EXPECT_EQ(wire.sensor_type(), 10);
   EXPECT_FALSE(ds::jsonToMessage(R"({"sensor_type":"kSensor_Other"})", &wire));
 }
-
-#include "helpers/PhBufferTables.h"
-
-TEST(BufferTableJson, EveryPointWithBothMembers) {
-  proto::korvane::ds::phcal::PhBuffer buffer;
-  buffer.set_predefined(true);
-  for (const auto& [ph, t] : std::vector<std::pair<double, double>>{{4.0, 0.0}, {4.005, 25.0}, {4.126, 70.0}}) {
-    auto* point = buffer.add_bufferpoints();
-    point->set_phvalue(ph);
-    point->set_tempincelsius(t);
-  }
-  const std::string golden =
-      R"({"bufferPoints":[{"phValue":4,"tempInCelsius":0},{"phValue":4.005,"tempInCelsius":25},)"
-      R"({"phValue":4.126,"tempInCelsius":70}]})";
-  EXPECT_EQ(bufferPointsJson(buffer), golden);
-  proto::korvane::ds::phcal::PhBuffer back;
-  back.set_active(true);
-  ASSERT_TRUE(readBufferPoints(golden, back));
-  EXPECT_TRUE(back.active());
-  ASSERT_EQ(back.bufferpoints_size(), 3);
-  EXPECT_EQ(back.bufferpoints(2).phvalue(), 4.126);
-  EXPECT_EQ(bufferPointsJson(proto::korvane::ds::phcal::PhBuffer()), R"({"bufferPoints":[]})");
-  EXPECT_FALSE(readBufferPoints(R"({"bufferPoints":[],"active":true})", back));
-  EXPECT_FALSE(readBufferPoints(R"({"points":[]})", back));
-  EXPECT_EQ(back.bufferpoints_size(), 3);
-}

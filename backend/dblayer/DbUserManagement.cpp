@@ -1,0 +1,356 @@
+#include "dblayer/DbUserManagement.h"
+
+#include "constants/AuthLogNames.h"
+#include "dblayer/DbStatus.h"
+#include "dblayer/UserManagementRows.h"
+#include "datastructures/UserManagementNames.h"
+#include "entities/UserManagement.h"
+#include "orm/Dao.h"
+
+namespace korvane::dblayer {
+
+namespace um = proto::korvane::ds::usermanagement;
+using namespace userrows;
+
+namespace {
+
+// Item and version header, then the user's own columns (from column 8 on).
+const char* const kUserColumns =
+    "SELECT u.User_id, u.username, u.created_at_ts, u.created_by_user_uuid, v.User_version_id, v.version, "
+    "v.edited_by_user_uuid, v.edited_at_ts, u.predefined, v.fullname, v.is_active, v.is_locked, v.is_blocked, "
+    "v.has_to_change_password, v.email, v.relationship_with_role, rv.Role_id "
+    "FROM t_user u JOIN t_user_version v ON v.User_id = u.User_id "
+    "LEFT JOIN t_role_version rv ON rv.Role_version_id = v.relationship_with_role ";
+
+// Newest first by instant, then by insertion.
+const char* const kNewestFirst = " ORDER BY ts_at::timestamptz DESC, ctid DESC";
+
+um::User userFromRow(const QSqlQuery& row) {
+    um::User user;
+    readVersionHeader(row, 0, user.mutable_header());
+    user.set_is_predefined(row.value(8).toBool());
+    user.set_fullname(row.value(9).toString().toStdString());
+    user.set_is_active(row.value(10).toBool());
+    user.set_is_locked(row.value(11).toBool());
+    user.set_is_blocked(row.value(12).toBool());
+    user.set_has_to_change_password(row.value(13).toBool());
+    const std::string email = row.value(14).toString().toStdString();
+    if (!email.empty()) user.set_email(email);
+    user.mutable_role_uuid()->set_versionuuid(row.value(15).toString().toStdString());
+    user.mutable_role_uuid()->set_itemuuid(row.value(16).toString().toStdString());
+    return user;
+}
+
+User_version versionRecord(const um::User& user) {
+    const auto& header = user.header();
+    User_version version(uuidOf(header.itemversionuuid()));
+    version.setversion(header.version());
+    version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
+    version.setedited_at_ts(header.editedatts());
+    version.setfullname(user.fullname());
+    version.setis_active(user.is_active());
+    version.setis_locked(user.is_locked());
+    version.setis_blocked(user.is_blocked());
+    version.sethas_to_change_password(user.has_to_change_password());
+    version.setemail(user.email());
+    version.setpassword_hash(user.password_hash());
+    version.setpassword_salt(user.password_salt());
+    version.setUser_id(std::make_shared<User>(uuidOf(header.itemuuid())));
+    version.setrelationship_with_role(std::make_shared<Role_version>(uuidOf(user.role_uuid().versionuuid())));
+    return version;
+}
+
+void throwIfFailed(const QSqlError& e) {
+    if (e.isValid()) throw orm::SqlErrorException(e);
+}
+
+
+}  // namespace
+
+DbUserManagement::DbUserManagement(std::unique_ptr<QSqlDatabase> db) : BaseDbManagementLayer(std::move(db)) {}
+
+void DbUserManagement::CreateUser(const um::User& user, CreateUpateResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        const auto& header = user.header();
+        User item(uuidOf(header.itemuuid()));
+        item.setcurrent_version_id(uuidOf(header.itemversionuuid()));
+        item.setcreated_at_ts(header.createdatts());
+        item.setcreated_by_user_uuid(uuidOf(header.createdbyuseruuid()));
+        item.setpredefined(user.is_predefined());
+        item.setusername(header.name());
+        User_version version = versionRecord(user);
+        inOneTransaction(db, [&] {
+            throwIfFailed(orm::insert(item, &db));
+            throwIfFailed(orm::insert(version, &db));
+        });
+        response->mutable_itemversionuuidpair()->set_itemuuid(textOf(item.getUser_id()));
+        response->mutable_itemversionuuidpair()->set_versionuuid(textOf(version.getUser_version_id()));
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::storeUserVersion(QSqlDatabase& db, const um::User& user) {
+    const auto& header = user.header();
+    User_version version = versionRecord(user);
+    throwIfFailed(orm::insert(version, &db));
+    QSqlQuery moved = run(db, "UPDATE t_user SET current_version_id = ? WHERE User_id = ?",
+                          {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
+    if (moved.numRowsAffected() != 1) {
+        throw orm::SqlErrorException(QSqlError("", "no such user", QSqlError::UnknownError));
+    }
+}
+
+void DbUserManagement::UpdateUser(const um::User& user, CreateUpateResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        const auto& header = user.header();
+        inOneTransaction(db, [&] { storeUserVersion(db, user); });
+        response->mutable_itemversionuuidpair()->set_itemuuid(textOf(uuidOf(header.itemuuid())));
+        response->mutable_itemversionuuidpair()->set_versionuuid(textOf(uuidOf(header.itemversionuuid())));
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::DeleteUser(const UniqueID& id, RequestStatus* status) {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        inOneTransaction(db, [&] {
+            run(db, "DELETE FROM t_user_version WHERE User_id = ?", {idValue(id.uuid())});
+            run(db, "DELETE FROM t_user WHERE User_id = ?", {idValue(id.uuid())});
+        });
+        status->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetAllUsers(UniqueIDListResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT User_id FROM t_user ORDER BY ctid");
+        while (q.next()) response->add_uuids(q.value(0).toString().toStdString());
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetASpecificUser(const UniqueID& id, GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, QString(kUserColumns) + "WHERE u.User_id = ? AND v.User_version_id = u.current_version_id",
+                          {idValue(id.uuid())});
+        if (!q.next()) return setNotFound(response->mutable_status(), "User");
+        response->mutable_data()->PackFrom(userFromRow(q));
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetAllVersionsOfASpecificUser(const UniqueID& id, UniqueIDListResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT User_version_id FROM t_user_version WHERE User_id = ? ORDER BY ctid",
+                          {idValue(id.uuid())});
+        while (q.next()) response->add_uuids(q.value(0).toString().toStdString());
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetASpecificVersionOfASpecificUser(const ItemVersionUuidPair& pair, GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, QString(kUserColumns) + "WHERE u.User_id = ? AND v.User_version_id = ?",
+                          {idValue(pair.itemuuid()), idValue(pair.versionuuid())});
+        if (!q.next()) return setNotFound(response->mutable_status(), "User");
+        response->mutable_data()->PackFrom(userFromRow(q));
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+std::optional<std::vector<DbUserManagement::ItemSummary>> DbUserManagement::GetUserItemsWithVersions(
+    RequestStatus* status) {
+    std::optional<std::vector<ItemSummary>> items;
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        items = itemSummaries(db,
+                              "SELECT u.User_id, u.current_version_id, u.username, v.is_active FROM t_user u "
+                              "LEFT JOIN t_user_version v ON v.User_version_id = u.current_version_id ORDER BY u.ctid");
+        status->set_successfull(true);
+    });
+    return items;
+}
+
+std::optional<int> DbUserManagement::GetNumberOfVersionsOfUser(const std::string& itemUuid) {
+    std::optional<int> count;
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT count(*) FROM t_user_version WHERE User_id = ?", {idValue(itemUuid)});
+        if (q.next()) count = q.value(0).toInt();
+    });
+    return count;
+}
+
+std::optional<std::string> DbUserManagement::GetCurrentVersionIdOfUser(const std::string& itemUuid) {
+    std::optional<std::string> id;
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT current_version_id FROM t_user WHERE User_id = ?", {idValue(itemUuid)});
+        id = firstText(q);
+    });
+    return id;
+}
+
+std::optional<std::string> DbUserManagement::GetUserIdByName(const std::string& username) {
+    std::optional<std::string> id;
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT User_id FROM t_user WHERE username = ? ORDER BY ctid LIMIT 1",
+                          {QString::fromStdString(username)});
+        id = firstText(q);
+    });
+    return id;
+}
+
+bool DbUserManagement::GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) {
+    bool found = false;
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT password_hash, password_salt FROM t_user_version WHERE User_version_id = ?",
+                          {idValue(versionUuid)});
+        if (!q.next()) return;
+        hash = q.value(0).toString().toStdString();
+        salt = q.value(1).toString().toStdString();
+        found = true;
+    });
+    return found;
+}
+
+void DbUserManagement::ReplacePasswordHash(const std::string& versionUuid, const std::string& hash,
+                                           const std::string& salt, RequestStatus* status) {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        run(db, "UPDATE t_user_version SET password_hash = ?, password_salt = ? WHERE User_version_id = ?",
+            {QString::fromStdString(hash), QString::fromStdString(salt), idValue(versionUuid)});
+        status->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetAllPermisionsOfASpecificUser(const UniqueID& id, GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db,
+                          "SELECT p.Permission_id, p.name FROM t_user u "
+                          "JOIN t_user_version v ON v.User_version_id = u.current_version_id "
+                          "JOIN t_role_version rv ON rv.Role_version_id = v.relationship_with_role "
+                          "JOIN t_role r ON r.Role_id = rv.Role_id "
+                          "JOIN t_role_version cur ON cur.Role_version_id = r.current_version_id AND cur.is_active "
+                          "JOIN t_qxee_Role_version_Permissions l ON l.Role_version_id = rv.Role_version_id "
+                          "JOIN t_permission p ON p.Permission_id = l.Permissions_id "
+                          "WHERE u.User_id = ? ORDER BY l.ctid",
+                          {idValue(id.uuid())});
+        response->mutable_data()->PackFrom(permissionsOf(q));
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetAllPermissions(GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT Permission_id, name FROM t_permission ORDER BY ctid");
+        response->mutable_data()->PackFrom(permissionsOf(q));
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetAuthHistoryOfASpecificUser(const UniqueID& id, GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, QString("SELECT event_type, ts_at FROM t_user_auth_logs WHERE user_uuid = ?") + kNewestFirst,
+                          {idValue(id.uuid())});
+        um::AuthHistory history;
+        while (q.next()) {
+            auto& event = *history.add_events();
+            event.set_type(datastructures::authEventFromName(q.value(0).toString().toStdString()));
+            event.set_ts(q.value(1).toString().toStdString());
+        }
+        response->mutable_data()->PackFrom(history);
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetPasswordChangeEvents(const UniqueID& id, GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db,
+                          QString("SELECT ts_at, user_uuid, user_version_uuid FROM t_user_auth_logs "
+                                  "WHERE user_uuid = ? AND event_type = ?") + kNewestFirst,
+                          {idValue(id.uuid()), QString::fromStdString(constants::AUTH_EVENT_NAME_PASSWORD_CHANGE)});
+        um::AuthHistory history;
+        while (q.next()) {
+            auto& event = *history.add_events();
+            event.set_type(um::kPasswordChange);
+            event.set_ts(q.value(0).toString().toStdString());
+            event.set_user_uuid(q.value(1).toString().toStdString());
+            event.set_user_version_uuid(q.value(2).toString().toStdString());
+        }
+        response->mutable_data()->PackFrom(history);
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbUserManagement::GetLastSuccessfulLoginTimeOfUser(const UniqueID& id, GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db,
+                          QString("SELECT ts_at FROM t_user_auth_logs WHERE user_uuid = ? AND event_type = ?") +
+                              kNewestFirst + " LIMIT 1",
+                          {idValue(id.uuid()), QString::fromStdString(constants::AUTH_EVENT_NAME_LOGIN_SUCCESS)});
+        um::UserLastLogin last;
+        if (auto ts = firstText(q)) last.set_ts(*ts);
+        response->mutable_data()->PackFrom(last);
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+namespace {
+// Counts failures newest first until a success or reset; limit 0 looks at every event.
+usermanagement::FailedLogins countFailures(QSqlDatabase& db, const std::string& itemUuid, int limit) {
+    QString sql = QString("SELECT ts_at, event_type FROM t_user_auth_logs WHERE user_uuid = ?") + kNewestFirst;
+    if (limit > 0) sql += " LIMIT " + QString::number(limit);
+    QSqlQuery q = run(db, sql, {idValue(itemUuid)});
+    usermanagement::FailedLogins failed;
+    while (q.next()) {
+        const std::string type = q.value(1).toString().toStdString();
+        if (type == constants::AUTH_EVENT_NAME_LOGIN_SUCCESS || type == constants::AUTH_EVENT_NAME_PASSWORD_RESET) break;
+        if (type != constants::AUTH_EVENT_NAME_LOGIN_FAILURE) continue;
+        if (failed.lastAttemptTs.empty()) failed.lastAttemptTs = q.value(0).toString().toStdString();
+        ++failed.count;
+    }
+    return failed;
+}
+}  // namespace
+
+void DbUserManagement::GetFailedAttempts(const UniqueID& id, GenericResponse* response) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        const auto failed = countFailures(db, id.uuid(), 10);
+        um::LoginFailedAttempts attempts;
+        attempts.set_failed_attempts(failed.count);
+        attempts.set_last_attempt_ts(failed.lastAttemptTs);
+        response->mutable_data()->PackFrom(attempts);
+        response->mutable_status()->set_successfull(true);
+    });
+}
+
+std::optional<DbUserManagement::FailedLogins> DbUserManagement::GetFailedLoginsSinceSuccess(const std::string& itemUuid) {
+    std::optional<FailedLogins> failed;
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) { failed = countFailures(db, itemUuid, 0); });
+    return failed;
+}
+
+void DbUserManagement::AddAuthEvent(const ItemVersionUuidPair& pair, const um::AuthEvent& event, RequestStatus* status) {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT predefined FROM t_user WHERE User_id = ?", {idValue(pair.itemuuid())});
+        if (q.next() && q.value(0).toBool()) {
+            status->set_successfull(true);
+            return;
+        }
+        User_auth_log log(QUuid::createUuid());
+        auto user = std::make_shared<User>(uuidOf(pair.itemuuid()));
+        auto version = std::make_shared<User_version>(uuidOf(pair.versionuuid()));
+        log.setrelationship_with_user(user);
+        log.setuser_uuid(user->getUser_id());
+        log.setrelationship_with_user_version(version);
+        log.setuser_version_uuid(version->getUser_version_id());
+        log.setdetails(event.details());
+        log.setevent_type(datastructures::authEventName(event.type()));
+        log.setts_at(event.ts());
+        throwIfFailed(orm::insert(log, &db));
+        status->set_successfull(true);
+    });
+}
+
+}  // namespace korvane::dblayer

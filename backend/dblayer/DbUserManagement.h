@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <memory>
+
+#include "dblayer/BaseDbManagementLayer.h"
+#include "usermanagement/UserManagementDatabaseInterface.h"
+
+namespace korvane::dblayer {
+
+// The user-management store over one connection of its own, following the thread rule of
+// BaseDbManagementLayer. Every write of several rows runs in one transaction (a savepoint
+// when the caller has one open on the connection, as the schema steps do).
+class DbUserManagement : public BaseDbManagementLayer, public usermanagement::UserManagementDatabaseInterface {
+public:
+    using RequestStatus = proto::korvane::ds::status::RequestStatus;
+    using ItemSummary = usermanagement::ItemSummary;
+    using FailedLogins = usermanagement::FailedLogins;
+    using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
+    using GenericResponse = proto::korvane::ds::common::GenericResponse;
+    using UniqueID = proto::korvane::ds::common::UniqueID;
+    using UniqueIDListResponse = proto::korvane::ds::common::UniqueIDListResponse;
+    using ItemVersionUuidPair = proto::korvane::ds::common::ItemVersionUuidPair;
+
+    explicit DbUserManagement(std::unique_ptr<QSqlDatabase> database);
+
+    void CreateUser(const usermanagement::um::User& user, CreateUpateResponse* response) override;
+    void UpdateUser(const usermanagement::um::User& user, CreateUpateResponse* response) override;
+    void DeleteUser(const UniqueID& id, RequestStatus* status) override;
+    void GetAllUsers(UniqueIDListResponse* response) override;
+    void GetASpecificUser(const UniqueID& id, GenericResponse* response) override;
+    void GetAllVersionsOfASpecificUser(const UniqueID& id, UniqueIDListResponse* response) override;
+    void GetASpecificVersionOfASpecificUser(const ItemVersionUuidPair& pair, GenericResponse* response) override;
+    std::optional<std::vector<ItemSummary>> GetUserItemsWithVersions(RequestStatus* status) override;
+    std::optional<int> GetNumberOfVersionsOfUser(const std::string& itemUuid) override;
+    std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) override;
+    std::optional<std::string> GetUserIdByName(const std::string& username) override;
+    bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) override;
+    void ReplacePasswordHash(const std::string& versionUuid, const std::string& hash, const std::string& salt,
+                             RequestStatus* status) override;
+    void GetAllPermisionsOfASpecificUser(const UniqueID& id, GenericResponse* response) override;
+    void GetAllPermissions(GenericResponse* response) override;
+
+    void InsertPermission(const usermanagement::um::Permission& permission, const std::string& id,
+                          RequestStatus* status) override;
+    void CreateRole(const usermanagement::um::Role& role, CreateUpateResponse* response) override;
+    void UpdateRole(const usermanagement::um::Role& role, CreateUpateResponse* response) override;
+    void UpdateRoleAndUsers(const usermanagement::um::Role& role, const std::vector<usermanagement::um::User>& users,
+                            CreateUpateResponse* response) override;
+    void GetAllRoles(UniqueIDListResponse* response) override;
+    void GetASpecificRole(const UniqueID& id, GenericResponse* response) override;
+    void GetAllVersionsOfASpecificRole(const UniqueID& id, UniqueIDListResponse* response) override;
+    void GetASpecificVersionOfASpecificRole(const ItemVersionUuidPair& pair, GenericResponse* response) override;
+    std::optional<std::vector<ItemSummary>> GetRoleItemsWithVersions(RequestStatus* status) override;
+    std::optional<int> GetNumberOfVersionsOfRole(const std::string& itemUuid) override;
+    std::optional<std::string> GetCurrentVersionIdOfRole(const std::string& itemUuid) override;
+    std::optional<std::string> GetRoleIdOfVersion(const std::string& versionUuid) override;
+
+    void CreatePolicy(const usermanagement::um::Policy& policy, CreateUpateResponse* response) override;
+    void UpdatePolicy(const usermanagement::um::Policy& policy, CreateUpateResponse* response) override;
+    void GetAllPolicies(UniqueIDListResponse* response) override;
+    void GetASpeceficPolicy(const UniqueID& id, GenericResponse* response) override;
+    void GetAllVersionsOfASpecificPolicy(const UniqueID& id, UniqueIDListResponse* response) override;
+    void GetASpecificVersionOfASpecificPolicy(const ItemVersionUuidPair& pair, GenericResponse* response) override;
+    void GetRegistrationRulesPolicy(GenericResponse* response) override;
+    void GetLocalPasswordRules(GenericResponse* response) override;
+    std::optional<int> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) override;
+
+    void GetAuthHistoryOfASpecificUser(const UniqueID& id, GenericResponse* response) override;
+    void GetPasswordChangeEvents(const UniqueID& id, GenericResponse* response) override;
+    void GetLastSuccessfulLoginTimeOfUser(const UniqueID& id, GenericResponse* response) override;
+    void GetFailedAttempts(const UniqueID& id, GenericResponse* response) override;
+    std::optional<FailedLogins> GetFailedLoginsSinceSuccess(const std::string& itemUuid) override;
+    void AddAuthEvent(const ItemVersionUuidPair& pair, const usermanagement::um::AuthEvent& event,
+                      RequestStatus* status) override;
+
+private:
+    // Inserts a new user version and moves the item to it; throws on failure.
+    void storeUserVersion(QSqlDatabase& db, const usermanagement::um::User& user);
+    void fetchPolicyByName(const std::string& name, GenericResponse* response);
+};
+
+}  // namespace korvane::dblayer

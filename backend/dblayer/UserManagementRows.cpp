@@ -1,0 +1,65 @@
+#include "dblayer/UserManagementRows.h"
+
+#include <QSqlError>
+
+#include "dblayer/DbStatus.h"
+
+namespace korvane::dblayer::userrows {
+
+QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
+
+std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
+
+QVariant idValue(const std::string& text) { return QString::fromStdString(textOf(uuidOf(text))); }
+
+QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) throw orm::SqlErrorException(query.lastError());
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) throw orm::SqlErrorException(query.lastError());
+    return query;
+}
+
+std::optional<std::string> firstText(QSqlQuery& query) {
+    if (!query.next()) return std::nullopt;
+    return query.value(0).toString().toStdString();
+}
+
+std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q = run(db, sql);
+    std::vector<usermanagement::ItemSummary> items;
+    while (q.next()) {
+        items.push_back({q.value(0).toString().toStdString(), q.value(1).toString().toStdString(),
+                         q.value(2).toString().toStdString(), q.value(3).toBool()});
+    }
+    return items;
+}
+
+proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows) {
+    proto::korvane::ds::usermanagement::PermissionList list;
+    while (rows.next()) {
+        auto& permission = *list.add_permissions();
+        permission.set_uuid(rows.value(0).toString().toStdString());
+        permission.set_name(rows.value(1).toString().toStdString());
+    }
+    return list;
+}
+
+void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what) {
+    setStatusFromSqlError(QSqlError("", QString::fromStdString("no such " + what), QSqlError::UnknownError), status,
+                          "(Error while fetching " + what + ".)");
+}
+
+void readVersionHeader(const QSqlQuery& row, int first, proto::korvane::ds::common::VersionHeader* header) {
+    auto text = [&](int i) { return row.value(first + i).toString().toStdString(); };
+    header->set_itemuuid(text(0));
+    header->set_name(text(1));
+    header->set_createdatts(text(2));
+    header->set_createdbyuseruuid(text(3));
+    header->set_itemversionuuid(text(4));
+    header->set_version(text(5));
+    header->set_editedbyuseruuid(text(6));
+    header->set_editedatts(text(7));
+}
+
+}  // namespace korvane::dblayer::userrows

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <optional>
+#include <string>
+
+#include "korvane_datastructures_common.pb.h"
+#include "korvane_datastructures_status.pb.h"
+#include "usermanagement/UserManagementDatabaseInterface.h"
+
+#include <vector>
+
+// Small helpers of the user-management layer's SQL: bound statements that throw the mapper's
+// SQL error (runOperation turns it into the reply's status), identifiers in stored form.
+namespace korvane::dblayer::userrows {
+
+// Any UUID form to a QUuid; the null UUID for a text that is not one.
+QUuid uuidOf(const std::string& text);
+// The stored (braced lower-case) form.
+std::string textOf(const QUuid& id);
+// The stored form of any UUID text, as a value to bind.
+QVariant idValue(const std::string& text);
+
+// Prepares, binds the values in order and runs sql; throws orm::SqlErrorException on failure.
+QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// The first column of the first row as text; nothing when there is no row.
+std::optional<std::string> firstText(QSqlQuery& query);
+
+// Rows of (item id, current version id, name, active) in their order.
+std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const QString& sql);
+
+// Rows of (permission id, name) in their order.
+proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows);
+
+// Fails the status as a missing record of the named kind.
+void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what);
+
+// Runs work (which throws on failure) inside one write scope and commits it.
+template <class Work>
+void inOneTransaction(QSqlDatabase& db, Work&& work);
+
+// Header fields of an item row and its version row, in the order the readers select them.
+void readVersionHeader(const QSqlQuery& row, int first, proto::korvane::ds::common::VersionHeader* header);
+
+}  // namespace korvane::dblayer::userrows
+
+#include "orm/SqlErrorException.h"
+#include "orm/Transaction.h"
+
+template <class Work>
+void korvane::dblayer::userrows::inOneTransaction(QSqlDatabase& db, Work&& work) {
+    orm::WriteScope scope(db);
+    if (scope.openError().isValid()) throw orm::SqlErrorException(scope.openError());
+    work();
+    const QSqlError e = scope.commit();
+    if (e.isValid()) throw orm::SqlErrorException(e);
+}

@@ -1,0 +1,96 @@
+// The permission steps on a database of their own, run the way the framework runs them.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+#include "PgTestDatabase.h"
+#include "StepRun.h"
+#include "TestDbConfig.h"
+#include "constants/UserManagementDefaults.h"
+#include "dbcore/DbCoreManager.h"
+#include "dbschema/PermissionMigration.h"
+#include "dbschema/PermissionSteps.h"
+#include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbutils/PostgresDbProvider.h"
+#include "orm/Statements.h"
+#include "orm/Transaction.h"
+#include "usermanagement/PasswordHash.h"
+
+using namespace korvane;
+using schematest::runStep;
+namespace um = proto::korvane::ds::usermanagement;
+
+namespace {
+
+
+std::string scalar(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    return q.next() ? q.value(0).toString().toStdString() : std::string();
+}
+
+QString permissionsOfLabManager() {
+    return "SELECT count(*) FROM t_qxee_Role_version_Permissions l JOIN t_role r ON r.current_version_id = "
+           "l.Role_version_id WHERE r.Role_id = '{" +
+           QString::fromStdString(constants::ROLE_LAB_MANAGER_ID) + "}'";
+}
+
+TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
+    testsupport::PgTestDatabase pg("permission_steps");
+    QSqlDatabase db = pg.database();
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
+    auto manager = std::make_shared<dbcore::DbCoreManager>(
+        configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    tessaro::dblayer::SchemaUpdater_0_0_1 first(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_8 sensorApi(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_14 logExport(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_16 systemImport(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_18 revoke(manager);
+    for (dbcore::SchemaUpdaterInterface* step : std::initializer_list<dbcore::SchemaUpdaterInterface*>{
+             &first, &sensorApi, &logExport, &systemImport, &sensorApi}) {
+        ASSERT_TRUE(runStep(*step, db)) << step->version().toString().toStdString();
+    }
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_permission"), "14");
+    EXPECT_EQ(scalar(db, permissionsOfLabManager()), "12");
+
+    // A user of the role, whose move to the changed role version is made to fail.
+    um::User user;
+    const auto credentials = usermanagement::hashNewPassword("Secret-1");
+    user.mutable_header()->set_itemuuid(QUuid::createUuid().toString().toStdString());
+    user.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    user.mutable_header()->set_name("manager");
+    user.mutable_header()->set_version("1");
+    user.mutable_role_uuid()->set_itemuuid(constants::ROLE_LAB_MANAGER_ID);
+    user.mutable_role_uuid()->set_versionuuid(constants::ROLE_LAB_MANAGER_VERSION_ID);
+    user.set_password_hash(credentials.hash);
+    user.set_password_salt(credentials.salt);
+    {
+        auto userDb = std::make_shared<dblayer::DbUserManagement>(std::make_unique<QSqlDatabase>(db));
+        proto::korvane::ds::common::CreateUpateResponse reply;
+        userDb->CreateUser(user, &reply);
+        ASSERT_TRUE(reply.status().successfull());
+    }
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                       "LANGUAGE plpgsql"));
+    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_versions BEFORE INSERT ON t_user_version FOR EACH ROW "
+                       "EXECUTE FUNCTION refuse()"));
+    EXPECT_FALSE(runStep(revoke, db));
+    EXPECT_EQ(scalar(db, permissionsOfLabManager()), "12");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "2");
+
+    ASSERT_TRUE(q.exec("DROP TRIGGER refuse_versions ON t_user_version"));
+    EXPECT_TRUE(runStep(revoke, db));
+    EXPECT_EQ(scalar(db, permissionsOfLabManager()), "11");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "3");
+    EXPECT_EQ(scalar(db, "SELECT v.password_hash FROM t_user u JOIN t_user_version v ON v.User_version_id = "
+                         "u.current_version_id WHERE u.username = 'manager'"),
+              credentials.hash);
+    EXPECT_TRUE(runStep(revoke, db));  // nothing left to withdraw
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "3");
+    orm::releaseStatements(db);
+}
+
+}  // namespace

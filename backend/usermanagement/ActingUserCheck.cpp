@@ -1,0 +1,58 @@
+#include "usermanagement/ActingUserCheck.h"
+
+#include <QUuid>
+
+namespace korvane::usermanagement {
+
+namespace {
+bool sameUuid(const std::string& a, const std::string& b) {
+    const QUuid left = QUuid::fromString(QString::fromStdString(a));
+    return !left.isNull() && left == QUuid::fromString(QString::fromStdString(b));
+}
+}  // namespace
+
+ActingUserCheck::ActingUserCheck(std::shared_ptr<UserManagementDatabaseInterface> d,
+                                 std::shared_ptr<UserManagementSetting> s)
+    : database(std::move(d)), setting(std::move(s)) {}
+
+bool ActingUserCheck::enabled() const {
+    const auto value = setting ? setting->isUserManagementEnabled() : std::nullopt;
+    return value.value_or(true);
+}
+
+um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid) const {
+    if (QUuid::fromString(QString::fromStdString(actingUserUuid)).isNull()) return um::kInvalidUser;
+    common::UniqueID id;
+    id.set_uuid(actingUserUuid);
+    common::GenericResponse reply;
+    database->GetASpecificUser(id, &reply);
+    um::User user;
+    if (!reply.status().successfull() || !reply.data().UnpackTo(&user)) return um::kInvalidUser;
+    if (!user.is_active() || user.is_locked() || user.is_blocked()) return um::kInvalidUser;
+    return um::kOk;
+}
+
+um::StatusCode ActingUserCheck::check(const std::string& actingUserUuid, const std::string& permissionName) const {
+    if (!enabled()) return um::kOk;
+    if (const auto code = standing(actingUserUuid); code != um::kOk) return code;
+    common::UniqueID id;
+    id.set_uuid(actingUserUuid);
+    common::GenericResponse reply;
+    database->GetAllPermisionsOfASpecificUser(id, &reply);
+    um::PermissionList permissions;
+    if (!reply.status().successfull() || !reply.data().UnpackTo(&permissions)) return um::kInvalidPermission;
+    for (const auto& permission : permissions.permissions()) {
+        if (permission.name() == permissionName) return um::kOk;
+    }
+    return um::kInvalidPermission;
+}
+
+um::StatusCode ActingUserCheck::checkSelfOrPermission(const std::string& actingUserUuid,
+                                                      const std::string& targetUserUuid,
+                                                      const std::string& permissionName) const {
+    if (!enabled()) return um::kOk;
+    if (sameUuid(actingUserUuid, targetUserUuid)) return standing(actingUserUuid);
+    return check(actingUserUuid, permissionName);
+}
+
+}  // namespace korvane::usermanagement

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "usermanagement/UserManagementDatabaseInterface.h"
+#include "usermanagement/UserManagementSetting.h"
+
+#include <memory>
+#include <string>
+
+namespace korvane::usermanagement {
+
+// The check of the user named as the acting user of a guarded operation. While user
+// management is on (or its setting unreadable), the user must exist, be active, neither
+// locked nor blocked (else kInvalidUser) and hold the permission through an active role
+// version (else kInvalidPermission). While it is off, every request passes.
+class ActingUserCheck {
+public:
+    ActingUserCheck(std::shared_ptr<UserManagementDatabaseInterface> database,
+                    std::shared_ptr<UserManagementSetting> setting);
+
+    // kOk when the acting user may run an operation guarded by the permission of that name.
+    um::StatusCode check(const std::string& actingUserUuid, const std::string& permissionName) const;
+    // kOk when the acting user is the target user (in good standing) or may manage users.
+    um::StatusCode checkSelfOrPermission(const std::string& actingUserUuid, const std::string& targetUserUuid,
+                                         const std::string& permissionName) const;
+
+private:
+    bool enabled() const;
+    um::StatusCode standing(const std::string& actingUserUuid) const;
+
+    std::shared_ptr<UserManagementDatabaseInterface> database;
+    std::shared_ptr<UserManagementSetting> setting;
+};
+
+}  // namespace korvane::usermanagement

@@ -1,0 +1,26 @@
+#include "usermanagement/ManagerStatus.h"
+
+#include "logging/Logger.h"
+
+namespace korvane::usermanagement {
+
+namespace um = proto::korvane::ds::usermanagement;
+
+void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status, um::StatusCode code) {
+    status->set_successfull(false);
+    um::ExtendedStatus extended;
+    extended.set_status(code);
+    status->mutable_extended_status()->PackFrom(extended);
+}
+
+void setErrorDbStatus(proto::korvane::ds::status::RequestStatus* status) { setExtendedStatus(status, um::kErrorDb); }
+
+void logGuardedFailure(const char* text) { logging::logError() << "UsermanagementManager: " << text; }
+
+um::StatusCode extendedStatusOf(const proto::korvane::ds::status::RequestStatus& status) {
+    um::ExtendedStatus extended;
+    if (!status.has_extended_status() || !status.extended_status().UnpackTo(&extended)) return um::kOk;
+    return extended.status();
+}
+
+}  // namespace korvane::usermanagement

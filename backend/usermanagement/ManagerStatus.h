@@ -1,0 +1,35 @@
+#pragma once
+
+#include "korvane_datastructures_status.pb.h"
+#include "korvane_datastructures_usermanagement_ng.pb.h"
+
+#include <exception>
+#include <utility>
+
+namespace korvane::usermanagement {
+
+// Marks the reply failed with the code in its extended status; its error stays as it is.
+void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status,
+                       proto::korvane::ds::usermanagement::StatusCode code);
+void setErrorDbStatus(proto::korvane::ds::status::RequestStatus* status);
+
+void logGuardedFailure(const char* text);
+
+// The code in a reply's extended status; kOk when there is none.
+proto::korvane::ds::usermanagement::StatusCode extendedStatusOf(const proto::korvane::ds::status::RequestStatus& status);
+
+// Runs work, turning a thrown StatusCode into the failure marker with that code and any other
+// exception into kError.
+template <class Work>
+void runGuarded(proto::korvane::ds::status::RequestStatus* status, Work&& work) {
+    try {
+        std::forward<Work>(work)();
+    } catch (const proto::korvane::ds::usermanagement::StatusCode code) {
+        setExtendedStatus(status, code);
+    } catch (const std::exception& e) {
+        logGuardedFailure(e.what());
+        setExtendedStatus(status, proto::korvane::ds::usermanagement::kError);
+    }
+}
+
+}  // namespace korvane::usermanagement

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "usermanagement/BaseUsermanagementConfig.h"
+
+#include <string>
+
+namespace korvane::tessaro::projectconfig {
+
+// The default permissions and their groups, the five predefined roles, the default user and
+// the two policies. Filled by the constructor and never changed; each instance draws a new
+// salt for the default user.
+class UserManagementConfig : public korvane::projectconfig::BaseUsermanagementConfig {
+public:
+    using PermissionGroupList = proto::korvane::ds::usermanagement::PermissionGroupList;
+    using RoleList = proto::korvane::ds::usermanagement::RoleList;
+    using UserList = proto::korvane::ds::usermanagement::UserList;
+    using PolicyList = proto::korvane::ds::usermanagement::PolicyList;
+
+    // defaultUserPassword: the setting of that name, empty unless configured.
+    explicit UserManagementConfig(const std::string& defaultUserPassword = std::string());
+
+    const std::string& getConfigVersion() const override { return configVersion; }
+    const PermissionGroupList& getPermissionGroups() const override { return permissionGroups; }
+    const RoleList& getDefaultRoles() const override { return roles; }
+    const UserList& getDefaultUsers() const override { return users; }
+    const PolicyList& getDefaultPolicies() const override { return policies; }
+
+private:
+    void fillDefaults(const std::string& defaultUserPassword);
+
+    std::string configVersion{"0.0.1"};
+    PermissionGroupList permissionGroups;
+    RoleList roles;
+    UserList users;
+    PolicyList policies;
+};
+
+}  // namespace korvane::tessaro::projectconfig

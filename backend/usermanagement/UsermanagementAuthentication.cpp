@@ -1,0 +1,296 @@
+// The authentication half of the manager: log-in with lock-out, log-out, password changes
+// and the password checks.
+#include "usermanagement/UsermanagementManager.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include "constants/UserManagementDefaults.h"
+#include "usermanagement/ManagerStatus.h"
+
+namespace korvane::usermanagement {
+
+namespace {
+const std::string DETAILS_NOT_ACTIVE = "UserIsNotActive";
+const std::string DETAILS_BLOCKED = "UserBlocked";
+const std::string DETAILS_LOCKED = "UserLocked";
+const std::string DETAILS_PASSWORD_INCORRECT = "PasswordIncorrect";
+
+// Whole days between the calendar dates of a stored time stamp and now (local time).
+std::optional<std::int64_t> daysSince(const std::string& ts, std::chrono::system_clock::time_point now) {
+    const auto then = parseTimestamp(ts);
+    if (!then) return std::nullopt;
+    const auto dateOf = [](std::chrono::system_clock::time_point t) {
+        return QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count())
+            .date();
+    };
+    return dateOf(*then).daysTo(dateOf(now));
+}
+// A fetched user made ready to become its next version, written by the acting user.
+void asNextVersionBy(um::User& user, const std::string& actingUser) {
+    auto& header = *user.mutable_header();
+    header.clear_editedatts();
+    header.clear_itemversionuuid();
+    header.clear_version();
+    header.set_editedbyuseruuid(actingUser);
+}
+}  // namespace
+
+std::optional<UsermanagementManager::ResolvedUser> UsermanagementManager::resolveUserIdsByName(const std::string& name,
+                                                                                             um::StatusCode& code) {
+    if (name.empty()) {
+        code = um::kInvalidInput;
+        return std::nullopt;
+    }
+    const auto item = database->GetUserIdByName(name);
+    const auto version = item ? database->GetCurrentVersionIdOfUser(*item) : std::nullopt;
+    if (!version) {
+        code = um::kErrorDb;
+        return std::nullopt;
+    }
+    return ResolvedUser{*item, *version};
+}
+
+UsermanagementManager::PasswordCheck UsermanagementManager::checkPassword(const std::string& name,
+                                                                         const std::string& password) {
+    PasswordCheck check;
+    if (name.empty() || password.empty()) {
+        check.code = um::kInvalidInput;
+        return check;
+    }
+    check.user = resolveUserIdsByName(name, check.code);
+    if (!check.user) return check;
+    std::string hash;
+    std::string salt;
+    if (!database->GetPasswordHashAndSalt(check.user->versionUuid, hash, salt)) {
+        check.code = um::kErrorDb;
+    } else if (!verifyPassword(password, hash, salt)) {
+        check.code = um::kInvalidCredentials;
+    } else if (isLegacyHash(hash)) {
+        const auto upgraded = hashNewPassword(password);
+        check.upgradedHash = upgraded.hash;
+        check.upgradedSalt = upgraded.salt;
+    }
+    return check;
+}
+
+void UsermanagementManager::refuseLogin(const ResolvedUser& user, const std::string& details, um::StatusCode code,
+                                        RequestStatus* response) {
+    setExtendedStatus(response, recordEvent(user, um::kLoginFailure, details) ? code : um::kErrorDb);
+}
+
+void UsermanagementManager::blockUser(const um::User& stored) {
+    um::User user = stored;
+    user.set_is_blocked(true);
+    if (!carryStoredCredentials(user)) return;
+    auto& header = *user.mutable_header();
+    const auto count = database->GetNumberOfVersionsOfUser(header.itemuuid());
+    if (!count) return;
+    header.set_version(std::to_string(*count + 1));
+    header.set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    header.set_editedatts(now());
+    common::CreateUpateResponse reply;
+    database->UpdateUser(user, &reply);
+}
+
+void UsermanagementManager::login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess) {
+    PasswordCheck check = checkPassword(request.username(), request.password_plantext());
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (check.user) {
+        // A password change between the check and the lock is checked again.
+        const auto current = database->GetCurrentVersionIdOfUser(check.user->itemUuid);
+        if (current && *current != check.user->versionUuid) {
+            check = checkPassword(request.username(), request.password_plantext());
+        }
+    }
+    if (!check.user) {
+        if (!recordSuccess) return setExtendedStatus(response, check.code);
+        common::GenericResponse reply;
+        fetchUser("", reply);
+        *response = reply.status();
+        return setErrorDbStatus(response);
+    }
+    common::GenericResponse reply;
+    const auto user = fetchUser(check.user->itemUuid, reply);
+    if (!reply.status().successfull()) {
+        *response = reply.status();
+        return setErrorDbStatus(response);
+    }
+    if (!user) return setExtendedStatus(response, um::kError);
+    if (!user->is_active()) return refuseLogin(*check.user, DETAILS_NOT_ACTIVE, um::kUserIsNotActive, response);
+    if (user->is_blocked()) return refuseLogin(*check.user, DETAILS_BLOCKED, um::kUserBlocked, response);
+    if (user->is_locked()) return refuseLogin(*check.user, DETAILS_LOCKED, um::kUserLocked, response);
+
+    const auto failed = database->GetFailedLoginsSinceSuccess(check.user->itemUuid);
+    if (!failed) return setErrorDbStatus(response);
+    const LockoutRule rule = lockoutRuleOf(registrationRules());
+    const auto newestFailure = parseTimestamp(failed->lastAttemptTs);
+    if (newestFailure && isLockedOut(rule, failed->count, *newestFailure, clock())) {
+        return refuseLogin(*check.user, DETAILS_LOCKED, um::kUserLocked, response);
+    }
+    if (check.code != um::kOk) {
+        refuseLogin(*check.user, DETAILS_PASSWORD_INCORRECT, check.code, response);
+        if (rule.blockUser && rule.maxFailures > 0 && failed->count + 1 >= rule.maxFailures) blockUser(*user);
+        return;
+    }
+    if (recordSuccess && !recordEvent(*check.user, um::kLoginSuccess, "")) return setErrorDbStatus(response);
+    if (!check.upgradedHash.empty()) {
+        RequestStatus upgraded;
+        database->ReplacePasswordHash(check.user->versionUuid, check.upgradedHash, check.upgradedSalt, &upgraded);
+    }
+    response->set_successfull(true);
+}
+
+void UsermanagementManager::AuthenticateUser(const um::UserCredentials& request, RequestStatus* response) {
+    login(request, response, false);
+}
+
+void UsermanagementManager::AuthenticateUserAndLoginAuthLogs(const um::UserCredentials& request,
+                                                             RequestStatus* response) {
+    login(request, response, true);
+}
+
+void UsermanagementManager::AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request,
+                                                              RequestStatus* response) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (request.username().empty()) return setExtendedStatus(response, um::kInvalidInput);
+    um::StatusCode code = um::kOk;
+    const auto user = resolveUserIdsByName(request.username(), code);
+    if (!user) return setExtendedStatus(response, um::kNotFound);
+    if (!recordEvent(*user, um::kLogoutSuccess, "")) return setErrorDbStatus(response);
+    response->set_successfull(true);
+}
+
+void UsermanagementManager::GetAuthHistoryOfASpecificUser(const common::UniqueID& request,
+                                                          common::GenericResponse* response) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    database->GetAuthHistoryOfASpecificUser(request, response);
+    if (!response->status().successfull()) setErrorDbStatus(response->mutable_status());
+}
+
+void UsermanagementManager::GetLastSuccessfulLoginTimeOfUser(const common::UniqueID& request,
+                                                             common::GenericResponse* response) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    database->GetLastSuccessfulLoginTimeOfUser(request, response);
+    if (!response->status().successfull()) setErrorDbStatus(response->mutable_status());
+}
+
+void UsermanagementManager::GetFailedAttempts(const common::UniqueID& request, common::GenericResponse* response) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    database->GetFailedAttempts(request, response);
+    if (!response->status().successfull()) setErrorDbStatus(response->mutable_status());
+}
+
+std::optional<bool> UsermanagementManager::isRecentPassword(const std::string& itemUuid, const std::string& password,
+                                                            int depth) {
+    common::UniqueID id;
+    id.set_uuid(itemUuid);
+    common::GenericResponse reply;
+    database->GetPasswordChangeEvents(id, &reply);
+    um::AuthHistory history;
+    if (!reply.status().successfull() || !reply.data().UnpackTo(&history)) return std::nullopt;
+    for (int i = 0; i < depth && i < history.events_size(); ++i) {
+        std::string hash;
+        std::string salt;
+        if (!database->GetPasswordHashAndSalt(history.events(i).user_version_uuid(), hash, salt)) return std::nullopt;
+        if (verifyPassword(password, hash, salt)) return true;
+    }
+    return false;
+}
+
+void UsermanagementManager::ChangePassword(const common::GenericRequest& request, RequestStatus* response) {
+    um::UserCredentials credentials;
+    if (!request.data().UnpackTo(&credentials) || credentials.username().empty() ||
+        credentials.password_plantext().empty()) {
+        return setExtendedStatus(response, um::kInvalidInput);
+    }
+    std::optional<PasswordCredentials> hashed;
+    std::optional<ItemSummary> found;
+    try {
+        requireValidNewPassword(credentials.password_plantext());
+        found = findUserByName(credentials.username());
+    } catch (const um::StatusCode code) {
+        return setExtendedStatus(response, code);
+    }
+    if (!found) return setExtendedStatus(response, um::kNotFound);
+    if (!found->active) return setExtendedStatus(response, um::kUserIsNotActive);
+    const auto code = actingUser.checkSelfOrPermission(request.user_uuid(), found->itemUuid,
+                                                       constants::PERMISSION_USER_MANAGEMENT_NAME);
+    if (code != um::kOk) return setExtendedStatus(response, code);
+    const auto rules = localPasswordRules();
+    const int depth = rules ? ruleNumber(rules->repetition()) : 0;
+    const auto recent = isRecentPassword(found->itemUuid, credentials.password_plantext(), depth);
+    if (!recent) return setErrorDbStatus(response);
+    if (*recent) return setExtendedStatus(response, um::kPasswordNotUnique);
+    hashed = hashNewPassword(credentials.password_plantext());
+
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    common::GenericResponse reply;
+    auto user = fetchUser(found->itemUuid, reply);
+    if (!reply.status().successfull()) return setErrorDbStatus(response);
+    if (!user) return setExtendedStatus(response, um::kError);
+    asNextVersionBy(*user, request.user_uuid());
+    const auto& header = user->header();
+    user->set_has_to_change_password(false);
+    common::CreateUpateResponse scratch;
+    runGuarded(scratch.mutable_status(), [&] { updateUser(*user, &scratch, hashed); });
+    *response = scratch.status();
+    if (!response->successfull()) return;
+    um::StatusCode resolveCode = um::kOk;
+    const auto resolved = resolveUserIdsByName(header.name(), resolveCode);
+    if (!resolved) return setExtendedStatus(response, um::kNotFound);
+    if (!recordEvent(*resolved, um::kPasswordChange, "")) setErrorDbStatus(response);
+}
+
+void UsermanagementManager::ResetUserPassword(const common::GenericRequest& request, RequestStatus* response) {
+    common::UniqueID id;
+    if (!request.data().UnpackTo(&id) || id.uuid().empty()) return setExtendedStatus(response, um::kInvalidInput);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const auto code = actingUser.check(request.user_uuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
+    if (code != um::kOk) return setExtendedStatus(response, code);
+    common::GenericResponse reply;
+    auto user = fetchUser(id.uuid(), reply);
+    if (!reply.status().successfull()) return setErrorDbStatus(response);
+    if (!user) return setExtendedStatus(response, um::kError);
+    asNextVersionBy(*user, request.user_uuid());
+    user->clear_password_plantext();
+    user->set_has_to_change_password(true);
+    common::CreateUpateResponse scratch;
+    runGuarded(scratch.mutable_status(), [&] { updateUser(*user, &scratch, std::nullopt); });
+    *response = scratch.status();
+}
+
+void UsermanagementManager::IsPasswordStillValid(const common::UniqueID& request, RequestStatus* response) {
+    common::GenericResponse rulesReply;
+    GetLocalPasswordRules(Empty(), &rulesReply);
+    um::LocalPasswordRulesPolicy rules;
+    if (!rulesReply.status().successfull() || !rulesReply.data().UnpackTo(&rules)) {
+        return setExtendedStatus(response, um::kError);
+    }
+    common::GenericResponse historyReply;
+    database->GetPasswordChangeEvents(request, &historyReply);
+    um::AuthHistory history;
+    if (!historyReply.status().successfull() || !historyReply.data().UnpackTo(&history)) {
+        return setExtendedStatus(response, um::kError);
+    }
+    if (history.events_size() > 0) {
+        const auto days = daysSince(history.events(0).ts(), clock());
+        if (!days || isPasswordExpired(rules.password_validity(), *days)) {
+            setExtendedStatus(response, um::kPasswordIsNotValid);
+        }
+    }
+    response->set_successfull(true);
+}
+
+void UsermanagementManager::IsPasswordUniqueInPasswordChangeHistoryLogs(const um::UserCredentialsMatchRequest& request,
+                                                                        RequestStatus* response) {
+    const auto item = database->GetUserIdByName(request.credentials().username());
+    if (!item) return setErrorDbStatus(response);
+    const auto recent = isRecentPassword(*item, request.credentials().password_plantext(),
+                                         static_cast<int>(std::min<std::uint32_t>(request.change_history_depth(), 1000)));
+    if (!recent) return setErrorDbStatus(response);
+    if (*recent) return setExtendedStatus(response, um::kPasswordNotUnique);
+    response->set_successfull(true);
+}
+
+}  // namespace korvane::usermanagement

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "usermanagement/ActingUserCheck.h"
+#include "usermanagement/BaseUsermanagementConfig.h"
+#include "usermanagement/LoginRules.h"
+#include "usermanagement/PasswordHash.h"
+#include "usermanagement/UserManagementDatabaseInterface.h"
+
+#include <google/protobuf/empty.pb.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::usermanagement {
+
+// The logic behind the user-management service: log-in with lock-out, password changes and
+// checks, and the administration of users, roles and policies. Every operation answers in
+// its reply: a failure has successfull false and a StatusCode in the extended status.
+// Operations hold the recursive mutex for their whole run; password hashes are computed
+// before it is taken.
+class UsermanagementManager {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    using Empty = google::protobuf::Empty;
+
+    UsermanagementManager(std::shared_ptr<UserManagementDatabaseInterface> database,
+                          std::shared_ptr<projectconfig::BaseUsermanagementConfig> configuration,
+                          std::shared_ptr<UserManagementSetting> setting = nullptr, Clock clock = nullptr);
+
+    // Administration.
+    void GetAllUsers(const Empty& request, common::UniqueIDListResponse* response);
+    void GetASpecificUser(const common::UniqueID& request, common::GenericResponse* response);
+    void GetIdsOfSpecificUserByUserName(const um::UserCredentials& request, common::GenericResponse* response);
+    void GetAllVersionsOfASpecificUser(const common::UniqueID& request, common::UniqueIDListResponse* response);
+    void GetASpecificVersionOfASpecificUser(const common::ItemVersionUuidPair& request,
+                                            common::GenericResponse* response);
+    void CreateUser(const um::User& request, common::CreateUpateResponse* response);
+    void UpdateUser(const um::User& request, common::CreateUpateResponse* response);
+    void DeleteUser(const common::UniqueID& request, RequestStatus* response);
+    void GetAllRoles(const Empty& request, common::UniqueIDListResponse* response);
+    void GetASpecificRole(const common::UniqueID& request, common::GenericResponse* response);
+    void GetAllVersionsOfASpecificRole(const common::UniqueID& request, common::UniqueIDListResponse* response);
+    void GetASpecificVersionOfASpecificRole(const common::ItemVersionUuidPair& request,
+                                            common::GenericResponse* response);
+    void CreateRole(const um::Role& request, common::CreateUpateResponse* response);
+    void UpdateRole(const um::Role& request, common::CreateUpateResponse* response);
+    void DeactivateRole(const um::Role& request, RequestStatus* response);
+    void GetAllPolicies(const Empty& request, common::UniqueIDListResponse* response);
+    void GetASpeceficPolicy(const common::UniqueID& request, common::GenericResponse* response);
+    void GetAllVersionsOfASpecificPolicy(const common::UniqueID& request, common::UniqueIDListResponse* response);
+    void GetASpecificVersionOfASpecificPolicy(const common::ItemVersionUuidPair& request,
+                                              common::GenericResponse* response);
+    void UpdatePolicy(const um::Policy& request, common::CreateUpateResponse* response);
+    void GetRegistrationRulesPolicy(const Empty& request, common::GenericResponse* response);
+    void GetLocalPasswordRules(const Empty& request, common::GenericResponse* response);
+    void GetAllPermissions(const Empty& request, common::GenericResponse* response);
+    void GetPermissionHierarchy(const Empty& request, common::GenericResponse* response);
+    void GetAllPermisionsOfASpecificUser(const common::UniqueID& request, common::GenericResponse* response);
+
+    // Authentication.
+    void GetAuthHistoryOfASpecificUser(const common::UniqueID& request, common::GenericResponse* response);
+    void IsPasswordStillValid(const common::UniqueID& request, RequestStatus* response);
+    void IsPasswordUniqueInPasswordChangeHistoryLogs(const um::UserCredentialsMatchRequest& request,
+                                                     RequestStatus* response);
+    void GetLastSuccessfulLoginTimeOfUser(const common::UniqueID& request, common::GenericResponse* response);
+    void AuthenticateUser(const um::UserCredentials& request, RequestStatus* response);
+    void AuthenticateUserAndLoginAuthLogs(const um::UserCredentials& request, RequestStatus* response);
+    void AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* response);
+    void GetFailedAttempts(const common::UniqueID& request, common::GenericResponse* response);
+    void ChangePassword(const common::GenericRequest& request, RequestStatus* response);
+    void ResetUserPassword(const common::GenericRequest& request, RequestStatus* response);
+
+    const ActingUserCheck& actingUserCheck() const { return actingUser; }
+
+private:
+    struct ResolvedUser {
+        std::string itemUuid;
+        std::string versionUuid;
+    };
+    // The stored password check of a log-in, done before the mutex is taken.
+    struct PasswordCheck {
+        std::optional<ResolvedUser> user;
+        um::StatusCode code = um::kOk;  // kOk: right password
+        std::string upgradedHash;        // the current form, when the stored one is older
+        std::string upgradedSalt;
+    };
+
+    std::string now() const;
+    std::optional<ResolvedUser> resolveUserIdsByName(const std::string& name, um::StatusCode& code);
+    PasswordCheck checkPassword(const std::string& name, const std::string& password);
+    void login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess);
+    void refuseLogin(const ResolvedUser& user, const std::string& details, um::StatusCode code, RequestStatus* response);
+    void blockUser(const um::User& user);
+    bool recordEvent(const ResolvedUser& user, um::AuthEventType type, const std::string& details);
+
+    // Helpers of the writing operations; they throw a StatusCode.
+    void requireActingUser(const std::string& actingUserUuid, const std::string& permissionName) const;
+    void requireValidNewPassword(const std::string& password);
+    void checkPermissionsStored(const um::Role& role);
+    std::string nextVersionNumber(const std::optional<int>& count) const;
+    void resolveRoleVersion(um::User& user);
+    bool carryStoredCredentials(um::User& user);
+    std::optional<ItemSummary> findUserByName(const std::string& name);
+    std::optional<ItemSummary> findRoleByName(const std::string& name);
+    std::optional<um::LocalPasswordRulesPolicy> localPasswordRules();
+    std::optional<um::RegistrationRulesPolicy> registrationRules();
+    std::optional<um::User> fetchUser(const std::string& itemUuid, common::GenericResponse& reply);
+    // New versions of the users of a role pointing at its new version, credentials kept.
+    std::vector<um::User> usersMovedTo(const std::string& roleItemUuid, const std::string& roleVersionUuid,
+                                       const std::string& stamp);
+    // UpdateUser without the acting-user check; credentials: the hash of password_plantext,
+    // computed by the caller before the mutex was taken.
+    void updateUser(const um::User& request, common::CreateUpateResponse* response,
+                    const std::optional<PasswordCredentials>& credentials);
+    // Credentials of a request's new password, checked against the rules; throws a StatusCode.
+    std::optional<PasswordCredentials> newCredentials(const um::User& request);
+    // True when password is one of the newest `depth` passwords of the user.
+    std::optional<bool> isRecentPassword(const std::string& itemUuid, const std::string& password, int depth);
+
+    std::recursive_mutex mutex;
+    std::shared_ptr<UserManagementDatabaseInterface> database;
+    std::shared_ptr<projectconfig::BaseUsermanagementConfig> configuration;
+    ActingUserCheck actingUser;
+    Clock clock;
+};
+
+}  // namespace korvane::usermanagement

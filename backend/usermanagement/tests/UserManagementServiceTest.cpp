@@ -1,0 +1,454 @@
+// The user management over a real loopback channel on a database built by the schema steps.
+#include "UserManagementFixture.h"
+
+#include <regex>
+
+#include "dblayer/ApplicationSettingsManagement.h"
+#include "entities/UserManagement.h"
+#include "orm/Dao.h"
+#include "usermanagement/PasswordHash.h"
+#include "usermanagement/StoredUserManagementSetting.h"
+#include "utils/Sha2Hash.h"
+
+using namespace korvane;
+using namespace korvane::usermanagement;
+using namespace korvane::usermanagement::test;
+using RequestStatus = proto::korvane::ds::status::RequestStatus;
+
+namespace {
+
+const std::string PASSWORD = "Secret-1";
+
+common::UniqueID idOf(const std::string& uuid) {
+    common::UniqueID id;
+    id.set_uuid(uuid);
+    return id;
+}
+
+class UserManagement : public UserManagementDb {
+protected:
+    um::Role role(const std::string& itemId) {
+        const auto reply = call<common::UniqueID, common::GenericResponse>(&Stub::GetASpecificRole, idOf(itemId));
+        um::Role stored;
+        EXPECT_TRUE(reply.data().UnpackTo(&stored));
+        return stored;
+    }
+    std::vector<std::string> permissionNamesOf(const std::string& userId) {
+        const auto reply =
+            call<common::UniqueID, common::GenericResponse>(&Stub::GetAllPermisionsOfASpecificUser, idOf(userId));
+        um::PermissionList list;
+        EXPECT_TRUE(reply.data().UnpackTo(&list));
+        std::vector<std::string> names;
+        for (const auto& p : list.permissions()) names.push_back(p.name());
+        return names;
+    }
+    int failedAttempts(const std::string& userId) {
+        const auto reply = call<common::UniqueID, common::GenericResponse>(&Stub::GetFailedAttempts, idOf(userId));
+        um::LoginFailedAttempts attempts;
+        EXPECT_TRUE(reply.data().UnpackTo(&attempts));
+        return attempts.failed_attempts();
+    }
+    StatusCode setRegistrationRules(const std::string& max, const std::string& after) {
+        const auto reply = call<google::protobuf::Empty, common::GenericResponse>(&Stub::GetRegistrationRulesPolicy,
+                                                                                  google::protobuf::Empty());
+        um::RegistrationRulesPolicy rules;
+        EXPECT_TRUE(reply.data().UnpackTo(&rules));
+        rules.set_max_failed_login_attempts(max);
+        rules.set_after_max_failed_login_attempts(after);
+        um::Policy policy;
+        policy.set_type(um::kRegistrationRulesPolicy);
+        policy.mutable_policy()->PackFrom(rules);
+        return codeOf(call<um::Policy, common::CreateUpateResponse>(&Stub::UpdatePolicy, policy).status());
+    }
+    StatusCode changePassword(const std::string& name, const std::string& password, const std::string& actingUser) {
+        passwords.insert(password);
+        um::UserCredentials credentials;
+        credentials.set_username(name);
+        credentials.set_password_plantext(password);
+        common::GenericRequest request;
+        request.set_user_uuid(actingUser);
+        request.mutable_data()->PackFrom(credentials);
+        return codeOf(call<common::GenericRequest, RequestStatus>(&Stub::ChangePassword, request));
+    }
+    StatusCode createRole(const std::string& name, const std::string& actingUser,
+                          const std::vector<std::pair<std::string, std::string>>& permissions = {}) {
+        um::Role role;
+        role.mutable_header()->set_name(name);
+        role.mutable_header()->set_editedbyuseruuid(actingUser);
+        for (const auto& [id, permissionName] : permissions) {
+            auto& p = *role.add_permissions();
+            p.set_uuid(id);
+            p.set_name(permissionName);
+        }
+        return codeOf(call<um::Role, common::CreateUpateResponse>(&Stub::CreateRole, role).status());
+    }
+};
+
+TEST_F(UserManagement, FreshDatabaseHoldsTheDefaultsAfterThePermissionSteps) {
+    const struct {
+        const std::string& id;
+        int permissions;
+    } roles[] = {{constants::ROLE_ADMIN_ID, 14},        {constants::ROLE_LAB_MANAGER_ID, 11},
+                 {constants::ROLE_LAB_TECHNICIAN_ID, 5}, {constants::ROLE_AUDIT_TRAIL_ID, 1},
+                 {constants::ROLE_GUEST_ID, 0}};
+    for (const auto& r : roles) EXPECT_EQ(role(r.id).permissions_size(), r.permissions) << r.id;
+    const um::Role labManager = role(constants::ROLE_LAB_MANAGER_ID);
+    for (const auto& p : labManager.permissions()) {
+        EXPECT_NE(p.name(), constants::PERMISSION_SENSOR_MANAGER_API_NAME);
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_permission"), "14");
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_role_version"), "5");
+
+    const um::User defaultUser = user(constants::DEFAULT_USER_ID);
+    EXPECT_TRUE(defaultUser.is_predefined() && defaultUser.is_blocked() && defaultUser.is_locked());
+    EXPECT_FALSE(defaultUser.has_password_hash());
+    EXPECT_TRUE(std::regex_match(scalar("SELECT password_hash FROM t_user_version"),
+                                 std::regex("pbkdf2-sha512\\$210000\\$[0-9a-f]{128}")));
+    EXPECT_TRUE(std::regex_match(scalar("SELECT password_salt FROM t_user_version"), std::regex("[0-9a-f]{32}")));
+
+    const auto hierarchy = call<google::protobuf::Empty, common::GenericResponse>(&Stub::GetPermissionHierarchy,
+                                                                                  google::protobuf::Empty());
+    um::PermissionGroupList groups;
+    ASSERT_TRUE(hierarchy.data().UnpackTo(&groups));
+    EXPECT_EQ(groups.permission_groups_size(), 4);
+}
+
+TEST_F(UserManagement, RecordsRoundTripWithBracedIdentifiers) {
+    const QUuid id = QUuid::createUuid();
+    Permission permission(id);
+    permission.setname("Round trip");
+    ASSERT_FALSE(orm::insert(permission, &db).isValid());
+    EXPECT_EQ(scalar("SELECT Permission_id FROM t_permission WHERE name = 'Round trip'"), id.toString().toStdString());
+    Permission back(id);
+    ASSERT_FALSE(orm::fetch_by_id(back, &db).isValid());
+    EXPECT_EQ(back.getname(), "Round trip");
+
+    const std::string userId = createUser("roundtrip", PASSWORD);
+    EXPECT_EQ(userId, QUuid::fromString(QString::fromStdString(userId)).toString().toStdString());
+    const um::User stored = user(userId.substr(1, 36));  // unbraced form is accepted
+    EXPECT_EQ(stored.header().name(), "roundtrip");
+    EXPECT_EQ(stored.header().version(), "1");
+    EXPECT_EQ(stored.role_uuid().itemuuid(), "{" + constants::ROLE_ADMIN_ID + "}");
+    EXPECT_EQ(stored.role_uuid().versionuuid(), "{" + constants::ROLE_ADMIN_VERSION_ID + "}");
+    EXPECT_TRUE(stored.is_active());
+}
+
+TEST_F(UserManagement, LogInChecksInOrderAndRecordsEachOutcome) {
+    const struct {
+        const char* name;
+        bool active, blocked, locked;
+        const char* password;
+        StatusCode code;
+        const char* recorded;  // newest event, empty for none
+    } cases[] = {
+        {"inactive", false, false, false, "Secret-1", um::kUserIsNotActive, "LoginFailure:UserIsNotActive"},
+        {"blockedlocked", true, true, true, "Secret-1", um::kUserBlocked, "LoginFailure:UserBlocked"},
+        {"locked", true, false, true, "Secret-1", um::kUserLocked, "LoginFailure:UserLocked"},
+        {"wrong", true, false, false, "Secret-9", um::kInvalidCredentials, "LoginFailure:PasswordIncorrect"},
+        {"right", true, false, false, "Secret-1", um::kOk, "LoginSuccess:"},
+        {"emptypassword", true, false, false, "", um::kErrorDb, "PasswordChange:"},
+    };
+    for (const auto& c : cases) {
+        const std::string id = createUser(c.name, PASSWORD);
+        um::User changed = user(id);
+        changed.set_is_active(c.active);
+        changed.set_is_blocked(c.blocked);
+        changed.set_is_locked(c.locked);
+        ASSERT_EQ(update(changed), um::kOk);
+        EXPECT_EQ(login(c.name, c.password), c.code) << c.name;
+        EXPECT_EQ(eventDetails(id).front(), c.recorded) << c.name;
+    }
+    EXPECT_EQ(login("nobody", PASSWORD), um::kErrorDb);
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user_auth_logs WHERE event_type LIKE 'Login%' AND details = ''"), "1");
+
+    um::UserCredentials credentials;
+    credentials.set_username("blockedlocked");
+    credentials.set_password_plantext(PASSWORD);
+    EXPECT_EQ(codeOf((call<um::UserCredentials, RequestStatus>(&Stub::AuthenticateUser, credentials))), um::kUserBlocked);
+    credentials.set_username("right");
+    EXPECT_EQ(codeOf((call<um::UserCredentials, RequestStatus>(&Stub::AuthenticateUser, credentials))), um::kOk);
+    EXPECT_EQ(eventDetails(createUser("authonly", PASSWORD)).size(), 1u);
+}
+
+TEST_F(UserManagement, ALogInWhoseEventCannotBeStoredAnswersErrorDb) {
+    createUser("unrecorded", PASSWORD);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SAVEPOINT unrecorded"));
+    ASSERT_TRUE(q.exec("CREATE FUNCTION refuse_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                       "LANGUAGE plpgsql"));
+    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_log BEFORE INSERT ON t_user_auth_logs FOR EACH ROW "
+                       "EXECUTE FUNCTION refuse_log()"));
+    EXPECT_EQ(login("unrecorded", PASSWORD), um::kErrorDb);
+    ASSERT_TRUE(q.exec("ROLLBACK TO SAVEPOINT unrecorded"));
+    EXPECT_EQ(login("unrecorded", PASSWORD), um::kOk);
+}
+
+TEST_F(UserManagement, SixtySecondLockOutExpiresAfterTheNewestFailure) {
+    const std::string id = createUser("pauser", PASSWORD);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(login("pauser", "Wrong-1"), um::kInvalidCredentials);
+    EXPECT_EQ(failedAttempts(id), 3);
+    now += std::chrono::seconds(30);
+    EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
+    EXPECT_EQ(eventDetails(id).front(), "LoginFailure:UserLocked");
+    now += std::chrono::seconds(59);
+    EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
+    now += std::chrono::seconds(60);
+    EXPECT_EQ(login("pauser", PASSWORD), um::kOk);
+    EXPECT_EQ(failedAttempts(id), 0);
+}
+
+TEST_F(UserManagement, UserBlockedRuleBlocksAndAnAdministratorsUnblockLetsTheRightPasswordIn) {
+    const std::string admin = createUser("admin", PASSWORD);
+    const std::string id = createUser("blockme", "Other-2");
+    ASSERT_EQ(setRegistrationRules("2", "USER_BLOCKED"), um::kOk);
+    EXPECT_EQ(login("blockme", "Wrong-1"), um::kInvalidCredentials);
+    EXPECT_FALSE(user(id).is_blocked());
+    EXPECT_EQ(login("blockme", "Wrong-1"), um::kInvalidCredentials);
+    EXPECT_TRUE(user(id).is_blocked());
+    EXPECT_EQ(login("blockme", "Other-2"), um::kUserBlocked);
+
+    setting->value = true;
+    um::User unblocked = user(id);
+    unblocked.set_is_blocked(false);
+    EXPECT_EQ(update(unblocked, id), um::kInvalidUser);  // a blocked user cannot unblock itself
+    EXPECT_EQ(update(unblocked, admin), um::kOk);
+    EXPECT_EQ(login("blockme", "Other-2"), um::kOk);
+}
+
+TEST_F(UserManagement, AnOlderHashIsUpgradedAtTheNextLogIn) {
+    const std::string id = createUser("legacy", PASSWORD);
+    const std::string version = user(id).header().itemversionuuid();
+    QSqlQuery q(db);
+    q.prepare("UPDATE t_user_version SET password_hash = ?, password_salt = ? WHERE User_version_id = ?");
+    q.addBindValue(QString::fromStdString(utils::computeSha2Hex(PASSWORD + "nonce-salt")));
+    q.addBindValue("nonce-salt");
+    q.addBindValue(QString::fromStdString(version));
+    ASSERT_TRUE(q.exec());
+    EXPECT_EQ(login("legacy", "Wrong-1"), um::kInvalidCredentials);
+    EXPECT_EQ(scalar("SELECT password_salt FROM t_user_version WHERE User_version_id = ?", {QString::fromStdString(version)}),
+              "nonce-salt");
+    EXPECT_EQ(login("legacy", PASSWORD), um::kOk);
+    const std::string hash =
+        scalar("SELECT password_hash FROM t_user_version WHERE User_version_id = ?", {QString::fromStdString(version)});
+    EXPECT_EQ(hash.rfind(PASSWORD_HASH_PREFIX + "210000$", 0), 0u);
+    EXPECT_EQ(login("legacy", PASSWORD), um::kOk);
+}
+
+TEST_F(UserManagement, ActingUserDecisionTable) {
+    const std::string allowed = createUser("allowed", PASSWORD);
+    const std::string guest = createUser("guest", PASSWORD, constants::ROLE_GUEST_ID);
+    std::map<std::string, std::string> actors{{"missing", QUuid::createUuid().toString().toStdString()},
+                                              {"without permission", guest},
+                                              {"with permission", allowed}};
+    for (const char* flag : {"inactive", "locked", "blocked"}) {
+        const std::string id = createUser(flag, PASSWORD);
+        um::User changed = user(id);
+        changed.set_is_active(std::string(flag) != "inactive");
+        changed.set_is_locked(std::string(flag) == "locked");
+        changed.set_is_blocked(std::string(flag) == "blocked");
+        ASSERT_EQ(update(changed), um::kOk);
+        actors[flag] = id;
+    }
+    const std::map<std::string, StatusCode> whileOn{{"missing", um::kInvalidUser},
+                                                    {"inactive", um::kInvalidUser},
+                                                    {"locked", um::kInvalidUser},
+                                                    {"blocked", um::kInvalidUser},
+                                                    {"without permission", um::kInvalidPermission},
+                                                    {"with permission", um::kOk}};
+    int n = 0;
+    for (const std::optional<bool> value : {std::optional<bool>(false), std::optional<bool>(true), std::optional<bool>()}) {
+        setting->value = value;
+        for (const auto& [state, actor] : actors) {
+            const StatusCode expected = value == false ? um::kOk : whileOn.at(state);
+            EXPECT_EQ(createRole("Role " + std::to_string(++n), actor), expected) << state;
+            EXPECT_EQ(manager->actingUserCheck().check(actor, constants::PERMISSION_COMMUNICATION_NAME), expected);
+        }
+    }
+    setting->value = true;
+    EXPECT_EQ(changePassword("guest", "Guest-22", guest), um::kOk);  // the user itself
+    EXPECT_EQ(changePassword("allowed", "Guest-22", guest), um::kInvalidPermission);
+}
+
+TEST_F(UserManagement, RolesLinkStoredPermissionsOnlyAndNeverRenameThem) {
+    EXPECT_EQ(createRole("Stray", "", {{QUuid::createUuid().toString().toStdString(), "Start Cal"}}),
+              um::kInvalidPermission);
+    EXPECT_EQ(createRole("Stray", "", {{"not an id", "Start Cal"}}), um::kInvalidPermission);
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_role WHERE role_name = 'Stray'"), "0");
+
+    um::Role guest = role(constants::ROLE_GUEST_ID);
+    auto& renamed = *guest.add_permissions();
+    renamed.set_uuid("{a6f2ee05-da43-456f-bc17-248ebcecbc3d}");
+    renamed.set_name("Renamed History");
+    EXPECT_EQ(codeOf((call<um::Role, common::CreateUpateResponse>(&Stub::UpdateRole, guest).status())), um::kOk);
+    EXPECT_EQ(scalar("SELECT name FROM t_permission WHERE Permission_id = '{a6f2ee05-da43-456f-bc17-248ebcecbc3d}'"),
+              "History");
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_permission"), "14");
+    EXPECT_EQ(role(constants::ROLE_GUEST_ID).permissions(0).name(), "History");
+    EXPECT_EQ(role(constants::ROLE_GUEST_ID).header().version(), "2");
+}
+
+TEST_F(UserManagement, ADeactivatedRoleGrantsNothing) {
+    const std::string id = createUser("technician", PASSWORD, constants::ROLE_LAB_TECHNICIAN_ID);
+    EXPECT_EQ(permissionNamesOf(id).size(), 5u);
+    um::Role technician = role(constants::ROLE_LAB_TECHNICIAN_ID);
+    EXPECT_TRUE((call<um::Role, RequestStatus>(&Stub::DeactivateRole, technician)).successfull());
+    EXPECT_TRUE(permissionNamesOf(id).empty());
+    setting->value = true;
+    EXPECT_EQ(manager->actingUserCheck().check(id, constants::PERMISSION_COMMUNICATION_NAME), um::kInvalidPermission);
+}
+
+TEST_F(UserManagement, AWriteFailingAfterItsItemRowLeavesNothing) {
+    um::User orphan = user(createUser("template", PASSWORD));
+    const std::string itemId = QUuid::createUuid().toString().toStdString();
+    orphan.mutable_header()->set_itemuuid(itemId);
+    orphan.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    orphan.mutable_header()->set_name("orphan");
+    orphan.mutable_role_uuid()->set_versionuuid(QUuid::createUuid().toString().toStdString());  // no such role version
+    common::CreateUpateResponse reply;
+    layer->CreateUser(orphan, &reply);
+    EXPECT_FALSE(reply.status().successfull());
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user WHERE User_id = ?", {QString::fromStdString(itemId)}), "0");
+
+    um::Role stray = role(constants::ROLE_GUEST_ID);
+    stray.mutable_header()->set_itemuuid(QUuid::createUuid().toString().toStdString());
+    stray.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    stray.add_permissions()->set_uuid(QUuid::createUuid().toString().toStdString());
+    common::CreateUpateResponse roleReply;
+    layer->CreateRole(stray, &roleReply);
+    EXPECT_FALSE(roleReply.status().successfull());
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_role"), "5");
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_role_version"), "5");
+}
+
+TEST_F(UserManagement, UsersMovedToANewRoleVersionStillLogIn) {
+    const std::string id = createUser("mover", PASSWORD, constants::ROLE_LAB_TECHNICIAN_ID);
+    um::Role technician = role(constants::ROLE_LAB_TECHNICIAN_ID);
+    technician.mutable_permissions()->RemoveLast();
+    const auto reply = call<um::Role, common::CreateUpateResponse>(&Stub::UpdateRole, technician);
+    ASSERT_TRUE(reply.status().successfull());
+    const um::User moved = user(id);
+    EXPECT_EQ(moved.role_uuid().versionuuid(), reply.itemversionuuidpair().versionuuid());
+    EXPECT_EQ(moved.header().version(), "2");
+    EXPECT_EQ(permissionNamesOf(id).size(), 4u);
+    EXPECT_EQ(login("mover", PASSWORD), um::kOk);
+}
+
+TEST_F(UserManagement, NewPasswordsMeetTheRulesAndAreNotRepeated) {
+    const std::string id = createUser("changer", PASSWORD);
+    um::User shortPassword;
+    shortPassword.mutable_header()->set_name("short");
+    shortPassword.mutable_role_uuid()->set_itemuuid(constants::ROLE_ADMIN_ID);
+    shortPassword.set_password_plantext("abc");
+    EXPECT_EQ(codeOf((call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, shortPassword).status())),
+              um::kPasswordIsNotValid);
+    shortPassword.set_password_plantext("");
+    EXPECT_EQ(codeOf((call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, shortPassword).status())),
+              um::kInvalidInput);
+
+    setting->value = true;
+    EXPECT_EQ(changePassword("changer", "abc", id), um::kPasswordIsNotValid);
+    EXPECT_EQ(changePassword("changer", "", id), um::kInvalidInput);
+    EXPECT_EQ(changePassword("nobody", "Secret-2", id), um::kNotFound);
+    EXPECT_EQ(changePassword("changer", "Secret-2", id), um::kOk);
+    EXPECT_FALSE(user(id).has_to_change_password());
+    EXPECT_EQ(changePassword("changer", "Secret-2", id), um::kPasswordNotUnique);
+    EXPECT_EQ(changePassword("changer", PASSWORD, id), um::kPasswordNotUnique);
+    EXPECT_EQ(login("changer", "Secret-2"), um::kOk);
+
+    common::GenericRequest reset;
+    reset.set_user_uuid(id);
+    reset.mutable_data()->PackFrom(idOf(id));
+    EXPECT_TRUE((call<common::GenericRequest, RequestStatus>(&Stub::ResetUserPassword, reset)).successfull());
+    EXPECT_TRUE(user(id).has_to_change_password());
+    EXPECT_EQ(login("changer", "Secret-2"), um::kOk);
+}
+
+TEST_F(UserManagement, PredefinedUsersAndPoliciesAreGuarded) {
+    EXPECT_EQ(codeOf((call<common::UniqueID, RequestStatus>(&Stub::DeleteUser, idOf(constants::DEFAULT_USER_ID)))),
+              um::kInvalidInput);
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user"), "1");
+
+    const auto reply = call<google::protobuf::Empty, common::GenericResponse>(&Stub::GetLocalPasswordRules,
+                                                                              google::protobuf::Empty());
+    um::LocalPasswordRulesPolicy rules;
+    ASSERT_TRUE(reply.data().UnpackTo(&rules));
+    um::Policy wrongKind;
+    wrongKind.set_type(um::kRegistrationRulesPolicy);
+    um::RegistrationRulesPolicy registration;
+    *registration.mutable_header() = rules.header();
+    wrongKind.mutable_policy()->PackFrom(registration);
+    EXPECT_EQ(codeOf((call<um::Policy, common::CreateUpateResponse>(&Stub::UpdatePolicy, wrongKind).status())),
+              um::kInvalidInput);
+
+    QSqlQuery(db).exec("UPDATE t_policy_version SET policy_data = '{not json' WHERE Policy_id = '{" +
+                       QString::fromStdString(constants::LOCAL_PASSWORD_RULES_POLICY_ID) + "}'");
+    const auto broken = call<common::UniqueID, common::GenericResponse>(
+        &Stub::GetASpeceficPolicy, idOf(constants::LOCAL_PASSWORD_RULES_POLICY_ID));
+    EXPECT_EQ(codeOf(broken.status()), um::kErrorDb);
+}
+
+TEST_F(UserManagement, TheLogIsNewestFirstByInstantAndFailuresAreCounted) {
+    const std::string id = createUser("logged", PASSWORD);
+    const std::string version = user(id).header().itemversionuuid();
+    common::ItemVersionUuidPair pair;
+    pair.set_itemuuid(id);
+    pair.set_versionuuid(version);
+    for (const char* ts : {"2020-05-06T14:00:00+0200", "2020-05-06T13:00:00+0000", "2020-05-06T13:00:00+0000"}) {
+        um::AuthEvent event;
+        event.set_type(um::kPasswordChange);
+        event.set_ts(ts);
+        event.set_details(ts);
+        RequestStatus status;
+        layer->AddAuthEvent(pair, event, &status);
+        ASSERT_TRUE(status.successfull());
+    }
+    common::GenericResponse history;
+    layer->GetPasswordChangeEvents(idOf(id), &history);
+    um::AuthHistory events;
+    ASSERT_TRUE(history.data().UnpackTo(&events));
+    ASSERT_EQ(events.events_size(), 4);
+    EXPECT_EQ(events.events(1).ts(), "2020-05-06T13:00:00+0000");  // the later instant, though its text sorts first
+    EXPECT_EQ(events.events(3).ts(), "2020-05-06T14:00:00+0200");
+    EXPECT_EQ(eventDetails(id)[1], "PasswordChange:2020-05-06T13:00:00+0000");
+    EXPECT_EQ(eventDetails(id)[2], "PasswordChange:2020-05-06T13:00:00+0000");
+
+    ASSERT_EQ(setRegistrationRules("OFF", "60_SEC"), um::kOk);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(login("logged", "Wrong-1"), um::kInvalidCredentials);
+    EXPECT_EQ(failedAttempts(id), 10);
+    EXPECT_EQ(login("logged", PASSWORD), um::kOk);
+    EXPECT_EQ(failedAttempts(id), 0);
+    um::UserCredentials logout;
+    logout.set_username("logged");
+    EXPECT_TRUE((call<um::UserCredentials, RequestStatus>(&Stub::AuthenticateUserAndLogoutAuthLogs, logout)).successfull());
+    logout.set_username("nobody");
+    EXPECT_EQ(codeOf((call<um::UserCredentials, RequestStatus>(&Stub::AuthenticateUserAndLogoutAuthLogs, logout))),
+              um::kNotFound);
+}
+
+TEST_F(UserManagement, TheStoredSettingDecidesTheCheckAndUnreadableCountsAsOn) {
+    auto store = std::make_shared<dblayer::ApplicationSettingsManagement>(std::make_unique<QSqlDatabase>(db));
+    auto stored = std::make_shared<StoredUserManagementSetting>(store);
+    const ActingUserCheck check(layer, stored);
+    const std::string nobody = QUuid::createUuid().toString().toStdString();
+    EXPECT_EQ(stored->isUserManagementEnabled(), std::optional<bool>(false));  // the factory default
+    EXPECT_EQ(check.check(nobody, constants::PERMISSION_USER_MANAGEMENT_NAME), um::kOk);
+
+    proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
+    store->GetUserManagementSettings(&current);
+    auto enabled = current.usermanagementsettings();
+    enabled.set_enabled(true);
+    RequestStatus status;
+    store->UpdateUserManagementSettings(enabled, &status);
+    ASSERT_TRUE(status.successfull()) << status.error().text();
+    EXPECT_EQ(stored->isUserManagementEnabled(), std::optional<bool>(true));
+    EXPECT_EQ(check.check(nobody, constants::PERMISSION_USER_MANAGEMENT_NAME), um::kInvalidUser);
+
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SAVEPOINT unreadable"));
+    ASSERT_TRUE(q.exec("ALTER TABLE t_ApplicationSettings RENAME TO t_gone"));
+    EXPECT_EQ(stored->isUserManagementEnabled(), std::nullopt);
+    EXPECT_EQ(check.check(nobody, constants::PERMISSION_USER_MANAGEMENT_NAME), um::kInvalidUser);
+    ASSERT_TRUE(q.exec("ROLLBACK TO SAVEPOINT unreadable"));
+}
+
+}  // namespace
