@@ -128,10 +128,15 @@ void EndtestCliApplication::WriteLogbookEntry(const std::string& command, const 
         const CmdExeStatus status = readReply(command, reply);
         const std::int64_t duration = elapsedMs(start);
         const char* via = std::getenv("KVN_PROD_LOGBOOK_VIA");
-        const LogbookRecord record =
+        LogbookRecord record =
             BuildLogbookRecord(command, args, status, duration, confidentialArgs,
                                via ? std::optional<std::string>(via) : std::nullopt, confidentialReply,
                                ReadLogbookCaller());
+        if (const auto imported =
+                Helper::FindImportedCommand(EndtestCmdHandlerFactory::ImportedDirectory(), command)) {
+            const auto digest = Helper::FileSha256Hex(imported->program);
+            record.fields.emplace_back("imported", digest ? digest->substr(0, 12) : "unreadable");
+        }
         const ProdLogbook logbook(Helper::RootedPath(kLogbookPath), kLogbookRotation, kLogbookLockTimeoutMs);
         if (!logbook.Append(record)) {
             log.warning(command + ": production logbook not written (" + logbook.path() + ")");

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include <QCoreApplication>
+
+#include "AsyncCmdHandlers.h"
 #include "CommandRegistry.h"
 #include "ExternalCmdHandler.h"
 #include "logging/Logger.h"
@@ -30,13 +33,72 @@ const std::string& asyncBlock() {
 const char* const kListHeader = "List of supported commands:\n";
 }  // namespace
 
+std::string EndtestCmdHandlerFactory::ImportedDirectory() { return Helper::RootedPath(IMPORTED_COMMAND_DIRECTORY); }
+
+std::optional<std::string> EndtestCmdHandlerFactory::FindInstalled(const std::string& word) {
+    return Helper::FindProgram(Helper::GetEndtestProgramName(word));
+}
+
 std::shared_ptr<BaseCmdHandler> EndtestCmdHandlerFactory::CreateCmdHandler(const std::string& word) {
-    if (const auto path = Helper::FindProgram(Helper::GetEndtestProgramName(word))) {
-        logging::Logger::instance().information(word + ": Command found at: " + *path);
-        return std::make_shared<ExternalCmdHandler>(word, word, *path, std::nullopt, kExternalCommandTimeoutMs);
+    auto& log = logging::Logger::instance();
+    const std::string directory = ImportedDirectory();
+    if (const auto imported = Helper::FindImportedCommand(directory, word)) {
+        log.information(word + ": imported command at: " + imported->program);
+        // Downloaded code runs only when its manifest, digest and ownership check out.
+        if (!Helper::IsImportedCommandTrusted(directory, *imported)) {
+            throw std::runtime_error("Imported command failed verification");
+        }
+        auto handler = std::make_shared<ExternalCmdHandler>(word, word, imported->program, MakeGuiProcessEnvironment(),
+                                                            kExternalCommandTimeoutMs);
+        const ImportManifest& manifest = *imported->manifest;
+        handler->SetOrigin(CommandOrigin{"imported", manifest.pack + " " + manifest.version, manifest.sha256.substr(0, 12)});
+        return handler;
+    }
+    if (const auto path = FindInstalled(word)) {
+        log.information(word + ": Command found at: " + *path);
+        return std::make_shared<ExternalCmdHandler>(word, word, *path, MakeGuiProcessEnvironment(),
+                                                    kExternalCommandTimeoutMs);
     }
     if (auto handler = CommandRegistry::Create(word)) return handler;
-    throw std::runtime_error("Unsupported command");
+    const auto async = Helper::ParseAsyncCommandName(word);
+    if (!async) throw std::runtime_error("Unsupported command");
+    const auto& [prefix, command] = *async;
+    const bool known = Helper::FindImportedCommand(directory, command) || FindInstalled(command) ||
+                       CommandRegistry::HasCreator(command);
+    if (!known) {
+        log.information(word + ": Command not found at: " + command);
+        throw std::runtime_error("Unsupported command");
+    }
+    log.information(word + ": Command found at: " + command);
+    if (prefix == ASYNC_START_PREFIX) {
+        return std::make_shared<AsyncStartCmdHandler>(word, command,
+                                                      QCoreApplication::applicationFilePath().toStdString(),
+                                                      MakeGuiProcessEnvironment(), kExternalCommandTimeoutMs);
+    }
+    if (prefix == ASYNC_STOP_PREFIX) {
+        return std::make_shared<AsyncStopCmdHandler>(word, command, "", std::nullopt, kExternalCommandTimeoutMs);
+    }
+    return std::make_shared<AsyncStatusCmdHandler>(word, command, "", std::nullopt, kExternalCommandTimeoutMs);
+}
+
+std::vector<std::string> EndtestCmdHandlerFactory::GetImportedCommandLines() {
+    std::vector<std::string> lines;
+    for (const auto& entry : Helper::ListImportedCommands(ImportedDirectory())) {
+        const char* relation = FindInstalled(entry.name)                 ? "replaces installed"
+                               : CommandRegistry::HasCreator(entry.name) ? "replaces built-in"
+                                                                         : "new";
+        std::string line = entry.name + "  [imported, " + relation + "]";
+        if (entry.manifest) {
+            line += "  from " + entry.manifest->pack + " " + entry.manifest->version + ", sha256 " +
+                    entry.manifest->sha256.substr(0, 12);
+        }
+        lines.push_back(line);
+    }
+    if (!lines.empty()) {
+        lines.insert(lines.begin(), "Imported external commands (from a prodpack; run instead of an installed or "
+                                    "built-in command of the same name):");
+    }
+    return lines;
 }
 
 std::vector<std::string_view> EndtestCmdHandlerFactory::GetHelpTexts() {
