@@ -109,3 +109,16 @@ TEST_F(EndtestCli, SigintStopsTheProgramTreeAndEndsTheToolBySigint) {
     for (const auto& pid : ReadNonEmptyLines(pids)) EXPECT_FALSE(IsProcessAlive(std::stoi(pid))) << pid;
     EXPECT_TRUE(logbookLines().empty());
 }
+
+TEST_F(EndtestCli, ListingMatchesTheGoldenTextsAndLookupOrderHolds) {
+    QFile golden(COMMAND_LIST_GOLDEN);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(probe({"-l"}).out, golden.readAll().toStdString());
+    plantCommand("WHO", "echo bin");
+    EXPECT_EQ(probe({"WHO"}).out, "bin\n");
+    plant("/usr/share/korvane/prod/kvn_prod_endtest_WHO", "echo share");
+    EXPECT_EQ(probe({"WHO"}).out, "share\n");
+    EXPECT_EQ(probe({"who"}).exitCode, 1);
+    // A listed row without a handler runs only as an installed program.
+    EXPECT_TRUE(contains(probe({"SET_TOUCHTEST"}).out, "Unsupported command"));
+}

@@ -11,6 +11,7 @@
 void FactoryProbeFixture::SetUp() {
     ASSERT_TRUE(rootDir.isValid() && home.isValid());
     QDir(rootDir.path()).mkpath("mnt/emmc_config/prod_log");
+    QDir(rootDir.path()).mkpath("tmp");
     setenv("KORVANE_ROOT", root().c_str(), 1);
     setenv(korvane::utils::ProgramTable::PROGRAM_DIR_VARIABLE, KORVANE_PLATFORM_BIN_DIR, 1);
     setenv("KORVANE_PLATFORM_STATE", (root() + "/platform-state").c_str(), 1);
