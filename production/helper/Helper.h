@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,20 @@ public:
     // Files: lower-case hex SHA-256 of a file; empty when it cannot be read.
     static std::optional<std::string> FileSha256Hex(const std::string& path);
     static std::string Trim(const std::string& text);
+
+    // System operations; each runs one program without a shell and waits with a time-out.
+    static std::optional<std::string> GetMountSource(std::string_view mountPoint);
+    // True only when the program ended with exit code 0.
+    static bool Mount(const std::string& source, const std::string& target);
+    static bool Unmount(const std::string& target);
+    static std::optional<std::string> GetCurrentSystem();
+    static bool SetActiveSystem(const std::string& system);
+    static void RebootSystem();
+    static bool ScheduleReboot(std::int64_t delaySeconds);
+    static bool ControlService(const std::string& action, const std::string& unit, bool noBlock);
+    static bool StartSensorManagerService(bool noBlock);
+    static bool StopSensorManagerService(bool noBlock);
+    static std::optional<std::string> ReadSwupdateUpdatedRootfsId();
 
     // Imported command packs.
     static bool IsValidImportedCommandName(const std::string& name);
