@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "DeviceInfoValues.h"
 #include "ImportedCommands.h"
 #include "korvane_datastructures_common.pb.h"
 
@@ -64,6 +65,20 @@ public:
     static bool StartSensorManagerService(bool noBlock);
     static bool StopSensorManagerService(bool noBlock);
     static std::optional<std::string> ReadSwupdateUpdatedRootfsId();
+
+    // Device-information values and the product catalogue.
+    static NormalizedValue NormalizeDeviceInfoValue(const std::string& text);
+    static bool IsValidSerialNumber(const std::string& text);
+    static bool IsValidDeviceInfoKey(const std::string& key);
+    static bool IsReservedDeviceInfoKey(const std::string& key);
+    static bool IsValidHostnameLabel(const std::string& label);
+    static std::string ComposeDeviceName(const std::string& productName, const std::string& model);
+    static bool RemoveIniKey(const std::string& path, const std::string& key);
+    static ProductCatalogue ReadProductCatalogue(const std::string& path);
+    static std::optional<DeviceTypeEntry> FindDeviceType(const std::vector<DeviceTypeEntry>& types,
+                                                         const std::string& id);
+    // The host name the platform script derives from the device-information file.
+    static std::optional<std::string> DeriveHostname(const std::string& deviceInfoPath);
 
     // Imported command packs.
     static bool IsValidImportedCommandName(const std::string& name);

@@ -7,8 +7,8 @@ record kvn_sys_set_hostname.sh "$@"
 chosen_answer kvn_sys_set_hostname.sh
 value() { sed -n "s/^$1=//p" "${KVN_DEVICE_INFO_FILE:-/dev/null}" | tail -n 1; }
 if [ "${1:-}" = --derive ]; then
-    product=$(value ProductName)
-    serial=$(value SerialNumber)
+    product=$(value product_name)
+    serial=$(value serial_number)
     [ -n "$product" ] && [ -n "$serial" ] || exit 1
     name=$(printf 'kvn-%s-%s' "$product" "$serial" | tr '[:upper:]' '[:lower:]')
 else
