@@ -55,19 +55,21 @@ bool LedgerdServices::initialize() {
     userManagementLayer = makeLayer<dblayer::DbUserManagement>(manager, "UserManagement");
     if (!userManagementLayer) return false;
     logging::logInformation() << "Tessaro database layers initialized";
+    auto userManagementSetting = std::make_shared<usermanagement::StoredUserManagementSetting>(applicationSettings);
     userManagement = std::make_shared<usermanagement::UsermanagementManager>(
-        userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(),
-        std::make_shared<usermanagement::StoredUserManagementSetting>(applicationSettings));
+        userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), userManagementSetting);
+    auto actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
 
     systemService = std::make_shared<clients::SystemServiceClient>();
     auto settingsConfig = std::make_shared<projectconfig::ApplicationSettingsConfig>();
-    auto dateTimeManager = std::make_shared<datetime::DateTimeManager>(dateTimeDatabase, systemService);
+    auto dateTimeManager = std::make_shared<datetime::DateTimeManager>(dateTimeDatabase, systemService, actingUser);
     networkManager = std::make_shared<network::NetworkManager>(
-        networkDatabase, settingsConfig->getDefaultNetworkSettings(), systemService);
+        networkDatabase, settingsConfig->getDefaultNetworkSettings(), systemService, actingUser);
 
     host->addService(std::make_shared<datetimeServiceImpl>(dateTimeManager, LOG_PAYLOADS));
     host->addService(std::make_shared<NetworkServiceImpl>(networkManager, LOG_PAYLOADS));
-    host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, actingUser,
+                                                                               LOG_PAYLOADS));
     host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
     host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS));
