@@ -6,6 +6,7 @@
 #include "FactoryProbeFixture.h"
 #include "LogbookParser.h"
 #include "LogbookReader.h"
+#include "ProcessTree.h"
 
 namespace {
 
@@ -119,4 +120,13 @@ TEST_F(AsyncCommand, StopOrResetThatFailsIsReported) {
     stopped = json({"X_ASYNC_STOP_SLOW"});
     EXPECT_EQ(stopped.value("debug_info").toString().toStdString(), "failed to reset X_ASYNC_SYSTEMD_UNIT_SLOW");
     reset.remove();
+}
+
+TEST_F(AsyncCommand, StopEndsTheBackgroundRun) {
+    ASSERT_EQ(json({"X_ASYNC_START_SLOW"}).value("cmd_result").toString().toStdString(), "ASYNC_STARTED");
+    const auto pid = korvane::tools::prod::ReadFirstLine(root() + "/platform-state/units/X_ASYNC_SYSTEMD_UNIT_SLOW.pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_EQ(json({"X_ASYNC_STOP_SLOW"}).value("cmd_execution_status").toString().toStdString(), "SUCCESSFUL");
+    EXPECT_EQ(asyncStatus().value("async_process_status").toString().toStdString(), "inactive");
+    EXPECT_FALSE(korvane::tools::prod::IsProcessAlive(std::stoi(pid)));
 }
