@@ -1,6 +1,6 @@
 # Writes one add_test per test function of a QtTest binary or Qt Quick Test runner.
 # Arguments (-D): BINARY, INPUT (Quick tests' folder, empty for QtTest), PREFIX, LABEL, TIMEOUT,
-# GRAB (true: run under xvfb-run), ARTIFACTS, OUTPUT.
+# GRAB (true: run under xvfb-run), LOCK (a resource the cases share, or empty), ARTIFACTS, OUTPUT.
 set(input_args "")
 if(INPUT)
   set(input_args -input ${INPUT})
@@ -16,14 +16,18 @@ endif()
 string(REPLACE "\n" ";" lines "${listed}\n${errors}")
 set(environment "QT_QUICK_BACKEND=software" "KORVANE_TEST_ARTIFACTS=${ARTIFACTS}")
 set(launcher "")
-set(lock "")
+set(locks ${LOCK})
 if(GRAB)
   # xvfb-run -a picks its display number racily: one private X server at a time.
-  set(lock "RESOURCE_LOCK xvfb")
+  list(APPEND locks xvfb)
   list(APPEND environment "QT_QPA_PLATFORM=xcb")
   set(launcher "xvfb-run -a -s [=[-screen 0 1280x800x24]=]")
 else()
   list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+endif()
+set(lock "")
+if(locks)
+  set(lock "RESOURCE_LOCK [=[${locks}]=]")
 endif()
 set(script "")
 set(count 0)

@@ -41,7 +41,7 @@ set(KORVANE_QT_DISCOVER ${CMAKE_CURRENT_LIST_DIR}/KorvaneQtDiscover.cmake)
 set(KORVANE_TEST_ARTIFACTS_ROOT ${CMAKE_BINARY_DIR}/test-artifacts/ui)
 
 function(_korvane_qt_discover name target)
-  cmake_parse_arguments(ARG "" "GRAB;LABEL;TIMEOUT;INPUT;ARTIFACTS" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "GRAB;LABEL;TIMEOUT;INPUT;ARTIFACTS;RESOURCE_LOCK" "DEPENDS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -56,6 +56,7 @@ function(_korvane_qt_discover name target)
     COMMAND ${CMAKE_COMMAND} -D BINARY=$<TARGET_FILE:${target}> -D INPUT=${ARG_INPUT}
             -D PREFIX=${name} -D LABEL=${ARG_LABEL} -D TIMEOUT=${ARG_TIMEOUT} -D GRAB=${ARG_GRAB}
             -D ARTIFACTS=${KORVANE_TEST_ARTIFACTS_ROOT}/${ARG_ARTIFACTS} -D OUTPUT=${include_file}
+            -D LOCK=${ARG_RESOURCE_LOCK}
             -P ${KORVANE_QT_DISCOVER}
     DEPENDS ${target} ${KORVANE_QT_DISCOVER} ${ARG_DEPENDS}
     COMMENT "Listing the test functions of ${name}" VERBATIM)
@@ -64,14 +65,14 @@ function(_korvane_qt_discover name target)
 endfunction()
 
 # korvane_qt_test(<name> SOURCES <src>... [LIBS <lib>...] [LABEL l] [TIMEOUT s] [GRAB]
-#                 [ARTIFACTS <folder>])
+#                 [ARTIFACTS <folder>] [RESOURCE_LOCK <name>])
 function(korvane_qt_test name)
-  cmake_parse_arguments(ARG "GRAB" "LABEL;TIMEOUT;ARTIFACTS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GRAB" "LABEL;TIMEOUT;ARTIFACTS;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
   _korvane_qt_discover(${name} ${name} LABEL "${ARG_LABEL}" TIMEOUT "${ARG_TIMEOUT}" GRAB "${ARG_GRAB}"
-                       ARTIFACTS "${ARG_ARTIFACTS}")
+                       ARTIFACTS "${ARG_ARTIFACTS}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()
 
 # korvane_qml_test(<name> RUNNER <target> INPUT <dir of tst_*.qml> [LABEL l] [TIMEOUT s] [GRAB]

@@ -1,11 +1,11 @@
 #include "dblayer/DbMethodSettingManagement.h"
 
-#include <charconv>
-#include <limits>
 #include <map>
 #include <string>
 
 #include "dblayer/DbStatus.h"
+#include "dblayer/ItemRemoval.h"
+#include "dblayer/VersionNumber.h"
 #include "entities/MethodSetting.h"
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"
@@ -25,17 +25,6 @@ const char* const kCurrentVersionsQuery =
 
 QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
-
-// Decimal text of a version number; throws std::invalid_argument for anything else.
-int versionNumber(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
-        throw std::invalid_argument("version is not a decimal number: " + text);
-    }
-    return value;
-}
 
 DbMethodSettingManagement::MethodSettingMessage toMessage(const MethodSetting& item,
                                                           const MethodSetting_version& version) {
@@ -119,8 +108,6 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
             setStatusFromSqlError(e, status, kFetchContext);
             return;
         }
-        const int stored = versionNumber(current.getversion());
-        if (stored == std::numeric_limits<int>::max()) throw std::out_of_range("version number overflow");
 
         const QUuid versionId = QUuid::createUuid();
         item->setcurrent_version_id(versionId);
@@ -130,7 +117,7 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
         version.setmethod_setting_data(korvane::tessaro::normalizeMethodSettingPayload(message.methodsetting()));
         version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
         version.setedited_at_ts(currentTimestamp());
-        version.setversion(std::to_string(stored + 1));
+        version.setversion(nextVersionNumber(current.getversion()));
         version.setactive(message.active());
 
         e = orm::save_with_relation(QStringList{"MethodSetting_id"}, version, &db);
@@ -145,32 +132,7 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
 void DbMethodSettingManagement::DeleteMethodSetting(const UniqueID& id, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
         MethodSetting item(uuidOf(id.uuid()));
-        QSqlError e = orm::fetch_by_id_with_relation(
-            QStringList{"{MethodSetting_id}", "->relationship_with_version{MethodSetting_version_id}"}, item, &db);
-        if (e.isValid()) {
-            setStatusFromSqlError(e, status, "");
-            return;
-        }
-        // Rolled back when it ends uncommitted, an exception included.
-        orm::WriteScope scope(db);
-        if (scope.openError().isValid()) {
-            setStatusFromSqlError(scope.openError(), status, "(Transaction can not be started)");
-            return;
-        }
-        auto versions = item.getrelationship_with_version();
-        QSqlError deleted = orm::delete_by_id(versions, &db);
-        if (!deleted.isValid()) deleted = orm::delete_by_id(item, &db);
-        if (deleted.isValid()) {
-            scope.rollback();
-            setStatusFromSqlError(deleted, status, "(Transaction failed: Rollback.)");
-            return;
-        }
-        const QSqlError committed = scope.commit();
-        if (committed.isValid()) {
-            setStatusFromSqlError(committed, status, "(Transaction Commit failed)");
-            return;
-        }
-        status->set_successfull(true);
+        removeItemWithVersions(db, item, "MethodSetting_version_id", status);
     });
 }
 

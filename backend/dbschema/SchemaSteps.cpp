@@ -3,6 +3,8 @@
 #include "dbschema/MethodSettingSteps.h"
 #include "dbschema/PermissionSteps.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbschema/SchemaUpdater_0_0_10.h"
+#include "dbschema/SchemaUpdater_0_0_11.h"
 #include "dbschema/SchemaUpdater_0_0_12.h"
 #include "dbschema/SchemaUpdater_0_0_13.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
@@ -32,6 +34,8 @@ void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manage
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_7>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_8>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_9>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_10>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_11>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_12>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_13>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_14>(manager));

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "dbschema/InitialCalibrationRows.h"
 #include "dbschema/InitialSettingsRows.h"
 #include "dbschema/PermissionMigration.h"
 #include "dbschema/Schema_0_0_1.h"
@@ -23,7 +24,10 @@ bool SchemaUpdater_0_0_1::update(QSqlDatabase& connection) {
         // The default rows of this version are written by the layers of their subsystems,
         // each over shareConnection(connection), so that they commit with the tables.
         writeInitialSettingsRows(connection);
+        writePredefinedPhRows(connection);
+        writeDefaultO2CalibrationRow(connection);
         insertUserManagementDefaults(userDbOnUpdateConnection(connection));
+        writeDefaultDeviceRows(connection);
         return true;
     } catch (const std::exception& e) {
         logging::logError() << e.what();

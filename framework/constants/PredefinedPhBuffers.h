@@ -70,6 +70,8 @@ inline const std::string PH_SETTING_AUTOCAL_ID = "bbbbbbbb-0000-1000-a000-000000
 inline const std::string PH_SETTING_AUTOCAL_VERSION_ID = "8140ce39-2949-4d29-b99b-d08ef406a73b";
 inline const std::string PH_SETTING_HMK_ID = "bbbbbbbb-0000-1000-c000-000000000000";
 inline const std::string PH_SETTING_HMK_VERSION_ID = "6893190f-aa53-49e7-920b-4fddbfd46aac";
+// Version of the HMK setting that links the corrected "HMK-Kit" (schema version 0.0.10).
+inline const std::string PH_SETTING_HMK_VERSION2_ID = "ea8e831f-f811-45a0-9247-7d22a3a59294";
 
 // Point tables, (°C, pH) in rising temperature. The ten-point standard tables run
 // 5 to 30 °C in steps of 5, then 40, 50, 60 and 70 °C.
@@ -221,5 +223,8 @@ inline const PredefinedPhCalibrationSetting PH_SETTING_AUTOCAL = {
 inline const PredefinedPhCalibrationSetting PH_SETTING_HMK = {
     PH_SETTING_HMK_ID, PH_SETTING_HMK_VERSION_ID,
     {BUFFERSET_HMK_KIT_ID, BUFFERSET_HMK_KIT_VERSION_ID}, true, true, "3"};
+inline const PredefinedPhCalibrationSetting PH_SETTING_HMK_0_0_10 = {
+    PH_SETTING_HMK_ID, PH_SETTING_HMK_VERSION2_ID,
+    {BUFFERSET_HMK_KIT_ID, BUFFERSET_HMK_KIT_VERSION2_ID}, true, true, "3"};
 
 } // namespace korvane::constants

@@ -6,6 +6,7 @@
 #include "ReflectionClient.h"
 #include "SysgovSim.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
+#include "dbschema/SchemaSteps.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
@@ -23,6 +24,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -147,9 +149,10 @@ protected:
         return ready ? code : -1000 - code;
     }
 
-    QString schemaVersion() {
+    // The first field of each result row of sql on the backend's database, one row a line.
+    QString queryText(const QString& sql, const QVariant& bound = QVariant()) {
         const QString connection = "ledgerd-start-check";
-        QString version;
+        QStringList rows;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
             db.setHostName(pg.host);
@@ -159,23 +162,48 @@ protected:
             db.setDatabaseName(QString::fromStdString(databaseName));
             if (db.open()) {
                 QSqlQuery query(db);
-                query.prepare("SELECT property_value FROM t_Trellium_db_info WHERE property_key = :key");
-                query.bindValue(":key", "DbSchemaVersion");
-                if (query.exec() && query.next()) version = query.value(0).toString();
+                query.prepare(sql);
+                if (bound.isValid()) query.bindValue(":key", bound);
+                if (query.exec()) {
+                    while (query.next()) rows << query.value(0).toString();
+                }
                 db.close();
             }
         }
         QSqlDatabase::removeDatabase(connection);
-        return version;
+        return rows.join('\n');
+    }
+    QString schemaVersion() {
+        return queryText("SELECT property_value FROM t_Trellium_db_info WHERE property_key = :key", "DbSchemaVersion");
+    }
+    // The calibration rows a new database is created with, and the default device's link.
+    QString calibrationRows() {
+        return queryText(
+            "SELECT concat_ws(' ', (SELECT COUNT(*) FROM t_PhBuffer_version), (SELECT COUNT(*) FROM "
+            "t_PhBufferset_version), (SELECT COUNT(*) FROM t_qxee_PhBufferset_version_PhBuffer_version), (SELECT "
+            "COUNT(*) FROM t_PhCalibrationSetting_version), (SELECT string_agg(O2CalibrationSetting_version_id, ',') "
+            "FROM t_O2CalibrationSetting_version), (SELECT string_agg(serial_number, ',') FROM t_Known_devices), "
+            "(SELECT string_agg(id, ',') FROM t_CalibrationResults_version), (SELECT "
+            "string_agg(v.current_internal_calibration_version, ',') FROM t_Device_settings i JOIN "
+            "t_Device_settings_version v ON v.Device_settings_version_id = i.current_version_id))");
     }
 };
 
 TEST_F(LedgerdStart, CreatesAndMigratesItsDatabaseThenStartsAgainAtTarget) {
     EXPECT_EQ(runUntilReady(), 0);
+    // The chain of steps has no gap: a new database is recorded at the target.
     const QString version = schemaVersion();
-    EXPECT_FALSE(version.isEmpty());
+    EXPECT_EQ(version, korvane::tessaro::dblayer::kTargetSchemaVersion.toString());
+    // Nine buffers with the three corrected and the renamed versions, four sets with their
+    // three corrected versions (28 links), three pH setting versions, the oxygen default, the default
+    // device linked to the default result.
+    const QString rows = calibrationRows();
+    EXPECT_EQ(rows,
+              "13 7 28 3 {b001e79c-466c-47e3-85e9-1abe83b78b01} Default_Serial "
+              "{aaaaaaaa-0000-4000-c000-000000000000} {aaaaaaaa-0000-4000-c000-000000000000}");
     EXPECT_EQ(runUntilReady(), 0);
     EXPECT_EQ(schemaVersion(), version);
+    EXPECT_EQ(calibrationRows(), rows);
 }
 
 TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) {
@@ -262,54 +290,6 @@ TEST_F(LedgerdStart, APortInUseRefusesTheStartWithExitOneAndNoReadyLock) {
               std::string::npos)
         << backend->text();
     occupant.uninitialize();
-}
-
-}  // namespace
-
-namespace {
-
-// Earlier builds recorded 0.0.17 while the steps 0.0.2 to 0.0.14 and 0.0.16 did not exist: such
-// a development database makes the start fail (exit 1, never ready) instead of being taken as
-// complete; the first start records only the end of the unbroken chain of steps.
-TEST_F(LedgerdStart, RefusesADatabaseRecordedPastStepsThatNeverRan) {
-    ASSERT_EQ(runUntilReady(), 0);
-    EXPECT_EQ(schemaVersion(), "0.0.9");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "ledgerd-start-stamp");
-        db.setHostName(pg.host);
-        db.setPort(pg.port);
-        db.setUserName(pg.user);
-        db.setPassword(pg.password);
-        db.setDatabaseName(QString::fromStdString(databaseName));
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("UPDATE t_Trellium_db_info SET property_value = '0.0.17' "
-                               "WHERE property_key = 'DbSchemaVersion'"));
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("ledgerd-start-stamp");
-
-    Poco::Process::Env env{{"HOME", home},
-                           {"KORVANE_DB_NAME", databaseName},
-                           {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                           {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()}};
-    Poco::ProcessHandle handle = Poco::Process::launch(KORVANE_LEDGERD_PATH, {}, home, nullptr, nullptr, nullptr, env);
-    int status = 0;
-    bool everReady = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (::waitpid(handle.id(), &status, WNOHANG) == 0) {
-        everReady = everReady || korvane::serviceinit::isNamedLockHeld(READY_LOCK);
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(handle.id(), SIGKILL);
-            FAIL() << "korvane-ledgerd did not end";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_FALSE(everReady);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(schemaVersion(), "0.0.17");
 }
 
 }  // namespace

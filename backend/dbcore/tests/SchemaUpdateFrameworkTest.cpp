@@ -224,11 +224,13 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
     auto m = newManager();
     tessaro::dblayer::registerSchemaUpdaters(m);
     const TlVersion target = tessaro::dblayer::startupTargetVersion(*m);
-    EXPECT_EQ(target, TlVersion(0, 0, 9));  // until the steps 0.0.10 onwards exist
+    EXPECT_EQ(target, tessaro::dblayer::kTargetSchemaVersion);  // every step exists
     ASSERT_TRUE(m->initialize(target, store(*m)));
-    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 9));
+    EXPECT_EQ(storedVersion(), tessaro::dblayer::kTargetSchemaVersion);
 
     const std::set<QString> expectedTables{
+        "t_apiaccess", "t_apiaccess_version", "t_measurementlogrecord", "t_measurementlogsession",
+        "t_turbiditycalibrationsetting", "t_turbiditycalibrationsetting_version",
         "t_applicationsettings", "t_applicationsettings_version", "t_audit_trail", "t_calibrationresults",
         "t_calibrationresults_version", "t_conductivitycalibrationsetting",
         "t_conductivitycalibrationsetting_version", "t_device_settings", "t_device_settings_version", "t_known_devices",
@@ -254,6 +256,12 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
                              q.value(3).toString(), q.value(4).toString()));
     }
     const std::set<QString> expectedKeys{
+        "fk_t_apiaccess_version_apiaccess_id t_apiaccess_version.apiaccess_id t_apiaccess.apiaccess_id",
+        "fk_t_measurementlogrecord_measurementlogsession_id t_measurementlogrecord.measurementlogsession_id "
+        "t_measurementlogsession.measurementlogsession_id",
+        "fk_t_turbiditycalibrationsetting_version_turbiditycalibrationse "
+        "t_turbiditycalibrationsetting_version.turbiditycalibrationsetting_id "
+        "t_turbiditycalibrationsetting.turbiditycalibrationsetting_id",
         "fk_t_applicationsettings_version_applicationsettings_id t_applicationsettings_version.applicationsettings_id "
         "t_applicationsettings.applicationsettings_id",
         "fk_t_audit_trail_relationship_with_user t_audit_trail.relationship_with_user t_user.user_id",
@@ -301,7 +309,7 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
 
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'public'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 31 + 1);  // primary keys and the unique entry number of the audit trail
+    EXPECT_EQ(q.value(0).toInt(), 37 + 1);  // primary keys and the unique entry number of the audit trail
     c->close();
 
     auto again = newManager();

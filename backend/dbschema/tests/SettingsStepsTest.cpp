@@ -24,24 +24,9 @@ namespace {
 
 using schematest::runStep;
 
-class SettingsSteps : public ::testing::Test {
+class SettingsSteps : public schematest::StepDatabase {
 protected:
-    SettingsSteps() : pg("settings_steps"), db(pg.database()) {
-        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
-        manager = std::make_shared<dbcore::DbCoreManager>(
-            configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
-    }
-    QString query(const QString& sql) {
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
-            rows << fields.join(' ');
-        }
-        return rows.join('\n');
-    }
+    SettingsSteps() : StepDatabase("settings_steps") {}
     // Per record: name, its versions in order, whether the one in force is the newest, predefined.
     QString records() {
         return query(
@@ -57,9 +42,6 @@ protected:
         return q.exec(sql);
     }
 
-    testsupport::PgTestDatabase pg;
-    QSqlDatabase db;
-    std::shared_ptr<dbcore::DbCoreManager> manager;
 };
 
 TEST_F(SettingsSteps, FreshDatabaseHoldsTheRecordsOfTheChain) {

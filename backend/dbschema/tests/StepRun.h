@@ -3,6 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "PgTestDatabase.h"
+#include "TestDbConfig.h"
+#include "dbcore/DbCoreManager.h"
+#include "dbutils/PostgresDbProvider.h"
 
 #include "dbcore/SchemaUpdaterInterface.h"
 #include "orm/Transaction.h"
@@ -20,5 +31,31 @@ inline bool runStep(dbcore::SchemaUpdaterInterface& step, QSqlDatabase& db) {
     }
     return ok;
 }
+
+// A database of its own per test, with a core manager for the steps.
+class StepDatabase : public ::testing::Test {
+protected:
+    explicit StepDatabase(const QString& name) : pg(name), db(pg.database()) {
+        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
+        manager = std::make_shared<dbcore::DbCoreManager>(
+            configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    }
+    // The result rows, fields joined by blanks, rows by line breaks.
+    QString query(const QString& sql) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QStringList rows;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
+            rows << fields.join(' ');
+        }
+        return rows.join('\n');
+    }
+
+    testsupport::PgTestDatabase pg;
+    QSqlDatabase db;
+    std::shared_ptr<dbcore::DbCoreManager> manager;
+};
 
 }  // namespace korvane::schematest

@@ -62,6 +62,9 @@ void ChildProcess::readLoop(int fd) {
         changed.notify_all();
     }
     ::close(fd);
+    std::lock_guard<std::mutex> lock(mutex);
+    drained = true;
+    changed.notify_all();
 }
 
 bool ChildProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
@@ -114,6 +117,8 @@ int ChildProcess::waitExit(std::chrono::milliseconds timeout) {
         if (r == pid) {
             exited = true;
             exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait_for(lock, std::chrono::seconds(2), [this] { return drained; });
             return exitStatus;
         }
         if (std::chrono::steady_clock::now() >= deadline) return -1;

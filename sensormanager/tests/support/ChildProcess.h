@@ -25,7 +25,8 @@ public:
     int count(const std::string& text);
     void signal(int number);
     int processId() const { return pid; }
-    // Exit status, or -1 when it did not end in time (it is then killed).
+    // Exit status, or -1 when it did not end in time (it is then killed). Once it ended, the
+    // output it wrote has been collected (up to a short bound for descendants keeping the pipe).
     int waitExit(std::chrono::milliseconds timeout);
     // The value after "key: " on a line of the output.
     std::string valueOf(const std::string& key);
@@ -36,6 +37,7 @@ private:
     int pid = -1;
     int exitStatus = -1;
     bool exited = false;
+    bool drained = false;  // the reader saw the end of the output
     std::mutex mutex;
     std::condition_variable changed;
     std::string collected;
