@@ -1,0 +1,78 @@
+#include "ProcessTree.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "LogbookReader.h"
+
+namespace korvane::tools::prod {
+
+namespace {
+bool allDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
+std::optional<int> ReadParentPid(const std::string& statLine) {
+    const std::size_t close = statLine.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream rest(statLine.substr(close + 1));
+    std::string state;
+    long parent = -1;
+    if (!(rest >> state >> parent) || parent < 0) return std::nullopt;
+    return static_cast<int>(parent);
+}
+
+std::vector<int> CollectProcessTree(int rootPid, const std::string& procDir) {
+    std::map<int, std::vector<int>> children;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(procDir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!allDigits(name)) continue;
+        if (const auto parent = ReadParentPid(ReadFirstLine(it->path().string() + "/stat"))) {
+            children[*parent].push_back(static_cast<int>(std::stol(name)));
+        }
+    }
+    std::vector<int> result{rootPid};
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        for (const int child : children[result[i]]) {
+            if (std::find(result.begin(), result.end(), child) == result.end()) result.push_back(child);
+        }
+    }
+    std::reverse(result.begin(), result.end());
+    return result;
+}
+
+bool IsProcessAlive(int pid) {
+    if (kill(pid, 0) != 0 && errno != EPERM) return false;
+    const std::string stat = ReadFirstLine("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return true;
+    return !(close + 2 < stat.size() && stat[close + 2] == 'Z');
+}
+
+void TerminateProcessTree(int rootPid, int graceMs) {
+    if (rootPid <= 1) return;
+    const std::vector<int> tree = CollectProcessTree(rootPid, "/proc");
+    for (const int pid : tree) kill(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+    while (true) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            for (const int pid : tree) {
+                if (IsProcessAlive(pid)) kill(pid, SIGKILL);
+            }
+            return;
+        }
+        if (std::none_of(tree.begin(), tree.end(), IsProcessAlive)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+}
+
+}  // namespace korvane::tools::prod

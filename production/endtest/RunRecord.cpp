@@ -1,0 +1,98 @@
+#include "RunRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <google/protobuf/util/json_util.h>
+
+#include <cstdlib>
+
+namespace korvane::tools::prod {
+
+namespace {
+const std::string kMasked = "***";
+
+QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+void addField(LogbookRecord& record, const char* key, const std::string& value) {
+    record.fields.emplace_back(key, value);
+}
+}  // namespace
+
+std::string FormatRunDetail(const std::string& command, const std::vector<std::string>& args,
+                            const CommandOrigin& origin, const ExternalRunRecord& run) {
+    QJsonArray arguments;
+    for (const auto& arg : args) arguments.append(utf8(arg));
+    QJsonObject detail{{"command", utf8(command)},
+                       {"args", arguments},
+                       {"origin", utf8(origin.origin)},
+                       {"stdout", utf8(run.stdout)},
+                       {"stderr", utf8(run.stderr)},
+                       {"exit_code", run.exit_code},
+                       {"crashed", run.crashed},
+                       {"duration_ms", static_cast<qint64>(run.duration_ms)}};
+    if (origin.origin == "imported") {
+        detail.insert("pack", utf8(origin.pack));
+        detail.insert("sha12", utf8(origin.sha12));
+    }
+    return QJsonDocument(QJsonObject{{"detail", detail}}).toJson(QJsonDocument::Compact).toStdString();
+}
+
+LogbookRecord BuildLogbookRecord(const std::string& command, const std::vector<std::string>& args,
+                                 const CmdExeStatus& status, std::int64_t durationMs, bool confidentialArgs,
+                                 const std::optional<std::string>& via, bool confidentialReply,
+                                 const LogbookCaller& caller) {
+    LogbookRecord record;
+    record.source = "endtest-cli";
+    record.action = command;
+    record.result = status.cmd_execution_status() == "ERROR" ? LogbookResult::Error
+                    : status.cmd_result() == "FAILED"       ? LogbookResult::Failed
+                                                            : LogbookResult::Passed;
+    if (!args.empty()) {
+        std::string joined;
+        for (const auto& arg : args) joined += (joined.empty() ? "" : " ") + arg;
+        addField(record, "args", confidentialArgs ? kMasked : joined);
+    }
+    const std::string& result = status.cmd_result();
+    if (!result.empty() && result != "PASSED" && result != "FAILED") {
+        addField(record, "out", confidentialReply ? kMasked : TruncateWithEllipsis(result, 64));
+    }
+    if (!status.debug_info().empty()) addField(record, "info", TruncateWithEllipsis(status.debug_info(), 128));
+    addField(record, "ms", std::to_string(durationMs));
+    if (via && !via->empty()) addField(record, "via", *via);
+    if (!caller.client.empty()) addField(record, "client", caller.client);
+    if (!caller.local.empty()) addField(record, "local", caller.local);
+    if (!caller.webUser.empty()) addField(record, "web_user", caller.webUser);
+    return record;
+}
+
+std::string MaskConfidentialReply(const std::string& reply) {
+    CmdExeStatus status;
+    if (!google::protobuf::util::JsonStringToMessage(reply, &status).ok()) return "(reply withheld)";
+    if (!status.cmd_result().empty()) status.set_cmd_result(kMasked);
+    CmdAsyncStatus async;
+    if (status.has_result_any() && status.result_any().UnpackTo(&async)) {
+        if (!async.cmd_status().cmd_result().empty()) async.mutable_cmd_status()->set_cmd_result(kMasked);
+        if (async.has_cmd_status_raw()) async.set_cmd_status_raw(kMasked);
+        status.mutable_result_any()->PackFrom(async);
+    }
+    return Helper::ToJson(status);
+}
+
+std::string GetEnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+LogbookCaller ReadLogbookCaller() {
+    return LogbookCaller{GetEnvironmentValue("KVN_PROD_LOGBOOK_CLIENT"), GetEnvironmentValue("KVN_PROD_LOGBOOK_LOCAL"),
+                         GetEnvironmentValue("KVN_PROD_LOGBOOK_WEB_USER")};
+}
+
+std::string TruncateWithEllipsis(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    return text.substr(0, maxBytes) + "\xE2\x80\xA6";
+}
+
+}  // namespace korvane::tools::prod

@@ -1,0 +1,8 @@
+#include "EndtestCliApplication.h"
+
+int main(int argc, char** argv) {
+    korvane::tools::prod::EndtestCliApplication application(
+        "korvane-factoryprobe", "1.0.0", "Production end-test command line.",
+        "end-test command to run, followed by its arguments", "/var/log");
+    return application.Run(argc, argv);
+}

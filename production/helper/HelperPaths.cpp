@@ -1,0 +1,45 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "Helper.h"
+
+namespace korvane::tools::prod {
+
+namespace {
+const std::string kProdShareDirectory = "/usr/share/korvane/prod/";
+const std::string kBinDirectory = "/usr/bin/";
+const std::string kEndtestProgramPrefix = "kvn_prod_endtest_";
+
+std::optional<std::string> existing(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found || error) {
+        return std::nullopt;
+    }
+    return path;
+}
+}  // namespace
+
+std::string Helper::RootedPath(const std::string& fixedPath) {
+    const char* root = std::getenv("KORVANE_ROOT");
+    if (root == nullptr || *root == '\0') return fixedPath;
+    return std::string(root) + fixedPath;
+}
+
+std::string Helper::GetProdSharePath(const std::string& name) { return RootedPath(kProdShareDirectory + name); }
+
+std::string Helper::GetBinPath(const std::string& name) { return RootedPath(kBinDirectory + name); }
+
+std::optional<std::string> Helper::FindInProdShare(const std::string& name) {
+    return existing(GetProdSharePath(name));
+}
+
+std::optional<std::string> Helper::FindInBin(const std::string& name) { return existing(GetBinPath(name)); }
+
+std::optional<std::string> Helper::FindProgram(const std::string& name) {
+    if (auto found = FindInProdShare(name)) return found;
+    return FindInBin(name);
+}
+
+std::string Helper::GetEndtestProgramName(const std::string& name) { return kEndtestProgramPrefix + name; }
+
+}  // namespace korvane::tools::prod

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Helper.h"
+#include "LogbookReader.h"
+#include "utils/ProgramTable.h"
+
+using namespace korvane::tools::prod;
+namespace fs = std::filesystem;
+
+namespace {
+// The recording stand-ins of the platform below a temporary root prefix.
+class SystemOperations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/prodsystem-XXXXXX";
+        root = mkdtemp(pattern);
+        state = root + "/state";
+        setenv("KORVANE_ROOT", root.c_str(), 1);
+        setenv("KORVANE_PLATFORM_STATE", state.c_str(), 1);
+        setenv(korvane::utils::ProgramTable::PROGRAM_DIR_VARIABLE, KORVANE_PLATFORM_BIN_DIR, 1);
+        fs::create_directories(state);
+    }
+    void TearDown() override {
+        unsetenv("KORVANE_ROOT");
+        unsetenv("KORVANE_PLATFORM_STATE");
+        unsetenv(korvane::utils::ProgramTable::PROGRAM_DIR_VARIABLE);
+        fs::remove_all(root);
+    }
+    void answer(const std::string& name, const std::string& suffix, const std::string& text) const {
+        std::ofstream(state + "/" + name + "." + suffix) << text;
+    }
+    std::vector<std::string> calls(const std::string& name) const {
+        return ReadNonEmptyLines(state + "/" + name + ".calls");
+    }
+    std::string bin(const std::string& name) const { return std::string(KORVANE_PLATFORM_BIN_DIR) + "/" + name; }
+    std::string root;
+    std::string state;
+};
+}  // namespace
+
+TEST_F(SystemOperations, MountAndRebootAreTrueOnlyAfterExitZero) {
+    EXPECT_TRUE(Helper::Mount("/dev/mmcblk0p3", "/tmp/other root"));
+    EXPECT_EQ(calls("sudo").back(), bin("mount") + "\t/dev/mmcblk0p3\t/tmp/other root");
+    EXPECT_TRUE(Helper::Unmount("/tmp/x"));
+    EXPECT_TRUE(Helper::ScheduleReboot(2));
+    EXPECT_EQ(calls("systemd-run").back(), "--on-active=2s\t" + bin("systemctl") + "\treboot");
+    answer("mount", "exit", "32");
+    answer("umount", "exit", "1");
+    answer("systemd-run", "exit", "1");
+    EXPECT_FALSE(Helper::Mount("/dev/none", "/tmp/x"));
+    EXPECT_FALSE(Helper::Unmount("/tmp/x"));
+    EXPECT_FALSE(Helper::ScheduleReboot(2));
+}
+
+TEST_F(SystemOperations, QueriesAndServiceControl) {
+    EXPECT_FALSE(Helper::GetMountSource("/not/mounted").has_value());
+    answer("findmnt", "stdout", " /dev/mmcblk0p2\n");
+    answer("findmnt", "exit", "0");
+    EXPECT_EQ(Helper::GetMountSource("/"), "/dev/mmcblk0p2");
+    EXPECT_EQ(calls("findmnt").back(), "-n\t-o\tSOURCE\t/");
+    EXPECT_FALSE(Helper::GetCurrentSystem().has_value());
+    std::ofstream(state + "/fw_env") << "KVN_CURRENT=B\n";
+    EXPECT_EQ(Helper::GetCurrentSystem(), "B");
+    std::ofstream(state + "/fw_env") << "KVN_CURRENT=  \n";
+    EXPECT_EQ(Helper::GetCurrentSystem(), "");
+    EXPECT_TRUE(Helper::SetActiveSystem("A"));
+    EXPECT_EQ(calls("kvn_sys_set_activce_system.sh").back(), "A");
+    EXPECT_TRUE(Helper::StopSensorManagerService(true));
+    EXPECT_EQ(calls("systemctl").back(), "stop\tkorvane-probelinkd.service\t--no-block");
+    answer("systemctl", "exit", "5");
+    EXPECT_FALSE(Helper::StartSensorManagerService(false));
+    EXPECT_FALSE(Helper::ReadSwupdateUpdatedRootfsId().has_value());
+    fs::create_directories(root + "/mnt/emmc_config/prod_flags");
+    std::ofstream(root + "/mnt/emmc_config/prod_flags/.korvane_swupdate_updated_rootfs_id") << " rootfs-b\n";
+    EXPECT_EQ(Helper::ReadSwupdateUpdatedRootfsId(), "rootfs-b");
+}
