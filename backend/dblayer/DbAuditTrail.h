@@ -1,0 +1,23 @@
+#pragma once
+
+#include "audittrail/AuditTrailDatabaseInterface.h"
+#include "dblayer/BaseDbManagementLayer.h"
+
+namespace korvane::dblayer {
+
+// The audit trail in t_audit_trail, on a connection of its own (thread rule of
+// BaseDbManagementLayer). Entries are numbered from the highest stored number under an
+// exclusive table lock, so concurrent writers in any process never share a number.
+class DbAuditTrail : public BaseDbManagementLayer, public audittrail::AuditTrailDatabaseInterface {
+public:
+    explicit DbAuditTrail(std::unique_ptr<QSqlDatabase> database);
+
+    void LogAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& entry,
+                       proto::korvane::ds::status::RequestStatus* status) override;
+    void GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& filters,
+                              proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override;
+    void GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& id,
+                                proto::korvane::ds::audittrail::AuditTrailResponse* reply) override;
+};
+
+}  // namespace korvane::dblayer
