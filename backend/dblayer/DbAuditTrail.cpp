@@ -109,7 +109,8 @@ void DbAuditTrail::LogAuditTrail(const at::AuditTrail& entry, RequestStatus* sta
     runOperation(*this, status, [&](QSqlDatabase& db) {
         orm::WriteScope scope(db);
         throwIfFailed(scope.openError());
-        run(db, "LOCK TABLE t_audit_trail IN EXCLUSIVE MODE");
+        QSqlQuery lock(db);  // not a statement the server can prepare
+        if (!lock.exec("LOCK TABLE t_audit_trail IN EXCLUSIVE MODE")) throw orm::SqlErrorException(lock.lastError());
         QSqlQuery next = run(db, "SELECT COALESCE(MAX(audit_trail_unique_id), 0) + 1 FROM t_audit_trail");
         if (!next.next()) throw orm::SqlErrorException(QSqlError("", "no running number", QSqlError::StatementError));
         row->setaudit_trail_unique_id(next.value(0).toLongLong());
