@@ -318,4 +318,23 @@ TEST_F(ApiAccess, TheSystemServiceFailingOrHangingAtDecryptRevealsAndAcceptsNoth
     }
 }
 
+TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {
+    apiaccess::NewApiAccessRecord first{"item-1", "version-1", DEFAULT_USER, "n", DEFAULT_USER, "t", "enc", {"A"}};
+    std::string error;
+    ASSERT_TRUE(store->CreateApiAccess(first, error)) << error;
+    apiaccess::NewApiAccessRecord clash = first;
+    clash.access_id = "item-2";  // its version id is taken
+    EXPECT_FALSE(store->CreateApiAccess(clash, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess"), "1");
+    std::vector<apiaccess::ApiAccessRecord> all;
+    EXPECT_TRUE(store->GetActiveApiAccesses(all, error)) << error;
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].encrypted_secret, "enc");
+    scalar("UPDATE t_ApiAccess_version SET permissions = '{\"a\":1}' RETURNING 1");
+    all.clear();
+    EXPECT_TRUE(store->GetActiveApiAccesses(all, error));
+    EXPECT_TRUE(all.at(0).permissions.empty());
+}
+
 }  // namespace
