@@ -29,6 +29,10 @@ const char* const TIME_RANGE =
     " WHERE ts_at::timestamptz >= COALESCE(NULLIF(CAST(:start_date AS TEXT), '')::timestamptz, '-infinity')"
     " AND ts_at::timestamptz <= NULLIF(CAST(:end_date AS TEXT), '')::timestamptz";
 
+// Every other writer waits until the entry is committed, so no two share a number.
+const char* const LOCK_FOR_NUMBERING = "LOCK TABLE t_audit_trail IN EXCLUSIVE MODE";
+const char* const NEXT_NUMBER = "SELECT COALESCE(MAX(audit_trail_unique_id), 0) + 1 FROM t_audit_trail";
+
 const char* const SEARCH =
     " AND (ts_at ILIKE :filtertext OR item ILIKE :filtertext"
     " OR (CASE WHEN fullname = '' THEN 'System User' ELSE fullname END) ILIKE :filtertext"
@@ -70,10 +74,6 @@ std::shared_ptr<Audit_trail> newRow(const at::AuditTrail& entry, const std::stri
     return row;
 }
 
-void throwIfFailed(const QSqlError& error) {
-    if (error.isValid()) throw orm::SqlErrorException(error);
-}
-
 // The description of a stored entry, typed by its platform event or its registered prototype.
 void readDescription(at::AuditTrail& entry, const std::string& json) {
     if (entry.product_event().empty()) {
@@ -108,14 +108,12 @@ void DbAuditTrail::LogAuditTrail(const at::AuditTrail& entry, RequestStatus* sta
     const auto row = newRow(entry, label);
     runOperation(*this, status, [&](QSqlDatabase& db) {
         orm::WriteScope scope(db);
-        throwIfFailed(scope.openError());
-        QSqlQuery lock(db);  // not a statement the server can prepare
-        if (!lock.exec("LOCK TABLE t_audit_trail IN EXCLUSIVE MODE")) throw orm::SqlErrorException(lock.lastError());
-        QSqlQuery next = run(db, "SELECT COALESCE(MAX(audit_trail_unique_id), 0) + 1 FROM t_audit_trail");
-        if (!next.next()) throw orm::SqlErrorException(QSqlError("", "no running number", QSqlError::StatementError));
-        row->setaudit_trail_unique_id(next.value(0).toLongLong());
-        throwIfFailed(orm::insert(*row, &db));
-        throwIfFailed(scope.commit());
+        if (scope.openError().isValid()) throw orm::SqlErrorException(scope.openError());
+        QSqlQuery q(db);  // unprepared: the server cannot prepare LOCK, and MAX takes no value
+        if (!q.exec(LOCK_FOR_NUMBERING) || !q.exec(NEXT_NUMBER) || !q.next()) throw orm::SqlErrorException(q.lastError());
+        row->setaudit_trail_unique_id(q.value(0).toLongLong());
+        if (const QSqlError error = orm::insert(*row, &db); error.isValid()) throw orm::SqlErrorException(error);
+        if (const QSqlError error = scope.commit(); error.isValid()) throw orm::SqlErrorException(error);
         status->set_successfull(true);
     });
 }
