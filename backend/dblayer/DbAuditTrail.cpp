@@ -14,6 +14,12 @@
 
 namespace korvane::dblayer {
 
+struct DbAuditTrail::PendingEntry {
+    std::shared_ptr<Audit_trail> row;
+    bool done = false;  // written or failed, under the layer's lock
+    QSqlError error;
+};
+
 namespace at = proto::korvane::ds::audittrail;
 using datastructures::JsonForm;
 using userrows::run;
@@ -90,6 +96,21 @@ void readDescription(at::AuditTrail& entry, const std::string& json) {
     if (datastructures::jsonToMessage(json, message.get())) entry.mutable_description()->PackFrom(*message);
 }
 
+// Inserts the rows numbered on from the highest stored number, in one transaction that holds
+// the table lock; nothing of them stays when one fails.
+QSqlError insertNumbered(QSqlDatabase& db, const std::vector<std::shared_ptr<Audit_trail>>& rows) {
+    orm::WriteScope scope(db);
+    if (scope.openError().isValid()) return scope.openError();
+    QSqlQuery q(db);  // unprepared: the server cannot prepare LOCK, and MAX takes no value
+    if (!q.exec(LOCK_FOR_NUMBERING) || !q.exec(NEXT_NUMBER) || !q.next()) return q.lastError();
+    long long number = q.value(0).toLongLong();
+    for (const auto& row : rows) {
+        row->setaudit_trail_unique_id(number++);
+        if (const QSqlError error = orm::insert(*row, &db); error.isValid()) return error;
+    }
+    return scope.commit();
+}
+
 std::string text(const QSqlQuery& q, int column) { return q.value(column).toString().toStdString(); }
 
 }  // namespace
@@ -105,17 +126,32 @@ void DbAuditTrail::LogAuditTrail(const at::AuditTrail& entry, RequestStatus* sta
     }
     std::string label = productEvent;
     if (label.empty()) audittrail::auditEventName(entry.event(), label);
-    const auto row = newRow(entry, label);
+    auto pending = std::make_shared<PendingEntry>();
+    pending->row = newRow(entry, label);
+    {
+        std::lock_guard<std::mutex> lock(waitingMutex);
+        waiting.push_back(pending);
+    }
     runOperation(*this, status, [&](QSqlDatabase& db) {
-        orm::WriteScope scope(db);
-        if (scope.openError().isValid()) throw orm::SqlErrorException(scope.openError());
-        QSqlQuery q(db);  // unprepared: the server cannot prepare LOCK, and MAX takes no value
-        if (!q.exec(LOCK_FOR_NUMBERING) || !q.exec(NEXT_NUMBER) || !q.next()) throw orm::SqlErrorException(q.lastError());
-        row->setaudit_trail_unique_id(q.value(0).toLongLong());
-        if (const QSqlError error = orm::insert(*row, &db); error.isValid()) throw orm::SqlErrorException(error);
-        if (const QSqlError error = scope.commit(); error.isValid()) throw orm::SqlErrorException(error);
+        if (!pending->done) writeWaiting(db);
+        if (pending->error.isValid()) throw orm::SqlErrorException(pending->error);
         status->set_successfull(true);
     });
+}
+
+void DbAuditTrail::writeWaiting(QSqlDatabase& db) {
+    std::vector<std::shared_ptr<PendingEntry>> batch;
+    {
+        std::lock_guard<std::mutex> lock(waitingMutex);
+        batch.swap(waiting);
+    }
+    std::vector<std::shared_ptr<Audit_trail>> rows;
+    for (const auto& p : batch) rows.push_back(p->row);
+    const QSqlError error = insertNumbered(db, rows);
+    for (const auto& p : batch) {
+        p->error = !error.isValid() || batch.size() == 1 ? error : insertNumbered(db, {p->row});
+        p->done = true;
+    }
 }
 
 void DbAuditTrail::GetFilterAuditTrails(const at::AuditTrailFilters& filters, at::UniqueAuditTrailListResponse* reply) {

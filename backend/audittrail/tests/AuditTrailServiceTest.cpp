@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 using korvane::dblayer::DbAuditTrail;
@@ -118,6 +119,27 @@ TEST_F(AuditTrailService, EightConcurrentWritersGetUniqueNumbersWithoutGap) {
     EXPECT_EQ(scalar("SELECT MIN(audit_trail_unique_id) || '-' || MAX(audit_trail_unique_id) FROM t_audit_trail"),
               "1-200");
     layers.clear();
+}
+
+TEST_F(AuditTrailService, WritersSharingALayerFailAloneWhenTheirEntryIsRefused) {
+    at::AuditTrail refused = entry(at::kUserLogin);
+    refused.mutable_useruuidpair()->set_itemuuid("6f1c2a3b-0000-4000-8000-0000000000ff");
+    refused.mutable_useruuidpair()->set_versionuuid("6f1c2a3b-0000-4000-8000-0000000000fe");
+    std::atomic<int> refusals{0};
+    const auto failures = korvane::testsupport::callConcurrently(8, 10, [&](int thread, int) {
+        proto::korvane::ds::status::RequestStatus status;
+        layer->LogAuditTrail(thread == 0 ? refused : entry(at::kUserLogin), &status);
+        if (thread == 0) {
+            refusals += status.successfull() ? 0 : 1;
+            return std::string();
+        }
+        return status.successfull() ? std::string() : status.error().debuginfo();
+    });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(refusals, 10);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT audit_trail_unique_id) || ':' || MIN(audit_trail_unique_id) || '-' || "
+                     "MAX(audit_trail_unique_id) FROM t_audit_trail"),
+              "70:1-70");
 }
 
 TEST_F(AuditTrailService, TheNextNumberFollowsTheHighestAfterARowWasRemoved) {
