@@ -1,6 +1,6 @@
 # Libraries every deliverable may link, found once for the whole tree.
 find_package(Threads REQUIRED)
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Network Sql SerialPort Gui Qml Quick Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Network Sql SerialPort Gui Qml Quick Test QuickTest)
 find_package(Poco REQUIRED COMPONENTS Foundation Util Net JSON Crypto XML)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)

@@ -30,3 +30,55 @@ function(korvane_add_test name)
                        DISCOVERY_TIMEOUT 30
                        PROPERTIES ${properties})
 endfunction()
+
+# Qt tests. Each test function of a QtTest binary or of a Qt Quick Test runner is one CTest case,
+# "<name>.<function>" (Quick tests: "<name>.<TestCase>::<function>"), found after the build by
+# asking the binary for its "-functions" (cmake/KorvaneQtDiscover.cmake). The cases run with the
+# offscreen platform and Qt Quick's software back-end; GRAB cases run on a private X server
+# instead (xvfb-run -a), since offscreen grabs are empty, and write their pictures below
+# $KORVANE_TEST_ARTIFACTS (build/test-artifacts/ui/<ARTIFACTS>).
+set(KORVANE_QT_DISCOVER ${CMAKE_CURRENT_LIST_DIR}/KorvaneQtDiscover.cmake)
+set(KORVANE_TEST_ARTIFACTS_ROOT ${CMAKE_BINARY_DIR}/test-artifacts/ui)
+
+function(_korvane_qt_discover name target)
+  cmake_parse_arguments(ARG "" "GRAB;LABEL;TIMEOUT;INPUT;ARTIFACTS" "DEPENDS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 60)
+  endif()
+  if(NOT ARG_ARTIFACTS)
+    set(ARG_ARTIFACTS ${name})
+  endif()
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
+  add_custom_command(OUTPUT ${include_file}
+    COMMAND ${CMAKE_COMMAND} -D BINARY=$<TARGET_FILE:${target}> -D INPUT=${ARG_INPUT}
+            -D PREFIX=${name} -D LABEL=${ARG_LABEL} -D TIMEOUT=${ARG_TIMEOUT} -D GRAB=${ARG_GRAB}
+            -D ARTIFACTS=${KORVANE_TEST_ARTIFACTS_ROOT}/${ARG_ARTIFACTS} -D OUTPUT=${include_file}
+            -P ${KORVANE_QT_DISCOVER}
+    DEPENDS ${target} ${KORVANE_QT_DISCOVER} ${ARG_DEPENDS}
+    COMMENT "Listing the test functions of ${name}" VERBATIM)
+  add_custom_target(${name}_cases ALL DEPENDS ${include_file})
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# korvane_qt_test(<name> SOURCES <src>... [LIBS <lib>...] [LABEL l] [TIMEOUT s] [GRAB])
+function(korvane_qt_test name)
+  cmake_parse_arguments(ARG "GRAB" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
+  _korvane_qt_discover(${name} ${name} LABEL "${ARG_LABEL}" TIMEOUT "${ARG_TIMEOUT}" GRAB "${ARG_GRAB}")
+endfunction()
+
+# korvane_qml_test(<name> RUNNER <target> INPUT <dir of tst_*.qml> [LABEL l] [TIMEOUT s] [GRAB]
+#                  [ARTIFACTS <folder>])
+# The runner is a Qt Quick Test main that sets the engine up as the start-up does.
+function(korvane_qml_test name)
+  cmake_parse_arguments(ARG "GRAB" "RUNNER;INPUT;LABEL;TIMEOUT;ARTIFACTS" "" ${ARGN})
+  get_filename_component(input ${ARG_INPUT} ABSOLUTE)
+  file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS ${input}/*.qml)
+  _korvane_qt_discover(${name} ${ARG_RUNNER} INPUT ${input} LABEL "${ARG_LABEL}" TIMEOUT "${ARG_TIMEOUT}"
+                       ARTIFACTS "${ARG_ARTIFACTS}" DEPENDS ${qml_files} GRAB "${ARG_GRAB}")
+endfunction()

@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtquickcontrols2-5-dev
   qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-window2
+  qml-module-qtquick-layouts qml-module-qttest qml-module-qtqml-models2 qtdeclarative5-dev-tools
+  libqt5svg5 fonts-roboto xvfb xauth xdotool
   libqt5serialport5-dev libqt5sql5-psql qttools5-dev-tools
   libpoco-dev
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
@@ -19,6 +21,8 @@ PACKAGES=(
   socat gzip tar sudo curl procps
   srecord
 )
+# npm packs the chart library; a node installation may bring its own npm.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

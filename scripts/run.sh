@@ -9,7 +9,7 @@ BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgov-sim korvane-ledgerd
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -62,10 +62,20 @@ listening() {  # listening PID: the TCP addresses the process listens on
   ss -Hltnp 2>/dev/null | awk -v pid="pid=$1," 'index($0, pid) { a = a (a ? ", " : "") $4 } END { print a }'
 }
 
-ledgerd_ready() {  # the backend holds its ready lock once its start is done
+holds_ready_lock() {  # holds_ready_lock NAME: the service holds its ready lock once its start is done
   local status=0
-  flock -n -E 99 /tmp/korvane-ledgerd-ready.mutex true 2>/dev/null || status=$?
+  flock -n -E 99 "/tmp/$1-ready.mutex" true 2>/dev/null || status=$?
   [ "$status" -eq 99 ]
+}
+
+seed_platform_root() {  # seed_platform_root DIR: the files of the instrument's platform korvane-sysgovd reads
+  local root=$1
+  mkdir -p "$root/etc/systemd" "$root/lib/systemd/network" "$root/lib/systemd/system" "$root/etc/xdg/weston" \
+    "$root/sys/class/backlight/backlight" "$root/media/$(id -un)" "$root/mnt/emmc_config/crypt"
+  printf '[Match]\nName=eth0\n\n[Network]\nDHCP=ipv4\n' > "$root/lib/systemd/network/10-eth0.network"
+  printf '[core]\nidle-time=0\n\n[keyboard]\nkeymap_layout=de\n' > "$root/etc/xdg/weston/weston.ini"
+  printf '80' > "$root/sys/class/backlight/backlight/brightness"
+  printf '0' > "$root/sys/class/backlight/backlight/bl_power"
 }
 
 # The backend's configuration takes the private cluster's port (KORVANE_PG_PORT, exported by
@@ -90,20 +100,23 @@ start korvane-probelinkd "$BUILD/sensormanager/korvane-probelinkd" \
 wait_ready korvane-probelinkd curl -sf -o /dev/null "http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 PROBELINKD_ADDRESS=$(listening "${PIDS[-1]}")
 
-# The system service's stand-in, which the backend reaches on localhost:50061.
-start korvane-sysgov-sim "$BUILD/simulator/sysgov/korvane-sysgov-sim" --record "$RUN_DIR/sysgov-calls.jsonl"
-wait_ready korvane-sysgov-sim grep -q '^korvane-sysgov-sim listening' "$RUN_DIR/korvane-sysgov-sim.out"
+# The system service on a root prefix in the run directory, the platform's programs stood in for.
+seed_platform_root "$RUN_DIR/root"
+start korvane-sysgovd env KORVANE_ROOT="$RUN_DIR/root" KORVANE_PROGRAM_DIR="$BUILD/simulator/platform/bin" \
+  "$BUILD/system/korvane-sysgovd"
+wait_ready korvane-sysgovd holds_ready_lock korvane-sysgovd
+SYSGOVD_ADDRESS=$(listening "${PIDS[-1]}")
 
 export KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
 start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
-wait_ready korvane-ledgerd ledgerd_ready
+wait_ready korvane-ledgerd holds_ready_lock korvane-ledgerd
 LEDGERD_ADDRESS=$(listening "${PIDS[-1]}")
 
 echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
-echo "korvane-sysgov-sim: gRPC on 127.0.0.1:50061, calls recorded in $RUN_DIR/sysgov-calls.jsonl"
+echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root prefix $RUN_DIR/root, stand-in calls in $RUN_DIR/root/var/lib/korvane-platform"
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."

@@ -1,4 +1,5 @@
 #include "SimAnalogBoard.h"
+#include "SimSettings.h"
 
 #include <sstream>
 
@@ -133,19 +134,11 @@ bool SimAnalogBoard::configure(const std::string& settings, std::string& error) 
     Fault next;
     next.remaining = 1;
     bool faultGiven = false;
-    std::istringstream in(settings);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        if (item.empty()) continue;
-        const auto equals = item.find('=');
-        if (equals == std::string::npos) {
-            error = "expected key=value: " + item;
-            return false;
-        }
-        const std::string key = item.substr(0, equals);
+    const bool applied = forEachSetting(settings, error, [&](const std::string& key, const std::string& value) {
         faultGiven = faultGiven || key == "fault";
-        if (!setValue(key, item.substr(equals + 1), next, error)) return false;
-    }
+        return setValue(key, value, next, error);
+    });
+    if (!applied) return false;
     if (faultGiven) fault = next;
     return true;
 }

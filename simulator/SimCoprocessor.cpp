@@ -1,4 +1,5 @@
 #include "SimCoprocessor.h"
+#include "SimSettings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,16 +37,7 @@ bool SimCoprocessor::configure(const std::string& settings, std::string& error) 
     Fault next;
     next.remaining = 1;
     bool faultGiven = false;
-    std::istringstream in(settings);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        if (item.empty()) continue;
-        const auto equals = item.find('=');
-        if (equals == std::string::npos) {
-            error = "expected key=value: " + item;
-            return false;
-        }
-        const std::string key = item.substr(0, equals), value = item.substr(equals + 1);
+    const bool applied = forEachSetting(settings, error, [&](const std::string& key, const std::string& value) {
         if (key == "fault") {
             if (std::find(std::begin(kFaults), std::end(kFaults), value) == std::end(kFaults)) {
                 error = "unknown fault " + value;
@@ -68,7 +60,9 @@ bool SimCoprocessor::configure(const std::string& settings, std::string& error) 
             error = "unknown setting " + key;
             return false;
         }
-    }
+        return true;
+    });
+    if (!applied) return false;
     if (faultGiven) fault = next;
     return true;
 }

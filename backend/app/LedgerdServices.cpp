@@ -73,22 +73,24 @@ bool LedgerdServices::initialize() {
         userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), userManagementSetting);
     auto apiAccessLayer = makeLayer<dblayer::DbApiAccessManagement>(manager, "ApiAccess");
     if (!apiAccessLayer) return false;
+    auto actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
 
     systemService = std::make_shared<clients::SystemServiceClient>();
     auto settingsConfig = std::make_shared<projectconfig::ApplicationSettingsConfig>();
-    auto dateTimeManager = std::make_shared<datetime::DateTimeManager>(dateTimeDatabase, systemService);
+    auto dateTimeManager = std::make_shared<datetime::DateTimeManager>(dateTimeDatabase, systemService, actingUser);
     networkManager = std::make_shared<network::NetworkManager>(
-        networkDatabase, settingsConfig->getDefaultNetworkSettings(), systemService);
+        networkDatabase, settingsConfig->getDefaultNetworkSettings(), systemService, actingUser);
 
     auto apiAccess = std::make_shared<apiaccess::ApiAccessManager>(
         apiAccessLayer, std::make_shared<clients::ApplicationSettingsServiceClient>(), systemService, DEFAULT_USER_UUID,
-        nullptr, std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting));
+        nullptr, actingUser);
 
     host->addService(std::make_shared<datetimeServiceImpl>(dateTimeManager, LOG_PAYLOADS));
     host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS));
     host->addService(std::make_shared<ApiAccessServiceImpl>(apiAccess, LOG_PAYLOADS));
     host->addService(std::make_shared<NetworkServiceImpl>(networkManager, LOG_PAYLOADS));
-    host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, actingUser,
+                                                                               LOG_PAYLOADS));
     host->addService(std::make_shared<AuditTrailManagementServiceImpl>(auditTrail, LOG_PAYLOADS));
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
     host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));

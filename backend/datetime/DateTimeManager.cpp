@@ -1,5 +1,6 @@
 #include "datetime/DateTimeManager.h"
 
+#include "constants/UserManagementDefaults.h"
 #include "datetime/DateTimeRequestCheck.h"
 #include "utils/grpc/BaseGrpcService.h"
 
@@ -15,8 +16,9 @@ const char* const kInvalidClockText = "Invalid UTC time, expected YYYY-MM-DD HH:
 }  // namespace
 
 DateTimeManager::DateTimeManager(std::shared_ptr<DateTimeDatabaseInterface> d,
-                                 std::shared_ptr<clients::ISystemServiceClient> s)
-    : database(std::move(d)), systemService(std::move(s)) {}
+                                 std::shared_ptr<clients::ISystemServiceClient> s,
+                                 std::shared_ptr<const usermanagement::ActingUserCheck> a)
+    : database(std::move(d)), systemService(std::move(s)), actingUser(std::move(a)) {}
 
 bool DateTimeManager::readStored(DateTimeSettingsResponse* stored, RequestStatus* reply) {
     database->GetDateTimeSettings(stored);
@@ -41,6 +43,7 @@ void DateTimeManager::setSystemNtp(bool enabled, RequestStatus* reply) {
 }
 
 void DateTimeManager::SetNtpServer(const NtpServerName& request, RequestStatus* reply) {
+    if (!actingUser->permits(request.header().createdbyuseruuid(), constants::PERMISSION_DATE_TIME_NAME, reply)) return;
     std::lock_guard<std::mutex> lock(mutex);
     if (!isTimeServerName(request.ntpservername())) return setStatusErrorTextAndLog(reply, kInvalidServerText);
     DateTimeSettingsResponse stored;
@@ -65,6 +68,7 @@ void DateTimeManager::SetNtpServer(const NtpServerName& request, RequestStatus* 
 }
 
 void DateTimeManager::EnableDisableNtpServer(const NtpServerStatus& request, RequestStatus* reply) {
+    if (!actingUser->permits(request.header().createdbyuseruuid(), constants::PERMISSION_DATE_TIME_NAME, reply)) return;
     std::lock_guard<std::mutex> lock(mutex);
     DateTimeSettingsResponse stored;
     if (!readStored(&stored, reply)) return;

@@ -5,12 +5,14 @@
 
 #include "clients/ISystemServiceClient.h"
 #include "datetime/DateTimeDatabaseInterface.h"
+#include "usermanagement/ActingUserCheck.h"
 
 namespace korvane::datetime {
 
 // The clock and the time server, changed through the system service and kept in step with
 // the stored date/time settings. One date/time operation runs at a time. A change the store
-// cannot record is undone in the system and answered as a failure.
+// cannot record is undone in the system and answered as a failure. The two time-server calls
+// run only for an acting user (the header's createdByUserUuid) that the check lets through.
 class DateTimeManager {
 public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
@@ -21,7 +23,8 @@ public:
     using NtpAvailableCheckResponse = proto::korvane::ds::systemservice::NtpAvailableCheckResponse;
 
     DateTimeManager(std::shared_ptr<DateTimeDatabaseInterface> database,
-                    std::shared_ptr<clients::ISystemServiceClient> systemService);
+                    std::shared_ptr<clients::ISystemServiceClient> systemService,
+                    std::shared_ptr<const usermanagement::ActingUserCheck> actingUser);
     virtual ~DateTimeManager() = default;
 
     virtual void SetNtpServer(const NtpServerName& request, RequestStatus* reply);
@@ -39,6 +42,7 @@ private:
 
     std::shared_ptr<DateTimeDatabaseInterface> database;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
+    std::shared_ptr<const usermanagement::ActingUserCheck> actingUser;
     std::mutex mutex;
 };
 

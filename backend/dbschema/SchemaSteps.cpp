@@ -1,5 +1,6 @@
 #include "dbschema/SchemaSteps.h"
 
+#include "dbschema/MethodSettingSteps.h"
 #include "dbschema/PermissionSteps.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
 #include "dbschema/SchemaUpdater_0_0_12.h"
@@ -28,7 +29,9 @@ void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manage
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_4>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_5>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_6>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_7>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_8>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_9>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_12>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_13>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_14>(manager));
@@ -36,6 +39,8 @@ void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manage
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_16>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_17>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_18>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_19>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_20>(manager));
 }
 
 TlVersion startupTargetVersion(const dbcore::DbCoreManager& manager) {

@@ -1,5 +1,6 @@
 #include "measurement/MeasurementManager.h"
 
+#include "measurement/BodMeasurementExecutorAutoRead_impl.h"
 #include "measurement/MeasurementExecutorFactory.h"
 
 #include "logging/Logger.h"
@@ -198,6 +199,8 @@ void MeasurementManager::autoReadCommand(const arpb::AutoReadCmdRequest& request
             const int type = sensorKindCode(sensor->GetSensorType());
             auto executor = MeasurementExecutorFactory::GetAutoReadExecutor(type);
             if (!executor) return;
+            if (auto* bod = dynamic_cast<BodMeasurementExecutorAutoRead_impl*>(executor.get()))
+                bod->SetSensorContext(std::dynamic_pointer_cast<vex::VexBodSensor>(sensor));
             const auto live = sensor->GetLiveData();
             if (!executor->Start(autoReadUnit(live.get(), type))) return;
             // A second start replaces the executor; the sensor is listed once.

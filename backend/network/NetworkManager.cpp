@@ -1,5 +1,6 @@
 #include "network/NetworkManager.h"
 
+#include "constants/UserManagementDefaults.h"
 #include "datastructures/NetworkSettingsCheck.h"
 #include "logging/Logger.h"
 #include "utils/grpc/BaseGrpcService.h"
@@ -25,8 +26,12 @@ bool differForSync(const NetworkManager::NetworkSettings& stored, const NetworkM
 }  // namespace
 
 NetworkManager::NetworkManager(std::shared_ptr<NetworkDatabaseInterface> d, NetworkSettings defaultSettings,
-                               std::shared_ptr<clients::ISystemServiceClient> s)
-    : database(std::move(d)), defaults(std::move(defaultSettings)), systemService(std::move(s)) {}
+                               std::shared_ptr<clients::ISystemServiceClient> s,
+                               std::shared_ptr<const usermanagement::ActingUserCheck> a)
+    : database(std::move(d)),
+      defaults(std::move(defaultSettings)),
+      systemService(std::move(s)),
+      actingUser(std::move(a)) {}
 
 void NetworkManager::GetNetworkSettings(NetworkSettingsResponse* reply) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -64,6 +69,11 @@ void NetworkManager::GetNetworkSettings(NetworkSettingsResponse* reply) {
 }
 
 void NetworkManager::SetNetworkSettings(const NetworkSettings& request, RequestStatus* reply) {
+    if (actingUser->permits(request.header().createdbyuseruuid(), constants::PERMISSION_COMMUNICATION_NAME, reply))
+        applyNetworkSettings(request, reply);
+}
+
+void NetworkManager::applyNetworkSettings(const NetworkSettings& request, RequestStatus* reply) {
     std::lock_guard<std::mutex> lock(mutex);
     if (const auto error = datastructures::networkSettingsRequestError(request))
         return setStatusErrorTextAndLog(reply, *error);
@@ -86,7 +96,7 @@ void NetworkManager::SetNetworkSettings(const NetworkSettings& request, RequestS
         logging::logError() << "Failed to set the stored network settings back to system.";
 }
 
-void NetworkManager::SetNetworkSettingsToDefault(RequestStatus* reply) { SetNetworkSettings(defaults, reply); }
+void NetworkManager::SetNetworkSettingsToDefault(RequestStatus* reply) { applyNetworkSettings(defaults, reply); }
 
 bool NetworkManager::SyncNetworkSettingsToSystem() {
     std::lock_guard<std::mutex> lock(mutex);

@@ -5,6 +5,7 @@
 
 #include "clients/ISystemServiceClient.h"
 #include "network/NetworkDatabaseInterface.h"
+#include "usermanagement/ActingUserCheck.h"
 
 namespace korvane::network {
 
@@ -15,7 +16,8 @@ inline constexpr int NETWORK_STORE_READ_FAILED = 1003;
 
 // The network settings, kept both in the system (through the system service) and in the
 // settings store; one network operation runs at a time. A change the store cannot record is
-// undone in the system and answered as a failure.
+// undone in the system and answered as a failure. SetNetworkSettings runs only for an acting
+// user (the header's createdByUserUuid) that the check lets through.
 class NetworkManager {
 public:
     using NetworkSettings = proto::korvane::ds::appsettings::NetworkSettings;
@@ -23,7 +25,8 @@ public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
 
     NetworkManager(std::shared_ptr<NetworkDatabaseInterface> database, NetworkSettings defaults,
-                   std::shared_ptr<clients::ISystemServiceClient> systemService);
+                   std::shared_ptr<clients::ISystemServiceClient> systemService,
+                   std::shared_ptr<const usermanagement::ActingUserCheck> actingUser);
 
     void GetNetworkSettings(NetworkSettingsResponse* reply);
     void SetNetworkSettings(const NetworkSettings& request, RequestStatus* reply);
@@ -37,6 +40,9 @@ private:
     std::shared_ptr<NetworkDatabaseInterface> database;
     const NetworkSettings defaults;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
+    std::shared_ptr<const usermanagement::ActingUserCheck> actingUser;
+
+    void applyNetworkSettings(const NetworkSettings& request, RequestStatus* reply);
 };
 
 }  // namespace korvane::network

@@ -1,8 +1,12 @@
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
 
-ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceImpl(std::shared_ptr<Store> s,
-                                                                                   bool logPayloads)
-    : BaseGrpcService(logPayloads), store(std::move(s)) {}
+#include "constants/UserManagementDefaults.h"
+
+namespace constants = korvane::constants;
+
+ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceImpl(
+    std::shared_ptr<Store> s, std::shared_ptr<const korvane::usermanagement::ActingUserCheck> a, bool logPayloads)
+    : BaseGrpcService(logPayloads), store(std::move(s)), actingUser(std::move(a)) {}
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDateTimeSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
@@ -13,7 +17,9 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateDateTimeSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DateTimeSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->UpdateDateTimeSettings(*request, response); });
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        guardedUpdate(&Store::UpdateDateTimeSettings, *request, constants::PERMISSION_DATE_TIME_NAME, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateDateTimeSettings(
@@ -32,8 +38,10 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateUserManagementSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { store->UpdateUserManagementSettings(*request, response); });
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        guardedUpdate(&Store::UpdateUserManagementSettings, *request, constants::PERMISSION_USER_MANAGEMENT_NAME,
+                      response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateUserManagementSettings(
@@ -91,7 +99,9 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateAuditTrailSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->UpdateAuditTrailSettings(*request, response); });
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        guardedUpdate(&Store::UpdateAuditTrailSettings, *request, constants::PERMISSION_AUDIT_TRAIL_NAME, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateAuditTrailSettings(

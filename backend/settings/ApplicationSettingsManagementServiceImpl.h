@@ -5,17 +5,22 @@
 
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "usermanagement/ActingUserCheck.h"
 #include "utils/grpc/BaseGrpcService.h"
 
 // The platform settings over gRPC: each handler hands its request to the one operation of
-// the settings store that belongs to it; the store reports every outcome in the reply.
+// the settings store that belongs to it; the store reports every outcome in the reply. The
+// user-management, audit-trail and date/time updates run only for an acting user (the header's
+// createdByUserUuid) that the check lets through.
 class ApplicationSettingsManagementServiceImpl final
     : public grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service,
       public korvane::utils::grpc::BaseGrpcService {
 public:
     using Store = korvane::applicationsettings::ApplicationSettingsDatabaseInterface;
 
-    ApplicationSettingsManagementServiceImpl(std::shared_ptr<Store> store, bool logPayloads);
+    ApplicationSettingsManagementServiceImpl(std::shared_ptr<Store> store,
+                                             std::shared_ptr<const korvane::usermanagement::ActingUserCheck> actingUser,
+                                             bool logPayloads);
 
     ::grpc::Status GetDateTimeSettings(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                        ::proto::korvane::ds::appsettings::DateTimeSettingsResponse* response) override;
@@ -105,5 +110,14 @@ private:
         (store.get()->*operation)(settings, status, itemId, versionId);
     }
 
+    // Runs the update when the settings' acting user holds the permission.
+    template <class Settings>
+    void guardedUpdate(void (Store::*operation)(const Settings&, Store::RequestStatus*), const Settings& settings,
+                       const std::string& permissionName, Store::RequestStatus* status) {
+        if (actingUser->permits(settings.header().createdbyuseruuid(), permissionName, status))
+            (store.get()->*operation)(settings, status);
+    }
+
     std::shared_ptr<Store> store;
+    std::shared_ptr<const korvane::usermanagement::ActingUserCheck> actingUser;
 };

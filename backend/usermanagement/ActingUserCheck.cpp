@@ -2,6 +2,9 @@
 
 #include <QUuid>
 
+#include "logging/Logger.h"
+#include "usermanagement/ManagerStatus.h"
+
 namespace korvane::usermanagement {
 
 namespace {
@@ -21,7 +24,7 @@ bool ActingUserCheck::enabled() const {
 }
 
 um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid) const {
-    if (QUuid::fromString(QString::fromStdString(actingUserUuid)).isNull()) return um::kInvalidUser;
+    if (!database || QUuid::fromString(QString::fromStdString(actingUserUuid)).isNull()) return um::kInvalidUser;
     common::UniqueID id;
     id.set_uuid(actingUserUuid);
     common::GenericResponse reply;
@@ -53,6 +56,16 @@ um::StatusCode ActingUserCheck::checkSelfOrPermission(const std::string& actingU
     if (!enabled()) return um::kOk;
     if (sameUuid(actingUserUuid, targetUserUuid)) return standing(actingUserUuid);
     return check(actingUserUuid, permissionName);
+}
+
+bool ActingUserCheck::permits(const std::string& actingUserUuid, const std::string& permissionName,
+                              proto::korvane::ds::status::RequestStatus* reply) const {
+    const auto code = check(actingUserUuid, permissionName);
+    if (code == um::kOk) return true;
+    logging::logWarning() << "Acting user " << actingUserUuid << " refused for \"" << permissionName
+                          << "\": " << um::StatusCode_Name(code);
+    setExtendedStatus(reply, code);
+    return false;
 }
 
 }  // namespace korvane::usermanagement

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvane_datastructures_status.pb.h"
 #include "usermanagement/UserManagementDatabaseInterface.h"
 #include "usermanagement/UserManagementSetting.h"
 
@@ -22,6 +23,10 @@ public:
     // kOk when the acting user is the target user (in good standing) or may manage users.
     um::StatusCode checkSelfOrPermission(const std::string& actingUserUuid, const std::string& targetUserUuid,
                                          const std::string& permissionName) const;
+    // For writes outside user management: true when the check passes; otherwise the reply is
+    // marked refused with the check's code and the refusal logged.
+    bool permits(const std::string& actingUserUuid, const std::string& permissionName,
+                 proto::korvane::ds::status::RequestStatus* reply) const;
 
 private:
     bool enabled() const;

@@ -2,20 +2,7 @@
 // against the sensor manager's own live data polled every 10 ms (the baseline, same run), and
 // the fan-out of the data updates to 50 concurrent streams.
 
-#include "ChildProcess.h"
-
-#include "grpcserver/GrpcHost.h"
-#include "measurement/MeasurementServiceImpl.h"
-#include "sensorclient/VexSensorManagerApiClient.h"
-
-#include <Poco/Net/ServerSocket.h>
-
-#include <grpcpp/create_channel.h>
-#include <grpcpp/security/credentials.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "SimulatedBackend.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,7 +18,6 @@
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using korvane::testing::ChildProcess;
 namespace evpb = proto::korvane::ds::sensorevents;
 namespace vex = korvane::core::lib::measurement::vex;
 
@@ -39,24 +25,6 @@ namespace {
 
 constexpr int kChanges = 100;
 constexpr int kStreams = 50;
-
-std::string control(const std::string& path, const std::string& line) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = line + "\n";
-        if (::write(fd, request.data(), request.size()) > 0) {
-            char buffer[256];
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    ::close(fd);
-    return answer;
-}
 
 double voltageOf(const google::protobuf::RepeatedPtrField<proto::korvane::ds::sensorsmessages::Parameter>& parameters) {
     for (const auto& p : parameters)
@@ -99,30 +67,12 @@ struct Stream {
 }  // namespace
 
 int main() {
-    const std::string dir = std::filesystem::temp_directory_path() / ("korvane-events-bench." + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir + "/config");
-    std::ofstream(dir + "/scenario.json") << R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})";
-    ChildProcess sim(KORVANE_SIM_PATH, {"--scenario", dir + "/scenario.json", "--control", dir + "/ctl", "--link-dir", dir});
-    if (!sim.waitFor("ready", 5s)) return 1;
-    const uint16_t port = Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)).address().port();
-    ChildProcess manager(KORVANE_PROBELINKD_PATH, {"--uartA", sim.valueOf("uartA"), "--uartB", sim.valueOf("uartB"), "--logdir", dir + "/log"},
-                         {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}, {"KORVANE_SIM_CONTROL", dir + "/ctl"}});
-    if (!manager.waitFor("Server started", 10s)) return 1;
-
-    const std::string url = "http://127.0.0.1:" + std::to_string(port);
-    auto sensors = std::make_shared<vex::VexSensorManager>(std::make_shared<korvane::tessaro::vex::VexSensorManagerApiClient>(url, 10000));
-    auto measurement = std::make_shared<korvane::measurement::MeasurementManager>(sensors, dir + "/config");
-    proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
-    set.set_ip_address("127.0.0.1:" + std::to_string(port));
-    proto::korvane::ds::status::RequestStatus ok;
-    measurement->setSensorManagerIpAddress(set, ok);
-    measurement->setSensorDiscoveryActive(true);
-    auto host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Bench"});
-    host->addService(std::make_shared<measurementServiceImpl>(measurement, false));
-    if (!host->initialize()) return 1;
-    auto stub = grpc::korvane::measurement::MeasurementService::NewStub(
-        grpc::CreateChannel(host->address(), grpc::InsecureChannelCredentials()));
-
+    korvane::bench::SimulatedBackend backend("korvane-events-bench");
+    if (!backend.start(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})")) return 1;
+    const std::string& url = backend.url;
+    auto& sensors = backend.sensors;
+    auto& measurement = backend.measurement;
+    auto& stub = backend.stub;
     // Each stream notes when it first saw each data update (by its time stamp) and each voltage.
     std::mutex mutex;
     std::map<int64_t, std::vector<Clock::time_point>> arrivals;
@@ -145,7 +95,7 @@ int main() {
         const double mv = -100.0 + change * 1.5;
         const long key = std::lround(mv * 1000);
         const auto start = Clock::now();
-        control(dir + "/ctl", "sensor A1 course=constant,value=" + std::to_string(mv) + ",temperature=25");
+        backend.control("sensor A1 course=constant,value=" + std::to_string(mv) + ",temperature=25");
         bool seen = false;
         while (Clock::now() - start < 5s) {
             if (!seen) {
@@ -201,11 +151,5 @@ int main() {
               << "publish of one snapshot-sized event: 1 subscriber " << one << " ms, " << kStreams << " subscribers " << fifty << " ms\n";
 
     streams.clear();
-    sensors->StopUpdatingSensorlist();
-    measurement->stop();
-    host->uninitialize();
-    manager.signal(SIGKILL);
-    sim.signal(SIGTERM);
-    std::filesystem::remove_all(dir);
     return 0;
 }

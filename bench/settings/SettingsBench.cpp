@@ -101,7 +101,10 @@ int main(int argc, char** argv) {
     auto store = std::make_shared<korvane::dblayer::ApplicationSettingsManagement>(std::move(connection));
 
     korvane::grpcserver::GrpcHost settings({"Settings bench"});
-    settings.addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(store, true));
+    // Reads only; a write would be refused, as no user store stands behind the check.
+    auto actingUser = std::make_shared<korvane::usermanagement::ActingUserCheck>(
+        nullptr, std::make_shared<korvane::usermanagement::UnreadableUserManagementSetting>());
+    settings.addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(store, actingUser, true));
     korvane::grpcserver::GrpcHost bare({"Bare bench"});
     bare.addService(std::make_shared<FixedReply>());
     if (!settings.initialize() || !bare.initialize()) return 1;

@@ -154,8 +154,9 @@ void Logger::shutdown() {
 
 bool Logger::enabled(int priority) const {
     if (!initialized) return true;
-    return (mainLogger->getChannel() && mainLogger->is(priority)) ||
-           (debugLogger->getChannel() && debugLogger->is(priority));
+    // The level first: asking for the channel takes a reference count.
+    return (mainLogger->is(priority) && mainLogger->getChannel()) ||
+           (debugLogger->is(priority) && debugLogger->getChannel());
 }
 
 void Logger::log(int priority, const std::string& text) {

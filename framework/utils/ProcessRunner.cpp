@@ -10,11 +10,13 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
     if (!request.standardOutputFile.isEmpty()) {
         process.setStandardOutputFile(request.standardOutputFile, QIODevice::Truncate);
     }
+    if (request.mergeStandardError) process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(request.program, request.arguments, QIODevice::ReadWrite);
     if (!process.waitForStarted(request.startTimeoutMs)) {
         outcome.state = ProcessOutcome::State::NotStarted;
         return outcome;
     }
+    if (!request.standardInput.isEmpty()) process.write(request.standardInput);
     process.closeWriteChannel();
     if (!process.waitForFinished(request.finishTimeoutMs)) {
         outcome.state = ProcessOutcome::State::NotFinished;
@@ -22,6 +24,7 @@ ProcessOutcome runProcess(const ProcessRequest& request) {
         process.waitForFinished();
         return outcome;
     }
+    outcome.standardOutput = process.readAllStandardOutput();
     outcome.standardError = process.readAllStandardError();
     if (process.exitStatus() == QProcess::CrashExit) {
         outcome.state = ProcessOutcome::State::Crashed;

@@ -11,6 +11,8 @@ struct ProcessRequest {
     QString program;
     QStringList arguments;
     QString standardOutputFile;  // when set, standard output goes to this file (truncated)
+    QByteArray standardInput;    // written to the program's standard input, which is then closed
+    bool mergeStandardError = false;  // standard error joins standard output
     int startTimeoutMs = 30000;
     int finishTimeoutMs = -1;  // -1: wait without limit
 };
@@ -19,6 +21,7 @@ struct ProcessOutcome {
     enum class State { NotStarted, NotFinished, Crashed, Exited };
     State state = State::NotStarted;
     int exitCode = -1;          // valid when state is Exited
+    QByteArray standardOutput;  // what the program wrote to standard output (unless sent to a file)
     QByteArray standardError;   // what the program wrote to standard error
 
     bool succeeded() const { return state == State::Exited && exitCode == 0; }

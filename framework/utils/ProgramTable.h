@@ -17,9 +17,13 @@ class ProgramTable {
 public:
     ProgramTable() = delete;
 
-    // The executable started for a program name: its stand-in when one is set, else the name
-    // itself (looked up on the search path).
+    // The executable started for a program name (a bare name or an absolute path): its stand-in
+    // when one is set; else the program of the same base name in the directory that
+    // KORVANE_PROGRAM_DIR names, when that exists; else the name itself.
     static std::string resolve(const std::string& name);
+
+    // The environment variable naming a directory of stand-in programs.
+    static constexpr const char* PROGRAM_DIR_VARIABLE = "KORVANE_PROGRAM_DIR";
 
     static void setStandIn(const std::string& name, const std::string& executable);
     static void clearStandIns();

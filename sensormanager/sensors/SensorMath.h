@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calculation/PhCalculation.h"
+
 #include <cstdint>
 
 // Measurement formulas of the sensor model: pH from the electrode voltage, the reference
@@ -7,11 +9,13 @@
 // compensation of the BOD-probe current and the conductivity calculator.
 
 struct PhSlopeOffset {
-    float slope = -59.16f;  // mV/pH
-    float offset = 0.0f;    // mV
+    float slope = korvane::calculation::kNernstSlope;  // mV/pH
+    float offset = 0.0f;                               // mV
     void setDefault() {
-        slope = -59.16f;
-        offset = 0.0f;
+        korvane::calculation::SlopeOffset defaults{};
+        korvane::calculation::getDefaultSlopeOffset(defaults);
+        slope = defaults.slope;
+        offset = defaults.offset;
     }
 };
 

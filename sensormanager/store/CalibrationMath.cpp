@@ -1,25 +1,20 @@
 #include "store/CalibrationMath.h"
 
+#include "calculation/OxygenCalculation.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace sensorstore {
 
-float waterVaporPressure(float t) {
-    return 6.13f + 0.416f * t + 0.018f * t * t + 8.87e-05f * t * t * t + 6.45e-06f * t * t * t * t;
-}
+float waterVaporPressure(float t) { return korvane::calculation::calcWaterVapourPressure(t); }
 
 bool calcOxygenPartialPressure(float airPressure, float temperature, float& partialPressure) {
-    const float pw = waterVaporPressure(temperature);
-    if (airPressure - 0.88f * pw < 1e-10f) return false;
-    partialPressure = (airPressure - pw) * 0.2095f;
-    return true;
+    return korvane::calculation::calcOxygenPartialPressure(partialPressure, airPressure, temperature);
 }
 
 float calcOxygenSaturationRatio(float value, float temperature, float airPressure) {
-    float partialPressure = 0;
-    if (!calcOxygenPartialPressure(airPressure, temperature, partialPressure)) return 0;
-    return value / partialPressure;
+    return korvane::calculation::calcOxygenSaturationRatio(value, temperature, airPressure);
 }
 
 bool CalcDOSatForKelBODAdjustment(float* saturation, float airPressure, float temperature) {
@@ -73,36 +68,12 @@ std::pair<double, double> orpToStandardHydrogenElectrode(int referenceElectrolyt
 }
 
 void DriftDetector::init(std::size_t n, double slope, double residual) {
-    window = std::min<std::size_t>(std::max<std::size_t>(n, 1), 30);
-    slopeLimit = slope;
-    residualLimit = residual;
-    samples.clear();
+    detector = korvane::calculation::DriftDetector{};
+    detector.init(static_cast<int32_t>(std::min<std::size_t>(std::max<std::size_t>(n, 1), 30)), static_cast<float>(slope),
+                  static_cast<float>(residual));
     stable = false;
-    fitted = 0;
 }
 
-void DriftDetector::add(double value) {
-    samples.push_back(value);
-    while (samples.size() > window) samples.pop_front();
-    const double n = static_cast<double>(samples.size());
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double x = static_cast<double>(i);
-        sx += x;
-        sy += samples[i];
-        sxx += x * x;
-        sxy += x * samples[i];
-    }
-    const double denominator = n * sxx - sx * sx;
-    const double slope = denominator != 0 ? (n * sxy - sx * sy) / denominator : 0.0;
-    const double intercept = (sy - slope * sx) / n;
-    double squares = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double r = samples[i] - (intercept + slope * static_cast<double>(i));
-        squares += r * r;
-    }
-    fitted = intercept + slope * (n - 1);
-    stable = samples.size() == window && std::fabs(slope) <= slopeLimit && std::sqrt(squares / n) <= residualLimit;
-}
+void DriftDetector::add(double value) { stable = !detector.addSample(static_cast<float>(value)); }
 
 }  // namespace sensorstore

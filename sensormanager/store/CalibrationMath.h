@@ -3,8 +3,10 @@
 // Oxygen, BOD-probe, ORP and pH-electrode formulas of the calibrations, and the stability
 // test of a series of readings.
 
+#include "calculation/DriftDetector.h"
+#include "calculation/PhCalculation.h"
+
 #include <cstddef>
-#include <deque>
 #include <utility>
 
 namespace sensorstore {
@@ -26,11 +28,13 @@ float oxygenSaturationRatioAt(float value, float temperature, float airPressure)
 std::pair<double, double> orpToStandardHydrogenElectrode(int referenceElectrolyte, double value, double temperature);
 
 struct PhSlopeOffset {
-    float slope = -59.16f;
-    float offset = 0.0f;
+    float slope = korvane::calculation::kNernstSlope;  // mV/pH
+    float offset = 0.0f;                               // mV
     void setDefault() {
-        slope = -59.16f;
-        offset = 0.0f;
+        korvane::calculation::SlopeOffset defaults{};
+        korvane::calculation::getDefaultSlopeOffset(defaults);
+        slope = defaults.slope;
+        offset = defaults.offset;
     }
 };
 
@@ -41,14 +45,11 @@ public:
     void init(std::size_t window, double slopeLimit, double residualLimit);
     void add(double value);
     bool isStable() const { return stable; }
-    double fittedValue() const { return fitted; }
+    double fittedValue() const { return detector.fittedValue; }
 
 private:
-    std::size_t window = 30;
-    double slopeLimit = 0, residualLimit = 0;
-    std::deque<double> samples;
+    korvane::calculation::DriftDetector detector{};
     bool stable = false;
-    double fitted = 0;
 };
 
 }  // namespace sensorstore

@@ -274,7 +274,7 @@ namespace {
 // complete; the first start records only the end of the unbroken chain of steps.
 TEST_F(LedgerdStart, RefusesADatabaseRecordedPastStepsThatNeverRan) {
     ASSERT_EQ(runUntilReady(), 0);
-    EXPECT_EQ(schemaVersion(), "0.0.6");
+    EXPECT_EQ(schemaVersion(), "0.0.9");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "ledgerd-start-stamp");
         db.setHostName(pg.host);

@@ -26,7 +26,8 @@ protected:
             target,
             korvane::clients::SystemServiceDeadlines{std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
         auto manager = std::make_shared<korvane::datetime::DateTimeManager>(
-            std::make_shared<korvane::tessaro::datetime::DateTimeDatabaseImpl>(store), client);
+            std::make_shared<korvane::tessaro::datetime::DateTimeDatabaseImpl>(store), client,
+            korvane::settingstest::anyActingUser());
         host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Date test"});
         host->addService(std::make_shared<datetimeServiceImpl>(manager, false));
         ASSERT_TRUE(host->initialize());

@@ -224,15 +224,16 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
     auto m = newManager();
     tessaro::dblayer::registerSchemaUpdaters(m);
     const TlVersion target = tessaro::dblayer::startupTargetVersion(*m);
-    EXPECT_EQ(target, TlVersion(0, 0, 6));  // until the steps 0.0.7 onwards exist
+    EXPECT_EQ(target, TlVersion(0, 0, 9));  // until the steps 0.0.10 onwards exist
     ASSERT_TRUE(m->initialize(target, store(*m)));
-    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 6));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 9));
 
     const std::set<QString> expectedTables{
         "t_applicationsettings", "t_applicationsettings_version", "t_audit_trail", "t_calibrationresults",
         "t_calibrationresults_version", "t_conductivitycalibrationsetting",
         "t_conductivitycalibrationsetting_version", "t_device_settings", "t_device_settings_version", "t_known_devices",
-        "t_trellium_db_info", "t_measurementresults", "t_measurementresults_version", "t_o2calibrationsetting",
+        "t_trellium_db_info", "t_measurementresults", "t_measurementresults_version", "t_methodsetting", "t_methodsetting_version",
+        "t_o2calibrationsetting",
         "t_o2calibrationsetting_version", "t_permission", "t_phbuffer", "t_phbuffer_version", "t_phbufferset",
         "t_phbufferset_version", "t_phcalibrationsetting", "t_phcalibrationsetting_version", "t_policy",
         "t_policy_version", "t_role", "t_role_version", "t_user", "t_user_auth_logs", "t_user_version",
@@ -270,6 +271,8 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
         "t_device_settings.device_settings_id",
         "fk_t_measurementresults_version_measurementresults_id t_measurementresults_version.measurementresults_id "
         "t_measurementresults.measurementresults_id",
+        "fk_t_methodsetting_version_methodsetting_id t_methodsetting_version.methodsetting_id "
+        "t_methodsetting.methodsetting_id",
         "fk_t_o2calibrationsetting_version_o2calibrationsetting_id "
         "t_o2calibrationsetting_version.o2calibrationsetting_id t_o2calibrationsetting.o2calibrationsetting_id",
         "fk_t_permission_list_of_role_version t_qxee_role_version_permissions.permissions_id "
@@ -298,7 +301,7 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
 
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'public'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 29 + 1);  // primary keys and the unique entry number of the audit trail
+    EXPECT_EQ(q.value(0).toInt(), 31 + 1);  // primary keys and the unique entry number of the audit trail
     c->close();
 
     auto again = newManager();

@@ -58,7 +58,7 @@ TEST(PhExecutor, SettlesOnTheFifteenthSteadyReading) {
     EXPECT_FALSE(feed(jump).back());
 }
 
-TEST(PhExecutor, FactoryHasThePhExecutorOnly) {
-    EXPECT_NE(MeasurementExecutorFactory::GetAutoReadExecutor(1), nullptr);
-    for (int type : {0, 2, 6, 7}) EXPECT_EQ(MeasurementExecutorFactory::GetAutoReadExecutor(type), nullptr) << type;
+TEST(PhExecutor, FactoryHasAnExecutorForTypesOneToSix) {
+    for (int type : {1, 2, 3, 4, 5, 6}) EXPECT_NE(MeasurementExecutorFactory::GetAutoReadExecutor(type), nullptr) << type;
+    for (int type : {0, 7, -1}) EXPECT_EQ(MeasurementExecutorFactory::GetAutoReadExecutor(type), nullptr) << type;
 }

@@ -42,7 +42,8 @@ protected:
             korvane::clients::SystemServiceDeadlines{std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
         manager = std::make_shared<korvane::network::NetworkManager>(
             std::make_shared<korvane::tessaro::network::NetworkDatabaseImpl>(store),
-            korvane::projectconfig::ApplicationSettingsConfig().getDefaultNetworkSettings(), client);
+            korvane::projectconfig::ApplicationSettingsConfig().getDefaultNetworkSettings(), client,
+            korvane::settingstest::anyActingUser());
         host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Net test"});
         host->addService(std::make_shared<NetworkServiceImpl>(manager, false));
         ASSERT_TRUE(host->initialize());

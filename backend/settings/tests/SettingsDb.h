@@ -11,8 +11,18 @@
 #include "SysgovSim.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dbschema/InitialSettingsRows.h"
+#include "usermanagement/ActingUserCheck.h"
 
 namespace korvane::settingstest {
+
+struct UserManagementOff : usermanagement::UserManagementSetting {
+    std::optional<bool> isUserManagementEnabled() override { return false; }
+};
+
+// The check as it stands while user management is off: every acting user passes.
+inline std::shared_ptr<const usermanagement::ActingUserCheck> anyActingUser() {
+    return std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>());
+}
 
 // Suite fixture: a database of its own whose settings tables hold the factory rows afresh for
 // each test, the settings store on a connection of its own and, when a test starts it, the

@@ -23,7 +23,8 @@ protected:
         instrument = std::make_shared<TessaroApplicationSettingsServiceImpl>(store, false);
         instrument->setMiscSettingsListener([this](const MiscSettings& settings) { heard.push_back(settings); });
         host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Settings test"});
-        host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(store, false));
+        host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(
+            store, korvane::settingstest::anyActingUser(), false));
         host->addService(instrument);
         ASSERT_TRUE(host->initialize());
         platformClient = std::make_unique<korvane::clients::ApplicationSettingsServiceClient>(host->address());

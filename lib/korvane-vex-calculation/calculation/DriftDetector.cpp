@@ -27,6 +27,11 @@ void DriftDetector::push(float value) {
 
 bool DriftDetector::fitWindow(float c[2]) {
     if (fitLine(sampleIndex, values, count, c, 1) != 0) return false;
+    storeFit(c);
+    return true;
+}
+
+void DriftDetector::storeFit(const float c[2]) {
     slope = c[1];
     fittedValue = c[0] + c[1] * sampleIndex[count - 1];
     float squares = 0.0f;
@@ -35,7 +40,6 @@ bool DriftDetector::fitWindow(float c[2]) {
         squares += residual * residual;
     }
     residualRms = std::sqrt(squares / static_cast<float>(capacity));
-    return true;
 }
 
 bool DriftDetector::addSample(float value) {
@@ -62,7 +66,7 @@ bool DriftDetector::addSampleMeanRelative(float value) {
     if (fitLine(sampleIndex, values, capacity, c, 1) != 0) return false;
     slope = c[1];
     if (!(slopeLimit > 1e30f)) return false;
-    fitWindow(c);
+    storeFit(c);
     float sum = 0.0f;
     for (int32_t i = 0; i < capacity; ++i) sum += values[i];
     if (static_cast<double>(sum) < 1e-6) return true;

@@ -34,6 +34,8 @@ private:
     void push(float value);
     // Fits the held samples; stores the slope, fitted value and residual RMS. False when the fit failed.
     bool fitWindow(float coefficients[2]);
+    // Stores the slope, fitted value and residual RMS of a fit of the held samples.
+    void storeFit(const float coefficients[2]);
 };
 
 }  // namespace korvane::calculation

@@ -1,5 +1,8 @@
 #include "helpers/CalibrationRatings.h"
 
+#include "calculation/ConductivityCalculation.h"
+#include "calculation/OxygenCalculation.h"
+
 #include <cmath>
 
 namespace korvane::vex {
@@ -8,20 +11,7 @@ namespace evpb = proto::korvane::ds::sensorevents;
 namespace o2pb = proto::korvane::ds::o2cal;
 namespace condpb = proto::korvane::ds::condcal;
 
-namespace {
-
-bool within(double value, double low, double high) { return value >= low && value <= high; }
-
-}  // namespace
-
-int rateRelativeSlope(float slope) {
-  const double s = static_cast<double>(slope);
-  if (std::isnan(s)) return 0;
-  if (within(s, 0.94, 1.06)) return 3;
-  if (within(s, 0.92, 1.08)) return 2;
-  if (within(s, 0.90, 1.10)) return 1;
-  return 0;
-}
+int rateRelativeSlope(float slope) { return korvane::calculation::rateLyrSlopeAdjust(slope); }
 
 int rateRelativeSlope(double slope) { return rateRelativeSlope(static_cast<float>(slope)); }
 
@@ -38,16 +28,31 @@ O2CalibrationQuality o2QualityFromSlope(float slope) {
   }
 }
 
-StandardQuality oxygenStandardQuality(float slope) {
-  switch (rateRelativeSlope(slope)) {
+StandardQuality oxygenStandardQuality(float slope) { return o2QualityToStandardQuality(rateRelativeSlope(slope)); }
+
+StandardQuality o2QualityToStandardQuality(int quality) {
+  switch (quality) {
+    case o2pb::kError:
+      return evpb::STD_QUALITY_INVALID;
+    case o2pb::kPlus:
+      return evpb::STD_QUALITY_ONE_PLUS;
+    case o2pb::kDoublePlus:
+      return evpb::STD_QUALITY_TWO_PLUS;
+    case o2pb::kTripplePlus:
+      return evpb::STD_QUALITY_THREE_PLUS;
+    default:
+      return evpb::STD_QUALITY_UNKNOWN;
+  }
+}
+
+StandardQuality validityCodeStandardQuality(int code) {
+  switch (code) {
+    case 0:
+      return evpb::STD_QUALITY_INVALID;
     case 3:
       return evpb::STD_QUALITY_THREE_PLUS;
-    case 2:
-      return evpb::STD_QUALITY_TWO_PLUS;
-    case 1:
-      return evpb::STD_QUALITY_ONE_PLUS;
     default:
-      return evpb::STD_QUALITY_INVALID;
+      return evpb::STD_QUALITY_UNKNOWN;
   }
 }
 
@@ -102,9 +107,8 @@ std::optional<std::string> turbidityReportRating(int quality, bool isDefault) {
 }
 
 bool isCellConstantAccepted(int calibStandard, float cellConstant) {
-  const double k = static_cast<double>(cellConstant);
-  if (calibStandard == condpb::COND_CALIB_STANDARD_1413) return within(k, 0.45, 0.50);
-  return within(k, 0.09, 0.11);
+  if (calibStandard == condpb::COND_CALIB_STANDARD_1413) return korvane::calculation::checkCellConstantRangeHigh(cellConstant);
+  return korvane::calculation::checkCellConstantRangeLow(cellConstant);
 }
 
 int condQualityCode(bool valid) { return valid ? condpb::kTripplePlus : condpb::kError; }

@@ -29,6 +29,11 @@ O2CalibrationQuality o2QualityFromSlope(float slope);
 
 // Quality classes of the calibration summary, per sensor kind.
 StandardQuality oxygenStandardQuality(float slope);
+// The oxygen calibration quality 0 to 3 (kError .. kTripplePlus); any other value is unknown.
+StandardQuality o2QualityToStandardQuality(int quality);
+// Conductivity and BOD-probe validity codes: 0 invalid, 3 three plus, any other unknown.
+StandardQuality validityCodeStandardQuality(int code);
+// The pH standard grade 0 to 4: 0 invalid, 1 empty, 2 to 4 one to three plus.
 StandardQuality phStandardQuality(int qualityNumber);
 StandardQuality turbidityStandardQuality(int qualityCode);
 // Conductivity and BOD probes: three plus when the sensor lists calibrations.

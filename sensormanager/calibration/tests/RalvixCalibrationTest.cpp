@@ -277,5 +277,5 @@ TEST_F(RalvixMockTest, InvalidAmperometricCalibrationIsReportedAndNotFiled) {
     JsonDocument d;
     ASSERT_TRUE(loadCalibration("K1", kCurrentCalibrationName, d));
     EXPECT_TRUE(d["payload"]["zeroCal"].GetBool());
-    EXPECT_DOUBLE_EQ(d["payload"]["zeroCurrentInNanoAmpere"].GetDouble(), 20.0);
+    EXPECT_FLOAT_EQ(d["payload"]["zeroCurrentInNanoAmpere"].GetDouble(), 20.0);  // a single-precision fit
 }

@@ -108,5 +108,5 @@ TEST(CalibrationMathTest, DriftDetectorNeedsAFullQuietWindow) {
     ramp.init(5, 0.04, 0.4);
     for (int i = 0; i < 10; ++i) ramp.add(i * 0.1);
     EXPECT_FALSE(ramp.isStable());
-    EXPECT_NEAR(ramp.fittedValue(), 0.9, 1e-9);
+    EXPECT_NEAR(ramp.fittedValue(), 0.9, 1e-6);  // single precision
 }

@@ -1,0 +1,97 @@
+#include "sensors/utils/SensorUtils.h"
+
+#include "constants/SensorTypeNames.h"
+#include "helpers/CalibrationRatings.h"
+
+#include "calculation/ConductivityCalculation.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+
+namespace utils::SensorUtils {
+
+namespace evpb = proto::korvane::ds::sensorevents;
+
+int phQualityToStandardQuality(int grade) { return korvane::vex::phStandardQuality(grade); }
+int o2QualityToStandardQuality(int quality) { return korvane::vex::o2QualityToStandardQuality(quality); }
+int condQualityToStandardQuality(int code) { return korvane::vex::validityCodeStandardQuality(code); }
+int bodQualityToStandardQuality(int code) { return korvane::vex::validityCodeStandardQuality(code); }
+int turbQualityToStandardQuality(int quality) { return korvane::vex::turbidityStandardQuality(quality); }
+
+QString calibrationQualityText(const QualityRating& rating) {
+    if (rating.mode == 1) return QString::number(std::max(0, std::min(rating.percent, 100))) + QStringLiteral(" %");
+    if (rating.mode != 0) return {};
+    switch (rating.standardQuality) {
+        case evpb::STD_QUALITY_UNKNOWN: return QStringLiteral("No Rating");
+        case evpb::STD_QUALITY_ONE_PLUS: return QStringLiteral("+");
+        case evpb::STD_QUALITY_TWO_PLUS: return QStringLiteral("++");
+        case evpb::STD_QUALITY_THREE_PLUS: return QStringLiteral("+++");
+        case evpb::STD_QUALITY_INVALID: return QStringLiteral("Error");
+        case evpb::STD_QUALITY_EMPTY: return QStringLiteral("-");
+        default: return {};
+    }
+}
+
+std::string o2QualityText(const int32_t& quality) {
+    switch (quality) {
+        case 0: return "Error";
+        case 1: return "+";
+        case 2: return "++";
+        case 3: return "+++";
+        default: return "No Rating";
+    }
+}
+
+int sensorTypeFromName(const QString& name) { return korvane::constants::sensorTypeFromName(name); }
+
+std::string sensorTypeName(int type) {
+    const QString name = korvane::constants::sensorTypeName(type);
+    if (!name.isEmpty()) return name.toStdString();
+    return QCoreApplication::translate("SensorUtils", "T_Unknown", "Unknown").toStdString();
+}
+
+std::string formatFixed(int decimals, double value) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(decimals) << value;
+    return text.str();
+}
+
+int decimalsForResolution(int resolution) { return resolution == 1 || resolution == 3 ? resolution : 2; }
+
+std::string calcPhZeroPoint(const std::string& offsetText, const std::string& slopeText) {
+    const float offset = std::stof(offsetText);
+    const float slope = std::stof(slopeText);
+    const float zeroPoint = slope == 0.0f ? 7.0f : 7.0f - offset / slope;
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(zeroPoint));
+    return text;
+}
+
+std::string slopeToPercentOfNernst(const std::string& slopeText) {
+    try {
+        const double slope = std::stod(slopeText);
+        constexpr double kIdealSlope = -59.16;  // the Nernst slope at 25 °C, as a double
+        const double percent = korvane::calculation::roundToDecimalPlaces(1, slope / kIdealSlope * 100.0);
+        return formatFixed(1, percent);
+    } catch (const std::invalid_argument&) {
+        return "0.0";
+    } catch (const std::out_of_range&) {
+        return "0.0";
+    }
+}
+
+std::string removeColons(const std::string& text) {
+    std::string result = text;
+    result.erase(std::remove(result.begin(), result.end(), ':'), result.end());
+    return result;
+}
+
+bool isNearZero(float value, float epsilon) { return std::fabs(value) < epsilon; }
+
+}  // namespace utils::SensorUtils

@@ -1,0 +1,206 @@
+// The settings, date/time and network writes that a permission guards, over real loopback
+// channels against korvane-sysgov-sim, with the acting user checked on the user database.
+#include "UserManagementFixture.h"
+
+#include <fstream>
+#include <functional>
+
+#include "SysgovSim.h"
+#include "clients/SystemServiceClient.h"
+#include "datetime/DateTimeDatabaseImpl.h"
+#include "datetime/datetimeServiceImpl.h"
+#include "dblayer/ApplicationSettingsManagement.h"
+#include "network/NetworkDatabaseImpl.h"
+#include "network/NetworkServiceImpl.h"
+#include "projectconfig/ApplicationSettingsConfig.h"
+#include "settings/ApplicationSettingsManagementServiceImpl.h"
+
+using namespace korvane;
+using namespace korvane::usermanagement;
+using namespace korvane::usermanagement::test;
+using RequestStatus = proto::korvane::ds::status::RequestStatus;
+namespace appsettings = proto::korvane::ds::appsettings;
+namespace systemservice = proto::korvane::ds::systemservice;
+
+namespace {
+
+const std::string PASSWORD = "Secret-1";
+
+class GuardedSettingsWrites : public UserManagementDb {
+protected:
+    void SetUp() override {
+        UserManagementDb::SetUp();
+        store = std::make_shared<dblayer::ApplicationSettingsManagement>(std::make_unique<QSqlDatabase>(db));
+        sim::sysgov::SysgovOptions options;
+        options.listen = "127.0.0.1:0";
+        options.ntpServers = {"ntp.good"};
+        options.recordPath = recordPath;
+        system = std::make_unique<sim::sysgov::SysgovSim>(options);
+        ASSERT_TRUE(system->start());
+        auto client = std::make_shared<clients::SystemServiceClient>(
+            system->target(), clients::SystemServiceDeadlines{std::chrono::seconds(2), std::chrono::seconds(2)});
+        auto check = std::make_shared<const ActingUserCheck>(layer, setting);
+        auto dateTime = std::make_shared<datetime::DateTimeManager>(
+            std::make_shared<tessaro::datetime::DateTimeDatabaseImpl>(store), client, check);
+        auto network = std::make_shared<network::NetworkManager>(
+            std::make_shared<tessaro::network::NetworkDatabaseImpl>(store),
+            projectconfig::ApplicationSettingsConfig().getDefaultNetworkSettings(), client, check);
+        settingsHost = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"Guarded writes test"});
+        settingsHost->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(store, check, false));
+        settingsHost->addService(std::make_shared<datetimeServiceImpl>(dateTime, false));
+        settingsHost->addService(std::make_shared<NetworkServiceImpl>(network, false));
+        ASSERT_TRUE(settingsHost->initialize());
+        auto channel = ::grpc::CreateChannel(settingsHost->address(), ::grpc::InsecureChannelCredentials());
+        settingsStub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        dateTimeStub = ::grpc::korvane::datetime::DateTimeService::NewStub(channel);
+        networkStub = ::grpc::korvane::network::NetworkService::NewStub(channel);
+    }
+    void TearDown() override {
+        if (settingsHost) settingsHost->uninitialize();
+        settingsHost.reset();
+        system.reset();
+        store.reset();
+        ::unlink(recordPath.c_str());
+        UserManagementDb::TearDown();
+    }
+
+    template <class Stub, class Request, class Method>
+    static RequestStatus send(Stub& stub, Method method, const Request& request) {
+        ::grpc::ClientContext context;
+        RequestStatus reply;
+        EXPECT_TRUE(((stub).*method)(&context, request, &reply).ok());
+        return reply;
+    }
+
+    // The guarded writes, each as the given acting user, with the permission it needs.
+    struct Write {
+        std::string name;
+        std::string permission;
+        std::function<RequestStatus(const std::string& actor)> run;
+    };
+    std::vector<Write> writes() {
+        using SettingsStub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+        using DateTimeStub = ::grpc::korvane::datetime::DateTimeService::Stub;
+        using NetworkStub = ::grpc::korvane::network::NetworkService::Stub;
+        return {
+            {"UpdateUserManagementSettings", constants::PERMISSION_USER_MANAGEMENT_NAME,
+             [this](const std::string& actor) {
+                 appsettings::UserManagementSettingsResponse current;
+                 store->GetUserManagementSettings(&current);
+                 auto settings = current.usermanagementsettings();
+                 settings.mutable_header()->set_createdbyuseruuid(actor);
+                 return send(*settingsStub, &SettingsStub::UpdateUserManagementSettings, settings);
+             }},
+            {"UpdateAuditTrailSettings", constants::PERMISSION_AUDIT_TRAIL_NAME,
+             [this](const std::string& actor) {
+                 appsettings::AuditTrailSettingsResponse current;
+                 store->GetAuditTrailSettings(&current);
+                 auto settings = current.audittrailsettings();
+                 settings.mutable_header()->set_createdbyuseruuid(actor);
+                 return send(*settingsStub, &SettingsStub::UpdateAuditTrailSettings, settings);
+             }},
+            {"UpdateDateTimeSettings", constants::PERMISSION_DATE_TIME_NAME,
+             [this](const std::string& actor) {
+                 appsettings::DateTimeSettingsResponse current;
+                 store->GetDateTimeSettings(&current);
+                 auto settings = current.datetimesettings();
+                 settings.mutable_header()->set_createdbyuseruuid(actor);
+                 return send(*settingsStub, &SettingsStub::UpdateDateTimeSettings, settings);
+             }},
+            {"SetNtpServer", constants::PERMISSION_DATE_TIME_NAME,
+             [this](const std::string& actor) {
+                 systemservice::NtpServerName request;
+                 request.mutable_header()->set_createdbyuseruuid(actor);
+                 request.set_ntpservername("ntp.good");
+                 return send(*dateTimeStub, &DateTimeStub::SetNtpServer, request);
+             }},
+            {"EnableDisableNtpServer", constants::PERMISSION_DATE_TIME_NAME,
+             [this](const std::string& actor) {
+                 systemservice::NtpServerStatus request;
+                 request.mutable_header()->set_createdbyuseruuid(actor);
+                 request.set_ntpstatus(false);
+                 return send(*dateTimeStub, &DateTimeStub::EnableDisableNtpServer, request);
+             }},
+            {"SetNetworkSettings", constants::PERMISSION_COMMUNICATION_NAME,
+             [this](const std::string& actor) {
+                 appsettings::NetworkSettings request;
+                 request.mutable_header()->set_createdbyuseruuid(actor);
+                 request.set_dhcp_status(false);
+                 request.set_ip_address("192.168.10.20");
+                 request.set_subnetmask("255.255.255.0");
+                 return send(*networkStub, &NetworkStub::SetNetworkSettings, request);
+             }},
+        };
+    }
+
+    std::size_t systemCalls() const {
+        std::ifstream in(recordPath);
+        return std::count(std::istreambuf_iterator<char>(in), {}, '\n');
+    }
+    std::string storedVersions() { return scalar("SELECT COUNT(*) FROM t_ApplicationSettings_version"); }
+
+    std::string recordPath = "/tmp/guarded_writes_calls_" + std::to_string(::getpid()) + ".jsonl";
+    std::shared_ptr<dblayer::ApplicationSettingsManagement> store;
+    std::unique_ptr<sim::sysgov::SysgovSim> system;
+    std::shared_ptr<grpcserver::GrpcHost> settingsHost;
+    std::unique_ptr<::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub> settingsStub;
+    std::unique_ptr<::grpc::korvane::datetime::DateTimeService::Stub> dateTimeStub;
+    std::unique_ptr<::grpc::korvane::network::NetworkService::Stub> networkStub;
+};
+
+TEST_F(GuardedSettingsWrites, ActingUserDecisionTableWithUserManagementOnAndOff) {
+    std::map<std::string, std::string> actors{{"unknown", QUuid::createUuid().toString().toStdString()},
+                                              {"without permission", createUser("guest", PASSWORD, constants::ROLE_GUEST_ID)},
+                                              {"lab manager", createUser("manager", PASSWORD, constants::ROLE_LAB_MANAGER_ID)},
+                                              {"with permission", createUser("admin", PASSWORD)}};
+    for (const char* flag : {"inactive", "locked", "blocked"}) {
+        const std::string id = createUser(flag, PASSWORD);
+        um::User changed = user(id);
+        changed.set_is_active(std::string(flag) != "inactive");
+        changed.set_is_locked(std::string(flag) == "locked");
+        changed.set_is_blocked(std::string(flag) == "blocked");
+        ASSERT_EQ(update(changed), um::kOk);
+        actors[flag] = id;
+    }
+    // The Lab Manager role holds neither "User management" nor "Setting - Date / Time".
+    const auto expectedWhileOn = [](const std::string& actor, const std::string& permission) {
+        if (actor == "with permission") return um::kOk;
+        if (actor == "without permission") return um::kInvalidPermission;
+        if (actor == "lab manager") {
+            const bool held = permission == constants::PERMISSION_AUDIT_TRAIL_NAME ||
+                              permission == constants::PERMISSION_COMMUNICATION_NAME;
+            return held ? um::kOk : um::kInvalidPermission;
+        }
+        return um::kInvalidUser;
+    };
+    for (const bool enabled : {false, true}) {
+        setting->value = enabled;
+        for (const auto& write : writes()) {
+            for (const auto& [state, actor] : actors) {
+                const StatusCode expected = enabled ? expectedWhileOn(state, write.permission) : um::kOk;
+                const std::size_t callsBefore = systemCalls();
+                const std::string versionsBefore = storedVersions();
+                const RequestStatus reply = write.run(actor);
+                const std::string what = write.name + " as " + state + (enabled ? ", on" : ", off");
+                EXPECT_EQ(codeOf(reply), expected) << what;
+                EXPECT_EQ(reply.successfull(), expected == um::kOk) << what << " " << reply.error().text();
+                if (expected != um::kOk) {
+                    EXPECT_EQ(systemCalls(), callsBefore) << what;
+                    EXPECT_EQ(storedVersions(), versionsBefore) << what;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GuardedSettingsWrites, AnUnreadableSettingCountsAsOn) {
+    const std::string guest = createUser("guest", PASSWORD, constants::ROLE_GUEST_ID);
+    setting->value = std::nullopt;
+    for (const auto& write : writes()) {
+        EXPECT_EQ(codeOf(write.run(guest)), um::kInvalidPermission) << write.name;
+        EXPECT_EQ(codeOf(write.run("")), um::kInvalidUser) << write.name;
+    }
+    EXPECT_EQ(systemCalls(), 0u);
+}
+
+}  // namespace

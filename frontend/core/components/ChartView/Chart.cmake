@@ -1,0 +1,46 @@
+# Chart.js 2.9.3 from the npm registry (npm pack into the build tree, its licence kept beside it),
+# made a QML script module by our prelude and epilogue and added to the core tree under
+# "qrc:/core/components/ChartView/".
+set(chart_dir ${CMAKE_BINARY_DIR}/third-party/chartjs)
+set(chart_archive ${chart_dir}/chart.js-2.9.3.tgz)
+# The archive's digest is pinned: a download that differs is refused, never built in.
+set(chart_archive_sha256 fc0f8f49650063670e19ea1570c4658f7a6a93ed5b48d262d6157f57a6e22fc9)
+if(EXISTS ${chart_archive})
+  file(SHA256 ${chart_archive} chart_digest)
+  if(NOT chart_digest STREQUAL chart_archive_sha256)
+    file(REMOVE_RECURSE ${chart_dir})
+  endif()
+endif()
+if(NOT EXISTS ${chart_archive})
+  find_program(KORVANE_NPM npm REQUIRED)
+  file(MAKE_DIRECTORY ${chart_dir})
+  execute_process(COMMAND ${KORVANE_NPM} pack chart.js@2.9.3 --silent
+                  WORKING_DIRECTORY ${chart_dir} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${chart_archive})
+    message(FATAL_ERROR "npm pack chart.js@2.9.3 failed")
+  endif()
+  file(SHA256 ${chart_archive} chart_digest)
+  if(NOT chart_digest STREQUAL chart_archive_sha256)
+    file(REMOVE ${chart_archive})
+    message(FATAL_ERROR "chart.js-2.9.3.tgz has SHA-256 ${chart_digest}, expected ${chart_archive_sha256}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${chart_archive} WORKING_DIRECTORY ${chart_dir})
+endif()
+set(chart_view ${CMAKE_CURRENT_LIST_DIR})
+file(READ ${chart_view}/ChartScript.prelude.js prelude)
+file(READ ${chart_dir}/package/dist/Chart.js library)
+file(READ ${chart_view}/ChartScript.epilogue.js epilogue)
+file(CONFIGURE OUTPUT ${chart_dir}/Chart.js CONTENT "${prelude}${library}${epilogue}" @ONLY)
+file(COPY_FILE ${chart_dir}/package/LICENSE.md ${chart_dir}/LICENSE.md ONLY_IF_DIFFERENT)
+file(CONFIGURE OUTPUT ${chart_dir}/chart.qrc CONTENT [=[<!DOCTYPE RCC>
+<RCC version="1.0">
+  <qresource prefix="/core/components/ChartView">
+    <file alias="Chart.qml">@chart_view@/Chart.qml</file>
+    <file alias="Chart.js">Chart.js</file>
+    <file alias="LICENSE.md">LICENSE.md</file>
+  </qresource>
+</RCC>
+]=] @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${chart_view}/ChartScript.prelude.js ${chart_view}/ChartScript.epilogue.js)
+korvane_ui_resources(TREE core QRC ${chart_dir}/chart.qrc)

@@ -1,0 +1,2 @@
+
+var Chart = module.exports;

@@ -1,0 +1,33 @@
+import QtQuick 2.15
+import korvane.standard.style 1.0
+
+// Automatic read button: "AR", an icon, the status text and a spinner while running.
+Rectangle {
+    id: root
+    property color buttonColor: AppStyle.componentActiveColor
+    property url imageSource
+    property string statusText: ""
+    property bool arRunning: false
+    signal clicked()
+    implicitWidth: 120
+    implicitHeight: 120
+    radius: 8
+    color: buttonColor
+    opacity: enabled ? 1.0 : 0.5
+    Column {
+        anchors.centerIn: parent
+        spacing: 4
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "AR"; color: "#ffffff"; font.bold: true; font.pixelSize: AppStyle.componentPixelSizeStd }
+        Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.imageSource; visible: source != ""; width: 32; height: 32 }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: root.statusText; color: "#ffffff"; font.pixelSize: AppStyle.componentPixelSizeSmall }
+    }
+    Image {
+        anchors.centerIn: parent
+        visible: root.arRunning
+        source: "qrc:/core/assets/images/busy.svg"
+        width: 100
+        height: 100
+        RotationAnimator on rotation { running: root.arRunning; from: 0; to: 360; duration: 400; loops: Animation.Infinite }
+    }
+    MouseArea { anchors.fill: parent; enabled: root.enabled; onClicked: root.clicked() }
+}

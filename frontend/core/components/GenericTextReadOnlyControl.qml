@@ -1,0 +1,18 @@
+import QtQuick 2.15
+import korvane.standard.style 1.0
+
+// Read-only labelled value; password values are masked.
+Column {
+    id: root
+    property string title: ""
+    property string contentText: ""
+    property bool isPasswordField: false
+    property int contentWidth: 670
+    function getText() { return contentText }
+    spacing: 4
+    SingleLineText { text: root.title; font.pixelSize: AppStyle.componentPixelSizeSmall }
+    SingleLineText {
+        width: root.contentWidth
+        text: root.isPasswordField ? "*".repeat(root.contentText.length) : root.contentText
+    }
+}

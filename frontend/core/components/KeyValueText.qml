@@ -1,0 +1,10 @@
+import QtQuick 2.15
+
+// Key and value side by side.
+Row {
+    property string keyText: ""
+    property string valueText: ""
+    spacing: 16
+    SingleLineText { text: parent.keyText; font.bold: true }
+    SingleLineText { text: parent.valueText }
+}

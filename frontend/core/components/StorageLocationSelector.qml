@@ -1,0 +1,133 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Korvane.Core 1.0
+import korvane.standard.style 1.0
+
+// Choice of storage locations over CoreControllers.locationPicker: one folder, one file
+// (navigation and Apply while a file is selected) or several locations (check boxes, saved).
+Item {
+    id: root
+
+    property string mode: "SingleSelect"
+    property string persistenceKey: ""
+    property bool includeUsb: true
+    property bool includeNetwork: true
+    property bool includeMtp: true
+    property string filePattern: ""
+    property bool folderOnly: true
+    property string captionText: ""
+    property string selectionBoxText: mode === "MultiSelect" ? selectedPaths.join(", ") : selectedPathName
+    property string selectedPath: ""
+    property string selectedPathName: ""
+    property var selectedPaths: []
+    readonly property var picker: CoreControllers.locationPicker
+    readonly property bool multiSelect: mode === "MultiSelect"
+    property alias selectionPopup: popup
+
+    signal selectionChanged()
+    signal selectionConfirmed()
+    signal itemSelected(var selectedItem)
+
+    function configure() {
+        if (!picker)
+            return
+        picker.includeRemovableStorageLocations(includeUsb)
+        picker.includeNetworkStorageLocations(includeNetwork)
+        picker.includeMtpStorageLocations(includeMtp)
+        picker.multiSelect = multiSelect
+        picker.persistenceKey = persistenceKey
+        picker.filePattern = filePattern
+        picker.folderOnly = multiSelect ? true : folderOnly
+        picker.navigationAllowed = !multiSelect
+        picker.refresh()
+    }
+    function refresh() { configure() }
+    function getSelectedMountPaths() { return picker ? picker.getSelectedMountPaths() : [] }
+
+    function choose(index, storageLocation) {
+        const locations = picker.locations
+        const entry = locations.index(index, 0)
+        if (!folderOnly) {
+            picker.navigate(storageLocation)
+            return
+        }
+        selectedPath = locations.data(entry, 258)
+        selectedPathName = locations.data(entry, 0)
+        itemSelected(selectedPathName)
+        selectionChanged()
+    }
+    function check(index, checked) {
+        picker.selectionModel.setItemSelected(index, checked)
+        selectedPaths = picker.getSelectedMountPaths()
+        picker.saveSelectionsToSettings()
+        selectionChanged()
+    }
+    function apply() {
+        if (!folderOnly) {
+            selectedPath = picker.currentPath
+            selectedPathName = picker.currentPath.split("/").pop()
+            itemSelected(selectedPathName)
+        }
+        selectionConfirmed()
+    }
+
+    Component.onCompleted: {
+        configure()
+        if (multiSelect)
+            selectedPaths = getSelectedMountPaths()
+    }
+
+    implicitWidth: 900
+    implicitHeight: 80
+
+    SingleLineText {
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.captionText
+    }
+    Rectangle {
+        objectName: "storageSelectionBox"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 400
+        height: 57
+        border.color: AppStyle.componentActiveColor
+        SingleLineText {
+            anchors.fill: parent
+            anchors.margins: 10
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideLeft
+            text: root.selectionBoxText + "  \u00BB"
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: {
+                root.configure()
+                popup.open()
+            }
+        }
+    }
+
+    GenericItemSelectionPopup {
+        id: popup
+        currentTitle: root.captionText
+        defaultSelectionMode: false
+        modelForSelectionItems: root.picker ? (root.multiSelect ? root.picker.selectionModel : root.picker.locations) : []
+        delegateForSelectionItems: StorageLocationItemDelegate {
+            objectName: "storageLocation" + index
+            width: ListView.view ? ListView.view.width : 0
+            text: root.multiSelect ? model.text : model.display
+            isMultiSelect: root.multiSelect
+            isChecked: root.multiSelect ? model.selected : false
+            onCheckedChanged: root.check(index, isChecked)
+            onClicked: if (!root.multiSelect) root.choose(index, model.storageLocation)
+        }
+        applyButton.enabled: root.multiSelect || root.folderOnly || (root.picker !== null && root.picker.isFileSelected === true)
+        onApplyClicked: root.apply()
+    }
+
+    GenericBusyPopup {
+        visible: root.picker ? root.picker.busy === true : false
+        onBusyPopupCancelled: root.picker.cancel()
+    }
+}

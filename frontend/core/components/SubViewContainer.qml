@@ -1,0 +1,5 @@
+import QtQuick 2.15
+
+// Plain container of a sub-view.
+Item {
+}

@@ -1,0 +1,19 @@
+import QtQuick 2.15
+import korvane.standard.style 1.0
+
+// Header bar with a subtitle line.
+SubViewHeader {
+    id: root
+    implicitHeight: 100
+    headerText.anchors.verticalCenter: undefined
+    headerText.anchors.top: root.top
+    headerText.anchors.topMargin: 10
+    Text {
+        anchors.left: root.headerText.left
+        anchors.top: root.headerText.bottom
+        text: root.textSubtitle
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeSmall
+        color: AppStyle.componentTextColor
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "frontend/core/registry/ControllerModuleInterface.h"
+
+class CoreControllerRegistry;
+
+// Registers the core registry as "CoreControllers" with the kit's QML types, collects the core
+// controllers through fluent setters and copies them into the registry.
+class CoreControllerModule : public ControllerModuleInterface<CoreControllerModule> {
+    Q_OBJECT
+
+public:
+    explicit CoreControllerModule(QObject* parent = nullptr);
+
+    CoreControllerModule* registerModule(const QString& uri, int versionMajor, int versionMinor) override;
+    void initializeControllers() override;
+    void beforeInitializeControllers() override {}
+    void afterInitializeControllers() override {}
+    // Creates the default service clients unless they exist.
+    virtual void createDefaultClients();
+
+    CoreControllerModule& setUserManagement(QObject* controller);
+    CoreControllerModule& setSystemEvent(QObject* controller);
+    CoreControllerModule& setAuditTrail(QObject* controller);
+    CoreControllerModule& setLanguage(QObject* controller);
+    CoreControllerModule& setDateTime(QObject* controller);
+    CoreControllerModule& setService(QObject* controller);
+    CoreControllerModule& setDeviceReset(QObject* controller);
+    CoreControllerModule& setKeyboard(QObject* controller);
+    CoreControllerModule& setDisplaySettings(QObject* controller);
+    CoreControllerModule& setSessionManager(QObject* controller);
+    CoreControllerModule& setNetworkAdapter(QObject* controller);
+    CoreControllerModule& setDataTransfer(QObject* controller);
+    CoreControllerModule& setUsbDrive(QObject* controller);
+    CoreControllerModule& setStoragePath(QObject* controller);
+    CoreControllerModule& setTextEdit(QObject* controller);
+    CoreControllerModule& setSelection(QObject* controller);
+    CoreControllerModule& setKeyEmitter(QObject* controller);
+    CoreControllerModule& setLocationPicker(QObject* controller);
+    CoreControllerModule& setProductManual(QObject* controller);
+    CoreControllerModule& setServiceSupportInfo(QObject* controller);
+    CoreControllerModule& setPrintHeaderImport(QObject* controller);
+    CoreControllerModule& setOtpController(QObject* controller);
+    CoreControllerModule& setApproveCriticalOperation(QObject* controller);
+    CoreControllerModule& setShortcuts(QObject* controller);
+
+private:
+    CoreControllerRegistry* registry;
+    QObject* m_userManagement = nullptr;
+    QObject* m_systemEvent = nullptr;
+    QObject* m_auditTrail = nullptr;
+    QObject* m_language = nullptr;
+    QObject* m_dateTime = nullptr;
+    QObject* m_service = nullptr;
+    QObject* m_deviceReset = nullptr;
+    QObject* m_keyboard = nullptr;
+    QObject* m_displaySettings = nullptr;
+    QObject* m_sessionManager = nullptr;
+    QObject* m_networkAdapter = nullptr;
+    QObject* m_dataTransfer = nullptr;
+    QObject* m_usbDrive = nullptr;
+    QObject* m_storagePath = nullptr;
+    QObject* m_textEdit = nullptr;
+    QObject* m_selection = nullptr;
+    QObject* m_keyEmitter = nullptr;
+    QObject* m_locationPicker = nullptr;
+    QObject* m_productManual = nullptr;
+    QObject* m_serviceSupportInfo = nullptr;
+    QObject* m_printHeaderImport = nullptr;
+    QObject* m_otpController = nullptr;
+    QObject* m_approveCriticalOperation = nullptr;
+    QObject* m_shortcuts = nullptr;
+};

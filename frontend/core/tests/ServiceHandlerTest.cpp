@@ -1,0 +1,113 @@
+#include "frontend/core/services/SystemdServiceHandler.h"
+#include "serviceinit/NamedMutex.h"
+#include "utils/ProgramTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using korvane::SystemdServiceHandler;
+using korvane::utils::ProgramTable;
+
+// A stand-in for sudo: records its argument count and arguments, answers is-active with $ANSWER and exits with $CODE.
+class ServiceHandlerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        QFile script(dir.filePath("sudo"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "echo \"$# $@\" >> \"$(dirname \"$0\")/calls\"\n"
+                     "[ \"$2\" = is-active ] && cat \"$(dirname \"$0\")/answer\"\n"
+                     "exit $(cat \"$(dirname \"$0\")/code\")\n");
+        script.close();
+        script.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        ProgramTable::setStandIn(korvane::utils::PROGRAM_SUDO, dir.filePath("sudo").toStdString());
+        answer("active", 0);
+    }
+    void cleanup() { ProgramTable::clearStandIns(); }
+
+    void verbsRunSystemctl() {
+        SystemdServiceHandler handler("korvane-factoryrest", false, 5000, 5000, true);
+        QVERIFY(handler.start());
+        QVERIFY(handler.stop());
+        QVERIFY(handler.resetFailed());
+        answer("", 5);
+        QVERIFY(!handler.start());
+        QCOMPARE(calls(), (QStringList{"3 systemctl start korvane-factoryrest", "3 systemctl stop korvane-factoryrest",
+                                       "3 systemctl reset-failed korvane-factoryrest",
+                                       "3 systemctl start korvane-factoryrest"}));
+        QCOMPARE(handler.getServiceName(), QString("korvane-factoryrest"));
+        QCOMPARE(handler.getReadyTimeoutMs(), 5000);
+        QVERIFY(handler.isCritical());
+
+        answer("", 0);
+        SystemdServiceHandler spaced("a unit; rm -rf x", false, 0, 5000, false);
+        QVERIFY(spaced.start());
+        QCOMPARE(calls().last(), QString("3 systemctl start a unit; rm -rf x"));
+    }
+
+    void status_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("readyLock");
+        QTest::addColumn<int>("status");
+        QTest::newRow("activating") << "activating" << false << int(korvane::kActive);
+        QTest::newRow("active") << "active" << false << int(korvane::kActiveReady);
+        QTest::newRow("active, lock not held") << "active" << true << int(korvane::kActive);
+        QTest::newRow("inactive") << "inactive" << false << int(korvane::kInactive);
+        QTest::newRow("failed") << "failed" << false << int(korvane::kFailed);
+        QTest::newRow("nothing") << "" << false << int(korvane::kUnknown);
+        QTest::newRow("other") << "reloading" << false << int(korvane::kUnknown);
+    }
+    void status() {
+        QFETCH(QString, output);
+        QFETCH(bool, readyLock);
+        answer(output, output == "active" ? 0 : 3);
+        SystemdServiceHandler handler("korvane-test-unit-" + QString::number(QCoreApplication::applicationPid()), readyLock, 100, 5000, false);
+        QTEST(int(handler.status()), "status");
+    }
+
+    void heldReadyLockMeansReady() {
+        const QString unit = "korvane-test-ready-" + QString::number(QCoreApplication::applicationPid());
+        korvane::serviceinit::NamedMutex ready((unit + "-ready").toStdString());
+        QVERIFY(ready.tryLock());
+        SystemdServiceHandler handler(unit, true, 100, 5000, false);
+        answer("inactive", 3);
+        QCOMPARE(handler.status(), korvane::kActiveReady);
+        QVERIFY(calls().isEmpty());
+    }
+
+    void commandTimeOutFails() {
+        QFile script(dir.filePath("sudo"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 5\n");
+        script.close();
+        SystemdServiceHandler handler("unit", false, 100, 100, false);
+        QVERIFY(!handler.start());
+        QCOMPARE(handler.status(), korvane::kUnknown);
+    }
+
+private:
+    void answer(const QString& output, int code) {
+        QFile answerFile(dir.filePath("answer"));
+        QVERIFY(answerFile.open(QIODevice::WriteOnly));
+        answerFile.write(output.toUtf8() + "\n");
+        QFile codeFile(dir.filePath("code"));
+        QVERIFY(codeFile.open(QIODevice::WriteOnly));
+        codeFile.write(QByteArray::number(code));
+    }
+    QStringList calls() {
+        QFile file(dir.filePath("calls"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+};
+
+QTEST_GUILESS_MAIN(ServiceHandlerTest)
+#include "ServiceHandlerTest.moc"

@@ -1,0 +1,113 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import QtCustom 1.0
+import Korvane.Core 1.0
+import "qrc:/core/components"
+
+// The two-level approval and the multiple storage choice over fake controllers.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    QtObject {
+        id: fakeApproval
+        property int currentLevel: 2
+        property string username: ""
+        property string password: ""
+        property bool isProcessing: false
+        property string errorMessage: ""
+        property int resets: 0
+        signal approvalValidated(string approverUuid, string approverName, int approvalLevel, string username, string password)
+        function submitApproval() { approvalValidated("u-1", "Ann", currentLevel, username, password) }
+        function reset() { resets++ }
+    }
+
+    QtObject {
+        id: fakePicker
+        property bool multiSelect: false
+        property string persistenceKey: ""
+        property string filePattern: ""
+        property bool folderOnly: true
+        property bool navigationAllowed: true
+        property bool isFileSelected: false
+        property bool busy: false
+        property string currentPath: ""
+        property var locations: null
+        property var selectionModel: GenericMultiSelectListModel {}
+        property int saves: 0
+        property var included: []
+        function includeRemovableStorageLocations(on) { included = included.concat(["usb:" + on]) }
+        function includeNetworkStorageLocations(on) { included = included.concat(["network:" + on]) }
+        function includeMtpStorageLocations(on) { included = included.concat(["mtp:" + on]) }
+        function refresh() { selectionModel.setItemList(["USB", "NAS"]); selectionModel.setItemSelected(1, false) }
+        function getSelectedMountPaths() {
+            const paths = []
+            if (selectionModel.getChecked(0)) paths.push("/media/usb0")
+            if (selectionModel.getChecked(1)) paths.push("/mnt/nas")
+            return paths
+        }
+        function saveSelectionsToSettings() { saves++ }
+        function cancel() {}
+    }
+
+    Component {
+        id: approvalComponent
+        ApproveCriticalOperation { width: 1000; height: 500; controller: fakeApproval }
+    }
+    Component {
+        id: storageComponent
+        StorageLocationSelector { mode: "MultiSelect"; persistenceKey: "export"; includeMtp: false }
+    }
+
+    SignalSpy { id: validatedSpy; signalName: "approvalValidated" }
+
+    TestCase {
+        name: "ApprovalAndStorage"
+        when: windowShown
+
+        function cleanup() { CoreControllers.locationPicker = null }
+
+        function test_approvalNeedsBothFields() {
+            const view = createTemporaryObject(approvalComponent, window)
+            validatedSpy.target = view
+            verify(!view.approveButton.enabled)
+            view.userNameField.contentText = "ann"
+            verify(!view.approveButton.enabled)
+            view.passwordField.contentText = "secret"
+            verify(view.approveButton.enabled)
+            fakeApproval.isProcessing = true
+            verify(!view.approveButton.enabled)
+            fakeApproval.isProcessing = false
+            fakeApproval.username = "ann"
+            fakeApproval.password = "secret"
+            mouseClick(view.approveButton)
+            compare(validatedSpy.count, 1)
+            compare(validatedSpy.signalArguments[0][2], 2)
+            compare(validatedSpy.signalArguments[0][4], "secret")
+            compare(view.passwordField.getText(), "", "the view keeps no password")
+        }
+
+        function test_cancelResetsTheController() {
+            const view = createTemporaryObject(approvalComponent, window)
+            const before = fakeApproval.resets
+            mouseClick(view.cancelButton)
+            compare(fakeApproval.resets, before + 1)
+        }
+
+        function test_multipleChoiceReadsAndSavesTheSelection() {
+            CoreControllers.locationPicker = fakePicker
+            const selector = createTemporaryObject(storageComponent, window)
+            compare(fakePicker.multiSelect, true)
+            compare(fakePicker.folderOnly, true)
+            compare(fakePicker.navigationAllowed, false)
+            compare(fakePicker.persistenceKey, "export")
+            verify(fakePicker.included.indexOf("mtp:false") >= 0)
+            compare(selector.selectedPaths, ["/media/usb0"])
+            selector.check(1, true)
+            compare(selector.selectedPaths, ["/media/usb0", "/mnt/nas"])
+            compare(fakePicker.saves, 1)
+        }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import Korvane.Core 1.0
+import "qrc:/core/components"
+
+// The stepper, the selection popup, the menu's permissions and the confirmation popup.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    GenericStepperInput { id: stepper; from: 0; to: 5; value: 4 }
+
+    GenericItemSelectionPopup {
+        id: selectionPopup
+        modelForSelectionItems: ["one", "two", "three"]
+    }
+
+    ConfirmationPopup { id: confirmation; message: "Time server" }
+
+    QtObject {
+        id: fakeSession
+        property var granted: ["SERVICE"]
+        function checkPermission(permission) { return granted.indexOf(permission) >= 0 }
+    }
+
+    Component {
+        id: menuComponent
+        GenericConfigurableMenu {
+            width: 1000
+            height: 500
+            submenuItems: [
+                ConfigurableSubMenuItem { controlName: "Admin"; source: Qt.resolvedUrl("pages/TestPage.qml"); permission: "ADMIN" },
+                ConfigurableSubMenuItem { controlName: "Off"; source: Qt.resolvedUrl("pages/TestPage.qml"); enabled: false },
+                ConfigurableSubMenuItem { controlName: "Service"; source: Qt.resolvedUrl("pages/TestPage.qml"); permission: "SERVICE" }
+            ]
+        }
+    }
+
+    SignalSpy { id: stepperSpy; target: stepper; signalName: "stepperValueChanged" }
+    SignalSpy { id: applySpy; target: selectionPopup; signalName: "applyClicked" }
+    SignalSpy { id: okSpy; target: confirmation; signalName: "okClicked" }
+
+    TestCase {
+        name: "Components"
+        when: windowShown
+
+        function cleanup() {
+            CoreControllers.sessionManager = null
+        }
+
+        function test_stepperStopsAtItsBound() {
+            stepperSpy.clear()
+            mouseClick(stepper.plusButton)
+            compare(stepper.value, 5)
+            compare(stepperSpy.count, 1)
+            compare(stepper.plusButton.enabled, false)
+            compare(stepper.plusButton.opacity, 0.35)
+            stepper.applyValue(9)
+            compare(stepper.value, 5)
+            compare(stepperSpy.count, 1)
+            compare(stepper.valueField.getText(), "5")
+            mouseClick(stepper.minusButton)
+            compare(stepper.value, 4)
+        }
+
+        function test_stepperEntryAboveTheBound() {
+            mouseClick(stepper.valueField)
+            const popup = stepper.valueField.textEditPopup
+            tryCompare(popup, "visible", true)
+            popup.textInputBox.text = ""
+            keyClick(Qt.Key_7)
+            verify(popup.hasValidationError)
+            keyClick(Qt.Key_Return)
+            compare(popup.visible, true, "Return applies no rejected text")
+            popup.cancelTextEdit()
+            compare(stepper.valueField.getText(), String(stepper.value))
+        }
+
+        function test_selectionPopupClosesAfterATap() {
+            applySpy.clear()
+            selectionPopup.openSelectionControlAndScrolToItemIndex(0)
+            tryCompare(selectionPopup, "opened", true)
+            const item = findChild(selectionPopup.listView, "selectionItem1")
+            verify(item)
+            mouseClick(item)
+            compare(selectionPopup.selectedItemIndex, 1)
+            compare(applySpy.count, 1)
+            compare(selectionPopup.visible, true)
+            tryCompare(selectionPopup, "visible", false, 1000)
+        }
+
+        function test_menuOpensOnTheFirstPermittedEntry() {
+            CoreControllers.sessionManager = fakeSession
+            const menu = createTemporaryObject(menuComponent, window)
+            compare(menu.selectedIndex, 2)
+            tryVerify(function() { return menu.subMenuStackView.item !== null })
+            compare(menu.subMenuStackView.item.parentViewRef, menu)
+            menu.loadComponent(0)
+            compare(menu.selectedIndex, 2)
+            verify(menu.infoPopup.text.indexOf("ADMIN") >= 0)
+            verify(!menu.selectSubMenuBySource(Qt.resolvedUrl("pages/Missing.qml")))
+        }
+
+        function test_menuWithoutPermissionsLoadsNothing() {
+            const menu = createTemporaryObject(menuComponent, window)
+            compare(menu.selectedIndex, -1)
+            compare(menu.subMenuStackView.item, null)
+            menu.appendItem("Extra", Qt.resolvedUrl("pages/TestPage.qml"), "")
+            compare(menu.menuEntries.length, 4)
+            verify(menu.selectSubMenuBySource(Qt.resolvedUrl("pages/TestPage.qml")) === false)
+        }
+
+        function test_confirmationStaysOpenForNtp() {
+            okSpy.clear()
+            confirmation.windowName = "NTP"
+            confirmation.open()
+            tryCompare(confirmation, "opened", true)
+            verify(confirmation.okButton.visible)
+            mouseClick(confirmation.okButton)
+            compare(okSpy.count, 1)
+            compare(confirmation.visible, true)
+            confirmation.windowName = ""
+            mouseClick(confirmation.okButton)
+            tryCompare(confirmation, "visible", false)
+        }
+
+        function test_hideOkButtonFalseHidesOk() {
+            confirmation.hideOkButton = false
+            confirmation.open()
+            tryCompare(confirmation, "opened", true)
+            compare(confirmation.okButton.visible, false)
+            mouseClick(confirmation.cancelButton)
+            tryCompare(confirmation, "visible", false)
+            confirmation.hideOkButton = true
+        }
+    }
+}

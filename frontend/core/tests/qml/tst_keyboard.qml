@@ -1,0 +1,187 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import QtCustom 1.0
+import Korvane.Core 1.0
+import "qrc:/core/components"
+
+// Typing through the text-edit popup into a form field.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    property string applied: ""
+    property int applies: 0
+    property int cancels: 0
+
+    TextField {
+        id: field
+        text: "orig"
+        maximumLength: 30
+    }
+
+    GenericTextEditControl {
+        id: popup
+        onApplyButtonClicked: { window.applied = inputText; window.applies++ }
+        onCancelButtonClicked: window.cancels++
+    }
+
+    UserNameValidator {
+        id: userName
+        maxLength: 20
+        skipFirstNvalidationCalls: 0
+    }
+
+    TestCase {
+        name: "TextEdit"
+        when: windowShown
+
+        function init() {
+            window.applied = ""
+            window.applies = 0
+            window.cancels = 0
+        }
+
+        function cleanup() {
+            if (popup.visible)
+                popup.cancelTextEdit()
+            tryCompare(popup, "visible", false)
+        }
+
+        // The key of the keyboard showing the position (letters/symbols rows).
+        function keyAt(position) {
+            function find(item) {
+                if (item.position === position && item.fourthRow !== undefined)
+                    return item
+                for (let i = 0; i < item.children.length; ++i) {
+                    const found = find(item.children[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            const key = find(popup.genericKeyboard)
+            verify(key, "no key at " + position)
+            return key
+        }
+
+        function touch(position) {
+            const key = keyAt(position)
+            mousePress(key)
+            // A mode or shift change may rebuild the fourth row under the finger.
+            if (key && key.parent)
+                mouseRelease(key)
+            wait(0)
+        }
+
+        function open(text, validator) {
+            popup.openTextEdit(field, "Title", "Subtitle", text, "", validator === undefined ? null : validator, "")
+            tryCompare(popup, "visible", true)
+            verify(popup.genericKeyboard)
+        }
+
+        function test_shiftTypesOneCapital() {
+            open("")
+            touch(33)   // shift
+            touch(22)   // a
+            touch(39)   // b
+            compare(popup.textInputBox.text, "Ab")
+            compare(popup.genericKeyboard.shiftState, "capsShift")
+            popup.applyTextEdit()
+            compare(window.applied, "Ab")
+        }
+
+        function test_umlautsOnTheSymbolsKeyboard() {
+            open("")
+            touch(42)   // mode key
+            compare(popup.genericKeyboard.keyboardMode, "abc")
+            compare(popup.genericKeyboard.fourthRowSize, 7)
+            touch(24)   // ä
+            touch(33)   // shift: upper-case umlauts
+            touch(25)   // Ö
+            touch(26)   // ü
+            compare(popup.textInputBox.text, "äÖü")
+            touch(39)   // abc
+            compare(popup.genericKeyboard.keyboardMode, "sym")
+            touch(16)   // y on Qwerty
+            compare(popup.textInputBox.text, "äÖüy")
+        }
+
+        function test_microSignTypesTheUnitCharacter() {
+            open("")
+            touch(42)
+            touch(13)   // µ
+            compare(popup.textInputBox.text, "\u00B5")
+            compare(popup.textInputBox.text + "S/cm", "µS/cm")
+        }
+
+        function test_backspaceRepeats() {
+            open("abcdefghijklmnop")
+            const key = keyAt(10)
+            const start = Date.now()
+            mousePress(key)
+            wait(300)
+            if (Date.now() - start < 480)
+                compare(popup.textInputBox.text.length, 15, "one character at the press")
+            wait(550)
+            const held = Date.now() - start
+            mouseRelease(key)
+            const deleted = 16 - popup.textInputBox.text.length
+            // One at the press, one at 500 ms, then one every 100 ms (fewer when the machine is slow).
+            verify(deleted >= 2, "deleted " + deleted + " in " + held + " ms")
+            verify(deleted <= 2 + Math.floor((held - 500) / 100), "deleted " + deleted + " in " + held + " ms")
+        }
+
+        function test_cancelKeepsTheField() {
+            open(field.text)
+            touch(35)   // x
+            compare(popup.textInputBox.text, "origx")
+            touch(33)   // shift, then cancel: the next opening shows lower case again
+            popup.cancelTextEdit()
+            compare(window.cancels, 1)
+            compare(window.applies, 0)
+            compare(field.text, "orig")
+            open("")
+            compare(CoreControllers.textEdit.shiftState, "capsShift")
+            touch(35)
+            compare(popup.textInputBox.text, "x")
+        }
+
+        function test_returnRefusedWhileRejected() {
+            open("", userName)
+            popup.hasValidationError = Qt.binding(function() { return userName.hasError })
+            touch(33)
+            touch(22)   // A: capital letters are refused
+            verify(userName.hasError)
+            keyClick(Qt.Key_Return)
+            compare(popup.visible, true)
+            compare(window.applies, 0)
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_C)
+            keyClick(Qt.Key_D)
+            verify(!userName.hasError)
+            keyClick(Qt.Key_Enter)
+            compare(window.applies, 1)
+            compare(window.applied, "abcd")
+            popup.hasValidationError = false
+        }
+
+        function test_keyClickSound() {
+            const before = _productSoundPlayer.clicks
+            open("")
+            touch(22)
+            touch(33)
+            compare(_productSoundPlayer.clicks, before + 2)
+        }
+
+        function test_numericPad() {
+            popup.openTextEdit(field, "Title", "Subtitle", "", "", null, "", false, true)
+            tryCompare(popup, "visible", true)
+            verify(popup.genericKeyboard.isNumericKeyboard)
+            compare(popup.genericKeyboard.keyAssetMap["12"], "0")
+        }
+    }
+}

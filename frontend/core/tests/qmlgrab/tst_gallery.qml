@@ -1,0 +1,55 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import "qrc:/core/components"
+
+// Pictures of the kit's controls and of the open text-edit popup.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    Rectangle { anchors.fill: parent; color: "#ffffff" }
+
+    Column {
+        id: gallery
+        x: 20
+        y: 20
+        spacing: 14
+        GenericFormInputTextField { id: field; title: "Sample ID"; viewName: "Sample"; titleView: "Sample ID of the next result"; contentText: "Lake 7"; maxLength: 30 }
+        GenericStepperInput { captionText: "Interval"; from: 1; to: 60; value: 5 }
+        GenericSelectionControl { captionText: "Unit"; dataModel: ["mg/L", "µS/cm", "%"]; selectedItemIndex: 1 }
+        Row {
+            spacing: 20
+            GenericButtonSwitch { state: true }
+            GenericCheckBox { text: "Export CSV"; checked: true }
+            GenericCricularProgress { width: 100; height: 100; currentValue: 65 }
+            GenericSubViewFooterWithApplyCancelBtns {}
+        }
+        KeyValueText { keyText: "Sensor"; valueText: "pH-1 a/b" }
+    }
+
+    TestCase {
+        name: "Gallery"
+        when: windowShown
+
+        function save(name) {
+            const image = grabImage(window)
+            verify(image.width > 0)
+            image.save(_artifactsDir + "/" + name + ".png")
+        }
+
+        function test_controls() {
+            waitForRendering(gallery)
+            save("gallery")
+        }
+
+        function test_openPopup() {
+            mouseClick(field, 100, 60)
+            tryCompare(field.textEditPopup, "opened", true)
+            waitForRendering(window)
+            save("text-edit-popup")
+            field.textEditPopup.cancelTextEdit()
+        }
+    }
+}
