@@ -63,13 +63,15 @@ function(_korvane_qt_discover name target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# korvane_qt_test(<name> SOURCES <src>... [LIBS <lib>...] [LABEL l] [TIMEOUT s] [GRAB])
+# korvane_qt_test(<name> SOURCES <src>... [LIBS <lib>...] [LABEL l] [TIMEOUT s] [GRAB]
+#                 [ARTIFACTS <folder>])
 function(korvane_qt_test name)
-  cmake_parse_arguments(ARG "GRAB" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GRAB" "LABEL;TIMEOUT;ARTIFACTS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
-  _korvane_qt_discover(${name} ${name} LABEL "${ARG_LABEL}" TIMEOUT "${ARG_TIMEOUT}" GRAB "${ARG_GRAB}")
+  _korvane_qt_discover(${name} ${name} LABEL "${ARG_LABEL}" TIMEOUT "${ARG_TIMEOUT}" GRAB "${ARG_GRAB}"
+                       ARTIFACTS "${ARG_ARTIFACTS}")
 endfunction()
 
 # korvane_qml_test(<name> RUNNER <target> INPUT <dir of tst_*.qml> [LABEL l] [TIMEOUT s] [GRAB]

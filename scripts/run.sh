@@ -9,7 +9,8 @@ BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd \
+  korvane-panelui
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -112,12 +113,21 @@ start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
 wait_ready korvane-ledgerd holds_ready_lock korvane-ledgerd
 LEDGERD_ADDRESS=$(listening "${PIDS[-1]}")
 
+# The touch interface, last: a window when there is a display, else drawn offscreen. It runs in
+# its own directory, where its English catalogue lies. (The master service that will start it as a
+# unit does not exist yet.)
+PANELUI_DIR="$BUILD/frontend/app"
+if [ -n "${DISPLAY:-}" ]; then PANELUI_PLATFORM=xcb; else PANELUI_PLATFORM=offscreen; fi
+start korvane-panelui env -C "$PANELUI_DIR" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software ./korvane-panelui
+wait_ready korvane-panelui holds_ready_lock korvane-panelui
+
 echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root prefix $RUN_DIR/root, stand-in calls in $RUN_DIR/root/var/lib/korvane-platform"
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $RUN_DIR/korvane-panelui.out"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."
 while true; do

@@ -18,12 +18,15 @@ set(english_ts ${CMAKE_CURRENT_BINARY_DIR}/en_US_develop.ts)
 set(sources_list ${CMAKE_CURRENT_BINARY_DIR}/translated_sources.lst)
 string(REPLACE ";" "\n" sources_text "${KORVANE_UI_TRANSLATED_SOURCES}")
 file(WRITE ${sources_list} "${sources_text}\n")
+set(lupdate_list ${CMAKE_CURRENT_BINARY_DIR}/lupdate_sources.lst)
 add_custom_command(OUTPUT ${KORVANE_ENGLISH_CATALOGUE}
+  COMMAND ${CMAKE_COMMAND} -D LIST=${sources_list} -D OUT_DIR=${CMAKE_CURRENT_BINARY_DIR}/lupdate_qml
+          -D OUT_LIST=${lupdate_list} -P ${CMAKE_CURRENT_LIST_DIR}/QmlForLupdate.cmake
   COMMAND ${KORVANE_LUPDATE} -silent -no-obsolete -locations none -source-language en_US -target-language en_US
-          @${sources_list} -ts ${keys_ts}
+          @${lupdate_list} -ts ${keys_ts}
   COMMAND korvane_ui_english_catalogue ${keys_ts} ${english_ts}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVANE_PANELUI_DIR}
   COMMAND ${KORVANE_LRELEASE} -silent ${english_ts} -qm ${KORVANE_ENGLISH_CATALOGUE}
-  DEPENDS ${KORVANE_UI_TRANSLATED_SOURCES} korvane_ui_english_catalogue
+  DEPENDS ${KORVANE_UI_TRANSLATED_SOURCES} korvane_ui_english_catalogue ${CMAKE_CURRENT_LIST_DIR}/QmlForLupdate.cmake
   COMMENT "English catalogue of the touch interface" VERBATIM)
 add_custom_target(korvane_ui_english_catalogue_qm ALL DEPENDS ${KORVANE_ENGLISH_CATALOGUE})

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "frontend/app/SystemEventThread.h"
+#include "frontend/core/registry/CoreControllerModule.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class KeyEmitterController;
+class QGuiApplication;
+class QQmlApplicationEngine;
+class SelectionController;
+class TextEditController;
+
+// The first half of the interface's object graph: service clients and core controllers up to
+// their hand-over to the core module. Members are declared in the order of creation, so they are
+// released in reverse; the QML engine goes first.
+class CoreGraph {
+public:
+    CoreGraph(QGuiApplication& application, std::function<void()> signalReady);
+    ~CoreGraph();
+    CoreGraph(const CoreGraph&) = delete;
+    CoreGraph& operator=(const CoreGraph&) = delete;
+
+    QGuiApplication& application() const { return app; }
+    QQmlApplicationEngine* engine() const { return qmlEngine.get(); }
+    SystemEventThread& systemEvents() const { return *systemEventThread; }
+    const QUrl& mainViewUrl() const { return mainUrl; }
+    // Deletes the engine, before any controller is released.
+    void deleteEngine();
+
+private:
+    QGuiApplication& app;
+    CoreControllerModule coreModule;                           // step 3
+    std::unique_ptr<TextEditController> textEdit;              // step 15
+    std::unique_ptr<SelectionController> selection;            // step 15
+    std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20
+    std::unique_ptr<SystemEventThread> systemEventThread;      // step 28
+    std::unique_ptr<QQmlApplicationEngine> qmlEngine;          // step 33
+    QUrl mainUrl;                                              // step 33
+};

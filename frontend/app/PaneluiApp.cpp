@@ -1,0 +1,26 @@
+#include "frontend/app/PaneluiApp.h"
+
+#include "frontend/app/CoreGraph.h"
+#include "frontend/app/ProductGraph.h"
+#include "frontend/app/TerminationRequests.h"
+#include "logging/Logger.h"
+
+#include <QGuiApplication>
+
+using korvane::logging::logInformation;
+
+std::int32_t PaneluiApp::serviceMain() {
+    logInformation() << "Orvel Trellium Tessaro Frontend starting...";
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    int argumentCount = getArgc();
+    QGuiApplication application(argumentCount, getArgv());
+    TerminationRequests terminationRequests;
+
+    CoreGraph core(application, [this] { signalReady(); });
+    ProductGraph product(core);
+    const int code = product.run();
+
+    logInformation() << "Orvel Trellium Tessaro Frontend is exiting with code: " << code;
+    core.deleteEngine();
+    return code;
+}

@@ -1,0 +1,108 @@
+#include "frontend/app/QmlRegistration.h"
+
+#include "frontend/core/qmlutils/QmlLogger.h"
+#include "frontend/core/registry/CoreQmlTypes.h"
+#include "frontend/core/themes/AppStyle.h"
+#include "frontend/core/translation/mylang.h"
+#include "frontend/core/translation/mytrans.h"
+#include "logging/Logger.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQml>
+
+#include <initializer_list>
+#include <utility>
+
+using korvane::logging::logWarning;
+
+namespace korvane::frontend::app::registration {
+
+namespace {
+
+void setObject(QQmlContext& context, const char* name, QObject* object) {
+    context.setContextProperty(QString::fromLatin1(name), QVariant::fromValue(object));
+}
+
+}  // namespace
+
+QUrl mainViewUrl() { return QUrl(QStringLiteral("qrc:/tessaro/qml/main.qml")); }
+
+void registerStyleAndKitTypes() {
+    core::registerAppStyle();
+    // QmlTimer (row 44) is one of the kit's common types and is registered here, once.
+    core::registerCoreQmlTypes();
+}
+
+void publishSensorContextProperties(QQmlContext& context) {
+    for (const char* name :
+         {"_freeMeas", "_exportCtrl", "_resultHistory", "_sensorManager", "sensorSettingCtrl",
+          "sensorSettingParameter", "_setDateTime", "_temperatureUtil", "_bufferImportExport", "_dataImportExport",
+          "_userManagement", "_sessionManager", "_sensorsData", "sensorCalibrationInfoController", "_airPressureUtil",
+          "_wirelessSensorCtrl", "_RidUridMeasurementController", "_RidUridMethodSettingController",
+          "_PHCalibrationSettingsController", "_PHCalibrationExeController", "_O2CalibrationSesttingController",
+          "_O2CalibrationExeController", "_CondCalibrationSesttingController", "_CondCalibrationExeController",
+          "_TurbCalibrationSettingController", "_TurbCalibrationExeController", "_vexAutoReadStateHandler"}) {
+        setObject(context, name, nullptr);
+    }
+    setObject(context, "_qmlLog", QmlLogger::instance());
+    setObject(context, "_methodImportExport", nullptr);
+}
+
+void publishRootContextProperties(QQmlContext& context, const RootContextObjects& objects) {
+    const std::pair<const char*, QObject*> table[] = {
+        {"_methodHost", objects.methodHost},
+        {"_TurbCalibrationSettingsController", objects.turbCalibrationSettings},
+        {"_measurementLoggerController", objects.measurementLogger},
+        {"_methodSettingModel", objects.methodSettingModel},
+        {"_results", objects.results},
+        {"_miscSettings", objects.miscSettings},
+        {"_devFeatures", objects.devFeatures},
+        {"_usbDriveCtrl", objects.usbDrive},
+        {"_storagePathCtrl", objects.storagePath},
+        {"_auditTrailController", objects.auditTrail},
+        {"displaySettingsController", objects.displaySettings},
+        {"_pdfExport", objects.pdfExport},
+        {"_apiAccessController", objects.apiAccess},
+    };
+    for (const auto& [name, object] : table) {
+        setObject(context, name, object);
+    }
+    context.setContextProperty(QStringLiteral("_devFeaturesExtensionSource"),
+                               QStringLiteral("qrc:/tessaro/qml/Service/DevelopmentFeaturesExtension.qml"));
+}
+
+void loadExtensions(QQmlEngine& engine, std::vector<std::unique_ptr<QQmlComponent>>& components) {
+    const struct {
+        const char* url;
+        const char* property;
+        const char* name;
+    } extensions[] = {
+        {"qrc:/tessaro/qml/Extensions/DataTransferExtensions.qml", "_productDataTransferExtensions",
+         "DataTransferExtensions"},
+        {"qrc:/tessaro/qml/Extensions/SettingsExtensions.qml", "_productSettingsExtensions", "SettingsExtensions"},
+        {"qrc:/tessaro/qml/Extensions/AuditTrailExportHandler.qml", "_auditTrailExportHandler",
+         "AuditTrailExportHandler"},
+    };
+    QQmlContext* root = engine.rootContext();
+    for (const auto& extension : extensions) {
+        auto& component = components.emplace_back(
+            std::make_unique<QQmlComponent>(&engine, QUrl(QString::fromLatin1(extension.url))));
+        if (QObject* object = component->create(root)) {
+            // The component's object belongs to the engine, which is deleted first.
+            object->setParent(&engine);
+            setObject(*root, extension.property, object);
+        } else {
+            logWarning() << "Failed to load " << extension.name << ": " << component->errorString().toUtf8().constData();
+        }
+    }
+}
+
+void registerTimerAndLanguage() { qmlRegisterType<mylang>("Mylang", 1, 0, "Mylang"); }
+
+void publishTranslation(QQmlContext& context, mytrans& translation) {
+    setObject(context, "mytrans", &translation);
+}
+
+}  // namespace korvane::frontend::app::registration

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+
+class QCoreApplication;
+class QThread;
+
+// The thread that reads the system service's event stream, with its start and stop steps. The
+// listener (slots startListening and stopListening) is moved into the thread; it may be absent,
+// and the thread then runs an empty event loop.
+class SystemEventThread {
+public:
+    static constexpr unsigned long STOP_TIMEOUT_MS = 5000;
+
+    // The thread is a child of the application and lives until the application is destroyed.
+    SystemEventThread(QCoreApplication& application, QObject* listener, std::function<void()> signalReady,
+                      unsigned long stopTimeoutMs = STOP_TIMEOUT_MS);
+
+    QThread* thread() const { return listenerThread; }
+
+    // Queued events of the listener reach the controller's systemEventReceivedX.
+    static void connectEvents(QObject* listener, QObject* controller);
+
+    // First slot of the engine's objectCreated: a missing main view ends the loop with -1.
+    static void loadCheck(QObject* created, const QUrl& url, const QUrl& mainUrl,
+                          const std::function<void()>& startStorageWatcher);
+    // Second slot: starts the thread and signals readiness once the main view exists.
+    void start(QObject* created);
+    // Slot of aboutToQuit: cancels the stream, then waits for the thread, at most the timeout.
+    void stop();
+
+private:
+    QThread* listenerThread;
+    QObject* listener;
+    std::function<void()> signalReady;
+    unsigned long stopTimeoutMs;
+};

@@ -1,0 +1,43 @@
+#include "frontend/app/TerminationRequests.h"
+
+#include "logging/Logger.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+using korvane::logging::logInformation;
+using korvane::logging::logWarning;
+
+TerminationRequests::TerminationRequests() {
+    sigset_t requests;
+    sigemptyset(&requests);
+    sigaddset(&requests, SIGTERM);
+    sigaddset(&requests, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &requests, nullptr);
+    fd = signalfd(-1, &requests, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0) {
+        logWarning() << "TerminationRequests: signalfd failed; SIGTERM will not end the interface";
+        return;
+    }
+    notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationRequests::readRequest);
+}
+
+TerminationRequests::~TerminationRequests() {
+    delete notifier;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void TerminationRequests::readRequest() {
+    signalfd_siginfo info{};
+    while (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        logInformation() << "Termination request (signal " << static_cast<int>(info.ssi_signo) << ")";
+        QCoreApplication::exit(0);
+    }
+}

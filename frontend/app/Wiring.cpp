@@ -1,0 +1,28 @@
+#include "frontend/app/Wiring.h"
+
+#include "frontend/app/SystemEventThread.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+
+namespace korvane::frontend::app::wiring {
+
+void connectStopStep(QCoreApplication& application, SystemEventThread& systemEvents) {
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
+                     [&systemEvents] { systemEvents.stop(); }, Qt::DirectConnection);
+}
+
+void connectStartSteps(QQmlApplicationEngine& engine, QCoreApplication& application, SystemEventThread& systemEvents,
+                       const QUrl& mainUrl, std::function<void()> startStorageWatcher) {
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreated, &application,
+        [mainUrl, startStorageWatcher](QObject* created, const QUrl& url) {
+            SystemEventThread::loadCheck(created, url, mainUrl, startStorageWatcher);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreated, &application,
+        [&systemEvents](QObject* created, const QUrl&) { systemEvents.start(created); }, Qt::QueuedConnection);
+}
+
+}  // namespace korvane::frontend::app::wiring

@@ -1,0 +1,46 @@
+// The core graph's hand-over and release order.
+#include "frontend/app/CoreGraph.h"
+#include "frontend/core/registry/CoreControllerRegistry.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QtTest>
+
+class CoreGraphTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyboardControllersReachTheRegistry() {
+        CoreGraph core(*qGuiApp, {});
+        CoreControllerRegistry* registry = CoreControllerRegistry::instance();
+        QVERIFY(registry->textEdit());
+        QVERIFY(registry->selection());
+        QVERIFY(registry->keyEmitter());
+        QVERIFY(!registry->doubleConfirm());
+        QVERIFY(!registry->shortcuts());
+        QVERIFY(!registry->userManagement());
+    }
+
+    void theEngineGoesBeforeTheFirstController() {
+        auto core = std::make_unique<CoreGraph>(*qGuiApp, [] {});
+        QQmlComponent component(core->engine());
+        component.setData("import QtQml 2.15\nimport Korvane.Core 1.0\n"
+                          "QtObject { property string layout: String(CoreControllers.textEdit) }",
+                          QUrl());
+        QObject* view = component.create();
+        QVERIFY2(view, qPrintable(component.errorString()));
+        view->setParent(core->engine());
+        QPointer<QQmlApplicationEngine> engine = core->engine();
+        QPointer<QObject> viewAlive = view;
+        bool engineGoneFirst = false;
+        connect(CoreControllerRegistry::instance()->textEdit(), &QObject::destroyed, this,
+                [&] { engineGoneFirst = engine.isNull() && viewAlive.isNull(); });
+        core.reset();
+        QVERIFY(engineGoneFirst);
+    }
+};
+
+QTEST_MAIN(CoreGraphTest)
+#include "CoreGraphTest.moc"

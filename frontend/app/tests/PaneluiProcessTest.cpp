@@ -1,0 +1,139 @@
+// The real korvane-panelui as a process: readiness only with the main view, a single instance,
+// SIGTERM ending it with 0, the home screen in the X server's frame buffer, and a build without
+// the main-window tree ending with 255. Runs under a private X server.
+#include "serviceinit/NamedMutex.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const char* const READY_LOCK = "korvane-panelui-ready";
+
+QProcess* startPanelui(const QString& program, const QString& platform, QObject* parent) {
+    auto* process = new QProcess(parent);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", platform);
+    environment.insert("QT_QUICK_BACKEND", "software");
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(QFileInfo(program).absolutePath());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(program, {"--config", "/nonexistent/panelui.json"});
+    return process;
+}
+
+bool readyLockHeld() { return korvane::serviceinit::isNamedLockHeld(READY_LOCK); }
+
+// The screen as the X server shows it (the root window).
+QImage grabScreen(const QString& name) {
+    const QString dir = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    const QString path = dir + "/" + name + ".png";
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    image.save(path);
+    return image;
+}
+
+// Pixels of the tiles' blue inside a rectangle.
+int bluePixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - 0x00) < 40 && qAbs(c.green() - 0x85) < 40 && qAbs(c.blue() - 0xAD) < 40) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+class PaneluiProcessTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString output;
+
+    // Reads the process's output until the text appears; checks the lock on the way.
+    bool waitForOutput(QProcess& process, const QString& text, int timeoutMs = 20000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            process.waitForReadyRead(50);
+            output += QString::fromUtf8(process.readAll());
+            if (readyLockHeld() && !output.contains("UI loaded, starting event loop.")) {
+                qWarning() << "ready lock held before the main view was loaded";
+                return false;
+            }
+            if (output.contains(text)) {
+                return true;
+            }
+            if (process.state() == QProcess::NotRunning) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    void runsAndStops(const QString& platform, bool checkScreen) {
+        output.clear();
+        QVERIFY(!readyLockHeld());
+        QProcess* panelui = startPanelui(KORVANE_PANELUI, platform, this);
+        QVERIFY2(waitForOutput(*panelui, "Orvel Trellium Tessaro Frontend is ready"), qPrintable(output));
+        QVERIFY(readyLockHeld());
+
+        QProcess second;
+        second.start(QStringLiteral(KORVANE_PANELUI), QStringList());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 75);
+        QVERIFY(QString::fromUtf8(second.readAllStandardError())
+                    .contains("Error: Another instance of korvane-panelui is already running."));
+
+        if (checkScreen) {
+            const QRect grid(404, 47, 545, 485);
+            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-home"), grid) > 2000, 10000);
+            QProcess::execute("xdotool", {"mousemove", "471", "114", "click", "1"});
+            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-system-drawer"), grid) < 200, 10000);
+        }
+
+        ::kill(static_cast<pid_t>(panelui->processId()), SIGTERM);
+        QVERIFY(panelui->waitForFinished(20000));
+        output += QString::fromUtf8(panelui->readAll());
+        QCOMPARE(panelui->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panelui->exitCode(), 0);
+        for (const char* line : {"Stopping system event listener thread...", "System event listener thread stopped.",
+                                 "Orvel Trellium Tessaro Frontend is exiting with code: 0"}) {
+            QVERIFY2(output.contains(line), line);
+        }
+        // No QML warning: every QML diagnostic names its document.
+        QVERIFY2(!output.contains("qrc:/") && !output.contains("file:///"), qPrintable(output));
+        QVERIFY(!readyLockHeld());
+    }
+
+private slots:
+    void offscreenStartAndStop() { runsAndStops("offscreen", false); }
+
+    void homeScreenUnderXvfb() { runsAndStops("xcb", true); }
+
+    void withoutTheMainViewEndsWith255() {
+        QProcess* panelui = startPanelui(KORVANE_PANELUI_NOTREE, "offscreen", this);
+        QVERIFY(panelui->waitForFinished(20000));
+        const QString text = QString::fromUtf8(panelui->readAll());
+        QCOMPARE(panelui->exitCode(), 255);
+        QVERIFY(text.contains("Orvel Trellium Tessaro Frontend UI loaded, starting event loop."));
+        QVERIFY(text.contains("Orvel Trellium Tessaro Frontend is exiting with code: -1"));
+        QVERIFY(!text.contains("is ready"));
+    }
+};
+
+QTEST_MAIN(PaneluiProcessTest)
+#include "PaneluiProcessTest.moc"

@@ -1,0 +1,68 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Korvane.Core 1.0
+
+// Pictures of the first screen: home, each drawer, the power pop-up and the guard.
+TestCase {
+    name: "FirstScreenPictures"
+    when: windowShown
+
+    property var window: null
+
+    QtObject {
+        id: systemEvent
+        property bool is_power_button_pressed: false
+        property int display_orientation_angle: 0
+        function reset_is_power_button_pressed() { is_power_button_pressed = false }
+        function request_poweroff() {}
+    }
+    QtObject {
+        id: session
+        property bool logedIn: false
+        property bool autoLogout: true
+        function stopLogoutTimer() {}
+        function checkPermission(name) { return true }
+    }
+
+    function save(name) {
+        wait(100)
+        const image = grabImage(window.contentItem)
+        const path = _artifactsDir + "/" + name + ".png"
+        image.save(path)
+        verify(image.width === window.width, name)
+    }
+
+    function init() {
+        CoreControllers.systemEvent = systemEvent
+        CoreControllers.sessionManager = session
+        window = Qt.createComponent("qrc:/tessaro/qml/main.qml").createObject(null)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanup() {
+        window.destroy()
+        CoreControllers.systemEvent = null
+        CoreControllers.sessionManager = null
+    }
+
+    function test_pictures() {
+        const board = findChild(window, "mainLoader").item
+        save("home-screen")
+        findChild(board, "topDrawer").open()
+        save("system-drawer")
+        findChild(board, "topDrawer").close()
+        findChild(board, "leftDrawer").openTab(0)
+        save("method-drawer")
+        findChild(board, "leftDrawer").close()
+        findChild(board, "rightDrawer").open()
+        save("history-drawer")
+        findChild(board, "rightDrawer").close()
+        systemEvent.is_power_button_pressed = true
+        tryVerify(function() { return findChild(window, "shutdownPopup").opened })
+        save("power-popup")
+        findChild(window, "shutdownPopup").cancelClicked()
+        window.isMeasurmentScreenOpen = true
+        findChild(window, "transparentPopup").open()
+        save("guard")
+    }
+}

@@ -1,0 +1,257 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Korvane.Core 1.0
+
+// The main window as the start-up loads it, with fakes in the registry slots and context names.
+TestCase {
+    id: test
+    name: "MainWindow"
+    when: windowShown
+
+    property var window: null
+
+    QtObject {
+        id: users
+        property bool enabled: true
+        property var users: ({ numberOfUsers: 2 })
+        property string currentUser: ""
+        property bool logoutStatus: true
+        property int logouts: 0
+        function logoutUser(timed) { logouts++; return { status: logoutStatus } }
+    }
+    QtObject {
+        id: session
+        property bool logedIn: false
+        property bool autoLogout: true
+        property bool dimScreenTimerEnabled: true
+        property bool turnOffScreenTimerEnabled: true
+        property int dimStops: 0
+        property int turnOffStops: 0
+        property string activeMethodDisplayName: ""
+        signal sessionLogout()
+        signal dimScreenSignal()
+        signal turnOffScreenSignal()
+        signal wakeUpDisplay()
+        function stopLogoutTimer() {}
+        function stopDimScreenTimer() { dimStops++ }
+        function stopTurnOffScreenTimer() { turnOffStops++ }
+        function checkPermission(name) { return false }
+    }
+    QtObject {
+        id: display
+        property int brightnessMinimumValue: 30
+        property int brightnessLevel: 80
+        property int current: 80
+        property bool backlight: true
+        property int dimScreenTime: 60
+        property int turnOffScreenTime: 120
+        property bool isTrelliumHardware: false
+        property var levels: []
+        property int offs: 0
+        property int ons: 0
+        function getLCDBacklightStatus() { return { backlight_status: backlight, brightness_level: current } }
+        function setLCDBacklightBrightness(level) { levels.push(level); current = level }
+        function turnOffLCDBacklight() { offs++; backlight = false }
+        function turnOnLCDBacklight() { ons++; backlight = true }
+        function isScreenTimeValid(time) { return { status: true } }
+    }
+    QtObject {
+        id: systemEvent
+        property bool is_power_button_pressed: false
+        property int powerOffs: 0
+        property int display_orientation_angle: 0
+        function request_poweroff() { powerOffs++ }
+        function reset_is_power_button_pressed() { is_power_button_pressed = false }
+    }
+    QtObject {
+        id: freeMeas
+        property bool autoReadRunning: false
+    }
+
+    function child(name) {
+        const found = findChild(window, name)
+        verify(found, name)
+        return found
+    }
+
+    function createWindow() {
+        const component = Qt.createComponent("qrc:/tessaro/qml/main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        waitForRendering(window.contentItem)
+    }
+
+    function init() {
+        users.enabled = true
+        users.users = { numberOfUsers: 2 }
+        users.logoutStatus = true
+        session.logedIn = false
+        session.dimScreenTimerEnabled = true
+        session.turnOffScreenTimerEnabled = true
+        session.dimStops = 0
+        session.turnOffStops = 0
+        display.current = 80
+        display.levels = []
+        display.backlight = true
+        display.offs = 0
+        systemEvent.is_power_button_pressed = false
+        systemEvent.powerOffs = 0
+        freeMeas.autoReadRunning = false
+        CoreControllers.userManagement = users
+        CoreControllers.sessionManager = session
+        CoreControllers.displaySettings = display
+        CoreControllers.systemEvent = systemEvent
+        _context.set("_freeMeas", freeMeas)
+    }
+
+    function cleanup() {
+        if (window)
+            window.destroy()
+        window = null
+        CoreControllers.userManagement = null
+        CoreControllers.sessionManager = null
+        CoreControllers.displaySettings = null
+        CoreControllers.systemEvent = null
+        _context.set("_freeMeas", null)
+    }
+
+    function test_loginAtStartWithUsers() {
+        createWindow()
+        verify(window.isLoggedOut)
+        tryVerify(function() { return child("baseStackViewPopup").opened })
+        const stack = child("baseStackView")
+        compare(stack.depth, 1)
+        compare(String(stack.currentItem).split("_")[0], "LoginView")
+        verify(!child("statusBarView").statusBarEnabled)
+    }
+
+    function test_openWithoutUsersSaysWelcome() {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        verify(!window.isLoggedOut)
+        verify(session.logedIn)
+        verify(!session.autoLogout)
+        compare(child("infoPopUpView").text, "Welcome!")
+        verify(child("mainLoader").item)
+        verify(child("statusBarView").homeButtonEnabled)
+    }
+
+    function test_automaticLogout_data() {
+        return [
+            { tag: "measurement open", measurement: true },
+            { tag: "no measurement", measurement: false }
+        ]
+    }
+
+    function test_automaticLogout(data) {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        window.isMeasurmentScreenOpen = data.measurement
+        session.sessionLogout()
+        compare(users.logouts > 0, true)
+        verify(!session.logedIn)
+        const userText = window.currentLoginUser
+        if (data.measurement) {
+            compare(userText.text, "No user")
+            compare(String(userText.color), "#ff0000")
+            tryVerify(function() { return child("transparentPopup").opened })
+            verify(!window.isLoggedOut)
+        } else {
+            verify(window.isLoggedOut)
+            compare(child("baseStackView").depth, 1)
+        }
+    }
+
+    function test_refusedLogoutChangesNothing() {
+        users.users = { numberOfUsers: 0 }
+        users.logoutStatus = false
+        createWindow()
+        session.sessionLogout()
+        verify(session.logedIn)
+        verify(!window.isLoggedOut)
+    }
+
+    function test_dimming_data() {
+        return [
+            { tag: "above the minimum", brightness: 31, dims: true },
+            { tag: "at the minimum", brightness: 30, dims: false }
+        ]
+    }
+
+    function test_dimming(data) {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        display.current = data.brightness
+        session.dimScreenSignal()
+        compare(session.dimStops, 1)
+        compare(display.levels.length, data.dims ? 1 : 0)
+        compare(session.dimScreenTimerEnabled, !data.dims)
+        if (data.dims) {
+            compare(display.levels[0], 30)
+            tryVerify(function() { return child("touchGuardPopup").opened })
+            fuzzyCompare(child("touchGuardPopup").popupColor.a, 0.3, 0.01)
+        }
+    }
+
+    function test_noSwitchOffDuringAStabilityRead() {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        freeMeas.autoReadRunning = true
+        session.turnOffScreenSignal()
+        compare(display.offs, 0)
+        compare(session.turnOffStops, 1)
+        compare(session.dimStops, 1)
+        freeMeas.autoReadRunning = false
+        session.turnOffScreenSignal()
+        compare(display.offs, 1)
+        tryVerify(function() { return child("touchGuardPopup").opened })
+    }
+
+    function test_wakeUpClosesTheGuardAfterTheGrace() {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        session.turnOffScreenSignal()
+        tryVerify(function() { return child("touchGuardPopup").opened })
+        session.wakeUpDisplay()
+        verify(session.turnOffScreenTimerEnabled)
+        compare(display.backlight, true)
+        verify(child("touchGuardPopup").opened)
+        tryVerify(function() { return !child("touchGuardPopup").opened }, 2000)
+    }
+
+    function test_powerCountdown() {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        systemEvent.is_power_button_pressed = true
+        const popup = child("shutdownPopup")
+        tryVerify(function() { return popup.opened })
+        const timer = child("shutdownTimer")
+        verify(timer.running)
+        compare(popup.countdown, 10)
+        for (let tick = 0; tick < 9; ++tick)
+            timer.triggered()
+        compare(popup.countdown, 1)
+        compare(systemEvent.powerOffs, 0)
+        timer.triggered()
+        compare(systemEvent.powerOffs, 1)
+        verify(!systemEvent.is_power_button_pressed)
+        verify(!timer.running)
+    }
+
+    function test_powerCancelResetsTheCountdown() {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        systemEvent.is_power_button_pressed = true
+        const popup = child("shutdownPopup")
+        tryVerify(function() { return popup.opened })
+        const timer = child("shutdownTimer")
+        timer.triggered()
+        timer.triggered()
+        compare(popup.countdown, 8)
+        popup.cancelClicked()
+        compare(popup.countdown, 10)
+        compare(systemEvent.powerOffs, 0)
+        verify(!systemEvent.is_power_button_pressed)
+    }
+}

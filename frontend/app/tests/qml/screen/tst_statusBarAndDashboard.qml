@@ -1,0 +1,237 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Korvane.Core 1.0
+
+// The status bar and the dashboard inside the main window, with fakes.
+TestCase {
+    id: test
+    name: "StatusBarAndDashboard"
+    when: windowShown
+
+    property var window: null
+
+    QtObject {
+        id: users
+        property bool enabled: false
+        property var users: ({ numberOfUsers: 0 })
+        property string currentUser: ""
+        function logoutUser(timed) { return { status: true } }
+    }
+    QtObject {
+        id: session
+        property bool logedIn: false
+        property bool autoLogout: true
+        property bool allowHistory: false
+        function stopLogoutTimer() {}
+        function checkPermission(name) { return allowHistory && name === "History" }
+    }
+    QtObject {
+        id: dateTime
+        property string hour: "09"
+        property string minute: "05"
+        property string ampm: "AM"
+        property string date: "19"
+        property string month: "12"
+        property string monthAbrev: "Dec"
+        property string year: "2026"
+        property int dateFormateIndex: 0
+        signal dateTimeLabelUpdate()
+        function fetchBackendData() {}
+    }
+    QtObject {
+        id: service
+        property bool isDevelopmentMode: true
+    }
+    QtObject {
+        id: devFeatures
+        property string sensorManagerIpAddress: "127.0.0.1:8000"
+    }
+    QtObject {
+        id: systemEvent
+        property int display_orientation_angle: 0
+        property bool is_power_button_pressed: false
+    }
+    QtObject {
+        id: methodHost
+        property bool allowLeave: true
+        property bool confirmationVisible: false
+        property string activityName: ""
+        property bool activityRunning: false
+        property int activeKind: 0
+        signal confirmationChanged()
+        signal leaveApproved(string target)
+        function requestLeave(target) {
+            if (allowLeave)
+                return true
+            confirmationVisible = true
+            confirmationChanged()
+            return false
+        }
+        function confirmLeave() { confirmationVisible = false; leaveApproved("navigate-home") }
+        function cancelLeave() { confirmationVisible = false }
+    }
+
+    function child(name) {
+        const found = findChild(window, name)
+        verify(found, name)
+        return found
+    }
+
+    function init() {
+        session.allowHistory = false
+        methodHost.allowLeave = true
+        systemEvent.display_orientation_angle = 0
+        devFeatures.sensorManagerIpAddress = "127.0.0.1:8000"
+        dateTime.dateFormateIndex = 0
+        CoreControllers.userManagement = users
+        CoreControllers.sessionManager = session
+        CoreControllers.dateTime = dateTime
+        CoreControllers.service = service
+        CoreControllers.systemEvent = systemEvent
+        _context.set("_devFeatures", devFeatures)
+        _context.set("_methodHost", methodHost)
+        const component = Qt.createComponent("qrc:/tessaro/qml/main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanup() {
+        window.destroy()
+        window = null
+        for (const slot of ["userManagement", "sessionManager", "dateTime", "service", "systemEvent"])
+            CoreControllers[slot] = null
+        _context.set("_devFeatures", null)
+        _context.set("_methodHost", null)
+    }
+
+    function test_dateFormats_data() {
+        return [
+            { tag: "0", index: 0, text: "19.12.2026" },
+            { tag: "1", index: 1, text: "12.19.2026" },
+            { tag: "2", index: 2, text: "12/19/2026" },
+            { tag: "3", index: 3, text: "19 Dec 2026" },
+            { tag: "other", index: 7, text: "2026-12-19" }
+        ]
+    }
+
+    function test_dateFormats(data) {
+        dateTime.dateFormateIndex = data.index
+        dateTime.dateTimeLabelUpdate()
+        const bar = child("statusBarView")
+        compare(bar.dateText, data.text)
+        compare(bar.timeText, "09:05 AM")
+    }
+
+    function test_devBadge_data() {
+        return [
+            { tag: "local sensor manager", address: "127.0.0.1:8000", text: "Dev Mode" },
+            { tag: "other sensor manager", address: "10.0.0.5:8000", text: "Dev Mode | VEX 10.0.0.5:8000" }
+        ]
+    }
+
+    function test_devBadge(data) {
+        devFeatures.sensorManagerIpAddress = data.address
+        compare(child("statusBarView").devModeText(), data.text)
+        verify(child("devBadge").visible)
+    }
+
+    function test_userManagementOffDisablesLoginAndUser() {
+        verify(!child("loginButton").enabled)
+        verify(!child("userButton").enabled)
+        verify(String(child("loginButton").iconPath).indexOf("login_disabled") >= 0)
+        verify(!child("userName").visible)
+    }
+
+    function test_manualButtonTwice() {
+        const stack = child("baseStackView")
+        child("manualButton").clicked()
+        compare(stack.depth, 1)
+        compare(String(stack.currentItem).split("_")[0], "ProductManualViewer")
+        child("manualButton").clicked()
+        compare(stack.depth, 0)
+        tryVerify(function() { return !child("baseStackViewPopup").opened })
+    }
+
+    function test_homeButtonAsksBeforeLeavingAMeasurement() {
+        methodHost.allowLeave = false
+        window.isMeasurmentScreenOpen = true
+        const bar = child("statusBarView")
+        child("homeButton").clicked()
+        const warning = child("statusBarWarningPopup")
+        tryVerify(function() { return warning.opened })
+        verify(window.isMeasurmentScreenOpen)
+        warning.okClicked()
+        verify(!window.isMeasurmentScreenOpen)
+        verify(child("mainLoader").item)
+    }
+
+    function test_homeButtonCancelKeepsTheMeasurement() {
+        methodHost.allowLeave = false
+        window.isMeasurmentScreenOpen = true
+        child("homeButton").clicked()
+        child("statusBarWarningPopup").cancelClicked()
+        verify(window.isMeasurmentScreenOpen)
+        verify(!methodHost.confirmationVisible)
+    }
+
+    function dashboard() { return child("mainLoader").item }
+
+    function drag(dx, dy) {
+        const board = dashboard()
+        board.dragStarted()
+        board.dragMoved(dx, dy)
+        board.dragEnded()
+    }
+
+    function test_topDrawerDrag_data() {
+        return [
+            { tag: "below 0.3", share: 0.29, open: false },
+            { tag: "at 0.3", share: 0.3, open: true }
+        ]
+    }
+
+    function test_topDrawerDrag(data) {
+        const top = findChild(dashboard(), "topDrawer")
+        drag(0, Math.round(top.height * data.share * 100) / 100)
+        compare(top.isOpen, data.open)
+    }
+
+    function test_leftDrawerDragUpsideDown() {
+        systemEvent.display_orientation_angle = 180
+        const left = findChild(dashboard(), "leftDrawer")
+        drag(-left.width * 0.5, 0)
+        verify(left.isOpen)
+    }
+
+    function test_historyRefusedWithoutPermission() {
+        const right = findChild(dashboard(), "rightDrawer")
+        drag(-right.width * 0.5, 0)
+        verify(!right.isOpen)
+        tryVerify(function() { return findChild(dashboard(), "accessPopup").opened })
+        session.allowHistory = true
+        drag(-right.width * 0.5, 0)
+        verify(right.isOpen)
+    }
+
+    function test_handlesFollowTheDrawers() {
+        const board = dashboard()
+        verify(findChild(board, "topHandle").visible)
+        verify(findChild(board, "leftHandle").visible)
+        verify(findChild(board, "rightHandle").visible)
+        findChild(board, "leftDrawer").open()
+        verify(!findChild(board, "topHandle").visible)
+        verify(!findChild(board, "rightHandle").visible)
+    }
+
+    function test_tilesOpenTheirDrawers() {
+        const board = dashboard()
+        board.tileActions["systemButton"]()
+        verify(findChild(board, "topDrawer").isOpen)
+        board.tileActions["calibrationButton"]()
+        verify(findChild(board, "leftDrawer").isOpen)
+        compare(findChild(board, "methodDrawerView").selectedIndex, 0)
+        board.tileActions["methodButton"]()
+        compare(findChild(board, "methodDrawerView").selectedIndex, 1)
+    }
+}
