@@ -22,6 +22,9 @@ inline const std::string PERMISSION_USER_MANAGEMENT_NAME = "User management";
 inline const std::string PERMISSION_AUDIT_TRAIL_NAME = "Audit Trail";
 inline const std::string PERMISSION_DATE_TIME_NAME = "Setting - Date / Time";
 inline const std::string PERMISSION_COMMUNICATION_NAME = "Communication";
+inline const std::string PERMISSION_START_CAL_NAME = "Start Cal";
+inline const std::string PERMISSION_CAL_SETTINGS_NAME = "Cal settings";
+inline const std::string PERMISSION_BUFFER_NAME = "Buffer / Bufferset";
 
 // Registration rules assumed when the stored ones cannot be read.
 inline const std::string REGISTRATION_DEFAULT_MAX_FAILED_LOGINS = "3";

@@ -8,8 +8,13 @@ Task::Task(const std::string& name, const Function& function) : Poco::Task(name)
 
 void Task::runTask() {
     RunningFlag flag(running);
-    const CancellationQuery cancelled = [this] { return isCancelled(); };
+    const CancellationQuery cancelled = [this] { return cancelRequested.load() || isCancelled(); };
     function(cancelled);
+}
+
+void Task::cancel() {
+    cancelRequested = true;
+    Poco::Task::cancel();
 }
 
 }  // namespace korvane::utils

@@ -18,11 +18,14 @@ public:
     Task(const std::string& name, const Function& function);
 
     void runTask() override;
+    // Also holds when asked before the pool thread has begun the task.
+    void cancel() override;
     bool isRunning() const { return running.load(); }
 
 private:
     Function function;
     std::atomic<bool> running{false};
+    std::atomic<bool> cancelRequested{false};
 };
 
 }  // namespace korvane::utils

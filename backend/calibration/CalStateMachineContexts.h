@@ -1,0 +1,84 @@
+#pragma once
+
+#include "RunContext.h"
+
+#include "korvane_datastructures_condcalibration.pb.h"
+#include "korvane_datastructures_phcalibration.pb.h"
+#include "korvane_datastructures_turbcalibration.pb.h"
+
+#include <string>
+
+namespace korvane::phcal {
+class PhCalculator;
+}
+
+namespace korvane::core::lib::measurement::vex {
+class CondCalibrationExecutor;
+class TurbCalibrationExecutor;
+class VexpHSensor;
+class VexConductivitySensor;
+class VexTurbiditySensor;
+}  // namespace korvane::core::lib::measurement::vex
+
+namespace korvane::calib {
+
+// A run context with numbered calibration points (pH: at most 6, turbidity: at most 4).
+template <typename ExecutorT, typename SensorT, typename InitRequestT, std::uint32_t Cap>
+class SteppedRunContext : public RunContext<ExecutorT, SensorT, InitRequestT> {
+public:
+    using RunContext<ExecutorT, SensorT, InitRequestT>::RunContext;
+
+    std::uint32_t getStepIndex() const { return this->get(stepIndex); }
+    void resetStepIndex() { this->set(stepIndex, std::uint32_t{0}); }
+    // Counts the next step against the init request's calibrationPoints.
+    void advanceStep() {
+        const auto request = this->getInitRequest();
+        const std::uint32_t points = request ? static_cast<std::uint32_t>(request->calibrationpoints()) : 0;
+        StepCount count{getStepIndex(), this->isAllStepsDone()};
+        count = calib::advanceStep(count, points, Cap);
+        this->set(stepIndex, count.index);
+        this->setAllStepsDone(count.allStepsDone);
+    }
+
+private:
+    std::uint32_t stepIndex = 0;
+};
+
+}  // namespace korvane::calib
+
+namespace korvane::phcal {
+using PhCalStateMachineContext =
+    calib::SteppedRunContext<PhCalculator, core::lib::measurement::vex::VexpHSensor,
+                             proto::korvane::ds::phcal::PhCalibrationInitRequest, 6>;
+}
+
+namespace korvane::condcal {
+using CondCalStateMachineContext =
+    calib::RunContext<core::lib::measurement::vex::CondCalibrationExecutor,
+                      core::lib::measurement::vex::VexConductivitySensor,
+                      proto::korvane::ds::condcal::CondCalibrationInitRequest>;
+}
+
+namespace korvane::turbcal {
+
+class TurbCalStateMachineContext
+    : public calib::SteppedRunContext<core::lib::measurement::vex::TurbCalibrationExecutor,
+                                      core::lib::measurement::vex::VexTurbiditySensor,
+                                      proto::korvane::ds::turbcal::TurbCalibrationInitRequest, 4> {
+public:
+    using SteppedRunContext::SteppedRunContext;
+
+    bool isSensorCalibrationIdle() const { return get(sensorCalibrationIdle); }
+    void setSensorCalibrationIdle(bool value) { set(sensorCalibrationIdle, value); }
+    std::string getPreviousSensorCalibrationId() const { return get(previousSensorCalibrationId); }
+    void setPreviousSensorCalibrationId(std::string value) { set(previousSensorCalibrationId, std::move(value)); }
+    // The standard of the current step: 0, 124 or 1010 NTU.
+    double getCurrentStandardValue() const;
+
+private:
+    bool sensorCalibrationIdle = false;
+    std::string previousSensorCalibrationId;
+    const std::vector<double> standardValues{0.0, 124.0, 1010.0};
+};
+
+}  // namespace korvane::turbcal

@@ -1,0 +1,104 @@
+#pragma once
+
+// Calibration runs of every parameter (pH, conductivity, turbidity, oxygen, BOD probe) are
+// built from these pieces:
+// - CalibrationStateMachine: the thirteen states with one transition table; a concrete machine
+//   installs its Hooks with buildStates and is always held by std::shared_ptr.
+// - RunContext<Executor, Sensor, InitRequest>: what a run knows, read by the manager.
+// - Callbacks never transition synchronously: they request TransitionToAsync, and give up
+//   through setStatusAndTransitionAsync (error log, status and message, async move).
+// - A measuring step runs as startStepTask on Poco's default pool; the pool thread keeps the
+//   machine alive and the step carries the generation it was started in.
+// - A manager replaces its machine through CalibrationManagerBase::replaceMachine, which
+//   retires the old run (its step task cancelled, its later transitions dropped) at once.
+
+#include "CalibrationState.h"
+#include "StateMachine.h"
+
+#include "utils/Task.h"
+
+#include <string>
+
+namespace korvane::calib {
+
+using CalibrationStateMachineBase =
+    utils::StateMachine<proto::korvane::ds::calibration::Event, EventData, proto::korvane::ds::calibration::Status,
+                        CalibrationState, proto::korvane::ds::calibration::State>;
+
+class CalibrationStateMachine : public CalibrationStateMachineBase {
+public:
+    using StateId = proto::korvane::ds::calibration::State;
+    using Status = proto::korvane::ds::calibration::Status;
+    using Callback = CalibrationState::Callback;
+
+    // What a step task receives: its cancellation query and the generation of its run.
+    struct StepRun {
+        utils::Task::CancellationQuery cancelled;
+        Generation generation;
+    };
+    using StepFunction = std::function<void(const StepRun&)>;
+
+    // The nine callbacks a pH, conductivity or turbidity machine installs; empty ones are left out.
+    struct Hooks {
+        Callback initializedEnter;
+        Callback determiningNextStepEnter;
+        Callback stepInProgressEnter;
+        Callback stepInProgressExit;
+        Callback resultReadyEnter;
+        Callback transferringEnter;
+        Callback stepFailedEnter;
+        Callback failedEnter;
+        Callback cancelledEnter;
+    };
+
+    explicit CalibrationStateMachine(StateId initialState) : CalibrationStateMachineBase(initialState) {}
+
+    // Cancels the step task and drops every later asynchronous transition of this run.
+    void retire() override;
+
+    // Error log with the machine's prefix, status and message in one write, async move.
+    void setStatusAndTransitionAsync(StateMachineContext& context, StateId target, Status status,
+                                     const std::string& message);
+    void setStatusAndTransitionAsync(StateMachineContext& context, StateId target, Status status,
+                                     const std::string& message, Generation generation);
+
+protected:
+    bool isEndState(StateId state) const override { return CalibrationState::isEndState(state); }
+    virtual std::shared_ptr<StateMachineContext> runContext() const = 0;
+    virtual std::string logPrefix() const = 0;
+
+    void buildStates(const std::shared_ptr<StateMachineContext>& context, const Hooks& hooks);
+
+    // The step entry pattern: refuses while the previous task runs, starts "StepInProgressTask"
+    // and stores it; failures go to kCalibrating_StepFailed with failedPrefix + reason.
+    template <typename Context>
+    void startStepTask(Context& context, const StepFunction& step, const std::string& failedPrefix);
+
+private:
+    enum class StartResult { Started, NoThread, Failed };
+    StartResult launch(const std::shared_ptr<utils::Task>& task);
+    std::shared_ptr<utils::Task> makeStepTask(const StepFunction& step);
+    void reportStartFailure(StateMachineContext& context, StartResult result, const std::string& failedPrefix);
+};
+
+template <typename Context>
+void CalibrationStateMachine::startStepTask(Context& context, const StepFunction& step,
+                                            const std::string& failedPrefix) {
+    const auto previous = context.getStepTask();
+    if (previous && previous->isRunning()) {
+        setStatusAndTransitionAsync(context, proto::korvane::ds::calibration::kCalibrating_StepFailed,
+                                    proto::korvane::ds::calibration::kFailed_InternalError,
+                                    failedPrefix + "Task is already running.");
+        return;
+    }
+    const auto task = makeStepTask(step);
+    const StartResult result = launch(task);
+    if (result != StartResult::Started) {
+        reportStartFailure(context, result, failedPrefix);
+        return;
+    }
+    context.setStepTask(task);
+    context.clearStatus();
+}
+
+}  // namespace korvane::calib

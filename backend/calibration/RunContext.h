@@ -1,0 +1,95 @@
+#pragma once
+
+#include "StateMachineContext.h"
+
+#include "utils/Task.h"
+
+#include "korvane_datastructures_calibration.pb.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace korvane::tessaro::vex::dto {
+struct LiveDataDto;
+}
+
+namespace korvane::calib {
+
+// The objects of one run shared by every calibration parameter: its calculator, sensor and init
+// request, the result, the step task and the live data of its stable readings.
+template <typename ExecutorT, typename SensorT, typename InitRequestT>
+class RunContext : public StateMachineContext {
+public:
+    using ExecutorPtr = std::shared_ptr<ExecutorT>;
+    using SensorPtr = std::shared_ptr<SensorT>;
+    using InitRequestPtr = std::shared_ptr<InitRequestT>;
+    using ResultPtr = std::shared_ptr<proto::korvane::ds::calibration::CalibrationResult>;
+    using TaskPtr = std::shared_ptr<utils::Task>;
+    using ReadingPtr = std::shared_ptr<const tessaro::vex::dto::LiveDataDto>;
+
+    using StateMachineContext::StateMachineContext;
+
+    ExecutorPtr getExecutor() const { return get(executor); }
+    void setExecutor(ExecutorPtr value) { set(executor, std::move(value)); }
+    SensorPtr getSensor() const { return get(sensor); }
+    void setSensor(SensorPtr value) { set(sensor, std::move(value)); }
+    InitRequestPtr getInitRequest() const { return get(initRequest); }
+    void setInitRequest(InitRequestPtr value) { set(initRequest, std::move(value)); }
+    ResultPtr getResult() const { return get(result); }
+    void setResult(ResultPtr value) { set(result, std::move(value)); }
+    TaskPtr getStepTask() const { return get(stepTask); }
+    void setStepTask(TaskPtr value) { set(stepTask, std::move(value)); }
+    std::int32_t getSensorCommErrorCode() const { return get(sensorCommErrorCode); }
+    void setSensorCommErrorCode(std::int32_t value) { set(sensorCommErrorCode, value); }
+    std::vector<ReadingPtr> getReadings() const { return get(readings); }
+    void addReading(ReadingPtr reading) {
+        std::unique_lock<std::shared_mutex> guard(lock);
+        readings.push_back(std::move(reading));
+    }
+    bool isAllStepsDone() const { return get(allStepsDone); }
+    void setAllStepsDone(bool value) { set(allStepsDone, value); }
+    bool isResultSentToSensor() const { return get(resultSentToSensor); }
+    void setResultSentToSensor(bool value) { set(resultSentToSensor, value); }
+    bool isResultPersisted() const { return get(resultPersisted); }
+    void setResultPersisted(bool value) { set(resultPersisted, value); }
+
+    void cancelStepTask() override {
+        const TaskPtr task = getStepTask();
+        if (task) task->cancel();
+    }
+
+protected:
+    template <typename T>
+    T get(const T& field) const {
+        std::shared_lock<std::shared_mutex> guard(lock);
+        return field;
+    }
+    template <typename T>
+    void set(T& field, T value) {
+        std::unique_lock<std::shared_mutex> guard(lock);
+        field = std::move(value);
+    }
+
+private:
+    ExecutorPtr executor;
+    SensorPtr sensor;
+    InitRequestPtr initRequest;
+    ResultPtr result;
+    bool allStepsDone = false;
+    std::int32_t sensorCommErrorCode = 0;
+    TaskPtr stepTask;
+    std::vector<ReadingPtr> readings;
+    bool resultSentToSensor = false;
+    bool resultPersisted = false;
+};
+
+// Step counting of runs with numbered points: counts up to min(points, cap); all steps are done
+// once the index has reached the number of points.
+struct StepCount {
+    std::uint32_t index = 0;
+    bool allStepsDone = false;
+};
+StepCount advanceStep(StepCount count, std::uint32_t points, std::uint32_t cap);
+
+}  // namespace korvane::calib

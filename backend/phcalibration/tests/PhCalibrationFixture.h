@@ -1,0 +1,171 @@
+#pragma once
+
+#include "EntityTables.h"
+#include "FakeSensorManager.h"
+
+#include "calibration/tests/TestMachine.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "phcalibration/PhCalibrationStateMachine.h"
+#include "sensors/VexSensorManager.h"
+
+#include "dto/LiveDataRecords.h"
+#include "dto/SensorManagerRecords.h"
+
+#include <atomic>
+#include <deque>
+
+namespace korvane::phcal::test {
+
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+namespace cal = proto::korvane::ds::calibration;
+
+// A pH sensor whose live data and calibration list the test sets; the details POST goes to
+// the fake sensor manager over HTTP.
+class ScriptedPhSensor : public vex::VexpHSensor {
+public:
+    using VexpHSensor::VexpHSensor;
+
+    vex::VexApiStatus refreshLiveData() override {
+        if (onRead) onRead();
+        auto live = std::make_shared<dto::LiveDataDto>();
+        dto::ParameterDto ph;
+        ph.name = "pH";
+        dto::ParameterModeDto voltage;
+        voltage.name = "Voltage";
+        voltage.unit = "mV";
+        voltage.value = millivolts.load();
+        ph.modes.push_back(voltage);
+        live->parameters.push_back(ph);
+        dto::ParameterDto temperature;
+        temperature.name = "Temperature";
+        dto::ParameterModeDto celsius;
+        celsius.name = "Temperature";
+        celsius.unit = "°C";
+        celsius.value = 25.0;
+        temperature.modes.push_back(celsius);
+        live->parameters.push_back(temperature);
+        SetLiveData(live);
+        SetAvailability(1);
+        return vex::VexApiStatus::kSuccess;
+    }
+
+    vex::VexApiStatus FetchCalibrationList(dto::CalibrationListDto& out) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++listReads;
+        if (failLists > 0) {
+            --failLists;
+            return vex::VexApiStatus::kCommunicationError;
+        }
+        out.payload = calibrationIds;
+        return vex::VexApiStatus::kSuccess;
+    }
+
+    std::atomic<double> millivolts{3.0};
+    std::function<void()> onRead;
+    std::mutex mutex;
+    int failLists = 0;
+    int listReads = 0;
+    std::vector<std::string> calibrationIds{"cal-7", "cal-6"};
+};
+
+// Accepts every step and answers the slope and offset of the simulated electrode.
+class FixedCalculator : public PhCalculator {
+public:
+    void ResetStatus() override {}
+    std::int32_t OnUpdate(std::int32_t step, float mV, float temperature) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        steps.push_back(step);
+        readings.push_back({mV < 90 ? 7.0 : 4.01, 25.0, mV, temperature});
+        return verdict;
+    }
+    void GetResult(PhCalculatorResult& result) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        result.valid = true;
+        result.isDefault = false;
+        result.quality = 3;
+        result.slope = -57.5;
+        result.offset = 3.0;
+        result.points = readings;
+    }
+    PhCalculatorPoint GetLastStep() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return readings.empty() ? PhCalculatorPoint{} : readings.back();
+    }
+    std::mutex mutex;
+    std::vector<std::int32_t> steps;
+    std::vector<PhCalculatorPoint> readings;
+    std::int32_t verdict = cal::kCalib_Step_Completed;
+};
+
+inline constexpr char kSensorId[] = "ph-sensor-1";
+
+class PhMachineTest : public entitytest::EntityDb {
+protected:
+    static void SetUpTestSuite() { createDatabase("ph_calibration_machine"); }
+
+    void SetUp() override {
+        EntityDb::SetUp();
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, "PhCalibration"));
+        ASSERT_TRUE(connection->open());
+        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(std::move(connection));
+        fake.plug(kSensorId, "pH");
+        fake.setRouteBody("/phCalibration", 200, "{}");
+        sensors = std::make_shared<vex::VexSensorManager>(fake.client());
+        sensor = std::make_shared<ScriptedPhSensor>(fake.client(), kSensorId);
+        sensors->add_sensor(kSensorId, sensor);
+        knowDevice(kSensorId);
+    }
+    void TearDown() override {
+        if (machine) machine->retire();
+        machine.reset();
+        calibrationDb.reset();
+        QSqlDatabase::removeDatabase("PhCalibration");
+    }
+
+    void knowDevice(const std::string& id) {
+        entitytest::runSql(db, QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1') ON CONFLICT DO NOTHING")
+                       .arg(QString::fromStdString(id)));
+    }
+
+    std::shared_ptr<PhCalibrationStateMachine> makeMachine(PhCalculatorFactory factory = nullptr) {
+        if (!factory) {
+            factory = [this](const proto::korvane::ds::phcal::PhCalibrationInitRequest&) { return calculator; };
+        }
+        return std::make_shared<PhCalibrationStateMachine>(sensors, calibrationDb, nullptr, factory,
+                                                           PhStepTiming{std::chrono::milliseconds(2), 179});
+    }
+
+    static proto::korvane::ds::phcal::PhCalibrationInitRequest request(int points, const std::string& sensorId = kSensorId) {
+        proto::korvane::ds::phcal::PhCalibrationInitRequest r;
+        r.set_sensorid(sensorId);
+        r.set_user_id("{00000000-0000-4000-8000-000000000001}");
+        r.set_username("Lab User");
+        r.set_calibration_settings_id("{00000000-0000-4000-8000-0000000000aa}");
+        r.set_calibrationpoints(points);
+        r.mutable_calideviceinfo()->set_type("Meter");
+        r.mutable_calideviceinfo()->set_serial_no("SN-1");
+        return r;
+    }
+
+    cal::Status post(cal::Event event) { return machine->processEvent(event, std::make_shared<calib::EventData>(event)); }
+
+    cal::Status initialize(const proto::korvane::ds::phcal::PhCalibrationInitRequest& r) {
+        auto variant = std::make_shared<proto::korvane::ds::common::Variant>();
+        variant->mutable_value()->PackFrom(r);
+        return machine->processEvent(cal::kOnInitialize, std::make_shared<calib::EventData>(cal::kOnInitialize, variant));
+    }
+
+    bool reaches(cal::State state) {
+        return calib::test::eventually([&] { return machine->getCurrentState() == state; });
+    }
+
+    testing::FakeSensorManager fake;
+    std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
+    std::shared_ptr<vex::VexSensorManager> sensors;
+    std::shared_ptr<ScriptedPhSensor> sensor;
+    std::shared_ptr<FixedCalculator> calculator = std::make_shared<FixedCalculator>();
+    std::shared_ptr<PhCalibrationStateMachine> machine;
+};
+
+}  // namespace korvane::phcal::test

@@ -1,0 +1,200 @@
+#include "PhCalibrationFixture.h"
+
+#include "phcalibration/PhExecutorCalculator.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::phcal::test {
+namespace {
+
+using proto::korvane::ds::phcal::PhCalibrationResultInfo;
+
+int detailsPosts(korvane::testing::FakeSensorManager& fake) {
+    int posts = 0;
+    for (const auto& r : fake.server.received()) posts += r.method == "POST" && r.target.find("/phCalibration") != std::string::npos;
+    return posts;
+}
+
+TEST_F(PhMachineTest, TwoPointRunSucceedsAndStoresTheSensorsFirstCalibrationId) {
+    machine = makeMachine();
+    ASSERT_EQ(initialize(request(2)), cal::kOk);
+    ASSERT_EQ(machine->getCurrentState(), cal::kInitialized);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted));
+    EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration step completed");
+    sensor->millivolts = 175.5;
+    ASSERT_EQ(post(cal::kOnCalibContinueToNextStep), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    EXPECT_EQ(calculator->steps, (std::vector<std::int32_t>{1, 2}));
+    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kSucceeded));
+
+    const auto result = machine->getContext()->getResult();
+    EXPECT_EQ(result->sensor_calibration_internal_id(), "cal-7");
+    EXPECT_EQ(result->header().itemuuid().size(), 38u);
+    EXPECT_NE(result->header().itemuuid(), result->header().itemversionuuid());
+    EXPECT_EQ(result->methodname(), "pH Calibration");
+    PhCalibrationResultInfo info;
+    ASSERT_TRUE(result->calib_data().UnpackTo(&info));
+    EXPECT_EQ(info.payload().calid(), "cal-7");
+    EXPECT_DOUBLE_EQ(info.payload().dslope(), -57.5);
+    EXPECT_DOUBLE_EQ(info.payload().doffset(), 3.0);
+    ASSERT_EQ(info.payload().measurements_size(), 2);
+    EXPECT_DOUBLE_EQ(info.payload().measurements(1).drawvalue(), 175.5);
+    EXPECT_EQ(info.payload().completedat(), result->header().createdatts());
+    EXPECT_EQ(detailsPosts(fake), 1);
+
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(result->header().itemuuid());
+    cal::CalibrationResult stored;
+    proto::korvane::ds::status::RequestStatus status;
+    calibrationDb->GetASpecificCalibrationResult(id, &stored, &status);
+    ASSERT_TRUE(status.successfull()) << status.error().DebugString();
+    EXPECT_EQ(stored.device_id(), kSensorId);
+}
+
+
+TEST_F(PhMachineTest, TransferRetriesSkipWhatSucceeded) {
+    const std::string unknownDevice = "ph-sensor-unknown";
+    sensors->add_sensor(unknownDevice, sensor);
+    machine = makeMachine();
+    ASSERT_EQ(initialize(request(1, unknownDevice)), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+
+    // The list read fails: the details are written once and kept.
+    sensor->failLists = 1;
+    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration FetchCalibrationList failed.");
+    EXPECT_EQ(machine->getContext()->getSensorCommErrorCode(), 9);
+
+    // The store fails (the device is unknown to the database).
+    ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_ToPersistData);
+    EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration result persist failed.");
+
+    knowDevice(unknownDevice);
+    ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kSucceeded));
+    EXPECT_EQ(detailsPosts(fake), 1);
+    EXPECT_EQ(sensor->listReads, 3);
+}
+
+TEST_F(PhMachineTest, EmptyCalibrationListFailsLikeAFailedReadAndLeavesTheResult) {
+    sensor->calibrationIds.clear();
+    machine = makeMachine();
+    ASSERT_EQ(initialize(request(1)), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(machine->getContext()->getResult()->sensor_calibration_internal_id(), "");
+}
+
+TEST_F(PhMachineTest, CancelDuringAStepStopsTheTaskWithoutAVerdict) {
+    std::atomic<int> reads{0};
+    sensor->onRead = [&] { ++reads; };
+    calculator->verdict = cal::kCalib_Step_Completed;
+    machine = makeMachine();
+    // Readings that never settle.
+    std::atomic<bool> flip{false};
+    sensor->onRead = [&] {
+        ++reads;
+        flip = !flip;
+        sensor->millivolts = flip ? 50.0 : 150.0;
+    };
+    ASSERT_EQ(initialize(request(2)), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(calib::test::eventually([&] { return reads > 3; }));
+    ASSERT_EQ(post(cal::kOnCancel), cal::kOk);
+    EXPECT_EQ(machine->getCurrentState(), cal::kCancelled);
+    ASSERT_TRUE(calib::test::eventually([&] { return !machine->getContext()->getStepTask()->isRunning(); }));
+    ASSERT_TRUE(calib::test::eventually([&] { return machine->pendingTransitionCount() == 0; }));
+    EXPECT_EQ(machine->getCurrentState(), cal::kCancelled);
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kOk);
+    EXPECT_TRUE(calculator->steps.empty());
+}
+
+TEST_F(PhMachineTest, InitialisationRefusals) {
+    struct Case {
+        int points;
+        std::string sensorId;
+        cal::Status status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, kSensorId, cal::kFailed_CalibInitalization, "pH Calibration Initialization failed: Invalid number of calibration points."},
+        {7, kSensorId, cal::kFailed_CalibInitalization, "pH Calibration Initialization failed: Invalid number of calibration points."},
+        {2, "nobody", cal::kFailed_SensorNotFound, "pH Calibration Initialization failed: Sensor not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        machine = makeMachine();
+        ASSERT_EQ(initialize(request(c.points, c.sensorId)), cal::kOk);
+        ASSERT_TRUE(reaches(cal::kFailed));
+        EXPECT_EQ(machine->getContext()->getStatus(), c.status);
+        EXPECT_EQ(machine->getContext()->getStatusMessage(), c.message);
+    }
+}
+
+TEST_F(PhMachineTest, FailedVerdictLeavesTheStepForARepeat) {
+    calculator->verdict = cal::kCalib_Failed_WrongBuffer;
+    machine = makeMachine();
+    ASSERT_EQ(initialize(request(2)), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed));
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kCalib_Failed_WrongBuffer);
+    EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration step completed with error");
+    calculator->verdict = cal::kCalib_Step_Completed;
+    ASSERT_EQ(post(cal::kOnCalibRepeatStep), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted));
+    EXPECT_EQ(calculator->steps, (std::vector<std::int32_t>{1, 1}));
+}
+
+void addBuffer(proto::korvane::ds::phcal::PhCalibrationInitRequest& r, const std::string& name, double ph) {
+    auto& buffer = *r.mutable_phbufferlist()->add_buffers();
+    buffer.mutable_header()->set_name(name);
+    buffer.mutable_header()->set_itemuuid("{buffer-" + name + "}");
+    buffer.set_active(true);
+    buffer.set_refrencebufferpointindex(1);
+    for (double t : {20.0, 25.0, 30.0}) {
+        auto& point = *buffer.add_bufferpoints();
+        point.set_phvalue(ph);
+        point.set_tempincelsius(t);
+    }
+}
+
+TEST_F(PhMachineTest, TwoPointRunWithTheRealCalculatorFindsSlopeAndOffset) {
+    machine = makeMachine(phExecutorCalculatorFactory());
+    auto r = request(2);
+    r.mutable_bufferset()->mutable_header()->set_name("Set");
+    addBuffer(r, "4.01", 4.01);
+    addBuffer(r, "7.00", 7.00);
+    auto millivoltsAt = [](double ph) { return 3.0 - 57.5 * (ph - 7.0); };
+    sensor->millivolts = millivoltsAt(4.01);
+    ASSERT_EQ(initialize(r), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << machine->getContext()->getStatusMessage();
+    sensor->millivolts = millivoltsAt(7.00);
+    ASSERT_EQ(post(cal::kOnCalibContinueToNextStep), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << machine->getContext()->getStatusMessage();
+    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << machine->getContext()->getStatusMessage();
+    PhCalibrationResultInfo info;
+    ASSERT_TRUE(machine->getContext()->getResult()->calib_data().UnpackTo(&info));
+    EXPECT_NEAR(info.payload().dslope(), -57.5, 0.05);
+    EXPECT_NEAR(info.payload().doffset(), 3.0, 0.05);
+    EXPECT_TRUE(info.payload().bvalid());
+    EXPECT_EQ(info.payload().calid(), "cal-7");
+}
+
+}  // namespace
+}  // namespace korvane::phcal::test

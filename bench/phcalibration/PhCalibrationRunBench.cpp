@@ -1,0 +1,134 @@
+// Median latency of InitializePhCalibration on an idle run and on a run whose step task is
+// measuring, and status queries per second in both cases, in the same process.
+#include "phcalibration/PhCalibrationManager.h"
+#include "sensors/VexSensorManager.h"
+#include "usermanagement/ActingUserCheck.h"
+
+#include "dto/LiveDataRecords.h"
+
+#include <Poco/ThreadPool.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace vex = korvane::core::lib::measurement::vex;
+namespace cal = proto::korvane::ds::calibration;
+using Clock = std::chrono::steady_clock;
+
+// Readings that never settle, so a step keeps measuring.
+class RestlessSensor : public vex::VexpHSensor {
+public:
+    using VexpHSensor::VexpHSensor;
+    vex::VexApiStatus refreshLiveData() override {
+        auto live = std::make_shared<korvane::tessaro::vex::dto::LiveDataDto>();
+        korvane::tessaro::vex::dto::ParameterDto ph;
+        ph.name = "pH";
+        korvane::tessaro::vex::dto::ParameterModeDto voltage;
+        voltage.name = "Voltage";
+        voltage.unit = "mV";
+        voltage.value = (flip = !flip) ? 50.0 : 150.0;
+        ph.modes.push_back(voltage);
+        live->parameters.push_back(ph);
+        SetLiveData(live);
+        SetAvailability(1);
+        return vex::VexApiStatus::kSuccess;
+    }
+    std::atomic<bool> flip{false};
+};
+
+class NoCalculator : public korvane::phcal::PhCalculator {
+public:
+    void ResetStatus() override {}
+    std::int32_t OnUpdate(std::int32_t, float, float) override { return cal::kCalib_Step_Completed; }
+    void GetResult(korvane::phcal::PhCalculatorResult&) override {}
+    korvane::phcal::PhCalculatorPoint GetLastStep() override { return {}; }
+};
+
+class UserManagementOff : public korvane::usermanagement::UserManagementSetting {
+public:
+    std::optional<bool> isUserManagementEnabled() override { return false; }
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Bench {
+    std::shared_ptr<korvane::phcal::PhCalibrationManager> manager;
+    proto::korvane::ds::phcal::PhCalibrationInitRequest request;
+
+    void initialize() {
+        proto::korvane::ds::phcal::PhCalibrationInitResponse response;
+        manager->InitializePhCalibration(request, response);
+    }
+    cal::State state() {
+        proto::korvane::ds::phcal::PhCalibrationStatusResponse status;
+        manager->GetCurrentPhCalibrationStatus(status);
+        return status.current_state();
+    }
+    void startStep() {
+        proto::korvane::ds::status::RequestStatus status;
+        manager->StartPhCalibration(status);
+        while (state() != cal::kCalibrating_StepInProgress) std::this_thread::yield();
+    }
+    // Microseconds of one InitializePhCalibration, after preparing the run it replaces.
+    double timedInitialize(bool stepRunning) {
+        initialize();
+        while (state() != cal::kInitialized) std::this_thread::yield();
+        if (stepRunning) startStep();
+        const auto started = Clock::now();
+        initialize();
+        return std::chrono::duration<double, std::micro>(Clock::now() - started).count();
+    }
+    double statusPerSecond() {
+        const auto until = Clock::now() + std::chrono::milliseconds(500);
+        long calls = 0;
+        while (Clock::now() < until) {
+            state();
+            ++calls;
+        }
+        return calls * 2.0;
+    }
+};
+
+}  // namespace
+
+int main() {
+    Poco::ThreadPool::defaultPool().addCapacity(256);
+    auto sensors = std::make_shared<vex::VexSensorManager>(nullptr);
+    sensors->add_sensor("bench-ph", std::make_shared<RestlessSensor>(nullptr, "bench-ph"));
+    auto check = std::make_shared<korvane::usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>());
+    Bench bench;
+    bench.manager = std::make_shared<korvane::phcal::PhCalibrationManager>(
+        nullptr, sensors, [] { return std::optional<double>(25.0); },
+        [](const auto&) { return std::make_shared<NoCalculator>(); }, check,
+        korvane::phcal::PhStepTiming{std::chrono::milliseconds(50), 1000000});
+    bench.request.set_sensorid("bench-ph");
+    bench.request.set_calibrationpoints(2);
+
+    std::vector<double> idle, running;
+    for (int round = 0; round < 200; ++round) {
+        idle.push_back(bench.timedInitialize(false));
+        running.push_back(bench.timedInitialize(true));
+    }
+    const double idleMedian = median(idle), runningMedian = median(running);
+    std::printf("InitializePhCalibration median: idle %.1f us, step running %.1f us, ratio %.2f\n", idleMedian,
+                runningMedian, runningMedian / idleMedian);
+
+    bench.initialize();
+    while (bench.state() != cal::kInitialized) std::this_thread::yield();
+    const double idleRate = bench.statusPerSecond();
+    bench.startStep();
+    const double runningRate = bench.statusPerSecond();
+    std::printf("GetCurrentPhCalibrationStatus per second: idle %.0f, step running %.0f, ratio %.1f %%\n", idleRate,
+                runningRate, 100.0 * runningRate / idleRate);
+    bench.initialize();
+    return 0;
+}
