@@ -1,16 +1,24 @@
 #include "app/LedgerdServices.h"
 
 #include "app/LedgerdDatabase.h"
+#include "apiaccess/ApiAccessManager.h"
+#include "apiaccess/ApiAccessServiceImpl.h"
+#include "audittrail/AuditEventRegistrations.h"
+#include "audittrail/AuditTrailManagementServiceImpl.h"
+#include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/SystemServiceClient.h"
 #include "datetime/DateTimeDatabaseImpl.h"
 #include "datetime/datetimeServiceImpl.h"
 #include "dbcore/DbCoreManager.h"
 #include "dblayer/ApplicationSettingsManagement.h"
+#include "dblayer/DbApiAccessManagement.h"
+#include "dblayer/DbAuditTrail.h"
 #include "dblayer/DbMethodSettingManagement.h"
 #include "dblayer/DbUserManagement.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
+#include "usermanagement/ActingUserCheck.h"
 #include "usermanagement/StoredUserManagementSetting.h"
 #include "usermanagement/UserManagementConfig.h"
 #include "usermanagement/UsermanagementManager.h"
@@ -25,6 +33,7 @@ namespace korvane::ledgerd {
 
 namespace {
 constexpr bool LOG_PAYLOADS = true;
+const char* const DEFAULT_USER_UUID = "dddddddd-0000-1000-a000-000000000000";
 
 // A layer on a new connection of the given name; null (after a critical line) without one.
 template <class Layer>
@@ -54,10 +63,16 @@ bool LedgerdServices::initialize() {
     if (!methodSettings) return false;
     userManagementLayer = makeLayer<dblayer::DbUserManagement>(manager, "UserManagement");
     if (!userManagementLayer) return false;
+    auditTrail = makeLayer<dblayer::DbAuditTrail>(manager, "AuditTrail");
+    if (!auditTrail) return false;
+    tessaro::audittrail::registerAuditEvents();
+    logging::logInformation() << "Tessaro audit events registered";
     logging::logInformation() << "Tessaro database layers initialized";
     auto userManagementSetting = std::make_shared<usermanagement::StoredUserManagementSetting>(applicationSettings);
     userManagement = std::make_shared<usermanagement::UsermanagementManager>(
         userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), userManagementSetting);
+    auto apiAccessLayer = makeLayer<dblayer::DbApiAccessManagement>(manager, "ApiAccess");
+    if (!apiAccessLayer) return false;
     auto actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
 
     systemService = std::make_shared<clients::SystemServiceClient>();
@@ -66,13 +81,19 @@ bool LedgerdServices::initialize() {
     networkManager = std::make_shared<network::NetworkManager>(
         networkDatabase, settingsConfig->getDefaultNetworkSettings(), systemService, actingUser);
 
+    auto apiAccess = std::make_shared<apiaccess::ApiAccessManager>(
+        apiAccessLayer, std::make_shared<clients::ApplicationSettingsServiceClient>(), systemService, DEFAULT_USER_UUID,
+        nullptr, actingUser);
+
     host->addService(std::make_shared<datetimeServiceImpl>(dateTimeManager, LOG_PAYLOADS));
+    host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS));
+    host->addService(std::make_shared<ApiAccessServiceImpl>(apiAccess, LOG_PAYLOADS));
     host->addService(std::make_shared<NetworkServiceImpl>(networkManager, LOG_PAYLOADS));
     host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, actingUser,
                                                                                LOG_PAYLOADS));
-    host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<AuditTrailManagementServiceImpl>(auditTrail, LOG_PAYLOADS));
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
-    host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS));
+    host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
     return true;
 }
 
@@ -89,6 +110,7 @@ void LedgerdServices::uninitialize() {
     systemService.reset();
     userManagement.reset();
     userManagementLayer.reset();
+    auditTrail.reset();
     methodSettings.reset();
     applicationSettings.reset();
 }

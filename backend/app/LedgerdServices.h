@@ -11,6 +11,7 @@ namespace korvane::dblayer {
 class ApplicationSettingsManagement;
 class DbMethodSettingManagement;
 class DbUserManagement;
+class DbAuditTrail;
 }
 namespace korvane::usermanagement {
 class UsermanagementManager;
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<dblayer::ApplicationSettingsManagement> applicationSettings;
     std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
     std::shared_ptr<dblayer::DbUserManagement> userManagementLayer;
+    std::shared_ptr<dblayer::DbAuditTrail> auditTrail;
     std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;

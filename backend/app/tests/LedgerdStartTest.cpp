@@ -221,7 +221,8 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
     for (const char* service :
          {"grpc.korvane.methodsetting.MethodSettingManagement", "grpc.korvane.datetime.DateTimeService",
           "grpc.korvane.network.NetworkService", "grpc.korvane.applicationsettings.ApplicationSettingsManagement",
-          "grpc.korvane.tessaro.applicationsettings.TessaroApplicationSettingsManagement"}) {
+          "grpc.korvane.tessaro.applicationsettings.TessaroApplicationSettingsManagement",
+          "grpc.korvane.audittrail.AuditTrailManagement", "grpc.korvane.apiaccess.ApiAccessService"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), service), names.end()) << service;
     }
     proto::korvane::ds::appsettings::UserManagementSettingsResponse users;

@@ -1,0 +1,374 @@
+#include "apiaccess/ApiAccessManager.h"
+
+#include "clients/UsermanagementServiceClient.h"
+#include "constants/UserManagementDefaults.h"
+#include "korvane_datastructures_usermanagement_ng.pb.h"
+#include "logging/Logger.h"
+#include "usermanagement/ActingUserCheck.h"
+#include "utils/RandomText.h"
+#include "utils/grpc/BaseGrpcService.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QUuid>
+#include <openssl/crypto.h>
+
+#include <algorithm>
+
+namespace korvane::apiaccess {
+
+namespace aa = proto::korvane::ds::apiaccess;
+namespace common = proto::korvane::ds::common;
+namespace um = proto::korvane::ds::usermanagement;
+using utils::grpc::setStatusErrorText;
+
+namespace {
+
+const char* const FORBIDDEN = "kForbidden: not authorized.";
+
+std::string utcNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
+
+std::string newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
+// Equal length, then a comparison whose time does not depend on where the texts differ.
+bool sameSecret(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+void fillMetadata(aa::ApiAccessMetadata* m, const ApiAccessRecord& r) {
+    m->set_access_id(r.access_id);
+    m->set_user_uuid(r.user_uuid);
+    m->set_name(r.name);
+    for (const auto& p : r.permissions) m->add_permissions(p);
+    m->set_created_at(r.created_at);
+    m->set_is_active(r.is_active);
+}
+
+// Runs the steps of one operation; a standard exception fails the reply's status.
+template <class Reply, class Steps>
+void runGuarded(const char* operation, Reply* reply, Steps steps) {
+    reply->mutable_status();
+    try {
+        steps();
+    } catch (const std::exception& e) {
+        logging::logError() << "ApiAccessManager::" << operation << " exception: " << e.what();
+        setStatusErrorText(reply->mutable_status(), std::string("exception: ") + e.what());
+    }
+}
+
+}  // namespace
+
+ApiAccessManager::ApiAccessManager(std::shared_ptr<ApiAccessDatabaseInterface> d,
+                                   std::shared_ptr<IApplicationSettingsServiceClient> s,
+                                   std::shared_ptr<ISystemServiceClient> system, std::string defaultUser)
+    : ApiAccessManager(std::move(d), std::move(s), std::move(system), std::move(defaultUser), nullptr) {}
+
+ApiAccessManager::ApiAccessManager(std::shared_ptr<ApiAccessDatabaseInterface> d,
+                                   std::shared_ptr<IApplicationSettingsServiceClient> s,
+                                   std::shared_ptr<ISystemServiceClient> system, std::string defaultUser,
+                                   std::shared_ptr<IUsermanagementServiceClient> users,
+                                   std::shared_ptr<usermanagement::ActingUserCheck> check)
+    : database(std::move(d)),
+      settings(std::move(s)),
+      systemService(std::move(system)),
+      defaultUserUuid(std::move(defaultUser)),
+      userManagement(users ? std::move(users) : std::make_shared<gRPC::UsermanagementServiceClient>()),
+      actingUserCheck(std::move(check)) {
+    if (!database) logging::logError() << "ApiAccessManager: database interface is null; all operations will fail.";
+    if (!settings)
+        logging::logError() << "ApiAccessManager: application-settings client is null; user-management gating will "
+                               "default to disabled.";
+    if (!systemService)
+        logging::logError()
+            << "ApiAccessManager: system service client is null; secret create/info/validate operations will fail.";
+}
+
+std::optional<bool> ApiAccessManager::userManagementSetting() {
+    if (!settings) return false;
+    proto::korvane::ds::appsettings::UserManagementSettingsResponse reply;
+    if (settings->GetUserManagementSettings(&reply) && reply.status().successfull())
+        return reply.has_usermanagementsettings() && reply.usermanagementsettings().enabled();
+    logging::logWarning()
+        << "ApiAccessManager::isUserManagementEnabled: settings lookup failed; treating user management as enabled.";
+    return std::nullopt;
+}
+
+bool ApiAccessManager::isUserManagementEnabled() { return userManagementSetting().value_or(true); }
+
+bool ApiAccessManager::actingUserAllowed(const std::function<bool(const usermanagement::ActingUserCheck&)>& passes) {
+    if (!isUserManagementEnabled()) return true;
+    return actingUserCheck && passes(*actingUserCheck);
+}
+
+bool ApiAccessManager::encryptSecret(const std::string& plain, std::string& encrypted) {
+    if (!systemService) return false;
+    common::GenericStrDataRequest request;
+    request.set_data(QByteArray::fromStdString(plain).toBase64().toStdString());
+    common::GenericStrDataResponse reply;
+    if (systemService->EncryptSecret(request, &reply) && reply.status().successfull()) {
+        encrypted = reply.data();
+        return !encrypted.empty();
+    }
+    logging::logError() << "ApiAccessManager::encryptSecret: system service encrypt failed.";
+    return false;
+}
+
+bool ApiAccessManager::decryptSecret(const std::string& encrypted, std::string& plain) {
+    if (!systemService) return false;
+    common::GenericStrDataRequest request;
+    request.set_data(encrypted);
+    common::GenericStrDataResponse reply;
+    if (systemService->DecryptSecret(request, &reply) && reply.status().successfull()) {
+        plain = QByteArray::fromBase64(QByteArray::fromStdString(reply.data())).toStdString();
+        return true;
+    }
+    logging::logError() << "ApiAccessManager::decryptSecret: system service decrypt failed.";
+    return false;
+}
+
+bool ApiAccessManager::fetchUserState(const std::string& userUuid, bool& blocked, bool& locked, bool& found) {
+    blocked = locked = found = false;
+    try {
+        common::UniqueID id;
+        id.set_uuid(userUuid);
+        common::GenericResponse reply;
+        if (!userManagement->GetASpecificUser(id, &reply) || !reply.status().successfull() || !reply.has_data()) {
+            logging::logWarning() << "ApiAccessManager: GetASpecificUser failed for uuid=" << userUuid;
+            return false;
+        }
+        um::User user;
+        if (!reply.data().UnpackTo(&user)) {
+            logging::logWarning() << "ApiAccessManager: could not unpack User for uuid=" << userUuid;
+            return false;
+        }
+        found = user.is_active();
+        blocked = user.is_blocked();
+        locked = user.is_locked();
+        return true;
+    } catch (const std::exception& e) {
+        logging::logError() << "ApiAccessManager::fetchUserState exception: " << e.what();
+        return false;
+    }
+}
+
+void ApiAccessManager::CreateApiAccess(const aa::CreateApiAccessRequest& request, aa::CreateApiAccessResponse* reply) {
+    runGuarded("CreateApiAccess", reply, [&] {
+        if (request.user_uuid().empty() || request.name().empty() || request.permissions().empty()) {
+            setStatusErrorText(reply->mutable_status(),
+                               "kInvalidInput: user_uuid, name and at least one permission are required.");
+            logging::logWarning() << "ApiAccessManager::CreateApiAccess rejected: invalid input.";
+            return;
+        }
+        if (!actingUserAllowed([&](const usermanagement::ActingUserCheck& check) {
+                return request.acting_user_uuid() == request.user_uuid() &&
+                       check.check(request.acting_user_uuid(), constants::PERMISSION_SENSOR_MANAGER_API_NAME) ==
+                           um::kOk;
+            })) {
+            setStatusErrorText(reply->mutable_status(), FORBIDDEN);
+            return;
+        }
+        const std::string secret = utils::generateRandomToken();
+        std::string encrypted;
+        if (!encryptSecret(secret, encrypted)) {
+            setStatusErrorText(reply->mutable_status(), "failed to encrypt secret.");
+            return;
+        }
+        NewApiAccessRecord record{newUuid(),
+                                  newUuid(),
+                                  request.user_uuid(),
+                                  request.name(),
+                                  request.acting_user_uuid(),
+                                  utcNow(),
+                                  encrypted,
+                                  {request.permissions().begin(), request.permissions().end()}};
+        std::string error;
+        if (!database || !database->CreateApiAccess(record, error)) {
+            logging::logError() << "ApiAccessManager::CreateApiAccess persist error: " << error;
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not persist secret.");
+            return;
+        }
+        fillMetadata(reply->mutable_metadata(), {record.access_id, record.user_uuid, record.name, "",
+                                                 record.permissions, record.created_at, true, false});
+        reply->set_raw_secret(secret);
+        reply->mutable_status()->set_successfull(true);
+        logging::logInformation() << "ApiAccessManager: created secret id=" << record.access_id
+                                  << " for user=" << request.user_uuid() << " perms=" << record.permissions.size();
+    });
+}
+
+void ApiAccessManager::GetApiAccessesForUser(const common::UniqueID& request, aa::ApiAccessListResponse* reply) {
+    runGuarded("GetApiAccessesForUser", reply, [&] {
+        if (request.uuid().empty()) {
+            setStatusErrorText(reply->mutable_status(), "kInvalidInput: uuid is required.");
+            return;
+        }
+        const bool enabled = isUserManagementEnabled();
+        std::vector<ApiAccessRecord> records;
+        std::string error;
+        if (!database ||
+            !database->GetApiAccessesForUser(enabled ? request.uuid() : defaultUserUuid, records, error, !enabled)) {
+            logging::logError() << "ApiAccessManager::GetApiAccessesForUser db error: " << error;
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read accesses.");
+            return;
+        }
+        for (auto& record : records) {
+            record.is_active = true;
+            fillMetadata(reply->add_accesses(), record);
+        }
+        reply->mutable_status()->set_successfull(true);
+    });
+}
+
+void ApiAccessManager::GetApiAccessInfo(const aa::ApiAccessActionRequest& request, aa::ApiAccessInfoResponse* reply) {
+    runGuarded("GetApiAccessInfo", reply, [&] {
+        if (request.access_id().empty()) {
+            setStatusErrorText(reply->mutable_status(), "kInvalidInput: access_id is required.");
+            return;
+        }
+        ApiAccessRecord record;
+        bool found = false;
+        std::string error;
+        if (!database || !database->GetApiAccess(request.access_id(), record, found, error)) {
+            logging::logError() << "ApiAccessManager::GetApiAccessInfo db error: " << error;
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read secret.");
+            return;
+        }
+        if (!found) {
+            setStatusErrorText(reply->mutable_status(), "kNotFound: secret does not exist.");
+            return;
+        }
+        if (request.acting_user_uuid().empty() || request.acting_user_uuid() != record.user_uuid) {
+            logging::logWarning() << "ApiAccessManager::GetApiAccessInfo denied: acting user="
+                                  << request.acting_user_uuid() << " is not the owner of secret=" << request.access_id();
+            setStatusErrorText(reply->mutable_status(), "kForbidden: not authorized to retrieve this secret.");
+            return;
+        }
+        if (!actingUserAllowed([&](const usermanagement::ActingUserCheck& check) {
+                return check.checkSelfOrPermission(request.acting_user_uuid(), record.user_uuid,
+                                                   constants::PERMISSION_USER_MANAGEMENT_NAME) == um::kOk;
+            })) {
+            setStatusErrorText(reply->mutable_status(), FORBIDDEN);
+            return;
+        }
+        std::string secret;
+        if (!decryptSecret(record.encrypted_secret, secret) || secret.empty()) {
+            setStatusErrorText(reply->mutable_status(), "failed to decrypt secret.");
+            return;
+        }
+        record.access_id = request.access_id();
+        fillMetadata(reply->mutable_metadata(), record);
+        reply->set_raw_secret(secret);
+        reply->mutable_status()->set_successfull(true);
+        logging::logInformation() << "ApiAccessManager: secret value retrieved access_id=" << request.access_id()
+                                  << " by=" << request.acting_user_uuid() << " at=" << utcNow();
+    });
+}
+
+void ApiAccessManager::RevokeApiAccess(const aa::ApiAccessActionRequest& request, aa::RevokeApiAccessResponse* reply) {
+    runGuarded("RevokeApiAccess", reply, [&] {
+        if (request.access_id().empty()) {
+            setStatusErrorText(reply->mutable_status(), "kInvalidInput: access_id is required.");
+            return;
+        }
+        bool found = false;
+        bool predefined = false;
+        std::string error;
+        if (isUserManagementEnabled()) {
+            ApiAccessRecord record;
+            if (database && database->GetApiAccess(request.access_id(), record, found, error) && found &&
+                !actingUserAllowed([&](const usermanagement::ActingUserCheck& check) {
+                    return check.checkSelfOrPermission(request.acting_user_uuid(), record.user_uuid,
+                                                       constants::PERMISSION_USER_MANAGEMENT_NAME) == um::kOk;
+                })) {
+                setStatusErrorText(reply->mutable_status(), FORBIDDEN);
+                return;
+            }
+        }
+        if (!database || !database->RevokeApiAccess(request.access_id(), request.acting_user_uuid(), found,
+                                                    predefined, error)) {
+            logging::logError() << "ApiAccessManager::RevokeApiAccess db error: " << error;
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not revoke secret.");
+            return;
+        }
+        if (!found) {
+            setStatusErrorText(reply->mutable_status(), "kNotFound: secret does not exist.");
+            return;
+        }
+        reply->mutable_status()->set_successfull(true);
+        logging::logInformation() << "ApiAccessManager: revoked (soft-delete) secret id=" << request.access_id();
+    });
+}
+
+void ApiAccessManager::ValidateApiAccess(const aa::ValidateApiAccessRequest& request,
+                                         aa::ValidateApiAccessResponse* reply) {
+    runGuarded("ValidateApiAccess", reply, [&] {
+        reply->set_valid(false);
+        if (request.secret().empty()) {
+            setStatusErrorText(reply->mutable_status(), "kInvalidInput: secret is required.");
+            return;
+        }
+        std::vector<ApiAccessRecord> records;
+        std::string error;
+        if (!database || !database->GetActiveApiAccesses(records, error)) {
+            logging::logError() << "ApiAccessManager::ValidateApiAccess db error: " << error;
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read accesses.");
+            return;
+        }
+        const std::optional<bool> enabled = userManagementSetting();
+        if (!enabled) {
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read user-management setting.");
+            return;
+        }
+        reply->mutable_status()->set_successfull(true);
+        const auto match = std::find_if(records.begin(), records.end(), [&](const ApiAccessRecord& r) {
+            std::string plain;
+            return decryptSecret(r.encrypted_secret, plain) && !plain.empty() && sameSecret(plain, request.secret());
+        });
+        if (match == records.end()) {
+            logging::logWarning() << "ApiAccessManager::ValidateApiAccess: secret not found or inactive.";
+            return;
+        }
+        decide(*match, *enabled, reply);
+    });
+}
+
+void ApiAccessManager::decide(const ApiAccessRecord& match, bool enabled, aa::ValidateApiAccessResponse* reply) {
+    const bool defaultUser = match.user_uuid == defaultUserUuid;
+    std::vector<std::string> permissions;
+    if (!enabled) {
+        if (!defaultUser) {
+            logging::logWarning()
+                << "ApiAccessManager::ValidateApiAccess: named-user secret rejected (user management disabled).";
+            return;
+        }
+        permissions = match.permissions;
+        logging::logInformation() << "ApiAccessManager::ValidateApiAccess: accepted default-user secret effective_perms="
+                                  << permissions.size();
+    } else {
+        if (defaultUser || match.predefined) {
+            logging::logWarning()
+                << "ApiAccessManager::ValidateApiAccess: default-user secret rejected (user management enabled).";
+            return;
+        }
+        bool blocked = false, locked = false, found = false;
+        fetchUserState(match.user_uuid, blocked, locked, found);
+        if (!found || blocked || locked) {
+            logging::logWarning() << "ApiAccessManager::ValidateApiAccess: rejected user=" << match.user_uuid
+                                  << " found=" << flag(found) << " blocked=" << flag(blocked)
+                                  << " locked=" << flag(locked);
+            return;
+        }
+        const std::vector<std::string> held = userManagement->GetUserPermissionNames(match.user_uuid);
+        for (const auto& p : match.permissions)
+            if (std::find(held.begin(), held.end(), p) != held.end()) permissions.push_back(p);
+        logging::logInformation() << "ApiAccessManager::ValidateApiAccess: accepted user=" << match.user_uuid
+                                  << " effective_perms=" << permissions.size();
+    }
+    reply->set_valid(true);
+    reply->set_user_uuid(match.user_uuid);
+    for (const auto& p : permissions) reply->add_permissions(p);
+}
+
+}  // namespace korvane::apiaccess

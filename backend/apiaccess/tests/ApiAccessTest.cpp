@@ -1,0 +1,340 @@
+// API access secrets end to end: the service on a loopback channel, the store on a real
+// database, korvane-sysgov-sim for the cipher, the user-management service for owners.
+#include "UserManagementFixture.h"
+
+#include "SysgovSim.h"
+#include "apiaccess/ApiAccessServiceImpl.h"
+#include "clients/ApplicationSettingsServiceClient.h"
+#include "clients/SystemServiceClient.h"
+#include "clients/UsermanagementServiceClient.h"
+#include "dblayer/DbApiAccessManagement.h"
+#include "dbschema/SchemaUpdater_0_0_15.h"
+#include "korvane_applicationsettings_service.grpc.pb.h"
+#include "usermanagement/ActingUserCheck.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <regex>
+
+using namespace korvane;
+using namespace korvane::usermanagement::test;
+namespace aa = proto::korvane::ds::apiaccess;
+using ApiStub = ::grpc::korvane::apiaccess::ApiAccessService::Stub;
+
+namespace {
+
+const std::string DEFAULT_USER = "dddddddd-0000-1000-a000-000000000000";
+
+// The user-management setting as the settings service answers it.
+enum class Setting { Off, On, Unreadable };
+
+class SwitchableSettingsService final : public ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service {
+public:
+    std::atomic<Setting> setting{Setting::Off};
+    ::grpc::Status GetUserManagementSettings(::grpc::ServerContext*, const google::protobuf::Empty*,
+                                             proto::korvane::ds::appsettings::UserManagementSettingsResponse* reply) override {
+        reply->mutable_status()->set_successfull(setting != Setting::Unreadable);
+        reply->mutable_usermanagementsettings()->set_enabled(setting == Setting::On);
+        return ::grpc::Status::OK;
+    }
+};
+
+class ApiAccess : public UserManagementDb {
+protected:
+    static void SetUpTestSuite() {
+        UserManagementDb::SetUpTestSuite();
+        QSqlDatabase db = pg->database();
+        tessaro::dblayer::SchemaUpdater_0_0_15 apiAccessTables(coreManager);
+        ASSERT_TRUE(schematest::runStep(apiAccessTables, db));
+    }
+    void SetUp() override {
+        UserManagementDb::SetUp();
+        startSim({});
+    }
+    void startSim(sim::sysgov::SysgovOptions options) {
+        stopApi();
+        options.listen = "127.0.0.1:0";
+        sysgov = std::make_unique<sim::sysgov::SysgovSim>(options);
+        ASSERT_TRUE(sysgov->start());
+        settingsHost = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"Settings stand-in"});
+        settingsHost->addService(settingsService);
+        ASSERT_TRUE(settingsHost->initialize());
+        store = std::make_shared<dblayer::DbApiAccessManagement>(std::make_unique<QSqlDatabase>(db));
+        auto system = std::make_shared<clients::SystemServiceClient>(
+            sysgov->target(), clients::SystemServiceDeadlines{std::chrono::milliseconds(300), std::chrono::milliseconds(300)});
+        manager = std::make_shared<apiaccess::ApiAccessManager>(
+            store, std::make_shared<clients::ApplicationSettingsServiceClient>(settingsHost->address()), system,
+            DEFAULT_USER, std::make_shared<gRPC::UsermanagementServiceClient>(host->address()),
+            std::make_shared<usermanagement::ActingUserCheck>(layer, setting));
+        apiHost = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"API access test"});
+        apiHost->addService(std::make_shared<ApiAccessServiceImpl>(manager, true));
+        ASSERT_TRUE(apiHost->initialize());
+        api = ::grpc::korvane::apiaccess::ApiAccessService::NewStub(::grpc::CreateChannel(apiHost->address(), ::grpc::InsecureChannelCredentials()));
+    }
+    void stopApi() {
+        if (apiHost) apiHost->uninitialize();
+        if (settingsHost) settingsHost->uninitialize();
+        if (sysgov) sysgov->calls().releaseHungCalls();
+        api.reset();
+        apiHost.reset();
+        manager.reset();
+        store.reset();
+        sysgov.reset();
+        settingsHost.reset();
+    }
+    void TearDown() override {
+        stopApi();
+        UserManagementDb::TearDown();
+    }
+    void switchTo(Setting s) {
+        settingsService->setting = s;
+        setting->value = s == Setting::Unreadable ? std::nullopt : std::optional<bool>(s == Setting::On);
+    }
+
+    template <class Request, class Reply, class Method>
+    Reply apiCall(Method method, const Request& request) {
+        ::grpc::ClientContext context;
+        Reply reply;
+        EXPECT_TRUE(((*api).*method)(&context, request, &reply).ok());
+        return reply;
+    }
+    aa::CreateApiAccessResponse create(const std::string& owner, std::vector<std::string> permissions,
+                                       const std::string& acting = "") {
+        aa::CreateApiAccessRequest request;
+        request.set_user_uuid(owner);
+        request.set_name("robot");
+        for (const auto& p : permissions) request.add_permissions(p);
+        request.set_acting_user_uuid(acting.empty() ? owner : acting);
+        auto reply = apiCall<aa::CreateApiAccessRequest, aa::CreateApiAccessResponse>(&ApiStub::CreateApiAccess, request);
+        hideSecret(reply.raw_secret());
+        return reply;
+    }
+    void hideSecret(const std::string& secret) {
+        if (secret.empty()) return;
+        passwords.insert(secret);
+        passwords.insert(QByteArray::fromStdString(secret).toBase64().toStdString());
+    }
+    aa::ValidateApiAccessResponse validate(const std::string& secret) {
+        aa::ValidateApiAccessRequest request;
+        request.set_secret(secret);
+        return apiCall<aa::ValidateApiAccessRequest, aa::ValidateApiAccessResponse>(&ApiStub::ValidateApiAccess, request);
+    }
+    aa::ApiAccessInfoResponse info(const std::string& accessId, const std::string& acting) {
+        aa::ApiAccessActionRequest request;
+        request.set_access_id(accessId);
+        request.set_acting_user_uuid(acting);
+        return apiCall<aa::ApiAccessActionRequest, aa::ApiAccessInfoResponse>(&ApiStub::GetApiAccessInfo, request);
+    }
+    aa::RevokeApiAccessResponse revoke(const std::string& accessId, const std::string& acting) {
+        aa::ApiAccessActionRequest request;
+        request.set_access_id(accessId);
+        request.set_acting_user_uuid(acting);
+        return apiCall<aa::ApiAccessActionRequest, aa::RevokeApiAccessResponse>(&ApiStub::RevokeApiAccess, request);
+    }
+    // A predefined secret of the default user, placed in the table as other means would.
+    std::string placePredefined(const std::string& secret, const std::string& permissionsJson) {
+        std::string encrypted;
+        EXPECT_TRUE(manager->encryptSecret(secret, encrypted));
+        hideSecret(secret);
+        scalar("INSERT INTO t_ApiAccess VALUES ('pre', 'pre-v1', '', '', true, ?, 'predefined') RETURNING 1",
+               {QString::fromStdString(DEFAULT_USER)});
+        scalar("INSERT INTO t_ApiAccess_version VALUES ('pre-v1', '1', '', '', ?, ?, '', true, 'pre') RETURNING 1",
+               {QString::fromStdString(encrypted), QString::fromStdString(permissionsJson)});
+        return "pre";
+    }
+    void setUserFlag(const std::string& userId, const char* column, bool value) {
+        scalar(QString("UPDATE t_user_version SET %1 = ? WHERE User_id = (SELECT User_id FROM t_user WHERE "
+                       "trim(both '{}' from User_id) = trim(both '{}' from ?)) RETURNING 1").arg(column),
+               {value, QString::fromStdString(userId)});
+    }
+
+    std::shared_ptr<SwitchableSettingsService> settingsService = std::make_shared<SwitchableSettingsService>();
+    std::unique_ptr<sim::sysgov::SysgovSim> sysgov;
+    std::shared_ptr<grpcserver::GrpcHost> settingsHost;
+    std::shared_ptr<grpcserver::GrpcHost> apiHost;
+    std::shared_ptr<dblayer::DbApiAccessManagement> store;
+    std::shared_ptr<apiaccess::ApiAccessManager> manager;
+    std::unique_ptr<ApiStub> api;
+};
+
+TEST_F(ApiAccess, CreatedSecretIsUrlSafeStoredEncryptedAndRevealedOnlyToItsOwner) {
+    const auto created = create(DEFAULT_USER, {"p1", "p2", "p3"});
+    ASSERT_TRUE(created.status().successfull()) << created.status().error().text();
+    EXPECT_TRUE(std::regex_match(created.raw_secret(), std::regex("[A-Za-z0-9_-]{22}"))) << created.raw_secret();
+    EXPECT_EQ(created.metadata().created_at().back(), 'Z');
+    EXPECT_TRUE(created.metadata().is_active());
+    EXPECT_NE(create(DEFAULT_USER, {"p1"}).raw_secret(), created.raw_secret());
+
+    const std::string id = created.metadata().access_id();
+    const std::string stored = scalar("SELECT encrypted_secret FROM t_ApiAccess_version WHERE ApiAccess_id = ?",
+                                      {QString::fromStdString(id)});
+    EXPECT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find(created.raw_secret()), std::string::npos);
+    EXPECT_NE(stored, QByteArray::fromStdString(created.raw_secret()).toBase64().toStdString());
+    EXPECT_EQ(scalar("SELECT version || permissions FROM t_ApiAccess_version WHERE ApiAccess_id = ?",
+                     {QString::fromStdString(id)}),
+              "1[\"p1\",\"p2\",\"p3\"]");
+
+    EXPECT_EQ(info(id, DEFAULT_USER).raw_secret(), created.raw_secret());
+    const auto refused = info(id, "11111111-2222-4333-8444-555555555555");
+    EXPECT_EQ(refused.status().error().text(), "kForbidden: not authorized to retrieve this secret.");
+    EXPECT_TRUE(refused.raw_secret().empty());
+
+    ASSERT_TRUE(revoke(id, DEFAULT_USER).status().successfull());
+    const auto revealed = info(id, DEFAULT_USER);
+    EXPECT_EQ(revealed.raw_secret(), created.raw_secret());
+    EXPECT_FALSE(revealed.metadata().is_active());
+    EXPECT_FALSE(validate(created.raw_secret()).valid());
+}
+
+TEST_F(ApiAccess, RevokeCountsVersionsOnAndANonNumericVersionGivesTwo) {
+    const std::string id = create(DEFAULT_USER, {"p"}).metadata().access_id();
+    ASSERT_TRUE(revoke(id, DEFAULT_USER).status().successfull());
+    ASSERT_TRUE(revoke(id, DEFAULT_USER).status().successfull());
+    const QVariantList key{QString::fromStdString(id)};
+    EXPECT_EQ(scalar("SELECT string_agg(version, ',' ORDER BY version) FROM t_ApiAccess_version WHERE ApiAccess_id = ?", key),
+              "1,2,3");
+    EXPECT_EQ(scalar("SELECT v.version FROM t_ApiAccess a JOIN t_ApiAccess_version v ON "
+                     "v.ApiAccess_version_id = a.current_version_id WHERE a.ApiAccess_id = ?", key),
+              "3");
+
+    const std::string other = create(DEFAULT_USER, {"p"}).metadata().access_id();
+    scalar("UPDATE t_ApiAccess_version SET version = 'x' WHERE ApiAccess_id = ? RETURNING 1", {QString::fromStdString(other)});
+    ASSERT_TRUE(revoke(other, DEFAULT_USER).status().successfull());
+    EXPECT_EQ(scalar("SELECT string_agg(version, ',' ORDER BY version) FROM t_ApiAccess_version WHERE ApiAccess_id = ?",
+                     {QString::fromStdString(other)}),
+              "2,x");
+    EXPECT_EQ(revoke("no-such-id", DEFAULT_USER).status().error().text(), "kNotFound: secret does not exist.");
+}
+
+TEST_F(ApiAccess, ValidationFollowsTheSettingTheOwnerAndHisPermissions) {
+    const std::string named = createUser("apiuser", "Secret-Api-1");
+    const std::string defaultSecret = create(DEFAULT_USER, {"A", "B"}).raw_secret();
+    const std::string namedSecret = create(named, {constants::PERMISSION_USER_MANAGEMENT_NAME, "Nonexistent"}).raw_secret();
+    const std::string predefinedSecret = "PredefinedSecretValue1";
+    placePredefined(predefinedSecret, "[\"P\"]");
+    const std::string ghostSecret = create("0f0f0f0f-1111-4222-8333-444444444444", {"A"}).raw_secret();
+    ASSERT_FALSE(namedSecret.empty());
+    ASSERT_FALSE(ghostSecret.empty());
+
+    struct Case {
+        Setting setting;
+        const std::string& secret;
+        const char* ownerFlag;  // set on the named owner for this case, or null
+        bool valid;
+        std::vector<std::string> permissions;
+        bool statusOk;
+    };
+    const std::vector<std::string> none;
+    const Case cases[] = {
+        {Setting::Off, defaultSecret, nullptr, true, {"A", "B"}, true},
+        {Setting::Off, predefinedSecret, nullptr, true, {"P"}, true},
+        {Setting::Off, namedSecret, nullptr, false, none, true},
+        {Setting::On, defaultSecret, nullptr, false, none, true},
+        {Setting::On, predefinedSecret, nullptr, false, none, true},
+        {Setting::On, namedSecret, nullptr, true, {constants::PERMISSION_USER_MANAGEMENT_NAME}, true},
+        {Setting::On, namedSecret, "is_blocked", false, none, true},
+        {Setting::On, namedSecret, "is_locked", false, none, true},
+        {Setting::On, namedSecret, "inactive", false, none, true},
+        {Setting::Unreadable, defaultSecret, nullptr, false, none, false},
+        {Setting::Unreadable, namedSecret, nullptr, false, none, false},
+    };
+    for (const auto& c : cases) {
+        switchTo(c.setting);
+        if (c.ownerFlag) setUserFlag(named, std::string(c.ownerFlag) == "inactive" ? "is_active" : c.ownerFlag,
+                                     std::string(c.ownerFlag) != "inactive");
+        const auto reply = validate(c.secret);
+        const std::string label = std::to_string(static_cast<int>(c.setting)) + " " + (c.ownerFlag ? c.ownerFlag : "-");
+        EXPECT_EQ(reply.valid(), c.valid) << label;
+        EXPECT_EQ(reply.status().successfull(), c.statusOk) << label << reply.status().error().text();
+        EXPECT_EQ(std::vector<std::string>(reply.permissions().begin(), reply.permissions().end()), c.permissions) << label;
+        EXPECT_EQ(reply.user_uuid().empty(), !c.valid) << label;
+        if (!c.statusOk)
+            EXPECT_EQ(reply.status().error().text(), "kErrorDb: could not read user-management setting.") << label;
+        if (c.ownerFlag) {
+            setUserFlag(named, "is_blocked", false);
+            setUserFlag(named, "is_locked", false);
+            setUserFlag(named, "is_active", true);
+        }
+    }
+    switchTo(Setting::On);
+    EXPECT_FALSE(validate(ghostSecret).valid());  // owner missing
+    EXPECT_EQ(validate("").status().error().text(), "kInvalidInput: secret is required.");
+    EXPECT_FALSE(validate("NoSuchSecretAtAll00000").valid());
+}
+
+TEST_F(ApiAccess, ListsFollowTheSettingAndAnUnreadableOneCountsAsEnabled) {
+    const std::string named = createUser("lister", "Secret-List-1");
+    create(DEFAULT_USER, {"A"});
+    create(named, {"B"});
+    placePredefined("PredefinedSecretValue2", "[\"P\"]");
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(named);
+    const auto list = [&] {
+        return apiCall<proto::korvane::ds::common::UniqueID, aa::ApiAccessListResponse>(&ApiStub::GetApiAccessesForUser, id)
+            .accesses_size();
+    };
+    switchTo(Setting::Off);
+    EXPECT_EQ(list(), 2);  // the default user's, predefined included
+    switchTo(Setting::On);
+    EXPECT_EQ(list(), 1);
+    switchTo(Setting::Unreadable);
+    EXPECT_EQ(list(), 1);
+}
+
+TEST_F(ApiAccess, WhileUserManagementIsOnTheActingUserIsChecked) {
+    const std::string admin = createUser("apiadmin", "Secret-Adm-1");
+    const std::string guest = createUser("apiguest", "Secret-Gst-1", constants::ROLE_GUEST_ID);
+    switchTo(Setting::On);
+    EXPECT_EQ(create(admin, {"A"}, guest).status().error().text(), "kForbidden: not authorized.");
+    EXPECT_EQ(create(guest, {"A"}).status().error().text(), "kForbidden: not authorized.");
+    const auto created = create(admin, {"A"});
+    ASSERT_TRUE(created.status().successfull()) << created.status().error().text();
+    const std::string id = created.metadata().access_id();
+    EXPECT_EQ(revoke(id, guest).status().error().text(), "kForbidden: not authorized.");
+    EXPECT_TRUE(info(id, admin).metadata().is_active());
+    setUserFlag(admin, "is_locked", true);
+    EXPECT_EQ(info(id, admin).status().error().text(), "kForbidden: not authorized.");
+    setUserFlag(admin, "is_locked", false);
+    EXPECT_TRUE(revoke(id, admin).status().successfull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_version WHERE ApiAccess_id = ?", {QString::fromStdString(id)}), "2");
+}
+
+TEST_F(ApiAccess, TheSystemServiceFailingOrHangingAtDecryptRevealsAndAcceptsNothing) {
+    for (const char* mode : {"fail", "hang"}) {
+        startSim({});
+        const auto created = create(DEFAULT_USER, {"A"});
+        ASSERT_TRUE(created.status().successfull());
+        sim::sysgov::SysgovOptions options;
+        (std::string(mode) == "fail" ? options.failRpc : options.hangRpc) = "DecryptSecret";
+        startSim(options);
+        switchTo(Setting::Off);
+        EXPECT_EQ(info(created.metadata().access_id(), DEFAULT_USER).status().error().text(), "failed to decrypt secret.")
+            << mode;
+        const auto reply = validate(created.raw_secret());
+        EXPECT_TRUE(reply.status().successfull()) << mode;
+        EXPECT_FALSE(reply.valid()) << mode;
+    }
+}
+
+TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {
+    apiaccess::NewApiAccessRecord first{"item-1", "version-1", DEFAULT_USER, "n", DEFAULT_USER, "t", "enc", {"A"}};
+    std::string error;
+    ASSERT_TRUE(store->CreateApiAccess(first, error)) << error;
+    apiaccess::NewApiAccessRecord clash = first;
+    clash.access_id = "item-2";  // its version id is taken
+    EXPECT_FALSE(store->CreateApiAccess(clash, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess"), "1");
+    std::vector<apiaccess::ApiAccessRecord> all;
+    EXPECT_TRUE(store->GetActiveApiAccesses(all, error)) << error;
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].encrypted_secret, "enc");
+    scalar("UPDATE t_ApiAccess_version SET permissions = '{\"a\":1}' RETURNING 1");
+    all.clear();
+    EXPECT_TRUE(store->GetActiveApiAccesses(all, error));
+    EXPECT_TRUE(all.at(0).permissions.empty());
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The audit trail service over a real loopback channel, on a database of its own.
+#include "ConcurrentCalls.h"
+#include "EntityTables.h"
+#include "audittrail/AuditEventRegistrations.h"
+#include "audittrail/AuditTrailManagementServiceImpl.h"
+#include "dblayer/DbAuditTrail.h"
+#include "grpcserver/GrpcHost.h"
+#include "korvane_vex_audittrail.pb.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+
+using korvane::dblayer::DbAuditTrail;
+using korvane::entitytest::EntityDb;
+namespace at = proto::korvane::ds::audittrail;
+namespace common = proto::korvane::ds::common;
+using Stub = grpc::korvane::audittrail::AuditTrailManagement::Stub;
+
+namespace {
+
+const char* const USER = "{6f1c2a3b-0000-4000-8000-000000000001}";
+const char* const USER_VERSION = "{6f1c2a3b-0000-4000-8000-000000000002}";
+
+class AuditTrailService : public EntityDb {
+protected:
+    static void SetUpTestSuite() {
+        createDatabase("audit_trail_service");
+        korvane::tessaro::audittrail::registerAuditEvents();
+    }
+    void SetUp() override {
+        EntityDb::SetUp();
+        ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_audit_trail"), "");
+        layer = newLayer("AuditTrailService");
+        host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Audit test"});
+        host->addService(std::make_shared<AuditTrailManagementServiceImpl>(layer, false));
+        ASSERT_TRUE(host->initialize());
+        stub = grpc::korvane::audittrail::AuditTrailManagement::NewStub(
+            ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+    }
+    void TearDown() override {
+        host->uninitialize();
+        layer.reset();
+        for (const auto& name : connections) QSqlDatabase::removeDatabase(name);
+    }
+    std::shared_ptr<DbAuditTrail> newLayer(const QString& name) {
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, name));
+        EXPECT_TRUE(connection->open());
+        connections.push_back(name);
+        return std::make_shared<DbAuditTrail>(std::move(connection));
+    }
+
+    static at::AuditTrail entry(at::EventType event, const std::string& productEvent = {}) {
+        at::AuditTrail e;
+        e.set_event(event);
+        e.set_product_event(productEvent);
+        e.set_item("item");
+        e.set_comments("comment");
+        e.set_log_id("999");
+        e.set_user_name("ignored");
+        return e;
+    }
+    proto::korvane::ds::status::RequestStatus log(const at::AuditTrail& e) {
+        ::grpc::ClientContext context;
+        proto::korvane::ds::status::RequestStatus status;
+        EXPECT_TRUE(stub->LogAuditTrail(&context, e, &status).ok());
+        return status;
+    }
+    std::vector<std::string> find(const at::AuditTrailFilters& filters) {
+        ::grpc::ClientContext context;
+        at::UniqueAuditTrailListResponse reply;
+        EXPECT_TRUE(stub->GetFilterAuditTrails(&context, filters, &reply).ok());
+        EXPECT_TRUE(reply.status().successfull()) << reply.status().error().text();
+        std::vector<std::string> ids;
+        for (const auto& u : reply.uniqueaudittrail()) ids.push_back(u.uuid());
+        return ids;
+    }
+    at::AuditTrailResponse read(const std::string& id) {
+        common::UniqueID request;
+        request.set_uuid(id);
+        ::grpc::ClientContext context;
+        at::AuditTrailResponse reply;
+        EXPECT_TRUE(stub->GetASpecificAuditTrail(&context, request, &reply).ok());
+        return reply;
+    }
+    std::string idOfNumber(int number) { return scalar(QString("SELECT Audit_trail_id FROM t_audit_trail WHERE audit_trail_unique_id = %1").arg(number)).toStdString(); }
+    // An entry row written by hand: id, number, time text, event, comment, user version.
+    void insertRow(const QString& id, int number, const QString& ts, const QString& event, const QString& comment,
+                   const QString& userVersion = {}) {
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+                  "description, comment, relationship_with_user_version) VALUES (?, ?, ?, 'item', ?, '', '', ?, ?)");
+        for (const QVariant& v : {QVariant(id), QVariant(number), QVariant(ts), QVariant(event), QVariant(comment),
+                                  userVersion.isEmpty() ? QVariant(QVariant::String) : QVariant(userVersion)})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+
+    std::shared_ptr<DbAuditTrail> layer;
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<Stub> stub;
+    std::vector<QString> connections;
+};
+
+TEST_F(AuditTrailService, EightConcurrentWritersGetUniqueNumbersWithoutGap) {
+    std::vector<std::shared_ptr<DbAuditTrail>> layers;
+    for (int i = 0; i < 8; ++i) layers.push_back(newLayer(QString("AuditWriter%1").arg(i)));
+    const auto failures = korvane::testsupport::callConcurrently(8, 25, [&](int thread, int) {
+        proto::korvane::ds::status::RequestStatus status;
+        layers[thread]->LogAuditTrail(entry(at::kUserLogin), &status);
+        return status.successfull() ? std::string() : status.error().debuginfo();
+    });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT audit_trail_unique_id) FROM t_audit_trail"), "200");
+    EXPECT_EQ(scalar("SELECT MIN(audit_trail_unique_id) || '-' || MAX(audit_trail_unique_id) FROM t_audit_trail"),
+              "1-200");
+    layers.clear();
+}
+
+TEST_F(AuditTrailService, WritersSharingALayerFailAloneWhenTheirEntryIsRefused) {
+    at::AuditTrail refused = entry(at::kUserLogin);
+    refused.mutable_useruuidpair()->set_itemuuid("6f1c2a3b-0000-4000-8000-0000000000ff");
+    refused.mutable_useruuidpair()->set_versionuuid("6f1c2a3b-0000-4000-8000-0000000000fe");
+    std::atomic<int> refusals{0};
+    const auto failures = korvane::testsupport::callConcurrently(8, 10, [&](int thread, int) {
+        proto::korvane::ds::status::RequestStatus status;
+        layer->LogAuditTrail(thread == 0 ? refused : entry(at::kUserLogin), &status);
+        if (thread == 0) {
+            refusals += status.successfull() ? 0 : 1;
+            return std::string();
+        }
+        return status.successfull() ? std::string() : status.error().debuginfo();
+    });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(refusals, 10);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT audit_trail_unique_id) || ':' || MIN(audit_trail_unique_id) || '-' || "
+                     "MAX(audit_trail_unique_id) FROM t_audit_trail"),
+              "70:1-70");
+}
+
+TEST_F(AuditTrailService, TheNextNumberFollowsTheHighestAfterARowWasRemoved) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(log(entry(at::kUserLogin)).successfull());
+    ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_audit_trail WHERE audit_trail_unique_id = 2"), "");
+    ASSERT_TRUE(log(entry(at::kUserLogout)).successfull());
+    EXPECT_EQ(read(idOfNumber(4)).audittrail().log_id(), "4");
+    EXPECT_EQ(read(idOfNumber(1)).audittrail().log_id(), "1");
+}
+
+TEST_F(AuditTrailService, UnregisteredProductEventIsRefusedAndNothingIsWritten) {
+    const auto status = log(entry(at::kUserLogin, "Calibration Exploded"));
+    EXPECT_FALSE(status.successfull());
+    EXPECT_EQ(status.error().text(), "Audit event 'Calibration Exploded' is not registered and cannot be logged.");
+    EXPECT_EQ(status.error().code(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "0");
+}
+
+TEST_F(AuditTrailService, LabelsAndDescriptionsReadBackPerEventType) {
+    at::AuditTrail locked = entry(at::kUserLocked);
+    common::ItemVersionUuidPair pair;
+    pair.set_itemuuid("a");
+    pair.set_versionuuid("b");
+    locked.mutable_description()->PackFrom(pair);
+    ASSERT_TRUE(log(locked).successfull());
+    EXPECT_EQ(scalar("SELECT event FROM t_audit_trail"), "User Updated");
+    auto back = read(idOfNumber(1));
+    ASSERT_TRUE(back.status().successfull());
+    EXPECT_EQ(back.audittrail().event(), at::kUserUpdate);
+    common::ItemVersionUuidPair readPair;
+    ASSERT_TRUE(back.audittrail().description().UnpackTo(&readPair));
+    EXPECT_EQ(readPair.versionuuid(), "b");
+    EXPECT_EQ(back.audittrail().log_id(), "1");
+    EXPECT_EQ(back.audittrail().item(), "item");
+    EXPECT_EQ(back.audittrail().comments(), "comment");
+
+    // A product event keeps its label whatever the event says; its description comes back by prototype.
+    at::AuditTrail calibration = entry(at::kUserLogin, "Calibration Started");
+    proto::korvane::vex::audittrail::AuditTrailCalibrationStarted started;
+    started.set_sensor_uuid("sensor-7");
+    calibration.mutable_description()->PackFrom(started);
+    calibration.mutable_detailslist()->add_detailskeyvaluelist()->set_key("k");
+    ASSERT_TRUE(log(calibration).successfull());
+    back = read(idOfNumber(2));
+    EXPECT_EQ(back.audittrail().product_event(), "Calibration Started");
+    EXPECT_EQ(back.audittrail().event(), at::kUserCreated);
+    proto::korvane::vex::audittrail::AuditTrailCalibrationStarted readStarted;
+    ASSERT_TRUE(back.audittrail().description().UnpackTo(&readStarted));
+    EXPECT_EQ(readStarted.sensor_uuid(), "sensor-7");
+    ASSERT_EQ(back.audittrail().detailslist().detailskeyvaluelist_size(), 1);
+
+    // A status description under a buffer import reads back without one; an unlabelled number as "Unknown".
+    at::AuditTrail imported = entry(at::kBufferDataImported);
+    at::AuditTrailStatusMessage message;
+    message.set_status("ok");
+    imported.mutable_description()->PackFrom(message);
+    ASSERT_TRUE(log(imported).successfull());
+    EXPECT_FALSE(read(idOfNumber(3)).audittrail().has_description());
+    ASSERT_TRUE(log(entry(static_cast<at::EventType>(20))).successfull());
+    back = read(idOfNumber(4));
+    EXPECT_EQ(back.audittrail().product_event(), "Unknown");
+    EXPECT_FALSE(back.audittrail().has_description());
+
+    // Nothing stored under that id: neither entry nor status.
+    back = read("{00000000-0000-4000-8000-00000000dead}");
+    EXPECT_FALSE(back.has_status());
+    EXPECT_FALSE(back.has_audittrail());
+}
+
+TEST_F(AuditTrailService, EntriesWithoutAStoredUserAreKeptOrRefused) {
+    at::AuditTrail noUser = entry(at::kUserLogin);
+    ASSERT_TRUE(log(noUser).successfull());
+    noUser.mutable_useruuidpair()->set_itemuuid("not a uuid");
+    ASSERT_TRUE(log(noUser).successfull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail WHERE relationship_with_user IS NULL "
+                     "AND relationship_with_user_version IS NULL"),
+              "2");
+
+    at::AuditTrail unknown = entry(at::kUserLogin);
+    unknown.mutable_useruuidpair()->set_itemuuid("6f1c2a3b-0000-4000-8000-0000000000ff");
+    unknown.mutable_useruuidpair()->set_versionuuid("6f1c2a3b-0000-4000-8000-0000000000fe");
+    const auto refused = log(unknown);
+    EXPECT_FALSE(refused.successfull());
+    EXPECT_NE(refused.error().debuginfo().find("fk_t_audit_trail"), std::string::npos) << refused.error().debuginfo();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "2");
+}
+
+TEST_F(AuditTrailService, FilterComparesInstantsAndHonoursSortAndSearch) {
+    ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_user (User_id) VALUES ('%1') ON CONFLICT DO NOTHING").arg(USER)), "");
+    ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_user_version (User_version_id, fullname, User_id) "
+                                                      "VALUES ('%1', '', '%2') ON CONFLICT DO NOTHING").arg(USER_VERSION, USER)), "");
+    insertRow("A", 1, "2026-03-29T10:00:00+0200", "Login", "zeta");     // 08:00 UTC
+    insertRow("B", 2, "2026-03-29T09:00:00+0000", "Logout", "alpha", USER_VERSION);
+    insertRow("C", 3, "2026-03-29T11:30:00+0200", "Started", "mid");   // 09:30 UTC
+
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* search;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", "2026-03-29T09:30:00+0000", "", {"A", "B", "C"}},
+        {"2026-03-29T08:30:00+0000", "2026-03-29T09:30:00+0000", "", {"B", "C"}},
+        {"", "2026-03-29T08:59:59+0000", "", {"A"}},
+        {"2026-03-29T00:00:00+0000", "", "", {}},
+        {"", "2027-01-01T00:00:00+0000", "system user", {"B"}},
+        {"", "2027-01-01T00:00:00+0000", "LOG", {"A", "B"}},
+        {"", "2027-01-01T00:00:00+0000", "z_ta", {"A"}},
+    };
+    for (const auto& c : cases) {
+        at::AuditTrailFilters filters;
+        filters.set_datafrom(c.from);
+        filters.set_datato(c.to);
+        filters.set_searchtext(c.search);
+        filters.set_sortbydate(true);
+        filters.set_ascsort(true);
+        EXPECT_EQ(find(filters), c.expected) << c.from << " " << c.to << " " << c.search;
+    }
+
+    at::AuditTrailFilters sorted;
+    sorted.set_datato("2027-01-01T00:00:00+0000");
+    sorted.set_sortbydate(true);  // the earlier flag wins over the comment
+    sorted.set_sortbycomment(true);
+    EXPECT_EQ(find(sorted), (std::vector<std::string>{"C", "B", "A"}));
+    sorted.set_sortbydate(false);
+    sorted.set_ascsort(true);
+    EXPECT_EQ(find(sorted), (std::vector<std::string>{"B", "C", "A"}));
+    sorted.set_sortbyid(true);
+    sorted.set_ascsort(false);
+    EXPECT_EQ(find(sorted), (std::vector<std::string>{"C", "B", "A"}));
+}
+
+}  // namespace

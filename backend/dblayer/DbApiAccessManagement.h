@@ -1,0 +1,39 @@
+#pragma once
+
+#include "apiaccess/ApiAccessDatabaseInterface.h"
+#include "dblayer/BaseDbManagementLayer.h"
+
+#include <functional>
+#include <memory>
+
+class ApiAccess;
+class ApiAccess_version;
+
+namespace korvane::dblayer {
+
+// API access secrets in t_ApiAccess and t_ApiAccess_version, on a connection of its own
+// (thread rule of BaseDbManagementLayer). A change writes item and version in one transaction.
+class DbApiAccessManagement : public BaseDbManagementLayer, public apiaccess::ApiAccessDatabaseInterface {
+public:
+    explicit DbApiAccessManagement(std::unique_ptr<QSqlDatabase> database);
+
+    bool CreateApiAccess(const apiaccess::NewApiAccessRecord& record, std::string& error) override;
+    bool GetApiAccessesForUser(const std::string& userUuid, std::vector<apiaccess::ApiAccessRecord>& out,
+                               std::string& error, bool includePredefined) override;
+    bool GetPredefinedApiAccesses(std::vector<apiaccess::ApiAccessRecord>& out, std::string& error) override;
+    bool GetApiAccess(const std::string& accessId, apiaccess::ApiAccessRecord& out, bool& found,
+                      std::string& error) override;
+    bool RevokeApiAccess(const std::string& accessId, const std::string& actingUserUuid, bool& found,
+                         bool& predefined, std::string& error) override;
+    bool GetActiveApiAccesses(std::vector<apiaccess::ApiAccessRecord>& out, std::string& error) override;
+
+private:
+    using Item = std::shared_ptr<ApiAccess>;
+    // Runs work under the lock; a thrown error becomes false with its text.
+    bool guarded(std::string& error, const std::function<void(QSqlDatabase&)>& work);
+    // Appends the record of every selected item whose version in force is active.
+    bool collectActive(std::vector<apiaccess::ApiAccessRecord>& out, std::string& error, bool withSecret,
+                       const std::function<bool(const ApiAccess&)>& selected);
+};
+
+}  // namespace korvane::dblayer

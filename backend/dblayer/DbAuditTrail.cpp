@@ -1,0 +1,203 @@
+#include "dblayer/DbAuditTrail.h"
+
+#include "audittrail/AuditEventNames.h"
+#include "audittrail/AuditEventRegistry.h"
+#include "datastructures/AuditEventLabels.h"
+#include "datastructures/ProtoAny.h"
+#include "datastructures/ProtoJson.h"
+#include "dblayer/DbStatus.h"
+#include "dblayer/UserManagementRows.h"
+#include "entities/UserManagement.h"
+#include "orm/Dao.h"
+#include "orm/SqlErrorException.h"
+#include "orm/Transaction.h"
+
+namespace korvane::dblayer {
+
+struct DbAuditTrail::PendingEntry {
+    std::shared_ptr<Audit_trail> row;
+    bool done = false;  // written or failed, under the layer's lock
+    QSqlError error;
+};
+
+namespace at = proto::korvane::ds::audittrail;
+using datastructures::JsonForm;
+using userrows::run;
+
+namespace {
+
+// Columns read back, joined with the acting user's version for the full name.
+const char* const FROM_JOINED =
+    " FROM t_audit_trail LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id";
+
+// Empty bounds keep their text meaning: no lower bound, no entry below an empty upper bound.
+const char* const TIME_RANGE =
+    " WHERE ts_at::timestamptz >= COALESCE(NULLIF(CAST(:start_date AS TEXT), '')::timestamptz, '-infinity')"
+    " AND ts_at::timestamptz <= NULLIF(CAST(:end_date AS TEXT), '')::timestamptz";
+
+// Every other writer waits until the entry is committed, so no two share a number.
+const char* const LOCK_FOR_NUMBERING = "LOCK TABLE t_audit_trail IN EXCLUSIVE MODE";
+const char* const NEXT_NUMBER = "SELECT COALESCE(MAX(audit_trail_unique_id), 0) + 1 FROM t_audit_trail";
+
+const char* const SEARCH =
+    " AND (ts_at ILIKE :filtertext OR item ILIKE :filtertext"
+    " OR (CASE WHEN fullname = '' THEN 'System User' ELSE fullname END) ILIKE :filtertext"
+    " OR event ILIKE :filtertext OR description ILIKE :filtertext OR comment ILIKE :filtertext"
+    " OR details ILIKE :filtertext)";
+
+// The sort column of the first flag set; empty when none is.
+std::string sortColumn(const at::AuditTrailFilters& f) {
+    const std::pair<bool, const char*> flags[] = {
+        {f.sortbyid(), "audit_trail_unique_id"}, {f.sortbydate(), "ts_at::timestamptz"},
+        {f.sortbyitem(), "item"},                {f.sortbyevent(), "event"},
+        {f.sortbycomment(), "comment"},          {f.sortbyuser(), "fullname"},
+    };
+    for (const auto& [set, column] : flags)
+        if (set) return column;
+    return {};
+}
+
+// Both user links when both texts are UUIDs; neither otherwise, so the entry is kept.
+void setUserLinks(const at::AuditTrail& entry, Audit_trail& row) {
+    if (!entry.has_useruuidpair()) return;
+    const QUuid user = userrows::uuidOf(entry.useruuidpair().itemuuid());
+    const QUuid version = userrows::uuidOf(entry.useruuidpair().versionuuid());
+    if (user.isNull() || version.isNull()) return;
+    row.setrelationship_with_user(std::make_shared<User>(user));
+    row.setrelationship_with_user_version(std::make_shared<User_version>(version));
+}
+
+std::shared_ptr<Audit_trail> newRow(const at::AuditTrail& entry, const std::string& label) {
+    auto row = std::make_shared<Audit_trail>(QUuid::createUuid());
+    row->setts_at(currentTimestamp());
+    row->setitem(entry.item());
+    row->setcomment(entry.comments());
+    row->setevent(label);
+    if (auto details = datastructures::messageToJson(entry.detailslist(), JsonForm::Readable))
+        row->setdetails(*details);
+    setUserLinks(entry, *row);
+    audittrail::setDescriptionFromAny(entry, row);
+    return row;
+}
+
+// The description of a stored entry, typed by its platform event or its registered prototype.
+void readDescription(at::AuditTrail& entry, const std::string& json) {
+    if (entry.product_event().empty()) {
+        const auto* type = datastructures::platformDescriptionType(entry.event());
+        if (!type) return;
+        auto message = datastructures::newMessageByFullName(type->full_name());
+        datastructures::jsonToMessage(json, message.get());
+        entry.mutable_description()->PackFrom(*message);
+        return;
+    }
+    const auto* prototype = AuditEventRegistry::instance().prototypeFor(entry.product_event());
+    if (!prototype) return;
+    std::unique_ptr<google::protobuf::Message> message(prototype->New());
+    if (datastructures::jsonToMessage(json, message.get())) entry.mutable_description()->PackFrom(*message);
+}
+
+// Inserts the rows numbered on from the highest stored number, in one transaction that holds
+// the table lock; nothing of them stays when one fails.
+QSqlError insertNumbered(QSqlDatabase& db, const std::vector<std::shared_ptr<Audit_trail>>& rows) {
+    orm::WriteScope scope(db);
+    if (scope.openError().isValid()) return scope.openError();
+    QSqlQuery q(db);  // unprepared: the server cannot prepare LOCK, and MAX takes no value
+    if (!q.exec(LOCK_FOR_NUMBERING) || !q.exec(NEXT_NUMBER) || !q.next()) return q.lastError();
+    long long number = q.value(0).toLongLong();
+    for (const auto& row : rows) {
+        row->setaudit_trail_unique_id(number++);
+        if (const QSqlError error = orm::insert(*row, &db); error.isValid()) return error;
+    }
+    return scope.commit();
+}
+
+std::string text(const QSqlQuery& q, int column) { return q.value(column).toString().toStdString(); }
+
+}  // namespace
+
+DbAuditTrail::DbAuditTrail(std::unique_ptr<QSqlDatabase> database) : BaseDbManagementLayer(std::move(database)) {}
+
+void DbAuditTrail::LogAuditTrail(const at::AuditTrail& entry, RequestStatus* status) {
+    const std::string& productEvent = entry.product_event();
+    if (!productEvent.empty() && !AuditEventRegistry::instance().isRegistered(productEvent)) {
+        status->set_successfull(false);
+        status->mutable_error()->set_text("Audit event '" + productEvent + "' is not registered and cannot be logged.");
+        return;
+    }
+    std::string label = productEvent;
+    if (label.empty()) audittrail::auditEventName(entry.event(), label);
+    auto pending = std::make_shared<PendingEntry>();
+    pending->row = newRow(entry, label);
+    {
+        std::lock_guard<std::mutex> lock(waitingMutex);
+        waiting.push_back(pending);
+    }
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        if (!pending->done) writeWaiting(db);
+        if (pending->error.isValid()) throw orm::SqlErrorException(pending->error);
+        status->set_successfull(true);
+    });
+}
+
+void DbAuditTrail::writeWaiting(QSqlDatabase& db) {
+    std::vector<std::shared_ptr<PendingEntry>> batch;
+    {
+        std::lock_guard<std::mutex> lock(waitingMutex);
+        batch.swap(waiting);
+    }
+    std::vector<std::shared_ptr<Audit_trail>> rows;
+    for (const auto& p : batch) rows.push_back(p->row);
+    const QSqlError error = insertNumbered(db, rows);
+    for (const auto& p : batch) {
+        p->error = !error.isValid() || batch.size() == 1 ? error : insertNumbered(db, {p->row});
+        p->done = true;
+    }
+}
+
+void DbAuditTrail::GetFilterAuditTrails(const at::AuditTrailFilters& filters, at::UniqueAuditTrailListResponse* reply) {
+    runOperation(*this, reply->mutable_status(), [&](QSqlDatabase& db) {
+        QString sql = QString("SELECT Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, description, "
+                              "comment, relationship_with_user_version, fullname") +
+                      FROM_JOINED + TIME_RANGE;
+        if (!filters.searchtext().empty()) sql += SEARCH;
+        const std::string column = sortColumn(filters);
+        if (!column.empty())
+            sql += QString(" ORDER BY %1%2").arg(column.c_str(), filters.ascsort() ? " ASC" : " DESC");
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) throw orm::SqlErrorException(q.lastError());
+        q.bindValue(":start_date", QString::fromStdString(filters.datafrom()));
+        q.bindValue(":end_date", QString::fromStdString(filters.datato()));
+        if (!filters.searchtext().empty())
+            q.bindValue(":filtertext", QString::fromStdString("%" + filters.searchtext() + "%"));
+        if (!q.exec()) throw orm::SqlErrorException(q.lastError());
+        while (q.next()) reply->add_uniqueaudittrail()->set_uuid(text(q, 0));
+        reply->mutable_status()->set_successfull(true);
+    });
+}
+
+void DbAuditTrail::GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& id, at::AuditTrailResponse* reply) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db,
+                          QString("SELECT ts_at, audit_trail_unique_id, item, event, details, description, comment, "
+                                  "relationship_with_user, relationship_with_user_version, fullname") +
+                              FROM_JOINED + " WHERE Audit_trail_id = ?",
+                          {QString::fromStdString(id.uuid())});
+        if (!q.next()) return;
+        at::AuditTrail& entry = *reply->mutable_audittrail();
+        entry.set_ts_at(text(q, 0));
+        entry.set_log_id(text(q, 1));
+        entry.set_item(text(q, 2));
+        entry.set_comments(text(q, 6));
+        entry.mutable_useruuidpair()->set_itemuuid(text(q, 7));
+        entry.mutable_useruuidpair()->set_versionuuid(text(q, 8));
+        entry.set_user_name(text(q, 9));
+        datastructures::applyStoredEventLabel(entry, text(q, 3));
+        datastructures::jsonToMessage(text(q, 4), entry.mutable_detailslist());
+        readDescription(entry, text(q, 5));
+        status.set_successfull(true);
+    });
+    if (status.successfull() || status.has_error()) *reply->mutable_status() = status;
+}
+
+}  // namespace korvane::dblayer

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "audittrail/AuditTrailDatabaseInterface.h"
+#include "dblayer/BaseDbManagementLayer.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace korvane::dblayer {
+
+// The audit trail in t_audit_trail, on a connection of its own (thread rule of
+// BaseDbManagementLayer). Entries are numbered from the highest stored number under an
+// exclusive table lock, so concurrent writers in any process never share a number. Entries
+// that wait for the layer meanwhile are written together by the next writer, in one
+// transaction (each alone when that fails), so concurrent callers share the commits.
+class DbAuditTrail : public BaseDbManagementLayer, public audittrail::AuditTrailDatabaseInterface {
+public:
+    explicit DbAuditTrail(std::unique_ptr<QSqlDatabase> database);
+
+    void LogAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& entry,
+                       proto::korvane::ds::status::RequestStatus* status) override;
+    void GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& filters,
+                              proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override;
+    void GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& id,
+                                proto::korvane::ds::audittrail::AuditTrailResponse* reply) override;
+
+private:
+    struct PendingEntry;
+    // Under the layer's lock: writes every waiting entry and marks it done with its outcome.
+    void writeWaiting(QSqlDatabase& db);
+
+    std::mutex waitingMutex;
+    std::vector<std::shared_ptr<PendingEntry>> waiting;
+};
+
+}  // namespace korvane::dblayer
