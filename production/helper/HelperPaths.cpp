@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "Helper.h"
+#include "utils/RootPrefix.h"
 
 namespace korvane::tools::prod {
 
@@ -19,11 +20,7 @@ std::optional<std::string> existing(const std::string& path) {
 }
 }  // namespace
 
-std::string Helper::RootedPath(const std::string& fixedPath) {
-    const char* root = std::getenv("KORVANE_ROOT");
-    if (root == nullptr || *root == '\0') return fixedPath;
-    return std::string(root) + fixedPath;
-}
+std::string Helper::RootedPath(const std::string& fixedPath) { return utils::rootedPath(fixedPath); }
 
 std::string Helper::GetProdSharePath(const std::string& name) { return RootedPath(kProdShareDirectory + name); }
 

@@ -1,7 +1,7 @@
 #include "KeyboardControllerWeston.h"
 
 #include "WestonIni.h"
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "logging/Logger.h"
 
 #include <QSaveFile>
@@ -19,11 +19,11 @@ namespace korvane::system {
 namespace {
 
 bool ensureUserConfigFile() {
-    const fs::path user = rootedPath(WESTON_USER_INI);
+    const fs::path user = utils::rootedPath(WESTON_USER_INI);
     std::error_code error;
     if (fs::exists(fs::symlink_status(user, error))) return true;
     fs::create_directories(user.parent_path(), error);
-    if (!error) fs::copy_file(rootedPath(WESTON_DEFAULT_INI), user, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::copy_file(utils::rootedPath(WESTON_DEFAULT_INI), user, fs::copy_options::overwrite_existing, error);
     if (error) {
         logWarning() << "Failed to create user Weston config file." << error.message();
         return false;
@@ -32,14 +32,14 @@ bool ensureUserConfigFile() {
 }
 
 std::optional<std::string> readUserConfig() {
-    std::ifstream stream(rootedPath(WESTON_USER_INI), std::ios::binary);
+    std::ifstream stream(utils::rootedPath(WESTON_USER_INI), std::ios::binary);
     if (!stream) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
 // Written beside the file and renamed over it, so that a reader never sees half a file.
 bool replaceUserConfig(const std::string& text) {
-    QSaveFile file(QString::fromStdString(rootedPath(WESTON_USER_INI)));
+    QSaveFile file(QString::fromStdString(utils::rootedPath(WESTON_USER_INI)));
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(text.data(), static_cast<qint64>(text.size()));
     return file.commit();

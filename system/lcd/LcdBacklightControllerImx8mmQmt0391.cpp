@@ -1,6 +1,6 @@
 #include "LcdBacklightControllerImx8mmQmt0391.h"
 
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "logging/Logger.h"
 
 #include <fstream>
@@ -17,7 +17,7 @@ enum class Access { Opened, NotOpened, Failed };
 // One decimal write, without a line end; the kernel sees the value at flush and close, where
 // it may refuse it.
 Access writeValue(const std::string& file, std::int32_t value) {
-    std::ofstream stream(rootedPath(file), std::ios::trunc);
+    std::ofstream stream(utils::rootedPath(file), std::ios::trunc);
     if (!stream.is_open()) return Access::NotOpened;
     stream << value;
     stream.close();
@@ -25,7 +25,7 @@ Access writeValue(const std::string& file, std::int32_t value) {
 }
 
 Access readValue(const std::string& file, std::int32_t& value) {
-    std::ifstream stream(rootedPath(file));
+    std::ifstream stream(utils::rootedPath(file));
     if (!stream.is_open()) return Access::NotOpened;
     stream >> value;
     return stream.fail() ? Access::Failed : Access::Opened;

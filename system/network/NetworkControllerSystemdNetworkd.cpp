@@ -1,7 +1,7 @@
 #include "NetworkControllerSystemdNetworkd.h"
 
 #include "common/CommandRun.h"
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "common/SystemPrograms.h"
 #include "datastructures/NetworkSettingsCheck.h"
 #include "logging/Logger.h"
@@ -66,7 +66,7 @@ NetworkControllerSystemdNetworkd::NetworkControllerSystemdNetworkd(std::string i
       networkDir("/lib/systemd/network") {}
 
 std::string NetworkControllerSystemdNetworkd::networkFilePath() const {
-    return rootedPath(networkDir + "/" + networkFileName);
+    return utils::rootedPath(networkDir + "/" + networkFileName);
 }
 
 std::optional<std::string> NetworkControllerSystemdNetworkd::cidrToNetmask(const std::string& prefixLength) {

@@ -1,7 +1,7 @@
 #include "NetworkShareManager.h"
 
 #include "common/HostName.h"
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "logging/Logger.h"
 #include "systemservice/SecretCrypt.h"
 #include "utils/OS.h"
@@ -92,7 +92,7 @@ bool GenerateNsConfigDirAndFiles(const std::shared_ptr<NetworkShareEntry>& entry
         return false;
     }
     std::string reason;
-    if (!PrepareCredentialDirectory(rootedPath(NS_CREDS_DIR), reason)) {
+    if (!PrepareCredentialDirectory(utils::rootedPath(NS_CREDS_DIR), reason)) {
         logError() << "GenerateNsConfigDirAndFiles: failed to create tmpfs cred dir: " << reason;
         return false;
     }

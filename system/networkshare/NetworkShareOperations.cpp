@@ -2,7 +2,7 @@
 
 #include "common/CommandRun.h"
 #include "common/HostName.h"
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "common/SystemPrograms.h"
 #include "logging/Logger.h"
 #include "systemservice/SecretCrypt.h"
@@ -251,7 +251,7 @@ bool TestNsConnection(const pns::NetowkStorageConfig& config) {
         logError() << "TestNsConnection: server is no host name or IPv4 address.";
         return false;
     }
-    const std::string directory = rootedPath(NS_CONNECTION_TEST_DIR);
+    const std::string directory = utils::rootedPath(NS_CONNECTION_TEST_DIR);
     std::string reason;
     if (!PrepareCredentialDirectory(directory, reason)) {
         logError() << "TestNsConnection: failed to create temp auth dir: " << reason;
@@ -270,7 +270,7 @@ bool TestNsConnection(const pns::NetowkStorageConfig& config) {
 }
 
 bool DoMountTest(const std::string& address, const std::string& credentialsPath) {
-    const std::string directory = rootedPath(NS_MOUNT_TEST_DIR) + newShareId();
+    const std::string directory = utils::rootedPath(NS_MOUNT_TEST_DIR) + newShareId();
     std::error_code error;
     fs::create_directories(directory, error);
     if (error) {

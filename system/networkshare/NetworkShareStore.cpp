@@ -1,6 +1,6 @@
 #include "NetworkShareManager.h"
 
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "datastructures/ProtoJson.h"
 #include "logging/Logger.h"
 #include "systemservice/SecretCrypt.h"
@@ -61,7 +61,7 @@ std::string NetworkShareManager::GetVmNsBasePath() {
         logError() << "GetVmNsBasePath: failed to retrieve login name.";
         return {};
     }
-    return rootedPath("/home/" + login + "/.app/nsconfig");
+    return utils::rootedPath("/home/" + login + "/.app/nsconfig");
 }
 
 std::string NetworkShareManager::storeBase() const {
@@ -73,7 +73,7 @@ std::string NetworkShareManager::GetNsConfigDirPath() const { return storeBase()
 std::string NetworkShareManager::GetNsBackupDirPath() const { return storeBase() + "/backup"; }
 
 std::string NetworkShareManager::GetTmpfsCredFilePath(const std::string& shareId) {
-    return rootedPath(NS_CREDS_DIR) + shareId + ".auth";
+    return utils::rootedPath(NS_CREDS_DIR) + shareId + ".auth";
 }
 
 std::shared_ptr<NetworkShareEntry> NetworkShareManager::makeEntry(const pns::NetowkStorageConfig& config,
@@ -91,7 +91,7 @@ void NetworkShareManager::LoadCache() {
         return;
     }
     std::string reason;
-    if (!PrepareCredentialDirectory(rootedPath(NS_CREDS_DIR), reason)) {
+    if (!PrepareCredentialDirectory(utils::rootedPath(NS_CREDS_DIR), reason)) {
         logError() << "LoadCache: failed to create tmpfs cred dir: " << reason << " — skipping NS load.";
         return;
     }

@@ -1,6 +1,6 @@
 #include "NsSystemdUnits.h"
 
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "common/SystemPrograms.h"
 #include "datastructures/ProtoJson.h"
 #include "logging/Logger.h"
@@ -75,11 +75,11 @@ std::string EscapeNsUuid(const std::string& shareId) { return replaceAll(shareId
 NsSystemdUnits::NsSystemdUnits(const std::string& id, const std::string& shareDirectory)
     : shareId(id),
       escapedId(EscapeNsUuid(id)),
-      mountPoint(rootedPath("/mnt/" + escapedId)),
+      mountPoint(utils::rootedPath("/mnt/" + escapedId)),
       mountUnitName("mnt-" + escapedId + ".mount"),
       automountUnitName("mnt-" + escapedId + ".automount"),
-      installedMountUnitPath(rootedPath(NS_UNIT_DIRECTORY + "/" + mountUnitName)),
-      installedAutomountUnitPath(rootedPath(NS_UNIT_DIRECTORY + "/" + automountUnitName)),
+      installedMountUnitPath(utils::rootedPath(NS_UNIT_DIRECTORY + "/" + mountUnitName)),
+      installedAutomountUnitPath(utils::rootedPath(NS_UNIT_DIRECTORY + "/" + automountUnitName)),
       mountUnitCopyPath(shareDirectory + "/" + mountUnitName),
       automountUnitCopyPath(shareDirectory + "/" + automountUnitName) {}
 

@@ -1,7 +1,7 @@
 #include "SecretCrypt.h"
 
 #include "common/CommandRun.h"
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "common/SystemPrograms.h"
 #include "logging/Logger.h"
 
@@ -36,7 +36,7 @@ system::CommandResult runScript(const std::vector<std::string>& arguments) {
 }
 
 bool cryptFile(const char* operation, const char* logName, const std::string& source, const std::string& target) {
-    const auto result = runScript({operation, "-p", system::rootedPath(CRYPT_POLICY_FILE), "-i", source, "-o", target});
+    const auto result = runScript({operation, "-p", utils::rootedPath(CRYPT_POLICY_FILE), "-i", source, "-o", target});
     if (result.succeeded()) return true;
     logError() << logName << ": failed. src: " << source << ", reason: " << result.errorText;
     return false;
@@ -78,7 +78,7 @@ bool EnsureCryptKey() {
         logWarning() << "EnsureCryptKey: crypt script not found — skipping key generation (dev/VM environment).";
         return true;
     }
-    const std::string key = system::rootedPath(CRYPT_KEY_FILE);
+    const std::string key = utils::rootedPath(CRYPT_KEY_FILE);
     if (exists(key)) return true;
     logInformation() << "EnsureCryptKey: key not found — generating new key.";
     const auto result = runScript({"genkey", "-k", key});

@@ -3,7 +3,7 @@
 #include "SecretCrypt.h"
 #include "TimeTexts.h"
 #include "common/CommandRun.h"
-#include "common/SystemPaths.h"
+#include "utils/RootPrefix.h"
 #include "common/SystemPrograms.h"
 #include "logging/Logger.h"
 #include "utils/OS.h"
@@ -180,7 +180,7 @@ void SystemServiceManager::SetNTPServer(const ds::systemservice::NtpServerName& 
     const QByteArray content = QByteArray("[Time]\nNTP=") + QByteArray::fromStdString(request.ntpservername()) + "\n\n";
     CommandSpec tee;
     tee.program = system::PROGRAM_SUDO;
-    tee.arguments = {utils::ProgramTable::resolve(system::PROGRAM_TEE), system::rootedPath(TIMESYNCD_CONF)};
+    tee.arguments = {utils::ProgramTable::resolve(system::PROGRAM_TEE), utils::rootedPath(TIMESYNCD_CONF)};
     tee.standardInput = content;
     if (!system::runCommand(tee).succeeded()) {
         fail(status, "Error: Failed to update timesyncd.conf.");
@@ -201,7 +201,7 @@ void SystemServiceManager::IsThisNTPServerAvailable(const ds::systemservice::Ntp
 std::vector<std::string> listUSBMountedPaths() {
     std::string base;
     if (utils::isTargetHardware()) {
-        const std::string mountBase = system::rootedPath(USB_MOUNT_BASE);
+        const std::string mountBase = utils::rootedPath(USB_MOUNT_BASE);
         std::error_code error;
         fs::create_directories(mountBase, error);
         if (fs::exists(mountBase, error)) {
@@ -210,7 +210,7 @@ std::vector<std::string> listUSBMountedPaths() {
             logError() << "listUSBMountedPaths::dir /media/usb creation failed !";
         }
     } else {
-        base = system::rootedPath("/media/" + OS::get_loggedin_username());
+        base = utils::rootedPath("/media/" + OS::get_loggedin_username());
     }
     std::vector<std::string> paths;
     for (const fs::directory_entry& entry : fs::directory_iterator(base)) paths.push_back(entry.path().string());

@@ -106,7 +106,15 @@ TEST_F(EndtestCli, SigintStopsTheProgramTreeAndEndsTheToolBySigint) {
     EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(tool.exitCode(), SIGINT);
     EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
-    for (const auto& pid : ReadNonEmptyLines(pids)) EXPECT_FALSE(IsProcessAlive(std::stoi(pid))) << pid;
+    // A killed process lingers until its new parent has reaped it.
+    for (const auto& pid : ReadNonEmptyLines(pids)) {
+        bool alive = IsProcessAlive(std::stoi(pid));
+        for (int i = 0; i < 200 && alive; ++i) {
+            QThread::msleep(10);
+            alive = IsProcessAlive(std::stoi(pid));
+        }
+        EXPECT_FALSE(alive) << pid;
+    }
     EXPECT_TRUE(logbookLines().empty());
 }
 
