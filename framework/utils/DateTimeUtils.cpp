@@ -98,4 +98,11 @@ std::string formatIsoTimestampAsUtc(const std::string& timestamp) {
     return parsed.toUTC().toString("yyyy-MM-dd HH:mm:ss").toStdString() + " UTC";
 }
 
+bool isUtcClockText(const std::string& text) {
+    static const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString given = QString::fromStdString(text);
+    const QDateTime parsed = QDateTime::fromString(given, format);
+    return parsed.isValid() && parsed.toString(format) == given;
+}
+
 }  // namespace korvane::utils

@@ -29,6 +29,9 @@ void sleepRemainingSeconds(std::chrono::steady_clock::time_point start, std::uin
 
 // The wall-clock time of `instant` in the zone; with daylight saving switched off, standard
 // time all year. An empty or unknown zone gives UTC.
+// A real time written exactly as "YYYY-MM-DD HH:MM:SS".
+bool isUtcClockText(const std::string& text);
+
 QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId, bool daylightSavingTime);
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime);
 

@@ -34,4 +34,13 @@ QString getLocalIpv4Addresses() {
     return addresses.join(", ");
 }
 
+bool isHostNameOrIpv4(const std::string& text) {
+    const QString name = QString::fromStdString(text);
+    if (isValidIpAddress(name)) return true;
+    static const QRegularExpression hostName(
+        "^(?=.{1,253}$)(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)*"
+        "(?=[A-Za-z0-9-]*[A-Za-z-])[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\z");
+    return hostName.match(name).hasMatch();
+}
+
 }  // namespace korvane::utils

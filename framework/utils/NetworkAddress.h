@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <string>
 
 namespace korvane::utils {
 
@@ -21,6 +22,10 @@ bool validateNetworkSettings(const NetworkSettings& settings) {
     if (settings.has_gateway() && !isValidIpAddress(QString::fromStdString(settings.gateway()))) valid = false;
     return valid;
 }
+
+// A host name after RFC 1123 (labels of letters, digits and inner hyphens, the last one not all
+// digits, at most 253 characters) or a whole IPv4 address.
+bool isHostNameOrIpv4(const std::string& text);
 
 // The machine's IPv4 addresses other than 127.0.0.1, joined by ", ".
 QString getLocalIpv4Addresses();

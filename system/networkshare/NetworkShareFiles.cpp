@@ -1,6 +1,6 @@
 #include "NetworkShareManager.h"
 
-#include "common/HostName.h"
+#include "utils/NetworkAddress.h"
 #include "utils/RootPrefix.h"
 #include "logging/Logger.h"
 #include "systemservice/SecretCrypt.h"
@@ -74,7 +74,7 @@ bool GenerateNsConfigDirAndFiles(const std::shared_ptr<NetworkShareEntry>& entry
         logError() << "GenerateNsConfigDirAndFiles: line break in the share's data. uuid: " << entry->uuid;
         return false;
     }
-    if (config.has_ipaddress() && !isHostNameOrIpv4(config.ipaddress())) {
+    if (config.has_ipaddress() && !utils::isHostNameOrIpv4(config.ipaddress())) {
         logError() << "GenerateNsConfigDirAndFiles: server is no host name or IPv4 address. uuid: " << entry->uuid;
         return false;
     }

@@ -1,7 +1,7 @@
 #include "NetworkShareManager.h"
 
 #include "common/CommandRun.h"
-#include "common/HostName.h"
+#include "utils/NetworkAddress.h"
 #include "utils/RootPrefix.h"
 #include "common/SystemPrograms.h"
 #include "logging/Logger.h"
@@ -247,7 +247,7 @@ bool TestNsConnection(const pns::NetowkStorageConfig& config) {
         logError() << "TestNsConnection: line break in the credentials.";
         return false;
     }
-    if (!isHostNameOrIpv4(config.ipaddress())) {
+    if (!utils::isHostNameOrIpv4(config.ipaddress())) {
         logError() << "TestNsConnection: server is no host name or IPv4 address.";
         return false;
     }

@@ -1,8 +1,8 @@
 #include "TimeTexts.h"
 
-#include "common/HostName.h"
+#include "utils/DateTimeUtils.h"
+#include "utils/NetworkAddress.h"
 
-#include <QDateTime>
 
 #include <vector>
 
@@ -20,14 +20,9 @@ std::vector<std::string> splitAt(const std::string& text, const std::string& sep
 }
 }  // namespace
 
-bool isTimeServerName(const std::string& text) { return system::isHostNameOrIpv4(text); }
+bool isTimeServerName(const std::string& text) { return utils::isHostNameOrIpv4(text); }
 
-bool isUtcTimeText(const std::string& text) {
-    static const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QString given = QString::fromStdString(text);
-    const QDateTime parsed = QDateTime::fromString(given, format);
-    return parsed.isValid() && parsed.toString(format) == given;
-}
+bool isUtcTimeText(const std::string& text) { return utils::isUtcClockText(text); }
 
 std::optional<std::string> dateAndTimeOf(const std::string& timedatectlTime) {
     const std::vector<std::string> words = splitAt(timedatectlTime, " ");
