@@ -1,0 +1,56 @@
+#include "utils/StorageRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using korvane::utils::canonicalInsideRoots;
+using korvane::utils::safeBaseName;
+
+namespace {
+
+struct Tree {
+    QTemporaryDir dir;
+    std::string root() const { return dir.path().toStdString() + "/root"; }
+    std::string outside() const { return dir.path().toStdString() + "/outside"; }
+    Tree() {
+        fs::create_directories(root() + "/usb/reports");
+        fs::create_directories(outside());
+        fs::create_directory_symlink(outside(), root() + "/usb/leak");
+        fs::create_directory_symlink(root() + "/usb/reports", root() + "/inside-link");
+    }
+};
+
+}  // namespace
+
+TEST(StorageRoots, LocationsInsideTheRootsAreCanonical) {
+    Tree tree;
+    const std::vector<std::string> roots{tree.root()};
+    struct Case { std::string location; std::optional<std::string> expected; };
+    const std::vector<Case> cases{
+        {tree.root() + "/usb/reports", tree.root() + "/usb/reports"},
+        {tree.root() + "/usb/./reports/", tree.root() + "/usb/reports"},
+        {tree.root() + "/usb/new/file.csv", tree.root() + "/usb/new/file.csv"},
+        {tree.root() + "/inside-link", tree.root() + "/usb/reports"},
+        {tree.root(), tree.root()},
+        {tree.root() + "/usb/../../outside", std::nullopt},
+        {tree.root() + "/usb/leak", std::nullopt},
+        {tree.root() + "/usb/leak/file.csv", std::nullopt},
+        {tree.root() + "x", std::nullopt},
+        {tree.outside(), std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(canonicalInsideRoots(c.location, roots), c.expected) << c.location;
+}
+
+TEST(StorageRoots, FileNamesAreReducedToASafeBaseName) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"report.csv", "report.csv"}, {"../../etc/passwd", "passwd"}, {"a/b/c d.pdf", "c d.pdf"},
+        {"..", ""}, {".", ""}, {"", ""}, {"x;rm -rf $(id).json", "xrm -rf id.json"}, {"dir/", ""},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(safeBaseName(name), expected) << name;
+}

@@ -1,0 +1,86 @@
+#include "StorageRoots.h"
+
+#include "AppPaths.h"
+#include "constants/ReportLabels.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace korvane::utils {
+
+namespace {
+
+const std::string USB_MOUNT_BASE_ON_TARGET = "/media/usb";
+const std::string SHARE_MOUNT_BASE = "/mnt";
+const char* const TEST_STORAGE_ROOT_VARIABLE = "KORVANE_STORAGE_ROOT";
+
+std::string loginName() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry != nullptr ? entry->pw_name : "";
+}
+
+std::string usbMountBase(const Platform& platform) {
+    if (platform.targetHardware) return platform.rooted(QString::fromStdString(USB_MOUNT_BASE_ON_TARGET)).toStdString();
+    return "/media/" + loginName();
+}
+
+// The canonical form of an existing directory, or of a path whose last parts do not exist yet.
+std::optional<fs::path> canonical(const std::string& location) {
+    if (location.empty()) return std::nullopt;
+    std::error_code error;
+    const fs::path path = fs::weakly_canonical(fs::absolute(location, error), error);
+    if (error) return std::nullopt;
+    return path;
+}
+
+bool isInside(const fs::path& path, const fs::path& root) {
+    auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return rootEnd == root.end();
+}
+
+}  // namespace
+
+std::vector<std::string> storageRoots(const Platform& platform) {
+    std::vector<std::string> roots{
+        platform.homeDirectory.toStdString() + "/" + constants::REPORT_MAKER_DIR,
+        usbMountBase(platform),
+        SHARE_MOUNT_BASE,
+        AppPaths::getExportStoragePath(platform).toStdString(),
+    };
+    if (const char* testRoot = std::getenv(TEST_STORAGE_ROOT_VARIABLE); testRoot != nullptr && *testRoot != '\0')
+        roots.emplace_back(testRoot);
+    return roots;
+}
+
+std::optional<std::string> canonicalInsideRoots(const std::string& location,
+                                                const std::vector<std::string>& roots) {
+    const auto path = canonical(location);
+    if (!path) return std::nullopt;
+    for (const auto& root : roots) {
+        const auto canonicalRoot = canonical(root);
+        if (canonicalRoot && isInside(*path, *canonicalRoot)) return path->string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> canonicalStorageLocation(const std::string& location) {
+    return canonicalInsideRoots(location, storageRoots());
+}
+
+std::string safeBaseName(const std::string& name) {
+    const std::string last = fs::path(name).filename().string();
+    std::string safe;
+    for (char c : last)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ' ') safe += c;
+    return safe == "." || safe == ".." ? std::string() : safe;
+}
+
+}  // namespace korvane::utils

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Platform.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::utils {
+
+// The directories below which a request may name a file to read or write: the report tree of
+// the home directory, the USB mount base ("/media/usb" on the instrument, "/media/" + login name
+// elsewhere), the share mount base "/mnt", the export storage directory and, for tests, the
+// directory in KORVANE_STORAGE_ROOT. One list for every export and import.
+std::vector<std::string> storageRoots(const Platform& platform = Platform::current());
+
+// The canonical form of location (links resolved; a missing last part allowed, so a file still
+// to be written can be named) when it lies inside one of roots; nothing otherwise.
+std::optional<std::string> canonicalInsideRoots(const std::string& location,
+                                                const std::vector<std::string>& roots);
+
+// canonicalInsideRoots over storageRoots().
+std::optional<std::string> canonicalStorageLocation(const std::string& location);
+
+// The last part of name with every character but letters, digits, "-", "_", "." and blank
+// removed; "", "." and ".." give "". A file name from a request goes through this.
+std::string safeBaseName(const std::string& name);
+
+}  // namespace korvane::utils
