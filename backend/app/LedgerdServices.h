@@ -22,6 +22,12 @@ class ISystemServiceClient;
 namespace korvane::network {
 class NetworkManager;
 }
+namespace korvane::utils::scheduler {
+class ScheduledTaskHandler;
+}
+namespace korvane::datatransfer {
+class DataTransferManager;
+}
 
 namespace korvane::ledgerd {
 
@@ -51,6 +57,8 @@ private:
     std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;
+    std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
+    std::shared_ptr<datatransfer::DataTransferManager> dataTransfer;
 };
 
 }  // namespace korvane::ledgerd

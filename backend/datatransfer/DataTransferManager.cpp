@@ -1,0 +1,170 @@
+#include "datatransfer/DataTransferManager.h"
+
+#include "constants/UserManagementDefaults.h"
+#include "logging/Logger.h"
+
+#include <Poco/DateTimeFormat.h>
+#include <Poco/DateTimeFormatter.h>
+#include <Poco/DateTimeParser.h>
+
+#include <cmath>
+
+namespace korvane::datatransfer {
+
+namespace {
+
+constexpr double CLOCK_JUMP_MINUTES = 5.0;
+
+template <class Factories>
+bool anySupports(const Factories& factories, common::DataType type) {
+    for (const auto& factory : factories)
+        if (factory->supportsDataType(type)) return true;
+    return false;
+}
+
+Poco::DateTime parseUtc(const std::string& text) {
+    int zone = 0;
+    return Poco::DateTimeParser::parse(Poco::DateTimeFormat::SORTABLE_FORMAT, text, zone);
+}
+
+const std::string& importPermission(common::DataType type) {
+    return type == common::kSystem ? constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME
+                                   : constants::PERMISSION_DATA_TRANSFER_NAME;
+}
+
+void fillReply(dt::DataTransferResponse* reply, StatusType status) {
+    reply->set_statustype(status);
+    reply->mutable_status()->set_successfull(status == common::kNoError);
+    logging::logDebug() << "DataTransferManager::TransferData done";
+}
+
+}  // namespace
+
+DataTransferManager::DataTransferManager(std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler,
+                                         PermissionCheck permits, LocationCheck locations)
+    : scheduler(std::move(scheduler)),
+      lastUtcTime(Poco::DateTimeFormatter::format(Poco::Timestamp(), Poco::DateTimeFormat::SORTABLE_FORMAT)),
+      permits(std::move(permits)),
+      locations(std::move(locations)) {}
+
+void DataTransferManager::addExporterFactory(std::shared_ptr<IDataExporterFactory> factory) {
+    if (factory) exporterFactories.push_back(std::move(factory));
+}
+
+void DataTransferManager::addImporterFactory(std::shared_ptr<IDataImporterFactory> factory) {
+    if (factory) importerFactories.push_back(std::move(factory));
+}
+
+void DataTransferManager::addBufferFactories(std::shared_ptr<IDataExporterFactory> exporter,
+                                             std::shared_ptr<IDataImporterFactory> importer) {
+    addExporterFactory(std::move(exporter));
+    addImporterFactory(std::move(importer));
+}
+
+// The user must hold the permission.
+StatusType DataTransferManager::checkUser(const std::string& userUuid, const std::string& permission) const {
+    if (userUuid.empty()) return common::kNoUserPermission;
+    if (permits(userUuid, permission)) return common::kNoError;
+    logging::logWarning() << "DataTransferManager: user " << userUuid << " lacks permission " << permission;
+    return common::kNoUserPermission;
+}
+
+// The location must lie inside a storage root; the request then names it in its canonical
+// form, so that no link can lead a factory outside.
+template <class Request>
+StatusType DataTransferManager::checkLocation(Request& request) const {
+    if (request.datalocation().empty()) return common::kNoError;  // the pipeline reports it
+    const auto canonical = locations(request.datalocation());
+    if (!canonical) {
+        logging::logError() << "DataTransferManager: location outside the storage roots: "
+                            << request.datalocation();
+        return common::kNoFileLocaionAccess;
+    }
+    request.set_datalocation(*canonical);
+    return common::kNoError;
+}
+
+void DataTransferManager::TransferData(const dt::DataExportRequest& request, dt::DataTransferResponse* reply,
+                                       Origin origin) {
+    std::lock_guard<std::mutex> lock(transferMutex);
+    dt::DataExportRequest checked = request;
+    StatusType status = common::kNoError;
+    if (anySupports(exporterFactories, request.datatype())) {
+        if (origin == Origin::Client) status = checkUser(request.useruuid(), constants::PERMISSION_DATA_TRANSFER_NAME);
+        if (status == common::kNoError) status = checkLocation(checked);
+    }
+    if (status == common::kNoError) status = runExporter(checked);
+    fillReply(reply, status);
+}
+
+void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt::DataTransferResponse* reply) {
+    std::lock_guard<std::mutex> lock(transferMutex);
+    dt::DataImportRequest checked = request;
+    StatusType status = common::kNoError;
+    if (anySupports(importerFactories, request.datatype())) {
+        status = checkUser(request.useruuid(), importPermission(request.datatype()));
+        if (status == common::kNoError) status = checkLocation(checked);
+    }
+    if (status == common::kNoError) status = runImporter(checked);
+    fillReply(reply, status);
+}
+
+StatusType DataTransferManager::runExporter(const dt::DataExportRequest& request) {
+    for (const auto& factory : exporterFactories) {
+        if (!factory->supportsDataType(request.datatype())) continue;
+        if (auto exporter = factory->createExporter(request)) return exporter->exportData();
+    }
+    logging::logError() << "No suitable exporter factory found for data type: " << static_cast<int>(request.datatype());
+    return common::kUnsupported;
+}
+
+StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request) {
+    for (const auto& factory : importerFactories) {
+        if (!factory->supportsDataType(request.datatype())) continue;
+        if (auto importer = factory->createImporter(request)) return importer->importData();
+    }
+    logging::logError() << "No suitable importer factory found for data type: " << static_cast<int>(request.datatype());
+    return common::kUnsupported;
+}
+
+void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemservice::DataTimeUTC& request,
+                                             proto::korvane::ds::status::RequestStatus* reply) {
+    std::lock_guard<std::mutex> lock(clockMutex);
+    logging::logTrace() << "DataTransferManager::SyncDateTimeChange Received UTC time: " << request.timeutc();
+    try {
+        const Poco::DateTime received = parseUtc(request.timeutc());
+        const Poco::DateTime last = parseUtc(lastUtcTime);
+        const auto seconds = (received - last).totalSeconds();
+        const double minutes = static_cast<double>(seconds) / 60.0;
+        if (std::fabs(minutes) > CLOCK_JUMP_MINUTES) {
+            const std::string description =
+                minutes < 0 ? "time moved backward by " + std::to_string(static_cast<long long>(-minutes)) + " minutes"
+                            : "time jumped forward by " + std::to_string(static_cast<long long>(minutes)) + " minutes";
+            logging::logDebug() << "Time jump detected: " << description;
+            scheduler->resetTimer(received);
+            logging::logDebug() << "Scheduler reset triggered with timezone-aware time: "
+                                << Poco::DateTimeFormatter::format(received, Poco::DateTimeFormat::ISO8601_FORMAT)
+                                << " (UTC time: " << request.timeutc() << ")";
+        }
+        lastUtcTime = request.timeutc();
+        reply->set_successfull(true);
+        logging::logTrace() << "SyncDateTimeChange completed successfully";
+    } catch (const std::exception& e) {
+        reply->set_successfull(false);
+        logging::logError() << "Exception Failed to parse UTC time '" << request.timeutc() << "': " << e.what();
+    }
+}
+
+void DataTransferManager::ResetScheduledTaskTrackFile(proto::korvane::ds::status::RequestStatus* reply) {
+    logging::logTrace() << "DataTransferManager::ResetScheduledTaskTrackFile called";
+    try {
+        scheduler->resetTrackFiles(scheduledTaskName);
+        reply->set_successfull(true);
+        logging::logInformation() << "DataTransferManager::ResetScheduledTaskTrackFile completed successfully";
+    } catch (const std::exception& e) {
+        reply->set_successfull(false);
+        logging::logError() << "DataTransferManager::ResetScheduledTaskTrackFile failed: " << e.what();
+    }
+}
+
+}  // namespace korvane::datatransfer
