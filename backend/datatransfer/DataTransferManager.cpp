@@ -7,7 +7,10 @@
 #include <Poco/DateTimeFormatter.h>
 #include <Poco/DateTimeParser.h>
 
+#include <Poco/Exception.h>
+
 #include <cmath>
+#include <filesystem>
 
 namespace korvane::datatransfer {
 
@@ -22,9 +25,19 @@ bool anySupports(const Factories& factories, common::DataType type) {
     return false;
 }
 
+// Poco's parser accepts any text; only one that reads back the same is a time.
 Poco::DateTime parseUtc(const std::string& text) {
     int zone = 0;
-    return Poco::DateTimeParser::parse(Poco::DateTimeFormat::SORTABLE_FORMAT, text, zone);
+    const Poco::DateTime parsed = Poco::DateTimeParser::parse(Poco::DateTimeFormat::SORTABLE_FORMAT, text, zone);
+    if (Poco::DateTimeFormatter::format(parsed, Poco::DateTimeFormat::SORTABLE_FORMAT) != text)
+        throw Poco::SyntaxException("not a time of the form YYYY-MM-DD HH:MM:SS", text);
+    return parsed;
+}
+
+// An import names an existing file; no factory may open anything else.
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 const std::string& importPermission(common::DataType type) {
@@ -104,6 +117,10 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
     if (anySupports(importerFactories, request.datatype())) {
         status = checkUser(request.useruuid(), importPermission(request.datatype()));
         if (status == common::kNoError) status = checkLocation(checked);
+        if (status == common::kNoError && !checked.datalocation().empty() && !isRegularFile(checked.datalocation())) {
+            logging::logError() << "DataTransferManager: import location is not a file: " << checked.datalocation();
+            status = common::kNoFileLocaionAccess;
+        }
     }
     if (status == common::kNoError) status = runImporter(checked);
     fillReply(reply, status);
