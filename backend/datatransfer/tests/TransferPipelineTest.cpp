@@ -6,6 +6,8 @@
 #include "datatransfer/BaseExporter.h"
 #include "datatransfer/BaseImporter.h"
 #include "datatransfer/ExportFolder.h"
+#include "datatransfer/TransferIntegritySetting.h"
+#include "constants/ExportHash.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <regex>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +201,31 @@ TEST(ProductCheck, OnlyTheSameProductIsCompatibleWhateverItsBrand) {
     for (const auto& c : cases) EXPECT_EQ(PRODUCT->isCompatible(c.productId, c.brand), c.compatible) << c.productId;
     EXPECT_EQ(PRODUCT->getBrand(), "");
     EXPECT_EQ(PRODUCT->getDeviceSerial(), "");
+}
+
+TEST(IntegrityKeySetting, OnlyAKeyOf32CharactersIsTakenAndAnythingElseRefusesTheStart) {
+    QTemporaryDir root;
+    const std::string config = root.filePath("ledgerd.json").toStdString();
+    const std::string key(32, 'k');
+    const struct {
+        std::optional<std::string> content;
+        bool accepted;
+        std::string keyAfter;
+    } cases[] = {
+        {std::nullopt, true, korvane::constants::EXPORT_HASH_SUFFIX},
+        {"{}", true, korvane::constants::EXPORT_HASH_SUFFIX},
+        {"{\"transferIntegrityKey\": \"" + std::string(31, 'k') + "\"}", false, korvane::constants::EXPORT_HASH_SUFFIX},
+        {"{\"transferIntegrityKey\": 12345}", false, korvane::constants::EXPORT_HASH_SUFFIX},
+        {"not json", false, korvane::constants::EXPORT_HASH_SUFFIX},
+        {"{\"transferIntegrityKey\": \"" + key + "\"}", true, key},
+    };
+    for (const auto& c : cases) {
+        fs::remove(config);
+        if (c.content) std::ofstream(config) << *c.content;
+        EXPECT_EQ(applyTransferIntegrityKey(config), c.accepted) << c.content.value_or("(no file)");
+        EXPECT_EQ(korvane::datastructures::transferIntegrityKey(), c.keyAfter) << c.content.value_or("(no file)");
+    }
+    korvane::datastructures::setTransferIntegrityKey(korvane::constants::EXPORT_HASH_SUFFIX);
 }
 
 }  // namespace
