@@ -4,6 +4,7 @@
 #include "datatransfer/LogExporter.h"
 #include "datatransfer/SystemExporter.h"
 #include "datatransfer/SystemImporter.h"
+#include "datatransfer/TessaroSystemLegacyImporter.h"
 #include "systeminfo/SystemInfoFactory.h"
 #include "utils/StorageRoots.h"
 
@@ -22,6 +23,7 @@ std::shared_ptr<DataTransferManager> makeDataTransferManager(
     manager->addExporterFactory(std::make_shared<SystemDataExporterFactory>(coreManager, dbInfoManagement, product));
     manager->addExporterFactory(std::make_shared<LogDataExporterFactory>(product));
     manager->addImporterFactory(std::make_shared<SystemDataImporterFactory>(coreManager, dbInfoManagement, product));
+    manager->addImporterFactory(std::make_shared<TessaroSystemLegacyDataImporterFactory>(product));
     return manager;
 }
 

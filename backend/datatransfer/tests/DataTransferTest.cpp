@@ -13,6 +13,8 @@
 #include "datatransfer/LogExporter.h"
 #include "datatransfer/SystemExporter.h"
 #include "datatransfer/SystemImporter.h"
+#include "datatransfer/TessaroSystemLegacyImporter.h"
+#include "helpers/TransferFiles.h"
 #include "dblayer/DbInfoManagement.h"
 #include "dbutils/DbUtils.h"
 #include "dbutils/PostgresDbProvider.h"
@@ -124,6 +126,8 @@ protected:
             product, std::vector<std::string>{(root / "home").string(), (root / "logs").string()}));
         manager->addImporterFactory(std::make_shared<datatransfer::SystemDataImporterFactory>(
             coreManager, schemaVersions, product, masterTarget));
+        manager->addImporterFactory(
+            std::make_shared<datatransfer::TessaroSystemLegacyDataImporterFactory>(product, masterTarget));
         host = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"Data transfer test"});
         host->addService(std::make_shared<DataTransferServiceImpl>(manager, true));
         ASSERT_TRUE(host->initialize());
@@ -272,8 +276,9 @@ TEST_F(DataTransfer, ChangedOrIncompleteSystemFilesAreRefusedWithoutReachingTheM
         {"bad data version",
          edited([](auto& f) { f.mutable_systemdata()->mutable_metadata()->set_dataversion("0.x.1"); }), dump, "",
          common::kInvalidFileContent},
-        {"format 0", edited([](auto& f) { f.mutable_systemdata()->mutable_metadata()->set_formatversion(0); }), dump, "",
-         common::kUnsupported},
+        {"format 0 (taken as the older format)",
+         edited([](auto& f) { f.mutable_systemdata()->mutable_metadata()->set_formatversion(0); }), dump, "",
+         common::kInvalidFileContent},
         {"format 2", edited([](auto& f) { f.mutable_systemdata()->mutable_metadata()->set_formatversion(2); }), dump, "",
          common::kUnsupported},
     };
@@ -351,6 +356,46 @@ TEST_F(DataTransfer, LocationsOutsideTheStorageRootsAndUnpermittedUsersAreRefuse
     };
     for (const auto& c : imports) EXPECT_EQ(importData(c.location, c.user).statustype(), c.expected) << c.name;
     EXPECT_TRUE(masterCalls().empty());
+}
+
+TEST_F(DataTransfer, OlderSingleFileSystemExportsAreRoutedByTheirFormatVersion) {
+    const std::string dump = std::string("PGDMP older dump \0\x01\xff", 20);
+    auto legacyFile = [&](std::optional<int> format, const std::string& rawData, bool seal = true) {
+        dt::SystemTransferDataFileLegacy file;
+        auto* meta = file.mutable_systemdata()->mutable_metadata();
+        meta->set_datatype("System");
+        meta->set_dataversion("0.0.9");
+        if (format) meta->set_formatversion(*format);
+        file.mutable_systemdata()->set_rawdata(rawData);
+        if (seal) file.set_hash(tessaro::generateHashFromProtoMessage(file.systemdata()));
+        return file;
+    };
+    const std::string encoded = QByteArray::fromStdString(dump).toBase64().toStdString();
+    auto tampered = legacyFile(0, encoded);
+    tampered.mutable_systemdata()->set_rawdata("A" + encoded.substr(1));
+    const struct {
+        std::string name;
+        dt::SystemTransferDataFileLegacy file;
+        common::DataTransferStatusType expected;
+    } cases[] = {
+        {"no format version", legacyFile(std::nullopt, encoded), common::kNoError},
+        {"format 0", legacyFile(0, encoded), common::kNoError},
+        {"format 2", legacyFile(2, encoded), common::kUnsupported},
+        {"changed raw data", tampered, common::kFileTampered},
+        {"empty raw data", legacyFile(0, ""), common::kUnknownError},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::remove(utils::DbUtils::defaultDumpFilePath().toStdString());
+        const fs::path path = root / ("legacy" + std::to_string(++n) + ".json");
+        writeAll(path, datastructures::messageToJson(c.file, datastructures::JsonForm::Readable).value());
+        EXPECT_EQ(importData(path.string()).statustype(), c.expected) << c.name;
+        if (c.expected == common::kNoError)
+            EXPECT_EQ(readAll(utils::DbUtils::defaultDumpFilePath().toStdString()), dump) << c.name;
+    }
+    EXPECT_EQ(masterCalls().size(), 2u);
+    writeAll(root / "not-json.json", "not json");
+    EXPECT_EQ(importData((root / "not-json.json").string()).statustype(), common::kUnsupported);
 }
 
 TEST_F(DataTransfer, TypesWithoutAFactoryAreUnsupported) {
