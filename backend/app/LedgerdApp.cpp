@@ -45,6 +45,7 @@ std::int32_t LedgerdApp::serviceMain() {
     signalReady();
     sensors->startPolling();
     services->syncNetworkSettings();
+    services->scheduleSystemExport();
     waitForTerminationRequest();
     logging::logInformation() << "Shutting down korvane-ledgerd...";
     sensors->stopPolling();

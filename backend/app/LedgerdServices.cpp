@@ -122,6 +122,8 @@ void LedgerdServices::syncNetworkSettings() {
     }
 }
 
+void LedgerdServices::scheduleSystemExport() { dataTransfer->scheduleSystemExport(); }
+
 void LedgerdServices::uninitialize() {
     if (scheduler) scheduler->stop();  // a running task finishes before the manager goes
     dataTransfer.reset();

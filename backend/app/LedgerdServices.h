@@ -46,6 +46,8 @@ public:
     // Once the server answers: brings the system's network settings in line with the stored
     // ones. A failure is logged; the start goes on.
     void syncNetworkSettings();
+    // Once the server answers: plans the daily system export.
+    void scheduleSystemExport();
 
 private:
     std::shared_ptr<LedgerdDatabase> database;

@@ -1,13 +1,17 @@
 #include "datatransfer/DataTransferManager.h"
 
+#include "clients/ApplicationSettingsServiceClient.h"
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
 
 #include <Poco/DateTimeFormat.h>
 #include <Poco/DateTimeFormatter.h>
 #include <Poco/DateTimeParser.h>
 
 #include <Poco/Exception.h>
+
+#include <QTimeZone>
 
 #include <cmath>
 #include <filesystem>
@@ -182,6 +186,27 @@ void DataTransferManager::ResetScheduledTaskTrackFile(proto::korvane::ds::status
         reply->set_successfull(false);
         logging::logError() << "DataTransferManager::ResetScheduledTaskTrackFile failed: " << e.what();
     }
+}
+
+void DataTransferManager::scheduleSystemExport(ScheduledExportPeers peers) {
+    const Poco::Timespan interval(1, 0, 0, 0, 0);
+    const std::string settingsTarget = peers.settingsTarget;
+    auto entry = std::make_shared<utils::scheduler::ScheduledTaskInfo>(utils::scheduler::ScheduledTaskInfo{
+        scheduledTaskName, Poco::AutoPtr<utils::scheduler::ScheduledTask>(new SystemExportScheduledTask(this, std::move(peers))),
+        interval});
+    proto::korvane::ds::appsettings::DateTimeSettingsResponse settings;
+    clients::ApplicationSettingsServiceClient(settingsTarget).GetDateTimeSettings(&settings);
+    QString zone = QString::fromStdString(settings.datetimesettings().timezone());
+    if (!zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid()) {
+        logging::logWarning() << "DataTransferManager: unknown time zone " << zone.toStdString() << ", planning in UTC";
+        zone.clear();
+    }
+    const QDateTime wallClock =
+        utils::getCurrentDateTimeInTimeZone(zone, settings.datetimesettings().daylightsavingtime());
+    const QDate date = wallClock.date();
+    const QTime time = wallClock.time();
+    scheduler->addTask(entry, Poco::DateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                                             time.second()));
 }
 
 }  // namespace korvane::datatransfer

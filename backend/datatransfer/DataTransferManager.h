@@ -2,6 +2,7 @@
 
 #include "datatransfer/DataExporter.h"
 #include "datatransfer/DataImporter.h"
+#include "datatransfer/SystemExportScheduledTask.h"
 #include "korvane_datastructures_status.pb.h"
 #include "korvane_datastructures_system_service.pb.h"
 #include "utils/scheduler/ScheduledTaskHandler.h"
@@ -43,6 +44,9 @@ public:
     void SyncDateTimeChange(const proto::korvane::ds::systemservice::DataTimeUTC& request,
                             proto::korvane::ds::status::RequestStatus* reply);
     void ResetScheduledTaskTrackFile(proto::korvane::ds::status::RequestStatus* reply);
+    // Registers the daily system export with the scheduler, planned from the wall-clock time
+    // of the configured time zone (UTC for a zone the time-zone database does not know).
+    void scheduleSystemExport(ScheduledExportPeers peers = {});
 
     const std::string scheduledTaskName = "SystemDataExportTask";
 

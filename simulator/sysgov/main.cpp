@@ -42,6 +42,10 @@ bool parse(int argc, char** argv, SysgovOptions* options) {
             options->hangRpc = value;
         else if (name == "--record")
             options->recordPath = value;
+        else if (name == "--usb-root")
+            options->usbRoot = value;
+        else if (name == "--shares")
+            options->sharesFile = value;
         else
             return false;
     }
@@ -54,7 +58,8 @@ int main(int argc, char** argv) {
     SysgovOptions options;
     if (!parse(argc, argv, &options)) {
         std::cerr << "usage: korvane-sysgov-sim [--listen host:port] [--ntp-servers a,b] [--fail rpc] [--hang rpc]"
-                     " [--record file]\n";
+                     " [--record file]"
+                     " [--usb-root dir] [--shares file]\n";
         return 2;
     }
     sigset_t stopSignals;
