@@ -49,6 +49,19 @@ const std::string& importPermission(common::DataType type) {
                                    : constants::PERMISSION_DATA_TRANSFER_NAME;
 }
 
+// Runs the transfer of the first factory, in registration order, that serves the type and
+// yields an object for this request.
+template <class Factories, class Request, class Create, class Run>
+StatusType runFirst(const Factories& factories, const Request& request, Create create, Run run,
+                    const char* noFactoryText) {
+    for (const auto& factory : factories) {
+        if (!factory->supportsDataType(request.datatype())) continue;
+        if (auto transfer = ((*factory).*create)(request)) return ((*transfer).*run)();
+    }
+    logging::logError() << noFactoryText << static_cast<int>(request.datatype());
+    return common::kUnsupported;
+}
+
 void fillReply(dt::DataTransferResponse* reply, StatusType status) {
     reply->set_statustype(status);
     reply->mutable_status()->set_successfull(status == common::kNoError);
@@ -131,21 +144,13 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
 }
 
 StatusType DataTransferManager::runExporter(const dt::DataExportRequest& request) {
-    for (const auto& factory : exporterFactories) {
-        if (!factory->supportsDataType(request.datatype())) continue;
-        if (auto exporter = factory->createExporter(request)) return exporter->exportData();
-    }
-    logging::logError() << "No suitable exporter factory found for data type: " << static_cast<int>(request.datatype());
-    return common::kUnsupported;
+    return runFirst(exporterFactories, request, &IDataExporterFactory::createExporter, &IDataExporter::exportData,
+                    "No suitable exporter factory found for data type: ");
 }
 
 StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request) {
-    for (const auto& factory : importerFactories) {
-        if (!factory->supportsDataType(request.datatype())) continue;
-        if (auto importer = factory->createImporter(request)) return importer->importData();
-    }
-    logging::logError() << "No suitable importer factory found for data type: " << static_cast<int>(request.datatype());
-    return common::kUnsupported;
+    return runFirst(importerFactories, request, &IDataImporterFactory::createImporter, &IDataImporter::importData,
+                    "No suitable importer factory found for data type: ");
 }
 
 void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemservice::DataTimeUTC& request,

@@ -1,26 +1,15 @@
 // korvane-keystone-sim: stand-in of the master service for running the backend alone.
-#include <csignal>
 #include <iostream>
 
 #include "KeystoneSim.h"
+#include "SimCommandLine.h"
 
 namespace {
 
 using korvane::sim::keystone::KeystoneOptions;
 
 bool parse(int argc, char** argv, KeystoneOptions* options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        std::string value;
-        const auto equals = name.find('=');
-        if (equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            return false;
-        }
+    return korvane::sim::parseNamedOptions(argc, argv, [options](const std::string& name, const std::string& value) {
         if (name == "--listen")
             options->listen = value;
         else if (name == "--fail")
@@ -31,8 +20,8 @@ bool parse(int argc, char** argv, KeystoneOptions* options) {
             options->recordPath = value;
         else
             return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace
@@ -43,11 +32,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: korvane-keystone-sim [--listen host:port] [--fail rpc] [--hang rpc] [--record file]\n";
         return 2;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = korvane::sim::blockStopSignals();
 
     korvane::sim::keystone::KeystoneSim sim(options);
     if (!sim.start()) {
@@ -55,8 +40,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "korvane-keystone-sim listening on " << sim.target() << std::endl;
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    korvane::sim::waitForStopSignal(stopSignals);
     sim.stop();
     return 0;
 }
