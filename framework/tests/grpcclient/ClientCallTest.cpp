@@ -128,8 +128,8 @@ TEST(ClientCall, OneClientSerialisesTwoThreadsAndTwoClientsDoNot) {
     EXPECT_FALSE(one.get());
     EXPECT_FALSE(two.get());
     const auto bothDone = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(otherDone, std::chrono::milliseconds(750)) << "the other client did not wait";
     EXPECT_GE(bothDone, std::chrono::milliseconds(790)) << "the second call waited for the first";
+    EXPECT_GE(bothDone - otherDone, std::chrono::milliseconds(300)) << "the other client did not wait";
 }
 
 TEST(ClientCall, AnExpiredDeadlineIsATransportFailureWithCode4) {

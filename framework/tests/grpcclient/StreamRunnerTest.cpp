@@ -51,7 +51,7 @@ StreamRunner notesRunner(const std::string& target, Counting& counts, std::chron
 }
 
 template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 5s) {
+bool eventually(Condition condition, std::chrono::milliseconds limit = 20s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

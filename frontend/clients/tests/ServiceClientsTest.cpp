@@ -21,7 +21,7 @@ using namespace proto::korvane::ds;
 class ServiceClients : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(backend.start()) << backend.output(); }
-    BackendProcess backend{"calls"};
+    korvane::testsupport::BackendProcess backend{KORVANE_LEDGERD_PATH, "ui_clients"};
 };
 
 TEST_F(ServiceClients, MethodsAreCreatedListedReadAndDeleted) {

@@ -9,12 +9,16 @@
 #include "PgTestDatabase.h"
 #include "ServiceProcess.h"
 
-// korvane-ledgerd on a database of its own, on a port it chooses (or the one given).
+namespace korvane::testsupport {
+
+// korvane-ledgerd (ledgerdPath) on a database of its own, on a port it chooses at the first
+// start and keeps for restarts.
 class BackendProcess {
 public:
-    explicit BackendProcess(const std::string& tag)
-        : database("t_ui_clients_" + tag + "_" + std::to_string(::getpid())),
-          home(std::filesystem::temp_directory_path() / ("ui-clients-" + tag + "-" + std::to_string(::getpid()))) {
+    BackendProcess(std::string ledgerdPath, const std::string& tag)
+        : ledgerdPath(std::move(ledgerdPath)),
+          database("t_backend_" + tag + "_" + std::to_string(::getpid())),
+          home(std::filesystem::temp_directory_path() / ("backend-" + tag + "-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(home);
     }
     ~BackendProcess() {
@@ -27,7 +31,7 @@ public:
     // Starts it and waits until it listens; the port of the first start is kept for restarts.
     bool start() {
         process = std::make_unique<korvane::testsupport::ServiceProcess>(
-            KORVANE_LEDGERD_PATH, home.string(),
+            ledgerdPath, home.string(),
             Poco::Process::Env{{"HOME", home.string()},
                                {"KORVANE_DB_NAME", database},
                                {"KORVANE_PG_PORT", std::to_string(pg.port)},
@@ -52,9 +56,12 @@ public:
     std::string output() { return process ? process->text() : std::string(); }
 
 private:
+    std::string ledgerdPath;
     korvane::testsupport::PgServer pg = korvane::testsupport::PgServer::fromEnvironment();
     std::string database;
     std::filesystem::path home;
     int port = 0;
     std::unique_ptr<korvane::testsupport::ServiceProcess> process;
 };
+
+}  // namespace korvane::testsupport
