@@ -78,7 +78,7 @@ bool LedgerdServices::initialize() {
         userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), userManagementSetting);
     auto apiAccessLayer = makeLayer<dblayer::DbApiAccessManagement>(manager, "ApiAccess");
     if (!apiAccessLayer) return false;
-    auto actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
+    actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
 
     systemService = std::make_shared<clients::SystemServiceClient>();
     auto settingsConfig = std::make_shared<projectconfig::ApplicationSettingsConfig>();
@@ -99,8 +99,8 @@ bool LedgerdServices::initialize() {
     host->addService(std::make_shared<AuditTrailManagementServiceImpl>(auditTrail, LOG_PAYLOADS));
 
     // Data transfer and device reset, seventh and eighth.
-    auto permits = [actingUser](const std::string& user, const std::string& permission) {
-        return actingUser->check(user, permission) == proto::korvane::ds::usermanagement::kOk;
+    auto permits = [check = actingUser](const std::string& user, const std::string& permission) {
+        return check->check(user, permission) == proto::korvane::ds::usermanagement::kOk;
     };
     scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(datatransfer::SCHEDULER_LAUNCH_HOUR);
     dataTransfer = datatransfer::makeDataTransferManager(scheduler, database->coreManager(), database->schemaVersions(),
@@ -129,6 +129,7 @@ void LedgerdServices::uninitialize() {
     dataTransfer.reset();
     scheduler.reset();
     networkManager.reset();
+    actingUser.reset();
     systemService.reset();
     userManagement.reset();
     userManagementLayer.reset();

@@ -15,6 +15,7 @@ class DbAuditTrail;
 }
 namespace korvane::usermanagement {
 class UsermanagementManager;
+class ActingUserCheck;
 }
 namespace korvane::clients {
 class ISystemServiceClient;
@@ -49,6 +50,9 @@ public:
     // Once the server answers: plans the daily system export.
     void scheduleSystemExport();
 
+    // The acting-user check of guarded writes, shared with the sensor middleware.
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUserCheck() const { return actingUser; }
+
 private:
     std::shared_ptr<LedgerdDatabase> database;
     std::shared_ptr<grpcserver::GrpcHost> host;
@@ -59,6 +63,7 @@ private:
     std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
     std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
     std::shared_ptr<datatransfer::DataTransferManager> dataTransfer;
 };
