@@ -1,6 +1,7 @@
 #include "datatransfer/DataTransferWiring.h"
 
 #include "datastructures/DataTransferFiles.h"
+#include "datatransfer/BufferExporter.h"
 #include "datatransfer/LogExporter.h"
 #include "datatransfer/SystemExporter.h"
 #include "datatransfer/SystemImporter.h"
@@ -21,9 +22,10 @@ std::shared_ptr<DataTransferManager> makeDataTransferManager(
         datastructures::EXPORT_PRODUCT_ID, datastructures::EXPORT_PRODUCT_NAME,
         std::shared_ptr<systeminfo::ISystemInfo>(systeminfo::SystemInfoFactory().create()));
     manager->addExporterFactory(std::make_shared<SystemDataExporterFactory>(coreManager, dbInfoManagement, product));
-    manager->addExporterFactory(std::make_shared<LogDataExporterFactory>(product));
     manager->addImporterFactory(std::make_shared<SystemDataImporterFactory>(coreManager, dbInfoManagement, product));
     manager->addImporterFactory(std::make_shared<TessaroSystemLegacyDataImporterFactory>(product));
+    manager->addBufferFactories(std::make_shared<BufferDataExporterFactory>(product), nullptr);
+    manager->addExporterFactory(std::make_shared<LogDataExporterFactory>(product));
     return manager;
 }
 
