@@ -23,7 +23,12 @@ namespace vex = core::lib::measurement::vex;
 
 namespace {
 const std::string kFamily = "Cond";
+
+// The acting user of a new version: its editor, or its creator where the caller names no editor.
+const std::string& actingUserOf(const proto::korvane::ds::common::VersionHeader& header) {
+    return header.editedbyuseruuid().empty() ? header.createdbyuseruuid() : header.editedbyuseruuid();
 }
+}  // namespace
 
 CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                                SensorManagerPtr sensorManager,
@@ -61,7 +66,7 @@ void CondCalibrationManager::GetASpecificVersionOfCondCalibrationSetting(const U
 void CondCalibrationManager::UpdateCondCalibrationSetting(const condpb::CondCalibrationSetting& request,
                                                           CreateUpateResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().editedbyuseruuid(), constants::PERMISSION_CAL_SETTINGS_NAME,
+    if (!calib::actingUserMay(*actingUser, actingUserOf(request.header()), constants::PERMISSION_CAL_SETTINGS_NAME,
                               *response.mutable_status())) {
         return;
     }
@@ -139,7 +144,7 @@ void CondCalibrationManager::DeleteCondCalibrationResult(const UniqueID& request
 void CondCalibrationManager::UpdateCondCalibrationResult(const CalibrationResult& request,
                                                          condpb::CondCalibrationResultResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().editedbyuseruuid(), constants::PERMISSION_START_CAL_NAME,
+    if (!calib::actingUserMay(*actingUser, actingUserOf(request.header()), constants::PERMISSION_START_CAL_NAME,
                               *response.mutable_status())) {
         return;
     }
