@@ -1,5 +1,8 @@
 #include "sensors/SensorBackendModule.h"
 
+#include "condcalibration/CondCalibrationServiceImpl.h"
+#include "dblayer/DbCondCalibrationManagement.h"
+
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 #include "measurement/MeasurementServiceImpl.h"
@@ -34,8 +37,11 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<measurementServiceImpl> measurementService;
     std::shared_ptr<phcal::PhCalibrationManager> phCalibrationManager;
     std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
+    std::shared_ptr<condcal::CondCalibrationManager> condCalibrationManager;
+    std::shared_ptr<CondCalibrationServiceImpl> condCalibrationService;
 
     void createPhCalibrationManager();
+    void createCondCalibrationManager();
 };
 
 void SensorBackendModule::Impl::createPhCalibrationManager() {
@@ -52,6 +58,15 @@ void SensorBackendModule::Impl::createPhCalibrationManager() {
     };
 }
 
+void SensorBackendModule::Impl::createCondCalibrationManager() {
+    condCalibrationManager = std::make_shared<condcal::CondCalibrationManager>(
+        makeLayer<dblayer::DbCondCalibrationManagement>(config, "CondCalibration"),
+        makeLayer<dblayer::DbCalibrationManagement>(config, "CondCalibrationResults"), sensorManager, config.actingUser);
+    condCalibrationManager->onCalibrationResultAdded = [this](const std::string&) {
+        measurementManager->triggerEventDetection();
+    };
+}
+
 SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
     : impl(std::make_unique<Impl>()) {
     impl->config = std::move(config);
@@ -61,6 +76,7 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->measurementManager = std::make_shared<measurement::MeasurementManager>(impl->sensorManager, configDirectory);
     impl->measurementManager->setSupportedSensorTypes(impl->config.enabledSensorTypes);
     impl->createPhCalibrationManager();
+    impl->createCondCalibrationManager();
     logging::logInformation() << "SensorBackendModule: initialized";
 }
 
@@ -71,6 +87,9 @@ void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     host.addService(impl->measurementService);
     impl->phCalibrationService = std::make_shared<phCalibrationServiceImpl>(impl->phCalibrationManager, kLogPayloads);
     host.addService(impl->phCalibrationService);
+    impl->condCalibrationService =
+        std::make_shared<CondCalibrationServiceImpl>(impl->condCalibrationManager, kLogPayloads);
+    host.addService(impl->condCalibrationService);
 }
 
 void SensorBackendModule::setSensorDiscoveryActive(bool active) {
