@@ -13,11 +13,13 @@ class SensorBackendModule;
 
 namespace korvane::ledgerd {
 
+class LedgerdDatabase;
+
 // The sensor middleware as a part of the backend: built after the database, its services
 // added to the host before it starts; polling runs from readiness to the termination request.
 class LedgerdSensorMiddleware final : public serviceinit::ServicePart {
 public:
-    explicit LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> host);
+    LedgerdSensorMiddleware(std::shared_ptr<LedgerdDatabase> database, std::shared_ptr<grpcserver::GrpcHost> host);
     ~LedgerdSensorMiddleware() override;
 
     const char* name() const override { return "sensor middleware"; }
@@ -30,6 +32,7 @@ public:
     void stopPolling();
 
 private:
+    std::shared_ptr<LedgerdDatabase> database;
     std::shared_ptr<grpcserver::GrpcHost> host;
     std::unique_ptr<sensor::SensorBackendModule> module;
 };
