@@ -1,6 +1,7 @@
 #include "app/LedgerdSensorMiddleware.h"
 
 #include "app/LedgerdDatabase.h"
+#include "app/LedgerdServices.h"
 #include "dbcore/DbCoreManager.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
@@ -13,24 +14,27 @@ namespace korvane::ledgerd {
 namespace {
 constexpr int kPollingThreads = 256;
 
-// No measurement results until their layers exist.
-sensor::SensorBackendConfig middlewareConfig(const std::shared_ptr<dbcore::DbCoreManager>& dbManager) {
+// No expected sensor schema version and no measurement results until their layers exist.
+sensor::SensorBackendConfig middlewareConfig() {
     sensor::SensorBackendConfig config;
     config.enabledSensorTypes = {1, 2, 3, 4, 5, 6};
-    config.connectionFactory = [dbManager](const std::string& name) { return dbManager->createConnection(name); };
-    config.expectedSensorSchemaVersion = 1;
     return config;
 }
 }  // namespace
 
-LedgerdSensorMiddleware::LedgerdSensorMiddleware(std::shared_ptr<LedgerdDatabase> db, std::shared_ptr<grpcserver::GrpcHost> h)
-    : database(std::move(db)), host(std::move(h)) {}
+LedgerdSensorMiddleware::LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> h,
+                                                 std::shared_ptr<LedgerdDatabase> d, std::shared_ptr<LedgerdServices> s)
+    : host(std::move(h)), database(std::move(d)), services(std::move(s)) {}
 
 LedgerdSensorMiddleware::~LedgerdSensorMiddleware() = default;
 
 bool LedgerdSensorMiddleware::initialize() {
     try {
-        module = std::make_unique<sensor::SensorBackendModule>(middlewareConfig(database->coreManager()),
+        sensor::SensorBackendConfig config = middlewareConfig();
+        config.connectionFactory = [this](const std::string& name) { return database->coreManager()->createConnection(name); };
+        config.actingUser = services->actingUserCheck();
+        config.expectedSensorSchemaVersion = 1;
+        module = std::make_unique<sensor::SensorBackendModule>(std::move(config),
                                                                AppPaths::getAppConfigDirectory().toStdString());
     } catch (const sensor::SensorBackendStartupError& e) {
         logging::logError() << "Sensor middleware startup failed: " << e.what();

@@ -11,8 +11,13 @@
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 #include "measurement/MeasurementServiceImpl.h"
+#include "calibrationdata/SensorCalibrationDataManager.h"
+#include "condcalibration/CondCalibrationManager.h"
+#include "phcalibration/PhCalibrationServiceImpl.h"
+#include "phcalibration/PhExecutorCalculator.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "sensors/SensorSchema.h"
+#include "sensorsettings/SensorSettingsManager.h"
 
 namespace korvane::sensor {
 namespace {
@@ -66,9 +71,41 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingDb;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
     std::shared_ptr<measurement::MeasurementManager> measurementManager;
+    std::shared_ptr<phcal::PhCalibrationManager> phCalibrationManager;
+    std::shared_ptr<condcal::CondCalibrationManager> condCalibrationManager;
+    std::shared_ptr<sensorsettings::SensorSettingsManager> sensorSettingsManager;
+    std::shared_ptr<SensorCalibrationDataManager> calibrationDataManager;
     std::shared_ptr<const SensorTypeRegistry> registry;
     std::shared_ptr<measurementServiceImpl> measurementService;
+    std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
+
+    void createPhCalibrationManager();
+    void createCalibrationManagers();
 };
+
+void SensorBackendModule::Impl::createPhCalibrationManager() {
+    auto temperature = [this]() -> std::optional<double> {
+        std::lock_guard lock(settingsMutex);
+        return settings.manualTemperature;
+    };
+    phCalibrationManager = std::make_shared<phcal::PhCalibrationManager>(
+        phCalibrationDb, calibrationDb, sensorManager, temperature, phcal::phExecutorCalculatorFactory(),
+        config.actingUser);
+}
+
+void SensorBackendModule::Impl::createCalibrationManagers() {
+    condCalibrationManager =
+        std::make_shared<condcal::CondCalibrationManager>(condCalibrationDb, calibrationDb, sensorManager, config.actingUser);
+    sensorSettingsManager =
+        std::make_shared<sensorsettings::SensorSettingsManager>(sensorSettingDb, calibrationDb, sensorManager);
+    const auto ph = phCalibrationManager;
+    const auto cond = condCalibrationManager;
+    calibrationDataManager = std::make_shared<SensorCalibrationDataManager>(
+        sensorManager, calibrationDb,
+        [ph](const auto& request, auto& response) { ph->GetASpecificCalibrationResult(request, response); },
+        [cond](const auto& request, auto& response) { cond->GetASpecificCalibrationResult(request, response); },
+        SensorCalibrationDataManager::storeReader(calibrationDb), config.actingUser);
+}
 
 SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
     : impl(std::make_unique<Impl>()) {
@@ -90,6 +127,12 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->measurementManager->setCalibrationSummaryProvider(CalibrationSummaryProvider(
         impl->cache, [this](const std::string& id) { return handlerOf(id); },
         [this] { return miscSettings().externalCalibrationAccepted; }));
+    impl->createPhCalibrationManager();
+    impl->createCalibrationManagers();
+    const auto hook = [this](const std::string& sensorId) { invalidateCalibrationSummary(sensorId); };
+    impl->phCalibrationManager->onCalibrationResultAdded = hook;
+    impl->condCalibrationManager->onCalibrationResultAdded = hook;
+    impl->calibrationDataManager->onCalibrationStored = hook;
 
     const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
     std::atomic_store(&impl->registry, std::make_shared<const SensorTypeRegistry>(
@@ -102,6 +145,8 @@ SensorBackendModule::~SensorBackendModule() { stopPolling(); }
 void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     impl->measurementService = std::make_shared<measurementServiceImpl>(impl->measurementManager, kLogPayloads);
     host.addService(impl->measurementService);
+    impl->phCalibrationService = std::make_shared<phCalibrationServiceImpl>(impl->phCalibrationManager, kLogPayloads);
+    host.addService(impl->phCalibrationService);
 }
 
 void SensorBackendModule::setSensorDiscoveryActive(bool active) {

@@ -6,6 +6,8 @@
 #include "sensors/SensorTypeRegistry.h"
 #include "sensors/VexSensorManager.h"
 
+#include <QSqlDatabase>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,7 +19,6 @@
 #include <vector>
 
 class measurementServiceImpl;
-class QSqlDatabase;
 
 namespace korvane::dblayer {
 class DbPhCalibrationManagement;
@@ -31,6 +32,9 @@ class DbSenorSettingManagement;
 namespace korvane::grpcserver {
 class GrpcHost;
 }
+namespace korvane::usermanagement {
+class ActingUserCheck;
+}
 
 namespace korvane::sensor {
 
@@ -43,6 +47,8 @@ struct SensorBackendConfig {
     std::optional<int> expectedSensorSchemaVersion;
     bool enableMeasurementResults = false;
     std::function<bool()> temperatureUnitProvider;
+    // The check of the acting user of calibration writes.
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
 };
 
 // The two instrument settings the backend hands the middleware; all-zero at first.
