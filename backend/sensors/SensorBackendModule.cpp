@@ -17,6 +17,8 @@
 #include "phcalibration/PhExecutorCalculator.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "sensors/SensorSchema.h"
+#include "sensors/handlers/OrpSensorTypeHandler.h"
+#include "sensors/handlers/PhSensorTypeHandler.h"
 #include "sensorsettings/SensorSettingsManager.h"
 
 namespace korvane::sensor {
@@ -53,8 +55,18 @@ std::shared_ptr<Layer> layerOn(const SensorBackendConfig& config, const std::str
     return std::make_shared<Layer>(openSensorConnection(config, name), extra...);
 }
 
-// The handler of a sensor type code; none until the handlers' managers are built here.
-std::shared_ptr<SensorTypeHandler> createSensorTypeHandler(int /*typeCode*/) { return nullptr; }
+// The handler of a sensor type code, each with its own copy of the dependencies; null for a
+// type whose handler is not built yet.
+std::shared_ptr<SensorTypeHandler> createSensorTypeHandler(int typeCode, const SensorTypeHandlerDependencies& deps) {
+    switch (typeCode) {
+        case 1:
+            return std::make_shared<PhSensorTypeHandler>(deps);
+        case 4:
+            return std::make_shared<OrpSensorTypeHandler>(deps);
+        default:
+            return nullptr;
+    }
+}
 }  // namespace
 
 // Members in declaration order; they are destroyed in reverse.
@@ -135,8 +147,12 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->calibrationDataManager->onCalibrationStored = hook;
 
     const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
-    std::atomic_store(&impl->registry, std::make_shared<const SensorTypeRegistry>(
-                                           SensorTypeRegistry::build(types, &createSensorTypeHandler)));
+    const SensorTypeHandlerDependencies deps{impl->sensorSettingsManager, impl->calibrationDataManager,
+                                             impl->phCalibrationManager, impl->condCalibrationManager,
+                                             c.instrumentIdentityProvider};
+    std::atomic_store(&impl->registry,
+                      std::make_shared<const SensorTypeRegistry>(SensorTypeRegistry::build(
+                          types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));
     logging::logInformation() << "SensorBackendModule: initialized";
 }
 
