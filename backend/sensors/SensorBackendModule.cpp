@@ -17,8 +17,12 @@
 #include "phcalibration/PhExecutorCalculator.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "sensors/SensorSchema.h"
+#include "sensors/handlers/BodSensorTypeHandler.h"
+#include "sensors/handlers/ConductivitySensorTypeHandler.h"
+#include "sensors/handlers/LyrSensorTypeHandler.h"
 #include "sensors/handlers/OrpSensorTypeHandler.h"
 #include "sensors/handlers/PhSensorTypeHandler.h"
+#include "sensors/handlers/TurbiditySensorTypeHandler.h"
 #include "sensorsettings/SensorSettingsManager.h"
 
 namespace korvane::sensor {
@@ -55,14 +59,22 @@ std::shared_ptr<Layer> layerOn(const SensorBackendConfig& config, const std::str
     return std::make_shared<Layer>(openSensorConnection(config, name), extra...);
 }
 
-// The handler of a sensor type code, each with its own copy of the dependencies; null for a
-// type whose handler is not built yet.
+// The handler of a sensor type code, each with its own copy of the dependencies; null for any
+// other code.
 std::shared_ptr<SensorTypeHandler> createSensorTypeHandler(int typeCode, const SensorTypeHandlerDependencies& deps) {
     switch (typeCode) {
         case 1:
             return std::make_shared<PhSensorTypeHandler>(deps);
+        case 2:
+            return std::make_shared<LyrSensorTypeHandler>(deps);
+        case 3:
+            return std::make_shared<ConductivitySensorTypeHandler>(deps);
         case 4:
             return std::make_shared<OrpSensorTypeHandler>(deps);
+        case 5:
+            return std::make_shared<TurbiditySensorTypeHandler>(deps);
+        case 6:
+            return std::make_shared<BodSensorTypeHandler>(deps);
         default:
             return nullptr;
     }

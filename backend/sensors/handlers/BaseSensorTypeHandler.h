@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <google/protobuf/message.h>
@@ -85,6 +86,34 @@ protected:
     static int historyShape(const std::string& sensorId, int32_t count, sspb::CalibrationHistoryReply* reply,
                             const FilterData& fetch);
 
+    // The summary of a type that rates a listed calibration by its validity (conductivity,
+    // BOD): the current calibration's data asked for, unpacked by readCurrent; a listed,
+    // non-default one gets the completion time, the interval rule and the quality of
+    // qualityOf(3 when valid, else 0). A failed list call leaves the summary unkept.
+    struct CurrentCalibration {
+        bool valid = false;
+        bool isDefault = false;
+        std::string completedAt;
+    };
+    void summariseRatedByValidity(const std::string& sensorId, CalibrationSummaryBuild& build,
+                                  const std::function<CurrentCalibration(const google::protobuf::Any&)>& readCurrent,
+                                  const std::function<UniqueIDListResponse()>& calibrationList, int32_t defaultDays,
+                                  int (*qualityOf)(int)) const;
+
+    // The record of a reset stored through the calibration-data manager: the sensor, the type,
+    // the acting user as creator and editor, the method, the data and the sensor's current
+    // calibration id (empty, with handlerName's warning, when its list is empty).
+    CalibrationResult resetRecord(const std::string& sensorId, const sspb::SensorSettingsRequestContext& context,
+                                  proto::korvane::ds::calibration::CalibrationType type, std::string_view methodName,
+                                  const Message& data, const UniqueIDListResponse& list,
+                                  const std::string& handlerName) const;
+
+    static proto::korvane::ds::common::UniqueID uniqueId(const std::string& id);
+    // The first records of a filter-data operation; false only when it failed without records.
+    static bool fetchRecords(const std::string& sensorId, int32_t count, const FilterData& fetch,
+                             proto::korvane::ds::common::GenericResponses& records);
+    // An empty settings message of the handler's own type.
+    std::unique_ptr<google::protobuf::Message> ownSettingsMessage() const;
     // A fresh message of the same type as prototype.
     static std::unique_ptr<Message> freshLike(const Message& prototype);
     // Sets unique_id of the message's sensor_setting_info, when it has one.

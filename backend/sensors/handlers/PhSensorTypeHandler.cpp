@@ -18,12 +18,6 @@ using Settings = sspb::SensorSettingsPh;
 constexpr int32_t kDefaultIntervalDays = 7;
 constexpr double kNoHmkValue = -1.0;
 
-proto::korvane::ds::common::UniqueID uniqueId(const std::string& id) {
-    proto::korvane::ds::common::UniqueID message;
-    message.set_uuid(id);
-    return message;
-}
-
 }  // namespace
 
 PhSensorTypeHandler::PhSensorTypeHandler(SensorTypeHandlerDependencies dependencies)
