@@ -102,6 +102,11 @@ protected:
         const bool ok = q.exec(sql) && q.next();
         return ok ? q.value(0).toString().toStdString() : "<no row>";
     }
+    void exec(const QString& sql) {
+        auto c = db->createConnection("change");
+        QSqlQuery q(*c);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
     // The stored settings versions of a sensor: version and editing user, oldest first.
     std::string storedVersions(const std::string& sensorId) {
         return scalar(QString("SELECT string_agg(v.version || ':' || coalesce(v.edited_by_user_uuid, '') || ':' || "
@@ -164,6 +169,14 @@ TEST_F(SensorTypeHandlersE2e, PhSettingsAreWrittenReadBackAndStoredAsVersions) {
     EXPECT_EQ(ph->getSettings("1105-NOPE", &untouched), 2);
     EXPECT_FALSE(untouched.has_ph());
     EXPECT_EQ(ph->resetSettings("1105-NOPE", byUser(kEditor)), 3);
+
+    // A settings record the database refuses: 4 for an update, 3 for a reset.
+    exec("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+    exec("CREATE TRIGGER refuse_row BEFORE INSERT ON t_device_settings_version FOR EACH ROW EXECUTE FUNCTION refuse_row()");
+    request.mutable_identity()->set_unique_id(kPh);
+    EXPECT_EQ(ph->updateSettings(request, byUser(kEditor)), 4);
+    EXPECT_EQ(ph->resetSettings(kPh, byUser(kEditor)), 3);
+    EXPECT_EQ(storedVersions(kPh), versions);
 }
 
 TEST_F(SensorTypeHandlersE2e, PhResetRecordsTheDefaultCalibrationAndHistoryLists) {
