@@ -63,6 +63,32 @@ bool BaseSensorTypeHandler::fetchRecords(const std::string& sensorId, int32_t co
     return records.status().successfull() || !records.data().empty();
 }
 
+void setSummaryInterval(CalibrationSummary& summary, int32_t sensorInterval, int32_t defaultDays) {
+    const ReportedInterval interval = reportedInterval(sensorInterval, defaultDays);
+    summary.set_interval_days(interval.days);
+    summary.set_interval_active(interval.active);
+}
+
+BaseSensorTypeHandler::UniqueIDListResponse BaseSensorTypeHandler::calibrationListOf(const std::string& sensorId,
+                                                                                  ListFetch fetch) const {
+    UniqueIDListResponse list;
+    ((*deps.calibrationDataManager).*fetch)(uniqueId(sensorId), list);
+    return list;
+}
+
+BaseSensorTypeHandler::FilterData BaseSensorTypeHandler::filterData(RecordsFetch fetch) const {
+    return [manager = deps.calibrationDataManager, fetch](const auto& filters, auto& records) {
+        ((*manager).*fetch)(filters, records);
+    };
+}
+
+void BaseSensorTypeHandler::showSettings(sspb::SensorSettings* out, const Message& settings) const {
+    const FieldDescriptor* info = settings.GetDescriptor()->FindFieldByName("sensor_setting_info");
+    out->mutable_identity()->CopyFrom(settings.GetReflection()->GetMessage(settings, info));
+    const FieldDescriptor* member = sspb::SensorSettings::descriptor()->FindFieldByNumber(getSensorType() + 9);
+    out->GetReflection()->MutableMessage(out, member)->CopyFrom(settings);
+}
+
 BaseSensorTypeHandler::BaseSensorTypeHandler(SensorTypeHandlerDependencies dependencies, int32_t sensorType)
     : deps(std::move(dependencies)), payloadSensorType(sensorType) {}
 
@@ -306,9 +332,7 @@ void BaseSensorTypeHandler::summariseRatedByValidity(
     std::unique_ptr<Message> settings = ownSettingsMessage();
     if (readSettingsFromSensor(sensorId, *settings)) {
         const FieldDescriptor* field = settings->GetDescriptor()->FindFieldByName("calibration_interval");
-        const ReportedInterval interval = reportedInterval(settings->GetReflection()->GetInt32(*settings, field), defaultDays);
-        summary.set_interval_days(interval.days);
-        summary.set_interval_active(interval.active);
+        setSummaryInterval(summary, settings->GetReflection()->GetInt32(*settings, field), defaultDays);
     }
     summary.set_std_quality(
         static_cast<proto::korvane::ds::sensorevents::StandardQuality>(qualityOf(current.valid ? kValidQuality : kInvalidQuality)));

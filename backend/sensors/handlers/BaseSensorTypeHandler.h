@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <google/protobuf/message.h>
 
@@ -28,6 +29,24 @@ class CondCalibrationManager;
 namespace korvane::sensor {
 
 class SensorCalibrationDataManager;
+
+// The interval as reported: the type's default and inactive while the sensor holds 0.
+struct ReportedInterval {
+    int32_t days;
+    bool active;
+};
+ReportedInterval reportedInterval(int32_t sensorInterval, int32_t defaultDays);
+
+// The interval rule applied to a summary's interval_days and interval_active.
+void setSummaryInterval(CalibrationSummary& summary, int32_t sensorInterval, int32_t defaultDays);
+
+// The interval rule applied to settings read from a sensor.
+template <class S>
+void applyIntervalRule(S& settings, int32_t defaultDays) {
+    const ReportedInterval interval = reportedInterval(settings.calibration_interval(), defaultDays);
+    settings.set_calibration_interval(interval.days);
+    settings.set_calibration_interval_active_status(interval.active);
+}
 
 // What every handler works through.
 struct SensorTypeHandlerDependencies {
@@ -108,6 +127,62 @@ protected:
                                   const Message& data, const UniqueIDListResponse& list,
                                   const std::string& handlerName) const;
 
+    // The calibration-data manager's operations of one type.
+    using ListFetch = void (SensorCalibrationDataManager::*)(const proto::korvane::ds::common::UniqueID&,
+                                                             UniqueIDListResponse&);
+    using RecordsFetch = void (SensorCalibrationDataManager::*)(
+        const proto::korvane::ds::measurement::CalibrationResultFilters&, proto::korvane::ds::common::GenericResponses&);
+    // The calibration ids the sensor keeps, with the call's status.
+    UniqueIDListResponse calibrationListOf(const std::string& sensorId, ListFetch fetch) const;
+    // The first count records unpacked as Info (those that do not unpack are skipped); false
+    // only when the call failed without records.
+    template <class Info>
+    bool fetchDetailsOf(const std::string& sensorId, int32_t count, RecordsFetch fetch, std::vector<Info>& details) const {
+        proto::korvane::ds::common::GenericResponses records;
+        if (!fetchRecords(sensorId, count, filterData(fetch), records)) return false;
+        for (const auto& record : records.data()) {
+            Info info;
+            if (record.UnpackTo(&info)) details.push_back(std::move(info));
+        }
+        return true;
+    }
+    FilterData filterData(RecordsFetch fetch) const;
+
+    // The settings as getSettings reports them: identity and the handler's oneof member.
+    void showSettings(sspb::SensorSettings* out, const Message& settings) const;
+    // The copy step every type starts with: default flag cleared, name and mode as requested.
+    template <class S>
+    static void copyNameAndMode(const S& requested, S& current) {
+        current.set_is_on_default(false);
+        current.set_sensor_name(requested.sensor_name());
+        current.set_measurement_mode(requested.measurement_mode());
+    }
+    // The requested interval switch; the sensor holds interval 0 for a switched-off interval.
+    template <class S>
+    static void copyInterval(const S& requested, S& current) {
+        current.set_calibration_interval_active_status(requested.calibration_interval_active_status());
+        current.set_calibration_interval(requested.calibration_interval_active_status() ? requested.calibration_interval() : 0);
+    }
+    // What the stored record keeps as written: the interval switch and the sensor info.
+    template <class S>
+    static void keepWrittenInterval(const S& written, S& record) {
+        record.set_calibration_interval_active_status(written.calibration_interval_active_status());
+        *record.mutable_sensor_setting_info() = written.sensor_setting_info();
+    }
+    // updateSettingsShape on the type's settings message.
+    template <class S>
+    int updateSettingsOf(const sspb::SensorSettings& request, const sspb::SensorSettingsRequestContext& context,
+                         std::function<void(const S&, S&)> copy, std::function<void(const S&, S&)> merge) {
+        return updateSettingsShape(
+            request, context,
+            [&copy](const Message& requested, Message& current) {
+                copy(static_cast<const S&>(requested), static_cast<S&>(current));
+            },
+            [&merge](const Message& written, Message& readBack) {
+                if (merge) merge(static_cast<const S&>(written), static_cast<S&>(readBack));
+            });
+    }
+
     static proto::korvane::ds::common::UniqueID uniqueId(const std::string& id);
     // The first records of a filter-data operation; false only when it failed without records.
     static bool fetchRecords(const std::string& sensorId, int32_t count, const FilterData& fetch,
@@ -126,13 +201,6 @@ private:
     void ensureKnownSensorOf(const std::string& sensorId, const std::string& userUuid, Message& current,
                              const std::function<void(Message&)>& initialiser) const;
 };
-
-// The interval as reported: the type's default and inactive while the sensor holds 0.
-struct ReportedInterval {
-    int32_t days;
-    bool active;
-};
-ReportedInterval reportedInterval(int32_t sensorInterval, int32_t defaultDays);
 
 // The readable JSON of a message (indented, declared names, defaults printed).
 std::optional<std::string> readableJson(const google::protobuf::Message& message);

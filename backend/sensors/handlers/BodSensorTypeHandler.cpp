@@ -3,6 +3,7 @@
 #include "calibrationdata/SensorCalibrationDataManager.h"
 #include "helpers/CalibrationNames.h"
 #include "logging/Logger.h"
+#include "sensors/handlers/SalinitySource.h"
 #include "sensors/utils/SensorUtils.h"
 #include "sensorsettings/SensorSettingsManager.h"
 
@@ -15,8 +16,6 @@ namespace vexpb = proto::korvane::ds::measurement::vex;
 using Settings = sspb::SensorSettingsBod;
 constexpr int32_t kDefaultIntervalDays = 30;
 constexpr int32_t kDecimalPoint = 2;
-constexpr const char* kManual = "man";
-constexpr const char* kAutomatic = "auto";
 
 }  // namespace
 
@@ -24,39 +23,24 @@ BodSensorTypeHandler::BodSensorTypeHandler(SensorTypeHandlerDependencies depende
     : BaseSensorTypeHandler(std::move(dependencies), proto::korvane::ds::sensorsmessages::TYPE_RALVIX) {}
 
 BaseSensorTypeHandler::UniqueIDListResponse BodSensorTypeHandler::calibrationList(const std::string& sensorId) const {
-    UniqueIDListResponse list;
-    deps.calibrationDataManager->FetchBODCalibrationList(uniqueId(sensorId), list);
-    return list;
+    return calibrationListOf(sensorId, &SensorCalibrationDataManager::FetchBODCalibrationList);
 }
 
-bool BodSensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count,
-                                                   std::vector<BodInfo>& details) const {
-    proto::korvane::ds::common::GenericResponses records;
-    const bool ok = fetchRecords(sensorId, count, [this](const auto& filters, auto& reply) {
-        deps.calibrationDataManager->GetBODSensorCalibrationFilterData(filters, reply);
-    }, records);
-    if (!ok) return false;
-    for (const auto& record : records.data()) {
-        BodInfo info;
-        if (record.UnpackTo(&info)) details.push_back(std::move(info));
-    }
-    return true;
+bool BodSensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count, std::vector<BodInfo>& details) const {
+    return fetchDetailsOf(sensorId, count, &SensorCalibrationDataManager::GetBODSensorCalibrationFilterData, details);
 }
 
 int BodSensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorSettings* out) {
     Settings settings;
     if (!readSettingsFromSensor(sensorId, settings)) return sspb::SETTINGS_ERROR_SENSOR_NOT_AVAILABLE;
     settings.set_decimal_point(kDecimalPoint);
-    const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-    settings.set_calibration_interval(interval.days);
-    settings.set_calibration_interval_active_status(interval.active);
+    applyIntervalRule(settings, kDefaultIntervalDays);
     Settings stored;
     if (loadKnownSensorSettings(sensorId, stored)) {
         settings.set_salinity_auto_sensor(stored.salinity_auto_sensor());
         settings.set_salinity_auto_sensor_name(stored.salinity_auto_sensor_name());
     }
-    *out->mutable_identity() = settings.sensor_setting_info();
-    *out->mutable_bod() = settings;
+    showSettings(out, settings);
     std::vector<BodInfo> latest;
     if (fetchCalibrationDetails(sensorId, 1, latest) && !latest.empty()) out->mutable_latest_calibration()->PackFrom(latest.front());
     const UniqueIDListResponse list = calibrationList(sensorId);
@@ -70,35 +54,18 @@ int BodSensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorS
 
 int BodSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
                                          const sspb::SensorSettingsRequestContext& context) {
-    return updateSettingsShape(
+    return updateSettingsOf<Settings>(
         request, context,
-        [](const Message& requestedMessage, Message& currentMessage) {
-            const auto& requested = static_cast<const Settings&>(requestedMessage);
-            auto& current = static_cast<Settings&>(currentMessage);
-            const std::string& state = requested.salinity_adjust_state();
-            current.set_is_on_default(false);
-            current.set_sensor_name(requested.sensor_name());
-            current.set_measurement_mode(requested.measurement_mode());
+        [](const Settings& requested, Settings& current) {
+            copyNameAndMode(requested, current);
             current.set_decimal_point(kDecimalPoint);
-            current.set_salinity_adjust_state(state);
-            current.set_salinity_adjust(state == kManual || state == kAutomatic);
-            if (state == kManual) current.set_salinity_man_value(requested.salinity_man_value());
-            if (state == kAutomatic) {
-                current.set_salinity_auto_sensor(requested.salinity_auto_sensor());
-                current.set_salinity_auto_sensor_name(requested.salinity_auto_sensor_name());
-            }
-            current.set_calibration_interval_active_status(requested.calibration_interval_active_status());
-            current.set_calibration_interval(
-                requested.calibration_interval_active_status() ? requested.calibration_interval() : 0);
+            copySalinity(requested, current);
+            copyInterval(requested, current);
         },
-        [](const Message& writtenMessage, Message& readBackMessage) {
-            const auto& written = static_cast<const Settings&>(writtenMessage);
-            auto& record = static_cast<Settings&>(readBackMessage);
+        [](const Settings& written, Settings& record) {
             record.set_decimal_point(written.decimal_point());
-            record.set_calibration_interval_active_status(written.calibration_interval_active_status());
-            record.set_salinity_auto_sensor(written.salinity_auto_sensor());
-            record.set_salinity_auto_sensor_name(written.salinity_auto_sensor_name());
-            *record.mutable_sensor_setting_info() = written.sensor_setting_info();
+            keepWrittenSalinitySource(written, record);
+            keepWrittenInterval(written, record);
         });
 }
 
@@ -160,9 +127,7 @@ void BodSensorTypeHandler::syncSalinityProvidingSensor(const std::string& sensor
     Settings probe;
     Settings stored;
     if (!readSettingsFromSensor(sensorId, probe) || !loadKnownSensorSettings(sensorId, stored)) return;
-    if (probe.salinity_adjust_state() != kAutomatic || stored.salinity_adjust_state() != kAutomatic ||
-        stored.salinity_auto_sensor().empty())
-        return;
+    if (!takesSalinityFromStoredSensor(probe, stored)) return;
     vexpb::BodSensorRuntimeSettingResponse runtime;
     deps.settingsManager->GetBodRuntimeSettings(uniqueId(sensorId), runtime);
     if (!runtime.status().successfull()) {
@@ -204,9 +169,7 @@ CalibrationSummaryBuild BodSensorTypeHandler::buildCalibrationSummary(const std:
 
 int BodSensorTypeHandler::getCalibrationHistory(const std::string& sensorId, int32_t count,
                                                 sspb::CalibrationHistoryReply* reply) {
-    return historyShape(sensorId, count, reply, [this](const auto& filters, auto& records) {
-        deps.calibrationDataManager->GetBODSensorCalibrationFilterData(filters, records);
-    });
+    return historyShape(sensorId, count, reply, filterData(&SensorCalibrationDataManager::GetBODSensorCalibrationFilterData));
 }
 
 }  // namespace korvane::sensor

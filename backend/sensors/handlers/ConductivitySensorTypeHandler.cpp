@@ -23,33 +23,18 @@ ConductivitySensorTypeHandler::ConductivitySensorTypeHandler(SensorTypeHandlerDe
     : BaseSensorTypeHandler(std::move(dependencies), proto::korvane::ds::sensorsmessages::TYPE_CONDUCTIVITY) {}
 
 BaseSensorTypeHandler::UniqueIDListResponse ConductivitySensorTypeHandler::calibrationList(const std::string& sensorId) const {
-    UniqueIDListResponse list;
-    deps.calibrationDataManager->FetchCondCalibrationList(uniqueId(sensorId), list);
-    return list;
+    return calibrationListOf(sensorId, &SensorCalibrationDataManager::FetchCondCalibrationList);
 }
 
-bool ConductivitySensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count,
-                                                            std::vector<CondInfo>& details) const {
-    proto::korvane::ds::common::GenericResponses records;
-    const bool ok = fetchRecords(sensorId, count, [this](const auto& filters, auto& reply) {
-        deps.calibrationDataManager->GetCondSensorCalibrationFilterData(filters, reply);
-    }, records);
-    if (!ok) return false;
-    for (const auto& record : records.data()) {
-        CondInfo info;
-        if (record.UnpackTo(&info)) details.push_back(std::move(info));
-    }
-    return true;
+bool ConductivitySensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count, std::vector<CondInfo>& details) const {
+    return fetchDetailsOf(sensorId, count, &SensorCalibrationDataManager::GetCondSensorCalibrationFilterData, details);
 }
 
 int ConductivitySensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorSettings* out) {
     Settings settings;
     if (!readSettingsFromSensor(sensorId, settings)) return sspb::SETTINGS_ERROR_SENSOR_NOT_AVAILABLE;
-    const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-    settings.set_calibration_interval(interval.days);
-    settings.set_calibration_interval_active_status(interval.active);
-    *out->mutable_identity() = settings.sensor_setting_info();
-    *out->mutable_conductivity() = settings;
+    applyIntervalRule(settings, kDefaultIntervalDays);
+    showSettings(out, settings);
     std::vector<CondInfo> latest;
     if (fetchCalibrationDetails(sensorId, 1, latest) && !latest.empty()) out->mutable_latest_calibration()->PackFrom(latest.front());
     out->set_latest_calibration_external(isLatestCalibrationExternal(calibrationList(sensorId)));
@@ -59,28 +44,17 @@ int ConductivitySensorTypeHandler::getSettings(const std::string& sensorId, sspb
 
 int ConductivitySensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
                                                   const sspb::SensorSettingsRequestContext& context) {
-    return updateSettingsShape(
+    return updateSettingsOf<Settings>(
         request, context,
-        [](const Message& requestedMessage, Message& currentMessage) {
-            const auto& requested = static_cast<const Settings&>(requestedMessage);
-            auto& current = static_cast<Settings&>(currentMessage);
-            current.set_is_on_default(false);
-            current.set_sensor_name(requested.sensor_name());
-            current.set_measurement_mode(requested.measurement_mode());
+        [](const Settings& requested, Settings& current) {
+            copyNameAndMode(requested, current);
             current.set_reference_temp(requested.reference_temp());
             current.set_en_temp_compensation(requested.en_temp_compensation());
             current.set_compensation_factor_per_kelvin(requested.compensation_factor_per_kelvin());
             current.set_tds_factor(requested.tds_factor());
-            current.set_calibration_interval_active_status(requested.calibration_interval_active_status());
-            current.set_calibration_interval(
-                requested.calibration_interval_active_status() ? requested.calibration_interval() : 0);
+            copyInterval(requested, current);
         },
-        [](const Message& writtenMessage, Message& readBackMessage) {
-            const auto& written = static_cast<const Settings&>(writtenMessage);
-            auto& record = static_cast<Settings&>(readBackMessage);
-            record.set_calibration_interval_active_status(written.calibration_interval_active_status());
-            *record.mutable_sensor_setting_info() = written.sensor_setting_info();
-        });
+        &keepWrittenInterval<Settings>);
 }
 
 int ConductivitySensorTypeHandler::resetSettings(const std::string& sensorId,

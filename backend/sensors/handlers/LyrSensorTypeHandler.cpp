@@ -4,6 +4,7 @@
 #include "calibrationdata/SensorCalibrationDataManager.h"
 #include "helpers/CalibrationNames.h"
 #include "logging/Logger.h"
+#include "sensors/handlers/SalinitySource.h"
 #include "sensors/utils/SensorUtils.h"
 #include "sensorsettings/SensorSettingsManager.h"
 
@@ -18,8 +19,6 @@ namespace vexpb = proto::korvane::ds::measurement::vex;
 namespace o2pb = proto::korvane::ds::o2cal;
 using Settings = sspb::SensorSettingsLyr;
 constexpr int32_t kDefaultIntervalDays = 180;
-constexpr const char* kManual = "man";
-constexpr const char* kAutomatic = "auto";
 
 int slopeRating(double slope) { return korvane::calculation::rateLyrSlopeAdjust(static_cast<float>(slope)); }
 
@@ -33,38 +32,23 @@ double LyrSensorTypeHandler::recordQuality(const Details& details) {
 }
 
 BaseSensorTypeHandler::UniqueIDListResponse LyrSensorTypeHandler::calibrationList(const std::string& sensorId) const {
-    UniqueIDListResponse list;
-    deps.calibrationDataManager->FetchO2CalibrationList(uniqueId(sensorId), list);
-    return list;
+    return calibrationListOf(sensorId, &SensorCalibrationDataManager::FetchO2CalibrationList);
 }
 
-bool LyrSensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count,
-                                                   std::vector<Details>& details) const {
-    proto::korvane::ds::common::GenericResponses records;
-    const bool ok = fetchRecords(sensorId, count, [this](const auto& filters, auto& reply) {
-        deps.calibrationDataManager->GetO2SensorCalibrationFilterData(filters, reply);
-    }, records);
-    if (!ok) return false;
-    for (const auto& record : records.data()) {
-        Details entry;
-        if (record.UnpackTo(&entry)) details.push_back(std::move(entry));
-    }
-    return true;
+bool LyrSensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count, std::vector<Details>& details) const {
+    return fetchDetailsOf(sensorId, count, &SensorCalibrationDataManager::GetO2SensorCalibrationFilterData, details);
 }
 
 int LyrSensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorSettings* out) {
     Settings settings;
     if (!readSettingsFromSensor(sensorId, settings)) return sspb::SETTINGS_ERROR_SENSOR_NOT_AVAILABLE;
-    const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-    settings.set_calibration_interval(interval.days);
-    settings.set_calibration_interval_active_status(interval.active);
+    applyIntervalRule(settings, kDefaultIntervalDays);
     Settings stored;
     if (loadKnownSensorSettings(sensorId, stored)) {
         settings.set_salinity_auto_sensor_name(stored.salinity_auto_sensor_name());
         settings.set_salinity_auto_sensor(stored.salinity_auto_sensor());
     }
-    *out->mutable_identity() = settings.sensor_setting_info();
-    *out->mutable_lyr() = settings;
+    showSettings(out, settings);
     std::vector<Details> latest;
     if (fetchCalibrationDetails(sensorId, 1, latest) && !latest.empty()) {
         latest.front().set_quality(recordQuality(latest.front()));
@@ -77,34 +61,17 @@ int LyrSensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorS
 
 int LyrSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
                                          const sspb::SensorSettingsRequestContext& context) {
-    return updateSettingsShape(
+    return updateSettingsOf<Settings>(
         request, context,
-        [](const Message& requestedMessage, Message& currentMessage) {
-            const auto& requested = static_cast<const Settings&>(requestedMessage);
-            auto& current = static_cast<Settings&>(currentMessage);
-            const std::string& state = requested.salinity_adjust_state();
-            current.set_is_on_default(false);
-            current.set_sensor_name(requested.sensor_name());
-            current.set_measurement_mode(requested.measurement_mode());
-            current.set_salinity_adjust_state(state);
+        [](const Settings& requested, Settings& current) {
+            copyNameAndMode(requested, current);
             current.set_response_time(requested.response_time());
-            current.set_salinity_adjust(state == kManual || state == kAutomatic);
-            if (state == kManual) current.set_salinity_man_value(requested.salinity_man_value());
-            if (state == kAutomatic) {
-                current.set_salinity_auto_sensor(requested.salinity_auto_sensor());
-                current.set_salinity_auto_sensor_name(requested.salinity_auto_sensor_name());
-            }
-            current.set_calibration_interval_active_status(requested.calibration_interval_active_status());
-            current.set_calibration_interval(
-                requested.calibration_interval_active_status() ? requested.calibration_interval() : 0);
+            copySalinity(requested, current);
+            copyInterval(requested, current);
         },
-        [](const Message& writtenMessage, Message& readBackMessage) {
-            const auto& written = static_cast<const Settings&>(writtenMessage);
-            auto& record = static_cast<Settings&>(readBackMessage);
-            record.set_calibration_interval_active_status(written.calibration_interval_active_status());
-            record.set_salinity_auto_sensor(written.salinity_auto_sensor());
-            record.set_salinity_auto_sensor_name(written.salinity_auto_sensor_name());
-            *record.mutable_sensor_setting_info() = written.sensor_setting_info();
+        [](const Settings& written, Settings& record) {
+            keepWrittenSalinitySource(written, record);
+            keepWrittenInterval(written, record);
         });
 }
 
@@ -170,9 +137,7 @@ void LyrSensorTypeHandler::syncSalinityProvidingSensor(const std::string& sensor
     Settings sensor;
     Settings stored;
     if (!readSettingsFromSensor(sensorId, sensor) || !loadKnownSensorSettings(sensorId, stored)) return;
-    if (sensor.salinity_adjust_state() != kAutomatic || stored.salinity_adjust_state() != kAutomatic ||
-        stored.salinity_auto_sensor().empty())
-        return;
+    if (!takesSalinityFromStoredSensor(sensor, stored)) return;
     vexpb::LyrSensorRuntimeSettingResponse runtime;
     deps.settingsManager->GetLyrRuntimeSettings(uniqueId(sensorId), runtime);
     if (!runtime.status().successfull()) {
@@ -220,9 +185,7 @@ CalibrationSummaryBuild LyrSensorTypeHandler::buildCalibrationSummary(const std:
     summary.set_completed_at(details.ts());
     Settings settings;
     if (readSettingsFromSensor(sensorId, settings)) {
-        const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-        summary.set_interval_active(interval.active);
-        summary.set_interval_days(interval.days);
+        setSummaryInterval(summary, settings.calibration_interval(), kDefaultIntervalDays);
     }
     summary.set_std_quality(static_cast<evpb::StandardQuality>(
         ::utils::SensorUtils::o2QualityToStandardQuality(slopeRating(details.slope()))));

@@ -17,9 +17,7 @@ constexpr int32_t kDecimalPoint = 1;
 // The display precision and the interval as the backend keeps them for a turbidity sensor.
 void applyTurbidityRules(Settings& settings) {
     settings.set_decimal_point(kDecimalPoint);
-    const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-    settings.set_calibration_interval(interval.days);
-    settings.set_calibration_interval_active_status(interval.active);
+    applyIntervalRule(settings, kDefaultIntervalDays);
 }
 
 }  // namespace
@@ -28,31 +26,18 @@ TurbiditySensorTypeHandler::TurbiditySensorTypeHandler(SensorTypeHandlerDependen
     : BaseSensorTypeHandler(std::move(dependencies), proto::korvane::ds::sensorsmessages::TYPE_TURBIDITY) {}
 
 BaseSensorTypeHandler::UniqueIDListResponse TurbiditySensorTypeHandler::calibrationList(const std::string& sensorId) const {
-    UniqueIDListResponse list;
-    deps.calibrationDataManager->FetchTurbCalibrationList(uniqueId(sensorId), list);
-    return list;
+    return calibrationListOf(sensorId, &SensorCalibrationDataManager::FetchTurbCalibrationList);
 }
 
-bool TurbiditySensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count,
-                                                         std::vector<TurbInfo>& details) const {
-    proto::korvane::ds::common::GenericResponses records;
-    const bool ok = fetchRecords(sensorId, count, [this](const auto& filters, auto& reply) {
-        deps.calibrationDataManager->GetTurbSensorCalibrationFilterData(filters, reply);
-    }, records);
-    if (!ok) return false;
-    for (const auto& record : records.data()) {
-        TurbInfo info;
-        if (record.UnpackTo(&info)) details.push_back(std::move(info));
-    }
-    return true;
+bool TurbiditySensorTypeHandler::fetchCalibrationDetails(const std::string& sensorId, int32_t count, std::vector<TurbInfo>& details) const {
+    return fetchDetailsOf(sensorId, count, &SensorCalibrationDataManager::GetTurbSensorCalibrationFilterData, details);
 }
 
 int TurbiditySensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorSettings* out) {
     Settings settings;
     if (!readSettingsFromSensor(sensorId, settings)) return sspb::SETTINGS_ERROR_SENSOR_NOT_AVAILABLE;
     applyTurbidityRules(settings);
-    *out->mutable_identity() = settings.sensor_setting_info();
-    *out->mutable_turbidity() = settings;
+    showSettings(out, settings);
     std::vector<TurbInfo> latest;
     if (fetchCalibrationDetails(sensorId, 1, latest) && !latest.empty()) out->mutable_latest_calibration()->PackFrom(latest.front());
     out->set_latest_calibration_external(isLatestCalibrationExternal(calibrationList(sensorId)));
@@ -62,20 +47,14 @@ int TurbiditySensorTypeHandler::getSettings(const std::string& sensorId, sspb::S
 
 int TurbiditySensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
                                                const sspb::SensorSettingsRequestContext& context) {
-    return updateSettingsShape(
+    return updateSettingsOf<Settings>(
         request, context,
-        [](const Message& requestedMessage, Message& currentMessage) {
-            const auto& requested = static_cast<const Settings&>(requestedMessage);
-            auto& current = static_cast<Settings&>(currentMessage);
-            current.set_is_on_default(false);
-            current.set_sensor_name(requested.sensor_name());
-            current.set_measurement_mode(requested.measurement_mode());
+        [](const Settings& requested, Settings& current) {
+            copyNameAndMode(requested, current);
             current.set_decimal_point(kDecimalPoint);
-            current.set_calibration_interval_active_status(requested.calibration_interval_active_status());
-            current.set_calibration_interval(
-                requested.calibration_interval_active_status() ? requested.calibration_interval() : 0);
+            copyInterval(requested, current);
         },
-        [](const Message&, Message&) {});  // the record is the read-back message
+        {});  // the record is the read-back message
 }
 
 int TurbiditySensorTypeHandler::prepareCalibration(const std::string& sensorId,
@@ -136,9 +115,7 @@ CalibrationSummaryBuild TurbiditySensorTypeHandler::buildCalibrationSummary(cons
     const auto applyInterval = [&] {
         Settings settings;
         if (!readSettingsFromSensor(sensorId, settings)) return;
-        const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-        summary.set_interval_days(interval.days);
-        summary.set_interval_active(interval.active);
+        setSummaryInterval(summary, settings.calibration_interval(), kDefaultIntervalDays);
     };
     const UniqueIDListResponse list = calibrationList(sensorId);
     build.answered = list.status().successfull();
@@ -170,9 +147,7 @@ CalibrationSummaryBuild TurbiditySensorTypeHandler::buildCalibrationSummary(cons
 
 int TurbiditySensorTypeHandler::getCalibrationHistory(const std::string& sensorId, int32_t count,
                                                       sspb::CalibrationHistoryReply* reply) {
-    return historyShape(sensorId, count, reply, [this](const auto& filters, auto& records) {
-        deps.calibrationDataManager->GetTurbSensorCalibrationFilterData(filters, records);
-    });
+    return historyShape(sensorId, count, reply, filterData(&SensorCalibrationDataManager::GetTurbSensorCalibrationFilterData));
 }
 
 }  // namespace korvane::sensor
