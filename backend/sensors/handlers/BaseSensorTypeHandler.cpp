@@ -4,6 +4,7 @@
 #include <google/protobuf/util/json_util.h>
 
 #include "calibrationdata/SensorCalibrationDataManager.h"
+#include "helpers/SensorEventRules.h"
 #include "logging/Logger.h"
 #include "sensorsettings/SensorSettingsManager.h"
 
@@ -357,6 +358,19 @@ BaseSensorTypeHandler::CalibrationResult BaseSensorTypeHandler::resetRecord(
     }
     return record;
 }
+
+bool BaseSensorTypeHandler::addResetRecord(const CalibrationResult& record, const std::string& handlerName) const {
+    proto::korvane::ds::o2cal::O2CalibrationResultResponse stored;
+    deps.calibrationDataManager->AddNewO2CalibrationResult(record, stored);
+    if (!stored.status().successfull()) {
+        logging::logError() << handlerName << ": AddNewO2CalibrationResult failed";
+        return false;
+    }
+    updateCalibrationVersion(stored.result().sensor_id(), stored.result().header().itemversionuuid());
+    return true;
+}
+
+CalibrationSummaryBuild BaseSensorTypeHandler::startSummary() { return {korvane::vex::initialCalibrationSummary(), true}; }
 
 int BaseSensorTypeHandler::historyShape(const std::string& sensorId, int32_t count, sspb::CalibrationHistoryReply* reply,
                                         const FilterData& fetch) {

@@ -183,6 +183,13 @@ protected:
             });
     }
 
+    // Stores a reset record through the calibration-data manager and links its version into the
+    // sensor's settings; false, with handlerName's error line, when it was not stored.
+    bool addResetRecord(const CalibrationResult& record, const std::string& handlerName) const;
+    // A summary as every calibrated type starts it: standard quality mode, quality unknown, no
+    // initial HMK values.
+    static CalibrationSummaryBuild startSummary();
+
     static proto::korvane::ds::common::UniqueID uniqueId(const std::string& id);
     // The first records of a filter-data operation; false only when it failed without records.
     static bool fetchRecords(const std::string& sensorId, int32_t count, const FilterData& fetch,

@@ -11,7 +11,6 @@ namespace korvane::sensor {
 
 namespace {
 
-namespace evpb = proto::korvane::ds::sensorevents;
 namespace vexpb = proto::korvane::ds::measurement::vex;
 using Settings = sspb::SensorSettingsBod;
 constexpr int32_t kDefaultIntervalDays = 30;
@@ -105,14 +104,7 @@ bool BodSensorTypeHandler::resetCalibration(const std::string& sensorId, const s
     if (!list.status().successfull()) return false;
     const CalibrationResult record = resetRecord(sensorId, context, proto::korvane::ds::calibration::kBod,
                                                  korvane::vex::method_names::kBod, info, list, "BodSensorTypeHandler");
-    proto::korvane::ds::o2cal::O2CalibrationResultResponse stored;
-    deps.calibrationDataManager->AddNewO2CalibrationResult(record, stored);
-    if (!stored.status().successfull()) {
-        logging::logError() << "BodSensorTypeHandler: AddNewO2CalibrationResult failed";
-        return false;
-    }
-    updateCalibrationVersion(stored.result().sensor_id(), stored.result().header().itemversionuuid());
-    return true;
+    return addResetRecord(record, "BodSensorTypeHandler");
 }
 
 bool BodSensorTypeHandler::fillRuntimeSettings(const std::string& sensorId, CalibrationSummary& summary) {
@@ -148,12 +140,8 @@ void BodSensorTypeHandler::syncSalinityProvidingSensor(const std::string& sensor
 }
 
 CalibrationSummaryBuild BodSensorTypeHandler::buildCalibrationSummary(const std::string& sensorId) {
-    CalibrationSummaryBuild build;
+    CalibrationSummaryBuild build = startSummary();
     CalibrationSummary& summary = build.summary;
-    summary.set_quality_mode(evpb::QUALITY_MODE_STANDARD);
-    summary.set_std_quality(evpb::STD_QUALITY_UNKNOWN);
-    summary.set_hmk_initial_slope(-1.0);
-    summary.set_hmk_initial_offset(-1.0);
     syncSalinityProvidingSensor(sensorId);
     fillRuntimeSettings(sensorId, summary);
     summariseRatedByValidity(

@@ -11,7 +11,6 @@ namespace korvane::sensor {
 namespace {
 
 namespace condpb = proto::korvane::ds::condcal;
-namespace evpb = proto::korvane::ds::sensorevents;
 using Settings = sspb::SensorSettingsConductivity;
 constexpr int32_t kDefaultIntervalDays = 180;
 constexpr int kValidQuality = 3;
@@ -117,12 +116,7 @@ bool ConductivitySensorTypeHandler::resetCalibration(const std::string& sensorId
 }
 
 CalibrationSummaryBuild ConductivitySensorTypeHandler::buildCalibrationSummary(const std::string& sensorId) {
-    CalibrationSummaryBuild build;
-    CalibrationSummary& summary = build.summary;
-    summary.set_quality_mode(evpb::QUALITY_MODE_STANDARD);
-    summary.set_std_quality(evpb::STD_QUALITY_UNKNOWN);
-    summary.set_hmk_initial_slope(-1.0);
-    summary.set_hmk_initial_offset(-1.0);
+    CalibrationSummaryBuild build = startSummary();
     summariseRatedByValidity(
         sensorId, build,
         [](const google::protobuf::Any& data) {

@@ -157,12 +157,8 @@ void LyrSensorTypeHandler::syncSalinityProvidingSensor(const std::string& sensor
 }
 
 CalibrationSummaryBuild LyrSensorTypeHandler::buildCalibrationSummary(const std::string& sensorId) {
-    CalibrationSummaryBuild build;
+    CalibrationSummaryBuild build = startSummary();
     CalibrationSummary& summary = build.summary;
-    summary.set_quality_mode(evpb::QUALITY_MODE_STANDARD);
-    summary.set_std_quality(evpb::STD_QUALITY_UNKNOWN);
-    summary.set_hmk_initial_slope(-1.0);
-    summary.set_hmk_initial_offset(-1.0);
     syncSalinityProvidingSensor(sensorId);
     fillRuntimeSettings(sensorId, summary);
     proto::korvane::ds::common::GenericResponse data;

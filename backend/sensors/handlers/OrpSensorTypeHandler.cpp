@@ -3,7 +3,6 @@
 namespace korvane::sensor {
 
 namespace {
-namespace evpb = proto::korvane::ds::sensorevents;
 using Settings = sspb::SensorSettingsOrp;
 constexpr int32_t kDecimalPoint = 1;
 }  // namespace
@@ -12,14 +11,10 @@ OrpSensorTypeHandler::OrpSensorTypeHandler(SensorTypeHandlerDependencies depende
     : BaseSensorTypeHandler(std::move(dependencies), proto::korvane::ds::sensorsmessages::TYPE_ORP) {}
 
 CalibrationSummary OrpSensorTypeHandler::fixedSummary() {
-    CalibrationSummary summary;
+    CalibrationSummary summary = startSummary().summary;
     summary.set_available(true);
     summary.set_valid(true);
     summary.set_acceptable(true);
-    summary.set_quality_mode(evpb::QUALITY_MODE_STANDARD);
-    summary.set_std_quality(evpb::STD_QUALITY_UNKNOWN);
-    summary.set_hmk_initial_slope(-1.0);
-    summary.set_hmk_initial_offset(-1.0);
     return summary;
 }
 

@@ -106,12 +106,8 @@ bool TurbiditySensorTypeHandler::storeFactoryCalibration(const std::string& sens
 }
 
 CalibrationSummaryBuild TurbiditySensorTypeHandler::buildCalibrationSummary(const std::string& sensorId) {
-    CalibrationSummaryBuild build;
+    CalibrationSummaryBuild build = startSummary();
     CalibrationSummary& summary = build.summary;
-    summary.set_quality_mode(evpb::QUALITY_MODE_STANDARD);
-    summary.set_std_quality(evpb::STD_QUALITY_UNKNOWN);
-    summary.set_hmk_initial_slope(-1.0);
-    summary.set_hmk_initial_offset(-1.0);
     const auto applyInterval = [&] {
         Settings settings;
         if (!readSettingsFromSensor(sensorId, settings)) return;
