@@ -1,6 +1,7 @@
 #include "PhCalibrationManager.h"
 
 #include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbPhCalibrationManagement.h"
 #include "sensors/VexSensorManager.h"
 
 #include "constants/TimeFormats.h"
@@ -22,11 +23,12 @@ namespace {
 const std::string kFamily = "pH";
 }
 
-PhCalibrationManager::PhCalibrationManager(CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
+PhCalibrationManager::PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                                            TemperatureSource temperatureSource, PhCalculatorFactory calculatorFactory,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                                            PhStepTiming timing)
-    : calibrationDb(std::move(calibrationDb)),
+    : phCalibrationDb(std::move(phCalibrationDb)),
+      calibrationDb(std::move(calibrationDb)),
       sensorManager(std::move(sensorManager)),
       temperatureSource(std::move(temperatureSource)),
       calculatorFactory(std::move(calculatorFactory)),
@@ -43,6 +45,11 @@ std::shared_ptr<PhCalibrationStateMachine> PhCalibrationManager::newMachine() co
 void PhCalibrationManager::GetAllPhCalibrationResults(UniqueIDListResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
     calibrationDb->GetAllCalibrationResults(cal::kPh, &response);
+}
+
+void PhCalibrationManager::DeletePhCalibrationResult(const UniqueID& request, RequestStatus& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    phCalibrationDb->DeletePhCalibrationResult(request, &response);
 }
 
 void PhCalibrationManager::GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response) {

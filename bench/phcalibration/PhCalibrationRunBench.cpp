@@ -107,7 +107,7 @@ int main() {
     auto check = std::make_shared<korvane::usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>());
     Bench bench;
     bench.manager = std::make_shared<korvane::phcal::PhCalibrationManager>(
-        nullptr, sensors, [] { return std::optional<double>(25.0); },
+        nullptr, nullptr, sensors, [] { return std::optional<double>(25.0); },
         [](const auto&) { return std::make_shared<NoCalculator>(); }, check,
         korvane::phcal::PhStepTiming{std::chrono::milliseconds(50), 1000000});
     bench.request.set_sensorid("bench-ph");

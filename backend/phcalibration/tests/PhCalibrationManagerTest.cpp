@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         PhMachineTest::SetUp();
         manager = std::make_shared<PhCalibrationManager>(
-            calibrationDb, sensors, nullptr, [this](const auto&) { return calculator; },
+            phCalibrationDb, calibrationDb, sensors, nullptr, [this](const auto&) { return calculator; },
             std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
             PhStepTiming{std::chrono::milliseconds(2), 179});
     }
