@@ -1,5 +1,6 @@
 // The measurement results service over a real loopback channel, on a store of its own.
 #include "EntityTables.h"
+#include "UnaryCall.h"
 #include "grpcserver/GrpcHost.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
 
@@ -60,11 +61,7 @@ protected:
     template <typename Request, typename Response>
     Response call(::grpc::Status (Stub::*rpc)(::grpc::ClientContext*, const Request&, Response*),
                   const Request& request) {
-        Response response;
-        ::grpc::ClientContext context;
-        const ::grpc::Status status = (stub.get()->*rpc)(&context, request, &response);
-        EXPECT_TRUE(status.ok()) << status.error_message();
-        return response;
+        return korvane::testsupport::unaryCall(*stub, rpc, request);
     }
     static mpb::MeasurementResults result(const std::string& user, const std::string& method,
                                           const std::string& sample, const std::string& creator) {

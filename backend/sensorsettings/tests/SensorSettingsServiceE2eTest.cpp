@@ -9,6 +9,7 @@
 #include "dblayer/DbUserManagement.h"
 #include "dbschema/SchemaSteps.h"
 #include "dbutils/PostgresDbProvider.h"
+#include "UnaryCall.h"
 #include "grpcserver/GrpcHost.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "sensors/SensorBackendModule.h"
@@ -88,11 +89,7 @@ protected:
     template <typename Request, typename Response>
     Response call(::grpc::Status (Stub::*rpc)(::grpc::ClientContext*, const Request&, Response*),
                   const Request& request) {
-        Response response;
-        ::grpc::ClientContext context;
-        const ::grpc::Status status = (stub.get()->*rpc)(&context, request, &response);
-        EXPECT_TRUE(status.ok()) << status.error_message();
-        return response;
+        return korvane::testsupport::unaryCall(*stub, rpc, request);
     }
     // The settings the sensor holds, read over the channel.
     template <typename Settings>
