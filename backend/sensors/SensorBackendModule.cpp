@@ -24,6 +24,10 @@
 #include "sensors/handlers/PhSensorTypeHandler.h"
 #include "sensors/handlers/TurbiditySensorTypeHandler.h"
 #include "sensorsettings/SensorSettingsManager.h"
+#include "sensorsettings/SensorSettingsServiceImpl.h"
+#include "measurementresults/DbMeasurementResultsManagement.h"
+#include "measurementresults/MeasurementResultsManager.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
 
 namespace korvane::sensor {
 namespace {
@@ -102,6 +106,9 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<const SensorTypeRegistry> registry;
     std::shared_ptr<measurementServiceImpl> measurementService;
     std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
+    std::shared_ptr<vex::measurementresults::MeasurementResultsManager> measurementResultsManager;
+    std::shared_ptr<SensorSettingsServiceImpl> sensorSettingsService;
+    std::shared_ptr<VexMeasurementResultsServiceImpl> measurementResultsService;
 
     void createPhCalibrationManager();
     void createCalibrationManagers();
@@ -165,6 +172,12 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     std::atomic_store(&impl->registry,
                       std::make_shared<const SensorTypeRegistry>(SensorTypeRegistry::build(
                           types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));
+    if (c.enableMeasurementResults) {
+        auto results = layerOn<dblayer::DbMeasurementResultsManagement>(c, "MeasurementResults");
+        impl->measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
+            results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"), nullptr,
+            impl->calibrationDataManager);
+    }
     logging::logInformation() << "SensorBackendModule: initialized";
 }
 
@@ -175,6 +188,18 @@ void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     host.addService(impl->measurementService);
     impl->phCalibrationService = std::make_shared<phCalibrationServiceImpl>(impl->phCalibrationManager, kLogPayloads);
     host.addService(impl->phCalibrationService);
+    impl->sensorSettingsService = std::make_shared<SensorSettingsServiceImpl>(
+        impl->sensorSettingsManager,
+        SensorSettingsServiceDeps{std::atomic_load(&impl->registry), impl->sensorManager,
+                                  [this](const std::string& id) { invalidateCalibrationSummary(id); },
+                                  impl->config.actingUser},
+        kLogPayloads);
+    host.addService(impl->sensorSettingsService);
+    if (impl->measurementResultsManager) {
+        impl->measurementResultsService =
+            std::make_shared<VexMeasurementResultsServiceImpl>(impl->measurementResultsManager, kLogPayloads);
+        host.addService(impl->measurementResultsService);
+    }
 }
 
 void SensorBackendModule::setSensorDiscoveryActive(bool active) {
