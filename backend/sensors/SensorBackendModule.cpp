@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 
+#include "condcalibration/CondCalibrationServiceImpl.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -106,6 +107,7 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<const SensorTypeRegistry> registry;
     std::shared_ptr<measurementServiceImpl> measurementService;
     std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
+    std::shared_ptr<CondCalibrationServiceImpl> condCalibrationService;
     std::shared_ptr<vex::measurementresults::MeasurementResultsManager> measurementResultsManager;
     std::shared_ptr<SensorSettingsServiceImpl> sensorSettingsService;
     std::shared_ptr<VexMeasurementResultsServiceImpl> measurementResultsService;
@@ -188,6 +190,9 @@ void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     host.addService(impl->measurementService);
     impl->phCalibrationService = std::make_shared<phCalibrationServiceImpl>(impl->phCalibrationManager, kLogPayloads);
     host.addService(impl->phCalibrationService);
+    impl->condCalibrationService =
+        std::make_shared<CondCalibrationServiceImpl>(impl->condCalibrationManager, kLogPayloads);
+    host.addService(impl->condCalibrationService);
     impl->sensorSettingsService = std::make_shared<SensorSettingsServiceImpl>(
         impl->sensorSettingsManager,
         SensorSettingsServiceDeps{std::atomic_load(&impl->registry), impl->sensorManager,
