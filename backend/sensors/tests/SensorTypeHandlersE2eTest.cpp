@@ -259,6 +259,11 @@ TEST_F(SensorTypeHandlersE2e, OxygenConductivityTurbidityAndBodProbesAreServed) 
         bool reset;  // the turbidity factory calibration is not simulated
     } sensors[] = {{3, "3001-C1", 180, true}, {2, "7001-O1", 180, true}, {5, "9001-T1", 30, false}, {6, "7781-B1", 30, true}};
     const auto byId = streamedSummaries(4);
+    ASSERT_EQ(byId.size(), 4u);
+    // What only the running sensors know: the caps of the oxygen sensor and the BOD probe.
+    EXPECT_FALSE(byId.at("7001-O1").cap_serial().empty());
+    EXPECT_NE(byId.at("7001-O1").lyr_slope(), 0.0);
+    EXPECT_FALSE(byId.at("7781-B1").cap_serial().empty());
     for (const auto& s : sensors) {
         SCOPED_TRACE(s.id);
         ASSERT_EQ(byId.count(s.id), 1u);
