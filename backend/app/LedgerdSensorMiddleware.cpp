@@ -32,7 +32,9 @@ LedgerdSensorMiddleware::~LedgerdSensorMiddleware() = default;
 bool LedgerdSensorMiddleware::initialize() {
     try {
         sensor::SensorBackendConfig config = middlewareConfig();
-        config.connectionFactory = [this](const std::string& name) { return database->coreManager()->createConnection(name); };
+        config.connectionFactory = [this](const std::string& name) {
+            return database->coreManager()->createConnection(name);
+        };
         config.actingUser = services->actingUserCheck();
         config.expectedSensorSchemaVersion = 1;
         module = std::make_unique<sensor::SensorBackendModule>(std::move(config),

@@ -63,7 +63,7 @@ void PhCalibrationManager::AddNewPhCalibrationResult(const phpb::AddPhCalibratio
                                                      phpb::PhCalibrationResultResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
     const std::string& user = request.header().createdbyuseruuid();
-    if (!calib::actingUserMay(*actingUser, user, constants::PERMISSION_START_CAL_NAME, *response.mutable_status())) return;
+    if (!calib::actingUserMayAnswer(*actingUser, user, constants::PERMISSION_START_CAL_NAME, response)) return;
     phpb::PhCalibrationResultInfo info;
     if (!google::protobuf::util::JsonStringToMessage(request.resultjsonstd(), &info).ok()) {
         logging::logWarning() << "AddNewPhCalibrationResult jsonToProto conversion failed!";
@@ -102,8 +102,8 @@ void PhCalibrationManager::AddNewPhCalibrationResult(const phpb::AddPhCalibratio
 void PhCalibrationManager::UpdatePhCalibrationResult(const CalibrationResult& request,
                                                      phpb::PhCalibrationResultResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().editedbyuseruuid(), constants::PERMISSION_START_CAL_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.header().editedbyuseruuid(),
+                                    constants::PERMISSION_START_CAL_NAME, response)) {
         return;
     }
     try {
@@ -189,8 +189,8 @@ void PhCalibrationManager::GetCurrentPhCalibrationResult(GenericResponse& respon
 void PhCalibrationManager::InitializePhCalibration(const phpb::PhCalibrationInitRequest& request,
                                                    phpb::PhCalibrationInitResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME,
+                                    response)) {
         return;
     }
     replaceMachine(newMachine());

@@ -55,8 +55,8 @@ void PhCalibrationManager::CheckIfPhBufferNameExist(const CheckName& request, Ch
 
 void PhCalibrationManager::CreatePhBuffer(const PhBuffer& request, CreateUpateResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().createdbyuseruuid(), constants::PERMISSION_BUFFER_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
+                                    constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
     CheckName name;
@@ -72,8 +72,8 @@ void PhCalibrationManager::CreatePhBuffer(const PhBuffer& request, CreateUpateRe
 
 void PhCalibrationManager::UpdatePhBuffer(const PhBuffer& request, CreateUpateResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().createdbyuseruuid(), constants::PERMISSION_BUFFER_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
+                                    constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
     phCalibrationDb->UpdatePhBuffer(request, &response, QUuid::createUuid());
@@ -81,7 +81,8 @@ void PhCalibrationManager::UpdatePhBuffer(const PhBuffer& request, CreateUpateRe
 
 void PhCalibrationManager::DeletePhBuffer(const DeleteUniqueID& request, RequestStatus& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.deletebyuseruuid(), constants::PERMISSION_BUFFER_NAME, response)) return;
+    if (!calib::actingUserMay(*actingUser, request.deletebyuseruuid(), constants::PERMISSION_BUFFER_NAME, response))
+        return;
     UniqueID id;
     id.set_uuid(request.uuid());
     PhBufferResponse fetched;
@@ -126,7 +127,7 @@ void PhCalibrationManager::CheckIfPhBuffersetNameExist(const CheckName& request,
 }
 
 std::optional<PhCalibrationManager::PhBufferset> PhCalibrationManager::resolveBufferVersions(const PhBufferset& set,
-                                                                                              bool& lookupFailed) const {
+                                                                                             bool& lookupFailed) const {
     const auto& refs = set.bufferuuids();
     if (std::all_of(refs.begin(), refs.end(), [](const ItemVersionUuidPair& p) { return !p.versionuuid().empty(); })) {
         return std::nullopt;
@@ -136,7 +137,7 @@ std::optional<PhCalibrationManager::PhBufferset> PhCalibrationManager::resolveBu
         if (!ref.versionuuid().empty()) continue;
         RequestStatus status;
         const std::string current = phCalibrationDb->GetCurrentVersionUuidOfPhBuffer(ref.itemuuid(), &status);
-        if (status.successfull()) {
+        if (!status.has_error()) {  // the look-up marks only its failures
             ref.set_versionuuid(current);
         } else {
             lookupFailed = true;
@@ -147,8 +148,8 @@ std::optional<PhCalibrationManager::PhBufferset> PhCalibrationManager::resolveBu
 
 void PhCalibrationManager::CreatePhBufferset(const PhBufferset& request, CreateUpateResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().createdbyuseruuid(), constants::PERMISSION_BUFFER_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
+                                    constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
     bool lookupFailed = false;
@@ -168,8 +169,8 @@ void PhCalibrationManager::CreatePhBufferset(const PhBufferset& request, CreateU
 
 void PhCalibrationManager::UpdatePhBufferset(const PhBufferset& request, CreateUpateResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().createdbyuseruuid(), constants::PERMISSION_BUFFER_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
+                                    constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
     bool lookupFailed = false;
@@ -183,7 +184,8 @@ void PhCalibrationManager::UpdatePhBufferset(const PhBufferset& request, CreateU
 
 void PhCalibrationManager::DeletePhBufferset(const DeleteUniqueID& request, RequestStatus& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.deletebyuseruuid(), constants::PERMISSION_BUFFER_NAME, response)) return;
+    if (!calib::actingUserMay(*actingUser, request.deletebyuseruuid(), constants::PERMISSION_BUFFER_NAME, response))
+        return;
     UniqueID id;
     id.set_uuid(request.uuid());
     PhBufferSetResponse fetched;
@@ -209,8 +211,8 @@ void PhCalibrationManager::GetASpecificVersionOfPhCalibrationSetting(const Uniqu
 void PhCalibrationManager::UpdatePhCalibrationSetting(const PhCalibrationSetting& request,
                                                       CreateUpateResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().createdbyuseruuid(),
-                              constants::PERMISSION_CAL_SETTINGS_NAME, *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
+                                    constants::PERMISSION_CAL_SETTINGS_NAME, response)) {
         return;
     }
     if (!request.buffersetuuid().versionuuid().empty()) {
@@ -221,7 +223,7 @@ void PhCalibrationManager::UpdatePhCalibrationSetting(const PhCalibrationSetting
     RequestStatus status;
     const std::string current =
         phCalibrationDb->GetCurrentVersionUuidOfPhBufferset(request.buffersetuuid().itemuuid(), &status);
-    if (status.successfull()) {
+    if (!status.has_error()) {
         copy.mutable_buffersetuuid()->set_versionuuid(current);
     } else {
         logging::logWarning() << "Update PhCalibrationSetting: " << request.header().itemuuid()

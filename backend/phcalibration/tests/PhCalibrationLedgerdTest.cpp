@@ -314,7 +314,13 @@ TEST_F(PhCalibrationOverLedgerd, ActingUsersWithoutThePermissionChangeNothing) {
         buffer.set_predefined(false);
         buffer.mutable_header()->set_name("Lab buffer of " + user);
         buffer.mutable_header()->set_createdbyuseruuid(user);
-        return call<phpb::PhBuffer, common::CreateUpateResponse>(&Stub::CreatePhBuffer, buffer).status().successfull();
+        return call<phpb::PhBuffer, common::CreateUpateResponse>(&Stub::CreatePhBuffer, buffer);
+    };
+    auto deleteBufferAs = [&](const std::string& user, const std::string& itemId) {
+        phpb::DeleteUniqueID request;
+        request.set_uuid(itemId);
+        request.set_deletebyuseruuid(user);
+        return call<phpb::DeleteUniqueID, RequestStatus>(&Stub::DeletePhBuffer, request).successfull();
     };
     auto bufferExists = [&](const std::string& user) {
         phpb::CheckName name;
@@ -330,11 +336,17 @@ TEST_F(PhCalibrationOverLedgerd, ActingUsersWithoutThePermissionChangeNothing) {
     EXPECT_FALSE(updateSettingAs(guest));
     EXPECT_FALSE(updateSettingAs(technician));
     EXPECT_EQ(setting().header().itemversionuuid(), before.header().itemversionuuid());
-    EXPECT_FALSE(createBufferAs(guest));
+    EXPECT_FALSE(createBufferAs(guest).status().successfull());
     EXPECT_FALSE(bufferExists(guest));
 
-    EXPECT_TRUE(createBufferAs(technician));
+    const auto created = createBufferAs(technician);
+    ASSERT_TRUE(created.status().successfull());
+    EXPECT_FALSE(deleteBufferAs(guest, created.itemversionuuidpair().itemuuid()));
     EXPECT_TRUE(bufferExists(technician));
+    common::UniqueID bufferId;
+    bufferId.set_uuid(created.itemversionuuidpair().itemuuid());
+    EXPECT_TRUE((call<common::UniqueID, phpb::PhBufferResponse>(&Stub::GetASpecificPhBuffer, bufferId).buffer().active()));
+    EXPECT_TRUE(deleteBufferAs(technician, created.itemversionuuidpair().itemuuid()));
     EXPECT_TRUE(updateSettingAs(admin));
     EXPECT_EQ(setting().calibrationtype(), "3");
     EXPECT_TRUE(initializeAs(admin));
