@@ -23,7 +23,12 @@ namespace vex = core::lib::measurement::vex;
 
 namespace {
 const std::string kFamily = "Cond";
+
+// The acting user of a new version: its editor, or its creator where the caller names no editor.
+const std::string& actingUserOf(const proto::korvane::ds::common::VersionHeader& header) {
+    return header.editedbyuseruuid().empty() ? header.createdbyuseruuid() : header.editedbyuseruuid();
 }
+}  // namespace
 
 CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                                SensorManagerPtr sensorManager,
@@ -61,7 +66,7 @@ void CondCalibrationManager::GetASpecificVersionOfCondCalibrationSetting(const U
 void CondCalibrationManager::UpdateCondCalibrationSetting(const condpb::CondCalibrationSetting& request,
                                                           CreateUpateResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().editedbyuseruuid(), constants::PERMISSION_CAL_SETTINGS_NAME,
+    if (!calib::actingUserMay(*actingUser, actingUserOf(request.header()), constants::PERMISSION_CAL_SETTINGS_NAME,
                               *response.mutable_status())) {
         return;
     }
@@ -86,9 +91,7 @@ void CondCalibrationManager::GetAllCondCalibrationResults(UniqueIDListResponse& 
 
 void CondCalibrationManager::GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    CalibrationResult result;
-    calibrationDb->GetASpecificCalibrationResult(request, &result, response.mutable_status());
-    response.mutable_data()->PackFrom(result);
+    calib::packStoredResult(*calibrationDb, request, response);
 }
 
 void CondCalibrationManager::AddNewCondCalibrationResult(const condpb::AddCondCalibrationResult& request,
@@ -104,15 +107,7 @@ void CondCalibrationManager::AddNewCondCalibrationResult(const condpb::AddCondCa
     }
     try {
         CalibrationResult result;
-        auto& header = *result.mutable_header();
-        header.set_itemuuid(calib::newUuidText());
-        header.set_itemversionuuid(calib::newUuidText());
-        header.set_version(calib::GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), *calibrationDb, kFamily));
-        const std::string now = calib::currentTimeText();
-        header.set_createdatts(now);
-        header.set_editedatts(now);
-        header.set_createdbyuseruuid(user);
-        header.set_editedbyuseruuid(user);
+        calib::setNewStoredResultHeader(result, user, *calibrationDb, kFamily);
         result.set_methodname("Cond Calibration");
         result.set_username(request.username());
         result.set_sample_id("");
@@ -139,22 +134,15 @@ void CondCalibrationManager::DeleteCondCalibrationResult(const UniqueID& request
 void CondCalibrationManager::UpdateCondCalibrationResult(const CalibrationResult& request,
                                                          condpb::CondCalibrationResultResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().editedbyuseruuid(), constants::PERMISSION_START_CAL_NAME,
+    if (!calib::actingUserMay(*actingUser, actingUserOf(request.header()), constants::PERMISSION_START_CAL_NAME,
                               *response.mutable_status())) {
         return;
     }
     try {
-        CalibrationResult copy = request;
-        const std::string versionId = calib::newUuidText();
-        auto& header = *copy.mutable_header();
-        header.set_itemversionuuid(versionId);
-        header.set_version(
-            calib::GenerateNewVersionOfAnExistingCalibration(request.header().itemuuid(), *calibrationDb, kFamily));
-        header.set_editedatts(calib::currentTimeText());
+        CalibrationResult answered;
         RequestStatus status;
-        calibrationDb->UpdateCalibrationResult(copy, &status);
-        *response.mutable_calibrationresult() = request;
-        response.mutable_calibrationresult()->mutable_header()->set_itemversionuuid(versionId);
+        calib::storeNewResultVersion(request, *calibrationDb, kFamily, answered, status);
+        *response.mutable_calibrationresult() = answered;
         *response.mutable_status() = status;
     } catch (const std::runtime_error& e) {
         logging::logWarning() << "UpdateCondCalibrationResult Caught runtime_error: " << e.what();
@@ -193,27 +181,12 @@ void CondCalibrationManager::ResetToDefaultCondCalibrationResult(const Calibrati
 
 void CondCalibrationManager::GetCurrentCondCalibrationStatus(condpb::CondCalibrationStatusResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    const auto run = stateMachine->getContext();
-    response.mutable_status()->set_successfull(true);
-    response.set_current_state(stateMachine->getCurrentState());
-    response.set_current_status(run->getStatus());
-    response.set_current_status_message(run->getStatusMessage());
-    response.set_last_sensor_comm_error_code(
-        vex::toInterfaceStatusCode(static_cast<vex::VexApiStatus>(run->getSensorCommErrorCode())));
-    const auto request = run->getInitRequest();
-    response.set_sensor_id(request ? request->sensorid() : "Unknown");
+    fillRunStatus(response);
 }
 
 void CondCalibrationManager::GetCurrentCondCalibrationResult(GenericResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    const auto result = stateMachine->getContext()->getResult();
-    if (!result) {
-        logging::logDebug() << "CondCalibrationManager::GetCurrentCondCalibrationResult: No result";
-        response.mutable_status()->set_successfull(false);
-        return;
-    }
-    response.mutable_data()->PackFrom(*result);
-    response.mutable_status()->set_successfull(true);
+    packCurrentResult(response, "CondCalibrationManager::GetCurrentCondCalibrationResult");
 }
 
 // Runs under the manager lock, so it never works on a machine being replaced. Without an
@@ -263,13 +236,7 @@ void CondCalibrationManager::InitializeCondCalibration(const condpb::CondCalibra
                               *response.mutable_status())) {
         return;
     }
-    replaceMachine(newMachine());
-    auto variant = std::make_shared<proto::korvane::ds::common::Variant>();
-    variant->mutable_value()->PackFrom(request);
-    const auto data = std::make_shared<calib::EventData>(cal::kOnInitialize, variant);
-    auto status = stateMachine->processEvent(cal::kOnInitialize, data);
-    if (status == cal::kEventNotHandled_CurrentStateIsEndState) status = stateMachine->processEvent(cal::kOnInitialize, data);
-    calib::setCalibRequestStatus(*response.mutable_status(), status);
+    calib::setCalibRequestStatus(*response.mutable_status(), startRun(newMachine(), request));
 }
 
 void CondCalibrationManager::StartCondCalibration(RequestStatus& response) { fireEvent(cal::kOnCalibStart, response); }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 
+#include "condcalibration/CondCalibrationServiceImpl.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -17,8 +18,12 @@
 #include "phcalibration/PhExecutorCalculator.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "sensors/SensorSchema.h"
+#include "sensors/handlers/BodSensorTypeHandler.h"
+#include "sensors/handlers/ConductivitySensorTypeHandler.h"
+#include "sensors/handlers/LyrSensorTypeHandler.h"
 #include "sensors/handlers/OrpSensorTypeHandler.h"
 #include "sensors/handlers/PhSensorTypeHandler.h"
+#include "sensors/handlers/TurbiditySensorTypeHandler.h"
 #include "sensorsettings/SensorSettingsManager.h"
 #include "sensorsettings/SensorSettingsServiceImpl.h"
 #include "measurementresults/DbMeasurementResultsManagement.h"
@@ -59,14 +64,22 @@ std::shared_ptr<Layer> layerOn(const SensorBackendConfig& config, const std::str
     return std::make_shared<Layer>(openSensorConnection(config, name), extra...);
 }
 
-// The handler of a sensor type code, each with its own copy of the dependencies; null for a
-// type whose handler is not built yet.
+// The handler of a sensor type code, each with its own copy of the dependencies; null for any
+// other code.
 std::shared_ptr<SensorTypeHandler> createSensorTypeHandler(int typeCode, const SensorTypeHandlerDependencies& deps) {
     switch (typeCode) {
         case 1:
             return std::make_shared<PhSensorTypeHandler>(deps);
+        case 2:
+            return std::make_shared<LyrSensorTypeHandler>(deps);
+        case 3:
+            return std::make_shared<ConductivitySensorTypeHandler>(deps);
         case 4:
             return std::make_shared<OrpSensorTypeHandler>(deps);
+        case 5:
+            return std::make_shared<TurbiditySensorTypeHandler>(deps);
+        case 6:
+            return std::make_shared<BodSensorTypeHandler>(deps);
         default:
             return nullptr;
     }
@@ -94,6 +107,7 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<const SensorTypeRegistry> registry;
     std::shared_ptr<measurementServiceImpl> measurementService;
     std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
+    std::shared_ptr<CondCalibrationServiceImpl> condCalibrationService;
     std::shared_ptr<vex::measurementresults::MeasurementResultsManager> measurementResultsManager;
     std::shared_ptr<SensorSettingsServiceImpl> sensorSettingsService;
     std::shared_ptr<VexMeasurementResultsServiceImpl> measurementResultsService;
@@ -176,6 +190,9 @@ void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     host.addService(impl->measurementService);
     impl->phCalibrationService = std::make_shared<phCalibrationServiceImpl>(impl->phCalibrationManager, kLogPayloads);
     host.addService(impl->phCalibrationService);
+    impl->condCalibrationService =
+        std::make_shared<CondCalibrationServiceImpl>(impl->condCalibrationManager, kLogPayloads);
+    host.addService(impl->condCalibrationService);
     impl->sensorSettingsService = std::make_shared<SensorSettingsServiceImpl>(
         impl->sensorSettingsManager,
         SensorSettingsServiceDeps{std::atomic_load(&impl->registry), impl->sensorManager,

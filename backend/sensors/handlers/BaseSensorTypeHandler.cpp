@@ -4,6 +4,7 @@
 #include <google/protobuf/util/json_util.h>
 
 #include "calibrationdata/SensorCalibrationDataManager.h"
+#include "helpers/SensorEventRules.h"
 #include "logging/Logger.h"
 #include "sensorsettings/SensorSettingsManager.h"
 
@@ -14,12 +15,6 @@ namespace {
 using google::protobuf::FieldDescriptor;
 using proto::korvane::ds::common::CreateUpateResponse;
 using proto::korvane::ds::common::UniqueID;
-
-UniqueID uniqueId(const std::string& id) {
-    UniqueID message;
-    message.set_uuid(id);
-    return message;
-}
 
 bool succeeded(const proto::korvane::ds::status::RequestStatus& status) { return status.successfull(); }
 
@@ -52,6 +47,47 @@ std::optional<std::string> readableJson(const google::protobuf::Message& message
 ReportedInterval reportedInterval(int32_t sensorInterval, int32_t defaultDays) {
     if (sensorInterval == 0) return {defaultDays, false};
     return {sensorInterval, true};
+}
+
+UniqueID BaseSensorTypeHandler::uniqueId(const std::string& id) {
+    UniqueID message;
+    message.set_uuid(id);
+    return message;
+}
+
+bool BaseSensorTypeHandler::fetchRecords(const std::string& sensorId, int32_t count, const FilterData& fetch,
+                                         proto::korvane::ds::common::GenericResponses& records) {
+    proto::korvane::ds::measurement::CalibrationResultFilters filters;
+    filters.set_sensoruuid(sensorId);
+    filters.set_number_of_records(static_cast<uint32_t>(count));
+    fetch(filters, records);
+    return records.status().successfull() || !records.data().empty();
+}
+
+void setSummaryInterval(CalibrationSummary& summary, int32_t sensorInterval, int32_t defaultDays) {
+    const ReportedInterval interval = reportedInterval(sensorInterval, defaultDays);
+    summary.set_interval_days(interval.days);
+    summary.set_interval_active(interval.active);
+}
+
+BaseSensorTypeHandler::UniqueIDListResponse BaseSensorTypeHandler::calibrationListOf(const std::string& sensorId,
+                                                                                  ListFetch fetch) const {
+    UniqueIDListResponse list;
+    ((*deps.calibrationDataManager).*fetch)(uniqueId(sensorId), list);
+    return list;
+}
+
+BaseSensorTypeHandler::FilterData BaseSensorTypeHandler::filterData(RecordsFetch fetch) const {
+    return [manager = deps.calibrationDataManager, fetch](const auto& filters, auto& records) {
+        ((*manager).*fetch)(filters, records);
+    };
+}
+
+void BaseSensorTypeHandler::showSettings(sspb::SensorSettings* out, const Message& settings) const {
+    const FieldDescriptor* info = settings.GetDescriptor()->FindFieldByName("sensor_setting_info");
+    out->mutable_identity()->CopyFrom(settings.GetReflection()->GetMessage(settings, info));
+    const FieldDescriptor* member = sspb::SensorSettings::descriptor()->FindFieldByNumber(getSensorType() + 9);
+    out->GetReflection()->MutableMessage(out, member)->CopyFrom(settings);
 }
 
 BaseSensorTypeHandler::BaseSensorTypeHandler(SensorTypeHandlerDependencies dependencies, int32_t sensorType)
@@ -235,12 +271,16 @@ int BaseSensorTypeHandler::updateSettingsShape(const sspb::SensorSettings& reque
     return sspb::SETTINGS_ERROR_NONE;
 }
 
+std::unique_ptr<google::protobuf::Message> BaseSensorTypeHandler::ownSettingsMessage() const {
+    const FieldDescriptor* member = sspb::SensorSettings::descriptor()->FindFieldByNumber(getSensorType() + 9);
+    return std::unique_ptr<Message>(
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(member->message_type())->New());
+}
+
 int BaseSensorTypeHandler::resetSettingsShape(const std::string& sensorId, const sspb::SensorSettingsRequestContext& context,
                                               const std::function<bool()>& resetCalibration) {
     if (resetCalibration && !resetCalibration()) return sspb::SETTINGS_ERROR_SENSOR_COMMUNICATION;
-    const FieldDescriptor* member = sspb::SensorSettings::descriptor()->FindFieldByNumber(getSensorType() + 9);
-    std::unique_ptr<Message> settings(
-        google::protobuf::MessageFactory::generated_factory()->GetPrototype(member->message_type())->New());
+    std::unique_ptr<Message> settings = ownSettingsMessage();
     if (!readSettingsFromSensor(sensorId, *settings)) return sspb::SETTINGS_ERROR_SENSOR_COMMUNICATION;
     settings->GetReflection()->SetBool(settings.get(), settings->GetDescriptor()->FindFieldByName("is_on_default"), true);
     if (!writeSettingsToSensor(*settings) || !readSettingsFromSensor(sensorId, *settings))
@@ -250,9 +290,7 @@ int BaseSensorTypeHandler::resetSettingsShape(const std::string& sensorId, const
 }
 
 sspb::SensorSettingsPayload BaseSensorTypeHandler::calibrationDataRequest(const std::string& sensorId) const {
-    const FieldDescriptor* member = sspb::SensorSettings::descriptor()->FindFieldByNumber(getSensorType() + 9);
-    std::unique_ptr<Message> settings(
-        google::protobuf::MessageFactory::generated_factory()->GetPrototype(member->message_type())->New());
+    std::unique_ptr<Message> settings = ownSettingsMessage();
     setSettingsSensorId(*settings, sensorId);
     sspb::SensorSettingsPayload payload;
     payload.set_sensor_type(static_cast<proto::korvane::ds::sensorsmessages::SENSOR_TYPE>(payloadSensorType));
@@ -260,15 +298,85 @@ sspb::SensorSettingsPayload BaseSensorTypeHandler::calibrationDataRequest(const 
     return payload;
 }
 
+void BaseSensorTypeHandler::summariseRatedByValidity(
+    const std::string& sensorId, CalibrationSummaryBuild& build,
+    const std::function<CurrentCalibration(const google::protobuf::Any&)>& readCurrent,
+    const std::function<UniqueIDListResponse()>& calibrationList, int32_t defaultDays, int (*qualityOf)(int)) const {
+    constexpr int kValidQuality = 3;
+    constexpr int kInvalidQuality = 0;
+    CalibrationSummary& summary = build.summary;
+    proto::korvane::ds::common::GenericResponse data;
+    deps.calibrationDataManager->GetSensorCalibrationData(calibrationDataRequest(sensorId), data);
+    if (!data.status().successfull()) {
+        build.answered = calibrationList().status().successfull();
+        return;
+    }
+    summary.set_available(true);
+    const CurrentCalibration current = readCurrent(data.data());
+    summary.set_valid(current.valid);
+    if (current.isDefault) {
+        summary.set_on_default(true);
+        return;
+    }
+    const UniqueIDListResponse list = calibrationList();
+    if (!list.status().successfull()) {
+        build.answered = false;  // no list is not an empty list
+        return;
+    }
+    if (list.uuids().empty()) {
+        summary.set_valid(true);
+        summary.set_on_default(true);
+        return;
+    }
+    summary.set_external(isLatestCalibrationExternal(list));
+    summary.set_completed_at(current.completedAt);
+    std::unique_ptr<Message> settings = ownSettingsMessage();
+    if (readSettingsFromSensor(sensorId, *settings)) {
+        const FieldDescriptor* field = settings->GetDescriptor()->FindFieldByName("calibration_interval");
+        setSummaryInterval(summary, settings->GetReflection()->GetInt32(*settings, field), defaultDays);
+    }
+    summary.set_std_quality(
+        static_cast<proto::korvane::ds::sensorevents::StandardQuality>(qualityOf(current.valid ? kValidQuality : kInvalidQuality)));
+}
+
+BaseSensorTypeHandler::CalibrationResult BaseSensorTypeHandler::resetRecord(
+    const std::string& sensorId, const sspb::SensorSettingsRequestContext& context,
+    proto::korvane::ds::calibration::CalibrationType type, std::string_view methodName, const Message& data,
+    const UniqueIDListResponse& list, const std::string& handlerName) const {
+    CalibrationResult record;
+    record.set_device_id(sensorId);
+    record.set_calib_type(type);
+    record.set_username(context.user_name());
+    record.set_methodname(std::string(methodName));
+    record.mutable_calib_data()->PackFrom(data);
+    record.mutable_header()->set_createdbyuseruuid(context.user_uuid());
+    record.mutable_header()->set_editedbyuseruuid(context.user_uuid());
+    if (list.uuids().empty()) {
+        logging::logWarning() << handlerName << ": calibration list of " << sensorId << " is empty";
+    } else {
+        record.set_sensor_calibration_internal_id(list.uuids(0));
+    }
+    return record;
+}
+
+bool BaseSensorTypeHandler::addResetRecord(const CalibrationResult& record, const std::string& handlerName) const {
+    proto::korvane::ds::o2cal::O2CalibrationResultResponse stored;
+    deps.calibrationDataManager->AddNewO2CalibrationResult(record, stored);
+    if (!stored.status().successfull()) {
+        logging::logError() << handlerName << ": AddNewO2CalibrationResult failed";
+        return false;
+    }
+    updateCalibrationVersion(stored.result().sensor_id(), stored.result().header().itemversionuuid());
+    return true;
+}
+
+CalibrationSummaryBuild BaseSensorTypeHandler::startSummary() { return {korvane::vex::initialCalibrationSummary(), true}; }
+
 int BaseSensorTypeHandler::historyShape(const std::string& sensorId, int32_t count, sspb::CalibrationHistoryReply* reply,
                                         const FilterData& fetch) {
     if (count <= 0) return sspb::SETTINGS_ERROR_NONE;
-    proto::korvane::ds::measurement::CalibrationResultFilters filters;
-    filters.set_sensoruuid(sensorId);
-    filters.set_number_of_records(static_cast<uint32_t>(count));
     proto::korvane::ds::common::GenericResponses records;
-    fetch(filters, records);
-    if (!succeeded(records.status()) && records.data().empty()) return sspb::SETTINGS_ERROR_SENSOR_COMMUNICATION;
+    if (!fetchRecords(sensorId, count, fetch, records)) return sspb::SETTINGS_ERROR_SENSOR_COMMUNICATION;
     for (const auto& record : records.data()) *reply->add_entries() = record;
     return sspb::SETTINGS_ERROR_NONE;
 }

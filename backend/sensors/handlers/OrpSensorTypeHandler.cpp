@@ -3,7 +3,6 @@
 namespace korvane::sensor {
 
 namespace {
-namespace evpb = proto::korvane::ds::sensorevents;
 using Settings = sspb::SensorSettingsOrp;
 constexpr int32_t kDecimalPoint = 1;
 }  // namespace
@@ -12,14 +11,10 @@ OrpSensorTypeHandler::OrpSensorTypeHandler(SensorTypeHandlerDependencies depende
     : BaseSensorTypeHandler(std::move(dependencies), proto::korvane::ds::sensorsmessages::TYPE_ORP) {}
 
 CalibrationSummary OrpSensorTypeHandler::fixedSummary() {
-    CalibrationSummary summary;
+    CalibrationSummary summary = startSummary().summary;
     summary.set_available(true);
     summary.set_valid(true);
     summary.set_acceptable(true);
-    summary.set_quality_mode(evpb::QUALITY_MODE_STANDARD);
-    summary.set_std_quality(evpb::STD_QUALITY_UNKNOWN);
-    summary.set_hmk_initial_slope(-1.0);
-    summary.set_hmk_initial_offset(-1.0);
     return summary;
 }
 
@@ -27,25 +22,20 @@ int OrpSensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorS
     Settings settings;
     if (!readSettingsFromSensor(sensorId, settings)) return sspb::SETTINGS_ERROR_SENSOR_NOT_AVAILABLE;
     settings.set_decimal_point(kDecimalPoint);
-    *out->mutable_identity() = settings.sensor_setting_info();
-    *out->mutable_orp() = settings;
+    showSettings(out, settings);
     *out->mutable_calibration() = fixedSummary();
     return sspb::SETTINGS_ERROR_NONE;
 }
 
 int OrpSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
                                          const sspb::SensorSettingsRequestContext& context) {
-    return updateSettingsShape(
+    return updateSettingsOf<Settings>(
         request, context,
-        [](const Message& requestedMessage, Message& currentMessage) {
-            const auto& requested = static_cast<const Settings&>(requestedMessage);
-            auto& current = static_cast<Settings&>(currentMessage);
-            current.set_is_on_default(false);
-            current.set_sensor_name(requested.sensor_name());
-            current.set_measurement_mode(requested.measurement_mode());
+        [](const Settings& requested, Settings& current) {
+            copyNameAndMode(requested, current);
             current.set_decimal_point(kDecimalPoint);
         },
-        [](const Message&, Message&) {});  // the record is the read-back message
+        {});  // the record is the read-back message
 }
 
 int OrpSensorTypeHandler::resetSettings(const std::string& sensorId, const sspb::SensorSettingsRequestContext& context) {

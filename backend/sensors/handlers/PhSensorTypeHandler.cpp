@@ -18,12 +18,6 @@ using Settings = sspb::SensorSettingsPh;
 constexpr int32_t kDefaultIntervalDays = 7;
 constexpr double kNoHmkValue = -1.0;
 
-proto::korvane::ds::common::UniqueID uniqueId(const std::string& id) {
-    proto::korvane::ds::common::UniqueID message;
-    message.set_uuid(id);
-    return message;
-}
-
 }  // namespace
 
 PhSensorTypeHandler::PhSensorTypeHandler(SensorTypeHandlerDependencies dependencies)
@@ -31,8 +25,7 @@ PhSensorTypeHandler::PhSensorTypeHandler(SensorTypeHandlerDependencies dependenc
 
 std::optional<BaseSensorTypeHandler::UniqueIDListResponse> PhSensorTypeHandler::calibrationList(
     const std::string& sensorId) const {
-    UniqueIDListResponse list;
-    deps.calibrationDataManager->FetchpHCalibrationList(uniqueId(sensorId), list);
+    UniqueIDListResponse list = calibrationListOf(sensorId, &SensorCalibrationDataManager::FetchpHCalibrationList);
     if (!list.status().successfull()) return std::nullopt;
     return list;
 }
@@ -40,41 +33,26 @@ std::optional<BaseSensorTypeHandler::UniqueIDListResponse> PhSensorTypeHandler::
 int PhSensorTypeHandler::getSettings(const std::string& sensorId, sspb::SensorSettings* out) {
     Settings settings;
     if (!readSettingsFromSensor(sensorId, settings)) return sspb::SETTINGS_ERROR_SENSOR_NOT_AVAILABLE;
-    const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-    settings.set_calibration_interval(interval.days);
-    settings.set_calibration_interval_active_status(interval.active);
-    *out->mutable_identity() = settings.sensor_setting_info();
-    *out->mutable_ph() = settings;
+    applyIntervalRule(settings, kDefaultIntervalDays);
+    showSettings(out, settings);
     phpb::PhCalibrationResultInfo latest;
     if (fetchLatestCalibration(sensorId, latest)) out->mutable_latest_calibration()->PackFrom(latest);
-    UniqueIDListResponse list;
-    deps.calibrationDataManager->FetchpHCalibrationList(uniqueId(sensorId), list);
-    out->set_latest_calibration_external(isLatestCalibrationExternal(list));
+    out->set_latest_calibration_external(isLatestCalibrationExternal(
+        calibrationListOf(sensorId, &SensorCalibrationDataManager::FetchpHCalibrationList)));
     *out->mutable_calibration() = buildCalibrationSummary(sensorId).summary;
     return sspb::SETTINGS_ERROR_NONE;
 }
 
 int PhSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
                                         const sspb::SensorSettingsRequestContext& context) {
-    return updateSettingsShape(
+    return updateSettingsOf<Settings>(
         request, context,
-        [](const Message& requestedMessage, Message& currentMessage) {
-            const auto& requested = static_cast<const Settings&>(requestedMessage);
-            auto& current = static_cast<Settings&>(currentMessage);
-            current.set_is_on_default(false);
-            current.set_sensor_name(requested.sensor_name());
-            current.set_measurement_mode(requested.measurement_mode());
-            current.set_calibration_interval_active_status(requested.calibration_interval_active_status());
+        [](const Settings& requested, Settings& current) {
+            copyNameAndMode(requested, current);
             current.set_decimal_point(requested.decimal_point());
-            current.set_calibration_interval(
-                requested.calibration_interval_active_status() ? requested.calibration_interval() : 0);
+            copyInterval(requested, current);
         },
-        [](const Message& writtenMessage, Message& readBackMessage) {
-            const auto& written = static_cast<const Settings&>(writtenMessage);
-            auto& record = static_cast<Settings&>(readBackMessage);
-            record.set_calibration_interval_active_status(written.calibration_interval_active_status());
-            *record.mutable_sensor_setting_info() = written.sensor_setting_info();
-        });
+        &keepWrittenInterval<Settings>);
 }
 
 int PhSensorTypeHandler::resetSettings(const std::string& sensorId, const sspb::SensorSettingsRequestContext& context) {
@@ -91,11 +69,8 @@ int PhSensorTypeHandler::prepareCalibration(const std::string& sensorId, const s
 }
 
 bool PhSensorTypeHandler::fetchLatestCalibration(const std::string& sensorId, phpb::PhCalibrationResultInfo& info) {
-    proto::korvane::ds::measurement::CalibrationResultFilters filters;
-    filters.set_sensoruuid(sensorId);
-    filters.set_number_of_records(1);
     proto::korvane::ds::common::GenericResponses records;
-    deps.calibrationDataManager->GetpHSensorCalibrationFilterData(filters, records);
+    fetchRecords(sensorId, 1, filterData(&SensorCalibrationDataManager::GetpHSensorCalibrationFilterData), records);
     if (!records.status().successfull() || records.data().empty()) return false;
     return records.data(0).UnpackTo(&info);
 }
@@ -148,9 +123,7 @@ CalibrationSummaryBuild PhSensorTypeHandler::buildCalibrationSummary(const std::
         Settings settings;
         if (known.status().successfull() && readSettingsFromSensor(sensorId, settings)) {
             summary.set_completed_at(p.completedat());
-            const ReportedInterval interval = reportedInterval(settings.calibration_interval(), kDefaultIntervalDays);
-            summary.set_interval_active(interval.active);
-            summary.set_interval_days(interval.days);
+            setSummaryInterval(summary, settings.calibration_interval(), kDefaultIntervalDays);
         }
         if (p.bhmkactive()) {
             summary.set_quality_mode(evpb::QUALITY_MODE_HMK);
@@ -166,9 +139,7 @@ CalibrationSummaryBuild PhSensorTypeHandler::buildCalibrationSummary(const std::
 
 int PhSensorTypeHandler::getCalibrationHistory(const std::string& sensorId, int32_t count,
                                                sspb::CalibrationHistoryReply* reply) {
-    return historyShape(sensorId, count, reply, [this](const auto& filters, auto& records) {
-        deps.calibrationDataManager->GetpHSensorCalibrationFilterData(filters, records);
-    });
+    return historyShape(sensorId, count, reply, filterData(&SensorCalibrationDataManager::GetpHSensorCalibrationFilterData));
 }
 
 bool PhSensorTypeHandler::resetCalibration(const std::string& sensorId, const sspb::SensorSettingsRequestContext& context) {

@@ -52,7 +52,10 @@ protected:
         tessaro::dblayer::registerSchemaUpdaters(db);
         ASSERT_TRUE(db->initialize(tessaro::dblayer::startupTargetVersion(*db),
                                    std::make_shared<dblayer::DbInfoManagement>(db->createConnection("info"))));
-        startStack(kScenario);
+    }
+    // The stack with the scenario's sensors and the module polling it until all are listed.
+    void startWith(const char* scenario, size_t sensors) {
+        startStack(scenario);
 
         sensor::SensorBackendConfig config;
         config.enabledSensorTypes = {1, 2, 3, 4, 5, 6};
@@ -68,11 +71,26 @@ protected:
         module->measurementManager()->setSensorManagerIpAddress(address, status);
         ASSERT_TRUE(status.successfull());
         module->startPolling();
-        ASSERT_TRUE(eventually([&] { return module->sensorManager()->GetSensors().size() == 2; }, 20s))
+        ASSERT_TRUE(eventually([&] { return module->sensorManager()->GetSensors().size() == sensors; }, 20s))
             << probelinkd->output();
         ph = module->sensorTypeRegistry()->handlerFor(1);
         orp = module->sensorTypeRegistry()->handlerFor(4);
-        ASSERT_TRUE(ph && orp);
+        ASSERT_EQ(module->sensorTypeRegistry()->registeredTypes(), (std::set<int>{1, 2, 3, 4, 5, 6}));
+    }
+    // The summaries of the first data update that lists the given number of sensors.
+    std::map<std::string, evpb::CalibrationSummary> streamedSummaries(size_t sensors) {
+        auto subscription = module->measurementManager()->sensorEventBroadcaster().subscribe({});
+        std::map<std::string, evpb::CalibrationSummary> byId;
+        evpb::SensorEvent event;
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (byId.empty() && std::chrono::steady_clock::now() < deadline) {
+            if (subscription->waitPop(event, 500) && event.event_type() == evpb::SENSOR_DATA_UPDATE &&
+                static_cast<size_t>(event.sensors_size()) == sensors) {
+                for (const auto& s : event.sensors()) byId[s.uuid()] = s.calibration();
+            }
+        }
+        module->measurementManager()->sensorEventBroadcaster().unsubscribe(subscription);
+        return byId;
     }
     void TearDown() override {
         module.reset();
@@ -83,6 +101,11 @@ protected:
         QSqlQuery q(*c);
         const bool ok = q.exec(sql) && q.next();
         return ok ? q.value(0).toString().toStdString() : "<no row>";
+    }
+    void exec(const QString& sql) {
+        auto c = db->createConnection("change");
+        QSqlQuery q(*c);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
     }
     // The stored settings versions of a sensor: version and editing user, oldest first.
     std::string storedVersions(const std::string& sensorId) {
@@ -102,6 +125,7 @@ protected:
 };
 
 TEST_F(SensorTypeHandlersE2e, PhSettingsAreWrittenReadBackAndStoredAsVersions) {
+    startWith(kScenario, 2);
     sspb::SensorSettings current;
     ASSERT_EQ(ph->getSettings(kPh, &current), 0);
     EXPECT_EQ(current.identity().unique_id(), kPh);
@@ -145,9 +169,18 @@ TEST_F(SensorTypeHandlersE2e, PhSettingsAreWrittenReadBackAndStoredAsVersions) {
     EXPECT_EQ(ph->getSettings("1105-NOPE", &untouched), 2);
     EXPECT_FALSE(untouched.has_ph());
     EXPECT_EQ(ph->resetSettings("1105-NOPE", byUser(kEditor)), 3);
+
+    // A settings record the database refuses: 4 for an update, 3 for a reset.
+    exec("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+    exec("CREATE TRIGGER refuse_row BEFORE INSERT ON t_device_settings_version FOR EACH ROW EXECUTE FUNCTION refuse_row()");
+    request.mutable_identity()->set_unique_id(kPh);
+    EXPECT_EQ(ph->updateSettings(request, byUser(kEditor)), 4);
+    EXPECT_EQ(ph->resetSettings(kPh, byUser(kEditor)), 3);
+    EXPECT_EQ(storedVersions(kPh), versions);
 }
 
 TEST_F(SensorTypeHandlersE2e, PhResetRecordsTheDefaultCalibrationAndHistoryLists) {
+    startWith(kScenario, 2);
     ASSERT_EQ(ph->resetSettings(kPh, byUser(kEditor)), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_calibrationresults_version WHERE calib_setting_version_id = "
                      "'{481eb69d-a238-4ad2-9b29-a4663d284580}' AND results_value LIKE '%sensor reset%'"),
@@ -170,6 +203,7 @@ TEST_F(SensorTypeHandlersE2e, PhResetRecordsTheDefaultCalibrationAndHistoryLists
 }
 
 TEST_F(SensorTypeHandlersE2e, OrpShowsOneDecimalAndAFixedSummary) {
+    startWith(kScenario, 2);
     sspb::SensorSettings settings;
     ASSERT_EQ(orp->getSettings(kOrp, &settings), 0);
     EXPECT_EQ(settings.orp().decimal_point(), 1);
@@ -193,20 +227,9 @@ TEST_F(SensorTypeHandlersE2e, OrpShowsOneDecimalAndAFixedSummary) {
 }
 
 TEST_F(SensorTypeHandlersE2e, EverySensorStreamsItsSummaryAndAChangeShowsInTheNextPass) {
-    auto subscription = module->measurementManager()->sensorEventBroadcaster().subscribe({});
-    const auto summaries = [&](evpb::SensorEvent& event) {
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (subscription->waitPop(event, 500) && event.event_type() == evpb::SENSOR_DATA_UPDATE &&
-                event.sensors_size() == 2)
-                return true;
-        }
-        return false;
-    };
-    evpb::SensorEvent event;
-    ASSERT_TRUE(summaries(event));
-    std::map<std::string, evpb::CalibrationSummary> byId;
-    for (const auto& s : event.sensors()) byId[s.uuid()] = s.calibration();
+    startWith(kScenario, 2);
+    auto byId = streamedSummaries(2);
+    ASSERT_EQ(byId.size(), 2u);
     EXPECT_TRUE(byId[kPh].available());
     EXPECT_TRUE(byId[kOrp].available());
     EXPECT_TRUE(byId[kOrp].valid());
@@ -221,5 +244,53 @@ TEST_F(SensorTypeHandlersE2e, EverySensorStreamsItsSummaryAndAChangeShowsInTheNe
     EXPECT_EQ(module->calibrationSummaryCache().generation(kOrp), 0u);
     EXPECT_TRUE(eventually([&] { return module->calibrationSummaryCache().get(kPh).has_value(); }, 10s));
     EXPECT_TRUE(module->calibrationSummaryCache().get(kPh)->on_default());
-    module->measurementManager()->sensorEventBroadcaster().unsubscribe(subscription);
+}
+
+// The other four simulated types through their handlers: settings read, changed and stored,
+// the summary streamed, the history, and the resets that record a default calibration.
+TEST_F(SensorTypeHandlersE2e, OxygenConductivityTurbidityAndBodProbesAreServed) {
+    startWith(R"({"slots": {"A1": {"kind": "cond", "serial": "C1"}, "A2": {"kind": "oxygen", "serial": "O1"},
+                            "B1": {"kind": "turbidity", "serial": "T1"}, "B2": {"kind": "bod", "serial": "B1"}}})",
+              4);
+    const struct {
+        int type;
+        std::string id;
+        int32_t defaultInterval;
+        bool reset;  // the turbidity factory calibration is not simulated
+    } sensors[] = {{3, "3001-C1", 180, true}, {2, "7001-O1", 180, true}, {5, "9001-T1", 30, false}, {6, "7781-B1", 30, true}};
+    const auto byId = streamedSummaries(4);
+    for (const auto& s : sensors) {
+        SCOPED_TRACE(s.id);
+        ASSERT_EQ(byId.count(s.id), 1u);
+        EXPECT_TRUE(byId.at(s.id).available());
+        const auto handler = module->sensorTypeRegistry()->handlerFor(s.type);
+        sspb::SensorSettings settings;
+        ASSERT_EQ(handler->getSettings(s.id, &settings), 0);
+        EXPECT_EQ(settings.identity().unique_id(), s.id);
+        EXPECT_EQ(static_cast<int>(settings.settings_case()), s.type + 9);
+
+        sspb::SensorSettings request = settings;
+        auto* member = request.GetReflection()->MutableMessage(
+            &request, request.GetDescriptor()->FindFieldByNumber(s.type + 9));
+        const auto* field = member->GetDescriptor();
+        member->GetReflection()->SetString(member, field->FindFieldByName("sensor_name"), "renamed");
+        member->GetReflection()->SetBool(member, field->FindFieldByName("calibration_interval_active_status"), false);
+        ASSERT_EQ(handler->updateSettings(request, byUser(kCreator)), 0);
+        sspb::SensorSettings after;
+        ASSERT_EQ(handler->getSettings(s.id, &after), 0);
+        const auto& shown = after.GetReflection()->GetMessage(after, after.GetDescriptor()->FindFieldByNumber(s.type + 9));
+        EXPECT_EQ(shown.GetReflection()->GetString(shown, field->FindFieldByName("sensor_name")), "renamed");
+        EXPECT_EQ(shown.GetReflection()->GetInt32(shown, field->FindFieldByName("calibration_interval")),
+                  s.defaultInterval);
+        EXPECT_NE(storedVersions(s.id).find("1:"), std::string::npos);
+
+        sspb::CalibrationHistoryReply reply;
+        EXPECT_EQ(handler->getCalibrationHistory(s.id, 0, &reply), 0);
+        EXPECT_EQ(reply.entries_size(), 0);
+        if (s.reset) {
+            EXPECT_EQ(handler->resetSettings(s.id, byUser(kEditor)), 0);
+            EXPECT_NE(storedVersions(s.id).find(kEditor), std::string::npos);
+        }
+        EXPECT_EQ(handler->getSettings(s.id.substr(0, 5) + "NOPE", &after), 2);
+    }
 }
