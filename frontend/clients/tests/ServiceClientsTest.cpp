@@ -136,6 +136,8 @@ TEST_F(ServiceClients, AFrozenBackendCostsOneDeadlineAndARestartedOneAnswersAgai
     ASSERT_TRUE(client.GetAllMethodSettings(&methods));
 
     backend.signal(SIGSTOP);
+    for (int i = 0; i < 200 && !backend.stopped(); ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(backend.stopped());
     const auto frozen = std::chrono::steady_clock::now();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(client.GetAllMethodSettings(&methods));
