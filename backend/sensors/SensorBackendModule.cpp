@@ -4,12 +4,23 @@
 #include "logging/Logger.h"
 #include "measurement/MeasurementServiceImpl.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbO2CalibrationManagement.h"
+#include "o2calibration/O2CalibrationServiceImpl.h"
 
 namespace korvane::sensor {
 namespace {
 constexpr const char* kDefaultSensorManagerUrl = "http://127.0.0.1:8000";
 constexpr int32_t kRequestTimeoutMs = 10000;
 constexpr bool kLogPayloads = true;
+
+// A database layer on a new connection of the given name.
+template <class Layer>
+std::shared_ptr<Layer> makeLayer(const SensorBackendConfig& config, const std::string& connectionName) {
+    auto connection = config.connectionFactory ? config.connectionFactory(connectionName) : nullptr;
+    if (!connection) throw SensorBackendStartupError(connectionName + " database layer has no connection");
+    return std::make_shared<Layer>(std::move(connection));
+}
 }  // namespace
 
 // Members in declaration order; they are destroyed in reverse.
@@ -20,7 +31,17 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensorManager;
     std::shared_ptr<measurement::MeasurementManager> measurementManager;
     std::shared_ptr<measurementServiceImpl> measurementService;
+    std::shared_ptr<o2cal::O2CalibrationManager> o2CalibrationManager;
+    std::shared_ptr<o2CalibrationServiceImpl> o2CalibrationService;
+
+    void createOxygenAndTurbidityManagers();
 };
+
+void SensorBackendModule::Impl::createOxygenAndTurbidityManagers() {
+    o2CalibrationManager = std::make_shared<o2cal::O2CalibrationManager>(
+        makeLayer<dblayer::DbO2CalibrationManagement>(config, "O2Calibration"),
+        makeLayer<dblayer::DbCalibrationManagement>(config, "O2CalibrationResults"), sensorManager, config.actingUser);
+}
 
 SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
     : impl(std::make_unique<Impl>()) {
@@ -30,6 +51,7 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->sensorManager = std::make_shared<core::lib::measurement::vex::VexSensorManager>(client);
     impl->measurementManager = std::make_shared<measurement::MeasurementManager>(impl->sensorManager, configDirectory);
     impl->measurementManager->setSupportedSensorTypes(impl->config.enabledSensorTypes);
+    impl->createOxygenAndTurbidityManagers();
     logging::logInformation() << "SensorBackendModule: initialized";
 }
 
@@ -38,6 +60,8 @@ SensorBackendModule::~SensorBackendModule() { stopPolling(); }
 void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     impl->measurementService = std::make_shared<measurementServiceImpl>(impl->measurementManager, kLogPayloads);
     host.addService(impl->measurementService);
+    impl->o2CalibrationService = std::make_shared<o2CalibrationServiceImpl>(impl->o2CalibrationManager, kLogPayloads);
+    host.addService(impl->o2CalibrationService);
 }
 
 void SensorBackendModule::setSensorDiscoveryActive(bool active) {
