@@ -74,10 +74,14 @@ protected:
     template <typename Context>
     void startStepTask(Context& context, const StepFunction& step, const std::string& failedPrefix);
 
+    // Starts work as a task of that name on the default pool, with a step's cancellation and
+    // generation; empty, with the reason, when the pool could not take it.
+    std::shared_ptr<utils::Task> startTask(const std::string& name, const StepFunction& work, std::string& failure);
+
 private:
     enum class StartResult { Started, NoThread, Failed };
     StartResult launch(const std::shared_ptr<utils::Task>& task);
-    std::shared_ptr<utils::Task> makeStepTask(const StepFunction& step);
+    std::shared_ptr<utils::Task> makeStepTask(const std::string& name, const StepFunction& step);
     void reportStartFailure(StateMachineContext& context, StartResult result, const std::string& failedPrefix);
 };
 
@@ -91,7 +95,7 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
                                     failedPrefix + "Task is already running.");
         return;
     }
-    const auto task = makeStepTask(step);
+    const auto task = makeStepTask("StepInProgressTask", step);
     const StartResult result = launch(task);
     if (result != StartResult::Started) {
         reportStartFailure(context, result, failedPrefix);

@@ -6,7 +6,9 @@
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
+#include "dblayer/DbTurbCalibrationManagement.h"
 #include "o2calibration/O2CalibrationServiceImpl.h"
+#include "turbcalibration/TurbCalibrationServiceImpl.h"
 
 namespace korvane::sensor {
 namespace {
@@ -33,6 +35,8 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<measurementServiceImpl> measurementService;
     std::shared_ptr<o2cal::O2CalibrationManager> o2CalibrationManager;
     std::shared_ptr<o2CalibrationServiceImpl> o2CalibrationService;
+    std::shared_ptr<turbcal::TurbCalibrationManager> turbCalibrationManager;
+    std::shared_ptr<TurbCalibrationServiceImpl> turbCalibrationService;
 
     void createOxygenAndTurbidityManagers();
 };
@@ -41,6 +45,12 @@ void SensorBackendModule::Impl::createOxygenAndTurbidityManagers() {
     o2CalibrationManager = std::make_shared<o2cal::O2CalibrationManager>(
         makeLayer<dblayer::DbO2CalibrationManagement>(config, "O2Calibration"),
         makeLayer<dblayer::DbCalibrationManagement>(config, "O2CalibrationResults"), sensorManager, config.actingUser);
+    turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(
+        makeLayer<dblayer::DbTurbCalibrationManagement>(config, "TurbCalibration"),
+        makeLayer<dblayer::DbCalibrationManagement>(config, "TurbCalibrationResults"), sensorManager, config.actingUser);
+    turbCalibrationManager->resultAddedCallback = [this](const std::string&) {
+        measurementManager->triggerEventDetection();
+    };
 }
 
 SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
@@ -62,6 +72,8 @@ void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     host.addService(impl->measurementService);
     impl->o2CalibrationService = std::make_shared<o2CalibrationServiceImpl>(impl->o2CalibrationManager, kLogPayloads);
     host.addService(impl->o2CalibrationService);
+    impl->turbCalibrationService = std::make_shared<TurbCalibrationServiceImpl>(impl->turbCalibrationManager, kLogPayloads);
+    host.addService(impl->turbCalibrationService);
 }
 
 void SensorBackendModule::setSensorDiscoveryActive(bool active) {

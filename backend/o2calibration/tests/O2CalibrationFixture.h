@@ -2,24 +2,17 @@
 
 // The oxygen calibration service over a real loopback channel, on korvane-sim and
 // korvane-probelinkd, storing into a database of its own.
-#include "EntityTables.h"
-#include "SimulatedStack.h"
+#include "CalibrationStack.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
-#include "grpcserver/GrpcHost.h"
 #include "o2calibration/O2CalibrationServiceImpl.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
-#include "sensors/VexSensorManager.h"
 #include "sensors/VexSensors.h"
-#include "usermanagement/ActingUserCheck.h"
 
 #include "calculation/OxygenCalculation.h"
 #include "dto/RuntimeRecords.h"
 #include "dto/SensorManagerRecords.h"
-
-#include <grpcpp/create_channel.h>
-#include <grpcpp/security/credentials.h>
 
 #include <atomic>
 #include <cstdio>
@@ -31,10 +24,6 @@ namespace dto = tessaro::vex::dto;
 namespace cal = proto::korvane::ds::calibration;
 namespace o2pb = proto::korvane::ds::o2cal;
 using namespace std::chrono_literals;
-
-struct UserManagementOff : usermanagement::UserManagementSetting {
-    std::optional<bool> isUserManagementEnabled() override { return false; }
-};
 
 // The sensor manager's client, whose air-pressure read can be made to fail or answer 0 mbar.
 class SwitchableAirPressureClient : public tessaro::vex::VexSensorManagerApiClient {
@@ -56,22 +45,9 @@ public:
 inline constexpr char kSensorId[] = "7001-O1";
 inline constexpr double kTemperature = 25.0;
 
-class O2CalibrationService : public korvane::testing::SimulatedStack {
+class O2CalibrationService : public korvane::testing::CalibrationStack {
 protected:
-    static void SetUpTestSuite() {
-        pg = new testsupport::PgTestDatabase("o2_calibration_e2e");
-        entitytest::createEntityTables(*pg);
-    }
-    static void TearDownTestSuite() {
-        orm::releaseStatements(pg->database());
-        delete pg;
-        pg = nullptr;
-    }
-
-    void TearDown() override {
-        stopBackend();
-        SimulatedStack::TearDown();
-    }
+    static void SetUpTestSuite() { createDatabase("o2_calibration_e2e"); }
 
     // The stack with one optical oxygen sensor reading this partial pressure at 25 °C.
     void startBackend(double partialPressure) {
@@ -81,43 +57,22 @@ protected:
                           "value": {"course": "constant", "value": %.4f},
                           "temperature": {"course": "constant", "value": %.1f}}}})",
                       partialPressure, kTemperature);
-        startStack(scenario);
         client = std::make_shared<SwitchableAirPressureClient>(baseUrl(), 10000);
-        sensors = std::make_shared<vex::VexSensorManager>(client);
-        sensors->StartUpdatingSensorlist();
-        ASSERT_TRUE(eventually([&] { return sensors->GetSensor(kSensorId) != nullptr; }, 15s)) << probelinkd->output();
+        startSensors(scenario, client, kSensorId);
+        if (HasFatalFailure()) return;
         sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensors->GetSensor(kSensorId));
         ASSERT_TRUE(sensor);
-        QSqlDatabase db = pg->database();
-        entitytest::runSql(db, QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1') ON CONFLICT DO NOTHING")
-                                   .arg(kSensorId));
         calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("O2Results"));
-        auto settingsDb = std::make_shared<dblayer::DbO2CalibrationManagement>(connection("O2Calibration"));
         manager = std::make_shared<O2CalibrationManager>(
-            settingsDb, calibrationDb, sensors,
-            std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()), timing);
-        host = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"O2 calibration test"});
-        host->addService(std::make_shared<o2CalibrationServiceImpl>(manager, true));
-        ASSERT_TRUE(host->initialize());
+            std::make_shared<dblayer::DbO2CalibrationManagement>(connection("O2Calibration")), calibrationDb, sensors,
+            anyActingUser(), timing);
         stub = grpc::korvane::o2calibration::O2CalibrationService::NewStub(
-            ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+            serve(std::make_shared<o2CalibrationServiceImpl>(manager, true)));
     }
 
-    void stopBackend() {
-        if (!host) return;
-        host->uninitialize();
-        host.reset();
+    void releaseManager() override {
         manager.reset();
-        sensors->StopUpdatingSensorlist();
         calibrationDb.reset();
-        QSqlDatabase::removeDatabase("O2Results");
-        QSqlDatabase::removeDatabase("O2Calibration");
-    }
-
-    std::unique_ptr<QSqlDatabase> connection(const QString& name) {
-        auto db = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(pg->database(), name));
-        EXPECT_TRUE(db->open());
-        return db;
     }
 
     // The partial pressure of air-saturated water at the air pressure the sensor manager reports.
@@ -220,14 +175,11 @@ protected:
         return info;
     }
 
-    inline static testsupport::PgTestDatabase* pg = nullptr;
     O2StepTiming timing{50ms, 1500ms, 179};
     std::shared_ptr<SwitchableAirPressureClient> client;
-    std::shared_ptr<vex::VexSensorManager> sensors;
     std::shared_ptr<vex::VexLyrSensor> sensor;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
     std::shared_ptr<O2CalibrationManager> manager;
-    std::shared_ptr<grpcserver::GrpcHost> host;
     std::unique_ptr<grpc::korvane::o2calibration::O2CalibrationService::Stub> stub;
 };
 
