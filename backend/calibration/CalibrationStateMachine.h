@@ -74,6 +74,11 @@ protected:
     template <typename Context>
     void startStepTask(Context& context, const StepFunction& step, const std::string& failedPrefix);
 
+    // The init request the last logged event carries; empty after failing to kFailed with the
+    // message of prefix (such as "Turbidity Calibration") and kFailed_CalibInitalization.
+    template <typename Request>
+    std::shared_ptr<Request> unpackInitRequest(StateMachineContext& context, const std::string& prefix);
+
     // Starts work as a task of that name on the default pool, with a step's cancellation and
     // generation; empty, with the reason, when the pool could not take it.
     std::shared_ptr<utils::Task> startTask(const std::string& name, const StepFunction& work, std::string& failure);
@@ -103,6 +108,23 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
     }
     context.setStepTask(task);
     context.clearStatus();
+}
+
+template <typename Request>
+std::shared_ptr<Request> CalibrationStateMachine::unpackInitRequest(StateMachineContext& context,
+                                                                    const std::string& prefix) {
+    const auto events = context.getEvents();
+    const auto data = events.empty() ? nullptr : events.back()->getData();
+    auto request = std::make_shared<Request>();
+    const char* reason = events.empty()                   ? "no init data (event obj) found."
+                         : !data || !data->has_value()    ? "no init data (event data value) found."
+                         : !data->value().UnpackTo(request.get()) ? "Failed to unpack init data."
+                                                                  : nullptr;
+    if (!reason) return request;
+    setStatusAndTransitionAsync(context, proto::korvane::ds::calibration::kFailed,
+                                proto::korvane::ds::calibration::kFailed_CalibInitalization,
+                                prefix + " Initialization failed: " + reason);
+    return nullptr;
 }
 
 }  // namespace korvane::calib

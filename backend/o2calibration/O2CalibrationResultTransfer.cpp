@@ -52,10 +52,11 @@ double O2CalibrationStateMachine::meanTemperature(const O2CalStateMachineContext
 std::shared_ptr<cal::CalibrationResult> O2CalibrationStateMachine::buildResult(O2CalStateMachineContext& run,
                                                                               double slope, double airPressure) const {
     const int rating = calculation::rateLyrSlopeAdjust(static_cast<float>(slope));
-    const std::string itemId = calib::newUuidText();
-    const std::string versionId = calib::newUuidText();
     const std::string now = calib::currentTimeText();
     const auto request = run.getInitRequest();
+    auto result = std::make_shared<cal::CalibrationResult>();
+    calib::stampRunResult(*result, request->user_id(), now);
+    const std::string& versionId = result->header().itemversionuuid();
     const auto saved = run.getRuntimeSettings();
 
     o2pb::LyrCalibrationResult info;
@@ -79,15 +80,6 @@ std::shared_ptr<cal::CalibrationResult> O2CalibrationStateMachine::buildResult(O
     details.set_user_name(request->username());
     details.set_is_default(false);
 
-    auto result = std::make_shared<cal::CalibrationResult>();
-    auto* header = result->mutable_header();
-    header->set_itemuuid(itemId);
-    header->set_itemversionuuid(versionId);
-    header->set_version("1");
-    header->set_createdbyuseruuid(request->user_id());
-    header->set_editedbyuseruuid(request->user_id());
-    header->set_createdatts(now);
-    header->set_editedatts(now);
     result->set_device_id(request->sensorid());
     result->set_calib_setting_version_id(request->o2calibrationsetting().header().itemversionuuid());
     result->set_calib_type(cal::kLyr);

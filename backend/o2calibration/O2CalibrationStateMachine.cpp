@@ -49,33 +49,10 @@ void O2CalibrationStateMachine::retire() {
     }
 }
 
-std::shared_ptr<o2pb::O2CalibrationInitRequest> O2CalibrationStateMachine::unpackInitRequest(
-    O2CalStateMachineContext& run, const std::string& prefix) {
-    const auto events = run.getEvents();
-    if (events.empty()) {
-        setStatusAndTransitionAsync(run, cal::kFailed, cal::kFailed_CalibInitalization,
-                                    prefix + " Initialization failed: no init data (event obj) found.");
-        return nullptr;
-    }
-    const auto data = events.back()->getData();
-    if (!data || !data->has_value()) {
-        setStatusAndTransitionAsync(run, cal::kFailed, cal::kFailed_CalibInitalization,
-                                    prefix + " Initialization failed: no init data (event data value) found.");
-        return nullptr;
-    }
-    auto request = std::make_shared<o2pb::O2CalibrationInitRequest>();
-    if (!data->value().UnpackTo(request.get())) {
-        setStatusAndTransitionAsync(run, cal::kFailed, cal::kFailed_CalibInitalization,
-                                    prefix + " Initialization failed: Failed to unpack init data.");
-        return nullptr;
-    }
-    return request;
-}
-
 std::optional<O2CalibrationStateMachine::InitData> O2CalibrationStateMachine::readInitData(O2CalStateMachineContext& run,
                                                                                            const std::string& prefix) {
     InitData init;
-    init.request = unpackInitRequest(run, prefix);
+    init.request = unpackInitRequest<o2pb::O2CalibrationInitRequest>(run, prefix);
     if (!init.request) return std::nullopt;
     const vex::SensorPtr sensor = sensorManager->GetSensor(init.request->sensorid());
     if (!sensor) {

@@ -88,8 +88,6 @@ protected:
         std::shared_ptr<tessaro::vex::dto::LyrRuntimeSettingsDto> settings;
     };
     std::optional<InitData> readInitData(O2CalStateMachineContext& run, const std::string& prefix);
-    std::shared_ptr<proto::korvane::ds::o2cal::O2CalibrationInitRequest> unpackInitRequest(O2CalStateMachineContext& run,
-                                                                                          const std::string& prefix);
 
     // Reads until the reading is stable: the cap, the live data and its two values each cycle.
     // Empty when the step ended (cancelled or failed, the failure reported).

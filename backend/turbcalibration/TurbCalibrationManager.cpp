@@ -123,15 +123,7 @@ void TurbCalibrationManager::AddNewTurbCalibrationResult(const turbpb::AddTurbCa
     }
     try {
         CalibrationResult result;
-        auto& header = *result.mutable_header();
-        header.set_itemuuid(calib::newUuidText());
-        header.set_itemversionuuid(calib::newUuidText());
-        header.set_version(calib::GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), *calibrationDb, kFamily));
-        const std::string now = calib::currentTimeText();
-        header.set_createdatts(now);
-        header.set_editedatts(now);
-        header.set_createdbyuseruuid(user);
-        header.set_editedbyuseruuid(user);
+        calib::stampNewCalibrationResult(result, user, *calibrationDb, kFamily);
         result.set_calib_type(cal::kTurbidity);
         result.set_methodname("Turbidity Calibration");
         result.set_username(request.username());
@@ -159,12 +151,7 @@ void TurbCalibrationManager::UpdateTurbCalibrationResult(const CalibrationResult
     }
     try {
         CalibrationResult copy = request;
-        const std::string versionId = calib::newUuidText();
-        auto& header = *copy.mutable_header();
-        header.set_itemversionuuid(versionId);
-        header.set_version(
-            calib::GenerateNewVersionOfAnExistingCalibration(request.header().itemuuid(), *calibrationDb, kFamily));
-        header.set_editedatts(calib::currentTimeText());
+        const std::string versionId = calib::stampNextCalibrationVersion(copy, *calibrationDb, kFamily);
         RequestStatus status;
         calibrationDb->UpdateCalibrationResult(copy, &status);
         *response.mutable_calibrationresult() = request;

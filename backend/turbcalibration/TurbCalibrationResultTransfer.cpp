@@ -91,16 +91,8 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
         return false;
     }
     const auto request = run.getInitRequest();
-    const std::string now = calib::currentTimeText();
     auto result = std::make_shared<cal::CalibrationResult>();
-    auto* header = result->mutable_header();
-    header->set_itemuuid(calib::newUuidText());
-    header->set_itemversionuuid(calib::newUuidText());
-    header->set_version("1");
-    header->set_createdbyuseruuid(request->user_id());
-    header->set_editedbyuseruuid(request->user_id());
-    header->set_createdatts(now);
-    header->set_editedatts(now);
+    calib::stampRunResult(*result, request->user_id(), calib::currentTimeText());
     result->set_device_id(request->sensorid());
     result->set_calib_setting_version_id(request->calibration_settings_id());
     result->set_calib_type(cal::kTurbidity);

@@ -58,22 +58,9 @@ void TurbCalibrationStateMachine::initialize(TurbCalStateMachineContext& run) {
     auto failInit = [&](Status status, const std::string& reason) {
         setStatusAndTransitionAsync(run, cal::kFailed, status, reason);
     };
-    const auto events = run.getEvents();
-    if (events.empty()) {
-        failInit(cal::kFailed_CalibInitalization, "Turbidity Calibration Initialization failed: no init data (event obj) found.");
-        return;
-    }
-    const auto data = events.back()->getData();
-    if (!data || !data->has_value()) {
-        failInit(cal::kFailed_CalibInitalization,
-                 "Turbidity Calibration Initialization failed: no init data (event data value) found.");
-        return;
-    }
-    auto request = std::make_shared<proto::korvane::ds::turbcal::TurbCalibrationInitRequest>();
-    if (!data->value().UnpackTo(request.get())) {
-        failInit(cal::kFailed_CalibInitalization, "Turbidity Calibration Initialization failed: Failed to unpack init data.");
-        return;
-    }
+    const auto request = unpackInitRequest<proto::korvane::ds::turbcal::TurbCalibrationInitRequest>(
+        run, "Turbidity Calibration");
+    if (!request) return;
     if (request->calibrationpoints() < 1 || request->calibrationpoints() > kMaxCalibrationPoints) {
         failInit(cal::kFailed_CalibInitalization,
                  "Turbidity Calibration Initialization failed: Invalid number of calibration points.");

@@ -63,14 +63,33 @@ bool waitFor(Stub& stub, cal::State wanted) {
     return false;
 }
 
-double callsPerSecond(Stub& stub) {
+// Calls and seconds of status queries for about that long.
+struct Throughput {
+    double calls = 0, seconds = 0;
+    double perSecond() const { return calls / seconds; }
+};
+void measure(Stub& stub, std::chrono::milliseconds duration, Throughput& total) {
     const auto start = Clock::now();
-    int calls = 0;
-    while (Clock::now() - start < 2s) {
+    while (Clock::now() - start < duration) {
         state(stub);
-        ++calls;
+        ++total.calls;
     }
-    return calls / std::chrono::duration<double>(Clock::now() - start).count();
+    total.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A manager with its service on a loopback port.
+struct Served {
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<Stub> stub;
+};
+Served serve(std::shared_ptr<korvane::turbcal::TurbCalibrationManager> manager) {
+    Served served;
+    served.host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Turbidity bench"});
+    served.host->addService(std::make_shared<TurbCalibrationServiceImpl>(manager, false));
+    if (!served.host->initialize()) return {};
+    served.stub = grpc::korvane::turbcalibration::TurbCalibrationService::NewStub(
+        ::grpc::CreateChannel(served.host->address(), ::grpc::InsecureChannelCredentials()));
+    return served;
 }
 
 }  // namespace
@@ -86,18 +105,16 @@ int main() {
     auto sensors = std::make_shared<vex::VexSensorManager>(client);
     sensors->StartUpdatingSensorlist();
     for (int i = 0; i < 300 && !sensors->GetSensor("9001-T1"); ++i) std::this_thread::sleep_for(50ms);
-    auto manager = std::make_shared<korvane::turbcal::TurbCalibrationManager>(
-        nullptr, nullptr, sensors,
-        std::make_shared<korvane::usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
-        korvane::turbcal::TurbTiming{1000ms, 199, 600000ms});
-    auto host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Turbidity bench"});
-    host->addService(std::make_shared<TurbCalibrationServiceImpl>(manager, false));
-    if (!host->initialize()) return 1;
-    auto stub = grpc::korvane::turbcalibration::TurbCalibrationService::NewStub(
-        ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
-
-    callsPerSecond(*stub);  // warms the channel up
-    const double idle = callsPerSecond(*stub);
+    auto makeManager = [&] {
+        return std::make_shared<korvane::turbcal::TurbCalibrationManager>(
+            nullptr, nullptr, sensors,
+            std::make_shared<korvane::usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
+            korvane::turbcal::TurbTiming{1000ms, 199, 600000ms});
+    };
+    Served idleMachine = serve(makeManager());
+    Served waitingMachine = serve(makeManager());
+    if (!idleMachine.stub || !waitingMachine.stub) return 1;
+    Stub* stub = waitingMachine.stub.get();
 
     turbpb::TurbCalibrationInitRequest request;
     request.set_sensorid("9001-T1");
@@ -119,13 +136,20 @@ int main() {
         std::fprintf(stderr, "the run is not waiting for the sensor\n");
         return 1;
     }
-    const double waiting = callsPerSecond(*stub);
+    // Alternating windows, so that the load of the shared machine falls on both alike.
+    Throughput idle, waiting;
+    for (int round = 0; round < 20; ++round) {
+        measure(*idleMachine.stub, 200ms, idle);
+        measure(*stub, 200ms, waiting);
+    }
+    if (state(*stub) != cal::kTransferring_TransferringResult) return 1;
     command(*stub, &Stub::CancelTurbCalibration);
 
-    std::printf("GetCurrentTurbCalibrationStatus on an idle machine: %.0f calls/s\n", idle);
-    std::printf("GetCurrentTurbCalibrationStatus during the idle wait: %.0f calls/s (%.1f %% of idle)\n", waiting,
-                100.0 * waiting / idle);
-    host->uninitialize();
+    std::printf("GetCurrentTurbCalibrationStatus on an idle machine: %.0f calls/s\n", idle.perSecond());
+    std::printf("GetCurrentTurbCalibrationStatus during the idle wait: %.0f calls/s (%.1f %% of idle)\n",
+                waiting.perSecond(), 100.0 * waiting.perSecond() / idle.perSecond());
+    idleMachine.host->uninitialize();
+    waitingMachine.host->uninitialize();
     sensors->StopUpdatingSensorlist();
     return 0;
 }
