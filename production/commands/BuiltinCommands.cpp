@@ -1,0 +1,16 @@
+#include "BuiltinCommands.h"
+
+#include "CommandRegistry.h"
+#include "SensorCommands.h"
+
+namespace korvane::tools::prod {
+
+void RegisterBuiltinCommands() {
+    CommandRegistry::SetCreator("GET_TEMPERATURE_PCB", [] { return std::make_shared<GetTempraturePCB>(); });
+    CommandRegistry::SetCreator("GET_TEMPERATURE_CPU", [] { return std::make_shared<GetTempratureCPU>(); });
+    CommandRegistry::SetCreator("GET_PRESSURE", [] { return std::make_shared<GetPressure>(); });
+    CommandRegistry::SetCreator("GET_ACCELEROMETER_SENSOR_DATA",
+                                [] { return std::make_shared<GetAccelerometerSensorData>(); });
+}
+
+}  // namespace korvane::tools::prod
