@@ -1,6 +1,7 @@
 #include "BuiltinCommands.h"
 
 #include "CommandRegistry.h"
+#include "FinalizeCommands.h"
 #include "SensorCommands.h"
 
 namespace korvane::tools::prod {
@@ -11,6 +12,11 @@ void RegisterBuiltinCommands() {
     CommandRegistry::SetCreator("GET_PRESSURE", [] { return std::make_shared<GetPressure>(); });
     CommandRegistry::SetCreator("GET_ACCELEROMETER_SENSOR_DATA",
                                 [] { return std::make_shared<GetAccelerometerSensorData>(); });
+    CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
+    CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {
+        return std::make_shared<SensorManagerCmdHandler>("CONTROL_SENSORMANAGER",
+                                                         CommandRegistry::HelpText("CONTROL_SENSORMANAGER"));
+    });
 }
 
 }  // namespace korvane::tools::prod
