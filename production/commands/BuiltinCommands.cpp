@@ -1,7 +1,9 @@
 #include "BuiltinCommands.h"
 
 #include "CommandRegistry.h"
+#include "EndtestVersion.h"
 #include "FinalizeCommands.h"
+#include "ProductionDataCommands.h"
 #include "SensorCommands.h"
 
 namespace korvane::tools::prod {
@@ -12,6 +14,11 @@ void RegisterBuiltinCommands() {
     CommandRegistry::SetCreator("GET_PRESSURE", [] { return std::make_shared<GetPressure>(); });
     CommandRegistry::SetCreator("GET_ACCELEROMETER_SENSOR_DATA",
                                 [] { return std::make_shared<GetAccelerometerSensorData>(); });
+    CommandRegistry::SetCreator("GET_PRODUCTION_DATA", [] { return std::make_shared<GetProductionDataCmdHandler>(); });
+    CommandRegistry::SetCreator("GET_CRYPTO_ID", [] { return std::make_shared<GetCryptoIdCmdHandler>(); });
+    CommandRegistry::SetCreator("DEVICE_REBOOT", [] { return std::make_shared<RebootCmdHandler>(); });
+    CommandRegistry::SetCreator("GET_CLI_VERSION",
+                                [] { return std::make_shared<GetCliVersionCmdHandler>(EndtestVersionText().toStdString()); });
     CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
     CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {
         return std::make_shared<SensorManagerCmdHandler>("CONTROL_SENSORMANAGER",

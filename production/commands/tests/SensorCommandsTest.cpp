@@ -1,38 +1,17 @@
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include "FactoryProbeFixture.h"
+#include "CommandsFixture.h"
 
 namespace {
 
 const std::string kBarometer = "/sys/devices/platform/soc@0/30800000.bus/30a30000.i2c/i2c-1/1-005c/iio:device1/";
 const std::string kAccelerometer = "/sys/devices/platform/soc@0/30800000.bus/30a30000.i2c/i2c-1/1-0019/iio:device0/";
 
-class SensorCommands : public FactoryProbeFixture {
+class SensorCommands : public CommandsFixture {
 protected:
-    void sysfs(const std::string& fixedPath, const std::string& text) const {
-        const QString path = QString::fromStdString(root() + fixedPath);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.c_str());
-    }
     void axes(const std::string& x, const std::string& y, const std::string& z) const {
         for (const auto& [axis, value] : {std::pair{"x", x}, {"y", y}, {"z", z}}) {
-            sysfs(kAccelerometer + "in_accel_" + axis + "_raw", value);
-            sysfs(kAccelerometer + "in_accel_" + axis + "_scale", "1\n");
+            write(kAccelerometer + "in_accel_" + axis + "_raw", value);
+            write(kAccelerometer + "in_accel_" + axis + "_scale", "1\n");
         }
-    }
-    QJsonObject reply(const QStringList& arguments) const {
-        const Run run = probe(arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.out;
-        return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
-    }
-    static std::string text(const QJsonObject& object, const char* key) {
-        return object.value(key).toString().toStdString();
     }
 };
 
@@ -60,7 +39,7 @@ TEST_F(SensorCommands, TemperaturesAndPressureFromSysfs) {
     };
     for (const Case& c : cases) {
         QDir(QString::fromStdString(root() + "/sys")).removeRecursively();
-        for (const auto& [path, content] : c.files) sysfs(path, content);
+        for (const auto& [path, content] : c.files) write(path, content);
         const QJsonObject status = reply(c.arguments);
         const std::string label = c.arguments.join(' ').toStdString() + " -> " + c.value;
         EXPECT_EQ(text(status, "id"), c.arguments.front().toStdString()) << label;
