@@ -3,6 +3,7 @@
 #include "CommandRegistry.h"
 #include "EndtestVersion.h"
 #include "FinalizeCommands.h"
+#include "PowerConsumption.h"
 #include "ProductionDataCommands.h"
 #include "SensorCommands.h"
 
@@ -19,6 +20,8 @@ void RegisterBuiltinCommands() {
     CommandRegistry::SetCreator("DEVICE_REBOOT", [] { return std::make_shared<RebootCmdHandler>(); });
     CommandRegistry::SetCreator("GET_CLI_VERSION",
                                 [] { return std::make_shared<GetCliVersionCmdHandler>(EndtestVersionText().toStdString()); });
+    CommandRegistry::SetCreator("GET_POWER_CONSUMPTION",
+                                [] { return std::make_shared<GetPowerConsumptionCmdHandler>(); });
     CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
     CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {
         return std::make_shared<SensorManagerCmdHandler>("CONTROL_SENSORMANAGER",
