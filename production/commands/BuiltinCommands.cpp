@@ -3,6 +3,7 @@
 #include "CommandRegistry.h"
 #include "EndtestVersion.h"
 #include "FinalizeCommands.h"
+#include "OtpCommand.h"
 #include "PowerConsumption.h"
 #include "ProductionDataCommands.h"
 #include "SensorCommands.h"
@@ -22,6 +23,11 @@ void RegisterBuiltinCommands() {
                                 [] { return std::make_shared<GetCliVersionCmdHandler>(EndtestVersionText().toStdString()); });
     CommandRegistry::SetCreator("GET_POWER_CONSUMPTION",
                                 [] { return std::make_shared<GetPowerConsumptionCmdHandler>(); });
+    CommandRegistry::SetCreator("GENERATE_OTP", [] {
+        return std::make_shared<GenerateOtpCmdHandler>("GENERATE_OTP", CommandRegistry::HelpText("GENERATE_OTP"),
+                                                       "/usr/bin/kvn_sys_hotp_gen_otp.sh",
+                                                       "/etc/kvn_hotp_secret/kvn_hotp_secret.key", true, 10000);
+    });
     CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
     CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {
         return std::make_shared<SensorManagerCmdHandler>("CONTROL_SENSORMANAGER",
