@@ -6,6 +6,7 @@
 #include "OtpCommand.h"
 #include "PowerConsumption.h"
 #include "ProductionDataCommands.h"
+#include "ResetCommands.h"
 #include "SensorCommands.h"
 
 namespace korvane::tools::prod {
@@ -27,6 +28,12 @@ void RegisterBuiltinCommands() {
         return std::make_shared<GenerateOtpCmdHandler>("GENERATE_OTP", CommandRegistry::HelpText("GENERATE_OTP"),
                                                        "/usr/bin/kvn_sys_hotp_gen_otp.sh",
                                                        "/etc/kvn_hotp_secret/kvn_hotp_secret.key", true, 10000);
+    });
+    CommandRegistry::SetCreator("RESET_DB", [] {
+        return std::make_shared<ResetDbCmdHandler>("RESET_DB", CommandRegistry::HelpText("RESET_DB"));
+    });
+    CommandRegistry::SetCreator("HARD_RESET", [] {
+        return std::make_shared<HardResetCmdHandler>("HARD_RESET", CommandRegistry::HelpText("HARD_RESET"));
     });
     CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
     CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {

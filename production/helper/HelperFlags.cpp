@@ -7,24 +7,12 @@
 
 #include "Helper.h"
 #include "HelperChild.h"
-#include "utils/AppPathConstants.h"
+#include "ProdFlagPaths.h"
 
 namespace korvane::tools::prod {
 
 namespace {
 
-const std::string kEmmcFlagDirectory = "/mnt/emmc_config/prod_flags/";
-const std::string kSysinitFlag = kEmmcFlagDirectory + ".korvane-sysinit-performed";
-const std::string kProvisioningFlag = kEmmcFlagDirectory + ".korvane-provisioning-finalized";
-const std::string kEndtestFlag = kEmmcFlagDirectory + ".korvane-endtest-performed";
-const std::string kSwupdateFlag = kEmmcFlagDirectory + ".korvane-swupdate-performed";
-const std::string kFirmwareUpdateFlag = kEmmcFlagDirectory + ".korvane-firmware-update-performed";
-const std::string kBulpConfiguredFlag = kEmmcFlagDirectory + ".korvane-bulp-configured";
-const std::string kSwupdateRootfsIdFile = kEmmcFlagDirectory + ".korvane_swupdate_updated_rootfs_id";
-const std::string kDataFlagDirectory =
-    (utils::DATA_ROOT_ON_TARGET + "/" + utils::INIT_FLAG_DIR_NAME + "/").toStdString();
-const std::string kDbInitializedFlag = kDataFlagDirectory + utils::DB_INITIALIZED_FLAG_FILE_NAME.toStdString();
-const std::string kSdCardInitializedFlag = kDataFlagDirectory + ".korvane-sdcard-initialized";
 const std::string kMmcblk1Device = "/dev/mmcblk1";
 
 bool flagExists(const std::string& fixedPath) {
@@ -64,32 +52,32 @@ bool Helper::RemoveFile(const std::string& path) {
 
 void Helper::SyncFilesystems() { RunAsRoot("sync", {}, -1); }
 
-bool Helper::IsSysinitPerformed() { return flagExists(kSysinitFlag); }
-bool Helper::SetSysinitPerformed() { return createFlagSynced(kSysinitFlag); }
-bool Helper::IsProvisioningFinalized() { return flagExists(kProvisioningFlag); }
-bool Helper::SetProvisioningFinalized() { return createFlagSynced(kProvisioningFlag); }
-bool Helper::IsEndtestPerformed() { return flagExists(kEndtestFlag); }
-bool Helper::SetEndtestPerformed() { return createFlagSynced(kEndtestFlag); }
-bool Helper::IsSwupdatePerformed() { return flagExists(kSwupdateFlag); }
-bool Helper::SetSwupdatePerformed() { return createFlagSynced(kSwupdateFlag); }
-bool Helper::IsFirmwareUpdatePerformed() { return flagExists(kFirmwareUpdateFlag); }
-bool Helper::SetFirmwareUpdatePerformed() { return createFlag(kFirmwareUpdateFlag); }
+bool Helper::IsSysinitPerformed() { return flagExists(SYSINIT_FLAG); }
+bool Helper::SetSysinitPerformed() { return createFlagSynced(SYSINIT_FLAG); }
+bool Helper::IsProvisioningFinalized() { return flagExists(PROVISIONING_FLAG); }
+bool Helper::SetProvisioningFinalized() { return createFlagSynced(PROVISIONING_FLAG); }
+bool Helper::IsEndtestPerformed() { return flagExists(ENDTEST_FLAG); }
+bool Helper::SetEndtestPerformed() { return createFlagSynced(ENDTEST_FLAG); }
+bool Helper::IsSwupdatePerformed() { return flagExists(SWUPDATE_FLAG); }
+bool Helper::SetSwupdatePerformed() { return createFlagSynced(SWUPDATE_FLAG); }
+bool Helper::IsFirmwareUpdatePerformed() { return flagExists(FIRMWARE_UPDATE_FLAG); }
+bool Helper::SetFirmwareUpdatePerformed() { return createFlag(FIRMWARE_UPDATE_FLAG); }
 bool Helper::IsFirmwareUpdatePerformed(const std::string& board) {
-    return flagExists(kFirmwareUpdateFlag + "_" + board);
+    return flagExists(FIRMWARE_UPDATE_FLAG + "_" + board);
 }
 bool Helper::SetFirmwareUpdatePerformed(const std::string& board) {
-    return createFlag(kFirmwareUpdateFlag + "_" + board);
+    return createFlag(FIRMWARE_UPDATE_FLAG + "_" + board);
 }
-bool Helper::IsBulpConfigured() { return flagExists(kBulpConfiguredFlag); }
-bool Helper::SetBulpConfigured() { return createFlag(kBulpConfiguredFlag); }
-bool Helper::IsDbInitialized() { return flagExists(kDbInitializedFlag); }
-bool Helper::IsSdCardInitialized() { return flagExists(kSdCardInitializedFlag); }
+bool Helper::IsBulpConfigured() { return flagExists(BULP_CONFIGURED_FLAG); }
+bool Helper::SetBulpConfigured() { return createFlag(BULP_CONFIGURED_FLAG); }
+bool Helper::IsDbInitialized() { return flagExists(DB_INITIALIZED_FLAG); }
+bool Helper::IsSdCardInitialized() { return flagExists(SD_CARD_INITIALIZED_FLAG); }
 bool Helper::HasMmcblk1Device() { return flagExists(kMmcblk1Device); }
 
-bool Helper::HasSwupdateUpdatedRootfsId() { return flagExists(kSwupdateRootfsIdFile); }
+bool Helper::HasSwupdateUpdatedRootfsId() { return flagExists(SWUPDATE_ROOTFS_ID_FILE); }
 
 bool Helper::WriteSwupdateUpdatedRootfsId(const QString& id) {
-    std::ofstream out(RootedPath(kSwupdateRootfsIdFile), std::ios::trunc);
+    std::ofstream out(RootedPath(SWUPDATE_ROOTFS_ID_FILE), std::ios::trunc);
     if (!out) return false;
     out << id.toStdString();
     out.close();
@@ -98,14 +86,14 @@ bool Helper::WriteSwupdateUpdatedRootfsId(const QString& id) {
 }
 
 bool Helper::ClearSwupdateUpdatedRootfsId() {
-    if (!RemoveFile(RootedPath(kSwupdateRootfsIdFile))) return false;
+    if (!RemoveFile(RootedPath(SWUPDATE_ROOTFS_ID_FILE))) return false;
     SyncFilesystems();
     return true;
 }
 
 std::optional<std::string> Helper::ReadSwupdateUpdatedRootfsId() {
     std::string content;
-    if (!ReadFileToString(RootedPath(kSwupdateRootfsIdFile), content)) return std::nullopt;
+    if (!ReadFileToString(RootedPath(SWUPDATE_ROOTFS_ID_FILE), content)) return std::nullopt;
     return Trim(content);
 }
 
