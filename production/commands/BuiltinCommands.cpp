@@ -3,6 +3,7 @@
 #include "CommandRegistry.h"
 #include "EndtestVersion.h"
 #include "FinalizeCommands.h"
+#include "FirmwareCommands.h"
 #include "OtpCommand.h"
 #include "PowerConsumption.h"
 #include "ProductionDataCommands.h"
@@ -34,6 +35,12 @@ void RegisterBuiltinCommands() {
     });
     CommandRegistry::SetCreator("HARD_RESET", [] {
         return std::make_shared<HardResetCmdHandler>("HARD_RESET", CommandRegistry::HelpText("HARD_RESET"));
+    });
+    CommandRegistry::SetCreator("GET_FW_VERSION", [] {
+        return std::make_shared<GetFwVersionCmdHandler>("GET_FW_VERSION", CommandRegistry::HelpText("GET_FW_VERSION"));
+    });
+    CommandRegistry::SetCreator("UPGRADE_FW", [] {
+        return std::make_shared<UpgradeFwCmdHandler>("UPGRADE_FW", CommandRegistry::HelpText("UPGRADE_FW"));
     });
     CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
     CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {

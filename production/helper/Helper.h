@@ -142,6 +142,8 @@ public:
     static std::optional<std::string> GetVexFwVersion(unsigned board);
     static std::optional<std::string> GetFwVersion(const std::string& target, const std::string& port);
     static std::optional<FirmwareManifest> GetFirmwareManifest(const std::string& board);
+    // The board's firmware directory below the root prefix, with a trailing slash.
+    static std::string FirmwareDirectory(const std::string& board);
     static bool RunFirmwareUpdateScript(const FirmwareManifest& manifest, const std::optional<std::string>& extra);
 
     // System operations; each runs one program without a shell and waits with a time-out.

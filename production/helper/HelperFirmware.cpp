@@ -17,8 +17,6 @@ const std::string kUpdateScriptName = "kvn_fw_update.sh";
 const std::string kFlashkitPath = "/usr/bin/" + FLASHKIT_PROGRAM;
 const std::string kVersionLinePrefix = "Software Version: ";
 
-std::string boardDirectory(const std::string& board) { return Helper::RootedPath(kFirmwareRoot + "/" + board + "/"); }
-
 std::optional<std::string> updaterVersion(const QStringList& arguments, const std::string& failure) {
     const ChildOutcome outcome = RunChild(ProgramPath(kFlashkitPath), arguments, kVersionTimeoutMs);
     if (!outcome.succeeded) {
@@ -44,6 +42,8 @@ std::optional<std::string> firstVersionLine(const std::string& output) {
 }
 
 }  // namespace
+
+std::string Helper::FirmwareDirectory(const std::string& board) { return RootedPath(kFirmwareRoot + "/" + board + "/"); }
 
 std::optional<std::string> Helper::GetBulpFwVersion() {
     return updaterVersion({"--getFwVersion", "-p", ToQText(RootedPath(BULP_DEVICE)), "-t", "BULP"},
@@ -71,7 +71,7 @@ std::optional<std::string> Helper::GetFwVersion(const std::string& target, const
 
 std::optional<FirmwareManifest> Helper::GetFirmwareManifest(const std::string& board) {
     auto& log = logging::Logger::instance();
-    const std::string path = boardDirectory(board) + kManifestFileName;
+    const std::string path = FirmwareDirectory(board) + kManifestFileName;
     std::string text;
     if (!ReadFileToString(path, text)) {
         log.debug("Helper::GetFirmwareManifest: manifest not found: " + path);
@@ -95,7 +95,7 @@ std::optional<FirmwareManifest> Helper::GetFirmwareManifest(const std::string& b
 
 bool Helper::RunFirmwareUpdateScript(const FirmwareManifest& manifest, const std::optional<std::string>& extra) {
     auto& log = logging::Logger::instance();
-    const std::string directory = boardDirectory(manifest.target_board());
+    const std::string directory = FirmwareDirectory(manifest.target_board());
     const QString program = ProgramPath(directory + kUpdateScriptName);
     QStringList arguments{ToQText(directory + kManifestFileName), ToQText(directory + manifest.fw_file_name())};
     if (extra) arguments << ToQText(*extra);
