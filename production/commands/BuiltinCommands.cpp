@@ -9,6 +9,7 @@
 #include "ProductionDataCommands.h"
 #include "ResetCommands.h"
 #include "SensorCommands.h"
+#include "UsbPortTest.h"
 
 namespace korvane::tools::prod {
 
@@ -42,6 +43,7 @@ void RegisterBuiltinCommands() {
     CommandRegistry::SetCreator("UPGRADE_FW", [] {
         return std::make_shared<UpgradeFwCmdHandler>("UPGRADE_FW", CommandRegistry::HelpText("UPGRADE_FW"));
     });
+    CommandRegistry::SetCreator("USB_PORT_TEST", [] { return std::make_shared<UsbTestCmdHandler>(); });
     CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
     CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {
         return std::make_shared<SensorManagerCmdHandler>("CONTROL_SENSORMANAGER",

@@ -1,7 +1,6 @@
 #include "OtpCommand.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -20,7 +19,6 @@ const std::string kTemporaryDirectoryTemplate = "/tmp/kvn_endtest_otp-XXXXXX";
 const std::string kServiceModePrefix = "SM-";
 constexpr std::size_t kHexDigits = 12;
 constexpr int kStartTimeoutMs = 30000;
-constexpr int kKillWaitMs = 30000;
 const std::string kLogPrefix = "GENERATE_OTP: ";
 
 bool allHex(std::string_view text) {
@@ -100,20 +98,13 @@ CmdExeStatus GenerateOtpCmdHandler::runScript(const std::string& serial, const s
     }
     log.information(kLogPrefix + "running: " + scriptPath + " for serial " + serial);
 
-    QProcess process;
-    process.start(program, arguments, QIODevice::ReadWrite);
-    if (!process.waitForStarted(kStartTimeoutMs)) {
-        return Helper::CreateErrorStatus(GetName(), "Failed to start " + scriptPath);
-    }
-    if (!process.waitForFinished(finishTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(kKillWaitMs);
-        return Helper::CreateErrorStatus(GetName(), scriptPath + " timed out.");
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        log.error(kLogPrefix + "stderr: " + process.readAllStandardError().toStdString());
+    const ChildOutcome outcome = RunChild(program, arguments, finishTimeoutMs, kStartTimeoutMs);
+    if (!outcome.started) return Helper::CreateErrorStatus(GetName(), "Failed to start " + scriptPath);
+    if (!outcome.finished) return Helper::CreateErrorStatus(GetName(), scriptPath + " timed out.");
+    if (!outcome.succeeded) {
+        log.error(kLogPrefix + "stderr: " + outcome.errorOutput);
         return Helper::CreateErrorStatus(
-            GetName(), "OTP generation failed (exit code: " + std::to_string(process.exitCode()) + ").");
+            GetName(), "OTP generation failed (exit code: " + std::to_string(outcome.exitCode) + ").");
     }
     QFile file(outputFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {

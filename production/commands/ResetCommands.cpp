@@ -1,7 +1,6 @@
 #include "ResetCommands.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <filesystem>
 
@@ -37,16 +36,13 @@ struct ScriptRun {
 // Runs "sudo" with the script; logs its standard error when it ends with a failure.
 ScriptRun runScript(const std::string& script, int finishTimeoutMs, const std::string& logPrefix) {
     logging::Logger::instance().information(logPrefix + "running: " + script);
-    QProcess process;
-    process.start(ProgramPath(utils::PROGRAM_SUDO), {ToQText(script)}, QIODevice::ReadWrite);
-    if (!process.waitForStarted(kStartTimeoutMs)) return {"Failed to start " + script};
-    if (!process.waitForFinished(finishTimeoutMs)) {
-        process.kill();
-        return {script + " timed out."};
-    }
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return {};
-    logging::Logger::instance().error(logPrefix + "stderr: " + process.readAllStandardError().toStdString());
-    return {std::string(), process.exitCode(), true};
+    const ChildOutcome outcome =
+        RunChild(ProgramPath(utils::PROGRAM_SUDO), {ToQText(script)}, finishTimeoutMs, kStartTimeoutMs);
+    if (!outcome.started) return {"Failed to start " + script};
+    if (!outcome.finished) return {script + " timed out."};
+    if (outcome.succeeded) return {};
+    logging::Logger::instance().error(logPrefix + "stderr: " + outcome.errorOutput);
+    return {std::string(), outcome.exitCode, true};
 }
 
 // Removes a directory that is not a link with its content, anything else as a file.
