@@ -4,7 +4,9 @@
 #include "EndtestVersion.h"
 #include "FinalizeCommands.h"
 #include "FirmwareCommands.h"
+#include "ImageVersionCommands.h"
 #include "OtpCommand.h"
+#include "ProdFlagPaths.h"
 #include "PowerConsumption.h"
 #include "ProductionDataCommands.h"
 #include "ResetCommands.h"
@@ -44,6 +46,16 @@ void RegisterBuiltinCommands() {
         return std::make_shared<UpgradeFwCmdHandler>("UPGRADE_FW", CommandRegistry::HelpText("UPGRADE_FW"));
     });
     CommandRegistry::SetCreator("USB_PORT_TEST", [] { return std::make_shared<UsbTestCmdHandler>(); });
+    for (const char* word : {"GET_IMAGE_VERSION", "GET_IMAGE_VERSION_ACTIVE", "GET_IMAGE_VERSION_NATIVE"}) {
+        CommandRegistry::SetCreator(word, [word] {
+            return std::make_shared<GetImageVersionCmdHandler>(word, CommandRegistry::HelpText(word));
+        });
+    }
+    CommandRegistry::SetCreator("GET_IMAGE_VERSION_INACTIVE",
+                                [] { return std::make_shared<GetImageVersionInactiveCmdHandler>(); });
+    CommandRegistry::SetCreator("GET_PRODPACK_INFO", [] {
+        return std::make_shared<GetProdpackInfoCmdHandler>(Helper::RootedPath(EMMC_FLAG_DIRECTORY));
+    });
     CommandRegistry::SetCreator("FINALIZE_ENDTEST", [] { return std::make_shared<FinalizeEndtestCmdHandler>(); });
     CommandRegistry::SetCreator("CONTROL_SENSORMANAGER", [] {
         return std::make_shared<SensorManagerCmdHandler>("CONTROL_SENSORMANAGER",

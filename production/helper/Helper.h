@@ -149,7 +149,7 @@ public:
     // System operations; each runs one program without a shell and waits with a time-out.
     static std::optional<std::string> GetMountSource(std::string_view mountPoint);
     // True only when the program ended with exit code 0.
-    static bool Mount(const std::string& source, const std::string& target);
+    static bool Mount(const std::string& source, const std::string& target, const std::string& options = {});
     static bool Unmount(const std::string& target);
     static std::optional<std::string> GetCurrentSystem();
     static bool SetActiveSystem(const std::string& system);

@@ -26,8 +26,10 @@ std::optional<std::string> Helper::GetMountSource(std::string_view mountPoint) {
     return source;
 }
 
-bool Helper::Mount(const std::string& source, const std::string& target) {
-    return RunAsRoot("mount", {text(source), text(target)}, kSystemToolTimeoutMs).succeeded;
+bool Helper::Mount(const std::string& source, const std::string& target, const std::string& options) {
+    QStringList arguments{text(source), text(target)};
+    if (!options.empty()) arguments = QStringList{"-o", text(options)} + arguments;
+    return RunAsRoot("mount", arguments, kSystemToolTimeoutMs).succeeded;
 }
 
 bool Helper::Unmount(const std::string& target) {
