@@ -73,7 +73,7 @@ bool LedgerdServices::initialize() {
         userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), userManagementSetting);
     auto apiAccessLayer = makeLayer<dblayer::DbApiAccessManagement>(manager, "ApiAccess");
     if (!apiAccessLayer) return false;
-    auto actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
+    actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
 
     systemService = std::make_shared<clients::SystemServiceClient>();
     auto settingsConfig = std::make_shared<projectconfig::ApplicationSettingsConfig>();
@@ -107,6 +107,7 @@ void LedgerdServices::syncNetworkSettings() {
 
 void LedgerdServices::uninitialize() {
     networkManager.reset();
+    actingUser.reset();
     systemService.reset();
     userManagement.reset();
     userManagementLayer.reset();

@@ -15,6 +15,7 @@ class DbAuditTrail;
 }
 namespace korvane::usermanagement {
 class UsermanagementManager;
+class ActingUserCheck;
 }
 namespace korvane::clients {
 class ISystemServiceClient;
@@ -41,6 +42,9 @@ public:
     // ones. A failure is logged; the start goes on.
     void syncNetworkSettings();
 
+    // The acting-user check of guarded writes, shared with the sensor middleware.
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUserCheck() const { return actingUser; }
+
 private:
     std::shared_ptr<LedgerdDatabase> database;
     std::shared_ptr<grpcserver::GrpcHost> host;
@@ -51,6 +55,7 @@ private:
     std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
 };
 
 }  // namespace korvane::ledgerd

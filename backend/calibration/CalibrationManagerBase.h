@@ -34,6 +34,16 @@ std::string GenerateNewVersionOfAnExistingCalibration(const std::string& itemUui
 bool actingUserMay(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
                    const std::string& permission, proto::korvane::ds::status::RequestStatus& status);
 
+// As actingUserMay for a response with a status field, which is written only on refusal.
+template <class Response>
+bool actingUserMayAnswer(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
+                         const std::string& permission, Response& response) {
+    proto::korvane::ds::status::RequestStatus refusal;
+    if (actingUserMay(check, userUuid, permission, refusal)) return true;
+    *response.mutable_status() = refusal;
+    return false;
+}
+
 std::string newUuidText();
 std::string currentTimeText();
 

@@ -4,6 +4,8 @@
 #include "sensorclient/IVexSensorManagerApiClient.h"
 #include "sensors/VexSensorManager.h"
 
+#include <QSqlDatabase>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,18 +20,23 @@ class measurementServiceImpl;
 namespace korvane::grpcserver {
 class GrpcHost;
 }
+namespace korvane::usermanagement {
+class ActingUserCheck;
+}
 
 namespace korvane::sensor {
 
 // The start-up configuration of the sensor middleware.
 struct SensorBackendConfig {
     std::set<int> enabledSensorTypes;
-    std::function<std::unique_ptr<class QSqlDatabase>(const std::string&)> connectionFactory;
+    std::function<std::unique_ptr<QSqlDatabase>(const std::string&)> connectionFactory;
     std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> sensorManagerApiClient;
     std::function<std::pair<std::string, std::string>()> instrumentIdentityProvider;
     std::optional<int> expectedSensorSchemaVersion;
     bool enableMeasurementResults = false;
     std::function<bool()> temperatureUnitProvider;
+    // The check of the acting user of calibration writes.
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
 };
 
 // The two instrument settings the backend hands the middleware; all-zero at first.
