@@ -4,8 +4,6 @@
 #include "jwt/JwtService.h"
 
 #include <Poco/JSON/Array.h>
-#include <Poco/JSON/Parser.h>
-#include <Poco/JWT/Signer.h>
 
 #include <ctime>
 #include <regex>
@@ -21,15 +19,6 @@ std::string claims(const std::string& iss, const std::string& aud, const std::st
     if (!aud.empty()) text += ",\"aud\":" + aud;
     if (!exp.empty()) text += ",\"exp\":" + exp;
     return text + "}";
-}
-
-// An RS256 token with a payload jsonwebtoken would refuse to sign.
-std::string pocoToken(const std::string& privateKey, const std::string& payload) {
-    Poco::JWT::Token token;
-    token.payload() = *Poco::JSON::Parser().parse(payload).extract<Poco::JSON::Object::Ptr>();
-    Poco::JWT::Signer signer(Poco::SharedPtr<Poco::Crypto::RSAKey>(new Poco::Crypto::RSAKey("", privateKey)));
-    signer.addAlgorithm(Poco::JWT::Signer::ALGO_RS256);
-    return signer.sign(token, Poco::JWT::Signer::ALGO_RS256);
 }
 
 std::string at(long offset) { return std::to_string(static_cast<long>(std::time(nullptr)) + offset); }

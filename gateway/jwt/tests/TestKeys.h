@@ -4,6 +4,8 @@
 
 #include <Poco/Crypto/RSAKey.h>
 #include <Poco/File.h>
+#include <Poco/JSON/Parser.h>
+#include <Poco/JWT/Signer.h>
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
@@ -34,6 +36,15 @@ struct KeyPair {
     std::string publicKey = directory.path() + "/public.pem";
     std::string privateKey = directory.path() + "/private.pem";
 };
+
+// An RS256 token with any payload, also one jsonwebtoken would refuse to sign.
+inline std::string pocoToken(const std::string& privateKey, const std::string& payload) {
+    Poco::JWT::Token token;
+    token.payload() = *Poco::JSON::Parser().parse(payload).extract<Poco::JSON::Object::Ptr>();
+    Poco::JWT::Signer signer(Poco::SharedPtr<Poco::Crypto::RSAKey>(new Poco::Crypto::RSAKey("", privateKey)));
+    signer.addAlgorithm(Poco::JWT::Signer::ALGO_RS256);
+    return signer.sign(token, Poco::JWT::Signer::ALGO_RS256);
+}
 
 inline bool nodeSignerPresent() { return std::string(KORVANE_TOKEN_SIGNER) != ""; }
 

@@ -99,6 +99,7 @@ TEST_F(RouterTest, TemplatesFirstMatchAndMethods) {
         {"GET", "/null", 500, "{\"error\":\"internal_error\"}", ""},
         {"GET", "/boom", 500, "{\"error\":\"internal_error\"}", ""},
     };
+    const auto start = std::chrono::steady_clock::now();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.target);
         const Answer answer = server->send(c.method, c.target);
@@ -107,6 +108,8 @@ TEST_F(RouterTest, TemplatesFirstMatchAndMethods) {
         EXPECT_EQ(answer.header("Allow"), c.allow);
         EXPECT_EQ(answer.header("Content-Type"), "application/json");
     }
+    // Requests without a length (PUT, TRACE, OPTIONS here) have no body: nobody waits for one.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST_F(RouterTest, OnlyRoutedRequestsPassTheMiddlewares) {
