@@ -4,6 +4,7 @@
 #include "restkit/JsonHelpers.h"
 
 #include <Poco/Exception.h>
+#include <Poco/String.h>
 
 #include <cctype>
 #include <chrono>
@@ -25,12 +26,6 @@ bool unsafePath(const std::string& path) {
         start = end + 1;
     }
     return false;
-}
-
-std::string joined(const std::vector<std::string>& items, const char* separator) {
-    std::string text;
-    for (const auto& item : items) text += (text.empty() ? "" : separator) + item;
-    return text;
 }
 
 }  // namespace
@@ -95,7 +90,7 @@ bool Router::route(Request& request, const std::string& method, const CompiledRo
     if (!allowed.empty()) {
         logging::logWarning() << "restkit.router: 405 for " << request.method << " " << request.path;
         response.status = 405;
-        response.headers["Allow"] = joined(allowed, ", ");
+        response.headers["Allow"] = Poco::cat(std::string(", "), allowed.begin(), allowed.end());
         response.json(errorBody("method_not_allowed"));
     } else {
         logging::logWarning() << "restkit.router: 404 for " << request.method << " " << request.path;

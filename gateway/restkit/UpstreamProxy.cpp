@@ -45,12 +45,6 @@ std::string upstreamQuery(const Request& request) {
     return query;
 }
 
-std::string joinedRoles(const std::vector<std::string>& roles) {
-    std::string text;
-    for (const auto& role : roles) text += (text.empty() ? "" : ",") + role;
-    return text;
-}
-
 }  // namespace
 
 void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
@@ -72,7 +66,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     upstream.setHost(base.getHost());
     if (context.authenticated) {
         upstream.set("X-User-Id", context.subject);
-        upstream.set("X-User-Roles", joinedRoles(context.roles));
+        upstream.set("X-User-Roles", Poco::cat(std::string(","), context.roles.begin(), context.roles.end()));
     }
     session.sendRequest(upstream) << request.body;
 
