@@ -19,6 +19,7 @@ PACKAGES=(
   postgresql-15 postgresql-client-15
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   socat gzip tar sudo curl procps
+  sox alsa-utils
   srecord
 )
 # npm packs the chart library; a node installation may bring its own npm.

@@ -2,7 +2,7 @@
 
 #include "frontend/app/CoreGraph.h"
 #include "frontend/app/ProductGraph.h"
-#include "frontend/app/TerminationRequests.h"
+#include "utils/TerminationRequests.h"
 #include "logging/Logger.h"
 
 #include <QGuiApplication>
@@ -14,7 +14,7 @@ std::int32_t PaneluiApp::serviceMain() {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     int argumentCount = getArgc();
     QGuiApplication application(argumentCount, getArgv());
-    TerminationRequests terminationRequests;
+    korvane::utils::TerminationRequests terminationRequests;
 
     CoreGraph core(application, [this] { signalReady(); });
     ProductGraph product(core);

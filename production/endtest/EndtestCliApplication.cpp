@@ -10,6 +10,7 @@
 
 #include "Helper.h"
 #include "ProdLogbook.h"
+#include "ProdLogbookDefaults.h"
 #include "RunRecord.h"
 #include "logging/Logger.h"
 #include "utils/TargetHardware.h"
@@ -19,9 +20,6 @@ namespace korvane::tools::prod {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-const std::string kLogbookPath = "/mnt/emmc_config/prod_log/kvn-factorylog.log";
-constexpr std::uint64_t kLogbookRotation = 524288;
-constexpr std::int64_t kLogbookLockTimeoutMs = 1000;
 
 std::int64_t elapsedMs(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count() / 1000000;
@@ -137,7 +135,8 @@ void EndtestCliApplication::WriteLogbookEntry(const std::string& command, const 
             const auto digest = Helper::FileSha256Hex(imported->program);
             record.fields.emplace_back("imported", digest ? digest->substr(0, 12) : "unreadable");
         }
-        const ProdLogbook logbook(Helper::RootedPath(kLogbookPath), kLogbookRotation, kLogbookLockTimeoutMs);
+        const ProdLogbook logbook(Helper::RootedPath(PROD_LOGBOOK_PATH), PROD_LOGBOOK_ROTATION_BYTES,
+                                  PROD_LOGBOOK_LOCK_TIMEOUT_MS);
         if (!logbook.Append(record)) {
             log.warning(command + ": production logbook not written (" + logbook.path() + ")");
         }

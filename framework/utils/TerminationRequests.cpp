@@ -1,4 +1,4 @@
-#include "frontend/app/TerminationRequests.h"
+#include "TerminationRequests.h"
 
 #include "logging/Logger.h"
 
@@ -9,8 +9,10 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-using korvane::logging::logInformation;
-using korvane::logging::logWarning;
+namespace korvane::utils {
+
+using logging::logInformation;
+using logging::logWarning;
 
 TerminationRequests::TerminationRequests() {
     sigset_t requests;
@@ -20,7 +22,7 @@ TerminationRequests::TerminationRequests() {
     pthread_sigmask(SIG_BLOCK, &requests, nullptr);
     fd = signalfd(-1, &requests, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd < 0) {
-        logWarning() << "TerminationRequests: signalfd failed; SIGTERM will not end the interface";
+        logWarning() << "TerminationRequests: signalfd failed; SIGTERM will not end the program";
         return;
     }
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
@@ -41,3 +43,5 @@ void TerminationRequests::readRequest() {
         QCoreApplication::exit(0);
     }
 }
+
+}  // namespace korvane::utils

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "EndtestBaseApplication.h"
+
+namespace korvane::tools::prod {
+
+// A full-screen production test: one QML screen whose verdict is printed as the command's
+// status record. A program gives only its command texts, its document and its context objects.
+class EndtestGuiApplication : public EndtestBaseApplication {
+public:
+    using ContextProperties = std::vector<std::pair<QString, QObject*>>;
+
+    EndtestGuiApplication(QString qmlUrl, ContextProperties contextProperties, const QString& commandName,
+                          const QString& version, const QString& description, const QString& helpText);
+
+    int Run(int argc, char** argv) override;
+
+private:
+    int runScreen(QObject* application);
+
+    ContextProperties contextProperties;
+    QString qmlUrl;
+};
+
+}  // namespace korvane::tools::prod
