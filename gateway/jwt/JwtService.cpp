@@ -96,4 +96,17 @@ std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented)
     }
 }
 
+std::string subjectOf(const Poco::JWT::Token& token) {
+    const Poco::Dynamic::Var sub = token.payload().get("sub");
+    return sub.isString() || sub.isNumeric() ? sub.convert<std::string>() : std::string();
+}
+
+std::vector<std::string> rolesOf(const Poco::JWT::Token& token) {
+    const Poco::Dynamic::Var roles = token.payload().get("roles");
+    std::vector<std::string> list;
+    if (roles.type() == typeid(Poco::JSON::Array::Ptr))
+        for (const auto& role : *roles.extract<Poco::JSON::Array::Ptr>()) list.push_back(role.convert<std::string>());
+    return list;
+}
+
 }  // namespace korvane::jwt

@@ -44,4 +44,10 @@ private:
     Poco::SharedPtr<Poco::Crypto::RSAKey> verificationKey;
 };
 
+// "sub" of a verified token as text (a number as its decimal text); empty when absent.
+std::string subjectOf(const Poco::JWT::Token& token);
+// The elements of its "roles" array as texts; empty when "roles" is no array. An element that
+// cannot be converted (null) throws.
+std::vector<std::string> rolesOf(const Poco::JWT::Token& token);
+
 }  // namespace korvane::jwt

@@ -3,7 +3,6 @@
 #include "logging/Logger.h"
 #include "restkit/JsonHelpers.h"
 
-#include <Poco/JSON/Array.h>
 #include <Poco/NumberParser.h>
 #include <Poco/String.h>
 
@@ -99,16 +98,12 @@ public:
 
 private:
     static void adopt(const Poco::JWT::Token& token, RequestContext& context) {
-        const auto& payload = token.payload();
         context.authenticated = true;
-        const Poco::Dynamic::Var sub = payload.get("sub");
-        if (sub.isString() || sub.isNumeric()) context.subject = sub.convert<std::string>();
-        for (const auto& [name, value] : payload)
+        context.subject = jwt::subjectOf(token);
+        for (const auto& [name, value] : token.payload())
             if (value.isString()) context.claims[name] = value.convert<std::string>();
-        const Poco::Dynamic::Var roles = payload.get("roles");
-        if (roles.type() == typeid(Poco::JSON::Array::Ptr))
-            for (const auto& role : *roles.extract<Poco::JSON::Array::Ptr>())
-                context.roles.push_back(role.convert<std::string>());
+        const auto roles = jwt::rolesOf(token);
+        context.roles.insert(context.roles.end(), roles.begin(), roles.end());
     }
 
     std::shared_ptr<jwt::JwtService> service;
