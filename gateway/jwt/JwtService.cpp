@@ -31,17 +31,6 @@ std::string bareToken(const std::string& presented) {
     return Poco::trim(value);
 }
 
-std::vector<std::string> audiences(const Poco::JSON::Object& payload) {
-    const Poco::Dynamic::Var aud = payload.get("aud");
-    if (aud.isEmpty()) return {};
-    if (aud.isString()) return {aud.convert<std::string>()};
-    std::vector<std::string> list;
-    if (aud.type() == typeid(Poco::JSON::Array::Ptr))
-        for (const auto& entry : *aud.extract<Poco::JSON::Array::Ptr>())
-            if (entry.isString()) list.push_back(entry.convert<std::string>());
-    return list;
-}
-
 // A present, numeric and non-zero expiry that lies no more than the leeway in the past.
 bool inTime(const Poco::JSON::Object& payload, int32_t leewaySeconds) {
     const Poco::Dynamic::Var exp = payload.get("exp");
@@ -87,7 +76,7 @@ std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented)
         const bool issuerMatches = iss.isEmpty() ? settings.issuer.empty()
                                                  : iss.isString() && iss.convert<std::string>() == settings.issuer;
         if (!issuerMatches) return std::nullopt;
-        const auto list = audiences(payload);
+        const auto list = audiencesOf(token);
         if (std::find(list.begin(), list.end(), settings.audience) == list.end()) return std::nullopt;
         if (!inTime(payload, settings.leewaySeconds)) return std::nullopt;
         return token;
@@ -99,6 +88,16 @@ std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented)
 std::string subjectOf(const Poco::JWT::Token& token) {
     const Poco::Dynamic::Var sub = token.payload().get("sub");
     return sub.isString() || sub.isNumeric() ? sub.convert<std::string>() : std::string();
+}
+
+std::vector<std::string> audiencesOf(const Poco::JWT::Token& token) {
+    const Poco::Dynamic::Var aud = token.payload().get("aud");
+    if (aud.isString()) return {aud.convert<std::string>()};
+    std::vector<std::string> list;
+    if (aud.type() == typeid(Poco::JSON::Array::Ptr))
+        for (const auto& entry : *aud.extract<Poco::JSON::Array::Ptr>())
+            if (entry.isString()) list.push_back(entry.convert<std::string>());
+    return list;
 }
 
 std::vector<std::string> rolesOf(const Poco::JWT::Token& token) {

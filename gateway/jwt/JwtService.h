@@ -46,6 +46,8 @@ private:
 
 // "sub" of a verified token as text (a number as its decimal text); empty when absent.
 std::string subjectOf(const Poco::JWT::Token& token);
+// "aud" as a list: a string is a list of one, an absent claim an empty list.
+std::vector<std::string> audiencesOf(const Poco::JWT::Token& token);
 // The elements of its "roles" array as texts; empty when "roles" is no array. An element that
 // cannot be converted (null) throws.
 std::vector<std::string> rolesOf(const Poco::JWT::Token& token);
