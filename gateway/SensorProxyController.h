@@ -46,4 +46,14 @@ public:
         : TokenProxyController("WirelessSensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService)) {}
 };
 
+// The factory start-up registers for a proxy controller: the route's upstream (empty and 5000 ms
+// when it is unknown) and a share of the JWT service.
+template <class Controller, class Context>
+std::unique_ptr<restkit::RestController> makeProxyController(const Context& context) {
+    std::string baseUrl;
+    int32_t timeoutMs = 5000;
+    context.resolveUpstream(baseUrl, timeoutMs);
+    return std::make_unique<Controller>(baseUrl, timeoutMs, context.jwtService);
+}
+
 }  // namespace korvane::gateway

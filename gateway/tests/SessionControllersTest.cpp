@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitServer.h"
+#include "SecretBook.h"
 #include "TestKeys.h"
 #include "gateway/SessionControllers.h"
 #include "gateway/dto/GatewayDtos.h"
@@ -10,23 +11,6 @@ using namespace korvane::restkit::test;
 using jwt::test::KeyPair;
 
 namespace {
-
-// Secrets: "good" (owner u-1, roles Measure and Export), "ownerless"; everything else is refused.
-struct SecretBook final : gateway::UserManagementClient {
-    gateway::AuthResult authenticateUser(const std::string&, const std::string&) override { return {}; }
-    std::vector<std::string> getUserPermissionNames(const std::string&) override { return {}; }
-    gateway::AuthResult validateApiAccess(const std::string& secret) override {
-        gateway::AuthResult result;
-        result.ok = secret == "good" || secret == "ownerless";
-        if (secret == "good") {
-            result.userUuid = "u-1";
-            result.userUuidKnown = true;
-            result.roles = {"Measure", "Export"};
-        }
-        if (!result.ok) result.error = "invalid_token";
-        return result;
-    }
-};
 
 class SessionControllers : public ::testing::Test {
 protected:
@@ -47,7 +31,7 @@ protected:
 
     KeyPair keys;
     std::shared_ptr<const jwt::JwtService> service = std::make_shared<jwt::JwtService>(keys.options());
-    std::shared_ptr<gateway::UserManagementClient> users = std::make_shared<SecretBook>();
+    std::shared_ptr<gateway::UserManagementClient> users = std::make_shared<gateway::test::SecretBook>();
     std::unique_ptr<KitServer> server;
 };
 
