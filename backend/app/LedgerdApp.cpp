@@ -28,7 +28,7 @@ std::int32_t LedgerdApp::serviceMain() {
     auto database = std::make_shared<LedgerdDatabase>();
     auto host = std::make_shared<grpcserver::GrpcHost>(grpcSettings());
     auto services = std::make_shared<LedgerdServices>(database, host);
-    auto sensors = std::make_shared<LedgerdSensorMiddleware>(host);
+    auto sensors = std::make_shared<LedgerdSensorMiddleware>(host, database, services);
     serviceinit::ServiceParts parts;
     parts.add(database).add(services).add(sensors).add(host);
     if (!parts.start()) return 1;

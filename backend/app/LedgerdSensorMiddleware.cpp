@@ -1,5 +1,8 @@
 #include "app/LedgerdSensorMiddleware.h"
 
+#include "app/LedgerdDatabase.h"
+#include "app/LedgerdServices.h"
+#include "dbcore/DbCoreManager.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 #include "sensors/SensorBackendModule.h"
@@ -11,21 +14,30 @@ namespace korvane::ledgerd {
 namespace {
 constexpr int kPollingThreads = 256;
 
-// No expected sensor schema version and no measurement results until their layers exist.
+// No expected sensor schema version until its layer exists.
 sensor::SensorBackendConfig middlewareConfig() {
     sensor::SensorBackendConfig config;
     config.enabledSensorTypes = {1, 2, 3, 4, 5, 6};
+    config.enableMeasurementResults = true;
     return config;
 }
 }  // namespace
 
-LedgerdSensorMiddleware::LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> h) : host(std::move(h)) {}
+LedgerdSensorMiddleware::LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> h,
+                                                 std::shared_ptr<LedgerdDatabase> d, std::shared_ptr<LedgerdServices> s)
+    : host(std::move(h)), database(std::move(d)), services(std::move(s)) {}
 
 LedgerdSensorMiddleware::~LedgerdSensorMiddleware() = default;
 
 bool LedgerdSensorMiddleware::initialize() {
     try {
-        module = std::make_unique<sensor::SensorBackendModule>(middlewareConfig(),
+        sensor::SensorBackendConfig config = middlewareConfig();
+        config.connectionFactory = [this](const std::string& name) {
+            return database->coreManager()->createConnection(name);
+        };
+        config.actingUser = services->actingUserCheck();
+        config.expectedSensorSchemaVersion = 1;
+        module = std::make_unique<sensor::SensorBackendModule>(std::move(config),
                                                                AppPaths::getAppConfigDirectory().toStdString());
     } catch (const sensor::SensorBackendStartupError& e) {
         logging::logError() << "Sensor middleware startup failed: " << e.what();

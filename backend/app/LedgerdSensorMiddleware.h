@@ -13,11 +13,16 @@ class SensorBackendModule;
 
 namespace korvane::ledgerd {
 
+class LedgerdDatabase;
+class LedgerdServices;
+
 // The sensor middleware as a part of the backend: built after the database, its services
 // added to the host before it starts; polling runs from readiness to the termination request.
 class LedgerdSensorMiddleware final : public serviceinit::ServicePart {
 public:
-    explicit LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> host);
+    // database and services: started before this part (connections, the acting-user check).
+    LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> host, std::shared_ptr<LedgerdDatabase> database,
+                            std::shared_ptr<LedgerdServices> services);
     ~LedgerdSensorMiddleware() override;
 
     const char* name() const override { return "sensor middleware"; }
@@ -31,6 +36,8 @@ public:
 
 private:
     std::shared_ptr<grpcserver::GrpcHost> host;
+    std::shared_ptr<LedgerdDatabase> database;
+    std::shared_ptr<LedgerdServices> services;
     std::unique_ptr<sensor::SensorBackendModule> module;
 };
 

@@ -17,6 +17,8 @@
 #include "dblayer/DbUserManagement.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
+#include "measurementlog/DbMeasurementLogManagement.h"
+#include "measurementlog/MeasurementLogManagementServiceImpl.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "usermanagement/StoredUserManagementSetting.h"
@@ -61,6 +63,8 @@ bool LedgerdServices::initialize() {
     logging::logInformation() << "Database layer initialization complete";
     methodSettings = makeLayer<dblayer::DbMethodSettingManagement>(manager, "MethodSetting");
     if (!methodSettings) return false;
+    measurementLog = makeLayer<dblayer::DbMeasurementLogManagement>(manager, "MeasurementLog");
+    if (!measurementLog) return false;
     userManagementLayer = makeLayer<dblayer::DbUserManagement>(manager, "UserManagement");
     if (!userManagementLayer) return false;
     auditTrail = makeLayer<dblayer::DbAuditTrail>(manager, "AuditTrail");
@@ -73,7 +77,7 @@ bool LedgerdServices::initialize() {
         userManagementLayer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), userManagementSetting);
     auto apiAccessLayer = makeLayer<dblayer::DbApiAccessManagement>(manager, "ApiAccess");
     if (!apiAccessLayer) return false;
-    auto actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
+    actingUser = std::make_shared<usermanagement::ActingUserCheck>(userManagementLayer, userManagementSetting);
 
     systemService = std::make_shared<clients::SystemServiceClient>();
     auto settingsConfig = std::make_shared<projectconfig::ApplicationSettingsConfig>();
@@ -93,6 +97,7 @@ bool LedgerdServices::initialize() {
                                                                                LOG_PAYLOADS));
     host->addService(std::make_shared<AuditTrailManagementServiceImpl>(auditTrail, LOG_PAYLOADS));
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<MeasurementLogManagementServiceImpl>(measurementLog, LOG_PAYLOADS));
     host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
     return true;
 }
@@ -107,10 +112,12 @@ void LedgerdServices::syncNetworkSettings() {
 
 void LedgerdServices::uninitialize() {
     networkManager.reset();
+    actingUser.reset();
     systemService.reset();
     userManagement.reset();
     userManagementLayer.reset();
     auditTrail.reset();
+    measurementLog.reset();
     methodSettings.reset();
     applicationSettings.reset();
 }

@@ -10,11 +10,13 @@ class GrpcHost;
 namespace korvane::dblayer {
 class ApplicationSettingsManagement;
 class DbMethodSettingManagement;
+class DbMeasurementLogManagement;
 class DbUserManagement;
 class DbAuditTrail;
 }
 namespace korvane::usermanagement {
 class UsermanagementManager;
+class ActingUserCheck;
 }
 namespace korvane::clients {
 class ISystemServiceClient;
@@ -41,16 +43,21 @@ public:
     // ones. A failure is logged; the start goes on.
     void syncNetworkSettings();
 
+    // The acting-user check of guarded writes, shared with the sensor middleware.
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUserCheck() const { return actingUser; }
+
 private:
     std::shared_ptr<LedgerdDatabase> database;
     std::shared_ptr<grpcserver::GrpcHost> host;
     std::shared_ptr<dblayer::ApplicationSettingsManagement> applicationSettings;
     std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
+    std::shared_ptr<dblayer::DbMeasurementLogManagement> measurementLog;
     std::shared_ptr<dblayer::DbUserManagement> userManagementLayer;
     std::shared_ptr<dblayer::DbAuditTrail> auditTrail;
     std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
     std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
 };
 
 }  // namespace korvane::ledgerd

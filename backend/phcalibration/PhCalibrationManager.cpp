@@ -1,6 +1,7 @@
 #include "PhCalibrationManager.h"
 
 #include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbPhCalibrationManagement.h"
 #include "sensors/VexSensorManager.h"
 
 #include "constants/TimeFormats.h"
@@ -22,11 +23,12 @@ namespace {
 const std::string kFamily = "pH";
 }
 
-PhCalibrationManager::PhCalibrationManager(CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
+PhCalibrationManager::PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                                            TemperatureSource temperatureSource, PhCalculatorFactory calculatorFactory,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                                            PhStepTiming timing)
-    : calibrationDb(std::move(calibrationDb)),
+    : phCalibrationDb(std::move(phCalibrationDb)),
+      calibrationDb(std::move(calibrationDb)),
       sensorManager(std::move(sensorManager)),
       temperatureSource(std::move(temperatureSource)),
       calculatorFactory(std::move(calculatorFactory)),
@@ -45,6 +47,11 @@ void PhCalibrationManager::GetAllPhCalibrationResults(UniqueIDListResponse& resp
     calibrationDb->GetAllCalibrationResults(cal::kPh, &response);
 }
 
+void PhCalibrationManager::DeletePhCalibrationResult(const UniqueID& request, RequestStatus& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    phCalibrationDb->DeletePhCalibrationResult(request, &response);
+}
+
 void PhCalibrationManager::GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
     CalibrationResult result;
@@ -56,7 +63,7 @@ void PhCalibrationManager::AddNewPhCalibrationResult(const phpb::AddPhCalibratio
                                                      phpb::PhCalibrationResultResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
     const std::string& user = request.header().createdbyuseruuid();
-    if (!calib::actingUserMay(*actingUser, user, constants::PERMISSION_START_CAL_NAME, *response.mutable_status())) return;
+    if (!calib::actingUserMayAnswer(*actingUser, user, constants::PERMISSION_START_CAL_NAME, response)) return;
     phpb::PhCalibrationResultInfo info;
     if (!google::protobuf::util::JsonStringToMessage(request.resultjsonstd(), &info).ok()) {
         logging::logWarning() << "AddNewPhCalibrationResult jsonToProto conversion failed!";
@@ -95,8 +102,8 @@ void PhCalibrationManager::AddNewPhCalibrationResult(const phpb::AddPhCalibratio
 void PhCalibrationManager::UpdatePhCalibrationResult(const CalibrationResult& request,
                                                      phpb::PhCalibrationResultResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.header().editedbyuseruuid(), constants::PERMISSION_START_CAL_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.header().editedbyuseruuid(),
+                                    constants::PERMISSION_START_CAL_NAME, response)) {
         return;
     }
     try {
@@ -182,8 +189,8 @@ void PhCalibrationManager::GetCurrentPhCalibrationResult(GenericResponse& respon
 void PhCalibrationManager::InitializePhCalibration(const phpb::PhCalibrationInitRequest& request,
                                                    phpb::PhCalibrationInitResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME,
-                              *response.mutable_status())) {
+    if (!calib::actingUserMayAnswer(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME,
+                                    response)) {
         return;
     }
     replaceMachine(newMachine());

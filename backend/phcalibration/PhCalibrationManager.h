@@ -8,16 +8,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+namespace korvane::dblayer {
+class DbPhCalibrationManagement;
+}
 namespace korvane::usermanagement {
 class ActingUserCheck;
 }
 
 namespace korvane::phcal {
 
-// Everything pH calibration behind the pH calibration service: stored results and the live
-// run, one machine at a time, replaced by each initialisation. One operation per RPC.
+// Everything pH calibration behind the pH calibration service: buffers, buffer sets, the
+// calibration setting, stored results and the live run, one machine at a time, replaced by
+// each initialisation. One operation per RPC; writes are checked against the acting user.
 class PhCalibrationManager : public calib::CalibrationManagerBase<PhCalibrationStateMachine> {
 public:
     using CalibrationDbPtr = PhCalibrationStateMachine::CalibrationDbPtr;
@@ -27,13 +32,52 @@ public:
     using UniqueID = proto::korvane::ds::common::UniqueID;
     using UniqueIDListResponse = proto::korvane::ds::common::UniqueIDListResponse;
     using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
+    using PhCalibrationDbPtr = std::shared_ptr<dblayer::DbPhCalibrationManagement>;
+    using ItemVersionUuidPair = proto::korvane::ds::common::ItemVersionUuidPair;
+    using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
+    using PhBuffer = proto::korvane::ds::phcal::PhBuffer;
+    using PhBufferResponse = proto::korvane::ds::phcal::PhBufferResponse;
+    using PhBufferset = proto::korvane::ds::phcal::PhBufferset;
+    using PhBufferSetResponse = proto::korvane::ds::phcal::PhBufferSetResponse;
+    using DeleteUniqueID = proto::korvane::ds::phcal::DeleteUniqueID;
+    using CheckName = proto::korvane::ds::phcal::CheckName;
+    using CheckNameResponse = proto::korvane::ds::phcal::CheckNameResponse;
+    using PhCalibrationSetting = proto::korvane::ds::phcal::PhCalibrationSetting;
+    using PhCalibrationSettingResponse = proto::korvane::ds::phcal::PhCalibrationSettingResponse;
 
-    PhCalibrationManager(CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager, TemperatureSource temperatureSource,
+    PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager, TemperatureSource temperatureSource,
                          PhCalculatorFactory calculatorFactory, std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                          PhStepTiming timing = PhStepTiming());
 
     std::function<void(const std::string&)> onCalibrationResultAdded;
 
+    // Buffers (PhCalibrationManagerBuffers.cpp).
+    void GetAllPhBuffers(UniqueIDListResponse& response);
+    void GetASpecificPhBuffer(const UniqueID& request, PhBufferResponse& response);
+    void GetAllVersionsOfASpecificPhBuffer(const UniqueID& request, UniqueIDListResponse& response);
+    void GetASpecificVersionOfASpecificPhBuffer(const ItemVersionUuidPair& request, PhBufferResponse& response);
+    void CreatePhBuffer(const PhBuffer& request, CreateUpateResponse& response);
+    void UpdatePhBuffer(const PhBuffer& request, CreateUpateResponse& response);
+    void DeletePhBuffer(const DeleteUniqueID& request, RequestStatus& response);
+    void CheckIfPhBufferNameExist(const CheckName& request, CheckNameResponse& response);
+
+    // Buffer sets.
+    void GetAllPhBuffersets(UniqueIDListResponse& response);
+    void GetAllUserDefinedPhBuffersets(UniqueIDListResponse& response);
+    void GetASpecificPhBufferset(const UniqueID& request, PhBufferSetResponse& response);
+    void GetAllVersionsOfASpecificPhBufferset(const UniqueID& request, UniqueIDListResponse& response);
+    void GetASpecificVersionOfASpecificPhBufferset(const ItemVersionUuidPair& request, PhBufferSetResponse& response);
+    void CreatePhBufferset(const PhBufferset& request, CreateUpateResponse& response);
+    void UpdatePhBufferset(const PhBufferset& request, CreateUpateResponse& response);
+    void DeletePhBufferset(const DeleteUniqueID& request, RequestStatus& response);
+    void CheckIfPhBuffersetNameExist(const CheckName& request, CheckNameResponse& response);
+
+    // The calibration setting.
+    void GetPhCalibrationSetting(const UniqueID& request, PhCalibrationSettingResponse& response);
+    void GetASpecificVersionOfPhCalibrationSetting(const UniqueID& request, PhCalibrationSettingResponse& response);
+    void UpdatePhCalibrationSetting(const PhCalibrationSetting& request, CreateUpateResponse& response);
+
+    void DeletePhCalibrationResult(const UniqueID& request, RequestStatus& response);
     void GetAllPhCalibrationResults(UniqueIDListResponse& response);
     void GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response);
     void AddNewPhCalibrationResult(const proto::korvane::ds::phcal::AddPhCalibrationResult& request,
@@ -57,7 +101,11 @@ public:
 
 private:
     std::shared_ptr<PhCalibrationStateMachine> newMachine() const;
+    // A copy of the set with every buffer reference pinned to a version, or nothing when all
+    // are pinned already; lookupFailed is set when a current version could not be read.
+    std::optional<PhBufferset> resolveBufferVersions(const PhBufferset& set, bool& lookupFailed) const;
 
+    const PhCalibrationDbPtr phCalibrationDb;
     const CalibrationDbPtr calibrationDb;
     const SensorManagerPtr sensorManager;
     const TemperatureSource temperatureSource;

@@ -2,7 +2,11 @@
 
 #include "measurement/MeasurementManager.h"
 #include "sensorclient/IVexSensorManagerApiClient.h"
+#include "sensors/CalibrationSummaryProvider.h"
+#include "sensors/SensorTypeRegistry.h"
 #include "sensors/VexSensorManager.h"
+
+#include <QSqlDatabase>
 
 #include <functional>
 #include <memory>
@@ -12,11 +16,24 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 class measurementServiceImpl;
 
+namespace korvane::dblayer {
+class DbPhCalibrationManagement;
+class DbCalibrationManagement;
+class DbCondCalibrationManagement;
+class DbO2CalibrationManagement;
+class DbTurbCalibrationManagement;
+class DbSenorSettingManagement;
+}  // namespace korvane::dblayer
+
 namespace korvane::grpcserver {
 class GrpcHost;
+}
+namespace korvane::usermanagement {
+class ActingUserCheck;
 }
 
 namespace korvane::sensor {
@@ -24,12 +41,14 @@ namespace korvane::sensor {
 // The start-up configuration of the sensor middleware.
 struct SensorBackendConfig {
     std::set<int> enabledSensorTypes;
-    std::function<std::unique_ptr<class QSqlDatabase>(const std::string&)> connectionFactory;
+    std::function<std::unique_ptr<QSqlDatabase>(const std::string&)> connectionFactory;
     std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> sensorManagerApiClient;
     std::function<std::pair<std::string, std::string>()> instrumentIdentityProvider;
     std::optional<int> expectedSensorSchemaVersion;
     bool enableMeasurementResults = false;
     std::function<bool()> temperatureUnitProvider;
+    // The check of the acting user of calibration writes.
+    std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
 };
 
 // The two instrument settings the backend hands the middleware; all-zero at first.
@@ -65,8 +84,19 @@ public:
 
     std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensorManager() const;
     std::shared_ptr<measurement::MeasurementManager> measurementManager() const;
+    std::shared_ptr<dblayer::DbPhCalibrationManagement> phCalibrationDb() const;
+    std::shared_ptr<dblayer::DbO2CalibrationManagement> o2CalibrationDb() const;
+    std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingDb() const;
+    std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb() const;
+    std::shared_ptr<const SensorTypeRegistry> sensorTypeRegistry() const;
+    CalibrationSummaryCache& calibrationSummaryCache();
+
+    // The calibration-change hook: drops the sensor's summary and wakes the event thread.
+    void invalidateCalibrationSummary(const std::string& sensorId);
 
 private:
+    std::shared_ptr<SensorTypeHandler> handlerOf(const std::string& sensorId) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

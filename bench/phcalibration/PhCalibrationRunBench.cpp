@@ -5,13 +5,16 @@
 #include "usermanagement/ActingUserCheck.h"
 
 #include "dto/LiveDataRecords.h"
+#include "logging/Logger.h"
 
+#include <Poco/Message.h>
 #include <Poco/ThreadPool.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -26,6 +29,7 @@ class RestlessSensor : public vex::VexpHSensor {
 public:
     using VexpHSensor::VexpHSensor;
     vex::VexApiStatus refreshLiveData() override {
+        ++reads;
         auto live = std::make_shared<korvane::tessaro::vex::dto::LiveDataDto>();
         korvane::tessaro::vex::dto::ParameterDto ph;
         ph.name = "pH";
@@ -40,6 +44,7 @@ public:
         return vex::VexApiStatus::kSuccess;
     }
     std::atomic<bool> flip{false};
+    std::atomic<long> reads{0};
 };
 
 class NoCalculator : public korvane::phcal::PhCalculator {
@@ -61,6 +66,7 @@ double median(std::vector<double> values) {
 }
 
 struct Bench {
+    std::shared_ptr<RestlessSensor> sensor;
     std::shared_ptr<korvane::phcal::PhCalibrationManager> manager;
     proto::korvane::ds::phcal::PhCalibrationInitRequest request;
 
@@ -73,10 +79,13 @@ struct Bench {
         manager->GetCurrentPhCalibrationStatus(status);
         return status.current_state();
     }
+    // Returns once the step task has taken its first reading and waits for the next one, as a
+    // measuring step does nearly all of the time (one reading per interval).
     void startStep() {
+        const long before = sensor->reads.load();
         proto::korvane::ds::status::RequestStatus status;
         manager->StartPhCalibration(status);
-        while (state() != cal::kCalibrating_StepInProgress) std::this_thread::yield();
+        while (state() != cal::kCalibrating_StepInProgress || sensor->reads.load() == before) std::this_thread::yield();
     }
     // Microseconds of one InitializePhCalibration, after preparing the run it replaces.
     double timedInitialize(bool stepRunning) {
@@ -101,13 +110,19 @@ struct Bench {
 }  // namespace
 
 int main() {
+    // Logged as the service logs (information and worse, to files), not to the console.
+    const auto logs = std::filesystem::temp_directory_path() / "phcalibration_bench_logs";
+    std::filesystem::create_directories(logs);
+    korvane::logging::Logger::instance().initialize("phcalbench", logs.string(), false, Poco::Message::PRIO_INFORMATION,
+                                                    Poco::Message::PRIO_INFORMATION, "10 M", "2", logs.string(), "");
     Poco::ThreadPool::defaultPool().addCapacity(256);
     auto sensors = std::make_shared<vex::VexSensorManager>(nullptr);
-    sensors->add_sensor("bench-ph", std::make_shared<RestlessSensor>(nullptr, "bench-ph"));
-    auto check = std::make_shared<korvane::usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>());
     Bench bench;
+    bench.sensor = std::make_shared<RestlessSensor>(nullptr, "bench-ph");
+    sensors->add_sensor("bench-ph", bench.sensor);
+    auto check = std::make_shared<korvane::usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>());
     bench.manager = std::make_shared<korvane::phcal::PhCalibrationManager>(
-        nullptr, sensors, [] { return std::optional<double>(25.0); },
+        nullptr, nullptr, sensors, [] { return std::optional<double>(25.0); },
         [](const auto&) { return std::make_shared<NoCalculator>(); }, check,
         korvane::phcal::PhStepTiming{std::chrono::milliseconds(50), 1000000});
     bench.request.set_sensorid("bench-ph");

@@ -206,6 +206,25 @@ TEST_F(LedgerdStart, CreatesAndMigratesItsDatabaseThenStartsAgainAtTarget) {
     EXPECT_EQ(calibrationRows(), rows);
 }
 
+TEST_F(LedgerdStart, RecordsSensorSchemaOneAndRefusesAStartWithoutIt) {
+    ASSERT_EQ(runUntilReady(), 0);
+    EXPECT_EQ(queryText("SELECT version FROM t_SensorSchema_info"), "1");
+    const struct {
+        const char* change;
+        const char* found;
+    } cases[] = {{"UPDATE t_SensorSchema_info SET version = 2", "2"}, {"DELETE FROM t_SensorSchema_info", "none"}};
+    for (const auto& c : cases) {
+        queryText(c.change);
+        auto backend = start();
+        EXPECT_FALSE(waitUntilReady(*backend));
+        EXPECT_EQ(backend->wait(), 1);
+        EXPECT_NE(backend->text().find(std::string("Sensor middleware startup failed: Sensor schema version mismatch: "
+                                                   "expected 1, found ") + c.found),
+                  std::string::npos)
+            << backend->text();
+    }
+}
+
 TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) {
     auto backend = start();
     ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();

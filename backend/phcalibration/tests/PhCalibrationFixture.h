@@ -5,6 +5,7 @@
 
 #include "calibration/tests/TestMachine.h"
 #include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbPhCalibrationManagement.h"
 #include "phcalibration/PhCalibrationStateMachine.h"
 #include "sensors/VexSensorManager.h"
 
@@ -109,6 +110,9 @@ protected:
         auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, "PhCalibration"));
         ASSERT_TRUE(connection->open());
         calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(std::move(connection));
+        auto phConnection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, "PhCalibrationStore"));
+        ASSERT_TRUE(phConnection->open());
+        phCalibrationDb = std::make_shared<dblayer::DbPhCalibrationManagement>(std::move(phConnection));
         fake.plug(kSensorId, "pH");
         fake.setRouteBody("/phCalibration", 200, "{}");
         sensors = std::make_shared<vex::VexSensorManager>(fake.client());
@@ -120,7 +124,9 @@ protected:
         if (machine) machine->retire();
         machine.reset();
         calibrationDb.reset();
+        phCalibrationDb.reset();
         QSqlDatabase::removeDatabase("PhCalibration");
+        QSqlDatabase::removeDatabase("PhCalibrationStore");
     }
 
     void knowDevice(const std::string& id) {
@@ -162,6 +168,7 @@ protected:
 
     testing::FakeSensorManager fake;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
+    std::shared_ptr<dblayer::DbPhCalibrationManagement> phCalibrationDb;
     std::shared_ptr<vex::VexSensorManager> sensors;
     std::shared_ptr<ScriptedPhSensor> sensor;
     std::shared_ptr<FixedCalculator> calculator = std::make_shared<FixedCalculator>();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUuid>
+
 namespace korvane::phcal::test {
 namespace {
 
@@ -24,7 +26,7 @@ protected:
     void SetUp() override {
         PhMachineTest::SetUp();
         manager = std::make_shared<PhCalibrationManager>(
-            calibrationDb, sensors, nullptr, [this](const auto&) { return calculator; },
+            phCalibrationDb, calibrationDb, sensors, nullptr, [this](const auto&) { return calculator; },
             std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
             PhStepTiming{std::chrono::milliseconds(2), 179});
     }
@@ -92,6 +94,125 @@ TEST_F(PhManagerTest, AddNewResultWithBadJsonStoresNothing) {
     EXPECT_EQ(added, 1);
     EXPECT_EQ(response.calibrationresult().methodname(), "pH HMK Calibration");
     EXPECT_EQ(response.calibrationresult().header().version(), "1");
+}
+
+
+namespace phpb = proto::korvane::ds::phcal;
+namespace common = proto::korvane::ds::common;
+
+phpb::PhBuffer buffer(const std::string& name, double ph) {
+    phpb::PhBuffer b;
+    b.mutable_header()->set_name(name);
+    b.mutable_header()->set_createdbyuseruuid("{00000000-0000-4000-8000-000000000001}");
+    b.set_active(true);
+    b.set_refrencebufferpointindex(0);
+    auto& point = *b.add_bufferpoints();
+    point.set_phvalue(ph);
+    point.set_tempincelsius(25.0);
+    return b;
+}
+
+class PhManagerStoreTest : public PhManagerTest {
+protected:
+    common::ItemVersionUuidPair createBuffer(const phpb::PhBuffer& b) {
+        common::CreateUpateResponse created;
+        manager->CreatePhBuffer(b, created);
+        EXPECT_TRUE(created.status().successfull()) << created.ShortDebugString();
+        return created.itemversionuuidpair();
+    }
+    phpb::PhBuffer currentBuffer(const std::string& itemId) {
+        common::UniqueID id;
+        id.set_uuid(itemId);
+        phpb::PhBufferResponse response;
+        manager->GetASpecificPhBuffer(id, response);
+        return response.buffer();
+    }
+    phpb::PhBufferset currentSet(const std::string& itemId) {
+        common::UniqueID id;
+        id.set_uuid(itemId);
+        phpb::PhBufferSetResponse response;
+        manager->GetASpecificPhBufferset(id, response);
+        return response.bufferset();
+    }
+    phpb::PhCalibrationSetting currentSetting(const std::string& itemId) {
+        common::UniqueID id;
+        id.set_uuid(itemId);
+        phpb::PhCalibrationSettingResponse response;
+        manager->GetPhCalibrationSetting(id, response);
+        return response.phcalibrationsetting();
+    }
+    proto::korvane::ds::status::RequestStatus deleteBuffer(const std::string& itemId) {
+        phpb::DeleteUniqueID request;
+        request.set_uuid(itemId);
+        request.set_deletebyuseruuid("{00000000-0000-4000-8000-000000000002}");
+        proto::korvane::ds::status::RequestStatus status;
+        manager->DeletePhBuffer(request, status);
+        return status;
+    }
+};
+
+TEST_F(PhManagerStoreTest, BufferNamesDeletionAndRevival) {
+    const auto first = createBuffer(buffer("Lab 4.00", 4.00));
+    common::CreateUpateResponse again;
+    manager->CreatePhBuffer(buffer("Lab 4.00", 4.05), again);
+    EXPECT_FALSE(again.has_status()) << "a second buffer under an active name was stored";
+
+    EXPECT_TRUE(deleteBuffer(first.itemuuid()).successfull());
+    const phpb::PhBuffer deleted = currentBuffer(first.itemuuid());
+    EXPECT_FALSE(deleted.active());
+    EXPECT_EQ(deleted.header().editedbyuseruuid(), "{00000000-0000-4000-8000-000000000002}");
+    EXPECT_FALSE(deleteBuffer(first.itemuuid()).has_error()) << "a second deletion was attempted";
+    EXPECT_FALSE(deleteBuffer(first.itemuuid()).successfull());
+
+    const auto revived = createBuffer(buffer("Lab 4.00", 4.05));
+    EXPECT_EQ(revived.itemuuid(), first.itemuuid());
+    const phpb::PhBuffer current = currentBuffer(first.itemuuid());
+    EXPECT_TRUE(current.active());
+    EXPECT_EQ(current.header().version(), "2");  // after the inactive version 1
+    EXPECT_DOUBLE_EQ(current.bufferpoints(0).phvalue(), 4.05);
+}
+
+TEST_F(PhManagerStoreTest, BufferSetsAndTheSettingPinTheVersionsInForce) {
+    const auto acid = createBuffer(buffer("Lab 4.01", 4.01));
+    const auto neutral = createBuffer(buffer("Lab 7.00", 7.00));
+    phpb::PhBufferset set;
+    set.mutable_header()->set_name("Lab set");
+    set.set_active(true);
+    set.add_bufferuuids()->set_itemuuid(acid.itemuuid());
+    *set.add_bufferuuids() = neutral;
+    common::CreateUpateResponse created;
+    manager->CreatePhBufferset(set, created);
+    ASSERT_TRUE(created.status().successfull()) << created.ShortDebugString();
+    phpb::PhBufferset stored = currentSet(created.itemversionuuidpair().itemuuid());
+    ASSERT_EQ(stored.bufferuuids_size(), 2);
+    EXPECT_EQ(stored.bufferuuids(0).versionuuid(), acid.versionuuid()) << "the unpinned buffer was not resolved";
+    EXPECT_EQ(stored.bufferuuids(1).versionuuid(), neutral.versionuuid());
+
+    // A newer buffer version does not move a set whose references are all pinned.
+    phpb::PhBuffer changed = currentBuffer(acid.itemuuid());
+    common::CreateUpateResponse updated;
+    manager->UpdatePhBuffer(changed, updated);
+    ASSERT_TRUE(updated.status().successfull());
+    manager->UpdatePhBufferset(stored, updated);
+    ASSERT_TRUE(updated.status().successfull());
+    EXPECT_EQ(currentSet(stored.header().itemuuid()).bufferuuids(0).versionuuid(), acid.versionuuid());
+
+    // The setting's buffer-set reference without a version is pinned to the set's current one.
+    phpb::PhCalibrationSetting setting;
+    setting.mutable_header()->set_name("Lab setting");
+    setting.mutable_header()->set_version("1");
+    setting.set_calibrationtype("2");
+    *setting.mutable_buffersetuuid() = created.itemversionuuidpair();
+    common::CreateUpateResponse settingCreated;
+    phCalibrationDb->CreatePhCalibrationSetting(setting, &settingCreated, QUuid::createUuid(), QUuid::createUuid());
+    ASSERT_TRUE(settingCreated.status().successfull()) << settingCreated.ShortDebugString();
+    *setting.mutable_header() = currentSetting(settingCreated.itemversionuuidpair().itemuuid()).header();
+    setting.mutable_buffersetuuid()->clear_versionuuid();
+    common::CreateUpateResponse settingUpdated;
+    manager->UpdatePhCalibrationSetting(setting, settingUpdated);
+    ASSERT_TRUE(settingUpdated.status().successfull()) << settingUpdated.ShortDebugString();
+    EXPECT_EQ(currentSetting(settingCreated.itemversionuuidpair().itemuuid()).buffersetuuid().versionuuid(),
+              currentSet(stored.header().itemuuid()).header().itemversionuuid());
 }
 
 }  // namespace

@@ -1,3 +1,11 @@
+#include "frontend/core/validators/UsrMgrGeneralUtils.h"
+
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
 #include "frontend/core/validators/AddressValidators.h"
 #include "frontend/core/validators/NameValidators.h"
 #include "frontend/core/validators/NumberValidators.h"
@@ -51,6 +59,42 @@ class ValidatorsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void regexMatchCoversTheWholeText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("user name") << "anna42" << "^[a-z0-9]*$" << true;
+        QTest::newRow("upper case") << "Anna42" << "^[a-z0-9]*$" << false;
+        QTest::newRow("empty text") << "" << "^[a-z0-9]*$" << true;
+        QTest::newRow("part only") << "ab12cd" << "[0-9]+" << false;
+        QTest::newRow("empty pattern, empty text") << "" << "" << true;
+        QTest::newRow("empty pattern") << "a" << "" << false;
+    }
+    void regexMatchCoversTheWholeText() {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(UsrMgrGeneralUtils::RegexMatch(text.toStdString(), pattern.toStdString()), matches);
+    }
+    void regexMatchRefusesAnInvalidPatternWithOneMessage() {
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(out.handle(), STDOUT_FILENO);
+        const bool matched = UsrMgrGeneralUtils::RegexMatch("abc", "(abc");
+        std::cout.flush();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        QVERIFY(!matched);
+        out.seek(0);
+        const QString printed = QString::fromUtf8(out.readAll());
+        QVERIFY2(printed.startsWith("Exception in UsrMgrGeneralUtils::RegexMatch. Error:"), qPrintable(printed));
+        QVERIFY(!printed.endsWith('\n'));
+        QCOMPARE(printed.count("Exception in"), 1);
+    }
+
     // The messages are checked in English, through the catalogue the build makes.
     void initTestCase() {
         QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));

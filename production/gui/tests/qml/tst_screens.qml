@@ -51,7 +51,8 @@ Item {
 
         function test_edges_then_random_squares_pass() {
             const screen = openScreen(this, "touchcheck")
-            const random = ["randBtn1", "randBtn2", "randBtn3", "randBtn4"]
+            // Topmost first: random squares may overlap, the later one lying above.
+            const random = ["randBtn4", "randBtn3", "randBtn2", "randBtn1"]
             for (const name of random)
                 verify(!findChild(screen.contentItem, name).visible)
             tapSquares(screen, ["squareBR", "squareTL", "squareBL", "squareTR"])

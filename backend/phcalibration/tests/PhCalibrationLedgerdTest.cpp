@@ -1,0 +1,355 @@
+// pH calibration over gRPC through korvane-ledgerd, against the sensor manager on the
+// simulator: a whole two-point run into the sensor and the database, a cancel during a step,
+// and the acting-user refusals.
+#include "PgTestDatabase.h"
+#include "SimulatedStack.h"
+
+#include "constants/PredefinedPhBuffers.h"
+#include "constants/UserManagementDefaults.h"
+#include "korvane_applicationsettings_service.grpc.pb.h"
+#include "korvane_measurement_service.grpc.pb.h"
+#include "korvane_phcalibration_service.grpc.pb.h"
+#include "korvane_usermanagement_service.grpc.pb.h"
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/StreamCopier.h>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <google/protobuf/empty.pb.h>
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <rapidjson/document.h>
+
+#include <csignal>
+#include <filesystem>
+
+using namespace std::chrono_literals;
+namespace cal = proto::korvane::ds::calibration;
+namespace common = proto::korvane::ds::common;
+namespace phpb = proto::korvane::ds::phcal;
+using RequestStatus = proto::korvane::ds::status::RequestStatus;
+using Stub = grpc::korvane::phcalibration::PhCalibrationService::Stub;
+using korvane::testsupport::PgTestDatabase;
+
+namespace {
+
+constexpr char kSensorId[] = "1105-PH1";
+constexpr char kUnknownUser[] = "{0badc0de-0000-4000-8000-000000000000}";
+
+// The simulated electrode: 3 mV at pH 7, -57.5 mV per pH.
+double millivoltsAt(double ph) { return 3.0 - 57.5 * (ph - 7.0); }
+
+cal::Status codeOf(const RequestStatus& status) {
+    cal::CalibRequestStatus extended;
+    status.extended_status().UnpackTo(&extended);
+    return extended.status();
+}
+
+class PhCalibrationOverLedgerd : public korvane::testing::SimulatedStack {
+protected:
+    static void SetUpTestSuite() { ::setenv("GRPC_CLIENT_CHANNEL_BACKUP_POLL_INTERVAL_MS", "100", 1); }
+
+    void SetUp() override {
+        SimulatedStack::SetUp();
+        startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+        setMillivolts(millivoltsAt(7.0));
+        const std::string home = dir + "/home";
+        std::filesystem::create_directories(home);
+        const auto& pg = database.server();
+        ledgerd = std::make_unique<korvane::testing::ChildProcess>(
+            KORVANE_LEDGERD_PATH, std::vector<std::string>{},
+            std::map<std::string, std::string>{{"HOME", home},
+                                               {"KORVANE_DB_NAME", database.name().toStdString()},
+                                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
+                                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
+                                               {"KORVANE_LEDGERD_GRPC_PORT", "0"}});
+        const std::string marker = "is listening on: localhost:";
+        ASSERT_TRUE(ledgerd->waitFor(marker, 60s)) << ledgerd->output();
+        const std::string out = ledgerd->output();
+        channel = ::grpc::CreateChannel(
+            "localhost:" + std::to_string(std::stoi(out.substr(out.find(marker) + marker.size()))),
+            ::grpc::InsecureChannelCredentials());
+        stub = grpc::korvane::phcalibration::PhCalibrationService::NewStub(channel);
+
+        auto measurement = grpc::korvane::measurement::MeasurementService::NewStub(channel);
+        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest address;
+        address.set_ip_address("127.0.0.1:" + std::to_string(port));
+        RequestStatus set;
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(measurement->SetSensorManagerIpAddress(&context, address, &set).ok());
+        ASSERT_TRUE(set.successfull());
+        // Until the sensor list holds the simulated sensor, an initialised run fails at once.
+        ASSERT_TRUE(eventually(
+            [&] {
+                initialize(request(2));
+                return status().sensor_id() == kSensorId;
+            },
+            30s))
+            << ledgerd->output();
+    }
+
+    void TearDown() override {
+        if (ledgerd) ledgerd->signal(SIGKILL);
+        ledgerd.reset();
+        SimulatedStack::TearDown();
+    }
+
+    void setMillivolts(double mV) {
+        ASSERT_EQ(control("sensor A1 course=constant,value=" + std::to_string(mV) + ",temperature=25"), "ok\n");
+    }
+
+    std::string sql(const QString& statement) {
+        QSqlQuery query(database.database());
+        return query.exec(statement) ? "" : query.lastError().text().toStdString();
+    }
+    std::string sqlValue(const QString& statement) {
+        QSqlQuery query(database.database());
+        return query.exec(statement) && query.next() ? query.value(0).toString().toStdString() : "";
+    }
+
+    // A user of the role, created while user management is still off.
+    std::string createUser(const std::string& name, const std::string& roleId) {
+        auto users = grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+        proto::korvane::ds::usermanagement::User user;
+        user.mutable_header()->set_name(name);
+        user.set_fullname(name);
+        user.mutable_role_uuid()->set_itemuuid(roleId);
+        user.set_password_plantext("Secret-1");
+        ::grpc::ClientContext context;
+        common::CreateUpateResponse reply;
+        EXPECT_TRUE(users->CreateUser(&context, user, &reply).ok());
+        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString();
+        return reply.itemversionuuidpair().itemuuid();
+    }
+
+    void enableUserManagement(const std::string& by) {
+        auto settings = grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        ::grpc::ClientContext getContext;
+        proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
+        ASSERT_TRUE(settings->GetUserManagementSettings(&getContext, google::protobuf::Empty(), &current).ok());
+        auto update = current.usermanagementsettings();
+        update.set_enabled(true);
+        update.mutable_header()->set_createdbyuseruuid(by);
+        ::grpc::ClientContext setContext;
+        RequestStatus set;
+        ASSERT_TRUE(settings->UpdateUserManagementSettings(&setContext, update, &set).ok());
+        ASSERT_TRUE(set.successfull()) << set.ShortDebugString();
+    }
+
+    template <class Request, class Response, class Call>
+    Response call(Call method, const Request& request) {
+        ::grpc::ClientContext context;
+        Response response;
+        const ::grpc::Status transport = ((*stub).*method)(&context, request, &response);
+        EXPECT_TRUE(transport.ok()) << transport.error_message();
+        return response;
+    }
+    RequestStatus command(::grpc::Status (Stub::*method)(::grpc::ClientContext*, const google::protobuf::Empty&,
+                                                          RequestStatus*)) {
+        return call<google::protobuf::Empty, RequestStatus>(method, google::protobuf::Empty());
+    }
+    phpb::PhCalibrationStatusResponse status() {
+        return call<google::protobuf::Empty, phpb::PhCalibrationStatusResponse>(&Stub::GetCurrentPhCalibrationStatus,
+                                                                                google::protobuf::Empty());
+    }
+    phpb::PhCalibrationInitResponse initialize(const phpb::PhCalibrationInitRequest& r) {
+        return call<phpb::PhCalibrationInitRequest, phpb::PhCalibrationInitResponse>(&Stub::InitializePhCalibration, r);
+    }
+    bool reaches(cal::State state, std::chrono::milliseconds timeout = 90s) {
+        return eventually([&] { return status().current_state() == state; }, timeout);
+    }
+
+    phpb::PhCalibrationInitRequest request(int points, const std::string& user = korvane::constants::DEFAULT_USER_ID) {
+        phpb::PhCalibrationInitRequest r;
+        r.set_sensorid(kSensorId);
+        r.set_user_id(user);
+        r.set_username("Lab User");
+        r.set_calibrationpoints(points);
+        r.mutable_calideviceinfo()->set_type("Meter");
+        r.mutable_calideviceinfo()->set_serial_no("SN-1");
+        return r;
+    }
+
+    // The stored buffer whose reference point is at the given pH.
+    phpb::PhBuffer storedBuffer(double ph) {
+        const auto ids = call<google::protobuf::Empty, common::UniqueIDListResponse>(&Stub::GetAllPhBuffers,
+                                                                                    google::protobuf::Empty());
+        for (const auto& id : ids.uuids()) {
+            common::UniqueID request;
+            request.set_uuid(id);
+            const auto found = call<common::UniqueID, phpb::PhBufferResponse>(&Stub::GetASpecificPhBuffer, request);
+            const auto& buffer = found.buffer();
+            if (buffer.active() && buffer.refrencebufferpointindex() < static_cast<unsigned>(buffer.bufferpoints_size()) &&
+                std::abs(buffer.bufferpoints(buffer.refrencebufferpointindex()).phvalue() - ph) < 1e-9) {
+                return buffer;
+            }
+        }
+        ADD_FAILURE() << "no stored buffer at pH " << ph;
+        return {};
+    }
+
+    // The sensor's calibration identifiers as the sensor manager lists them, newest first.
+    std::vector<std::string> calibrationList() {
+        Poco::Net::HTTPClientSession session("127.0.0.1", port);
+        Poco::Net::HTTPRequest get(Poco::Net::HTTPRequest::HTTP_GET,
+                                   std::string("/api/v1/sensors/") + kSensorId + "/calibrationList");
+        session.sendRequest(get);
+        Poco::Net::HTTPResponse response;
+        std::string body;
+        Poco::StreamCopier::copyToString(session.receiveResponse(response), body);
+        rapidjson::Document document;
+        std::vector<std::string> ids;
+        if (document.Parse(body.c_str()).HasParseError() || !document.HasMember("payload")) return ids;
+        for (const auto& id : document["payload"].GetArray()) ids.emplace_back(id.GetString());
+        return ids;
+    }
+
+    PgTestDatabase database{"ledgerd_ph_calibration"};
+    std::unique_ptr<korvane::testing::ChildProcess> ledgerd;
+    std::shared_ptr<::grpc::Channel> channel;
+    std::unique_ptr<Stub> stub;
+};
+
+TEST_F(PhCalibrationOverLedgerd, TwoPointRunIsWrittenToTheSensorAndStoredAfterARetriedTransfer) {
+    auto r = request(2);
+    r.mutable_bufferset()->mutable_header()->set_name("4.01 / 7.00");
+    *r.mutable_phbufferlist()->add_buffers() = storedBuffer(4.01);
+    *r.mutable_phbufferlist()->add_buffers() = storedBuffer(7.00);
+    setMillivolts(millivoltsAt(4.01));
+    ASSERT_TRUE(initialize(r).status().successfull());
+    ASSERT_TRUE(reaches(cal::kInitialized, 5s)) << status().current_status_message();
+
+    ASSERT_TRUE(command(&Stub::StartPhCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
+    EXPECT_DOUBLE_EQ(status().calib_assumed_value(), 4.01);
+    setMillivolts(millivoltsAt(7.00));
+    ASSERT_TRUE(command(&Stub::ContinueToNextPhCalibrationStep).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << status().current_status_message();
+    ASSERT_TRUE(command(&Stub::GeneratePhCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kResultReady, 5s));
+
+    // The sensor is a known device (as the sensor settings register it); the first store fails.
+    ASSERT_EQ(sql(QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1')").arg(kSensorId)), "");
+    ASSERT_EQ(sql("CREATE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                  "LANGUAGE plpgsql"),
+              "");
+    ASSERT_EQ(sql("CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
+                  "FOR EACH ROW EXECUTE FUNCTION refuse_results()"),
+              "");
+    const auto before = calibrationList();
+    ASSERT_TRUE(command(&Stub::TransferPhCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 10s));
+    EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
+    const auto written = calibrationList();
+    ASSERT_EQ(written.size(), before.size() + 1);
+
+    ASSERT_EQ(sql("DROP TRIGGER refuse_results ON t_CalibrationResults"), "");
+    ASSERT_TRUE(command(&Stub::RetryTransferPhCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kSucceeded, 10s)) << status().current_status_message();
+    EXPECT_EQ(calibrationList(), written) << "the retry wrote the sensor again";
+
+    const auto stored = call<google::protobuf::Empty, common::UniqueIDListResponse>(&Stub::GetAllPhCalibrationResults,
+                                                                                   google::protobuf::Empty());
+    ASSERT_EQ(stored.uuids_size(), 1);
+    common::UniqueID id;
+    id.set_uuid(stored.uuids(0));
+    const auto fetched = call<common::UniqueID, common::GenericResponse>(&Stub::GetASpecificCalibrationResult, id);
+    ASSERT_TRUE(fetched.status().successfull());
+    cal::CalibrationResult result;
+    ASSERT_TRUE(fetched.data().UnpackTo(&result));
+    EXPECT_EQ(result.device_id(), kSensorId);
+    EXPECT_EQ(sqlValue("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Ph'"),
+              written.front());
+    phpb::PhCalibrationResultInfo info;
+    ASSERT_TRUE(result.calib_data().UnpackTo(&info));
+    EXPECT_NEAR(info.payload().dslope(), -57.5, 0.1);
+    EXPECT_NEAR(info.payload().doffset(), 3.0, 0.1);
+    EXPECT_TRUE(info.payload().bvalid());
+    EXPECT_EQ(info.payload().calid(), written.front());
+}
+
+TEST_F(PhCalibrationOverLedgerd, CancelDuringAStepEndsTheRun) {
+    ASSERT_EQ(control("sensor A1 course=noise,value=100,amplitude=20"), "ok\n");
+    ASSERT_TRUE(command(&Stub::StartPhCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepInProgress, 5s))
+        << status().current_state() << " " << status().current_status_message();
+    ASSERT_TRUE(command(&Stub::CancelPhCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCancelled, 5s));
+    const RequestStatus late = command(&Stub::RepeatPhCalibrationStep);
+    EXPECT_FALSE(late.successfull());
+    EXPECT_EQ(codeOf(late), cal::kEventNotHandled_CurrentStateIsEndState);
+    EXPECT_EQ(status().current_state(), cal::kCancelled);
+}
+
+// The Lab Technician role may write buffers but neither start a calibration nor change its
+// setting; the Guest role may do none of it. A refused write changes nothing.
+TEST_F(PhCalibrationOverLedgerd, ActingUsersWithoutThePermissionChangeNothing) {
+    const std::string admin = createUser("admin", korvane::constants::ROLE_ADMIN_ID);
+    const std::string technician = createUser("technician", korvane::constants::ROLE_LAB_TECHNICIAN_ID);
+    const std::string guest = createUser("guest", korvane::constants::ROLE_GUEST_ID);
+    enableUserManagement(admin);
+
+    common::UniqueID settingId;
+    settingId.set_uuid(korvane::constants::PH_SETTING_AUTOCAL_ID);
+    auto setting = [&] {
+        return call<common::UniqueID, phpb::PhCalibrationSettingResponse>(&Stub::GetPhCalibrationSetting, settingId)
+            .phcalibrationsetting();
+    };
+    const phpb::PhCalibrationSetting before = setting();
+    ASSERT_FALSE(before.header().itemversionuuid().empty());
+    auto initializeAs = [&](const std::string& user) { return initialize(request(2, user)).status().successfull(); };
+    auto updateSettingAs = [&](const std::string& user) {
+        phpb::PhCalibrationSetting changed = before;
+        changed.mutable_header()->set_createdbyuseruuid(user);
+        changed.set_calibrationtype("3");
+        return call<phpb::PhCalibrationSetting, common::CreateUpateResponse>(&Stub::UpdatePhCalibrationSetting, changed)
+            .status()
+            .successfull();
+    };
+    auto createBufferAs = [&](const std::string& user) {
+        phpb::PhBuffer buffer = storedBuffer(7.00);
+        buffer.set_predefined(false);
+        buffer.mutable_header()->set_name("Lab buffer of " + user);
+        buffer.mutable_header()->set_createdbyuseruuid(user);
+        return call<phpb::PhBuffer, common::CreateUpateResponse>(&Stub::CreatePhBuffer, buffer);
+    };
+    auto deleteBufferAs = [&](const std::string& user, const std::string& itemId) {
+        phpb::DeleteUniqueID request;
+        request.set_uuid(itemId);
+        request.set_deletebyuseruuid(user);
+        return call<phpb::DeleteUniqueID, RequestStatus>(&Stub::DeletePhBuffer, request).successfull();
+    };
+    auto bufferExists = [&](const std::string& user) {
+        phpb::CheckName name;
+        name.set_name("Lab buffer of " + user);
+        return call<phpb::CheckName, phpb::CheckNameResponse>(&Stub::CheckIfPhBufferNameExist, name).nameexist();
+    };
+
+    EXPECT_FALSE(initializeAs(kUnknownUser));
+    EXPECT_FALSE(initializeAs(guest));
+    EXPECT_FALSE(initializeAs(technician));
+    EXPECT_EQ(status().sensor_id(), kSensorId) << "a refused initialisation replaced the run";
+    EXPECT_EQ(status().current_state(), cal::kInitialized);
+    EXPECT_FALSE(updateSettingAs(guest));
+    EXPECT_FALSE(updateSettingAs(technician));
+    EXPECT_EQ(setting().header().itemversionuuid(), before.header().itemversionuuid());
+    EXPECT_FALSE(createBufferAs(guest).status().successfull());
+    EXPECT_FALSE(bufferExists(guest));
+
+    const auto created = createBufferAs(technician);
+    ASSERT_TRUE(created.status().successfull());
+    EXPECT_FALSE(deleteBufferAs(guest, created.itemversionuuidpair().itemuuid()));
+    EXPECT_TRUE(bufferExists(technician));
+    common::UniqueID bufferId;
+    bufferId.set_uuid(created.itemversionuuidpair().itemuuid());
+    EXPECT_TRUE((call<common::UniqueID, phpb::PhBufferResponse>(&Stub::GetASpecificPhBuffer, bufferId).buffer().active()));
+    EXPECT_TRUE(deleteBufferAs(technician, created.itemversionuuidpair().itemuuid()));
+    EXPECT_TRUE(updateSettingAs(admin));
+    EXPECT_EQ(setting().calibrationtype(), "3");
+    EXPECT_TRUE(initializeAs(admin));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "PgTestDatabase.h"
+#include "ServiceProcess.h"
+
+namespace korvane::testsupport {
+
+// korvane-ledgerd (ledgerdPath) on a database of its own, on a port it chooses at the first
+// start and keeps for restarts.
+class BackendProcess {
+public:
+    BackendProcess(std::string ledgerdPath, const std::string& tag)
+        : ledgerdPath(std::move(ledgerdPath)),
+          database("t_backend_" + tag + "_" + std::to_string(::getpid())),
+          home(std::filesystem::temp_directory_path() / ("backend-" + tag + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(home);
+    }
+    ~BackendProcess() {
+        process.reset();
+        korvane::testsupport::PgTestDatabase::runOnMaintenance(
+            pg, QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(QString::fromStdString(database)));
+        std::filesystem::remove_all(home);
+    }
+
+    // Starts it and waits until it listens; the port of the first start is kept for restarts.
+    bool start() {
+        process = std::make_unique<korvane::testsupport::ServiceProcess>(
+            ledgerdPath, home.string(),
+            Poco::Process::Env{{"HOME", home.string()},
+                               {"KORVANE_DB_NAME", database},
+                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
+                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
+                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(port)}});
+        for (int i = 0; i < 3000 && process->running(); ++i) {
+            if (const int reported = process->reportedPort(); reported != 0) {
+                port = reported;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void signal(int number) { ::kill(process->pid(), number); }
+    void stop() {
+        signal(SIGTERM);
+        process->wait();
+    }
+    std::string target() const { return "localhost:" + std::to_string(port); }
+    std::string output() { return process ? process->text() : std::string(); }
+
+private:
+    std::string ledgerdPath;
+    korvane::testsupport::PgServer pg = korvane::testsupport::PgServer::fromEnvironment();
+    std::string database;
+    std::filesystem::path home;
+    int port = 0;
+    std::unique_ptr<korvane::testsupport::ServiceProcess> process;
+};
+
+}  // namespace korvane::testsupport

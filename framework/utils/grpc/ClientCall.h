@@ -1,0 +1,55 @@
+#pragma once
+
+#include <grpcpp/client_context.h>
+#include <grpcpp/support/status.h>
+
+#include <chrono>
+#include <mutex>
+#include <string_view>
+
+namespace korvane::utils::grpc {
+
+// How one client operation reports itself.
+enum class EntryLog { None, Trace, StartEnd };
+enum class NullResponse { Silent, Reported, Unchecked };
+enum class StatusReport { StandardError, Logged, PrefixedError, PrefixedWarning, Silent };
+
+inline constexpr std::chrono::milliseconds NO_DEADLINE{0};
+
+struct CallSpec {
+    EntryLog entry = EntryLog::None;
+    NullResponse nullResponse = NullResponse::Silent;
+    StatusReport status = StatusReport::StandardError;
+    std::string_view logName;   // "Client::Operation" of the entry lines
+    std::string_view nullName;  // "gRpcClient: " + nullName + ": arg response pointer is null"
+    std::string_view prefix;    // of the prefixed status lines
+    std::chrono::milliseconds deadline = NO_DEADLINE;
+};
+
+namespace detail {
+void logEntry(const CallSpec& spec, std::string_view phase);
+void logNullResponse(const CallSpec& spec);
+bool mapStatus(const CallSpec& spec, const ::grpc::Status& status);
+void applyDeadline(::grpc::ClientContext& context, std::chrono::milliseconds deadline);
+}  // namespace detail
+
+// One blocking call of a client operation: entry line, null-response check before the lock,
+// the client's mutex for the whole call, a fresh context with the operation's deadline, one
+// attempt, and the status mapped to the result. rpc(context) makes the call.
+template <class Response, class Rpc>
+bool call(std::mutex& mutex, const CallSpec& spec, Response* response, Rpc&& rpc) {
+    if (spec.entry == EntryLog::Trace) detail::logEntry(spec, "");
+    if (response == nullptr && spec.nullResponse != NullResponse::Unchecked) {
+        if (spec.nullResponse == NullResponse::Reported) detail::logNullResponse(spec);
+        return false;
+    }
+    if (spec.entry == EntryLog::StartEnd) detail::logEntry(spec, "start ");
+    std::lock_guard<std::mutex> lock(mutex);
+    ::grpc::ClientContext context;
+    detail::applyDeadline(context, spec.deadline);
+    const ::grpc::Status status = rpc(&context);
+    if (spec.entry == EntryLog::StartEnd) detail::logEntry(spec, "end ");
+    return detail::mapStatus(spec, status);
+}
+
+}  // namespace korvane::utils::grpc

@@ -1,0 +1,41 @@
+#include "ClientChannel.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <grpcpp/support/channel_arguments.h>
+
+#include <cstdlib>
+
+namespace korvane::utils::grpc {
+
+namespace {
+
+// A process without a server of its own polls a channel's reconnection only every 5 s; with
+// this, a restarted server is noticed as soon as the capped back-off allows. Set before gRPC
+// starts, unless the environment chose another value.
+const bool kClientPollingConfigured = [] {
+    ::setenv("GRPC_CLIENT_CHANNEL_BACKUP_POLL_INTERVAL_MS", "100", 0);
+    return true;
+}();
+
+std::string localTarget(const char* portVariable, const char* defaultPort) {
+    const char* port = std::getenv(portVariable);
+    const bool usable = port != nullptr && *port != '\0' && std::string(port) != "0";
+    return std::string("localhost:") + (usable ? port : defaultPort);
+}
+
+}  // namespace
+
+std::shared_ptr<::grpc::Channel> makeClientChannel(const std::string& target) {
+    ::grpc::ChannelArguments arguments;
+    arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 500);
+    arguments.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, 500);
+    arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, MAX_RECONNECT_BACKOFF_MS);
+    return ::grpc::CreateCustomChannel(target, ::grpc::InsecureChannelCredentials(), arguments);
+}
+
+std::string backendTarget() { return localTarget("KORVANE_LEDGERD_GRPC_PORT", "50051"); }
+std::string systemServiceTarget() { return localTarget("KORVANE_SYSGOVD_GRPC_PORT", "50061"); }
+std::string masterServiceTarget() { return localTarget("KORVANE_KEYSTONED_GRPC_PORT", "50060"); }
+
+}  // namespace korvane::utils::grpc

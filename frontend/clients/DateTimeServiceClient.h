@@ -1,0 +1,43 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "korvane_datetime_service.grpc.pb.h"
+#include "utils/grpc/BaseGrpcClient.h"
+
+class IDateTimeServiceClient {
+public:
+    virtual ~IDateTimeServiceClient() = default;
+    virtual bool SetNtpServer(const proto::korvane::ds::systemservice::NtpServerName& request,
+                              proto::korvane::ds::status::RequestStatus* response) = 0;
+    virtual bool EnableDisableNtpServer(const proto::korvane::ds::systemservice::NtpServerStatus& request,
+                                        proto::korvane::ds::status::RequestStatus* response) = 0;
+    virtual bool SetClockTimeUTC(const proto::korvane::ds::systemservice::DataTimeUTC& request,
+                                 proto::korvane::ds::status::RequestStatus* response) = 0;
+    virtual bool GetClockTimeUTC(proto::korvane::ds::systemservice::DataTimeUTCResponse* response) = 0;
+    virtual bool GetStatusOfConfiguredNTPServer(proto::korvane::ds::systemservice::NtpAvailableCheckResponse* response) = 0;
+};
+
+// The touch interface's client of the backend's clock and time-server settings.
+class DateTimeServiceClient final : public IDateTimeServiceClient,
+                                    private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::datetime::DateTimeService> {
+public:
+    using Service = grpc::korvane::datetime::DateTimeService;
+
+    explicit DateTimeServiceClient(std::shared_ptr<grpc::Channel> channel);
+    explicit DateTimeServiceClient(const std::string& target);
+    DateTimeServiceClient();
+
+    bool SetNtpServer(const proto::korvane::ds::systemservice::NtpServerName& request,
+                      proto::korvane::ds::status::RequestStatus* response) override;
+    bool EnableDisableNtpServer(const proto::korvane::ds::systemservice::NtpServerStatus& request,
+                                proto::korvane::ds::status::RequestStatus* response) override;
+    bool SetClockTimeUTC(const proto::korvane::ds::systemservice::DataTimeUTC& request,
+                         proto::korvane::ds::status::RequestStatus* response) override;
+    bool GetClockTimeUTC(proto::korvane::ds::systemservice::DataTimeUTCResponse* response) override;
+    bool GetStatusOfConfiguredNTPServer(proto::korvane::ds::systemservice::NtpAvailableCheckResponse* response) override;
+
+private:
+    std::mutex mutex;
+};
