@@ -14,6 +14,23 @@ const JsonValue* requiredString(const JsonValue& object, const char* name) {
     return value && value->IsString() ? value : nullptr;
 }
 
+// An object holding every key as a string; else one message for the first that is not, named
+// with the record's prefix.
+bool requiredStrings(const JsonValue& object, std::initializer_list<const char*> keys, const char* notObject,
+                     const std::string& prefix, JsonErrors& errors) {
+    if (!object.IsObject()) {
+        errors.addError(notObject);
+        return false;
+    }
+    for (const char* key : keys) {
+        if (!requiredString(object, key)) {
+            errors.addError(prefix + key + " is required and must be string");
+            return false;
+        }
+    }
+    return true;
+}
+
 // The string elements of an array member, others skipped; empty when it is no array.
 std::vector<std::string> stringList(const JsonValue& object, const char* name) {
     std::vector<std::string> list;
@@ -54,16 +71,8 @@ void UpstreamConfig::toJson(JsonValue& target, JsonAllocator& allocator) const {
 }
 
 bool UpstreamConfig::fromJson(const JsonValue& object, JsonErrors& errors) {
-    if (!object.IsObject()) {
-        errors.addError("upstream must be an object");
-        return false;
-    }
-    const JsonValue* url = requiredString(object, "base_url");
-    if (!url) {
-        errors.addError("upstream.base_url is required and must be string");
-        return false;
-    }
-    base_url.assign(url->GetString(), url->GetStringLength());
+    if (!requiredStrings(object, {"base_url"}, "upstream must be an object", "upstream.", errors)) return false;
+    lenient::takeString(object, "base_url", base_url);
     lenient::takeInt(object, "timeout_ms", timeout_ms);
     headers.clear();
     if (const JsonValue* map = lenient::member(object, "headers"); map && map->IsObject())
@@ -84,16 +93,9 @@ void JwtConfigDto::toJson(JsonValue& target, JsonAllocator& allocator) const {
 }
 
 bool JwtConfigDto::fromJson(const JsonValue& object, JsonErrors& errors) {
-    if (!object.IsObject()) {
-        errors.addError("JWT config must be an object");
+    if (!requiredStrings(object, {"issuer", "audience", "privkey_pem", "pubkey_pem"}, "JWT config must be an object",
+                         "jwt.", errors))
         return false;
-    }
-    for (const char* key : {"issuer", "audience", "privkey_pem", "pubkey_pem"}) {
-        if (!requiredString(object, key)) {
-            errors.addError(std::string("jwt.") + key + " is required and must be string");
-            return false;
-        }
-    }
     lenient::takeString(object, "issuer", issuer);
     lenient::takeString(object, "audience", audience);
     lenient::takeString(object, "privkey_pem", privkey_pem);
@@ -122,16 +124,9 @@ void RouteConfig::toJson(JsonValue& target, JsonAllocator& allocator) const {
 }
 
 bool RouteConfig::fromJson(const JsonValue& object, JsonErrors& errors) {
-    if (!object.IsObject()) {
-        errors.addError("RouteConfig must be an object");
+    if (!requiredStrings(object, {"method", "path", "controller"}, "RouteConfig must be an object", "RouteConfig.",
+                         errors))
         return false;
-    }
-    for (const char* key : {"method", "path", "controller"}) {
-        if (!requiredString(object, key)) {
-            errors.addError(std::string("RouteConfig.") + key + " is required and must be string");
-            return false;
-        }
-    }
     lenient::takeString(object, "method", method);
     lenient::takeString(object, "path", path);
     lenient::takeString(object, "controller", controller);
