@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace korvane::testsupport {
 
@@ -14,7 +15,8 @@ namespace korvane::testsupport {
 // when the object goes while it still runs.
 class ServiceProcess {
 public:
-    ServiceProcess(const std::string& program, const std::string& directory, const Poco::Process::Env& environment);
+    ServiceProcess(const std::string& program, const std::string& directory, const Poco::Process::Env& environment,
+                   const std::vector<std::string>& arguments = {});
     ~ServiceProcess();
     ServiceProcess(const ServiceProcess&) = delete;
     ServiceProcess& operator=(const ServiceProcess&) = delete;
