@@ -35,6 +35,7 @@ bool readRequest(Poco::Net::HTTPServerRequest& in, std::size_t maxBodyBytes, Req
     request.queryString = uri.getRawQuery();
     for (const auto& [name, value] : uri.getQueryParameters()) request.query[name] = value;
     for (const auto& [name, value] : in) request.headers.set(name, value);
+    request.peerHost = in.clientAddress().host().toString();
     // Without a length or chunked framing an HTTP/1.1 request has no body (reading on would wait
     // for the client to close).
     if (!in.hasContentLength() && !in.getChunkedTransferEncoding()) return true;

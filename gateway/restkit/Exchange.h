@@ -20,6 +20,7 @@ struct Request {
     std::string queryString;  // as received
     Poco::Net::NameValueCollection headers;
     std::string body;
+    std::string peerHost;  // the client's address, as the connection shows it
 };
 
 // The answer the kit writes once the handlers are done.
