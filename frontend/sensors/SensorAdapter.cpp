@@ -2,6 +2,7 @@
 
 #include "frontend/constants/SensorUnits.h"
 #include "frontend/sensors/SensorTypeColors.h"
+#include "helpers/CalibrationRatings.h"
 #include "helpers/SensorDataRecords.h"
 #include "helpers/SensorReadings.h"
 
@@ -157,20 +158,12 @@ QString SensorAdapter::preferredMeasurementMode() const {
 }
 
 QString SensorAdapter::calibrationQualityText(int qualityMode, int standardQuality, int hmkQuality) {
-    if (qualityMode == static_cast<int>(TlEnums::SensorQualityModeType::HmkMode))
-        return QString::number(std::clamp(hmkQuality, 0, 100)) + QStringLiteral(" %");
-    if (qualityMode != static_cast<int>(TlEnums::SensorQualityModeType::StandardMode)) return {};
-    switch (static_cast<TlEnums::SensorStandardQualityType>(standardQuality)) {
-        case TlEnums::SensorStandardQualityType::UnknownQuality:
-            return QCoreApplication::translate("SensorAdapter", "T_No_Rating", "No Rating");
-        case TlEnums::SensorStandardQualityType::OnePlusQuality: return QStringLiteral("+");
-        case TlEnums::SensorStandardQualityType::TwoPlusQuality: return QStringLiteral("++");
-        case TlEnums::SensorStandardQualityType::ThreePlusQuality: return QStringLiteral("+++");
-        case TlEnums::SensorStandardQualityType::InvalidQuality:
-            return QCoreApplication::translate("SensorAdapter", "T_Error", "Error");
-        case TlEnums::SensorStandardQualityType::EmptyQuality: return QStringLiteral("-");
-    }
-    return {};
+    const QString rating =
+        QString::fromStdString(korvane::vex::calibrationRatingText(qualityMode, standardQuality, hmkQuality));
+    if (rating == QLatin1String("No Rating"))
+        return QCoreApplication::translate("SensorAdapter", "T_No_Rating", "No Rating");
+    if (rating == QLatin1String("Error")) return QCoreApplication::translate("SensorAdapter", "T_Error", "Error");
+    return rating.isEmpty() ? QString() : rating;
 }
 
 QString SensorAdapter::sensorType() const { return text(info.sensor_info().type()); }
@@ -205,17 +198,8 @@ QStringList SensorAdapter::sensorModes() const {
 }
 
 QString SensorAdapter::sensorQuality() const {
-    // The backend's rating texts, untranslated.
-    if (quality == TlEnums::SensorQualityModeType::StandardMode) {
-        switch (stdQuality) {
-            case TlEnums::SensorStandardQualityType::UnknownQuality: return QStringLiteral("No Rating");
-            case TlEnums::SensorStandardQualityType::InvalidQuality: return QStringLiteral("Error");
-            default: break;
-        }
-    }
-    const QString rating =
-        calibrationQualityText(static_cast<int>(quality), static_cast<int>(stdQuality), hmkQuality);
-    return rating.isNull() ? QStringLiteral("") : rating;
+    return QString::fromStdString(
+        korvane::vex::calibrationRatingText(static_cast<int>(quality), static_cast<int>(stdQuality), hmkQuality));
 }
 
 double SensorAdapter::sensorTemperature() {
