@@ -17,6 +17,8 @@
 #include "dblayer/DbUserManagement.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
+#include "measurementlog/DbMeasurementLogManagement.h"
+#include "measurementlog/MeasurementLogManagementServiceImpl.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "usermanagement/StoredUserManagementSetting.h"
@@ -61,6 +63,8 @@ bool LedgerdServices::initialize() {
     logging::logInformation() << "Database layer initialization complete";
     methodSettings = makeLayer<dblayer::DbMethodSettingManagement>(manager, "MethodSetting");
     if (!methodSettings) return false;
+    measurementLog = makeLayer<dblayer::DbMeasurementLogManagement>(manager, "MeasurementLog");
+    if (!measurementLog) return false;
     userManagementLayer = makeLayer<dblayer::DbUserManagement>(manager, "UserManagement");
     if (!userManagementLayer) return false;
     auditTrail = makeLayer<dblayer::DbAuditTrail>(manager, "AuditTrail");
@@ -93,6 +97,7 @@ bool LedgerdServices::initialize() {
                                                                                LOG_PAYLOADS));
     host->addService(std::make_shared<AuditTrailManagementServiceImpl>(auditTrail, LOG_PAYLOADS));
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<MeasurementLogManagementServiceImpl>(measurementLog, LOG_PAYLOADS));
     host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
     return true;
 }
@@ -112,6 +117,7 @@ void LedgerdServices::uninitialize() {
     userManagement.reset();
     userManagementLayer.reset();
     auditTrail.reset();
+    measurementLog.reset();
     methodSettings.reset();
     applicationSettings.reset();
 }

@@ -53,11 +53,24 @@ using PhCalStateMachineContext =
 }
 
 namespace korvane::condcal {
-using CondCalStateMachineContext =
-    calib::RunContext<core::lib::measurement::vex::CondCalibrationExecutor,
-                      core::lib::measurement::vex::VexConductivitySensor,
-                      proto::korvane::ds::condcal::CondCalibrationInitRequest>;
-}
+
+// The conductivity run also remembers whether the sensor's settings took the new calibration,
+// so that a retried transfer repeats only that write.
+class CondCalStateMachineContext
+    : public calib::RunContext<core::lib::measurement::vex::CondCalibrationExecutor,
+                               core::lib::measurement::vex::VexConductivitySensor,
+                               proto::korvane::ds::condcal::CondCalibrationInitRequest> {
+public:
+    using RunContext::RunContext;
+
+    bool isSensorSettingsUpdated() const { return get(sensorSettingsUpdated); }
+    void setSensorSettingsUpdated(bool value) { set(sensorSettingsUpdated, value); }
+
+private:
+    bool sensorSettingsUpdated = false;
+};
+
+}  // namespace korvane::condcal
 
 namespace korvane::turbcal {
 

@@ -39,8 +39,72 @@ bool actingUserMay(const usermanagement::ActingUserCheck& check, const std::stri
     return false;
 }
 
+void stampRunResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                    const std::string& now) {
+    auto& header = *result.mutable_header();
+    header.set_itemuuid(newUuidText());
+    header.set_itemversionuuid(newUuidText());
+    header.set_version("1");
+    header.set_createdatts(now);
+    header.set_editedatts(now);
+    header.set_createdbyuseruuid(user);
+    header.set_editedbyuseruuid(user);
+}
+
+void stampNewCalibrationResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                               dblayer::DbCalibrationManagement& calibrationDb, const std::string& family) {
+    stampRunResult(result, user, currentTimeText());
+    auto& header = *result.mutable_header();
+    header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
+}
+
+std::string stampNextCalibrationVersion(proto::korvane::ds::calibration::CalibrationResult& result,
+                                        dblayer::DbCalibrationManagement& calibrationDb, const std::string& family) {
+    auto& header = *result.mutable_header();
+    const std::string versionId = newUuidText();
+    header.set_itemversionuuid(versionId);
+    header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
+    header.set_editedatts(currentTimeText());
+    return versionId;
+}
+
 std::string newUuidText() { return QUuid::createUuid().toString().toStdString(); }
 
 std::string currentTimeText() { return utils::getCurrentTimeString(constants::TIMESTAMP_FORMAT); }
+
+void setNewStoredResultHeader(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& userUuid,
+                              dblayer::DbCalibrationManagement& calibrationDb, const std::string& family) {
+    auto& header = *result.mutable_header();
+    header.set_itemuuid(newUuidText());
+    header.set_itemversionuuid(newUuidText());
+    header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
+    const std::string now = currentTimeText();
+    header.set_createdatts(now);
+    header.set_editedatts(now);
+    header.set_createdbyuseruuid(userUuid);
+    header.set_editedbyuseruuid(userUuid);
+}
+
+void storeNewResultVersion(const proto::korvane::ds::calibration::CalibrationResult& request,
+                           dblayer::DbCalibrationManagement& calibrationDb, const std::string& family,
+                           proto::korvane::ds::calibration::CalibrationResult& answered,
+                           proto::korvane::ds::status::RequestStatus& status) {
+    proto::korvane::ds::calibration::CalibrationResult copy = request;
+    const std::string versionId = newUuidText();
+    auto& header = *copy.mutable_header();
+    header.set_itemversionuuid(versionId);
+    header.set_version(GenerateNewVersionOfAnExistingCalibration(request.header().itemuuid(), calibrationDb, family));
+    header.set_editedatts(currentTimeText());
+    calibrationDb.UpdateCalibrationResult(copy, &status);
+    answered = request;
+    answered.mutable_header()->set_itemversionuuid(versionId);
+}
+
+void packStoredResult(dblayer::DbCalibrationManagement& calibrationDb, const proto::korvane::ds::common::UniqueID& id,
+                      proto::korvane::ds::common::GenericResponse& response) {
+    proto::korvane::ds::calibration::CalibrationResult result;
+    calibrationDb.GetASpecificCalibrationResult(id, &result, response.mutable_status());
+    response.mutable_data()->PackFrom(result);
+}
 
 }  // namespace korvane::calib

@@ -2,7 +2,11 @@
 
 #include "CalibrationStateMachine.h"
 
+#include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_status.pb.h"
+
+#include "logging/Logger.h"
+#include "sensors/VexSensors.h"
 
 #include <map>
 #include <memory>
@@ -34,6 +38,19 @@ std::string GenerateNewVersionOfAnExistingCalibration(const std::string& itemUui
 bool actingUserMay(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
                    const std::string& permission, proto::korvane::ds::status::RequestStatus& status);
 
+// The header of a run's result: new item and version ids, version "1", the time as creation
+// and edit time, the user as creator and editor.
+void stampRunResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                    const std::string& now);
+// A result about to be stored as a new item: new item and version ids, its first version, now
+// as creation and edit time, the user as creator and editor. Throws as
+// GenerateNewVersionOfAnExistingCalibration does.
+void stampNewCalibrationResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                               dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
+// The next version of a stored result: a new version id (returned), its version number and now as
+// edit time. Throws as GenerateNewVersionOfAnExistingCalibration does.
+std::string stampNextCalibrationVersion(proto::korvane::ds::calibration::CalibrationResult& result,
+                                        dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
 // As actingUserMay for a response with a status field, which is written only on refusal.
 template <class Response>
 bool actingUserMayAnswer(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
@@ -46,6 +63,22 @@ bool actingUserMayAnswer(const usermanagement::ActingUserCheck& check, const std
 
 std::string newUuidText();
 std::string currentTimeText();
+
+// The header of a result stored for the first time: new item and version ids, version "1" as
+// counted, created and edited now by the user. Throws as GenerateNewVersionOfAnExistingCalibration.
+void setNewStoredResultHeader(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& userUuid,
+                              dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
+
+// Stores a new version of a stored result (count + 1, new version id, edited now); answered is
+// the request with only the new version id. Throws as GenerateNewVersionOfAnExistingCalibration.
+void storeNewResultVersion(const proto::korvane::ds::calibration::CalibrationResult& request,
+                           dblayer::DbCalibrationManagement& calibrationDb, const std::string& family,
+                           proto::korvane::ds::calibration::CalibrationResult& answered,
+                           proto::korvane::ds::status::RequestStatus& status);
+
+// The stored result with that id packed into data, an empty one when the lookup failed.
+void packStoredResult(dblayer::DbCalibrationManagement& calibrationDb, const proto::korvane::ds::common::UniqueID& id,
+                      proto::korvane::ds::common::GenericResponse& response);
 
 // The run side of a calibration manager: the manager mutex, the one current machine and the
 // run commands. Replacing a machine retires the old run and returns at once.
@@ -69,12 +102,53 @@ protected:
         if (previous) previous->retire();
     }
 
+    // Caller holds mutex. Makes next the current machine and posts kOnInitialize with the request
+    // packed into a Variant (once more should the machine answer from an end state).
+    template <typename InitRequest>
+    Status startRun(std::shared_ptr<MachineT> next, const InitRequest& request) {
+        replaceMachine(std::move(next));
+        auto variant = std::make_shared<proto::korvane::ds::common::Variant>();
+        variant->mutable_value()->PackFrom(request);
+        const auto data = std::make_shared<EventData>(proto::korvane::ds::calibration::kOnInitialize, variant);
+        Status status = stateMachine->processEvent(proto::korvane::ds::calibration::kOnInitialize, data);
+        if (status == proto::korvane::ds::calibration::kEventNotHandled_CurrentStateIsEndState) {
+            status = stateMachine->processEvent(proto::korvane::ds::calibration::kOnInitialize, data);
+        }
+        return status;
+    }
+
     // Posts the command's event record (one per event kind, reused) to the current machine.
     void fireEvent(Event event, RequestStatus& response) {
         std::lock_guard<std::mutex> guard(mutex);
         auto& record = eventRecords[event];
         if (!record) record = std::make_shared<EventData>(event);
         setCalibRequestStatus(response, stateMachine->processEvent(event, record));
+    }
+
+    // The run's state, status, last sensor error and sensor ("Unknown" before an initialisation).
+    template <typename StatusResponse>
+    void fillRunStatus(StatusResponse& response) const {
+        const auto run = stateMachine->getContext();
+        response.mutable_status()->set_successfull(true);
+        response.set_current_state(stateMachine->getCurrentState());
+        response.set_current_status(run->getStatus());
+        response.set_current_status_message(run->getStatusMessage());
+        response.set_last_sensor_comm_error_code(core::lib::measurement::vex::toInterfaceStatusCode(
+            static_cast<core::lib::measurement::vex::VexApiStatus>(run->getSensorCommErrorCode())));
+        const auto request = run->getInitRequest();
+        response.set_sensor_id(request ? request->sensorid() : "Unknown");
+    }
+
+    // The current run's result packed into data; without one a debug line and not successfull.
+    void packCurrentResult(proto::korvane::ds::common::GenericResponse& response, const std::string& operation) const {
+        const auto result = stateMachine->getContext()->getResult();
+        if (!result) {
+            logging::logDebug() << operation << ": No result";
+            response.mutable_status()->set_successfull(false);
+            return;
+        }
+        response.mutable_data()->PackFrom(*result);
+        response.mutable_status()->set_successfull(true);
     }
 
     mutable std::mutex mutex;

@@ -1,0 +1,263 @@
+#include "condcalibration/CondCalibrationManager.h"
+
+#include "condcalibration/CellConstantWindow.h"
+#include "condcalibration/CondResultRecords.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbCondCalibrationManagement.h"
+#include "sensors/VexSensorManager.h"
+
+#include "constants/UserManagementDefaults.h"
+#include "logging/Logger.h"
+
+#include <google/protobuf/util/json_util.h>
+
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace korvane::condcal {
+
+namespace cal = proto::korvane::ds::calibration;
+namespace condpb = proto::korvane::ds::condcal;
+namespace vex = core::lib::measurement::vex;
+
+namespace {
+const std::string kFamily = "Cond";
+
+// The acting user of a new version: its editor, or its creator where the caller names no editor.
+const std::string& actingUserOf(const proto::korvane::ds::common::VersionHeader& header) {
+    return header.editedbyuseruuid().empty() ? header.createdbyuseruuid() : header.editedbyuseruuid();
+}
+}  // namespace
+
+CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
+                                               SensorManagerPtr sensorManager,
+                                               std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
+                                               CondStepTiming timing)
+    : settingsDb(std::move(settingsDb)),
+      calibrationDb(std::move(calibrationDb)),
+      sensorManager(std::move(sensorManager)),
+      actingUser(std::move(actingUser)),
+      timing(timing) {
+    stateMachine = newMachine();
+}
+
+std::shared_ptr<CondCalibrationStateMachine> CondCalibrationManager::newMachine() const {
+    return std::make_shared<CondCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+}
+
+void CondCalibrationManager::GetCondCalibrationSetting(condpb::CondCalibrationSettingResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    settingsDb->GetCondCalibrationSetting(&response);
+}
+
+void CondCalibrationManager::GetAllVersionsOfCondCalibrationSetting(UniqueIDListResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    settingsDb->GetAllVersionsOfCondCalibrationSetting(&response);
+}
+
+void CondCalibrationManager::GetASpecificVersionOfCondCalibrationSetting(const UniqueID& request,
+                                                                         condpb::CondCalibrationSettingResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    settingsDb->GetASpecificVersionOfCondCalibrationSetting(request, &response);
+}
+
+// A version count that cannot be read refuses the update: nothing is stored.
+void CondCalibrationManager::UpdateCondCalibrationSetting(const condpb::CondCalibrationSetting& request,
+                                                          CreateUpateResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!calib::actingUserMay(*actingUser, actingUserOf(request.header()), constants::PERMISSION_CAL_SETTINGS_NAME,
+                              *response.mutable_status())) {
+        return;
+    }
+    const auto count = settingsDb->GetCondCalibrationSettingVersionCount();
+    if (!count) {
+        const std::string text = "Unable to generate a new version number of cond calibration setting.";
+        logging::logWarning() << text;
+        response.mutable_status()->set_successfull(false);
+        response.mutable_status()->mutable_error()->set_text(text);
+        return;
+    }
+    condpb::CondCalibrationSetting copy = request;
+    copy.mutable_header()->set_version(std::to_string(*count + 1));
+    copy.mutable_header()->set_editedatts(calib::currentTimeText());
+    settingsDb->UpdateCondCalibrationSetting(copy, &response, QUuid::createUuid());
+}
+
+void CondCalibrationManager::GetAllCondCalibrationResults(UniqueIDListResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    calibrationDb->GetAllCalibrationResults(cal::kCond, &response);
+}
+
+void CondCalibrationManager::GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    calib::packStoredResult(*calibrationDb, request, response);
+}
+
+void CondCalibrationManager::AddNewCondCalibrationResult(const condpb::AddCondCalibrationResult& request,
+                                                         condpb::CondCalibrationResultResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::string& user = request.header().createdbyuseruuid();
+    if (!calib::actingUserMay(*actingUser, user, constants::PERMISSION_START_CAL_NAME, *response.mutable_status())) return;
+    condpb::CondCalibrationResultInfo info;
+    if (!google::protobuf::util::JsonStringToMessage(request.resultjsonstd(), &info).ok()) {
+        logging::logWarning() << "AddNewCondCalibrationResult jsonToProto conversion failed!";
+        response.mutable_status()->set_successfull(false);
+        return;
+    }
+    try {
+        CalibrationResult result;
+        calib::setNewStoredResultHeader(result, user, *calibrationDb, kFamily);
+        result.set_methodname("Cond Calibration");
+        result.set_username(request.username());
+        result.set_sample_id("");
+        result.set_calib_setting_version_id(request.condsettingversionuuid());
+        result.set_device_id(request.sensor_uniqueid());
+        result.set_sensor_calibration_internal_id(request.sensorcalibrationinternalid());
+        result.set_calib_type(cal::kCond);
+        result.mutable_calib_data()->PackFrom(info);
+        RequestStatus status;
+        calibrationDb->AddNewCalibrationResult(result, &status);
+        *response.mutable_calibrationresult() = result;
+        *response.mutable_status() = status;
+        if (status.successfull() && onCalibrationResultAdded) onCalibrationResultAdded(request.sensor_uniqueid());
+    } catch (const std::runtime_error& e) {
+        logging::logWarning() << "AddNewCondCalibrationResult Caught runtime_error: " << e.what();
+    }
+}
+
+void CondCalibrationManager::DeleteCondCalibrationResult(const UniqueID& request, RequestStatus& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    settingsDb->DeleteCondCalibrationResult(request, &response);
+}
+
+void CondCalibrationManager::UpdateCondCalibrationResult(const CalibrationResult& request,
+                                                         condpb::CondCalibrationResultResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!calib::actingUserMay(*actingUser, actingUserOf(request.header()), constants::PERMISSION_START_CAL_NAME,
+                              *response.mutable_status())) {
+        return;
+    }
+    try {
+        CalibrationResult answered;
+        RequestStatus status;
+        calib::storeNewResultVersion(request, *calibrationDb, kFamily, answered, status);
+        *response.mutable_calibrationresult() = answered;
+        *response.mutable_status() = status;
+    } catch (const std::runtime_error& e) {
+        logging::logWarning() << "UpdateCondCalibrationResult Caught runtime_error: " << e.what();
+    }
+}
+
+void CondCalibrationManager::ResetToDefaultCondCalibrationResult(const CalibrationResult& request,
+                                                                 RequestStatus& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    response.set_successfull(false);
+    const vex::SensorPtr sensor = sensorManager->GetSensor(request.device_id());
+    if (!sensor) {
+        logging::logError() << "CondCalibrationManager::ResetToDefaultCondCalibrationResult GetSensors error!";
+        return;
+    }
+    if (sensor->GetSensorType() != vex::SensorType::Conductivity) {
+        logging::logError() << "CondCalibrationManager::ResetToDefaultCondCalibrationResult not Cond sensor!";
+        return;
+    }
+    const auto condSensor = std::dynamic_pointer_cast<vex::VexConductivitySensor>(sensor);
+    if (!condSensor) {
+        logging::logError() << "CondCalibrationManager::ResetToDefaultCondCalibrationResult condSensor null!";
+        return;
+    }
+    condpb::CondCalibrationResultInfo info;
+    request.calib_data().UnpackTo(&info);
+    tessaro::vex::dto::CondCalibrationDetailsDto details;
+    details.completedAt = calib::currentTimeText();
+    details.userName = info.payload().username();
+    details.bDefault = true;
+    details.bValid = true;
+    details.nQuality = 0;
+    details.cellConstant = 0.0;
+    response.set_successfull(condSensor->SetCondSensorCalibrationDetails(details) == vex::VexApiStatus::kSuccess);
+}
+
+void CondCalibrationManager::GetCurrentCondCalibrationStatus(condpb::CondCalibrationStatusResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    fillRunStatus(response);
+}
+
+void CondCalibrationManager::GetCurrentCondCalibrationResult(GenericResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    packCurrentResult(response, "CondCalibrationManager::GetCurrentCondCalibrationResult");
+}
+
+// Runs under the manager lock, so it never works on a machine being replaced. Without an
+// initialised run, or with a cell constant the run cannot take, nothing is stored.
+void CondCalibrationManager::SetManualCondCalibrationResult(const condpb::CondCalibrationManualResultRequest& request,
+                                                            RequestStatus& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto run = stateMachine->getContext();
+    const auto init = run->getInitRequest();
+    if (!init) {
+        response.set_successfull(false);
+        return;
+    }
+    if (!isManualCellConstantAccepted(request.manual_cell_constant(), *init)) {
+        logging::logWarning() << "CondCalibrationManager::SetManualCondCalibrationResult: cell constant "
+                              << request.manual_cell_constant() << " refused";
+        calib::setCalibRequestStatus(response, cal::kCalib_Failed_ValuesOutOfRange);
+        return;
+    }
+    const std::string now = calib::currentTimeText();
+    condpb::CondCalibrationResultInfo info;
+    auto& payload = *info.mutable_payload();
+    payload.set_cellconstant(request.manual_cell_constant());
+    payload.set_completedat(now);
+    payload.set_bvalid(true);
+    payload.set_username(init->username());
+    payload.set_nquality(1);
+    payload.set_calibstandard(request.manual_standard());
+    payload.set_calibstandardtemp(request.manual_standard_temp());
+    payload.set_bautocal(false);
+    payload.set_calibstandardunit(request.manual_standard_unit());
+    payload.set_temperaturecompensation(request.manual_temperature_compensation());
+    payload.set_reftemperature(request.manual_ref_temperature());
+    addPerformedAtMeasurement(payload, now, {"Conductivity", request.manual_standard_unit(), request.manual_standard()},
+                              request.manual_standard_temp());
+    run->setResult(newRunResult(*init, info, now));
+    run->clearStatus();
+    const auto status = stateMachine->processEvent(cal::kOnFinalizeAndGenerateCalibResult,
+                                                   std::make_shared<calib::EventData>(cal::kOnFinalizeAndGenerateCalibResult));
+    calib::setCalibRequestStatus(response, status);
+}
+
+void CondCalibrationManager::InitializeCondCalibration(const condpb::CondCalibrationInitRequest& request,
+                                                       condpb::CondCalibrationInitResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!calib::actingUserMay(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME,
+                              *response.mutable_status())) {
+        return;
+    }
+    calib::setCalibRequestStatus(*response.mutable_status(), startRun(newMachine(), request));
+}
+
+void CondCalibrationManager::StartCondCalibration(RequestStatus& response) { fireEvent(cal::kOnCalibStart, response); }
+void CondCalibrationManager::ExecuteNextCondCalibrationStep(RequestStatus& response) {
+    fireEvent(cal::kOnCalibExecuteNstep, response);
+}
+void CondCalibrationManager::RepeatCondCalibrationStep(RequestStatus& response) {
+    fireEvent(cal::kOnCalibRepeatStep, response);
+}
+void CondCalibrationManager::ContinueToNextCondCalibrationStep(RequestStatus& response) {
+    fireEvent(cal::kOnCalibContinueToNextStep, response);
+}
+void CondCalibrationManager::GenerateCondCalibrationResult(RequestStatus& response) {
+    fireEvent(cal::kOnFinalizeAndGenerateCalibResult, response);
+}
+void CondCalibrationManager::TransferCondCalibrationResult(RequestStatus& response) {
+    fireEvent(cal::kOnTransferResult, response);
+}
+void CondCalibrationManager::RetryTransferCondCalibrationResult(RequestStatus& response) {
+    fireEvent(cal::kOnRetryTransferResult, response);
+}
+void CondCalibrationManager::CancelCondCalibration(RequestStatus& response) { fireEvent(cal::kOnCancel, response); }
+
+}  // namespace korvane::condcal

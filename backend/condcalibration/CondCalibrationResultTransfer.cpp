@@ -1,0 +1,171 @@
+#include "condcalibration/CondCalibrationStateMachine.h"
+
+#include "calibration/CalibrationManagerBase.h"
+#include "condcalibration/CellConstantWindow.h"
+#include "condcalibration/CondResultRecords.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "measurement/calibration/CondCalibrationExecutor.h"
+#include "sensors/VexSensors.h"
+
+#include "logging/Logger.h"
+
+#include "dto/LiveDataRecords.h"
+#include "dto/SensorManagerRecords.h"
+
+namespace korvane::condcal {
+
+namespace cal = proto::korvane::ds::calibration;
+namespace condpb = proto::korvane::ds::condcal;
+namespace dto = tessaro::vex::dto;
+namespace vex = core::lib::measurement::vex;
+
+namespace {
+
+// Conductance of the newest reading and mean temperature of all readings that carry both.
+CondReading summarise(const std::vector<CondCalStateMachineContext::ReadingPtr>& readings) {
+    CondReading last{0.0, 0.0};
+    double temperatureSum = 0.0;
+    int counted = 0;
+    for (const auto& reading : readings) {
+        CondReading values;
+        if (!reading || !CondCalibrationStateMachine::extractConductanceAndTemperature(*reading, values)) continue;
+        last = values;
+        temperatureSum += values.second;
+        ++counted;
+    }
+    return {last.first, counted > 0 ? temperatureSum / counted : 0.0};
+}
+
+}  // namespace
+
+std::shared_ptr<cal::CalibrationResult> CondCalibrationStateMachine::buildResult(CondCalStateMachineContext& run) const {
+    const auto request = run.getInitRequest();
+    const auto executor = run.getExecutor();
+    const std::string now = calib::currentTimeText();
+    const float cellConstant = executor->GetCellConstant();
+    const bool valid = cellConstantWindow(*request).contains(cellConstant);
+    const CondReading summary = summarise(run.getReadings());
+
+    condpb::CondCalibrationResultInfo info;
+    auto& payload = *info.mutable_payload();
+    payload.set_cellconstant(cellConstant);
+    payload.set_completedat(now);
+    payload.set_bvalid(valid);
+    payload.set_nquality(valid ? 1 : 0);
+    payload.set_username(request->username());
+    payload.set_calibstandard(executor->GetStandardValue());
+    payload.set_calibstandardtemp(executor->GetCalibrationTemperature());
+    payload.set_bautocal(true);
+    payload.set_temperaturecompensation("Linear");
+    payload.set_reftemperature("25");
+    payload.set_calibstandardunit("µS/cm");
+    addPerformedAtMeasurement(payload, now, {"Conductance", "µS", summary.first}, summary.second);
+    return newRunResult(*request, info, now);
+}
+
+void CondCalibrationStateMachine::State_ResultReady_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<CondCalStateMachineContext>(base);
+    if (!run) {
+        reportFailure(*base, cal::kFailed, cal::kFailed_InternalError,
+                      "Cond Calibration result generation failed: Invalid context.");
+        return;
+    }
+    if (!run->getExecutor()->IsAutoCalibration()) return;
+    run->setResult(buildResult(*run));
+    run->clearStatus();
+}
+
+// Each write that succeeded is skipped by a retry: details, then list id and store, then settings.
+void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<CondCalStateMachineContext>(base);
+    if (!run) {
+        reportFailure(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
+                      "Cond Calibration transfer failed: Invalid context.");
+        return;
+    }
+    const auto result = run->getResult();
+    if (!result) {
+        reportFailure(*run, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
+                      "Cond Calibration transfer failed: No result.");
+        return;
+    }
+    condpb::CondCalibrationResultInfo info;
+    result->calib_data().UnpackTo(&info);
+    if (!run->isResultSentToSensor()) {
+        if (!sendResultToSensor(*run, info)) return;
+        run->setResultSentToSensor(true);
+    }
+    if (!run->isResultPersisted()) {
+        if (!attachSensorCalibrationId(*run, *result, info)) return;
+        if (!persistResult(*run, *result)) return;
+        run->setResultPersisted(true);
+    }
+    if (!run->isSensorSettingsUpdated()) {
+        if (!updateSensorSettings(*run, info)) return;
+        run->setSensorSettingsUpdated(true);
+    }
+    run->clearStatus();
+    TransitionToAsync(cal::kSucceeded);
+}
+
+bool CondCalibrationStateMachine::sendResultToSensor(CondCalStateMachineContext& run,
+                                                     const condpb::CondCalibrationResultInfo& info) {
+    const auto status = run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload()));
+    if (status == vex::VexApiStatus::kSuccess) return true;
+    run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
+    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                  "Cond Calibration result transferring failed: Failed to set calibration details to sensor.");
+    return false;
+}
+
+// An empty list after the write fails like a failed read: the result stays unchanged.
+bool CondCalibrationStateMachine::attachSensorCalibrationId(CondCalStateMachineContext& run, cal::CalibrationResult& result,
+                                                            condpb::CondCalibrationResultInfo& info) {
+    dto::CalibrationListDto list;
+    const auto status = run.getSensor()->FetchCalibrationList(list);
+    if (status != vex::VexApiStatus::kSuccess || list.payload.empty()) {
+        logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
+        reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                      "Cond Calibration FetchCalibrationList failed.");
+        return false;
+    }
+    const auto request = run.getInitRequest();
+    result.set_sensor_calibration_internal_id(list.payload.front());
+    auto& payload = *info.mutable_payload();
+    payload.set_calid(list.payload.front());
+    payload.mutable_device()->set_type(request->calideviceinfo().type());
+    payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
+    result.mutable_calib_data()->PackFrom(info);
+    return true;
+}
+
+bool CondCalibrationStateMachine::persistResult(CondCalStateMachineContext& run, const cal::CalibrationResult& result) {
+    proto::korvane::ds::status::RequestStatus status;
+    calibrationDb->AddNewCalibrationResult(result, &status);
+    if (status.successfull()) return true;
+    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
+                  "Cond Calibration result persist failed.");
+    return false;
+}
+
+// The sensor leaves its defaults; a manual cell constant takes effect only through this write.
+bool CondCalibrationStateMachine::updateSensorSettings(CondCalStateMachineContext& run,
+                                                       const condpb::CondCalibrationResultInfo& info) {
+    const auto sensor = run.getSensor();
+    dto::CondSettingsDto settings;
+    auto status = sensor->GetCondSettings(settings);
+    if (status == vex::VexApiStatus::kSuccess) {
+        settings.isOnDefault = false;
+        settings.useManualSetCellConstant = !run.getExecutor()->IsAutoCalibration();
+        if (settings.useManualSetCellConstant) settings.manualSetCellConstant = info.payload().cellconstant();
+        status = sensor->UpdateCondSettings(settings);
+    }
+    if (status == vex::VexApiStatus::kSuccess) return true;
+    run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
+    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                  "Cond Calibration transfer failed: Failed to update conductivity settings of sensor.");
+    return false;
+}
+
+}  // namespace korvane::condcal

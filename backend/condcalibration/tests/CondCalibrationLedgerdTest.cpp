@@ -1,0 +1,441 @@
+// Conductivity calibration over gRPC through korvane-ledgerd, against the sensor manager on the
+// simulator: an automatic run with the factory setting, a manual run, refused manual values and
+// the acting-user refusals.
+#include "PgTestDatabase.h"
+#include "SimulatedStack.h"
+
+#include "constants/UserManagementDefaults.h"
+#include "korvane_applicationsettings_service.grpc.pb.h"
+#include "korvane_condcalibration_service.grpc.pb.h"
+#include "korvane_measurement_service.grpc.pb.h"
+#include "sensorclient/VexSensorManagerApiClient.h"
+
+#include "korvane_usermanagement_service.grpc.pb.h"
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/StreamCopier.h>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <google/protobuf/empty.pb.h>
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <rapidjson/document.h>
+
+#include <csignal>
+#include <filesystem>
+#include <limits>
+
+using namespace std::chrono_literals;
+namespace cal = proto::korvane::ds::calibration;
+namespace common = proto::korvane::ds::common;
+namespace condpb = proto::korvane::ds::condcal;
+namespace dto = korvane::tessaro::vex::dto;
+using RequestStatus = proto::korvane::ds::status::RequestStatus;
+using Stub = grpc::korvane::condcalibration::CondCalibrationService::Stub;
+using korvane::core::lib::measurement::vex::VexApiStatus;
+using korvane::testsupport::PgTestDatabase;
+
+namespace {
+
+constexpr char kSensorId[] = "3001-C1";
+constexpr char kUnknownUser[] = "{0badc0de-0000-4000-8000-000000000000}";
+// The conductance of a 0.475 1/cm cell in the 1413 µS/cm standard at 25 °C.
+constexpr double kConductance = 1413.0 / 0.475;
+
+cal::Status codeOf(const RequestStatus& status) {
+    cal::CalibRequestStatus extended;
+    status.extended_status().UnpackTo(&extended);
+    return extended.status();
+}
+
+class CondCalibrationOverLedgerd : public korvane::testing::SimulatedStack {
+protected:
+    static void SetUpTestSuite() { ::setenv("GRPC_CLIENT_CHANNEL_BACKUP_POLL_INTERVAL_MS", "100", 1); }
+
+    void SetUp() override {
+        SimulatedStack::SetUp();
+        startStack(R"({"slots": {"A1": {"kind": "cond", "serial": "C1"}}})");
+        ASSERT_EQ(control("sensor A1 course=constant,value=" + std::to_string(kConductance) + ",temperature=25"), "ok\n");
+        const std::string home = dir + "/home";
+        std::filesystem::create_directories(home);
+        const auto& pg = database.server();
+        ledgerd = std::make_unique<korvane::testing::ChildProcess>(
+            KORVANE_LEDGERD_PATH, std::vector<std::string>{},
+            std::map<std::string, std::string>{{"HOME", home},
+                                               {"KORVANE_DB_NAME", database.name().toStdString()},
+                                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
+                                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
+                                               {"KORVANE_LEDGERD_GRPC_PORT", "0"}});
+        const std::string marker = "is listening on: localhost:";
+        ASSERT_TRUE(ledgerd->waitFor(marker, 60s)) << ledgerd->output();
+        const std::string out = ledgerd->output();
+        channel = ::grpc::CreateChannel(
+            "localhost:" + std::to_string(std::stoi(out.substr(out.find(marker) + marker.size()))),
+            ::grpc::InsecureChannelCredentials());
+        stub = grpc::korvane::condcalibration::CondCalibrationService::NewStub(channel);
+
+        auto measurement = grpc::korvane::measurement::MeasurementService::NewStub(channel);
+        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest address;
+        address.set_ip_address("127.0.0.1:" + std::to_string(port));
+        RequestStatus set;
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(measurement->SetSensorManagerIpAddress(&context, address, &set).ok());
+        ASSERT_TRUE(set.successfull());
+        ASSERT_EQ(sensorManager.FetchCondSettings(kSensorId, sensorSettings), VexApiStatus::kSuccess);
+        // Until the sensor list holds the simulated sensor, an initialisation fails (its move to
+        // kFailed follows later); a run that took the request names its sensor at once.
+        ASSERT_TRUE(eventually(
+            [&] {
+                initialize(request(factorySetting()));
+                return status().sensor_id() == kSensorId;
+            },
+            30s))
+            << ledgerd->output();
+    }
+
+    void TearDown() override {
+        if (ledgerd) ledgerd->signal(SIGKILL);
+        ledgerd.reset();
+        SimulatedStack::TearDown();
+    }
+
+    std::string sql(const QString& statement) {
+        QSqlQuery query(database.database());
+        return query.exec(statement) ? "" : query.lastError().text().toStdString();
+    }
+    std::string sqlValue(const QString& statement) {
+        QSqlQuery query(database.database());
+        return query.exec(statement) && query.next() ? query.value(0).toString().toStdString() : "";
+    }
+    void knowSensor() {
+        ASSERT_EQ(sql(QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1')").arg(kSensorId)), "");
+    }
+
+    std::string createUser(const std::string& name, const std::string& roleId) {
+        auto users = grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+        proto::korvane::ds::usermanagement::User user;
+        user.mutable_header()->set_name(name);
+        user.set_fullname(name);
+        user.mutable_role_uuid()->set_itemuuid(roleId);
+        user.set_password_plantext("Secret-1");
+        ::grpc::ClientContext context;
+        common::CreateUpateResponse reply;
+        EXPECT_TRUE(users->CreateUser(&context, user, &reply).ok());
+        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString();
+        return reply.itemversionuuidpair().itemuuid();
+    }
+
+    void enableUserManagement(const std::string& by) {
+        auto settings = grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        ::grpc::ClientContext getContext;
+        proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
+        ASSERT_TRUE(settings->GetUserManagementSettings(&getContext, google::protobuf::Empty(), &current).ok());
+        auto update = current.usermanagementsettings();
+        update.set_enabled(true);
+        update.mutable_header()->set_createdbyuseruuid(by);
+        ::grpc::ClientContext setContext;
+        RequestStatus set;
+        ASSERT_TRUE(settings->UpdateUserManagementSettings(&setContext, update, &set).ok());
+        ASSERT_TRUE(set.successfull()) << set.ShortDebugString();
+    }
+
+    template <class Request, class Response, class Call>
+    Response call(Call method, const Request& request) {
+        ::grpc::ClientContext context;
+        Response response;
+        const ::grpc::Status transport = ((*stub).*method)(&context, request, &response);
+        EXPECT_TRUE(transport.ok()) << transport.error_message();
+        return response;
+    }
+    template <class Response, class Call>
+    Response query(Call method) {
+        return call<google::protobuf::Empty, Response>(method, google::protobuf::Empty());
+    }
+    RequestStatus command(::grpc::Status (Stub::*method)(::grpc::ClientContext*, const google::protobuf::Empty&,
+                                                          RequestStatus*)) {
+        return query<RequestStatus>(method);
+    }
+    condpb::CondCalibrationStatusResponse status() {
+        return query<condpb::CondCalibrationStatusResponse>(&Stub::GetCurrentCondCalibrationStatus);
+    }
+    condpb::CondCalibrationInitResponse initialize(const condpb::CondCalibrationInitRequest& r) {
+        return call<condpb::CondCalibrationInitRequest, condpb::CondCalibrationInitResponse>(
+            &Stub::InitializeCondCalibration, r);
+    }
+    bool reaches(cal::State state, std::chrono::milliseconds timeout = 90s) {
+        return eventually([&] { return status().current_state() == state; }, timeout);
+    }
+
+    condpb::CondCalibrationSetting factorySetting() {
+        const auto stored = query<condpb::CondCalibrationSettingResponse>(&Stub::GetCondCalibrationSetting);
+        EXPECT_TRUE(stored.status().successfull()) << stored.ShortDebugString();
+        return stored.condcalibrationsetting();
+    }
+
+    // The init request the touch interface sends: the setting in force and the sensor's range.
+    condpb::CondCalibrationInitRequest request(const condpb::CondCalibrationSetting& setting,
+                                               const std::string& user = korvane::constants::DEFAULT_USER_ID) {
+        condpb::CondCalibrationInitRequest r;
+        r.set_sensorid(kSensorId);
+        r.set_user_id(user);
+        r.set_username("Lab User");
+        *r.mutable_condcalibrationsetting() = setting;
+        r.mutable_calideviceinfo()->set_type("Meter");
+        r.mutable_calideviceinfo()->set_serial_no("SN-1");
+        r.set_automatic_calib_supported(sensorSettings.automaticCalibSupported);
+        r.set_default_cell_constant(sensorSettings.defaultCellConstant);
+        r.set_min_cell_constant(sensorSettings.minCellConstant);
+        r.set_max_cell_constant(sensorSettings.maxCellConstant);
+        return r;
+    }
+
+    condpb::CondCalibrationManualResultRequest manual(double cellConstant) {
+        condpb::CondCalibrationManualResultRequest r;
+        r.set_manual_cell_constant(cellConstant);
+        r.set_manual_standard(1413.0);
+        r.set_manual_standard_temp(24.5);
+        r.set_manual_standard_unit("µS/cm");
+        r.set_manual_temperature_compensation("Linear");
+        r.set_manual_ref_temperature("25");
+        return r;
+    }
+    RequestStatus setManual(double cellConstant) {
+        return call<condpb::CondCalibrationManualResultRequest, RequestStatus>(&Stub::SetManualCondCalibrationResult,
+                                                                              manual(cellConstant));
+    }
+
+    // The stored result with that item id, and its payload.
+    condpb::CondCalibrationResultInfo storedInfo(const std::string& itemId, cal::CalibrationResult& result) {
+        common::UniqueID id;
+        id.set_uuid(itemId);
+        const auto stored = call<common::UniqueID, common::GenericResponse>(&Stub::GetASpecificCalibrationResult, id);
+        EXPECT_TRUE(stored.status().successfull()) << stored.ShortDebugString();
+        EXPECT_TRUE(stored.data().UnpackTo(&result));
+        condpb::CondCalibrationResultInfo info;
+        EXPECT_TRUE(result.calib_data().UnpackTo(&info)) << result.calib_data().type_url();
+        return info;
+    }
+
+    cal::CalibrationResult currentResult() {
+        const auto current = query<common::GenericResponse>(&Stub::GetCurrentCondCalibrationResult);
+        cal::CalibrationResult result;
+        EXPECT_TRUE(current.status().successfull());
+        EXPECT_TRUE(current.data().UnpackTo(&result));
+        return result;
+    }
+
+    dto::CondCalibrationDetailsDto sensorDetails(const std::string& calId) {
+        dto::CondCalibrationDetailsDto details;
+        EXPECT_EQ(sensorManager.FetchCondCalibrationDetails(kSensorId, calId, details), VexApiStatus::kSuccess);
+        return details;
+    }
+    // The measured point of a calibration as the sensor keeps it: conductance and temperature.
+    std::pair<double, double> sensorCalibrationPoint(const std::string& calId) {
+        Poco::Net::HTTPClientSession session("127.0.0.1", port);
+        Poco::Net::HTTPRequest get(Poco::Net::HTTPRequest::HTTP_GET,
+                                   std::string("/api/v1/sensors/") + kSensorId + "/condCalibration/" + calId);
+        session.sendRequest(get);
+        Poco::Net::HTTPResponse response;
+        std::string body;
+        Poco::StreamCopier::copyToString(session.receiveResponse(response), body);
+        rapidjson::Document document;
+        if (document.Parse(body.c_str()).HasParseError() || !document.HasMember("internalRaw")) {
+            ADD_FAILURE() << body;
+            return {-1.0, -1.0};
+        }
+        const auto& point = document["internalRaw"]["CalPtSpec"];
+        return {point["CalMeas"].GetDouble(), point["CalTp"].GetDouble()};
+    }
+    std::string newestSensorCalibration() {
+        dto::CalibrationListDto list;
+        EXPECT_EQ(sensorManager.FetchCalibrationList(kSensorId, list), VexApiStatus::kSuccess);
+        return list.payload.empty() ? "" : list.payload.front();
+    }
+    dto::CondSettingsDto currentSensorSettings() {
+        dto::CondSettingsDto settings;
+        EXPECT_EQ(sensorManager.FetchCondSettings(kSensorId, settings), VexApiStatus::kSuccess);
+        return settings;
+    }
+
+    PgTestDatabase database{"ledgerd_cond_calibration"};
+    std::unique_ptr<korvane::testing::ChildProcess> ledgerd;
+    std::shared_ptr<::grpc::Channel> channel;
+    std::unique_ptr<Stub> stub;
+    korvane::tessaro::vex::VexSensorManagerApiClient sensorManager{baseUrl(), 5000};
+    dto::CondSettingsDto sensorSettings;
+};
+
+TEST_F(CondCalibrationOverLedgerd, AutomaticRunWithTheFactorySettingIsValidAndStoredWithTheMeasuredConductance) {
+    const auto setting = factorySetting();
+    ASSERT_EQ(setting.calibstandard(), condpb::COND_CALIB_STANDARD_5);
+    ASSERT_EQ(setting.calibtype(), condpb::COND_CALIB_AUTO);
+    ASSERT_TRUE(sensorSettings.automaticCalibSupported);
+    ASSERT_LT(sensorSettings.minCellConstant, 0.475);
+    ASSERT_GT(sensorSettings.maxCellConstant, 0.475);
+
+    EXPECT_TRUE(initialize(request(setting)).status().successfull());
+    EXPECT_TRUE(command(&Stub::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().ShortDebugString();
+    EXPECT_TRUE(command(&Stub::ContinueToNextCondCalibrationStep).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    EXPECT_TRUE(command(&Stub::GenerateCondCalibrationResult).successfull());
+    ASSERT_EQ(status().current_state(), cal::kResultReady);
+
+    // From generation on the result carries the payload itself.
+    condpb::CondCalibrationResultInfo generated;
+    ASSERT_TRUE(currentResult().calib_data().UnpackTo(&generated));
+    EXPECT_NEAR(generated.payload().cellconstant(), 0.475, 0.0015);
+    EXPECT_TRUE(generated.payload().bvalid());
+    EXPECT_EQ(generated.payload().nquality(), 1);
+    EXPECT_TRUE(generated.payload().bautocal());
+    EXPECT_EQ(generated.payload().calibstandard(), 1413.0);
+    EXPECT_EQ(generated.payload().calid(), "");
+
+    // The first store fails (the sensor is not yet a known device); the retry stores the same
+    // payload without writing the sensor again.
+    const std::string before = newestSensorCalibration();
+    EXPECT_TRUE(command(&Stub::TransferCondCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 10s)) << status().ShortDebugString();
+    EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
+    const std::string calId = newestSensorCalibration();
+    EXPECT_NE(calId, before);
+    knowSensor();
+    EXPECT_TRUE(command(&Stub::RetryTransferCondCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kSucceeded, 10s)) << status().ShortDebugString();
+    EXPECT_EQ(newestSensorCalibration(), calId);
+    condpb::CondCalibrationResultInfo transferred;
+    ASSERT_TRUE(currentResult().calib_data().UnpackTo(&transferred));
+    const auto details = sensorDetails(calId);
+    EXPECT_NEAR(details.cellConstant, 0.475, 0.0015);
+    EXPECT_TRUE(details.bValid);
+    EXPECT_FALSE(details.bDefault);
+    const auto [conductance, temperature] = sensorCalibrationPoint(calId);
+    EXPECT_NEAR(conductance, kConductance, 2.0);
+    EXPECT_NEAR(temperature, 25.0, 0.1);
+
+    const auto results = query<common::UniqueIDListResponse>(&Stub::GetAllCondCalibrationResults);
+    ASSERT_EQ(results.uuids_size(), 1);
+    cal::CalibrationResult stored;
+    const auto info = storedInfo(results.uuids(0), stored);
+    EXPECT_EQ(sqlValue("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Cond'"), calId);
+    EXPECT_EQ(stored.calib_type(), cal::kCond);
+    EXPECT_EQ(stored.calib_setting_version_id(), setting.header().itemversionuuid());
+    EXPECT_EQ(info.payload().calid(), calId);
+    EXPECT_EQ(info.payload().device().serial_no(), "SN-1");
+    EXPECT_EQ(info.SerializeAsString(), transferred.SerializeAsString());
+    EXPECT_EQ(info.payload().cellconstant(), generated.payload().cellconstant());
+    EXPECT_TRUE(info.payload().bvalid());
+
+    const auto settings = currentSensorSettings();
+    EXPECT_FALSE(settings.isOnDefault);
+    EXPECT_FALSE(settings.useManualSetCellConstant);
+}
+
+TEST_F(CondCalibrationOverLedgerd, ManualRunSetsTheSensorsCellConstantAndRefusesValuesItCannotTake) {
+    knowSensor();
+    auto setting = factorySetting();
+    setting.set_calibtype(condpb::COND_CALIB_MANUAL);
+
+    // Finalised without a manual result, the transfer fails in order.
+    EXPECT_TRUE(initialize(request(setting)).status().successfull());
+    EXPECT_TRUE(command(&Stub::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted, 5s));
+    EXPECT_TRUE(command(&Stub::GenerateCondCalibrationResult).successfull());
+    EXPECT_TRUE(command(&Stub::TransferCondCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 5s));
+    EXPECT_EQ(status().current_status(), cal::kFailed_InternalError);
+    EXPECT_EQ(status().current_status_message(), "Cond Calibration transfer failed: No result.");
+
+    EXPECT_TRUE(initialize(request(setting)).status().successfull());
+    EXPECT_TRUE(command(&Stub::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted, 5s));
+    const double refused[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.0,
+                              -0.48, sensorSettings.minCellConstant * 0.9, sensorSettings.maxCellConstant * 1.1};
+    for (const double value : refused) {
+        const auto answer = setManual(value);
+        EXPECT_FALSE(answer.successfull()) << value;
+        EXPECT_EQ(codeOf(answer), cal::kCalib_Failed_ValuesOutOfRange) << value;
+    }
+    EXPECT_FALSE(query<common::GenericResponse>(&Stub::GetCurrentCondCalibrationResult).status().successfull());
+    EXPECT_EQ(status().current_state(), cal::kCalibrating_CalibrationCompleted);
+
+    ASSERT_TRUE(setManual(0.48).successfull());
+    ASSERT_EQ(status().current_state(), cal::kResultReady);
+    EXPECT_TRUE(command(&Stub::TransferCondCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kSucceeded, 10s)) << status().ShortDebugString();
+
+    const auto settings = currentSensorSettings();
+    EXPECT_TRUE(settings.useManualSetCellConstant);
+    EXPECT_NEAR(settings.manualSetCellConstant, 0.48, 1e-6);
+    EXPECT_FALSE(settings.isOnDefault);
+    const std::string calId = newestSensorCalibration();
+    EXPECT_NEAR(sensorDetails(calId).cellConstant, 0.48, 1e-6);
+    const auto [conductance, temperature] = sensorCalibrationPoint(calId);
+    EXPECT_EQ(conductance, 0.0);
+    EXPECT_NEAR(temperature, 24.5, 1e-6);
+
+    const auto results = query<common::UniqueIDListResponse>(&Stub::GetAllCondCalibrationResults);
+    ASSERT_EQ(results.uuids_size(), 1);
+    cal::CalibrationResult stored;
+    const auto info = storedInfo(results.uuids(0), stored);
+    EXPECT_FALSE(info.payload().bautocal());
+    EXPECT_NEAR(info.payload().cellconstant(), 0.48, 1e-9);
+}
+
+// Runs and results need "Start Cal", setting versions "Cal settings"; the technician and guest
+// roles hold neither. A refused request changes nothing.
+TEST_F(CondCalibrationOverLedgerd, RefusedActingUsersChangeNothing) {
+    const std::string admin = createUser("admin", korvane::constants::ROLE_ADMIN_ID);
+    const std::string technician = createUser("technician", korvane::constants::ROLE_LAB_TECHNICIAN_ID);
+    const std::string guest = createUser("guest", korvane::constants::ROLE_GUEST_ID);
+    enableUserManagement(admin);
+    knowSensor();
+
+    const auto setting = factorySetting();
+    auto versionCount = [&] {
+        return query<common::UniqueIDListResponse>(&Stub::GetAllVersionsOfCondCalibrationSetting).uuids_size();
+    };
+    auto resultCount = [&] { return query<common::UniqueIDListResponse>(&Stub::GetAllCondCalibrationResults).uuids_size(); };
+    auto initializeAs = [&](const std::string& user) { return initialize(request(setting, user)).status().successfull(); };
+    auto updateSettingAs = [&](const std::string& user) {
+        auto changed = setting;
+        changed.mutable_header()->set_editedbyuseruuid(user);
+        changed.set_calibtype(condpb::COND_CALIB_MANUAL);
+        return call<condpb::CondCalibrationSetting, common::CreateUpateResponse>(&Stub::UpdateCondCalibrationSetting,
+                                                                               changed)
+            .status()
+            .successfull();
+    };
+    auto addResultAs = [&](const std::string& user) {
+        condpb::AddCondCalibrationResult add;
+        add.mutable_header()->set_createdbyuseruuid(user);
+        add.set_sensor_uniqueid(kSensorId);
+        add.set_resultjsonstd(R"({"payload":{"cellConstant":0.47,"bValid":true}})");
+        return call<condpb::AddCondCalibrationResult, condpb::CondCalibrationResultResponse>(
+                   &Stub::AddNewCondCalibrationResult, add)
+            .status()
+            .successfull();
+    };
+
+    const int versions = versionCount();
+    for (const std::string& user : {std::string(kUnknownUser), guest, technician}) {
+        EXPECT_FALSE(initializeAs(user)) << user;
+        EXPECT_FALSE(updateSettingAs(user)) << user;
+        EXPECT_FALSE(addResultAs(user)) << user;
+    }
+    EXPECT_EQ(status().current_state(), cal::kInitialized) << "a refused initialisation replaced the run";
+    EXPECT_EQ(versionCount(), versions);
+    EXPECT_EQ(resultCount(), 0);
+
+    EXPECT_TRUE(updateSettingAs(admin));
+    EXPECT_EQ(versionCount(), versions + 1);
+    EXPECT_EQ(factorySetting().calibtype(), condpb::COND_CALIB_MANUAL);
+    EXPECT_TRUE(addResultAs(admin));
+    EXPECT_EQ(resultCount(), 1);
+    EXPECT_TRUE(initializeAs(admin));
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The conductivity manager on a real database and a sensor manager over loopback HTTP: the
+// transfer's writes and what a retry repeats, the settings versions and the stored results.
+#include "EntityTables.h"
+#include "FakeSensorManager.h"
+
+#include "calibration/tests/TestMachine.h"
+#include "condcalibration/CondCalibrationManager.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbCondCalibrationManagement.h"
+#include "sensors/VexSensorManager.h"
+#include "usermanagement/ActingUserCheck.h"
+
+#include "dto/LiveDataRecords.h"
+#include "dto/SensorManagerRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace korvane::condcal::test {
+namespace {
+
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+namespace cal = proto::korvane::ds::calibration;
+namespace condpb = proto::korvane::ds::condcal;
+using RequestStatus = proto::korvane::ds::status::RequestStatus;
+
+constexpr char kSensorId[] = "3001-C7";
+constexpr char kUser[] = "{00000000-0000-4000-8000-000000000001}";
+constexpr char kSettingsBody[] = R"({"payload":{"isOnDefault":true,"sensorName":"C","measurementMode":"Conductivity"}})";
+
+class UserManagementOff : public usermanagement::UserManagementSetting {
+public:
+    std::optional<bool> isUserManagementEnabled() override { return false; }
+};
+
+// A conductivity sensor whose live data and calibration list the test sets; details and
+// settings go to the fake sensor manager over HTTP.
+class ScriptedCondSensor : public vex::VexConductivitySensor {
+public:
+    using VexConductivitySensor::VexConductivitySensor;
+
+    vex::VexApiStatus refreshLiveData() override {
+        auto live = std::make_shared<dto::LiveDataDto>();
+        live->parameters.push_back(parameter("Conductivity", "Conductance", "µS", 1413.0 / 0.475));
+        live->parameters.push_back(parameter("Temperature", "Temperature", "°C", 25.0));
+        SetLiveData(live);
+        SetAvailability(1);
+        return vex::VexApiStatus::kSuccess;
+    }
+    vex::VexApiStatus FetchCalibrationList(dto::CalibrationListDto& out) override {
+        ++listReads;
+        out.payload = {"cal-9", "cal-8"};
+        return vex::VexApiStatus::kSuccess;
+    }
+    std::atomic<int> listReads{0};
+
+private:
+    static dto::ParameterDto parameter(const std::string& name, const std::string& mode, const std::string& unit,
+                                       double value) {
+        dto::ParameterDto p;
+        p.name = name;
+        dto::ParameterModeDto m;
+        m.name = mode;
+        m.unit = unit;
+        m.value = value;
+        p.modes.push_back(m);
+        return p;
+    }
+};
+
+class CondManagerTest : public entitytest::EntityDb {
+protected:
+    static void SetUpTestSuite() { createDatabase("cond_calibration_manager"); }
+
+    void SetUp() override {
+        EntityDb::SetUp();
+        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("CondCalibrationResults"));
+        settingsDb = std::make_shared<dblayer::DbCondCalibrationManagement>(connection("CondCalibration"));
+        fake.plug(kSensorId, "Conductivity");
+        fake.setRouteBody("/condCalibration", 200, "{}");
+        fake.setRouteBody("/conductivity/settings", 200, kSettingsBody);
+        sensors = std::make_shared<vex::VexSensorManager>(fake.client());
+        sensor = std::make_shared<ScriptedCondSensor>(fake.client(), kSensorId);
+        sensors->add_sensor(kSensorId, sensor);
+        entitytest::runSql(db, QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1') ON CONFLICT DO NOTHING")
+                                   .arg(kSensorId));
+        manager = std::make_shared<CondCalibrationManager>(
+            settingsDb, calibrationDb, sensors,
+            std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
+            CondStepTiming{std::chrono::milliseconds(2), 179});
+    }
+    void TearDown() override {
+        manager.reset();
+        EXPECT_TRUE(calib::test::eventually([&] { return calibrationDb.use_count() == 1; }));
+        calibrationDb.reset();
+        settingsDb.reset();
+        QSqlDatabase::removeDatabase("CondCalibrationResults");
+        QSqlDatabase::removeDatabase("CondCalibration");
+    }
+
+    std::unique_ptr<QSqlDatabase> connection(const QString& name) {
+        auto c = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, name));
+        EXPECT_TRUE(c->open());
+        return c;
+    }
+    condpb::CondCalibrationStatusResponse status() {
+        condpb::CondCalibrationStatusResponse response;
+        manager->GetCurrentCondCalibrationStatus(response);
+        return response;
+    }
+    bool reaches(cal::State state) {
+        return calib::test::eventually([&] { return status().current_state() == state; });
+    }
+    RequestStatus run(void (CondCalibrationManager::*command)(RequestStatus&)) {
+        RequestStatus response;
+        (manager.get()->*command)(response);
+        return response;
+    }
+    void initialize(condpb::CondCalibrationType type) {
+        condpb::CondCalibrationInitRequest request;
+        request.set_sensorid(kSensorId);
+        request.set_user_id(kUser);
+        request.mutable_condcalibrationsetting()->set_calibtype(type);
+        request.set_automatic_calib_supported(true);
+        request.set_default_cell_constant(0.475);
+        request.set_min_cell_constant(0.4);
+        request.set_max_cell_constant(0.55);
+        condpb::CondCalibrationInitResponse response;
+        manager->InitializeCondCalibration(request, response);
+        ASSERT_TRUE(response.status().successfull());
+        ASSERT_EQ(status().sensor_id(), kSensorId) << status().current_status_message();
+    }
+    int posts(const std::string& suffix) {
+        const auto received = fake.server.received();
+        return static_cast<int>(std::count_if(received.begin(), received.end(), [&](const auto& r) {
+            return r.method == "POST" && r.target == std::string("/api/v1/sensors/") + kSensorId + suffix;
+        }));
+    }
+    int storedResults() { return scalar("SELECT count(*) FROM t_CalibrationResults WHERE type = 'Cond'").toInt(); }
+
+    testing::FakeSensorManager fake;
+    std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
+    std::shared_ptr<dblayer::DbCondCalibrationManagement> settingsDb;
+    std::shared_ptr<vex::VexSensorManager> sensors;
+    std::shared_ptr<ScriptedCondSensor> sensor;
+    std::shared_ptr<CondCalibrationManager> manager;
+};
+
+// A failed settings read after the store fails the transfer; the retry repeats only that write.
+TEST_F(CondManagerTest, RetryAfterAFailedSettingsWriteRepeatsOnlyThatWrite) {
+    initialize(condpb::COND_CALIB_AUTO);
+    ASSERT_TRUE(run(&CondCalibrationManager::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
+    ASSERT_TRUE(run(&CondCalibrationManager::ContinueToNextCondCalibrationStep).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    ASSERT_TRUE(run(&CondCalibrationManager::GenerateCondCalibrationResult).successfull());
+
+    fake.setRouteBody("/conductivity/settings", 500, "refused");
+    ASSERT_TRUE(run(&CondCalibrationManager::TransferCondCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(status().current_status_message(),
+              "Cond Calibration transfer failed: Failed to update conductivity settings of sensor.");
+    EXPECT_EQ(storedResults(), 1);
+
+    fake.setRouteBody("/conductivity/settings", 200, kSettingsBody);
+    ASSERT_TRUE(run(&CondCalibrationManager::RetryTransferCondCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << status().current_status_message();
+    EXPECT_EQ(posts("/condCalibration"), 1);
+    EXPECT_EQ(sensor->listReads.load(), 1);
+    EXPECT_EQ(storedResults(), 1);
+    ASSERT_EQ(posts("/conductivity/settings"), 1);
+    dto::CondSettingsDto written;
+    const auto received = fake.server.received();
+    const auto post = std::find_if(received.begin(), received.end(), [](const auto& r) { return r.method == "POST" &&
+        r.target.find("/conductivity/settings") != std::string::npos; });
+    ASSERT_TRUE(korvane::util::json::JsonUtil::fromJsonString(written, post->body));
+    EXPECT_FALSE(written.isOnDefault);
+    EXPECT_FALSE(written.useManualSetCellConstant);
+}
+
+TEST_F(CondManagerTest, ManualResultNeedsAnInitialisedRun) {
+    condpb::CondCalibrationManualResultRequest request;
+    request.set_manual_cell_constant(0.48);
+    RequestStatus response;
+    manager->SetManualCondCalibrationResult(request, response);
+    EXPECT_FALSE(response.successfull());
+    EXPECT_EQ(status().current_state(), cal::kIdle);
+    EXPECT_EQ(status().sensor_id(), "Unknown");
+    proto::korvane::ds::common::GenericResponse result;
+    manager->GetCurrentCondCalibrationResult(result);
+    EXPECT_FALSE(result.status().successfull());
+}
+
+// Without a setting item the version count cannot be read: the update is refused, not stored
+// as version "X". With the item, the next version counts the stored ones.
+TEST_F(CondManagerTest, SettingVersionsCountTheStoredOnesAndAnUnreadableCountStoresNothing) {
+    entitytest::runSql(db, "DELETE FROM t_ConductivityCalibrationSetting_version");
+    entitytest::runSql(db, "DELETE FROM t_ConductivityCalibrationSetting");
+    condpb::CondCalibrationSetting setting;
+    setting.mutable_header()->set_editedbyuseruuid(kUser);
+    setting.set_calibtype(condpb::COND_CALIB_MANUAL);
+    proto::korvane::ds::common::CreateUpateResponse refused;
+    manager->UpdateCondCalibrationSetting(setting, refused);
+    EXPECT_FALSE(refused.status().successfull());
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_ConductivityCalibrationSetting_version"), "0");
+
+    proto::korvane::ds::common::CreateUpateResponse inserted;
+    settingsDb->InsertCondCalibrationSetting(setting, &inserted, QUuid::createUuid(), QUuid::createUuid());
+    ASSERT_TRUE(inserted.status().successfull()) << inserted.ShortDebugString();
+    proto::korvane::ds::common::CreateUpateResponse updated;
+    manager->UpdateCondCalibrationSetting(setting, updated);
+    ASSERT_TRUE(updated.status().successfull()) << updated.ShortDebugString();
+    condpb::CondCalibrationSettingResponse current;
+    manager->GetCondCalibrationSetting(current);
+    EXPECT_EQ(current.condcalibrationsetting().header().version(), "2");
+    EXPECT_EQ(current.condcalibrationsetting().header().itemversionuuid(), updated.itemversionuuidpair().versionuuid());
+}
+
+TEST_F(CondManagerTest, AddedResultsAreStoredOnceWithTheCallback) {
+    std::vector<std::string> added;
+    manager->onCalibrationResultAdded = [&](const std::string& id) { added.push_back(id); };
+    condpb::AddCondCalibrationResult request;
+    request.mutable_header()->set_createdbyuseruuid(kUser);
+    request.set_sensor_uniqueid(kSensorId);
+    request.set_sensorcalibrationinternalid("cal-9");
+
+    request.set_resultjsonstd(R"({"payload":{"cellConstant":0.47,"noSuchField":1}})");
+    condpb::CondCalibrationResultResponse refused;
+    manager->AddNewCondCalibrationResult(request, refused);
+    EXPECT_FALSE(refused.status().successfull());
+    EXPECT_TRUE(added.empty());
+
+    request.set_resultjsonstd(R"({"payload":{"cellConstant":0.47,"bValid":true}})");
+    condpb::CondCalibrationResultResponse stored;
+    manager->AddNewCondCalibrationResult(request, stored);
+    ASSERT_TRUE(stored.status().successfull());
+    EXPECT_EQ(added, std::vector<std::string>{kSensorId});
+    const auto& result = stored.calibrationresult();
+    EXPECT_EQ(result.header().version(), "1");
+    EXPECT_EQ(result.header().createdbyuseruuid(), kUser);
+    EXPECT_EQ(result.header().editedbyuseruuid(), kUser);
+    EXPECT_EQ(result.header().createdatts(), result.header().editedatts());
+    EXPECT_EQ(result.calib_type(), cal::kCond);
+    EXPECT_EQ(result.methodname(), "Cond Calibration");
+    EXPECT_EQ(storedResults(), 1);
+}
+
+}  // namespace
+}  // namespace korvane::condcal::test
