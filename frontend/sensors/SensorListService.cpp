@@ -42,7 +42,9 @@ SensorListService::SensorListService(std::unique_ptr<SensorEventStreamClient> cl
 SensorListService::SensorListService(QObject* parent)
     : SensorListService(std::make_unique<SensorEventStreamClient>(), parent) {}
 
+// Subscribers are not told of the list going away.
 SensorListService::~SensorListService() {
+    streamClient->disconnect(this);
     streamClient->stop();
     list.reset();
     streamClient.reset();
