@@ -76,7 +76,7 @@ void SensorAdapter::updateMeasureInfo(const MeasureInfo& next) {
 
 void SensorAdapter::updateParameters(const Parameters& parameters) {
     params = parameters;
-    if (!params.empty()) sensorParamType = text(params.front().parameter_name());
+    if (!params.empty()) sensorParamType = text(params.Get(0).parameter_name());
     const QString preferred = preferredMeasurementMode();
     if (!preferred.isEmpty()) {
         if (preferred != currentMode) setCurrentSensorMode(preferred);
@@ -189,11 +189,8 @@ QString SensorAdapter::sensorName() const {
 }
 
 QStringList SensorAdapter::sensorModes() const {
-    if (params.empty()) return {};
-    google::protobuf::RepeatedPtrField<Parameter> first;
-    *first.Add() = params.front();
     QStringList modes;
-    for (const std::string& mode : korvane::vex::selectableModes(first)) modes << text(mode);
+    for (const std::string& mode : korvane::vex::selectableModes(params)) modes << text(mode);
     return modes;
 }
 
@@ -249,7 +246,7 @@ void SensorAdapter::setCurrentSensorMode(const QString& mode) {
         return;
     }
     const std::string wanted = mode.toStdString();
-    for (const auto& entry : params.front().parameter_modes())
+    for (const auto& entry : params.Get(0).parameter_modes())
         if (entry.mode_name() == wanted) unit = text(entry.mode_unit());
     emit sensorUnitChanged();
     emit sensorValueChanged();

@@ -101,7 +101,7 @@ class SensorAdapter : public QObject {
 public:
     using MeasureInfo = proto::korvane::ds::sensorsmessages::MeasureInfo;
     using Parameter = proto::korvane::ds::sensorsmessages::Parameter;
-    using Parameters = std::vector<Parameter>;
+    using Parameters = google::protobuf::RepeatedPtrField<Parameter>;
     using CalibrationSummary = proto::korvane::ds::sensorevents::CalibrationSummary;
     using WirelessInfo = proto::korvane::ds::wireless::AvailableWirelessSensorInfo;
 

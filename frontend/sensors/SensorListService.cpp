@@ -123,7 +123,7 @@ void SensorListService::rebuild() {
         update.sensorUnknown = sensor.unsupported_type();
         update.measureInfo = data.measure_info();
         update.connectionType = connectionTypeOf(update.measureInfo.channel_type());
-        update.parameters.assign(data.parameters().begin(), data.parameters().end());
+        update.parameters = data.parameters();
         if (sensor.has_calibration()) update.calibration = sensor.calibration();
     }
     if (updates.empty()) {

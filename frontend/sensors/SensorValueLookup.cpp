@@ -99,7 +99,7 @@ bool SensorAdapter::findModeEntry(const QString& mode, double* value, QString* u
     const std::string wanted = mode.toStdString();
     QString unitText;
     bool named = false;
-    for (const auto& entry : params.front().parameter_modes()) {
+    for (const auto& entry : params.Get(0).parameter_modes()) {
         if (entry.mode_name() != wanted) continue;
         unitText = QString::fromStdString(entry.mode_unit());
         named = true;

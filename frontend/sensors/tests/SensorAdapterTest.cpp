@@ -33,7 +33,7 @@ private:
 };
 
 void giveParameters(SensorAdapter& adapter, std::initializer_list<SensorAdapter::Parameter> parameters) {
-    adapter.updateParameters(SensorAdapter::Parameters(parameters));
+    adapter.updateParameters(SensorAdapter::Parameters(parameters.begin(), parameters.end()));
 }
 
 }  // namespace
