@@ -1,6 +1,8 @@
 // Tiles and models: slot management on two and four channels, the handlers' models under the
 // item-model tester, and the list controller's filter, calibration copy and channel order.
+#include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/VexAutoReadStateHandler.h"
 #include "SensorFixtures.h"
 
 #include <QAbstractItemModelTester>
@@ -36,10 +38,10 @@ struct Tiles {
 int tile(const SharedSensor& sensor) { return static_cast<int>(sensor->virtualChannelType()); }
 
 struct ControllerStack {
-    ControllerStack()
+    explicit ControllerStack(VexAutoReadStateHandler* autoReads = nullptr)
         : client(new SensorEventStreamClient(nullptr, {})),
           service(std::unique_ptr<SensorEventStreamClient>(client)),
-          controller(&service, 4, SensorListController::defaultHandler, nullptr),
+          controller(&service, 4, SensorListController::defaultHandler, autoReads),
           connectedTester(controller.connectedSensorModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
           calibrationTester(controller.calibrationSensorModel(),
                             QAbstractItemModelTester::FailureReportingMode::QtTest) {}
@@ -252,6 +254,30 @@ private slots:
         ControllerStack stack;
         QCOMPARE(static_cast<int>(stack.controller.getStdQuality(static_cast<TlEnums::SensorDeviceType>(type), quality)),
                  expected);
+    }
+
+    void autoReadListFreezesTheTilesUntilCleared() {
+        ControllerStack stack;
+        stack.feed(fixtures::snapshot({fixtures::sensor("a", "A")}));
+        emit stack.controller.autoReadSensorsChanged({"a"});
+        stack.feed(fixtures::snapshot({fixtures::sensor("a", "A"), fixtures::sensor("b", "B")}));
+        QCOMPARE(stack.controller.connectedSensorModel()->sensorsCount(), 1);
+        emit stack.controller.autoReadStateCleared();
+        stack.feed(fixtures::snapshot({fixtures::sensor("a", "A"), fixtures::sensor("b", "B")}));
+        QCOMPARE(stack.controller.connectedSensorModel()->sensorsCount(), 2);
+    }
+
+    void sensorRequestsReachTheAutoReadHandlerOnce() {
+        VexAutoReadStateHandler autoReads(std::make_unique<MeasurementServiceClient>("127.0.0.1:1"));
+        ControllerStack stack(&autoReads);
+        QSignalSpy start(&autoReads, &VexAutoReadStateHandler::startAutoRead);
+        auto requesting = fixtures::sensor("a", "A");
+        stack.feed(fixtures::snapshot({fixtures::sensor("a", "A")}));
+        requesting.set_autoread_requested(true);
+        stack.feed(fixtures::snapshot({requesting}));
+        stack.feed(fixtures::snapshot({requesting}));
+        QCOMPARE(start.count(), 1);
+        QCOMPARE(start.first().first().toString(), QString("a"));
     }
 
     void connectedSensorsComeInChannelOrder() {
