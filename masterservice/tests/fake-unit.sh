@@ -4,7 +4,7 @@
 echo "$1" >> "$FAKE_UNIT_LOG"
 trap 'echo "stopped $1" >> "$FAKE_UNIT_LOG"; exit 0' TERM
 if [ "${2:-}" = ready ]; then
-    sleep 0.3
+    sleep "${FAKE_UNIT_READY_DELAY:-0.3}"
     flock "/tmp/$1-ready.mutex" sleep 600 &
 else
     sleep 600 &
