@@ -11,7 +11,7 @@ READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take 
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-keystoned \
-  korvane-panelui
+  korvane-panelui korvane-portald
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -108,7 +108,8 @@ PANELUI_DIR="$BUILD/frontend/app"
 if [ -n "${DISPLAY:-}" ]; then PANELUI_PLATFORM=xcb; else PANELUI_PLATFORM=offscreen; fi
 dev_unit() {  # dev_unit NAME UNIT_FILE EXEC_START [LINE...]: the unit with ExecStart replaced and lines added
   local name=$1 file=$2 exec=$3; shift 3
-  { grep -v -e '^ExecStart=' -e '^User=' "$file"; echo "ExecStart=$exec"; printf '%s\n' "$@"; } > "$UNITS/$name.service"
+  { grep -v -e '^ExecStart=' -e '^User=' -e '^LoadCredential=' "$file"; echo "ExecStart=$exec"; printf '%s\n' "$@"; } \
+    > "$UNITS/$name.service"
 }
 dev_unit korvane-db-init "$ROOT/scripts/units/korvane-db-init.service" "$ROOT/scripts/units/korvane-wait-for-database"
 dev_unit korvane-probelinkd "$ROOT/sensormanager/korvane-probelinkd.service" "$BUILD/sensormanager/korvane-probelinkd \
@@ -118,12 +119,12 @@ dev_unit korvane-sysgovd "$ROOT/system/korvane-sysgovd.service" "$BUILD/system/k
 dev_unit korvane-ledgerd "$ROOT/backend/korvane-ledgerd.service" "$BUILD/backend/korvane-ledgerd"
 dev_unit korvane-panelui "$PANELUI_DIR/korvane-panelui.service" "$PANELUI_DIR/korvane-panelui" \
   "Environment=QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software"
-# The gateway's own unit once it is built; until then a stand-in that waits for its termination.
-if [ -x "$BUILD/gateway/korvane-portald" ] && [ -f "$ROOT/gateway/korvane-portald.service" ]; then
-  dev_unit korvane-portald "$ROOT/gateway/korvane-portald.service" "$BUILD/gateway/korvane-portald"
-else
-  cp "$ROOT/scripts/units/korvane-standin-unit.service" "$UNITS/korvane-portald.service"
-fi
+# The REST gateway with a key pair made for this run, handed over as its credentials.
+mkdir -m 700 "$RUN_DIR/keys"
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:3072 -out "$RUN_DIR/keys/jwt_priv" 2>/dev/null
+openssl pkey -in "$RUN_DIR/keys/jwt_priv" -pubout -out "$RUN_DIR/keys/jwt_pub"
+dev_unit korvane-portald "$ROOT/gateway/korvane-portald.service" "$BUILD/gateway/korvane-portald" \
+  "LoadCredential=jwt_priv:$RUN_DIR/keys/jwt_priv" "LoadCredential=jwt_pub:$RUN_DIR/keys/jwt_pub"
 
 unit_state() { cat "$UNIT_STATE/units/$1.state" 2>/dev/null; }
 UNIT_NAMES=(korvane-db-init korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald)
@@ -174,6 +175,9 @@ echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root 
 echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:50060; unit calls in $UNIT_STATE"
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
+echo "korvane-portald: ready; REST on 127.0.0.1:55000 (sensor reads go to the sensor manager on port 8000); log in and read:"
+echo "  TOKEN=\$(curl -s -X POST http://127.0.0.1:55000/api/auth -d '{\"api_access\":\"<API secret>\"}' | sed 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/')"
+echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:55000/api/v1/sensors"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."
 while true; do  # until Ctrl-C, a unit or a process of the run ends

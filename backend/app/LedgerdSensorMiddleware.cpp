@@ -14,10 +14,11 @@ namespace korvane::ledgerd {
 namespace {
 constexpr int kPollingThreads = 256;
 
-// No expected sensor schema version and no measurement results until their layers exist.
+// No expected sensor schema version until its layer exists.
 sensor::SensorBackendConfig middlewareConfig() {
     sensor::SensorBackendConfig config;
     config.enabledSensorTypes = {1, 2, 3, 4, 5, 6};
+    config.enableMeasurementResults = true;
     return config;
 }
 }  // namespace
@@ -35,6 +36,7 @@ bool LedgerdSensorMiddleware::initialize() {
             return database->coreManager()->createConnection(name);
         };
         config.actingUser = services->actingUserCheck();
+        config.expectedSensorSchemaVersion = 1;
         module = std::make_unique<sensor::SensorBackendModule>(std::move(config),
                                                                AppPaths::getAppConfigDirectory().toStdString());
     } catch (const sensor::SensorBackendStartupError& e) {

@@ -21,6 +21,8 @@
 #include "dblayer/DbUserManagement.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
+#include "measurementlog/DbMeasurementLogManagement.h"
+#include "measurementlog/MeasurementLogManagementServiceImpl.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "usermanagement/StoredUserManagementSetting.h"
@@ -66,6 +68,8 @@ bool LedgerdServices::initialize() {
     logging::logInformation() << "Database layer initialization complete";
     methodSettings = makeLayer<dblayer::DbMethodSettingManagement>(manager, "MethodSetting");
     if (!methodSettings) return false;
+    measurementLog = makeLayer<dblayer::DbMeasurementLogManagement>(manager, "MeasurementLog");
+    if (!measurementLog) return false;
     userManagementLayer = makeLayer<dblayer::DbUserManagement>(manager, "UserManagement");
     if (!userManagementLayer) return false;
     auditTrail = makeLayer<dblayer::DbAuditTrail>(manager, "AuditTrail");
@@ -110,6 +114,7 @@ bool LedgerdServices::initialize() {
         std::make_shared<devicereset::DeviceResetManager>(permits), LOG_PAYLOADS));
 
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
+    host->addService(std::make_shared<MeasurementLogManagementServiceImpl>(measurementLog, LOG_PAYLOADS));
     host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
     return true;
 }
@@ -134,6 +139,7 @@ void LedgerdServices::uninitialize() {
     userManagement.reset();
     userManagementLayer.reset();
     auditTrail.reset();
+    measurementLog.reset();
     methodSettings.reset();
     applicationSettings.reset();
 }

@@ -10,6 +10,7 @@ class GrpcHost;
 namespace korvane::dblayer {
 class ApplicationSettingsManagement;
 class DbMethodSettingManagement;
+class DbMeasurementLogManagement;
 class DbUserManagement;
 class DbAuditTrail;
 }
@@ -58,6 +59,7 @@ private:
     std::shared_ptr<grpcserver::GrpcHost> host;
     std::shared_ptr<dblayer::ApplicationSettingsManagement> applicationSettings;
     std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
+    std::shared_ptr<dblayer::DbMeasurementLogManagement> measurementLog;
     std::shared_ptr<dblayer::DbUserManagement> userManagementLayer;
     std::shared_ptr<dblayer::DbAuditTrail> auditTrail;
     std::shared_ptr<usermanagement::UsermanagementManager> userManagement;

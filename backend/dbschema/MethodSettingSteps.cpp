@@ -15,6 +15,7 @@
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"
 #include "projectconfig/TessaroProjectConfig.h"
+#include "sensors/SensorSchema.h"
 
 namespace korvane::tessaro::dblayer {
 
@@ -85,6 +86,10 @@ bool SchemaUpdater_0_0_9::update(QSqlDatabase& connection) {
 
 bool SchemaUpdater_0_0_19::update(QSqlDatabase& connection) {
     logVersionLine(version());
+    if (!sensor::migrateSensorSchema(connection, sensor::kSensorSchemaVersion)) {
+        logging::logError() << "SchemaUpdater_0_0_19: sensor schema migration failed";
+        return false;
+    }
     QSqlQuery read(connection);
     if (!read.exec("SELECT methodsetting_version_id, method_setting_data FROM t_methodsetting_version")) {
         logging::logError() << "SchemaUpdater_0_0_19: reading method settings failed: "

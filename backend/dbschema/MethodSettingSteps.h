@@ -25,7 +25,8 @@ public:
     std::string description() const override { return "Update MethodSetting version table"; }
 };
 
-// Records the kind inside every stored generic method that has none.
+// Brings the sensor tables to their schema version 1, then records the kind inside every
+// stored generic method that has none.
 class SchemaUpdater_0_0_19 : public dbcore::SchemaUpdaterBase {
 public:
     using SchemaUpdaterBase::SchemaUpdaterBase;

@@ -1,29 +1,90 @@
 #include "sensors/SensorBackendModule.h"
 
-#include "condcalibration/CondCalibrationServiceImpl.h"
-#include "dblayer/DbCondCalibrationManagement.h"
+#include <QSqlDatabase>
 
+#include "condcalibration/CondCalibrationServiceImpl.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbCondCalibrationManagement.h"
+#include "dblayer/DbO2CalibrationManagement.h"
+#include "dblayer/DbPhCalibrationManagement.h"
+#include "dblayer/DbSenorSettingManagement.h"
+#include "dblayer/DbTurbCalibrationManagement.h"
 #include "grpcserver/GrpcHost.h"
+#include "o2calibration/O2CalibrationServiceImpl.h"
+#include "turbcalibration/TurbCalibrationServiceImpl.h"
 #include "logging/Logger.h"
 #include "measurement/MeasurementServiceImpl.h"
-#include "dblayer/DbCalibrationManagement.h"
-#include "dblayer/DbPhCalibrationManagement.h"
+#include "calibrationdata/SensorCalibrationDataManager.h"
+#include "condcalibration/CondCalibrationManager.h"
 #include "phcalibration/PhCalibrationServiceImpl.h"
 #include "phcalibration/PhExecutorCalculator.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
+#include "sensors/SensorSchema.h"
+#include "sensors/handlers/BodSensorTypeHandler.h"
+#include "sensors/handlers/ConductivitySensorTypeHandler.h"
+#include "sensors/handlers/LyrSensorTypeHandler.h"
+#include "sensors/handlers/OrpSensorTypeHandler.h"
+#include "sensors/handlers/PhSensorTypeHandler.h"
+#include "sensors/handlers/TurbiditySensorTypeHandler.h"
+#include "sensorsettings/SensorSettingsManager.h"
+#include "sensorsettings/SensorSettingsServiceImpl.h"
+#include "measurementresults/DbMeasurementResultsManagement.h"
+#include "measurementresults/MeasurementResultsManager.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
 
 namespace korvane::sensor {
 namespace {
 constexpr const char* kDefaultSensorManagerUrl = "http://127.0.0.1:8000";
 constexpr int32_t kRequestTimeoutMs = 10000;
 constexpr bool kLogPayloads = true;
+const std::set<int> kAllSensorTypes = {1, 2, 3, 4, 5, 6};
 
-// A database layer on a new connection of the given name.
-template <class Layer>
-std::shared_ptr<Layer> makeLayer(const SensorBackendConfig& config, const std::string& connectionName) {
-    auto connection = config.connectionFactory ? config.connectionFactory(connectionName) : nullptr;
-    if (!connection) throw SensorBackendStartupError(connectionName + " database layer has no connection");
-    return std::make_shared<Layer>(std::move(connection));
+std::unique_ptr<QSqlDatabase> openSensorConnection(const SensorBackendConfig& config, const std::string& name) {
+    std::unique_ptr<QSqlDatabase> connection;
+    if (config.connectionFactory) connection = config.connectionFactory(name);
+    if (!connection || !connection->isValid())
+        throw SensorBackendStartupError("Sensor database unavailable (connection '" + name + "')");
+    return connection;
+}
+
+void checkSensorSchema(const SensorBackendConfig& config) {
+    if (!config.expectedSensorSchemaVersion) return;
+    std::optional<int> stored;
+    {
+        const auto connection = openSensorConnection(config, "SensorSchemaCheck");
+        stored = readSensorSchemaVersion(*connection);
+    }
+    const int expected = *config.expectedSensorSchemaVersion;
+    if (stored != expected) {
+        throw SensorBackendStartupError("Sensor schema version mismatch: expected " + std::to_string(expected) +
+                                        ", found " + (stored ? std::to_string(*stored) : std::string("none")));
+    }
+}
+
+template <class Layer, class... Extra>
+std::shared_ptr<Layer> layerOn(const SensorBackendConfig& config, const std::string& name, Extra... extra) {
+    return std::make_shared<Layer>(openSensorConnection(config, name), extra...);
+}
+
+// The handler of a sensor type code, each with its own copy of the dependencies; null for any
+// other code.
+std::shared_ptr<SensorTypeHandler> createSensorTypeHandler(int typeCode, const SensorTypeHandlerDependencies& deps) {
+    switch (typeCode) {
+        case 1:
+            return std::make_shared<PhSensorTypeHandler>(deps);
+        case 2:
+            return std::make_shared<LyrSensorTypeHandler>(deps);
+        case 3:
+            return std::make_shared<ConductivitySensorTypeHandler>(deps);
+        case 4:
+            return std::make_shared<OrpSensorTypeHandler>(deps);
+        case 5:
+            return std::make_shared<TurbiditySensorTypeHandler>(deps);
+        case 6:
+            return std::make_shared<BodSensorTypeHandler>(deps);
+        default:
+            return nullptr;
+    }
 }
 }  // namespace
 
@@ -32,17 +93,42 @@ struct SensorBackendModule::Impl {
     SensorBackendConfig config;
     mutable std::mutex settingsMutex;
     SensorMiscSettings settings;
+    CalibrationSummaryCache cache;
     std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensorManager;
+    std::shared_ptr<dblayer::DbPhCalibrationManagement> phCalibrationDb;
+    std::shared_ptr<dblayer::DbCondCalibrationManagement> condCalibrationDb;
+    std::shared_ptr<dblayer::DbO2CalibrationManagement> o2CalibrationDb;
+    std::shared_ptr<dblayer::DbTurbCalibrationManagement> turbCalibrationDb;
+    std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingDb;
+    std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
     std::shared_ptr<measurement::MeasurementManager> measurementManager;
-    std::shared_ptr<measurementServiceImpl> measurementService;
     std::shared_ptr<phcal::PhCalibrationManager> phCalibrationManager;
-    std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
     std::shared_ptr<condcal::CondCalibrationManager> condCalibrationManager;
+    std::shared_ptr<sensorsettings::SensorSettingsManager> sensorSettingsManager;
+    std::shared_ptr<SensorCalibrationDataManager> calibrationDataManager;
+    std::shared_ptr<const SensorTypeRegistry> registry;
+    std::shared_ptr<measurementServiceImpl> measurementService;
+    std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
     std::shared_ptr<CondCalibrationServiceImpl> condCalibrationService;
+    std::shared_ptr<vex::measurementresults::MeasurementResultsManager> measurementResultsManager;
+    std::shared_ptr<SensorSettingsServiceImpl> sensorSettingsService;
+    std::shared_ptr<VexMeasurementResultsServiceImpl> measurementResultsService;
+    std::shared_ptr<o2cal::O2CalibrationManager> o2CalibrationManager;
+    std::shared_ptr<turbcal::TurbCalibrationManager> turbCalibrationManager;
+    std::shared_ptr<o2CalibrationServiceImpl> o2CalibrationService;
+    std::shared_ptr<TurbCalibrationServiceImpl> turbCalibrationService;
 
     void createPhCalibrationManager();
-    void createCondCalibrationManager();
+    void createCalibrationManagers();
+    void createOxygenAndTurbidityManagers();
 };
+
+void SensorBackendModule::Impl::createOxygenAndTurbidityManagers() {
+    o2CalibrationManager =
+        std::make_shared<o2cal::O2CalibrationManager>(o2CalibrationDb, calibrationDb, sensorManager, config.actingUser);
+    turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(turbCalibrationDb, calibrationDb,
+                                                                               sensorManager, config.actingUser);
+}
 
 void SensorBackendModule::Impl::createPhCalibrationManager() {
     auto temperature = [this]() -> std::optional<double> {
@@ -50,33 +136,66 @@ void SensorBackendModule::Impl::createPhCalibrationManager() {
         return settings.manualTemperature;
     };
     phCalibrationManager = std::make_shared<phcal::PhCalibrationManager>(
-        makeLayer<dblayer::DbPhCalibrationManagement>(config, "PhCalibration"),
-        makeLayer<dblayer::DbCalibrationManagement>(config, "PhCalibrationResults"), sensorManager, temperature,
-        phcal::phExecutorCalculatorFactory(), config.actingUser);
-    phCalibrationManager->onCalibrationResultAdded = [this](const std::string&) {
-        measurementManager->triggerEventDetection();
-    };
+        phCalibrationDb, calibrationDb, sensorManager, temperature, phcal::phExecutorCalculatorFactory(),
+        config.actingUser);
 }
 
-void SensorBackendModule::Impl::createCondCalibrationManager() {
-    condCalibrationManager = std::make_shared<condcal::CondCalibrationManager>(
-        makeLayer<dblayer::DbCondCalibrationManagement>(config, "CondCalibration"),
-        makeLayer<dblayer::DbCalibrationManagement>(config, "CondCalibrationResults"), sensorManager, config.actingUser);
-    condCalibrationManager->onCalibrationResultAdded = [this](const std::string&) {
-        measurementManager->triggerEventDetection();
-    };
+void SensorBackendModule::Impl::createCalibrationManagers() {
+    condCalibrationManager =
+        std::make_shared<condcal::CondCalibrationManager>(condCalibrationDb, calibrationDb, sensorManager, config.actingUser);
+    sensorSettingsManager =
+        std::make_shared<sensorsettings::SensorSettingsManager>(sensorSettingDb, calibrationDb, sensorManager);
+    const auto ph = phCalibrationManager;
+    const auto cond = condCalibrationManager;
+    calibrationDataManager = std::make_shared<SensorCalibrationDataManager>(
+        sensorManager, calibrationDb,
+        [ph](const auto& request, auto& response) { ph->GetASpecificCalibrationResult(request, response); },
+        [cond](const auto& request, auto& response) { cond->GetASpecificCalibrationResult(request, response); },
+        SensorCalibrationDataManager::storeReader(calibrationDb), config.actingUser);
 }
 
 SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
     : impl(std::make_unique<Impl>()) {
     impl->config = std::move(config);
-    std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> client = impl->config.sensorManagerApiClient;
+    const SensorBackendConfig& c = impl->config;
+    checkSensorSchema(c);
+    impl->phCalibrationDb = layerOn<dblayer::DbPhCalibrationManagement>(c, "PhCalibration");
+    impl->calibrationDb = layerOn<dblayer::DbCalibrationManagement>(c, "Calibration");
+    impl->condCalibrationDb = layerOn<dblayer::DbCondCalibrationManagement>(c, "CondCalibration", QUuid());
+    impl->o2CalibrationDb = layerOn<dblayer::DbO2CalibrationManagement>(c, "O2Calibration", QUuid());
+    impl->turbCalibrationDb = layerOn<dblayer::DbTurbCalibrationManagement>(c, "TurbCalibration", QUuid());
+    impl->sensorSettingDb = layerOn<dblayer::DbSenorSettingManagement>(c, "SensorSetting");
+
+    std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> client = c.sensorManagerApiClient;
     if (!client) client = std::make_shared<tessaro::vex::VexSensorManagerApiClient>(kDefaultSensorManagerUrl, kRequestTimeoutMs);
     impl->sensorManager = std::make_shared<core::lib::measurement::vex::VexSensorManager>(client);
     impl->measurementManager = std::make_shared<measurement::MeasurementManager>(impl->sensorManager, configDirectory);
-    impl->measurementManager->setSupportedSensorTypes(impl->config.enabledSensorTypes);
+    impl->measurementManager->setSupportedSensorTypes(c.enabledSensorTypes);
+    impl->measurementManager->setCalibrationSummaryProvider(CalibrationSummaryProvider(
+        impl->cache, [this](const std::string& id) { return handlerOf(id); },
+        [this] { return miscSettings().externalCalibrationAccepted; }));
     impl->createPhCalibrationManager();
-    impl->createCondCalibrationManager();
+    impl->createCalibrationManagers();
+    const auto hook = [this](const std::string& sensorId) { invalidateCalibrationSummary(sensorId); };
+    impl->phCalibrationManager->onCalibrationResultAdded = hook;
+    impl->condCalibrationManager->onCalibrationResultAdded = hook;
+    impl->calibrationDataManager->onCalibrationStored = hook;
+    impl->createOxygenAndTurbidityManagers();
+    impl->turbCalibrationManager->resultAddedCallback = hook;
+
+    const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
+    const SensorTypeHandlerDependencies deps{impl->sensorSettingsManager, impl->calibrationDataManager,
+                                             impl->phCalibrationManager, impl->condCalibrationManager,
+                                             c.instrumentIdentityProvider};
+    std::atomic_store(&impl->registry,
+                      std::make_shared<const SensorTypeRegistry>(SensorTypeRegistry::build(
+                          types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));
+    if (c.enableMeasurementResults) {
+        auto results = layerOn<dblayer::DbMeasurementResultsManagement>(c, "MeasurementResults");
+        impl->measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
+            results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"), nullptr,
+            impl->calibrationDataManager);
+    }
     logging::logInformation() << "SensorBackendModule: initialized";
 }
 
@@ -90,6 +209,23 @@ void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     impl->condCalibrationService =
         std::make_shared<CondCalibrationServiceImpl>(impl->condCalibrationManager, kLogPayloads);
     host.addService(impl->condCalibrationService);
+    impl->o2CalibrationService = std::make_shared<o2CalibrationServiceImpl>(impl->o2CalibrationManager, kLogPayloads);
+    host.addService(impl->o2CalibrationService);
+    impl->turbCalibrationService =
+        std::make_shared<TurbCalibrationServiceImpl>(impl->turbCalibrationManager, kLogPayloads);
+    host.addService(impl->turbCalibrationService);
+    impl->sensorSettingsService = std::make_shared<SensorSettingsServiceImpl>(
+        impl->sensorSettingsManager,
+        SensorSettingsServiceDeps{std::atomic_load(&impl->registry), impl->sensorManager,
+                                  [this](const std::string& id) { invalidateCalibrationSummary(id); },
+                                  impl->config.actingUser},
+        kLogPayloads);
+    host.addService(impl->sensorSettingsService);
+    if (impl->measurementResultsManager) {
+        impl->measurementResultsService =
+            std::make_shared<VexMeasurementResultsServiceImpl>(impl->measurementResultsManager, kLogPayloads);
+        host.addService(impl->measurementResultsService);
+    }
 }
 
 void SensorBackendModule::setSensorDiscoveryActive(bool active) {
@@ -113,6 +249,18 @@ SensorMiscSettings SensorBackendModule::miscSettings() const {
     return impl->settings;
 }
 
+void SensorBackendModule::invalidateCalibrationSummary(const std::string& sensorId) {
+    impl->cache.invalidate(sensorId);
+    impl->measurementManager->triggerEventDetection();
+}
+
+std::shared_ptr<SensorTypeHandler> SensorBackendModule::handlerOf(const std::string& sensorId) const {
+    const auto registry = std::atomic_load(&impl->registry);
+    if (!registry) return nullptr;
+    const auto sensor = impl->sensorManager->GetSensor(sensorId);
+    return sensor ? registry->handlerFor(static_cast<int>(sensor->GetSensorType())) : nullptr;
+}
+
 std::shared_ptr<core::lib::measurement::vex::VexSensorManager> SensorBackendModule::sensorManager() const {
     return impl->sensorManager;
 }
@@ -120,5 +268,22 @@ std::shared_ptr<core::lib::measurement::vex::VexSensorManager> SensorBackendModu
 std::shared_ptr<measurement::MeasurementManager> SensorBackendModule::measurementManager() const {
     return impl->measurementManager;
 }
+
+std::shared_ptr<dblayer::DbPhCalibrationManagement> SensorBackendModule::phCalibrationDb() const {
+    return impl->phCalibrationDb;
+}
+std::shared_ptr<dblayer::DbO2CalibrationManagement> SensorBackendModule::o2CalibrationDb() const {
+    return impl->o2CalibrationDb;
+}
+std::shared_ptr<dblayer::DbSenorSettingManagement> SensorBackendModule::sensorSettingDb() const {
+    return impl->sensorSettingDb;
+}
+std::shared_ptr<dblayer::DbCalibrationManagement> SensorBackendModule::calibrationDb() const {
+    return impl->calibrationDb;
+}
+std::shared_ptr<const SensorTypeRegistry> SensorBackendModule::sensorTypeRegistry() const {
+    return std::atomic_load(&impl->registry);
+}
+CalibrationSummaryCache& SensorBackendModule::calibrationSummaryCache() { return impl->cache; }
 
 }  // namespace korvane::sensor

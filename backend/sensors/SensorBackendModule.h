@@ -2,6 +2,8 @@
 
 #include "measurement/MeasurementManager.h"
 #include "sensorclient/IVexSensorManagerApiClient.h"
+#include "sensors/CalibrationSummaryProvider.h"
+#include "sensors/SensorTypeRegistry.h"
 #include "sensors/VexSensorManager.h"
 
 #include <QSqlDatabase>
@@ -14,8 +16,18 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 class measurementServiceImpl;
+
+namespace korvane::dblayer {
+class DbPhCalibrationManagement;
+class DbCalibrationManagement;
+class DbCondCalibrationManagement;
+class DbO2CalibrationManagement;
+class DbTurbCalibrationManagement;
+class DbSenorSettingManagement;
+}  // namespace korvane::dblayer
 
 namespace korvane::grpcserver {
 class GrpcHost;
@@ -72,8 +84,19 @@ public:
 
     std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensorManager() const;
     std::shared_ptr<measurement::MeasurementManager> measurementManager() const;
+    std::shared_ptr<dblayer::DbPhCalibrationManagement> phCalibrationDb() const;
+    std::shared_ptr<dblayer::DbO2CalibrationManagement> o2CalibrationDb() const;
+    std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingDb() const;
+    std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb() const;
+    std::shared_ptr<const SensorTypeRegistry> sensorTypeRegistry() const;
+    CalibrationSummaryCache& calibrationSummaryCache();
+
+    // The calibration-change hook: drops the sensor's summary and wakes the event thread.
+    void invalidateCalibrationSummary(const std::string& sensorId);
 
 private:
+    std::shared_ptr<SensorTypeHandler> handlerOf(const std::string& sensorId) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

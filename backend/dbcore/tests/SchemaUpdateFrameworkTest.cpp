@@ -239,7 +239,7 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
         "t_o2calibrationsetting_version", "t_permission", "t_phbuffer", "t_phbuffer_version", "t_phbufferset",
         "t_phbufferset_version", "t_phcalibrationsetting", "t_phcalibrationsetting_version", "t_policy",
         "t_policy_version", "t_role", "t_role_version", "t_user", "t_user_auth_logs", "t_user_version",
-        "t_qxee_role_version_permissions", "t_qxee_phbufferset_version_phbuffer_version"};
+        "t_qxee_role_version_permissions", "t_qxee_phbufferset_version_phbuffer_version", "t_sensorschema_info"};
     EXPECT_EQ(tables(), expectedTables);
 
     auto c = m->createConnection("inspect_fk");

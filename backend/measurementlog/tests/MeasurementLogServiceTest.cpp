@@ -1,0 +1,224 @@
+// The measurement-log service over a real loopback channel, on a store of its own.
+#include "EntityTables.h"
+#include "grpcserver/GrpcHost.h"
+#include "measurementlog/MeasurementLogManagementServiceImpl.h"
+#include "measurementlog/TimeOrderedUuid.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using korvane::dblayer::DbMeasurementLogManagement;
+using korvane::entitytest::EntityDb;
+using korvane::entitytest::runSql;
+namespace logpb = proto::korvane::ds::measurementlog;
+using Stub = grpc::korvane::measurementlog::MeasurementLogManagement::Stub;
+
+namespace {
+
+const char* const CONNECTION = "MeasurementLogService";
+const char* const USER = "92b29708-4434-4bf8-93cf-384e53858ab2";
+const char* const METHOD = "dddddddd-0000-1000-d000-000000000000";
+
+class MeasurementLogService : public EntityDb {
+protected:
+    static void SetUpTestSuite() { createDatabase("measurement_log_service"); }
+    void SetUp() override {
+        EntityDb::SetUp();
+        ASSERT_EQ(runSql(db, "DELETE FROM t_MeasurementLogRecord"), "");
+        ASSERT_EQ(runSql(db, "DELETE FROM t_MeasurementLogSession"), "");
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, CONNECTION));
+        ASSERT_TRUE(connection->open());
+        layer = std::make_shared<DbMeasurementLogManagement>(std::move(connection));
+        host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Log test"});
+        host->addService(std::make_shared<MeasurementLogManagementServiceImpl>(layer, false));
+        ASSERT_TRUE(host->initialize());
+        stub = grpc::korvane::measurementlog::MeasurementLogManagement::NewStub(
+            ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+    }
+    void TearDown() override {
+        host->uninitialize();
+        layer.reset();
+        QSqlDatabase::removeDatabase(CONNECTION);
+    }
+
+    std::string createSession(const std::string& status = {}, const std::string& user = "Ada") {
+        logpb::MeasurementLogSession request;
+        request.set_methodsettinguuid(METHOD);
+        request.set_createdbyuseruuid(USER);
+        request.set_status(status);
+        request.mutable_data()->set_username(user);
+        proto::korvane::ds::common::UniqueIDResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->CreateLogSession(&context, request, &reply).ok());
+        EXPECT_TRUE(reply.status().successfull()) << reply.status().DebugString();
+        return reply.uuid();
+    }
+    proto::korvane::ds::status::RequestStatus append(const std::string& session, double value) {
+        logpb::AppendLogRecordRequest request;
+        request.set_sessionuuid(session);
+        auto* v = request.mutable_data()->add_values();
+        v->set_channel("A1");
+        v->set_value(value);
+        proto::korvane::ds::status::RequestStatus reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->AppendLogRecord(&context, request, &reply).ok());
+        return reply;
+    }
+    logpb::MeasurementLogRecordListResponse records(const std::string& session) {
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(session);
+        logpb::MeasurementLogRecordListResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetLogRecords(&context, id, &reply).ok());
+        return reply;
+    }
+    logpb::MeasurementLogSessionListResponse sessions() {
+        logpb::MeasurementLogSessionListResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetAllLogSessions(&context, google::protobuf::Empty(), &reply).ok());
+        return reply;
+    }
+    logpb::MeasurementLogSessionResponse session(const std::string& id) {
+        proto::korvane::ds::common::UniqueID request;
+        request.set_uuid(id);
+        logpb::MeasurementLogSessionResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetLogSession(&context, request, &reply).ok());
+        return reply;
+    }
+    proto::korvane::ds::status::RequestStatus update(const std::string& id, const std::string& status,
+                                                     const std::string& user) {
+        logpb::UpdateLogSessionDataRequest request;
+        request.set_sessionuuid(id);
+        request.set_status(status);
+        request.mutable_data()->set_username(user);
+        proto::korvane::ds::status::RequestStatus reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->UpdateLogSessionData(&context, request, &reply).ok());
+        return reply;
+    }
+
+    std::shared_ptr<DbMeasurementLogManagement> layer;
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<Stub> stub;
+};
+
+std::string unbraced(const std::string& id) { return id.substr(1, id.size() - 2); }
+
+TEST(TimeOrderedUuid, GrowsStrictlyAndCarriesVersionSeven) {
+    korvane::measurementlog::TimeOrderedUuid ids;
+    QString previous;
+    for (int i = 0; i < 5000; ++i) {
+        const QString text = ids.next().toString();
+        ASSERT_EQ(text.at(15), '7') << text.toStdString();
+        ASSERT_TRUE(QString("89ab").contains(text.at(20))) << text.toStdString();
+        ASSERT_LT(previous, text) << i;
+        previous = text;
+    }
+}
+
+TEST_F(MeasurementLogService, CreatesUpdatesAndReadsASession) {
+    const std::string id = createSession();
+    ASSERT_EQ(id.size(), 38u);
+    EXPECT_EQ(id, QString::fromStdString(id).toLower().toStdString());
+
+    auto stored = session(unbraced(id));
+    ASSERT_TRUE(stored.status().successfull());
+    EXPECT_EQ(stored.session().status(), "RUNNING");
+    EXPECT_EQ(stored.session().sessionuuid(), id);
+    EXPECT_EQ(stored.session().methodsettinguuid(), std::string("{") + METHOD + "}");
+    EXPECT_EQ(stored.session().data().username(), "Ada");
+
+    // An empty status keeps the stored word; the data is replaced whole.
+    EXPECT_TRUE(update(id, "", "Grace").successfull());
+    stored = session(id);
+    EXPECT_EQ(stored.session().status(), "RUNNING");
+    EXPECT_EQ(stored.session().data().username(), "Grace");
+    EXPECT_TRUE(update(id, "COMPLETED", "Grace").successfull());
+    EXPECT_EQ(session(id).session().status(), "COMPLETED");
+
+    EXPECT_EQ(session(createSession("ABORTED")).session().status(), "ABORTED");
+}
+
+TEST_F(MeasurementLogService, UnknownSessionsAreRefusedAndNothingIsStored) {
+    const std::string missing = "{11111111-2222-4333-8444-555555555555}";
+    for (const std::string& id : {missing, std::string("not a uuid")}) {
+        SCOPED_TRACE(id);
+        const auto updated = update(id, "COMPLETED", "x");
+        EXPECT_FALSE(updated.successfull());
+        EXPECT_EQ(updated.error().error_source(), "dblayer");
+        EXPECT_FALSE(session(id).status().successfull());
+        const auto appended = append(id, 1.0);
+        EXPECT_FALSE(appended.successfull());
+        EXPECT_EQ(appended.error().error_source(), "dblayer");
+        const auto list = records(id);
+        EXPECT_TRUE(list.status().successfull());
+        EXPECT_EQ(list.records_size(), 0);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_MeasurementLogRecord"), "0");
+}
+
+TEST_F(MeasurementLogService, RecordsAppendedWithinOneSecondReadBackInOrder) {
+    const std::string id = createSession();
+    constexpr int kRecords = 40;
+    for (int i = 0; i < kRecords; ++i) ASSERT_TRUE(append(id, i).successfull());
+    // The caller's id text comes back as given, here without braces.
+    const auto list = records(unbraced(id));
+    ASSERT_TRUE(list.status().successfull());
+    ASSERT_EQ(list.records_size(), kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        EXPECT_EQ(list.records(i).data().values(0).value(), i);
+        EXPECT_EQ(list.records(i).sessionuuid(), unbraced(id));
+    }
+}
+
+TEST_F(MeasurementLogService, ListsOrderByInstantAcrossOffsetsAndSkipAnUnparsableRow) {
+    // Sessions stored by another writer under two offsets; their texts sort otherwise.
+    const auto insert = [&](const char* id, const char* at, const char* data) {
+        ASSERT_EQ(runSql(db, QString("INSERT INTO t_MeasurementLogSession (MeasurementLogSession_id, created_at_ts, "
+                                     "session_data, status) VALUES ('%1', '%2', '%3', 'RUNNING')")
+                                 .arg(id, at, data)),
+                  "");
+    };
+    insert("{00000000-0000-7000-8000-000000000001}", "2024-03-31T02:30:00+0100", R"({"username":"first"})");
+    insert("{00000000-0000-7000-8000-000000000002}", "2024-03-31T03:10:00+0200", R"({"username":"second"})");
+    insert("{00000000-0000-7000-8000-000000000003}", "2024-03-31T01:45:00+0000", R"({"nokey":1})");
+    insert("{00000000-0000-7000-8000-000000000004}", "2024-03-31T00:50:00+0000", R"({"username":"third"})");
+
+    const auto list = sessions();
+    EXPECT_FALSE(list.status().successfull());
+    EXPECT_EQ(list.status().error().text(), "Failed to parse session data");
+    ASSERT_EQ(list.sessions_size(), 3);
+    EXPECT_EQ(list.sessions(0).data().username(), "first");   // 01:30 UTC
+    EXPECT_EQ(list.sessions(1).data().username(), "second");  // 01:10 UTC
+    EXPECT_EQ(list.sessions(2).data().username(), "third");   // 00:50 UTC
+
+    const std::string id = "{00000000-0000-7000-8000-000000000001}";
+    const auto record = [&](const char* recordId, const char* at, const char* data) {
+        ASSERT_EQ(runSql(db, QString("INSERT INTO t_MeasurementLogRecord (MeasurementLogRecord_id, edited_at_ts, "
+                                     "record_data, MeasurementLogSession_id) VALUES ('%1', '%2', '%3', '%4')")
+                                 .arg(recordId, at, data, QString::fromStdString(id))),
+                  "");
+    };
+    record("{00000000-0000-7000-8000-0000000000a1}", "2024-03-31T01:59:59+0100", R"({"values":[{"value":1}]})");
+    record("{00000000-0000-7000-8000-0000000000a2}", "2024-03-31T03:00:00+0200", R"({"values":[{"value":2}]})");
+    record("{00000000-0000-7000-8000-0000000000a3}", "2024-03-31T03:00:01+0200", R"({"bogus":true})");
+    record("{00000000-0000-7000-8000-0000000000a4}", "2024-03-31T03:00:01+0200", R"({"values":[{"value":3}]})");
+    const auto list2 = records(id);
+    EXPECT_FALSE(list2.status().successfull());
+    EXPECT_EQ(list2.status().error().text(), "Failed to parse record data");
+    ASSERT_EQ(list2.records_size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list2.records(i).data().values(0).value(), i + 1);
+}
+
+TEST_F(MeasurementLogService, EmptyTablesAnswerSuccessWithEmptyLists) {
+    const auto list = sessions();
+    EXPECT_TRUE(list.status().successfull());
+    EXPECT_EQ(list.sessions_size(), 0);
+}
+
+}  // namespace

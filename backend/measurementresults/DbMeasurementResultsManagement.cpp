@@ -1,0 +1,205 @@
+#include "measurementresults/DbMeasurementResultsManagement.h"
+
+#include "dblayer/DbStatus.h"
+#include "dblayer/ItemRemoval.h"
+#include "entities/MeasurementResults.h"
+#include "entities/VersionCount.h"
+#include "helpers/MeasurementResultsPayload.h"
+#include "orm/Dao.h"
+#include "orm/SqlQuery.h"
+
+namespace korvane::dblayer {
+
+namespace {
+
+// The entities (the layer's own MeasurementResults names the message).
+using ResultItem = ::MeasurementResults;
+using ResultVersion = ::MeasurementResults_version;
+
+const char* const kFetchContext = "(Error while fetching Measurement result)";
+
+const QString kResultsQuery =
+    "SELECT t_MeasurementResults.MeasurementResults_id AS id, t_MeasurementResults_version.edited_at_ts AS "
+    "formatted_date, t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS "
+    "sample_id, t_MeasurementResults_version.method_name AS method_name, 0 AS isCal FROM t_MeasurementResults INNER "
+    "JOIN t_MeasurementResults_version ON t_MeasurementResults.current_version_id = "
+    "t_MeasurementResults_version.MeasurementResults_version_id";
+const QString kResultsSearch =
+    " AND (t_MeasurementResults_version.username LIKE :filtertext OR t_MeasurementResults_version.method_name LIKE "
+    ":filtertext OR t_MeasurementResults_version.sample_id LIKE :filtertext)";
+const QString kCalibrationsQuery =
+    "SELECT t_CalibrationResults.id AS id, t_CalibrationResults_version.edited_at_ts AS formatted_date, "
+    "t_CalibrationResults_version.username AS username, t_CalibrationResults_version.sample_id AS sample_id, "
+    "t_CalibrationResults_version.method_name AS method_name, 1 AS isCal, t_Known_devices.serial_number AS serial_no "
+    "FROM t_CalibrationResults INNER JOIN t_CalibrationResults_version ON t_CalibrationResults.current_version_id = "
+    "t_CalibrationResults_version.id INNER JOIN t_Known_devices ON t_CalibrationResults.relationship_with_known_device "
+    "= t_Known_devices.known_devices_id";
+const QString kCalibrationsSearch =
+    " AND (t_CalibrationResults_version.username LIKE :filtertext OR t_CalibrationResults_version.method_name LIKE "
+    ":filtertext OR t_CalibrationResults_version.sample_id LIKE :filtertext OR t_Known_devices.serial_number LIKE "
+    ":filtertext)";
+
+// A stored time text as an instant; an empty text is no instant.
+QString instant(const QString& text) { return "NULLIF(" + text + ", '')::timestamptz"; }
+
+QString editedAtColumn(const DbMeasurementResultsManagement::ResultFilters& filters) {
+    return filters.datatype() == 0 ? "t_MeasurementResults_version.edited_at_ts" : "t_CalibrationResults_version.edited_at_ts";
+}
+
+QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
+std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
+
+// The editor of a version: the header's editor, else its creator.
+QUuid editorOf(const proto::korvane::ds::common::VersionHeader& header) {
+    return uuidOf(header.editedbyuseruuid().empty() ? header.createdbyuseruuid() : header.editedbyuseruuid());
+}
+
+void fillVersion(ResultVersion& version, const DbMeasurementResultsManagement::MeasurementResults& m) {
+    version.setresults_value(vex::ConvertMeasurementResultsToPayloadJson(m));
+    version.setusername(m.username());
+    version.setmethod_name(m.methodname());
+    version.setsample_id(m.sample_id());
+    version.setedited_by_user_uuid(editorOf(m.header()));
+    version.setedited_at_ts(currentTimestamp());
+}
+
+void fillHeader(proto::korvane::ds::common::VersionHeader& header, const ResultItem& item,
+                const ResultVersion& version) {
+    header.set_itemuuid(textOf(item.getMeasurementResults_id()));
+    header.set_itemversionuuid(textOf(version.getMeasurementResults_version_id()));
+    header.set_createdatts(item.getcreated_at_ts());
+    header.set_createdbyuseruuid(textOf(item.getcreated_by_user_uuid()));
+    header.set_version(version.getversion());
+    header.set_editedbyuseruuid(textOf(version.getedited_by_user_uuid()));
+    header.set_editedatts(version.getedited_at_ts());
+}
+
+QSqlError nextVersion(const QUuid& itemId, ResultVersion& version, QSqlDatabase& db) {
+    std::string next;
+    const QSqlError e = entities::nextVersionByCount<ResultVersion>(
+        "MeasurementResults_id", orm::toVariant(itemId), next, &db);
+    version.setversion(next);
+    return e;
+}
+
+}  // namespace
+
+DbMeasurementResultsManagement::DbMeasurementResultsManagement(std::unique_ptr<QSqlDatabase> database)
+    : BaseDbManagementLayer(std::move(database)) {}
+
+void DbMeasurementResultsManagement::AddNewMeasurementResult(const AddMeasurementResults& request,
+                                                             MeasurementResultsResponse* response, const QUuid& itemId,
+                                                             const QUuid& versionId) {
+    RequestStatus* status = response->mutable_status();
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        const MeasurementResults& m = request.measurementresults();
+        ResultVersion version(versionId);
+        fillVersion(version, m);
+        QSqlError e = nextVersion(itemId, version, db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        auto item = std::make_shared<ResultItem>(itemId);
+        item->setcurrent_version_id(textOf(versionId));
+        item->setcreated_at_ts(version.getedited_at_ts());
+        item->setcreated_by_user_uuid(uuidOf(m.header().createdbyuseruuid()));
+        version.setMeasurementResults_id(item);
+        e = orm::insert_with_relation(QStringList{"MeasurementResults_id"}, version, &db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        auto* stored = response->mutable_measurementresults();
+        *stored = m;
+        fillHeader(*stored->mutable_header(), *item, version);
+        status->set_successfull(true);
+    });
+}
+
+void DbMeasurementResultsManagement::UpdateMeasurementResult(const MeasurementResults& m,
+                                                             MeasurementResultsResponse* response,
+                                                             const QUuid& versionId) {
+    RequestStatus* status = response->mutable_status();
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        auto item = std::make_shared<ResultItem>(uuidOf(m.header().itemuuid()));
+        QSqlError e = orm::fetch_by_id(*item, &db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, kFetchContext);
+        ResultVersion version(versionId);
+        fillVersion(version, m);
+        e = nextVersion(item->getMeasurementResults_id(), version, db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        item->setcurrent_version_id(textOf(versionId));
+        version.setMeasurementResults_id(item);
+        e = orm::save_with_relation(QStringList{"MeasurementResults_id"}, version, &db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        auto* stored = response->mutable_measurementresults();
+        *stored = m;
+        fillHeader(*stored->mutable_header(), *item, version);
+        status->set_successfull(true);
+    });
+}
+
+void DbMeasurementResultsManagement::GetASpecificMeasurementResult(const UniqueID& request,
+                                                                   MeasurementResultsResponse* response) {
+    RequestStatus* status = response->mutable_status();
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        ResultItem item(uuidOf(request.uuid()));
+        QSqlError e = orm::fetch_by_id(item, &db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        ResultVersion version(uuidOf(item.getcurrent_version_id()));
+        e = orm::fetch_by_id(version, &db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        vex::ConvertPayloadJsonToMeasurementResults(version.getresults_value(), *response);
+        auto* stored = response->mutable_measurementresults();
+        stored->set_username(version.getusername());
+        stored->set_methodname(version.getmethod_name());
+        stored->set_sample_id(version.getsample_id());
+        fillHeader(*stored->mutable_header(), item, version);
+        status->set_successfull(true);
+    });
+}
+
+void DbMeasurementResultsManagement::DeleteMeasurementResult(const UniqueID& request, RequestStatus* status) {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        ResultItem item(uuidOf(request.uuid()));
+        removeItemWithVersions(db, item, "MeasurementResults_version_id", status);
+    });
+}
+
+QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& filters) {
+    const QString direction = filters.ascsort() ? " ASC" : " DESC";
+    QString column;
+    if (filters.sortbydate()) column = instant(editedAtColumn(filters));
+    else if (filters.sortbyusername()) column = "username";
+    else if (filters.sortbymethodname()) column = "method_name";
+    else if (filters.sortbysampleid()) column = "sample_id";
+    else if (filters.sortbyserialno()) column = "serial_no";
+    return column.isEmpty() ? QString() : " ORDER BY " + column + direction;
+}
+
+QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
+    const bool results = filters.datatype() == 0;
+    const QString at = instant(editedAtColumn(filters));
+    // An empty start leaves the window open below; an empty end matches nothing.
+    QString text = (results ? kResultsQuery : kCalibrationsQuery) + " WHERE (NULLIF(:start_date, '') IS NULL OR " + at +
+                   " >= " + instant(":start_date") + ") AND " + at + " <= " + instant(":end_date");
+    if (!filters.searchtext().empty()) text += results ? kResultsSearch : kCalibrationsSearch;
+    return text + BuildOrderByClause(filters);
+}
+
+void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilters& filters,
+                                                                UniqueRsultsListResponse* response) {
+    RequestStatus* status = response->mutable_status();
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        orm::SqlQuery query(filterStatement(filters));
+        query.bind(":start_date", QString::fromStdString(filters.datafrom()));
+        query.bind(":end_date", QString::fromStdString(filters.datato()));
+        if (!filters.searchtext().empty())
+            query.bind(":filtertext", QString::fromStdString("%" + filters.searchtext() + "%"));
+        const QSqlError e = orm::call_query(query, &db);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        for (int row = 0; row < query.getSqlResultRowCount(); ++row) {
+            auto* result = response->add_uniqueresult();
+            result->set_uuid(query.getSqlResultAt(row, 0).toString().toStdString());
+            result->set_iscal(query.getSqlResultAt(row, 5).toBool());
+        }
+        status->set_successfull(true);
+    });
+}
+
+}  // namespace korvane::dblayer

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dblayer/BaseDbManagementLayer.h"
+
+#include "korvane_datastructures_common.pb.h"
+#include "korvane_datastructures_measurement.pb.h"
+#include "korvane_datastructures_status.pb.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QUuid>
+#include <memory>
+
+namespace korvane::dblayer {
+
+// Stored measurement results: an item with append-only versions, each holding the result set
+// as JSON and the three columns the results list searches (user, method, sample). Only the
+// current version is read back. The filtered list runs over the results or the calibration
+// results and compares times as instants. Follows the thread rule of BaseDbManagementLayer;
+// every outcome goes into the status it is given.
+class DbMeasurementResultsManagement : public BaseDbManagementLayer {
+public:
+    using AddMeasurementResults = proto::korvane::ds::measurement::AddMeasurementResults;
+    using MeasurementResults = proto::korvane::ds::measurement::MeasurementResults;
+    using MeasurementResultsResponse = proto::korvane::ds::measurement::MeasurementResultsResponse;
+    using ResultFilters = proto::korvane::ds::measurement::ResultFilters;
+    using UniqueRsultsListResponse = proto::korvane::ds::measurement::UniqueRsultsListResponse;
+    using UniqueID = proto::korvane::ds::common::UniqueID;
+    using RequestStatus = proto::korvane::ds::status::RequestStatus;
+
+    explicit DbMeasurementResultsManagement(std::unique_ptr<QSqlDatabase> database);
+
+    // The item and its version "1", in one transaction.
+    void AddNewMeasurementResult(const AddMeasurementResults& request, MeasurementResultsResponse* response,
+                                 const QUuid& itemId, const QUuid& versionId);
+    void GetASpecificMeasurementResult(const UniqueID& request, MeasurementResultsResponse* response);
+    // A new version of the item the header names, numbered by the versions stored; its editor
+    // is the header's editedByUserUuid (createdByUserUuid when that is empty).
+    void UpdateMeasurementResult(const MeasurementResults& request, MeasurementResultsResponse* response,
+                                 const QUuid& versionId);
+    // The item and all its versions, in one transaction.
+    void DeleteMeasurementResult(const UniqueID& request, RequestStatus* status);
+    void GetFilterMeasurementResult(const ResultFilters& filters, UniqueRsultsListResponse* response);
+
+    // The statement of the filtered list with its placeholders: ":start_date", ":end_date" and,
+    // with a search text, ":filtertext".
+    static QString filterStatement(const ResultFilters& filters);
+    // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number).
+    static QString BuildOrderByClause(const ResultFilters& filters);
+};
+
+}  // namespace korvane::dblayer

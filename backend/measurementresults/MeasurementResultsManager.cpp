@@ -1,0 +1,120 @@
+#include "measurementresults/MeasurementResultsManager.h"
+
+#include "measurementresults/ExportDestination.h"
+
+#include "helpers/ResultExportItems.h"
+#include "logging/Logger.h"
+
+#include <QUuid>
+
+namespace korvane::vex::measurementresults {
+
+MeasurementResultsManager::MeasurementResultsManager(std::shared_ptr<Results> r,
+                                                     std::shared_ptr<dblayer::DbSenorSettingManagement> s,
+                                                     std::shared_ptr<systeminfo::ISystemInfo> i,
+                                                     std::shared_ptr<CalibrationData> c)
+    : results(std::move(r)), sensorSettings(std::move(s)), systemInfo(std::move(i)), calibrationData(std::move(c)) {}
+
+void MeasurementResultsManager::GetASpecificMeasurementResult(const Results::UniqueID& request,
+                                                              Results::MeasurementResultsResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    results->GetASpecificMeasurementResult(request, &response);
+}
+
+void MeasurementResultsManager::AddNewMeasurementResult(const Results::AddMeasurementResults& request,
+                                                        Results::MeasurementResultsResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const QUuid itemId = QUuid::createUuid();
+    const QUuid versionId = QUuid::createUuid();
+    results->AddNewMeasurementResult(request, &response, itemId, versionId);
+}
+
+void MeasurementResultsManager::UpdateMeasurementResult(const Results::MeasurementResults& request,
+                                                        Results::MeasurementResultsResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    results->UpdateMeasurementResult(request, &response, QUuid::createUuid());
+}
+
+void MeasurementResultsManager::DeleteMeasurementResult(const Results::UniqueID& request, RequestStatus& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    results->DeleteMeasurementResult(request, &response);
+}
+
+void MeasurementResultsManager::GetFilterMeasurementResult(const Results::ResultFilters& request,
+                                                           Results::UniqueRsultsListResponse& response) {
+    std::lock_guard<std::mutex> guard(mutex);
+    results->GetFilterMeasurementResult(request, &response);
+}
+
+bool MeasurementResultsManager::checkCalibrationDataAvailable(RequestStatus& status) const {
+    if (calibrationData) return true;
+    status.set_successfull(false);
+    status.mutable_error()->set_text("Calibration data not available");
+    return false;
+}
+
+template <typename Response, typename Call>
+void MeasurementResultsManager::withCalibrationData(Response& response, Call&& call) {
+    if (checkCalibrationDataAvailable(*response.mutable_status())) call(*calibrationData);
+}
+
+// One forwarding operation per calibration RPC.
+#define KORVANE_CALIBRATION_DATA_CALL(Operation, Target, Request, Response)                                   \
+    void MeasurementResultsManager::Operation(const CalibrationData::Request& r, CalibrationData::Response& out) { \
+        withCalibrationData(out, [&](CalibrationData& data) { data.Target(r, out); });                       \
+    }
+
+KORVANE_CALIBRATION_DATA_CALL(GetSensorCalibrationData, GetSensorCalibrationData, SensorSettingsPayload, GenericResponse)
+KORVANE_CALIBRATION_DATA_CALL(FetchpHCalibrationList, FetchpHCalibrationList, UniqueID, UniqueIDListResponse)
+KORVANE_CALIBRATION_DATA_CALL(FetchO2CalibrationList, FetchO2CalibrationList, UniqueID, UniqueIDListResponse)
+KORVANE_CALIBRATION_DATA_CALL(FetchBODCalibrationList, FetchBODCalibrationList, UniqueID, UniqueIDListResponse)
+KORVANE_CALIBRATION_DATA_CALL(FetchCondCalibrationList, FetchCondCalibrationList, UniqueID, UniqueIDListResponse)
+KORVANE_CALIBRATION_DATA_CALL(FetchTurbCalibrationList, FetchTurbCalibrationList, UniqueID, UniqueIDListResponse)
+KORVANE_CALIBRATION_DATA_CALL(GetCalibrationUUIDFromSensorInternalId, GetCalibrationUUIDFromSensorInternalId, UniqueID,
+                              UniqueIDResponse)
+KORVANE_CALIBRATION_DATA_CALL(UpdateO2CalibrationResult, UpdateO2CalibrationResult, CalibrationResult,
+                              O2CalibrationResultResponse)
+KORVANE_CALIBRATION_DATA_CALL(AddNewO2CalibrationResult, AddNewO2CalibrationResult, CalibrationResult,
+                              O2CalibrationResultResponse)
+KORVANE_CALIBRATION_DATA_CALL(GetpHSensorCalibrationFilterData, GetpHSensorCalibrationFilterData,
+                              CalibrationResultFilters, GenericResponses)
+KORVANE_CALIBRATION_DATA_CALL(GetO2SensorCalibrationFilterData, GetO2SensorCalibrationFilterData,
+                              CalibrationResultFilters, GenericResponses)
+KORVANE_CALIBRATION_DATA_CALL(GetBODSensorCalibrationFilterData, GetBODSensorCalibrationFilterData,
+                              CalibrationResultFilters, GenericResponses)
+KORVANE_CALIBRATION_DATA_CALL(GetCondSensorCalibrationFilterData, GetCondSensorCalibrationFilterData,
+                              CalibrationResultFilters, GenericResponses)
+KORVANE_CALIBRATION_DATA_CALL(GetTurbSensorCalibrationFilterData, GetTurbSensorCalibrationFilterData,
+                              CalibrationResultFilters, GenericResponses)
+KORVANE_CALIBRATION_DATA_CALL(GetInitialHMKCalibrationData, GetInitialHMKCalibrationData, UniqueID, GenericResponse)
+KORVANE_CALIBRATION_DATA_CALL(ResetToDefaultO2CalibrationResult, FetchLyrRuntimeSettings, CalibrationResult,
+                              O2CalibrationResultResponse)
+KORVANE_CALIBRATION_DATA_CALL(ResetToDefaultBODCalibrationResult, ResetToDefaultBODCalibrationResult, CalibrationResult,
+                              BodCalibrationResultResponse)
+
+#undef KORVANE_CALIBRATION_DATA_CALL
+
+void MeasurementResultsManager::exportItems(const char* exporter, const ResultsList& request, RequestStatus& response) {
+    const ResultExportItems items = sortResultExportItems(request);
+    const auto destination = exportDestination(request);
+    response.set_successfull(false);
+    if (!destination) {
+        logging::logError() << exporter << ": Failed to prepare destination path";
+        return;
+    }
+    logging::logError() << exporter << ": no exporter in this build; nothing written";
+}
+
+void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, RequestStatus& response) {
+    exportItems("PdfExport", request, response);
+}
+
+void MeasurementResultsManager::ExportReportCSV(const ResultsList& request, RequestStatus& response) {
+    exportItems("CsvExport", request, response);
+}
+
+void MeasurementResultsManager::ExportReportJSON(const ResultsList& request, RequestStatus& response) {
+    exportItems("JsonExport", request, response);
+}
+
+}  // namespace korvane::vex::measurementresults

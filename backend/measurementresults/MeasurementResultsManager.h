@@ -1,0 +1,94 @@
+#pragma once
+
+#include "calibrationdata/SensorCalibrationDataManager.h"
+#include "measurementresults/DbMeasurementResultsManagement.h"
+
+#include "korvane_datastructures_measurement.pb.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace korvane::dblayer {
+class DbSenorSettingManagement;
+}
+namespace korvane::systeminfo {
+class ISystemInfo;
+}
+
+namespace korvane::vex::measurementresults {
+
+// Between the measurement results service and its stores: the five result operations one at a
+// time on the results layer, the calibration queries and writes on the calibration data
+// manager when there is one, and the exports.
+class MeasurementResultsManager {
+public:
+    using Results = dblayer::DbMeasurementResultsManagement;
+    using CalibrationData = sensor::SensorCalibrationDataManager;
+    using ResultsList = proto::korvane::ds::measurement::ResultsList;
+    using RequestStatus = proto::korvane::ds::status::RequestStatus;
+
+    MeasurementResultsManager(std::shared_ptr<Results> results,
+                              std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettings,
+                              std::shared_ptr<systeminfo::ISystemInfo> systemInfo,
+                              std::shared_ptr<CalibrationData> calibrationData);
+
+    void GetASpecificMeasurementResult(const Results::UniqueID& request, Results::MeasurementResultsResponse& response);
+    void AddNewMeasurementResult(const Results::AddMeasurementResults& request,
+                                 Results::MeasurementResultsResponse& response);
+    void UpdateMeasurementResult(const Results::MeasurementResults& request,
+                                 Results::MeasurementResultsResponse& response);
+    void DeleteMeasurementResult(const Results::UniqueID& request, RequestStatus& response);
+    void GetFilterMeasurementResult(const Results::ResultFilters& request, Results::UniqueRsultsListResponse& response);
+
+    // Calibration operations: "Calibration data not available" without a calibration data manager.
+    void GetSensorCalibrationData(const CalibrationData::SensorSettingsPayload& r, CalibrationData::GenericResponse& out);
+    void FetchpHCalibrationList(const CalibrationData::UniqueID& r, CalibrationData::UniqueIDListResponse& out);
+    void FetchO2CalibrationList(const CalibrationData::UniqueID& r, CalibrationData::UniqueIDListResponse& out);
+    void FetchBODCalibrationList(const CalibrationData::UniqueID& r, CalibrationData::UniqueIDListResponse& out);
+    void FetchCondCalibrationList(const CalibrationData::UniqueID& r, CalibrationData::UniqueIDListResponse& out);
+    void FetchTurbCalibrationList(const CalibrationData::UniqueID& r, CalibrationData::UniqueIDListResponse& out);
+    void GetCalibrationUUIDFromSensorInternalId(const CalibrationData::UniqueID& r,
+                                                CalibrationData::UniqueIDResponse& out);
+    void UpdateO2CalibrationResult(const CalibrationData::CalibrationResult& r,
+                                   CalibrationData::O2CalibrationResultResponse& out);
+    void AddNewO2CalibrationResult(const CalibrationData::CalibrationResult& r,
+                                   CalibrationData::O2CalibrationResultResponse& out);
+    void GetpHSensorCalibrationFilterData(const CalibrationData::CalibrationResultFilters& r,
+                                          CalibrationData::GenericResponses& out);
+    void GetO2SensorCalibrationFilterData(const CalibrationData::CalibrationResultFilters& r,
+                                          CalibrationData::GenericResponses& out);
+    void GetBODSensorCalibrationFilterData(const CalibrationData::CalibrationResultFilters& r,
+                                           CalibrationData::GenericResponses& out);
+    void GetCondSensorCalibrationFilterData(const CalibrationData::CalibrationResultFilters& r,
+                                            CalibrationData::GenericResponses& out);
+    void GetTurbSensorCalibrationFilterData(const CalibrationData::CalibrationResultFilters& r,
+                                            CalibrationData::GenericResponses& out);
+    void GetInitialHMKCalibrationData(const CalibrationData::UniqueID& r, CalibrationData::GenericResponse& out);
+    void ResetToDefaultO2CalibrationResult(const CalibrationData::CalibrationResult& r,
+                                           CalibrationData::O2CalibrationResultResponse& out);
+    void ResetToDefaultBODCalibrationResult(const CalibrationData::CalibrationResult& r,
+                                            CalibrationData::BodCalibrationResultResponse& out);
+
+    // Sort the items and check the destination; the exporters are not part of this build, so
+    // every export answers false and writes nothing.
+    void ExportReportPDF(const ResultsList& request, RequestStatus& response);
+    void ExportReportCSV(const ResultsList& request, RequestStatus& response);
+    void ExportReportJSON(const ResultsList& request, RequestStatus& response);
+
+    // True with a calibration data manager; otherwise the status is failed with its text.
+    bool checkCalibrationDataAvailable(RequestStatus& status) const;
+
+private:
+    template <typename Response, typename Call>
+    void withCalibrationData(Response& response, Call&& call);
+    void exportItems(const char* exporter, const ResultsList& request, RequestStatus& response);
+
+    const std::shared_ptr<Results> results;
+    const std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettings;
+    const std::shared_ptr<systeminfo::ISystemInfo> systemInfo;
+    const std::shared_ptr<CalibrationData> calibrationData;
+    std::mutex mutex;
+};
+
+}  // namespace korvane::vex::measurementresults

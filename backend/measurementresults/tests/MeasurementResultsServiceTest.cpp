@@ -1,0 +1,301 @@
+// The measurement results service over a real loopback channel, on a store of its own.
+#include "EntityTables.h"
+#include "UnaryCall.h"
+#include "grpcserver/GrpcHost.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using korvane::dblayer::DbMeasurementResultsManagement;
+using korvane::entitytest::runSql;
+using korvane::vex::measurementresults::MeasurementResultsManager;
+namespace mpb = proto::korvane::ds::measurement;
+using Stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::Stub;
+
+namespace {
+
+const char* const CONNECTION = "MeasurementResultsService";
+const std::string U1 = "{11111111-1111-4111-8111-111111111111}";
+const std::string U2 = "{22222222-2222-4222-8222-222222222222}";
+const std::string U3 = "{33333333-3333-4333-8333-333333333333}";
+
+class MeasurementResultsService : public korvane::entitytest::EntityDb {
+protected:
+    static void SetUpTestSuite() {
+        createDatabase("measurement_results_service");
+        // A version row of user "locked" refuses to be deleted.
+        ASSERT_EQ(runSql(pg->database(), "CREATE FUNCTION refuse_locked() RETURNS trigger AS $$ BEGIN IF OLD.username "
+                                         "= 'locked' THEN RAISE EXCEPTION 'locked version'; END IF; RETURN OLD; END "
+                                         "$$ LANGUAGE plpgsql"),
+                  "");
+        ASSERT_EQ(runSql(pg->database(), "CREATE TRIGGER refuse_locked BEFORE DELETE ON t_MeasurementResults_version "
+                                         "FOR EACH ROW EXECUTE FUNCTION refuse_locked()"),
+                  "");
+    }
+    void SetUp() override {
+        EntityDb::SetUp();
+        for (const char* table : {"t_MeasurementResults_version", "t_MeasurementResults", "t_CalibrationResults_version",
+                                  "t_CalibrationResults"})
+            ASSERT_EQ(runSql(db, QString("DELETE FROM ") + table), "");
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, CONNECTION));
+        ASSERT_TRUE(connection->open());
+        auto layer = std::make_shared<DbMeasurementResultsManagement>(std::move(connection));
+        manager = std::make_shared<MeasurementResultsManager>(layer, nullptr, nullptr, nullptr);
+        host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Results test"});
+        host->addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, false));
+        ASSERT_TRUE(host->initialize());
+        stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
+            ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+    }
+    void TearDown() override {
+        host->uninitialize();
+        manager.reset();
+        QSqlDatabase::removeDatabase(CONNECTION);
+    }
+
+    template <typename Request, typename Response>
+    Response call(::grpc::Status (Stub::*rpc)(::grpc::ClientContext*, const Request&, Response*),
+                  const Request& request) {
+        return korvane::testsupport::unaryCall(*stub, rpc, request);
+    }
+    static mpb::MeasurementResults result(const std::string& user, const std::string& method,
+                                          const std::string& sample, const std::string& creator) {
+        mpb::MeasurementResults m;
+        m.set_username(user);
+        m.set_methodname(method);
+        m.set_sample_id(sample);
+        m.set_comment("comment of " + user);
+        m.mutable_header()->set_createdbyuseruuid(creator);
+        m.add_result()->set_measuredvalue("7.01");
+        return m;
+    }
+    mpb::MeasurementResultsResponse add(const mpb::MeasurementResults& m) {
+        mpb::AddMeasurementResults request;
+        *request.mutable_measurementresults() = m;
+        auto response = call(&Stub::AddNewMeasurementResult, request);
+        EXPECT_TRUE(response.status().successfull()) << response.status().DebugString();
+        return response;
+    }
+    mpb::MeasurementResultsResponse get(const std::string& id) {
+        proto::korvane::ds::common::UniqueID request;
+        request.set_uuid(id);
+        return call(&Stub::GetASpecificMeasurementResult, request);
+    }
+    void setEditedAt(const std::string& versionId, const std::string& at) {
+        ASSERT_EQ(runSql(db, QString("UPDATE t_MeasurementResults_version SET edited_at_ts = '%1' WHERE "
+                                     "MeasurementResults_version_id = '%2'")
+                                 .arg(QString::fromStdString(at), QString::fromStdString(versionId))),
+                  "");
+    }
+
+    std::shared_ptr<MeasurementResultsManager> manager;
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<Stub> stub;
+};
+
+TEST_F(MeasurementResultsService, AddGetAndTwoUpdatesKeepTheCreationAndNameEachEditor) {
+    const auto added = add(result("ada", "pH", "s1", U1));
+    const auto& header = added.measurementresults().header();
+    EXPECT_EQ(header.version(), "1");
+    EXPECT_EQ(header.createdatts(), header.editedatts());
+    EXPECT_EQ(header.editedbyuseruuid(), U1);
+    ASSERT_EQ(header.itemuuid().size(), 38u);
+    EXPECT_EQ(scalar(QString("SELECT current_version_id FROM t_MeasurementResults")).toStdString(),
+              header.itemversionuuid());
+
+    // The editor is the header's editor; its creator only when no editor is named.
+    auto first = result("bob", "Cond", "s2", U3);
+    first.mutable_header()->set_itemuuid(header.itemuuid().substr(1, 36));
+    first.mutable_header()->set_editedbyuseruuid(U2);
+    auto second = result("cy", "Cond", "s3", U3);
+    second.mutable_header()->set_itemuuid(header.itemuuid());
+    struct Step {
+        mpb::MeasurementResults request;
+        const char* version;
+        std::string editor;
+    };
+    for (const Step& step : {Step{first, "2", U2}, Step{second, "3", U3}}) {
+        const auto updated = call(&Stub::UpdateMeasurementResult, step.request);
+        ASSERT_TRUE(updated.status().successfull()) << updated.status().DebugString();
+        EXPECT_EQ(updated.measurementresults().header().version(), step.version);
+        EXPECT_EQ(updated.measurementresults().header().editedbyuseruuid(), step.editor);
+        EXPECT_EQ(updated.measurementresults().header().createdbyuseruuid(), U1);
+        EXPECT_EQ(updated.measurementresults().header().createdatts(), header.createdatts());
+    }
+    EXPECT_EQ(scalar("SELECT string_agg(version || ':' || edited_by_user_uuid, ',' ORDER BY version) FROM "
+                     "t_MeasurementResults_version")
+                  .toStdString(),
+              "1:" + U1 + ",2:" + U2 + ",3:" + U3);
+
+    const auto stored = get(header.itemuuid());
+    ASSERT_TRUE(stored.status().successfull());
+    EXPECT_EQ(stored.measurementresults().username(), "cy");
+    EXPECT_EQ(stored.measurementresults().comment(), "comment of cy");
+    EXPECT_EQ(stored.measurementresults().result(0).measuredvalue(), "7.01");
+    EXPECT_EQ(stored.measurementresults().header().version(), "3");
+    EXPECT_EQ(stored.measurementresults().header().createdbyuseruuid(), U1);
+    EXPECT_EQ(stored.measurementresults().header().createdatts(), header.createdatts());
+
+    // An update of an item that is not stored writes nothing.
+    auto stray = result("x", "y", "z", U1);
+    stray.mutable_header()->set_itemuuid(U2);
+    const auto refused = call(&Stub::UpdateMeasurementResult, stray);
+    EXPECT_FALSE(refused.status().successfull());
+    EXPECT_EQ(refused.status().error().text(), "Db: Unknown Error. (Error while fetching Measurement result)");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_MeasurementResults_version"), "3");
+}
+
+TEST_F(MeasurementResultsService, ADeleteIsWholeOrRolledBack) {
+    const std::string kept = add(result("locked", "pH", "s", U1)).measurementresults().header().itemuuid();
+    auto update = result("fine", "pH", "s", U1);
+    update.mutable_header()->set_itemuuid(kept);
+    ASSERT_TRUE(call(&Stub::UpdateMeasurementResult, update).status().successfull());
+    const std::string gone = add(result("ada", "pH", "s", U1)).measurementresults().header().itemuuid();
+
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(kept);
+    const auto refused = call(&Stub::DeleteMeasurementResult, id);
+    EXPECT_FALSE(refused.successfull());
+    EXPECT_EQ(refused.error().text(), "Db: Statement Error. (Transaction failed: Rollback.)");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_MeasurementResults_version"), "3");
+    EXPECT_TRUE(get(kept).status().successfull());
+
+    id.set_uuid(gone);
+    EXPECT_TRUE(call(&Stub::DeleteMeasurementResult, id).successfull());
+    EXPECT_FALSE(get(gone).status().successfull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_MeasurementResults"), "1");
+}
+
+TEST_F(MeasurementResultsService, TheFilterComparesInstantsSearchesAndSortsByTheFirstFlag) {
+    // Stored under two offsets, across the change to summer time of 2024-03-31.
+    struct Row {
+        const char* user;
+        const char* method;
+        const char* sample;
+        const char* at;  // instant in UTC in the comment
+    };
+    const std::map<char, Row> rows{{'A', {"ada", "pH_1", "a1", "2024-03-30T23:30:00+0000"}},   // 03-30 23:30
+                                   {'B', {"bob", "pHx1", "b1", "2024-03-31T01:30:00+0100"}},   // 03-31 00:30
+                                   {'C', {"cy", "Cond", "c1", "2024-03-31T03:10:00+0200"}},    // 03-31 01:10
+                                   {'D', {"dee", "Cond", "d1", "2024-03-31T02:50:00+0000"}}};  // 03-31 02:50
+    std::map<std::string, char> names;
+    for (const auto& [name, row] : rows) {
+        const auto added = add(result(row.user, row.method, row.sample, U1));
+        setEditedAt(added.measurementresults().header().itemversionuuid(), row.at);
+        names[added.measurementresults().header().itemuuid()] = name;
+    }
+    ASSERT_EQ(runSql(db, "INSERT INTO t_Known_devices (known_devices_id, serial_number) VALUES ('dev-1', 'SN-77') "
+                         "ON CONFLICT DO NOTHING"),
+              "");
+    ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults (id, current_version_id, relationship_with_known_device) "
+                         "VALUES ('{cccccccc-0000-4000-8000-000000000001}', 'v1', 'dev-1')"),
+              "");
+    ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults_version (id, edited_at_ts, username) VALUES ('v1', "
+                         "'2024-03-31T02:00:00+0100', 'eve')"),
+              "");
+
+    struct Case {
+        const char* name;
+        mpb::ResultFilters filters;
+        std::string expected;  // the rows in order; "K" the calibration
+        bool success = true;
+    };
+    const auto filters = [](const char* from, const char* to) {
+        mpb::ResultFilters f;
+        f.set_datafrom(from);
+        f.set_datato(to);
+        return f;
+    };
+    const auto all = [&] { return filters("2024-03-29T00:00:00+0000", "2024-04-02T00:00:00+0000"); };
+    std::vector<Case> cases;
+    auto byDate = all();
+    byDate.set_sortbydate(true);
+    byDate.set_ascsort(true);
+    cases.push_back({"date ascending", byDate, "ABCD"});
+    byDate.set_ascsort(false);
+    byDate.set_sortbyusername(true);  // the date comes first
+    cases.push_back({"date descending before user", byDate, "DCBA"});
+    auto utcWindow = filters("2024-03-31T00:00:00+0000", "2024-03-31T02:00:00+0000");
+    utcWindow.set_sortbydate(true);
+    utcWindow.set_ascsort(true);
+    cases.push_back({"window in UTC", utcWindow, "BC"});
+    auto openStart = filters("", "2024-03-31T01:00:00+0000");
+    openStart.set_sortbydate(true);
+    openStart.set_ascsort(true);
+    cases.push_back({"open start", openStart, "AB"});
+    cases.push_back({"empty end", filters("2024-03-29T00:00:00+0000", ""), ""});
+    auto wildcard = all();
+    wildcard.set_searchtext("pH_1");
+    wildcard.set_sortbyusername(true);
+    wildcard.set_ascsort(true);
+    cases.push_back({"underscore is a wildcard", wildcard, "AB"});
+    auto caseSensitive = all();
+    caseSensitive.set_searchtext("ph");
+    cases.push_back({"search is case-sensitive", caseSensitive, ""});
+    auto bySample = all();
+    bySample.set_sortbysampleid(true);
+    bySample.set_sortbyserialno(true);
+    cases.push_back({"sample id before serial number", bySample, "DCBA"});
+    auto bySerial = all();
+    bySerial.set_sortbyserialno(true);
+    cases.push_back({"serial number of results", bySerial, "", false});
+    auto calibrations = all();
+    calibrations.set_datatype(2);
+    calibrations.set_searchtext("SN-7");
+    cases.push_back({"calibrations by serial number", calibrations, "K"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reply = call(&Stub::GetFilterMeasurementResult, c.filters);
+        EXPECT_EQ(reply.status().successfull(), c.success) << reply.status().DebugString();
+        if (!c.success) EXPECT_EQ(reply.status().error().enum_code(), proto::korvane::ds::status::kDbStatementError);
+        std::string order;
+        for (const auto& row : reply.uniqueresult()) {
+            EXPECT_EQ(row.iscal(), c.filters.datatype() != 0);
+            order += row.iscal() ? 'K' : names.at(row.uuid());
+        }
+        if (c.filters.sortbydate() || c.filters.sortbyusername() || c.filters.sortbysampleid() || c.expected.size() < 2)
+            EXPECT_EQ(order, c.expected);
+    }
+}
+
+TEST_F(MeasurementResultsService, EveryCalibrationCallWithoutCalibrationDataIsAnsweredUnavailable) {
+    const auto expectUnavailable = [](const auto& response) {
+        EXPECT_FALSE(response.status().successfull());
+        EXPECT_EQ(response.status().error().text(), "Calibration data not available");
+        EXPECT_EQ(response.status().error().code(), 0);
+        EXPECT_EQ(response.ByteSizeLong(), response.status().ByteSizeLong() + 2) << response.DebugString();
+    };
+    const proto::korvane::ds::common::UniqueID id;
+    const proto::korvane::ds::calibration::CalibrationResult result;
+    const mpb::CalibrationResultFilters filters;
+    expectUnavailable(call(&Stub::GetSensorCalibrationData, proto::korvane::ds::sensorsetting::SensorSettingsPayload()));
+    for (auto rpc : {&Stub::FetchpHCalibrationList, &Stub::FetchO2CalibrationList, &Stub::FetchBODCalibrationList,
+                     &Stub::FetchCondCalibrationList, &Stub::FetchTurbCalibrationList})
+        expectUnavailable(call(rpc, id));
+    expectUnavailable(call(&Stub::GetCalibrationUUIDFromSensorInternalId, id));
+    expectUnavailable(call(&Stub::GetInitialHMKCalibrationData, id));
+    for (auto rpc : {&Stub::UpdateO2CalibrationResult, &Stub::AddNewO2CalibrationResult,
+                     &Stub::ResetToDefaultO2CalibrationResult})
+        expectUnavailable(call(rpc, result));
+    expectUnavailable(call(&Stub::ResetToDefaultBODCalibrationResult, result));
+    for (auto rpc : {&Stub::GetpHSensorCalibrationFilterData, &Stub::GetO2SensorCalibrationFilterData,
+                     &Stub::GetBODSensorCalibrationFilterData, &Stub::GetCondSensorCalibrationFilterData,
+                     &Stub::GetTurbSensorCalibrationFilterData})
+        expectUnavailable(call(rpc, filters));
+}
+
+TEST_F(MeasurementResultsService, ExportsWriteNothingAndAnswerFalse) {
+    mpb::ResultsList request;
+    request.mutable_resultsavepath()->set_path("/etc");
+    request.add_genericrequest()->mutable_data()->PackFrom(result("ada", "pH", "s", U1));
+    for (auto rpc : {&Stub::ExportReportPDF, &Stub::ExportReportCSV, &Stub::ExportReportJSON})
+        EXPECT_FALSE(call(rpc, request).successfull());
+}
+
+}  // namespace

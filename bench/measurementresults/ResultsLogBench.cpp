@@ -1,0 +1,216 @@
+// GetFilterMeasurementResult over gRPC on 10 000 stored results with a one-day window, against
+// the same SELECT on a prepared QSqlQuery; AppendLogRecord over gRPC against the measurement-log
+// layer's direct insert. Both pairs in the same run.
+#include <Poco/Message.h>
+#include <Poco/TemporaryFile.h>
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+#include <atomic>
+
+#include "BenchDatabase.h"
+#include "dbschema/Schema_0_0_17.h"
+#include "grpcserver/GrpcHost.h"
+#include "logging/Logger.h"
+#include "measurementlog/MeasurementLogManagementServiceImpl.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
+namespace {
+
+namespace mpb = proto::korvane::ds::measurement;
+namespace logpb = proto::korvane::ds::measurementlog;
+using Clock = std::chrono::steady_clock;
+using korvane::dblayer::DbMeasurementResultsManagement;
+
+constexpr int kResults = 10000;
+
+// 10 000 results, one every 864 s over 100 days, half of them stored at +0200.
+void storeResults(BenchDatabase& database) {
+    database.exec(QString("INSERT INTO t_MeasurementResults (MeasurementResults_id, current_version_id, "
+                          "created_at_ts) SELECT '{' || md5('i' || i)::uuid || '}', '{' || md5('v' || i)::uuid || "
+                          "'}', '2024-01-01T00:00:00+0000' FROM generate_series(1, %1) i")
+                      .arg(kResults));
+    database.exec(QString("INSERT INTO t_MeasurementResults_version (MeasurementResults_version_id, version, "
+                          "edited_at_ts, results_value, username, method_name, sample_id, MeasurementResults_id) "
+                          "SELECT '{' || md5('v' || i)::uuid || '}', '1', CASE WHEN i % 2 = 0 THEN "
+                          "to_char(timestamp '2024-01-01' + i * interval '864 seconds', 'YYYY-MM-DD\"T\"HH24:MI:SS') "
+                          "|| '+0000' ELSE to_char(timestamp '2024-01-01 02:00' + i * interval '864 seconds', "
+                          "'YYYY-MM-DD\"T\"HH24:MI:SS') || '+0200' END, '{}', 'user' || (i % 7), 'method', "
+                          "'sample' || i, '{' || md5('i' || i)::uuid || '}' FROM generate_series(1, %1) i")
+                      .arg(kResults));
+}
+
+mpb::ResultFilters oneDay() {
+    mpb::ResultFilters filters;
+    filters.set_datafrom("2024-02-10T00:00:00+0000");
+    filters.set_datato("2024-02-11T00:00:00+0000");
+    filters.set_sortbydate(true);
+    return filters;
+}
+
+// Queries per second and rows per query.
+std::pair<double, int> filterOverGrpc(const std::string& target, double seconds) {
+    auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
+        grpc::CreateChannel(target, grpc::InsecureChannelCredentials()));
+    const auto filters = oneDay();
+    long done = 0;
+    int rows = 0;
+    const auto start = Clock::now();
+    while (secondsSince(start) < seconds) {
+        grpc::ClientContext context;
+        mpb::UniqueRsultsListResponse reply;
+        if (!stub->GetFilterMeasurementResult(&context, filters, &reply).ok() || !reply.status().successfull())
+            std::abort();
+        rows = reply.uniqueresult_size();
+        ++done;
+    }
+    return {done / secondsSince(start), rows};
+}
+
+std::pair<double, int> filterOnPreparedQuery(QSqlDatabase& db, double seconds) {
+    const auto filters = oneDay();
+    QSqlQuery q(db);
+    if (!q.prepare(DbMeasurementResultsManagement::filterStatement(filters))) std::abort();
+    long done = 0;
+    int rows = 0;
+    const auto start = Clock::now();
+    while (secondsSince(start) < seconds) {
+        q.bindValue(":start_date", QString::fromStdString(filters.datafrom()));
+        q.bindValue(":end_date", QString::fromStdString(filters.datato()));
+        if (!q.exec()) std::abort();
+        rows = 0;
+        while (q.next()) {
+            const std::string id = q.value(0).toString().toStdString();
+            const bool isCal = q.value(5).toBool();
+            rows += !id.empty() && !isCal;
+        }
+        ++done;
+    }
+    return {done / secondsSince(start), rows};
+}
+
+logpb::MeasurementLogRecordData record() {
+    logpb::MeasurementLogRecordData data;
+    for (const char* channel : {"A1", "A2", "B1"}) {
+        auto* value = data.add_values();
+        value->set_channel(channel);
+        value->set_value(7.01);
+        value->set_temperature(25.0);
+        value->set_measuredatts("2024-02-10T10:00:00+0000");
+    }
+    return data;
+}
+
+// Records per second of writers appending at once, each on a channel of its own.
+double appendsOverGrpc(const std::string& target, const std::string& session, int writers, double seconds) {
+    std::atomic<long> done{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    for (int i = 0; i < writers; ++i) {
+        threads.emplace_back([&, i] {
+            grpc::ChannelArguments args;
+            args.SetInt("bench-writer", i);
+            auto stub = grpc::korvane::measurementlog::MeasurementLogManagement::NewStub(
+                grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), args));
+            logpb::AppendLogRecordRequest request;
+            request.set_sessionuuid(session);
+            *request.mutable_data() = record();
+            while (!stop) {
+                grpc::ClientContext context;
+                proto::korvane::ds::status::RequestStatus status;
+                if (!stub->AppendLogRecord(&context, request, &status).ok() || !status.successfull()) std::abort();
+                ++done;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto& t : threads) t.join();
+    return done / secondsSince(start);
+}
+
+double appendsOnTheLayer(korvane::dblayer::DbMeasurementLogManagement& layer, const std::string& session,
+                         double seconds) {
+    const auto data = record();
+    long done = 0;
+    const auto start = Clock::now();
+    while (secondsSince(start) < seconds) {
+        proto::korvane::ds::status::RequestStatus status;
+        layer.AppendLogRecord(session, data, &status);
+        if (!status.successfull()) std::abort();
+        ++done;
+    }
+    return done / secondsSince(start);
+}
+
+template <class Layer>
+std::shared_ptr<Layer> layerOn(BenchDatabase& database, const char* name) {
+    auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(database.connection(), name));
+    if (!connection->open()) std::abort();
+    return std::make_shared<Layer>(std::move(connection));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    Poco::TemporaryFile logDirectory;
+    logDirectory.createDirectories();
+    korvane::logging::Logger::instance().initialize("resultsbench", logDirectory.path(), false,
+                                                    Poco::Message::PRIO_DEBUG, Poco::Message::PRIO_WARNING, "10 M", "2",
+                                                    logDirectory.path(), "");
+    BenchDatabase database("results_log_bench");
+    database.exec(korvane::tessaro::dblayer::kMeasurementLogTables);
+    storeResults(database);
+    {
+        auto results = layerOn<DbMeasurementResultsManagement>(database, "ResultsBench");
+        auto log = layerOn<korvane::dblayer::DbMeasurementLogManagement>(database, "LogBench");
+        auto manager =
+            std::make_shared<korvane::vex::measurementresults::MeasurementResultsManager>(results, nullptr, nullptr, nullptr);
+        korvane::grpcserver::GrpcHost host({"Results and log bench"});
+        host.addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, true));
+        host.addService(std::make_shared<MeasurementLogManagementServiceImpl>(log, true));
+        if (!host.initialize()) return 1;
+
+        logpb::MeasurementLogSession session;
+        proto::korvane::ds::common::UniqueIDResponse created;
+        log->CreateLogSession(session, &created);
+        if (!created.status().successfull()) return 1;
+
+        const double seconds = 3.0;
+        const auto [grpcRate, grpcRows] = filterOverGrpc(host.address(), seconds);
+        const auto [plainRate, plainRows] = filterOnPreparedQuery(database.connection(), seconds);
+        const double layerAppends = appendsOnTheLayer(*log, created.uuid(), seconds);
+        const double oneWriter = appendsOverGrpc(host.address(), created.uuid(), 1, seconds);
+        const double grpcAppends = appendsOverGrpc(host.address(), created.uuid(), 4, seconds);
+
+        std::printf("GetFilterMeasurementResult, %d stored results, one-day window (%d rows; prepared %d)\n",
+                    kResults, grpcRows, plainRows);
+        std::printf("  over gRPC:        %7.1f queries/s (%.2f ms each)\n", grpcRate, 1000.0 / grpcRate);
+        std::printf("  prepared QSqlQuery: %7.1f queries/s (%.2f ms each)\n", plainRate, 1000.0 / plainRate);
+        const double slowdown = plainRate / grpcRate;
+        std::printf("  gRPC time vs prepared: %.2fx (aim at most 1.30)\n", slowdown);
+        std::printf("AppendLogRecord\n");
+        std::printf("  layer's direct insert: %7.0f records/s\n", layerAppends);
+        std::printf("  over gRPC, 1 writer:   %7.0f records/s (%.2f of direct)\n", oneWriter, oneWriter / layerAppends);
+        std::printf("  over gRPC, 4 writers:  %7.0f records/s\n", grpcAppends);
+        std::printf("  gRPC (4 writers) vs direct: %.2f (aim at least 0.50)\n", grpcAppends / layerAppends);
+        const bool met = slowdown <= 1.3 && grpcAppends >= 0.5 * layerAppends && grpcRows == plainRows;
+        std::printf("  %s\n", met ? "targets met" : "TARGETS MISSED");
+        host.uninitialize();
+    }
+    QSqlDatabase::removeDatabase("ResultsBench");
+    QSqlDatabase::removeDatabase("LogBench");
+    korvane::logging::Logger::instance().shutdown();
+    return 0;
+}
