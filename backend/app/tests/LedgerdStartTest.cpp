@@ -241,7 +241,8 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
          {"grpc.korvane.methodsetting.MethodSettingManagement", "grpc.korvane.datetime.DateTimeService",
           "grpc.korvane.network.NetworkService", "grpc.korvane.applicationsettings.ApplicationSettingsManagement",
           "grpc.korvane.tessaro.applicationsettings.TessaroApplicationSettingsManagement",
-          "grpc.korvane.audittrail.AuditTrailManagement", "grpc.korvane.apiaccess.ApiAccessService"}) {
+          "grpc.korvane.audittrail.AuditTrailManagement", "grpc.korvane.apiaccess.ApiAccessService",
+          "grpc.korvane.datatransfer.DataTransferService", "grpc.korvane.devicereset.DeviceResetService"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), service), names.end()) << service;
     }
     proto::korvane::ds::appsettings::UserManagementSettingsResponse users;
