@@ -8,6 +8,8 @@
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "dbschema/SchemaSteps.h"
 #include "grpcserver/GrpcHost.h"
+#include "korvane_measurementlog_service.grpc.pb.h"
+#include "korvane_measurementresults_service.grpc.pb.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
@@ -242,7 +244,9 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
           "grpc.korvane.network.NetworkService", "grpc.korvane.applicationsettings.ApplicationSettingsManagement",
           "grpc.korvane.tessaro.applicationsettings.TessaroApplicationSettingsManagement",
           "grpc.korvane.audittrail.AuditTrailManagement", "grpc.korvane.apiaccess.ApiAccessService",
-          "grpc.korvane.datatransfer.DataTransferService", "grpc.korvane.devicereset.DeviceResetService"}) {
+          "grpc.korvane.datatransfer.DataTransferService", "grpc.korvane.devicereset.DeviceResetService",
+          "grpc.korvane.measurementlog.MeasurementLogManagement", "grpc.korvane.sensorsettings.SensorSettingsService",
+          "grpc.korvane.vex.measurementresults.MeasurementResultsService"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), service), names.end()) << service;
     }
     proto::korvane::ds::appsettings::UserManagementSettingsResponse users;
@@ -267,6 +271,30 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
                     ->GetAllRoles(&rolesContext, google::protobuf::Empty(), &roles)
                     .ok());
     EXPECT_EQ(roles.uuids_size(), 5) << roles.status().error().text();  // the defaults of the first step
+
+    // A log session with one record, and a stored result, answered from the migrated database.
+    auto log = grpc::korvane::measurementlog::MeasurementLogManagement::NewStub(channel);
+    proto::korvane::ds::common::UniqueIDResponse session;
+    ::grpc::ClientContext sessionContext;
+    ASSERT_TRUE(log->CreateLogSession(&sessionContext, proto::korvane::ds::measurementlog::MeasurementLogSession(),
+                                      &session)
+                    .ok());
+    ASSERT_TRUE(session.status().successfull()) << session.status().error().text();
+    proto::korvane::ds::measurementlog::AppendLogRecordRequest append;
+    append.set_sessionuuid(session.uuid());
+    proto::korvane::ds::status::RequestStatus appended;
+    ::grpc::ClientContext appendContext;
+    ASSERT_TRUE(log->AppendLogRecord(&appendContext, append, &appended).ok());
+    EXPECT_TRUE(appended.successfull()) << appended.error().text();
+    proto::korvane::ds::measurement::AddMeasurementResults result;
+    result.mutable_measurementresults()->set_sample_id("sample");
+    proto::korvane::ds::measurement::MeasurementResultsResponse stored;
+    ::grpc::ClientContext resultContext;
+    ASSERT_TRUE(grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(channel)
+                    ->AddNewMeasurementResult(&resultContext, result, &stored)
+                    .ok());
+    EXPECT_TRUE(stored.status().successfull()) << stored.status().error().text();
+    EXPECT_EQ(stored.measurementresults().header().version(), "1");
 
     ::kill(backend->handle.id(), SIGTERM);
     EXPECT_EQ(backend->wait(), 0);
