@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "clients/BackendTarget.h"
+#include "utils/grpc/ClientChannel.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
 
 namespace korvane::clients {
@@ -16,7 +16,7 @@ namespace korvane::clients {
 // standard error).
 class PhCalibrationServiceClient {
 public:
-    explicit PhCalibrationServiceClient(const std::string& target = backendTarget());
+    explicit PhCalibrationServiceClient(const std::string& target = utils::grpc::backendTarget());
 
     bool GetASpecificPhBufferset(const proto::korvane::ds::common::UniqueID& request,
                                  proto::korvane::ds::phcal::PhBufferSetResponse* response);

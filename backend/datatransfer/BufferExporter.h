@@ -24,7 +24,7 @@ private:
 class BufferDataExporterFactory : public IDataExporterFactory {
 public:
     explicit BufferDataExporterFactory(std::shared_ptr<IProductInfo> productInfo,
-                                       std::string phCalibrationTarget = clients::backendTarget());
+                                       std::string phCalibrationTarget = utils::grpc::backendTarget());
     std::unique_ptr<IDataExporter> createExporter(const dt::DataExportRequest& request) override;
     bool supportsDataType(common::DataType type) const override { return type == common::kBuffer; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clients/BackendTarget.h"
+#include "utils/grpc/ClientChannel.h"
 #include "clients/SystemServiceClient.h"
 #include "korvane_datastructures_applicationsettings.pb.h"
 #include "utils/scheduler/ScheduledTask.h"
@@ -20,7 +20,7 @@ class DataTransferManager;
 // Where the scheduled export finds its peers and keeps its record; the defaults are the
 // instrument's, tests point them elsewhere.
 struct ScheduledExportPeers {
-    std::string settingsTarget = clients::backendTarget();
+    std::string settingsTarget = utils::grpc::backendTarget();
     std::string systemTarget = clients::SYSTEM_SERVICE_TARGET;
     std::string trackFilePath;  // empty: systemExportScheduler.track in the local configuration directory
     std::function<Poco::Timestamp()> clock = [] { return Poco::Timestamp(); };
