@@ -1,8 +1,10 @@
 // korvane-ledgerd as a real process on the private cluster: the first start creates and
 // migrates its database, a second start finds it at the target, it serves its gRPC services
 // on loopback only, a busy port refuses its start, SIGTERM ends it with 0.
+#include "EmptyRequestCall.h"
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
+#include "LedgerdServiceReads.h"
 #include "ListeningSockets.h"
 #include "PgTestDatabase.h"
 #include "ReflectionClient.h"
@@ -19,8 +21,6 @@
 #include "utils/AppPaths.h"
 
 #include <grpcpp/create_channel.h>
-#include <grpcpp/generic/generic_stub.h>
-#include <grpcpp/support/proto_buffer_writer.h>
 #include <grpcpp/security/credentials.h>
 
 #include <Poco/File.h>
@@ -426,27 +426,6 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
     EXPECT_NE(backend->text().find("Shutting down korvane-ledgerd..."), std::string::npos);
 }
 
-// One call with an empty request (every field absent) through the generic stub.
-::grpc::Status emptyRequestCall(const std::shared_ptr<::grpc::Channel>& channel, const std::string& method) {
-    ::grpc::GenericStub stub(channel);
-    ::grpc::ClientContext context;
-    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
-    ::grpc::CompletionQueue queue;
-    ::grpc::ByteBuffer request;
-    bool ownsBuffer = false;
-    ::grpc::GenericSerialize<::grpc::ProtoBufferWriter, google::protobuf::Empty>(google::protobuf::Empty(), &request,
-                                                                                &ownsBuffer);
-    ::grpc::ByteBuffer reply;
-    ::grpc::Status status;
-    auto call = stub.PrepareUnaryCall(&context, method, request, &queue);
-    call->StartCall();
-    call->Finish(&reply, &status, &queue);
-    void* tag = nullptr;
-    bool ok = false;
-    queue.Next(&tag, &ok);
-    return status;
-}
-
 TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
     korvane::sim::sysgov::SysgovOptions options;
     options.listen = "127.0.0.1:50061";
@@ -457,27 +436,7 @@ TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
     auto channel =
         ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()), ::grpc::InsecureChannelCredentials());
 
-    // Each service with one read; data transfer and device reset have none that changes nothing.
-    const std::vector<std::pair<std::string, std::string>> services = {
-        {"grpc.korvane.datetime.DateTimeService", "GetClockTimeUTC"},
-        {"grpc.korvane.usermanagement.UserManagementService", "GetAllUsers"},
-        {"grpc.korvane.apiaccess.ApiAccessService", "GetApiAccessesForUser"},
-        {"grpc.korvane.network.NetworkService", "GetNetworkSettings"},
-        {"grpc.korvane.applicationsettings.ApplicationSettingsManagement", "GetUserManagementSettings"},
-        {"grpc.korvane.audittrail.AuditTrailManagement", "GetFilterAuditTrails"},
-        {"grpc.korvane.datatransfer.DataTransferService", ""},
-        {"grpc.korvane.devicereset.DeviceResetService", ""},
-        {"grpc.korvane.methodsetting.MethodSettingManagement", "GetAllMethodSettings"},
-        {"grpc.korvane.measurementlog.MeasurementLogManagement", "GetAllLogSessions"},
-        {"grpc.korvane.tessaro.applicationsettings.TessaroApplicationSettingsManagement", "GetMiscSettings"},
-        {"grpc.korvane.measurement.MeasurementService", "GetSensorDiscoveryState"},
-        {"grpc.korvane.phcalibration.PhCalibrationService", "GetAllPhBuffers"},
-        {"grpc.korvane.condcalibration.CondCalibrationService", "GetCondCalibrationSetting"},
-        {"grpc.korvane.o2calibration.O2CalibrationService", "GetO2CalibrationSetting"},
-        {"grpc.korvane.turbcalibration.TurbCalibrationService", "GetTurbCalibrationSetting"},
-        {"grpc.korvane.sensorsettings.SensorSettingsService", "GetAllKnownSensors"},
-        {"grpc.korvane.vex.measurementresults.MeasurementResultsService", "GetASpecificMeasurementResult"},
-    };
+    const auto& services = korvane::testsupport::LEDGERD_SERVICE_READS;
     std::vector<std::string> expected;
     for (const auto& service : services) expected.push_back(service.first);
     std::vector<std::string> served;
@@ -486,7 +445,7 @@ TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
     EXPECT_EQ(served, expected);
     for (const auto& [service, read] : services) {
         if (read.empty()) continue;
-        const ::grpc::Status status = emptyRequestCall(channel, "/" + service + "/" + read);
+        const ::grpc::Status status = korvane::testsupport::emptyRequestCall(channel, "/" + service + "/" + read);
         EXPECT_TRUE(status.ok()) << service << "/" << read << ": " << status.error_message();
     }
     ::kill(backend->handle.id(), SIGTERM);
