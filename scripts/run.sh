@@ -11,7 +11,7 @@ READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take 
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-keystoned \
-  korvane-panelui korvane-portald
+  korvane-grpc-services korvane-panelui korvane-portald
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -89,11 +89,12 @@ if [ -n "${KORVANE_VM_TEST_DB+set}" ] && [ "$PG_PORT" != 5444 ]; then
 fi
 pg_cluster_start
 
-# Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen sensor.
+# Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen and a
+# turbidity sensor.
 export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
 mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
 start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
-  --slot A1=ph --slot A2=cond --slot B1=oxygen --analog-board
+  --slot A1=ph --slot A2=cond --slot B1=oxygen --slot B2=turbidity --analog-board
 wait_ready korvane-sim grep -q '^ready' "$RUN_DIR/korvane-sim.out"
 
 # The master service alone starts the instrument's services, as system units through the
@@ -168,12 +169,13 @@ SYSGOVD_ADDRESS=$(address_of korvane-sysgovd)
 LEDGERD_ADDRESS=$(address_of korvane-ledgerd)
 
 echo
-echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
+echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen, turbidity), analog board on $RUN_DIR/sim/analog"
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root prefix $RUN_DIR/root, stand-in calls in $RUN_DIR/root/var/lib/korvane-platform"
 echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:50060; unit calls in $UNIT_STATE"
-echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "  $BUILD/framework/grpcserver/korvane-grpc-services localhost:$GRPC_PORT   # its services, through reflection"
 echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
 echo "korvane-portald: ready; REST on 127.0.0.1:55000 (sensor reads go to the sensor manager on port 8000); log in and read:"
 echo "  TOKEN=\$(curl -s -X POST http://127.0.0.1:55000/api/auth -d '{\"api_access\":\"<API secret>\"}' | sed 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/')"
