@@ -1,0 +1,41 @@
+#pragma once
+
+#include "korvane_apiaccess_service.grpc.pb.h"
+#include "utils/grpc/BaseGrpcClient.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace korvane::clients {
+
+// Blocking client of the backend's API access service: the secrets of outside callers, their
+// list, details and revocation for the touch interface, and the check of a secret for the
+// gateway. A failed call logs "ApiAccessServiceClient RPC failed: <code>: <message>".
+class ApiAccessServiceClient : private utils::grpc::BaseGrpcClient<::grpc::korvane::apiaccess::ApiAccessService> {
+public:
+    using Service = ::grpc::korvane::apiaccess::ApiAccessService;
+
+    ApiAccessServiceClient();
+    explicit ApiAccessServiceClient(const std::string& target);
+    explicit ApiAccessServiceClient(std::shared_ptr<::grpc::Channel> channel);
+    virtual ~ApiAccessServiceClient() = default;
+
+    bool CreateApiAccess(const proto::korvane::ds::apiaccess::CreateApiAccessRequest& request,
+                         proto::korvane::ds::apiaccess::CreateApiAccessResponse* reply);
+    bool GetApiAccessesForUser(const proto::korvane::ds::common::UniqueID& request,
+                               proto::korvane::ds::apiaccess::ApiAccessListResponse* reply);
+    bool GetApiAccessInfo(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                          proto::korvane::ds::apiaccess::ApiAccessInfoResponse* reply);
+    bool RevokeApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                         proto::korvane::ds::apiaccess::RevokeApiAccessResponse* reply);
+    // True when the call went through; the verdict stands in the reply. No deadline: the gateway
+    // answers its caller when the backend does.
+    virtual bool ValidateApiAccess(const proto::korvane::ds::apiaccess::ValidateApiAccessRequest& request,
+                                   proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
+
+private:
+    std::mutex mutex;
+};
+
+}  // namespace korvane::clients
