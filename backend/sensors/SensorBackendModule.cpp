@@ -29,6 +29,8 @@
 #include "measurementresults/DbMeasurementResultsManagement.h"
 #include "measurementresults/MeasurementResultsManager.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
+#include "constants/ReportTemperatureUnit.h"
+#include "systeminfo/SystemInfoFactory.h"
 
 namespace korvane::sensor {
 namespace {
@@ -176,9 +178,11 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
                           types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));
     if (c.enableMeasurementResults) {
         auto results = layerOn<dblayer::DbMeasurementResultsManagement>(c, "MeasurementResults");
+        std::shared_ptr<systeminfo::ISystemInfo> systemInfo = systeminfo::SystemInfoFactory().create();
         impl->measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
-            results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"), nullptr,
-            impl->calibrationDataManager);
+            results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"),
+            std::move(systemInfo), impl->calibrationDataManager);
+        constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
     }
     logging::logInformation() << "SensorBackendModule: initialized";
 }
