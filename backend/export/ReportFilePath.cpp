@@ -4,10 +4,10 @@
 #include "logging/Logger.h"
 #include "utils/StorageRoots.h"
 
-#include <QRegularExpression>
-#include <QString>
 
+#include <cctype>
 #include <ctime>
+#include <optional>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -36,22 +36,49 @@ std::string homeDirectory(const utils::Platform& platform) {
     return platform.homeDirectory.toStdString() + "/";
 }
 
-// The part after a stem that makes a name one of that stem's report files.
-bool isReportFileOfStem(const QString& rest) {
-    using namespace constants;
-    static const QRegularExpression companion(
-        QString::fromStdString("^(" + CSV_MEASUREMENT_LOG_FILE_SUFFIX + "(_\\d+)?|" + CSV_PH_CALIBRATION_FILE_SUFFIX +
-                               "|" + CSV_O2_CALIBRATION_FILE_SUFFIX + "|" + CSV_COND_CALIBRATION_FILE_SUFFIX + "|" +
-                               CSV_TURB_CALIBRATION_FILE_SUFFIX + "|" + CSV_AUDIT_TRAIL_FILE_SUFFIX + ")?(\\" +
-                               REPORT_FILE_EXTENSION_PDF + "|\\" + REPORT_FILE_EXTENSION_CSV + "|\\" +
-                               REPORT_FILE_EXTENSION_JSON + ")$"));
-    return companion.match(rest).hasMatch();
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// Digits at the front of text taken off as a number; nothing when there are none.
+std::optional<int> takeNumber(std::string& text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && digits < 9 && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits == 0) return std::nullopt;
+    const int number = std::stoi(text.substr(0, digits));
+    text.erase(0, digits);
+    return number;
 }
 
-bool stemHasFile(const std::vector<QString>& names, const QString& stem) {
-    for (const QString& name : names)
-        if (name.startsWith(stem) && isReportFileOfStem(name.mid(stem.size()))) return true;
-    return false;
+// What follows a stem in the name of one of its report files: a calibration, log or audit
+// suffix (a log suffix perhaps numbered) or nothing, then a report extension.
+bool isReportFileSuffix(std::string rest) {
+    using namespace constants;
+    for (const std::string* suffix : {&CSV_PH_CALIBRATION_FILE_SUFFIX, &CSV_O2_CALIBRATION_FILE_SUFFIX,
+                                      &CSV_COND_CALIBRATION_FILE_SUFFIX, &CSV_TURB_CALIBRATION_FILE_SUFFIX,
+                                      &CSV_AUDIT_TRAIL_FILE_SUFFIX, &CSV_MEASUREMENT_LOG_FILE_SUFFIX}) {
+        if (!startsWith(rest, *suffix)) continue;
+        rest.erase(0, suffix->size());
+        if (suffix == &CSV_MEASUREMENT_LOG_FILE_SUFFIX && startsWith(rest, "_")) {
+            rest.erase(0, 1);
+            if (!takeNumber(rest)) return false;
+        }
+        break;
+    }
+    return rest == REPORT_FILE_EXTENSION_PDF || rest == REPORT_FILE_EXTENSION_CSV || rest == REPORT_FILE_EXTENSION_JSON;
+}
+
+// The counters taken among the names: 0 for the stem itself, n for stem_n.
+std::set<int> takenCounters(const std::vector<std::string>& names, const std::string& stem) {
+    std::set<int> taken;
+    for (const auto& name : names) {
+        if (!startsWith(name, stem)) continue;
+        std::string rest = name.substr(stem.size());
+        if (isReportFileSuffix(rest)) taken.insert(0);
+        if (!startsWith(rest, "_")) continue;
+        rest.erase(0, 1);
+        const auto counter = takeNumber(rest);
+        if (counter && isReportFileSuffix(rest)) taken.insert(*counter);
+    }
+    return taken;
 }
 
 }  // namespace
@@ -76,14 +103,14 @@ std::string reportDirectory(const std::string& basePath, const std::string& devi
 
 std::string uniqueReportPath(const std::string& directory, const std::string& stem,
                              ReportStemReservation& reservation) {
-    std::vector<QString> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.push_back(QString::fromStdString(entry.path().filename().string()));
-    std::string candidate = stem;
-    for (int counter = 1;; ++counter) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    const std::set<int> taken = takenCounters(names, stem);
+    for (int counter = 0;; ++counter) {
+        if (taken.count(counter) != 0) continue;
+        const std::string candidate = counter == 0 ? stem : stem + "_" + std::to_string(counter);
         const std::string path = (fs::path(directory) / candidate).string();
-        if (!stemHasFile(names, QString::fromStdString(candidate)) && reservation.tryReserve(path)) return path;
-        candidate = stem + "_" + std::to_string(counter);
+        if (reservation.tryReserve(path)) return path;
     }
 }
 
