@@ -248,10 +248,16 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
         std::snprintf(codeText, sizeof codeText, "0x%04X", info.deviceCode);
         return "I.9010" + head + "," + model + "," + spec.serial + "," + codeText + ",1.23,SIM\r\n";
     }
+    std::size_t settingsSize = 0, marker = 0;
+    if (!SettingsBlockLayout(info.deviceClass, settingsSize, marker)) settingsSize = 0;
+    auto memory = memories.try_emplace(address + "/" + spec.serial, settingsSize, CalibrationRecordSize(info.deviceCode),
+                                       spec.historyRecords).first;
     if (code == "A.6400") {
         int deviceClass = info.deviceClass;
         if (takeCountedFault("wrongClass", slotNumber)) deviceClass = deviceClass == 1 ? 3 : 1;
-        const double value = spec.value.valueAt(now);
+        // The optical oxygen sensor reports its raw reading divided by its slope adjustment.
+        double value = spec.value.valueAt(now);
+        if (spec.kind == "oxygen") value /= memory->second.slopeAdjust();
         steps.observe(value);
         return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(value, 3) +
                "," + formatNumber(spec.temperature.valueAt(now), 2) + "," + hexStatus(steps.takeStatus()) + "\r\n";
@@ -259,10 +265,6 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
     if (code == "A.4204" && takeCountedFault("aliasRefused", slotNumber)) return "?\r\n";
     if (code == "A.9100" && takeCountedFault("settingsRefused", slotNumber)) return "?\r\n";
     if (code == "A.9250") std::cout << "sensor restart " << name << slotNumber << " " << spec.serial << std::endl;
-    std::size_t settingsSize = 0, marker = 0;
-    if (!SettingsBlockLayout(info.deviceClass, settingsSize, marker)) settingsSize = 0;
-    auto memory = memories.try_emplace(address + "/" + spec.serial, settingsSize, CalibrationRecordSize(info.deviceCode),
-                                       spec.historyRecords).first;
     if (auto answer = memory->second.reply(code, args, head, model)) {
         if ((code == "A.9000" || code == "A.9001") && answer->size() > 4 && answer->compare(0, 2, "I.") == 0 &&
             takeCountedFault("crc", slotNumber))

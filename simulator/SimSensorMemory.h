@@ -27,6 +27,8 @@ public:
     std::size_t historySize() const { return history.size(); }
     unsigned settingsWrites() const { return settingsWriteCount; }
     const std::string& alias() const { return aliasText; }
+    // The slope adjustment last written (A.9121); 1.0 until then.
+    float slopeAdjust() const { return slope; }
     // The A.9040 answer of a BOD probe: cap name and cap serial.
     std::string capInfo() const;
 

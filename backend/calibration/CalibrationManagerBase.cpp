@@ -39,6 +39,35 @@ bool actingUserMay(const usermanagement::ActingUserCheck& check, const std::stri
     return false;
 }
 
+void stampRunResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                    const std::string& now) {
+    auto& header = *result.mutable_header();
+    header.set_itemuuid(newUuidText());
+    header.set_itemversionuuid(newUuidText());
+    header.set_version("1");
+    header.set_createdatts(now);
+    header.set_editedatts(now);
+    header.set_createdbyuseruuid(user);
+    header.set_editedbyuseruuid(user);
+}
+
+void stampNewCalibrationResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                               dblayer::DbCalibrationManagement& calibrationDb, const std::string& family) {
+    stampRunResult(result, user, currentTimeText());
+    auto& header = *result.mutable_header();
+    header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
+}
+
+std::string stampNextCalibrationVersion(proto::korvane::ds::calibration::CalibrationResult& result,
+                                        dblayer::DbCalibrationManagement& calibrationDb, const std::string& family) {
+    auto& header = *result.mutable_header();
+    const std::string versionId = newUuidText();
+    header.set_itemversionuuid(versionId);
+    header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
+    header.set_editedatts(currentTimeText());
+    return versionId;
+}
+
 std::string newUuidText() { return QUuid::createUuid().toString().toStdString(); }
 
 std::string currentTimeText() { return utils::getCurrentTimeString(constants::TIMESTAMP_FORMAT); }

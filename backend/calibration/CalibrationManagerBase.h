@@ -38,6 +38,19 @@ std::string GenerateNewVersionOfAnExistingCalibration(const std::string& itemUui
 bool actingUserMay(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
                    const std::string& permission, proto::korvane::ds::status::RequestStatus& status);
 
+// The header of a run's result: new item and version ids, version "1", the time as creation
+// and edit time, the user as creator and editor.
+void stampRunResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                    const std::string& now);
+// A result about to be stored as a new item: new item and version ids, its first version, now
+// as creation and edit time, the user as creator and editor. Throws as
+// GenerateNewVersionOfAnExistingCalibration does.
+void stampNewCalibrationResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
+                               dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
+// The next version of a stored result: a new version id (returned), its version number and now as
+// edit time. Throws as GenerateNewVersionOfAnExistingCalibration does.
+std::string stampNextCalibrationVersion(proto::korvane::ds::calibration::CalibrationResult& result,
+                                        dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
 // As actingUserMay for a response with a status field, which is written only on refusal.
 template <class Response>
 bool actingUserMayAnswer(const usermanagement::ActingUserCheck& check, const std::string& userUuid,

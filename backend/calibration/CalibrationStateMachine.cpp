@@ -78,10 +78,19 @@ void CalibrationStateMachine::buildStates(const std::shared_ptr<StateMachineCont
     setStates(std::move(table));
 }
 
-std::shared_ptr<utils::Task> CalibrationStateMachine::makeStepTask(const StepFunction& step) {
+std::shared_ptr<utils::Task> CalibrationStateMachine::startTask(const std::string& name, const StepFunction& work,
+                                                                std::string& failure) {
+    const auto task = makeStepTask(name, work);
+    const StartResult result = launch(task);
+    if (result == StartResult::Started) return task;
+    failure = result == StartResult::NoThread ? "No thread available." : "Unknown error while starting task.";
+    return nullptr;
+}
+
+std::shared_ptr<utils::Task> CalibrationStateMachine::makeStepTask(const std::string& name, const StepFunction& step) {
     const Generation startedIn = generation();
     // A run retired before its task was stored counts as cancelled as well.
-    return std::make_shared<utils::Task>("StepInProgressTask", [this, step, startedIn](const utils::Task::CancellationQuery& cancelled) {
+    return std::make_shared<utils::Task>(name, [this, step, startedIn](const utils::Task::CancellationQuery& cancelled) {
         step(StepRun{[this, cancelled, startedIn] { return cancelled() || generation() != startedIn; }, startedIn});
     });
 }

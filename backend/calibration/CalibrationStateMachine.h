@@ -74,10 +74,19 @@ protected:
     template <typename Context>
     void startStepTask(Context& context, const StepFunction& step, const std::string& failedPrefix);
 
+    // The init request the last logged event carries; empty after failing to kFailed with the
+    // message of prefix (such as "Turbidity Calibration") and kFailed_CalibInitalization.
+    template <typename Request>
+    std::shared_ptr<Request> unpackInitRequest(StateMachineContext& context, const std::string& prefix);
+
+    // Starts work as a task of that name on the default pool, with a step's cancellation and
+    // generation; empty, with the reason, when the pool could not take it.
+    std::shared_ptr<utils::Task> startTask(const std::string& name, const StepFunction& work, std::string& failure);
+
 private:
     enum class StartResult { Started, NoThread, Failed };
     StartResult launch(const std::shared_ptr<utils::Task>& task);
-    std::shared_ptr<utils::Task> makeStepTask(const StepFunction& step);
+    std::shared_ptr<utils::Task> makeStepTask(const std::string& name, const StepFunction& step);
     void reportStartFailure(StateMachineContext& context, StartResult result, const std::string& failedPrefix);
 };
 
@@ -91,7 +100,7 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
                                     failedPrefix + "Task is already running.");
         return;
     }
-    const auto task = makeStepTask(step);
+    const auto task = makeStepTask("StepInProgressTask", step);
     const StartResult result = launch(task);
     if (result != StartResult::Started) {
         reportStartFailure(context, result, failedPrefix);
@@ -99,6 +108,23 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
     }
     context.setStepTask(task);
     context.clearStatus();
+}
+
+template <typename Request>
+std::shared_ptr<Request> CalibrationStateMachine::unpackInitRequest(StateMachineContext& context,
+                                                                    const std::string& prefix) {
+    const auto events = context.getEvents();
+    const auto data = events.empty() ? nullptr : events.back()->getData();
+    auto request = std::make_shared<Request>();
+    const char* reason = events.empty()                   ? "no init data (event obj) found."
+                         : !data || !data->has_value()    ? "no init data (event data value) found."
+                         : !data->value().UnpackTo(request.get()) ? "Failed to unpack init data."
+                                                                  : nullptr;
+    if (!reason) return request;
+    setStatusAndTransitionAsync(context, proto::korvane::ds::calibration::kFailed,
+                                proto::korvane::ds::calibration::kFailed_CalibInitalization,
+                                prefix + " Initialization failed: " + reason);
+    return nullptr;
 }
 
 }  // namespace korvane::calib

@@ -10,6 +10,8 @@
 #include "dblayer/DbSenorSettingManagement.h"
 #include "dblayer/DbTurbCalibrationManagement.h"
 #include "grpcserver/GrpcHost.h"
+#include "o2calibration/O2CalibrationServiceImpl.h"
+#include "turbcalibration/TurbCalibrationServiceImpl.h"
 #include "logging/Logger.h"
 #include "measurement/MeasurementServiceImpl.h"
 #include "calibrationdata/SensorCalibrationDataManager.h"
@@ -113,10 +115,22 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<vex::measurementresults::MeasurementResultsManager> measurementResultsManager;
     std::shared_ptr<SensorSettingsServiceImpl> sensorSettingsService;
     std::shared_ptr<VexMeasurementResultsServiceImpl> measurementResultsService;
+    std::shared_ptr<o2cal::O2CalibrationManager> o2CalibrationManager;
+    std::shared_ptr<turbcal::TurbCalibrationManager> turbCalibrationManager;
+    std::shared_ptr<o2CalibrationServiceImpl> o2CalibrationService;
+    std::shared_ptr<TurbCalibrationServiceImpl> turbCalibrationService;
 
     void createPhCalibrationManager();
     void createCalibrationManagers();
+    void createOxygenAndTurbidityManagers();
 };
+
+void SensorBackendModule::Impl::createOxygenAndTurbidityManagers() {
+    o2CalibrationManager =
+        std::make_shared<o2cal::O2CalibrationManager>(o2CalibrationDb, calibrationDb, sensorManager, config.actingUser);
+    turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(turbCalibrationDb, calibrationDb,
+                                                                               sensorManager, config.actingUser);
+}
 
 void SensorBackendModule::Impl::createPhCalibrationManager() {
     auto temperature = [this]() -> std::optional<double> {
@@ -168,6 +182,8 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->phCalibrationManager->onCalibrationResultAdded = hook;
     impl->condCalibrationManager->onCalibrationResultAdded = hook;
     impl->calibrationDataManager->onCalibrationStored = hook;
+    impl->createOxygenAndTurbidityManagers();
+    impl->turbCalibrationManager->resultAddedCallback = hook;
 
     const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
     const SensorTypeHandlerDependencies deps{impl->sensorSettingsManager, impl->calibrationDataManager,
@@ -197,6 +213,11 @@ void SensorBackendModule::registerServices(grpcserver::GrpcHost& host) {
     impl->condCalibrationService =
         std::make_shared<CondCalibrationServiceImpl>(impl->condCalibrationManager, kLogPayloads);
     host.addService(impl->condCalibrationService);
+    impl->o2CalibrationService = std::make_shared<o2CalibrationServiceImpl>(impl->o2CalibrationManager, kLogPayloads);
+    host.addService(impl->o2CalibrationService);
+    impl->turbCalibrationService =
+        std::make_shared<TurbCalibrationServiceImpl>(impl->turbCalibrationManager, kLogPayloads);
+    host.addService(impl->turbCalibrationService);
     impl->sensorSettingsService = std::make_shared<SensorSettingsServiceImpl>(
         impl->sensorSettingsManager,
         SensorSettingsServiceDeps{std::atomic_load(&impl->registry), impl->sensorManager,

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,7 +53,15 @@ public:
         signal(SIGTERM);
         process->wait();
     }
-    std::string target() const { return "localhost:" + std::to_string(port); }
+    std::string target() const { return "127.0.0.1:" + std::to_string(port); }
+    // True once the process shows as stopped (after SIGSTOP).
+    bool stopped() const {
+        std::ifstream stat("/proc/" + std::to_string(process->pid()) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+    }
     std::string output() { return process ? process->text() : std::string(); }
 
 private:

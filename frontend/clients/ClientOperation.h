@@ -1,6 +1,9 @@
 #pragma once
 
+#include <mutex>
 #include <string_view>
+
+#include <grpcpp/client_context.h>
 
 #include "utils/grpc/ClientCall.h"
 #include "utils/grpc/ClientDeadlines.h"
@@ -30,4 +33,13 @@ korvane::utils::grpc::CallSpec tracedSpec(std::string_view rpc, std::string_view
     spec.logName = logName;
     spec.nullName = nullName;
     return operationSpec<Service>(rpc, spec);
+}
+
+// One operation as a call of the stub's own member function with the request and response.
+template <class Stub, class Request, class Response>
+bool callStub(std::mutex& mutex, const korvane::utils::grpc::CallSpec& spec, Stub& stub,
+              grpc::Status (Stub::*method)(grpc::ClientContext*, const Request&, Response*), const Request& request,
+              Response* response) {
+    return korvane::utils::grpc::call(mutex, spec, response,
+                                      [&](grpc::ClientContext* context) { return (stub.*method)(context, request, response); });
 }

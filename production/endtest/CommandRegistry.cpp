@@ -5,7 +5,8 @@
 namespace korvane::tools::prod {
 
 namespace {
-// The built-in commands' creators join their rows here; a row without one is only listed.
+// Every row of the help table; the built-in commands give their rows creators (SetCreator).
+// A row without one is only listed.
 CommandRegistry& GetRegistry() {
     static CommandRegistry registry = [] {
         CommandRegistry built;
@@ -44,6 +45,18 @@ bool CommandRegistry::HasCreator(const std::string& word) {
     const auto& all = GetRegistry().entries;
     const auto it = all.find(word);
     return it != all.end() && static_cast<bool>(it->second.create);
+}
+
+void CommandRegistry::SetCreator(std::string_view word, CmdHandlerCreator create) {
+    auto& all = GetRegistry().entries;
+    const auto it = all.find(word);
+    if (it != all.end()) it->second.create = std::move(create);
+}
+
+std::string_view CommandRegistry::HelpText(std::string_view word) {
+    const auto& all = GetRegistry().entries;
+    const auto it = all.find(word);
+    return it == all.end() ? std::string_view() : it->second.help;
 }
 
 std::vector<std::string_view> CommandRegistry::GetHelpTexts() {

@@ -30,6 +30,10 @@ public:
 
     static std::shared_ptr<BaseCmdHandler> Create(const std::string& word);
     static bool HasCreator(const std::string& word);
+    // Gives a listed row its creator; a word the registry does not list is ignored.
+    static void SetCreator(std::string_view word, CmdHandlerCreator create);
+    // The row's help text; empty for a word the registry does not list.
+    static std::string_view HelpText(std::string_view word);
     static std::vector<std::string_view> GetHelpTexts();
 
     void Add(Entry entry);

@@ -58,21 +58,28 @@ bool IsProcessAlive(int pid) {
     return !(close + 2 < stat.size() && stat[close + 2] == 'Z');
 }
 
+namespace {
+// Waits until no process of the tree lives, or the deadline passed; true when none lives.
+bool awaitTreeGone(const std::vector<int>& tree, std::chrono::steady_clock::time_point deadline) {
+    while (std::any_of(tree.begin(), tree.end(), IsProcessAlive)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
+constexpr int kKilledGoneMs = 1000;  // a killed process ends within this time
+}  // namespace
+
 void TerminateProcessTree(int rootPid, int graceMs) {
     if (rootPid <= 1) return;
     const std::vector<int> tree = CollectProcessTree(rootPid, "/proc");
     for (const int pid : tree) kill(pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
-    while (true) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            for (const int pid : tree) {
-                if (IsProcessAlive(pid)) kill(pid, SIGKILL);
-            }
-            return;
-        }
-        if (std::none_of(tree.begin(), tree.end(), IsProcessAlive)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const auto now = std::chrono::steady_clock::now;
+    if (awaitTreeGone(tree, now() + std::chrono::milliseconds(graceMs))) return;
+    for (const int pid : tree) {
+        if (IsProcessAlive(pid)) kill(pid, SIGKILL);
     }
+    awaitTreeGone(tree, now() + std::chrono::milliseconds(kKilledGoneMs));
 }
 
 }  // namespace korvane::tools::prod

@@ -8,15 +8,37 @@
 
 #include <google/protobuf/message.h>
 
+#include <memory>
 #include <vector>
+
+#include <QString>
 
 #include "DeviceInfoValues.h"
 #include "ImportedCommands.h"
 #include "korvane_datastructures_common.pb.h"
 
+namespace korvane {
+class StorageDev;
+class StorageDevWatcherImp;
+}  // namespace korvane
+
 namespace korvane::tools::prod {
 
 using proto::korvane::ds::common::CmdAsyncStatus;
+using proto::korvane::ds::common::FirmwareManifest;
+
+// Programs and devices of the co-processor boards.
+inline const std::string WIRECLI_PROGRAM = "korvane-wirecli";
+inline const std::string FLASHKIT_PROGRAM = "korvane-flashkit";
+inline const std::string BULP_DEVICE = "/dev/ttymxc0";
+inline const std::string VEX_DEVICE_PREFIX = "/dev/ttyACM";
+// The board serial used when the SoC serial cannot give one.
+inline const std::string DEFAULT_PRODUCTION_SERIAL = "12345678";
+
+struct BulpConfigurationResult {
+    bool ok = false;
+    std::optional<std::string> error;
+};
 using proto::korvane::ds::common::CmdExeStatus;
 
 // Helpers shared by the production tools; one source file per role.
@@ -32,6 +54,7 @@ public:
     static std::optional<std::string> FindInBin(const std::string& name);
     static std::optional<std::string> FindProgram(const std::string& name);
     static std::string GetEndtestProgramName(const std::string& name);
+    static std::string GetBulpConfigPath(const std::string& variant);
 
     // Printing.
     static std::string ToJson(const google::protobuf::Message& message);
@@ -48,14 +71,85 @@ public:
     // Names: (prefix, base command) of an asynchronous word.
     static std::optional<std::pair<std::string, std::string>> ParseAsyncCommandName(const std::string& name);
 
+    // The version behind "Software Version:" in the updater's output, commas removed.
+    static std::optional<std::string> ParseUpdaterVersionOutput(const QString& output);
+
     // Files: lower-case hex SHA-256 of a file; empty when it cannot be read.
     static std::optional<std::string> FileSha256Hex(const std::string& path);
     static std::string Trim(const std::string& text);
+    // False when the file cannot be opened; out is then left as it was.
+    static bool ReadFileToString(const std::string& path, std::string& out);
+    // True only when a file was removed.
+    static bool RemoveFile(const std::string& path);
+    static void SyncFilesystems();
+
+    // Production flag files: a flag is set when its file exists.
+    static bool IsSysinitPerformed();
+    static bool SetSysinitPerformed();
+    static bool IsProvisioningFinalized();
+    static bool SetProvisioningFinalized();
+    static bool IsEndtestPerformed();
+    static bool SetEndtestPerformed();
+    static bool IsSwupdatePerformed();
+    static bool SetSwupdatePerformed();
+    static bool IsFirmwareUpdatePerformed();
+    static bool SetFirmwareUpdatePerformed();
+    static bool IsFirmwareUpdatePerformed(const std::string& board);
+    static bool SetFirmwareUpdatePerformed(const std::string& board);
+    static bool IsBulpConfigured();
+    static bool SetBulpConfigured();
+    static bool HasSwupdateUpdatedRootfsId();
+    static bool WriteSwupdateUpdatedRootfsId(const QString& id);
+    static bool ClearSwupdateUpdatedRootfsId();
+    static bool IsDbInitialized();
+    static bool IsSdCardInitialized();
+    static bool HasMmcblk1Device();
+
+    // System units.
+    static bool IsDataPartitionMounted();
+    static bool IsDataPartitionReady();
+    static bool MountDataPartition(int delaySeconds);
+    static bool UnmountDataPartition(int delaySeconds);
+    static bool IsPostgresqlActive();
+    static bool StopPostgresql();
+    static bool StopUsbMtpSetup();
+
+    // SoC serial number.
+    static std::optional<std::string> ReadSocSerialNumber();
+    static std::optional<std::string> GetSocSerialDecimal();
+    // First four and last four bytes; empty for a text shorter than eight.
+    static std::string ShortSocSerial(const std::string& text);
+    // The eight-digit board serial made from the SoC serial, or the default with an error line.
+    static std::string MakeProductionSerial();
+
+    // Production manifest on a USB drive.
+    static bool HasProdManifestDevice(StorageDevWatcherImp& watcher);
+    static std::shared_ptr<StorageDev> FindProdManifestDevice(StorageDevWatcherImp& watcher);
+
+    // Power-board configuration, sent once per device unless forced.
+    static BulpConfigurationResult SetupBulpConfiguration(const std::string& configPath, const std::string& logPrefix,
+                                                          bool force);
+
+    // Board production data and firmware.
+    static std::string VexDevice(unsigned board);
+    static std::optional<std::string> ReadBulpProductionData();
+    static bool HasBulpProductionData();
+    static bool WriteBulpProductionData();
+    static std::optional<std::string> ReadVexProductionData(unsigned board);
+    static bool HasVexProductionData(unsigned board);
+    static bool WriteVexProductionData(unsigned board);
+    static std::optional<std::string> GetBulpFwVersion();
+    static std::optional<std::string> GetVexFwVersion(unsigned board);
+    static std::optional<std::string> GetFwVersion(const std::string& target, const std::string& port);
+    static std::optional<FirmwareManifest> GetFirmwareManifest(const std::string& board);
+    // The board's firmware directory below the root prefix, with a trailing slash.
+    static std::string FirmwareDirectory(const std::string& board);
+    static bool RunFirmwareUpdateScript(const FirmwareManifest& manifest, const std::optional<std::string>& extra);
 
     // System operations; each runs one program without a shell and waits with a time-out.
     static std::optional<std::string> GetMountSource(std::string_view mountPoint);
     // True only when the program ended with exit code 0.
-    static bool Mount(const std::string& source, const std::string& target);
+    static bool Mount(const std::string& source, const std::string& target, const std::string& options = {});
     static bool Unmount(const std::string& target);
     static std::optional<std::string> GetCurrentSystem();
     static bool SetActiveSystem(const std::string& system);

@@ -1,4 +1,7 @@
+#include <QRegularExpression>
+
 #include "Helper.h"
+#include "logging/Logger.h"
 
 namespace korvane::tools::prod {
 
@@ -9,6 +12,14 @@ std::optional<std::pair<std::string, std::string>> Helper::ParseAsyncCommandName
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Helper::ParseUpdaterVersionOutput(const QString& output) {
+    logging::Logger::instance().debug("Parsing korvane-flashkit firmware version output: " + output.toStdString());
+    static const QRegularExpression versionPattern(R"(Software Version:\s*(\S+))");
+    const QRegularExpressionMatch match = versionPattern.match(output);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).trimmed().remove(',').toStdString();
 }
 
 }  // namespace korvane::tools::prod

@@ -10,10 +10,11 @@ namespace {
 const std::string kProdShareDirectory = "/usr/share/korvane/prod/";
 const std::string kBinDirectory = "/usr/bin/";
 const std::string kEndtestProgramPrefix = "kvn_prod_endtest_";
+const std::string kBulpConfigDirectory = "/usr/share/korvane/bulp-config/";
 
 std::optional<std::string> existing(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found || error) {
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found || error) {
         return std::nullopt;
     }
     return path;
@@ -38,5 +39,9 @@ std::optional<std::string> Helper::FindProgram(const std::string& name) {
 }
 
 std::string Helper::GetEndtestProgramName(const std::string& name) { return kEndtestProgramPrefix + name; }
+
+std::string Helper::GetBulpConfigPath(const std::string& variant) {
+    return RootedPath(kBulpConfigDirectory + "kvn_bulp_config_" + variant + ".json");
+}
 
 }  // namespace korvane::tools::prod

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,25 +19,28 @@ namespace korvane::tools::prod {
 namespace {
 
 constexpr mode_t kLogbookMode = 0660;
+// The lock is polled in steps that grow from 0.1 ms to 10 ms: a lock held for one line is free
+// again within microseconds, one held long is still polled only every 10 ms.
+constexpr long kFirstLockPollNs = 100 * 1000;
+constexpr long kLongestLockPollNs = 10 * 1000 * 1000;
 
-void sleepTenMilliseconds() {
-    timespec remaining{0, 10 * 1000 * 1000};
+void sleepNanoseconds(long nanoseconds) {
+    timespec remaining{0, nanoseconds};
     while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
     }
 }
 
-void fixMode(int fd) {
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && (status.st_mode & 0777) != kLogbookMode && status.st_uid == geteuid()) {
-        fchmod(fd, kLogbookMode);
-    }
+// The status of the open file; its permission bits set to 0660 when this user owns it.
+bool statAndFixMode(int fd, struct stat& status) {
+    if (fstat(fd, &status) != 0) return false;
+    if ((status.st_mode & 0777) != kLogbookMode && status.st_uid == geteuid()) fchmod(fd, kLogbookMode);
+    return true;
 }
 
-// True when path still names the file open on fd.
-bool stillNamed(int fd, const std::string& path) {
-    struct stat open {}, named {};
-    return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+// True when path still names the file whose status was taken through its descriptor.
+bool stillNamed(const struct stat& open, const std::string& path) {
+    struct stat named {};
+    return stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 bool writeAll(int fd, const std::string& line) {
@@ -57,19 +61,22 @@ ProdLogbook::ProdLogbook(std::string path, std::uint64_t rotationLimit, std::int
 
 int ProdLogbook::OpenLocked() const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeoutMs_);
+    long pollNs = kFirstLockPollNs;
     while (true) {
         const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogbookMode);
         if (fd < 0) return -1;
-        fixMode(fd);
+        struct stat status {};
+        const bool known = statAndFixMode(fd, status);
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             close(fd);
             if (error != EWOULDBLOCK) return -1;
             if (std::chrono::steady_clock::now() >= deadline) return -1;
-            sleepTenMilliseconds();
+            sleepNanoseconds(pollNs);
+            pollNs = std::min(pollNs * 2, kLongestLockPollNs);
             continue;
         }
-        if (stillNamed(fd, path_)) return fd;
+        if (known && stillNamed(status, path_)) return fd;
         close(fd);
     }
 }

@@ -73,23 +73,32 @@ TEST(StreamRunner, StopWhileWaitingEndsAtOnceWithoutAnotherAttempt) {
     EXPECT_EQ(counts.attempts, 1);
 }
 
-TEST(StreamRunner, ReconnectsAfterTheStreamEndsAndStopCancelsAStreamInProgress) {
+TEST(StreamRunner, ReconnectsAfterTheStreamEnds) {
     ClientTestServer server(ClientTestServer::Mode::Echo);
     server.notesPerStream = 3;
     server.hangAfterNotes = false;
     Counting counts;
     auto runner = notesRunner(server.target(), counts, 10ms, 50ms);
     runner.start();
-    ASSERT_TRUE(eventually([&] { return counts.attempts >= 3; }));
-    server.hangAfterNotes = true;
-    ASSERT_TRUE(eventually([&] { return counts.notes >= 12; }));
-    const int attempts = counts.attempts;
+    ASSERT_TRUE(eventually([&] { return counts.attempts >= 3 && counts.notes >= 6; }));
+    runner.stop();
+    EXPECT_GE(counts.endedWhileRunning, 2) << "the ended streams were reported while running";
+}
+
+TEST(StreamRunner, StopCancelsAStreamInProgress) {
+    ClientTestServer server(ClientTestServer::Mode::Echo);
+    server.notesPerStream = 3;
+    Counting counts;
+    auto runner = notesRunner(server.target(), counts, 10ms, 50ms);
+    runner.start();
+    ASSERT_TRUE(eventually([&] { return counts.notes >= 3; }));
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(counts.attempts, attempts) << "a hanging stream is not left";
+    EXPECT_EQ(counts.attempts, 1) << "a stream still open is not left";
     const auto started = std::chrono::steady_clock::now();
     runner.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
     EXPECT_EQ(counts.endedStopped, 1) << "the cancelled attempt reports that the run was stopped";
+    EXPECT_EQ(counts.endedWhileRunning, 0);
 }
 
 TEST(StreamRunner, RunsOnTheCallingThreadUntilAskedToStop) {

@@ -11,9 +11,12 @@
 #include "BackendProcess.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/clients/DateTimeServiceClient.h"
+#include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/clients/NetworkServiceClient.h"
+#include "frontend/clients/SensorSettingsSerivceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
 
 using namespace std::chrono_literals;
 using namespace proto::korvane::ds;
@@ -85,12 +88,56 @@ TEST_F(ServiceClients, AuditEntriesClockNetworkAndSensorManagerAddress) {
     EXPECT_TRUE(measurement.GetSensorDiscoveryState(active));
 }
 
+TEST_F(ServiceClients, LogSessionsResultsAndKnownSensors) {
+    MeasurementLogServiceClient log(backend.target());
+    measurementlog::MeasurementLogSession session;
+    session.set_createdbyuseruuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    common::UniqueIDResponse created;
+    ASSERT_TRUE(log.CreateLogSession(session, &created));
+    ASSERT_TRUE(created.status().successfull()) << created.DebugString();
+    for (int i = 0; i < 3; ++i) {
+        measurementlog::AppendLogRecordRequest append;
+        append.set_sessionuuid(created.uuid());
+        status::RequestStatus appended;
+        ASSERT_TRUE(log.AppendLogRecord(append, &appended));
+        EXPECT_TRUE(appended.successfull());
+    }
+    common::UniqueID id;
+    id.set_uuid(created.uuid());
+    measurementlog::MeasurementLogRecordListResponse records;
+    ASSERT_TRUE(log.GetLogRecords(id, &records));
+    EXPECT_EQ(records.records_size(), 3);
+    measurementlog::MeasurementLogSessionResponse read;
+    EXPECT_TRUE(log.GetLogSession(id, &read));
+    EXPECT_FALSE(log.GetAllLogSessions(nullptr));
+
+    VexMeasurementResultsServiceClient results(backend.target());
+    measurement::ResultFilters filters;
+    measurement::UniqueRsultsListResponse found;
+    EXPECT_TRUE(results.GetFilterMeasurementResult(filters, &found));
+    measurement::ResultsList exported;
+    status::RequestStatus refused;
+    EXPECT_TRUE(results.ExportReportCSV(exported, &refused)) << "a refusal inside the reply is the caller's";
+    EXPECT_FALSE(refused.successfull());
+    EXPECT_FALSE(results.GetASpecificMeasurementResult(id, nullptr));
+
+    SensorSettingsSerivceClient sensors(backend.target());
+    common::UniqueIDListResponse known;
+    EXPECT_TRUE(sensors.GetAllKnownSensors(&known));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sensors.GetAllKnownSensors(nullptr));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("gRpcClient: GetAllKnownSensors: arg response pointer is null"),
+              std::string::npos);
+}
+
 TEST_F(ServiceClients, AFrozenBackendCostsOneDeadlineAndARestartedOneAnswersAgain) {
     MethodSettingServiceClient client(backend.target());
     methodsetting::MethodSettingListResponse methods;
     ASSERT_TRUE(client.GetAllMethodSettings(&methods));
 
     backend.signal(SIGSTOP);
+    for (int i = 0; i < 200 && !backend.stopped(); ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(backend.stopped());
     const auto frozen = std::chrono::steady_clock::now();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(client.GetAllMethodSettings(&methods));

@@ -51,3 +51,19 @@ TEST(HelperPaths, ProdShareWinsOverBinBelowTheRoot) {
     unsetenv("KORVANE_ROOT");
     fs::remove_all(root);
 }
+
+TEST(HelperNames, UpdaterVersionAndShortSerial) {
+    const std::vector<std::pair<QString, std::optional<std::string>>> outputs = {
+        {"Bootloader ready\nSoftware Version:   2.4.1\n", "2.4.1"},
+        {"Software Version: 1,2,3", "123"},
+        {"Software Version:\n7.0", "7.0"},  // white space after the colon includes the line feed
+        {"software version: 1.0", std::nullopt},
+        {"no version here", std::nullopt},
+    };
+    for (const auto& [output, expected] : outputs) {
+        EXPECT_EQ(Helper::ParseUpdaterVersionOutput(output), expected) << output.toStdString();
+    }
+    EXPECT_EQ(Helper::ShortSocSerial("1234567"), "");
+    EXPECT_EQ(Helper::ShortSocSerial("12345678"), "12345678");
+    EXPECT_EQ(Helper::ShortSocSerial("123456789012"), "12349012");
+}

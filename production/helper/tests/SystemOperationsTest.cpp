@@ -1,48 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "Helper.h"
-#include "LogbookReader.h"
-#include "utils/ProgramTable.h"
+#include "PlatformStandIns.h"
 
 using namespace korvane::tools::prod;
 namespace fs = std::filesystem;
 
-namespace {
-// The recording stand-ins of the platform below a temporary root prefix.
-class SystemOperations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/prodsystem-XXXXXX";
-        root = mkdtemp(pattern);
-        state = root + "/state";
-        setenv("KORVANE_ROOT", root.c_str(), 1);
-        setenv("KORVANE_PLATFORM_STATE", state.c_str(), 1);
-        setenv(korvane::utils::ProgramTable::PROGRAM_DIR_VARIABLE, KORVANE_PLATFORM_BIN_DIR, 1);
-        fs::create_directories(state);
-    }
-    void TearDown() override {
-        unsetenv("KORVANE_ROOT");
-        unsetenv("KORVANE_PLATFORM_STATE");
-        unsetenv(korvane::utils::ProgramTable::PROGRAM_DIR_VARIABLE);
-        fs::remove_all(root);
-    }
-    void answer(const std::string& name, const std::string& suffix, const std::string& text) const {
-        std::ofstream(state + "/" + name + "." + suffix) << text;
-    }
-    std::vector<std::string> calls(const std::string& name) const {
-        return ReadNonEmptyLines(state + "/" + name + ".calls");
-    }
-    std::string bin(const std::string& name) const { return std::string(KORVANE_PLATFORM_BIN_DIR) + "/" + name; }
-    std::string root;
-    std::string state;
-};
-}  // namespace
-
-TEST_F(SystemOperations, MountAndRebootAreTrueOnlyAfterExitZero) {
+TEST_F(PlatformStandIns, MountAndRebootAreTrueOnlyAfterExitZero) {
     EXPECT_TRUE(Helper::Mount("/dev/mmcblk0p3", "/tmp/other root"));
     EXPECT_EQ(calls("sudo").back(), bin("mount") + "\t/dev/mmcblk0p3\t/tmp/other root");
     EXPECT_TRUE(Helper::Unmount("/tmp/x"));
@@ -56,7 +22,7 @@ TEST_F(SystemOperations, MountAndRebootAreTrueOnlyAfterExitZero) {
     EXPECT_FALSE(Helper::ScheduleReboot(2));
 }
 
-TEST_F(SystemOperations, QueriesAndServiceControl) {
+TEST_F(PlatformStandIns, QueriesAndServiceControl) {
     EXPECT_FALSE(Helper::GetMountSource("/not/mounted").has_value());
     answer("findmnt", "stdout", " /dev/mmcblk0p2\n");
     answer("findmnt", "exit", "0");

@@ -1,0 +1,98 @@
+#include "LyrCheckStateMachine.h"
+
+#include "measurement/calibration/LyrCalibrationExecutor.h"
+#include "sensors/VexSensors.h"
+
+#include "logging/Logger.h"
+
+#include "dto/RuntimeRecords.h"
+
+#include <cmath>
+
+namespace korvane::o2cal {
+
+namespace cal = proto::korvane::ds::calibration;
+namespace vex = core::lib::measurement::vex;
+
+namespace {
+constexpr float kSalinity = 0.0f;
+
+// The slope adjustment the sensor works with now; 1.0 when it reports none.
+float currentSlopeAdjust(const O2CalStateMachineContext& run) {
+    const double slope = run.getRuntimeSettings()->slopeAdjust;
+    return std::isfinite(slope) && slope > 0.0 ? static_cast<float>(slope) : 1.0f;
+}
+}  // namespace
+
+cal::Status LyrCheckStateMachine::processEvent(cal::Event event, std::shared_ptr<calib::EventData> data) {
+    if (event == cal::kOnTransferResult) return cal::kEventNotHandled;
+    return O2CalibrationStateMachine::processEvent(event, std::move(data));
+}
+
+void LyrCheckStateMachine::State_Initialized_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
+    if (!run) {
+        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
+                                    "LYR Check Initialization failed: Invalid context.");
+        return;
+    }
+    const auto init = readInitData(*run, "LYR Check");
+    if (!init) return;
+    run->setSensor(init->sensor);
+    run->setInitRequest(init->request);
+    run->setRuntimeSettings(init->settings);
+    run->setExecutor(std::make_shared<vex::LyrCalibrationExecutor>(currentSlopeAdjust(*run)));
+    run->clearStatus();
+}
+
+void LyrCheckStateMachine::State_Calibrating_DeterminingNextStep_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
+    if (!run) {
+        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
+                                    "LYR Check failed: Invalid context. (determining next step)");
+        return;
+    }
+    run->clearStatus();
+    if (run->isAllStepsDone()) {
+        TransitionToAsync(cal::kResultReady);
+        return;
+    }
+    run->setAllStepsDone(true);
+    TransitionToAsync(cal::kCalibrating_StepInProgress);
+}
+
+bool LyrCheckStateMachine::checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) {
+    if (run.getSensor()->GetAvailability() == 1) return true;
+    failStep(run, step, cal::kFailed_SensorCommunication, "Sensor is not connected.");
+    return false;
+}
+
+void LyrCheckStateMachine::executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step) {
+    const auto reading = readUntilStable(run, step);
+    if (!reading) return;
+    const auto airPressure = readAirPressure(run, step);
+    if (!airPressure) return;
+    // The executor's one calculation gives the slope adjustment this reading calls for.
+    const auto executor = run.getExecutor();
+    executor->Reset(currentSlopeAdjust(run));
+    executor->OnUpdate(static_cast<float>(reading->partialPressure), static_cast<float>(reading->temperature),
+                       *airPressure, kSalinity);
+    logging::logDebug() << "LYRCheckStateMachine: LYR Check executor completed..";
+    run.clearStatus();
+    TransitionToAsync(cal::kResultReady, step.generation);
+}
+
+void LyrCheckStateMachine::State_ResultReady_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
+    if (!run) {
+        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
+                                    "LYR Check step failed: Invalid context.");
+        return;
+    }
+    const auto executor = run->getExecutor();
+    run->setResult(buildResult(*run, executor->GetSlope(), executor->GetAirPressure()));
+    run->clearStatus();
+    TransitionToAsync(cal::kSucceeded);
+}
+
+}  // namespace korvane::o2cal

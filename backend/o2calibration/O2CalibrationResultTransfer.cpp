@@ -1,0 +1,184 @@
+#include "O2CalibrationStateMachine.h"
+
+#include "calibration/CalibrationManagerBase.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "measurement/calibration/LyrCalibrationExecutor.h"
+#include "sensors/VexSensors.h"
+
+#include "calculation/OxygenCalculation.h"
+#include "logging/Logger.h"
+
+#include "dto/CalibrationRecords.h"
+#include "dto/RuntimeRecords.h"
+#include "dto/SensorManagerRecords.h"
+
+namespace korvane::o2cal {
+
+namespace cal = proto::korvane::ds::calibration;
+namespace o2pb = proto::korvane::ds::o2cal;
+namespace vexpb = proto::korvane::ds::measurement::vex;
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+
+namespace {
+
+const std::string kTransferFailed = "O2 Calibration result transferring failed: ";
+
+vexpb::Parameter* addParameter(vexpb::MeasurementData& data, const std::string& name, const std::string& unit,
+                               double value) {
+    auto* parameter = data.add_parameters();
+    parameter->set_parameter_name(name);
+    auto* mode = parameter->add_parameter_modes();
+    mode->set_name(name);
+    mode->set_unit(unit);
+    mode->set_value(value);
+    return parameter;
+}
+
+}  // namespace
+
+double O2CalibrationStateMachine::meanTemperature(const O2CalStateMachineContext& run) {
+    double sum = 0.0;
+    int count = 0;
+    for (const auto& reading : run.getReadings()) {
+        if (const auto values = extractPartialPressureAndTemperature(reading)) {
+            sum += values->temperature;
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0 : sum / count;
+}
+
+std::shared_ptr<cal::CalibrationResult> O2CalibrationStateMachine::buildResult(O2CalStateMachineContext& run,
+                                                                              double slope, double airPressure) const {
+    const int rating = calculation::rateLyrSlopeAdjust(static_cast<float>(slope));
+    const std::string now = calib::currentTimeText();
+    const auto request = run.getInitRequest();
+    auto result = std::make_shared<cal::CalibrationResult>();
+    calib::stampRunResult(*result, request->user_id(), now);
+    const std::string& versionId = result->header().itemversionuuid();
+    const auto saved = run.getRuntimeSettings();
+
+    o2pb::LyrCalibrationResult info;
+    info.set_quality(static_cast<o2pb::CalibrationQuality>(rating));
+    vexpb::LyrCalibrationDetails& details = *info.mutable_lyr_calibration_details();
+    details.mutable_calib_device_info()->set_model("Trellium - Tessaro");
+    details.mutable_calib_device_info()->set_reference_id(versionId);
+    details.mutable_calib_device_info()->set_serial_no(request->calideviceinfo().serial_no());
+    details.mutable_calib_device_info()->set_type(request->calideviceinfo().type());
+    details.set_slope(slope);
+    details.set_ts(now);
+    details.set_quality(rating);
+    details.set_is_valid(rating != 0);
+    details.set_sensor_cap_name(saved->capName);
+    details.set_sensor_cap_serial(saved->capSerial);
+    auto* measurement = details.add_measurements();
+    measurement->set_ts(now);
+    measurement->set_tag("O2CalibrationPerformedAt");
+    addParameter(*measurement, "AirPressure", "mbar", airPressure);
+    addParameter(*measurement, "Temperature", "°C", meanTemperature(run));
+    details.set_user_name(request->username());
+    details.set_is_default(false);
+
+    result->set_device_id(request->sensorid());
+    result->set_calib_setting_version_id(request->o2calibrationsetting().header().itemversionuuid());
+    result->set_calib_type(cal::kLyr);
+    result->set_methodname("O2 Calibration");
+    result->set_username(request->username());
+    result->mutable_calib_data()->PackFrom(info);
+    return result;
+}
+
+void O2CalibrationStateMachine::State_ResultReady_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
+    if (!run) {
+        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
+                                    "O2 Calibration step failed: Invalid context.");
+        return;
+    }
+    const auto executor = run->getExecutor();
+    run->setResult(buildResult(*run, executor->GetSlope(), executor->GetAirPressure()));
+    run->clearStatus();
+}
+
+void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
+    if (!run) {
+        setStatusAndTransitionAsync(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
+                                    "O2 Calibration transfer failed: Invalid context.");
+        return;
+    }
+    transfer(*run);
+}
+
+void O2CalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
+    const auto sensor = run.getSensor();
+    const auto saved = run.getRuntimeSettings();
+    auto fail = [&](Status status, const std::string& message, vex::VexApiStatus code) {
+        if (code != vex::VexApiStatus::kSuccess) run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
+        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, status, message);
+    };
+    dto::LyrRuntimeSettingsDto current;
+    vex::VexApiStatus code = sensor->FetchLyrRuntimeSettings(current);
+    if (code != vex::VexApiStatus::kSuccess) {
+        fail(cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch sensor settings.", code);
+        return;
+    }
+    if (current.capSerial != saved->capSerial) {
+        fail(cal::kFailed_InvalidSensorType, kTransferFailed + "Sensor cap change detected.", code);
+        return;
+    }
+    const auto result = run.getResult();
+    o2pb::LyrCalibrationResult info;
+    result->calib_data().UnpackTo(&info);
+    vexpb::LyrCalibrationDetails& details = *info.mutable_lyr_calibration_details();
+    if (!run.isResultSentToSensor()) {
+        dto::LyrCalibrationDetailsDto record;
+        record.completedAt = details.ts();
+        record.userName = details.user_name();
+        record.bDefault = details.is_default();
+        record.bValid = details.is_valid();
+        record.nQuality = details.quality();
+        record.dSlopeAdjust = details.slope();
+        record.capName = details.sensor_cap_name();
+        record.capSerial = details.sensor_cap_serial();
+        if (!details.calid().empty()) record.calId = details.calid();
+        code = sensor->SetLyrCalibrationDetails(record);
+        if (code != vex::VexApiStatus::kSuccess) {
+            fail(cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set calibration details to sensor.", code);
+            return;
+        }
+        run.setResultSentToSensor(true);
+    }
+    dto::LyrRuntimeSettingsDto calibrated = *saved;
+    calibrated.slopeAdjust = run.getExecutor()->GetSlope();
+    code = sensor->SetLyrRuntimeSettings(calibrated);
+    if (code != vex::VexApiStatus::kSuccess) {
+        fail(cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set sensor settings.", code);
+        return;
+    }
+    dto::CalibrationListDto list;
+    code = sensor->FetchCalibrationList(list);
+    if (code != vex::VexApiStatus::kSuccess || list.payload.empty()) {
+        logging::logError() << "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!";
+        fail(cal::kFailed_SensorCommunication, "O2 Calibration FetchCalibrationList failed.", code);
+        return;
+    }
+    result->set_sensor_calibration_internal_id(list.payload.front());
+    details.set_calid(list.payload.front());
+    result->mutable_calib_data()->PackFrom(info);
+    if (!run.isResultPersisted()) {
+        proto::korvane::ds::status::RequestStatus stored;
+        calibrationDb->AddNewCalibrationResult(*result, &stored);
+        if (!stored.successfull()) {
+            fail(cal::kFailed_ToPersistData, kTransferFailed + "Failed to persist calibration result in DB.",
+                 vex::VexApiStatus::kSuccess);
+            return;
+        }
+        run.setResultPersisted(true);
+    }
+    run.clearStatus();
+    TransitionToAsync(cal::kSucceeded);
+}
+
+}  // namespace korvane::o2cal

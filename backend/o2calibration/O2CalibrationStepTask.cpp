@@ -1,0 +1,170 @@
+#include "O2CalibrationStateMachine.h"
+
+#include "measurement/MeasurementExecutorFactory.h"
+#include "measurement/calibration/LyrCalibrationExecutor.h"
+#include "sensors/VexSensorManager.h"
+#include "sensors/VexSensors.h"
+
+#include "logging/Logger.h"
+
+#include "dto/LiveDataRecords.h"
+#include "dto/RuntimeRecords.h"
+#include "dto/SensorManagerRecords.h"
+
+#include <cmath>
+#include <thread>
+
+namespace korvane::o2cal {
+
+namespace cal = proto::korvane::ds::calibration;
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+
+namespace {
+constexpr double kStepSlopeAdjust = 1.0;
+constexpr double kStepT90 = 180.0;
+constexpr float kSalinity = 0.0f;
+
+bool positiveFinite(double value) { return std::isfinite(value) && value > 0.0; }
+}  // namespace
+
+void O2CalibrationStateMachine::failStep(O2CalStateMachineContext& run, const StepRun& step, Status status,
+                                         const std::string& reason) {
+    setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, stepFailedPrefix() + reason, step.generation);
+}
+
+bool O2CalibrationStateMachine::checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) {
+    const auto sensor = run.getSensor();
+    const vex::VexApiStatus refreshed = sensor->refreshLiveData();
+    dto::LyrRuntimeSettingsDto settings = *run.getRuntimeSettings();
+    settings.slopeAdjust = kStepSlopeAdjust;
+    settings.t90 = kStepT90;
+    run.getExecutor()->Reset(static_cast<float>(kStepSlopeAdjust));
+    const vex::VexApiStatus written = writeStepSettings(run, step, settings);
+    if (step.cancelled()) return false;
+    if (refreshed != vex::VexApiStatus::kSuccess || written != vex::VexApiStatus::kSuccess) {
+        failStep(run, step, cal::kFailed_SensorCommunication, "Sensor communication failed.");
+        return false;
+    }
+    if (sensor->GetAvailability() != 1) {
+        failStep(run, step, cal::kFailed_SensorCommunication, "Sensor is not connected.");
+        return false;
+    }
+    return true;
+}
+
+std::optional<OxygenReading> O2CalibrationStateMachine::extractPartialPressureAndTemperature(const LiveDataPtr& liveData) {
+    if (!liveData) return std::nullopt;
+    const double pressure = vex::findModeValue(*liveData, "DissolvedOxygen", "PartialPressure", "mbar");
+    const double temperature = vex::findModeValue(*liveData, "Temperature", "Temperature", "°C");
+    if (std::isnan(pressure) || std::isnan(temperature)) return std::nullopt;
+    return OxygenReading{pressure, temperature};
+}
+
+std::optional<OxygenReading> O2CalibrationStateMachine::readOnce(O2CalStateMachineContext& run, const StepRun& step) {
+    const auto sensor = run.getSensor();
+    dto::LyrRuntimeSettingsDto current;
+    vex::VexApiStatus status = sensor->FetchLyrRuntimeSettings(current);
+    if (status == vex::VexApiStatus::kSuccess && current.capSerial != run.getRuntimeSettings()->capSerial) {
+        failStep(run, step, cal::kFailed_InvalidSensorType, "Sensor cap change detected.");
+        return std::nullopt;
+    }
+    if (status == vex::VexApiStatus::kSuccess) status = sensor->refreshLiveData();
+    if (status != vex::VexApiStatus::kSuccess) {
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
+        failStep(run, step, cal::kFailed_SensorCommunication, "Sensor communication failed.");
+        return std::nullopt;
+    }
+    const auto reading = extractPartialPressureAndTemperature(sensor->GetLiveData());
+    if (!reading) failStep(run, step, cal::kFailed_InternalError, "Required parameters not found in live data.");
+    return reading;
+}
+
+std::optional<OxygenReading> O2CalibrationStateMachine::readUntilStable(O2CalStateMachineContext& run,
+                                                                        const StepRun& step) {
+    const auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(2);
+    reader->Start("mbar");
+    run.clearStatus();
+    for (std::uint32_t counter = 1;;) {
+        if (step.cancelled()) return std::nullopt;
+        const auto started = std::chrono::steady_clock::now();
+        const auto reading = readOnce(run, step);
+        if (!reading) return std::nullopt;
+        reader->Update(measurement::MeasValue{reading->partialPressure, reading->temperature}, 0.0);
+        ++counter;
+        if (reader->IsStable()) {
+            run.addReading(run.getSensor()->GetLiveData());
+            return reading;
+        }
+        if (counter > timing.maxReadings) {
+            failStep(run, step, cal::kFailed_InternalError, "Auto read timeout.");
+            return std::nullopt;
+        }
+        std::this_thread::sleep_until(started + timing.readingInterval);
+    }
+}
+
+std::optional<float> O2CalibrationStateMachine::readAirPressure(O2CalStateMachineContext& run, const StepRun& step) {
+    dto::AirPressureDto pressure;
+    const vex::VexApiStatus status = sensorManager->GetApiClient()->FetchAirPressure(pressure);
+    if (status != vex::VexApiStatus::kSuccess || !positiveFinite(pressure.airpressureInMilliBar)) {
+        if (status != vex::VexApiStatus::kSuccess) run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
+        failStep(run, step, cal::kFailed_SensorCommunication, "Failed to read air pressure.");
+        return std::nullopt;
+    }
+    return static_cast<float>(pressure.airpressureInMilliBar);
+}
+
+void O2CalibrationStateMachine::executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step) {
+    auto reading = readUntilStable(run, step);
+    while (reading) {
+        if (runCalibrationCalculator(run, step, *reading)) return;
+        const auto started = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(started + timing.iterationInterval);
+        if (step.cancelled()) return;
+        reading = readOnce(run, step);
+        if (reading) run.addReading(run.getSensor()->GetLiveData());
+    }
+}
+
+bool O2CalibrationStateMachine::runCalibrationCalculator(O2CalStateMachineContext& run, const StepRun& step,
+                                                         const OxygenReading& reading) {
+    logging::logInformation() << "O2CalibStateMachine: O2 Calibration step: Auto read stable.";
+    const auto airPressure = readAirPressure(run, step);
+    if (!airPressure) return true;
+    const auto executor = run.getExecutor();
+    const auto status = executor->OnUpdate(static_cast<float>(reading.partialPressure),
+                                           static_cast<float>(reading.temperature), *airPressure, kSalinity);
+    if (step.cancelled()) return true;
+    if (status == cal::kCalib_Completed_ResultReady) {
+        logging::logDebug() << "O2CalibStateMachine: O2 Calibration executor completed..";
+        run.clearStatus();
+        TransitionToAsync(cal::kCalibrating_StepCompleted, step.generation);
+        return true;
+    }
+    if (status == cal::kCalib_Failed_MaxIterationReached) {
+        failStep(run, step, cal::kCalib_Failed_MaxIterationReached, "Calibration calculator max try reached.");
+        return true;
+    }
+    if (status != cal::kCalib_Wait_Next_Itreration) return false;
+    logging::logDebug() << "O2CalibStateMachine: O2 Calibration executor waiting for next iteration..";
+    const double slope = executor->GetSlope();
+    if (!positiveFinite(slope)) {
+        failStep(run, step, cal::kCalib_Failed_ValuesOutOfRange, "Invalid slope adjustment.");
+        return true;
+    }
+    dto::LyrRuntimeSettingsDto settings;
+    settings.slopeAdjust = slope;
+    settings.t90 = kStepT90;
+    const vex::VexApiStatus written = writeStepSettings(run, step, settings);
+    if (step.cancelled()) return true;
+    if (written != vex::VexApiStatus::kSuccess) {
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(written));
+        failStep(run, step, cal::kFailed_SensorCommunication, "Failed to update sensor settings.");
+        return true;
+    }
+    run.clearStatus();
+    return false;
+}
+
+}  // namespace korvane::o2cal

@@ -1,0 +1,149 @@
+#include "O2CalibrationFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::o2cal::test {
+namespace {
+
+class O2Calibration : public O2CalibrationService {
+protected:
+    // Start, wait for the converged step, accept it and store the result.
+    void runToStoredResult() {
+        ASSERT_TRUE(command(&Stub::StartO2Calibration));
+        ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted, 30s)) << describe();
+        ASSERT_TRUE(command(&Stub::ContinueToNextO2CalibrationStep));
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << describe();
+        ASSERT_TRUE(command(&Stub::GenerateO2CalibrationResult));
+        ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+        ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+    }
+
+    void expectStoredSlope(double slope) {
+        const auto ids = storedResults();
+        ASSERT_EQ(ids.size(), 1u);
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(ids.front());
+        proto::korvane::ds::common::GenericResponse reply;
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(stub->GetASpecificO2CalibrationResult(&context, id, &reply).ok());
+        ASSERT_TRUE(reply.status().successfull());
+        cal::CalibrationResult stored;
+        ASSERT_TRUE(reply.data().UnpackTo(&stored));
+        EXPECT_EQ(stored.calib_type(), cal::kLyr);
+        EXPECT_EQ(stored.methodname(), "O2 Calibration");
+        const auto details = lyrResultOf(stored).lyr_calibration_details();
+        EXPECT_NEAR(details.slope(), slope, 1e-3);
+        // The sensor keeps the record as its newest calibration.
+        dto::CalibrationListDto list;
+        ASSERT_EQ(sensor->FetchCalibrationList(list), vex::VexApiStatus::kSuccess);
+        ASSERT_FALSE(list.payload.empty());
+        EXPECT_EQ(details.calid(), list.payload.front());
+        ASSERT_EQ(details.measurements_size(), 1);
+        EXPECT_NEAR(details.measurements(0).parameters(1).parameter_modes(0).value(), kTemperature, 0.01);
+    }
+};
+
+TEST_F(O2Calibration, InSaturatedAirConvergesOnTheSlopeOfReadingAndAirPressureAndStoresIt) {
+    startBackend(0.0);
+    const double saturated = saturatedPartialPressure();
+    ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturated * 1.2) + ",temperature=25"), "ok\n");
+    setRuntimeSettings(1.0, 30.0);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    EXPECT_EQ(status().sensor_id(), kSensorId);
+    EXPECT_EQ(status().sensor_cap_serial(), runtimeSettings().capSerial);
+    runToStoredResult();
+    // Written with the run's t90 put back: the sensor now reads air-saturated water right.
+    EXPECT_TRUE(sensorSettingsBecome(1.2, 30.0));
+    expectStoredSlope(1.2);
+}
+
+TEST_F(O2Calibration, InAdjustModeConvergesOnTheReferenceValue) {
+    startBackend(200.0);
+    // A reference 10 % below what 200 mbar give calls for the slope 1.1.
+    const double reference = calculation::calcOxygenConcentration(200.0f, static_cast<float>(kTemperature), 0.0f) / 1.1;
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_ADJUST, reference)).successfull());
+    runToStoredResult();
+    EXPECT_NEAR(runtimeSettings().slopeAdjust, 1.1, 1e-3);
+    expectStoredSlope(1.1);
+}
+
+// How a run in its iterations is ended: by a cancel or by the next initialisation.
+struct EndOfRun {
+    const char* name;
+    bool replace;
+};
+
+class O2CalibrationEnd : public O2CalibrationService, public ::testing::WithParamInterface<EndOfRun> {};
+
+TEST_P(O2CalibrationEnd, DuringTheStepRestoresTheSavedRuntimeSettingsAndWritesNothingAfter) {
+    startBackend(0.0);
+    const double saturated = saturatedPartialPressure();
+    ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturated * 1.2) + ",temperature=25"), "ok\n");
+    setRuntimeSettings(0.9, 60.0);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    // The first correction has reached the sensor: the step waits for its next calculation,
+    // which the moved reading would answer with one more correction.
+    ASSERT_TRUE(sensorSettingsBecome(1.2, 180.0)) << describe();
+    ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturated * 1.5) + ",temperature=25"), "ok\n");
+    if (GetParam().replace) {
+        ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+        EXPECT_EQ(status().current_state(), cal::kInitialized);
+    } else {
+        ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+        EXPECT_TRUE(reaches(cal::kCancelled));
+    }
+    EXPECT_TRUE(sensorSettingsBecome(0.9, 60.0));
+    // Longer than an iteration: a step still running would have written its next slope by now.
+    std::this_thread::sleep_for(3 * timing.iterationInterval);
+    const auto after = runtimeSettings();
+    EXPECT_NEAR(after.slopeAdjust, 0.9, 1e-4);
+    EXPECT_DOUBLE_EQ(after.t90, 60.0);
+    EXPECT_TRUE(storedResults().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, O2CalibrationEnd,
+                         ::testing::Values(EndOfRun{"Cancel", false}, EndOfRun{"Replace", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the air-pressure read answers.
+struct AirPressureCase {
+    const char* name;
+    SwitchableAirPressureClient::AirPressure answer;
+};
+
+class O2CalibrationAirPressure : public O2CalibrationService, public ::testing::WithParamInterface<AirPressureCase> {};
+
+TEST_P(O2CalibrationAirPressure, ThatIsNoPositivePressureFailsTheStepAndRestoresTheSettings) {
+    startBackend(200.0);
+    setRuntimeSettings(0.95, 45.0);
+    client->airPressure = GetParam().answer;
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed, 30s)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(status().current_status_message(), "O2 Calibration step failed: Failed to read air pressure.");
+    EXPECT_TRUE(sensorSettingsBecome(0.95, 45.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, O2CalibrationAirPressure,
+                         ::testing::Values(AirPressureCase{"Failed", SwitchableAirPressureClient::AirPressure::Failed},
+                                           AirPressureCase{"Zero", SwitchableAirPressureClient::AirPressure::Zero}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(O2Calibration, OfAnUnknownSensorFailsAtInitialisationAndAnIdleMachineRefusesEvents) {
+    startBackend(200.0);
+    EXPECT_EQ(status().sensor_id(), "Unknown");
+    EXPECT_FALSE(command(&Stub::StartO2Calibration));
+    auto request = initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT);
+    request.set_sensorid("7001-NOPE");
+    ASSERT_TRUE(initialize(request).successfull());
+    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorNotFound);
+    EXPECT_EQ(status().current_status_message(), "O2 Calibration Initialization failed: Sensor not found.");
+    EXPECT_EQ(status().sensor_cap_serial(), "Unknown");
+    EXPECT_FALSE(currentResult().status().successfull());
+}
+
+}  // namespace
+}  // namespace korvane::o2cal::test

@@ -1,0 +1,188 @@
+#pragma once
+
+// The oxygen calibration service over a real loopback channel, on korvane-sim and
+// korvane-probelinkd, storing into a database of its own.
+#include "CalibrationStack.h"
+
+#include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbO2CalibrationManagement.h"
+#include "o2calibration/O2CalibrationServiceImpl.h"
+#include "sensorclient/VexSensorManagerApiClient.h"
+#include "sensors/VexSensors.h"
+
+#include "calculation/OxygenCalculation.h"
+#include "dto/RuntimeRecords.h"
+#include "dto/SensorManagerRecords.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace korvane::o2cal::test {
+
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+namespace cal = proto::korvane::ds::calibration;
+namespace o2pb = proto::korvane::ds::o2cal;
+using namespace std::chrono_literals;
+
+// The sensor manager's client, whose air-pressure read can be made to fail or answer 0 mbar.
+class SwitchableAirPressureClient : public tessaro::vex::VexSensorManagerApiClient {
+public:
+    enum class AirPressure { Real, Failed, Zero };
+    using VexSensorManagerApiClient::VexSensorManagerApiClient;
+
+    vex::VexApiStatus FetchAirPressure(dto::AirPressureDto& out) override {
+        switch (airPressure.load()) {
+            case AirPressure::Failed: return vex::VexApiStatus::kCommunicationError;
+            case AirPressure::Zero: out.airpressureInMilliBar = 0.0; return vex::VexApiStatus::kSuccess;
+            default: return VexSensorManagerApiClient::FetchAirPressure(out);
+        }
+    }
+
+    std::atomic<AirPressure> airPressure{AirPressure::Real};
+};
+
+inline constexpr char kSensorId[] = "7001-O1";
+inline constexpr double kTemperature = 25.0;
+
+class O2CalibrationService : public korvane::testing::CalibrationStack {
+protected:
+    static void SetUpTestSuite() { createDatabase("o2_calibration_e2e"); }
+
+    // The stack with one optical oxygen sensor reading this partial pressure at 25 °C.
+    void startBackend(double partialPressure) {
+        char scenario[256];
+        std::snprintf(scenario, sizeof scenario,
+                      R"({"slots": {"A1": {"kind": "oxygen", "serial": "O1",
+                          "value": {"course": "constant", "value": %.4f},
+                          "temperature": {"course": "constant", "value": %.1f}}}})",
+                      partialPressure, kTemperature);
+        client = std::make_shared<SwitchableAirPressureClient>(baseUrl(), 10000);
+        startSensors(scenario, client, kSensorId);
+        if (HasFatalFailure()) return;
+        sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensors->GetSensor(kSensorId));
+        ASSERT_TRUE(sensor);
+        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("O2Results"));
+        manager = std::make_shared<O2CalibrationManager>(
+            std::make_shared<dblayer::DbO2CalibrationManagement>(connection("O2Calibration")), calibrationDb, sensors,
+            anyActingUser(), timing);
+        stub = grpc::korvane::o2calibration::O2CalibrationService::NewStub(
+            serve(std::make_shared<o2CalibrationServiceImpl>(manager, true)));
+    }
+
+    void releaseManager() override {
+        manager.reset();
+        calibrationDb.reset();
+    }
+
+    // The partial pressure of air-saturated water at the air pressure the sensor manager reports.
+    double saturatedPartialPressure() {
+        dto::AirPressureDto pressure;
+        EXPECT_EQ(client->FetchAirPressure(pressure), vex::VexApiStatus::kSuccess);
+        float expected = 0.0f;
+        EXPECT_TRUE(calculation::calcOxygenPartialPressure(expected, static_cast<float>(pressure.airpressureInMilliBar),
+                                                           static_cast<float>(kTemperature)));
+        return expected;
+    }
+
+    static o2pb::O2CalibrationInitRequest initRequest(o2pb::CalibrationProcedure procedure, double reference = 0.0) {
+        o2pb::O2CalibrationInitRequest request;
+        request.set_sensorid(kSensorId);
+        request.set_user_id("{00000000-0000-4000-8000-000000000001}");
+        request.set_username("Lab User");
+        request.mutable_o2calibrationsetting()->mutable_header()->set_itemversionuuid(
+            "{00000000-0000-4000-8000-0000000000b2}");
+        request.mutable_o2calibrationsetting()->set_calibprocedure(procedure);
+        request.mutable_o2calibrationsetting()->set_referencevalue(reference);
+        request.mutable_calideviceinfo()->set_serial_no("BARO-1");
+        return request;
+    }
+
+    proto::korvane::ds::status::RequestStatus initialize(const o2pb::O2CalibrationInitRequest& request) {
+        o2pb::O2CalibrationInitResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->InitializeO2Calibration(&context, request, &reply).ok());
+        return reply.status();
+    }
+
+    using Command = ::grpc::Status (grpc::korvane::o2calibration::O2CalibrationService::Stub::*)(
+        ::grpc::ClientContext*, const google::protobuf::Empty&, proto::korvane::ds::status::RequestStatus*);
+    bool command(Command rpc) {
+        proto::korvane::ds::status::RequestStatus reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(((*stub).*rpc)(&context, {}, &reply).ok());
+        return reply.successfull();
+    }
+
+    o2pb::O2CalibrationStatusResponse status() {
+        o2pb::O2CalibrationStatusResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetCurrentO2CalibrationStatus(&context, {}, &reply).ok());
+        return reply;
+    }
+
+    bool reaches(cal::State state, std::chrono::milliseconds timeout = 20s) {
+        return eventually([&] { return status().current_state() == state; }, timeout);
+    }
+
+    std::string describe() {
+        const auto now = status();
+        return "state " + std::to_string(now.current_state()) + ", status " + std::to_string(now.current_status()) + ": " +
+               now.current_status_message();
+    }
+
+    proto::korvane::ds::common::GenericResponse currentResult() {
+        proto::korvane::ds::common::GenericResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetCurrentO2CalibrationResult(&context, {}, &reply).ok());
+        return reply;
+    }
+
+    std::vector<std::string> storedResults() {
+        proto::korvane::ds::common::UniqueIDListResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetAllO2CalibrationResults(&context, {}, &reply).ok());
+        std::vector<std::string> ids;
+        for (const auto& id : reply.uuids()) ids.push_back(id);
+        return ids;
+    }
+
+    dto::LyrRuntimeSettingsDto runtimeSettings() {
+        dto::LyrRuntimeSettingsDto settings;
+        EXPECT_EQ(sensor->FetchLyrRuntimeSettings(settings), vex::VexApiStatus::kSuccess);
+        return settings;
+    }
+
+    void setRuntimeSettings(double slopeAdjust, double t90) {
+        dto::LyrRuntimeSettingsDto settings = runtimeSettings();
+        settings.slopeAdjust = slopeAdjust;
+        settings.t90 = t90;
+        ASSERT_EQ(sensor->SetLyrRuntimeSettings(settings), vex::VexApiStatus::kSuccess);
+    }
+
+    bool sensorSettingsBecome(double slopeAdjust, double t90) {
+        return eventually(
+            [&] {
+                const auto now = runtimeSettings();
+                return std::fabs(now.slopeAdjust - slopeAdjust) < 1e-4 && std::fabs(now.t90 - t90) < 1e-6;
+            },
+            10s);
+    }
+
+    static o2pb::LyrCalibrationResult lyrResultOf(const cal::CalibrationResult& result) {
+        o2pb::LyrCalibrationResult info;
+        EXPECT_TRUE(result.calib_data().UnpackTo(&info));
+        return info;
+    }
+
+    O2StepTiming timing{50ms, 1500ms, 179};
+    std::shared_ptr<SwitchableAirPressureClient> client;
+    std::shared_ptr<vex::VexLyrSensor> sensor;
+    std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
+    std::shared_ptr<O2CalibrationManager> manager;
+    std::unique_ptr<grpc::korvane::o2calibration::O2CalibrationService::Stub> stub;
+};
+
+using Stub = grpc::korvane::o2calibration::O2CalibrationService::Stub;
+
+}  // namespace korvane::o2cal::test

@@ -1,0 +1,127 @@
+#include "TurbCalibrationStateMachine.h"
+
+#include "measurement/calibration/TurbCalibrationExecutor.h"
+#include "sensors/VexSensors.h"
+
+#include "logging/Logger.h"
+
+#include "dto/CalibrationRecords.h"
+#include "dto/LiveDataRecords.h"
+#include "dto/RuntimeRecords.h"
+
+#include <cmath>
+#include <thread>
+
+namespace korvane::turbcal {
+
+namespace cal = proto::korvane::ds::calibration;
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+
+namespace {
+
+const std::string kStepFailed = "Turbidity Calibration step failed: ";
+
+cal::Status sensorErrorStatus(const std::string& error) {
+    if (error == "invalid cal point") return cal::kCalib_Failed_ValuesOutOfRange;
+    if (error == "sensor timeout") return cal::kCalib_Failed_MaxIterationReached;
+    return cal::kFailed_InternalError;
+}
+
+}  // namespace
+
+bool withinStandardTolerance(double reading, double standard) {
+    double tolerance = std::fabs(standard) * 0.1;
+    if (tolerance == 0.0) tolerance = 10.0;
+    return reading > standard - tolerance && reading < standard + tolerance;
+}
+
+void TurbCalibrationStateMachine::fail(TurbCalStateMachineContext& run, const StepRun& step, StateId target,
+                                       Status status, const std::string& message) {
+    // A cancelled or replaced run keeps the status it ended with.
+    if (step.cancelled()) return;
+    setStatusAndTransitionAsync(run, target, status, message, step.generation);
+}
+
+void TurbCalibrationStateMachine::stepInProgressTask(const StepRun& step) {
+    const auto run = getContext();
+    if (prepareCalibrationStep(*run, step)) runSensorCalibrationPoint(*run, step);
+}
+
+bool TurbCalibrationStateMachine::prepareCalibrationStep(TurbCalStateMachineContext& run, const StepRun& step) {
+    const auto sensor = run.getSensor();
+    const vex::VexApiStatus refreshed = sensor->refreshLiveData();
+    run.getExecutor()->Reset();
+    const std::string reason = refreshed != vex::VexApiStatus::kSuccess ? "Sensor communication failed."
+                               : sensor->GetAvailability() != 1        ? "Sensor is not connected."
+                                                                       : "";
+    if (reason.empty()) return true;
+    fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication, kStepFailed + reason);
+    return false;
+}
+
+void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineContext& run, const StepRun& step) {
+    const auto sensor = run.getSensor();
+    run.clearStatus();
+    dto::TurbCalibPointDto point;
+    point.calPoint = static_cast<std::int32_t>(run.getStepIndex());
+    point.standardInNTU = run.getCurrentStandardValue();
+    if (sensor->TurbiditySensorDoCalibrationPoint(point) != vex::VexApiStatus::kSuccess) {
+        sensor->CancelTurbiditySensorCalibration();
+        fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication,
+             "Turbidity Calibration start failed: Failed to start calibration point.");
+        return;
+    }
+    for (int poll = 1;; ++poll) {
+        if (step.cancelled()) return;
+        const auto started = std::chrono::steady_clock::now();
+        const vex::VexApiStatus refreshed = sensor->refreshLiveData();
+        if (refreshed != vex::VexApiStatus::kSuccess) {
+            run.setSensorCommErrorCode(static_cast<std::int32_t>(refreshed));
+            fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication, kStepFailed + "Sensor communication failed.");
+            return;
+        }
+        dto::TurbCalibStatusDto status;
+        if (sensor->FetchTurbiditySensorCalibrationStatus(status) != vex::VexApiStatus::kSuccess) {
+            fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication,
+                 "Turbidity Calibration status fetch failed: Failed to fetch calibration status.");
+            return;
+        }
+        if (status.state == "CAL_ERROR") {
+            fail(run, step, cal::kFailed, sensorErrorStatus(status.error), kStepFailed + status.error);
+            return;
+        }
+        if (status.state == "CALPOINT_DONE") {
+            judgePoint(run, step);
+            return;
+        }
+        if (poll >= timing.maxPolls) {
+            fail(run, step, cal::kFailed, cal::kFailed_InternalError, kStepFailed + "Auto read timeout.");
+            return;
+        }
+        std::this_thread::sleep_until(started + timing.pollInterval);
+    }
+}
+
+void TurbCalibrationStateMachine::judgePoint(TurbCalStateMachineContext& run, const StepRun& step) {
+    const auto live = run.getSensor()->GetLiveData();
+    const double turbidity = live ? vex::findModeValue(*live, "Turbidity", "FNU", "FNU") : NAN;
+    const double temperature = live ? vex::findModeValue(*live, "Temperature", "Temperature", "°C") : NAN;
+    if (std::isnan(turbidity) || std::isnan(temperature)) {
+        fail(run, step, cal::kFailed, cal::kFailed_InternalError, kStepFailed + "Required parameters not found in live data.");
+        return;
+    }
+    if (step.cancelled()) return;
+    if (!withinStandardTolerance(turbidity, run.getCurrentStandardValue())) {
+        logging::logDebug() << "TurbCalibrationStateMachine: Turbidity Calibration executor completed with error.";
+        run.setStatus(cal::kCalib_Failed_CannotFindBuffer, "Turbidity Calibration step completed with error");
+        TransitionToAsync(cal::kFailed, step.generation);
+        return;
+    }
+    logging::logDebug() << "TurbCalibrationStateMachine: Turbidity Calibration executor completed..";
+    run.setStatus(cal::kCalib_Step_Completed, "Turbidity Calibration step completed");
+    TransitionToAsync(run.isAllStepsDone() ? cal::kCalibrating_CalibrationCompleted : cal::kCalibrating_StepCompleted,
+                      step.generation);
+}
+
+}  // namespace korvane::turbcal

@@ -1,0 +1,244 @@
+#include "CalibrationStack.h"
+
+#include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbTurbCalibrationManagement.h"
+#include "sensorclient/VexSensorManagerApiClient.h"
+#include "sensors/VexSensors.h"
+#include "turbcalibration/TurbCalibrationServiceImpl.h"
+
+#include "dto/CalibrationRecords.h"
+#include "dto/RuntimeRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace korvane::turbcal {
+namespace {
+
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+namespace cal = proto::korvane::ds::calibration;
+namespace turbpb = proto::korvane::ds::turbcal;
+using namespace std::chrono_literals;
+using Stub = grpc::korvane::turbcalibration::TurbCalibrationService::Stub;
+
+constexpr char kSensorId[] = "9001-T1";
+
+// The sensor manager's client; while held, the sensor's calibration reports itself busy, as a
+// sensor does that takes long to store an accepted calibration.
+class HoldableTurbidityClient : public tessaro::vex::VexSensorManagerApiClient {
+public:
+    using VexSensorManagerApiClient::VexSensorManagerApiClient;
+
+    vex::VexApiStatus FetchTurbCalibrationStatus(Id id, dto::TurbCalibStatusDto& out) override {
+        if (!busy) return VexSensorManagerApiClient::FetchTurbCalibrationStatus(id, out);
+        out.state = "ACCEPT_IN_PROGRESS";
+        return vex::VexApiStatus::kSuccess;
+    }
+
+    std::atomic<bool> busy{false};
+};
+
+class TurbCalibration : public testing::CalibrationStack {
+protected:
+    static void SetUpTestSuite() { createDatabase("turb_calibration_e2e"); }
+
+    void startBackend() {
+        client = std::make_shared<HoldableTurbidityClient>(baseUrl(), 10000);
+        startSensors(R"({"slots": {"A1": {"kind": "turbidity", "serial": "T1",
+                                          "value": {"course": "constant", "value": 0.5}}}})",
+                     client, kSensorId);
+        if (HasFatalFailure()) return;
+        sensor = std::dynamic_pointer_cast<vex::VexTurbiditySensor>(sensors->GetSensor(kSensorId));
+        ASSERT_TRUE(sensor);
+        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("TurbResults"));
+        manager = std::make_shared<TurbCalibrationManager>(
+            std::make_shared<dblayer::DbTurbCalibrationManagement>(connection("TurbCalibration")), calibrationDb, sensors,
+            anyActingUser(), timing);
+        manager->resultAddedCallback = [this](const std::string& id) {
+            std::lock_guard<std::mutex> lock(callbackMutex);
+            callbacks.push_back(id);
+        };
+        stub = grpc::korvane::turbcalibration::TurbCalibrationService::NewStub(
+            serve(std::make_shared<TurbCalibrationServiceImpl>(manager, true)));
+    }
+
+    void releaseManager() override {
+        manager.reset();
+        calibrationDb.reset();
+    }
+
+    void setReading(double ntu) {
+        ASSERT_EQ(control("sensor A1 value=" + std::to_string(ntu) + ",temperature=25"), "ok\n");
+    }
+
+    proto::korvane::ds::status::RequestStatus initialize(int points) {
+        turbpb::TurbCalibrationInitRequest request;
+        request.set_sensorid(kSensorId);
+        request.set_user_id("{00000000-0000-4000-8000-000000000001}");
+        request.set_username("Lab User");
+        request.set_calibration_settings_id("{00000000-0000-4000-8000-0000000000c3}");
+        request.set_calibrationpoints(points);
+        turbpb::TurbCalibrationInitResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->InitializeTurbCalibration(&context, request, &reply).ok());
+        return reply.status();
+    }
+
+    using Command = ::grpc::Status (Stub::*)(::grpc::ClientContext*, const google::protobuf::Empty&,
+                                             proto::korvane::ds::status::RequestStatus*);
+    bool command(Command rpc) {
+        proto::korvane::ds::status::RequestStatus reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(((*stub).*rpc)(&context, {}, &reply).ok());
+        return reply.successfull();
+    }
+
+    turbpb::TurbCalibrationStatusResponse status() {
+        turbpb::TurbCalibrationStatusResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetCurrentTurbCalibrationStatus(&context, {}, &reply).ok());
+        return reply;
+    }
+
+    bool reaches(cal::State state, std::chrono::milliseconds timeout = 30s) {
+        return eventually([&] { return status().current_state() == state; }, timeout);
+    }
+
+    std::string describe() {
+        const auto now = status();
+        return "state " + std::to_string(now.current_state()) + ", status " + std::to_string(now.current_status()) + ": " +
+               now.current_status_message();
+    }
+
+    // Runs the points with the reading moved to each standard, up to the accepted calibration.
+    void measurePoints(const std::vector<double>& readings) {
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            setReading(readings[i]);
+            ASSERT_TRUE(command(i == 0 ? &Stub::StartTurbCalibration : &Stub::ContinueToNextTurbCalibrationStep));
+            const bool last = i + 1 == readings.size();
+            ASSERT_TRUE(reaches(last ? cal::kCalibrating_CalibrationCompleted : cal::kCalibrating_StepCompleted))
+                << describe();
+            const double standards[] = {0.0, 124.0, 1010.0, 1010.0};
+            EXPECT_EQ(status().calib_step(), static_cast<double>(i + 1));
+            EXPECT_EQ(status().calib_value(), standards[i]);
+            EXPECT_EQ(status().current_status(), cal::kCalib_Step_Completed);
+        }
+        ASSERT_TRUE(command(&Stub::GenerateTurbCalibrationResult));
+        ASSERT_TRUE(reaches(cal::kResultReady));
+    }
+
+    std::string currentCalibrationId() {
+        dto::TurbCalibrationDetailsDto details;
+        EXPECT_EQ(sensor->FetchTurbiditySensorCalibrationDetails("currentCal", details), vex::VexApiStatus::kSuccess);
+        return details.calId.value_or("");
+    }
+
+    // The sensor calibration ids of the stored turbidity results.
+    std::vector<std::string> storedCalibrationIds() {
+        QSqlQuery query(pg->database());
+        EXPECT_TRUE(query.exec("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Turb'"));
+        std::vector<std::string> ids;
+        while (query.next()) ids.push_back(query.value(0).toString().toStdString());
+        return ids;
+    }
+
+    TurbTiming timing{200ms, 199, 70000ms};
+    std::shared_ptr<HoldableTurbidityClient> client;
+    std::shared_ptr<vex::VexTurbiditySensor> sensor;
+    std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
+    std::shared_ptr<TurbCalibrationManager> manager;
+    std::unique_ptr<Stub> stub;
+    std::mutex callbackMutex;
+    std::vector<std::string> callbacks;
+};
+
+TEST_F(TurbCalibration, ThreePointsAtTheirStandardsAreAcceptedByTheSensorAndStored) {
+    startBackend();
+    EXPECT_EQ(status().sensor_id(), "Unknown");
+    ASSERT_TRUE(initialize(3).successfull());
+    const std::string previous = currentCalibrationId();
+    measurePoints({0.5, 124.0, 1010.0});
+    ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult)) << describe();
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+
+    const std::string newest = currentCalibrationId();
+    EXPECT_NE(newest, previous);
+    EXPECT_EQ(storedCalibrationIds(), std::vector<std::string>{newest});
+    proto::korvane::ds::common::GenericResponse reply;
+    ::grpc::ClientContext context;
+    ASSERT_TRUE(stub->GetCurrentTurbCalibrationResult(&context, {}, &reply).ok());
+    ASSERT_TRUE(reply.status().successfull());
+    cal::CalibrationResult result;
+    ASSERT_TRUE(reply.data().UnpackTo(&result));
+    EXPECT_EQ(result.calib_type(), cal::kTurbidity);
+    EXPECT_EQ(result.methodname(), "Turbidity Calibration");
+    EXPECT_EQ(result.sensor_calibration_internal_id(), newest);
+    std::lock_guard<std::mutex> lock(callbackMutex);
+    EXPECT_EQ(callbacks, std::vector<std::string>{kSensorId});
+}
+
+TEST_F(TurbCalibration, AReadingOffItsStandardEndsTheRun) {
+    startBackend();
+    ASSERT_TRUE(initialize(2).successfull());
+    setReading(12.0);
+    ASSERT_TRUE(command(&Stub::StartTurbCalibration));
+    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kCalib_Failed_CannotFindBuffer);
+    EXPECT_EQ(status().current_status_message(), "Turbidity Calibration step completed with error");
+}
+
+TEST_F(TurbCalibration, ACancelDuringTheIdleWaitStoresNothing) {
+    startBackend();
+    ASSERT_TRUE(initialize(2).successfull());
+    measurePoints({0.5, 124.0});
+    client->busy = true;
+    ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+    // The accept has reached the sensor; the run waits for it to become idle.
+    ASSERT_EQ(status().current_state(), cal::kTransferring_TransferringResult) << describe();
+    ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
+    EXPECT_TRUE(reaches(cal::kCancelled));
+    client->busy = false;
+    // Several polls of an idle wait that would have gone on.
+    std::this_thread::sleep_for(5 * timing.pollInterval);
+    EXPECT_EQ(status().current_state(), cal::kCancelled);
+    EXPECT_TRUE(storedCalibrationIds().empty());
+    std::lock_guard<std::mutex> lock(callbackMutex);
+    EXPECT_TRUE(callbacks.empty());
+}
+
+TEST_F(TurbCalibration, AnIdleWaitThatTimesOutIsRetriedAndStoresOnlyTheNewCalibration) {
+    timing.idleTimeout = 1000ms;
+    startBackend();
+    ASSERT_TRUE(initialize(2).successfull());
+    const std::string previous = currentCalibrationId();
+    measurePoints({0.5, 124.0});
+    client->busy = true;
+    ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    EXPECT_EQ(status().current_status_message(),
+              "Turbidity Calibration result transferring failed: Sensor did not reach idle state within timeout.");
+    EXPECT_TRUE(storedCalibrationIds().empty());
+    client->busy = false;
+    ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+    const auto stored = storedCalibrationIds();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NE(stored.front(), previous);
+    EXPECT_EQ(stored.front(), currentCalibrationId());
+}
+
+TEST_F(TurbCalibration, PointCountsOutsideOneToFourAreRefusedAtInitialisation) {
+    startBackend();
+    for (const int points : {0, 5, -1}) {
+        ASSERT_TRUE(initialize(points).successfull());
+        ASSERT_TRUE(reaches(cal::kFailed)) << points;
+        EXPECT_EQ(status().current_status(), cal::kFailed_CalibInitalization) << points;
+        EXPECT_EQ(status().current_status_message(),
+                  "Turbidity Calibration Initialization failed: Invalid number of calibration points.");
+    }
+}
+
+}  // namespace
+}  // namespace korvane::turbcal
