@@ -50,7 +50,8 @@ QString CSVBuilder::toText() const { return lines.join(QChar(u'\n')) + QChar(u'\
 QString CSVBuilder::escapeCell(const QString& text) const {
     static const QRegularExpression decimal(QStringLiteral("(\\d)([.,])(\\d)"));
     QString protectedText = text;
-    protectedText.replace(decimal, QStringLiteral("\\1\\2") + ZERO_WIDTH_SPACE + QStringLiteral("\\3"));
+    if (text.contains(u'.') || text.contains(u','))
+        protectedText.replace(decimal, QStringLiteral("\\1\\2") + ZERO_WIDTH_SPACE + QStringLiteral("\\3"));
     if (looksLikeFormula(text)) protectedText.prepend(QChar(u'\''));
     return quoteCell(protectedText);
 }

@@ -36,17 +36,23 @@ bool JsonExport::exportReport(const ResultsList& request, const systeminfo::ISys
     }
 }
 
-std::string JsonExport::reportPath(const ResultsList& request) {
-    const std::string path = buildReportFilePath(request.resultsavepath().path(), request.reportfilename(),
-                                                 deviceName, serialNumber, ReportFileKind::Json, reservation);
-    if (path.empty()) logging::logError() << "JsonExport: Failed to prepare destination path";
-    return path;
+std::string JsonExport::reportDirectory(const ResultsList& request) const {
+    const std::string directory =
+        prepareReportDirectory(request.resultsavepath().path(), deviceName, serialNumber, ReportFileKind::Json);
+    if (directory.empty()) logging::logError() << "JsonExport: Failed to prepare destination path";
+    return directory;
+}
+
+std::string JsonExport::reportPath(const std::string& directory, const ResultsList& request) {
+    return newReportFilePath(directory, request.reportfilename(), deviceName, serialNumber, reservation);
 }
 
 bool JsonExport::exportMeasurementResults(const ResultsList& request, const vex::ReportData& data) {
+    // One folder for all; each result gets its own time stamp and name.
+    const std::string directory = reportDirectory(request);
+    if (directory.empty()) return false;
     for (const auto& results : data.measurementResults) {
-        const std::string path = reportPath(request);
-        if (path.empty()) return false;
+        const std::string path = reportPath(directory, request);
         const std::string json = jsonOf(results);
         if (json.empty() || !writeJsonFile(path + constants::REPORT_FILE_EXTENSION_JSON, json)) {
             logging::logError() << "JsonExport: JSON export failed";
@@ -57,8 +63,9 @@ bool JsonExport::exportMeasurementResults(const ResultsList& request, const vex:
 }
 
 bool JsonExport::exportMeasurementLogs(const ResultsList& request, const vex::ReportData& data) {
-    const std::string path = reportPath(request);
-    if (path.empty()) return false;
+    const std::string directory = reportDirectory(request);
+    if (directory.empty()) return false;
+    const std::string path = reportPath(directory, request);
     bool written = true;
     int position = 0;
     for (const auto& log : data.measurementLogExports) {

@@ -31,7 +31,8 @@ public:
 private:
     bool exportMeasurementResults(const ResultsList& request, const vex::ReportData& data);
     bool exportMeasurementLogs(const ResultsList& request, const vex::ReportData& data);
-    std::string reportPath(const ResultsList& request);
+    std::string reportDirectory(const ResultsList& request) const;
+    std::string reportPath(const std::string& directory, const ResultsList& request);
 
     std::string deviceName;
     std::string serialNumber;

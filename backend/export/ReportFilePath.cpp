@@ -95,6 +95,16 @@ bool ReportStemReservation::tryReserve(const std::string& path) {
     return true;
 }
 
+const std::vector<std::string>& ReportStemReservation::namesIn(const std::string& directory) {
+    auto listing = listings.find(directory);
+    if (listing != listings.end()) return listing->second;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    return listings.emplace(directory, std::move(names)).first->second;
+}
+
+int& ReportStemReservation::nextCounter(const std::string& stemPath) { return counters[stemPath]; }
+
 std::string reportDirectory(const std::string& basePath, const std::string& deviceName,
                             const std::string& serialNumber, ReportFileKind kind, const utils::Platform& platform) {
     const std::string root = basePath.empty() ? homeDirectory(platform) : basePath;
@@ -103,14 +113,16 @@ std::string reportDirectory(const std::string& basePath, const std::string& devi
 
 std::string uniqueReportPath(const std::string& directory, const std::string& stem,
                              ReportStemReservation& reservation) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    const std::set<int> taken = takenCounters(names, stem);
-    for (int counter = 0;; ++counter) {
+    const std::set<int> taken = takenCounters(reservation.namesIn(directory), stem);
+    int& next = reservation.nextCounter((fs::path(directory) / stem).string());
+    for (int counter = next;; ++counter) {
         if (taken.count(counter) != 0) continue;
         const std::string candidate = counter == 0 ? stem : stem + "_" + std::to_string(counter);
         const std::string path = (fs::path(directory) / candidate).string();
-        if (reservation.tryReserve(path)) return path;
+        if (reservation.tryReserve(path)) {
+            next = counter + 1;
+            return path;
+        }
     }
 }
 
@@ -133,9 +145,8 @@ bool createDirectoryIfNotExist(const std::string& path) {
     return true;
 }
 
-std::string buildReportFilePath(const std::string& basePath, const std::string& reportFileName,
-                                const std::string& deviceName, const std::string& serialNumber,
-                                ReportFileKind kind, ReportStemReservation& reservation) {
+std::string prepareReportDirectory(const std::string& basePath, const std::string& deviceName,
+                                   const std::string& serialNumber, ReportFileKind kind) {
     std::string base;
     if (!basePath.empty()) {
         const auto canonical = utils::canonicalStorageLocation(basePath);
@@ -150,12 +161,25 @@ std::string buildReportFilePath(const std::string& basePath, const std::string& 
         logging::logError() << "Failed to create report directory: " << directory;
         return {};
     }
+    return directory;
+}
+
+std::string newReportFilePath(const std::string& directory, const std::string& reportFileName,
+                              const std::string& deviceName, const std::string& serialNumber,
+                              ReportStemReservation& reservation) {
     const std::string name = utils::safeBaseName(reportFileName);
     const std::string stamp = reportTimestamp();
-    const std::string stem = !name.empty()
-                                 ? name + stamp
-                                 : deviceName + "_" + serialNumber + "_" + stamp + constants::REPORT_FILE_SUFFIX;
+    const std::string stem = !name.empty() ? name + stamp
+                                           : deviceName + "_" + serialNumber + "_" + stamp + constants::REPORT_FILE_SUFFIX;
     return uniqueReportPath(directory, stem, reservation);
+}
+
+std::string buildReportFilePath(const std::string& basePath, const std::string& reportFileName,
+                                const std::string& deviceName, const std::string& serialNumber,
+                                ReportFileKind kind, ReportStemReservation& reservation) {
+    const std::string directory = prepareReportDirectory(basePath, deviceName, serialNumber, kind);
+    if (directory.empty()) return {};
+    return newReportFilePath(directory, reportFileName, deviceName, serialNumber, reservation);
 }
 
 }  // namespace korvane::report
