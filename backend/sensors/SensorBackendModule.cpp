@@ -199,6 +199,13 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
             results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"),
             std::move(systemInfo), impl->calibrationDataManager);
         constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
+        // The CSV export's oxygen calibration settings, from the oxygen calibration manager.
+        impl->measurementResultsManager->setO2SettingFetch(
+            [manager = impl->o2CalibrationManager](const proto::korvane::ds::common::UniqueID& version,
+                                                   proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response) {
+                manager->GetASpecificVersionOfO2CalibrationSetting(version, response);
+                return true;
+            });
     }
     logging::logInformation() << "SensorBackendModule: initialized";
 }
