@@ -9,8 +9,8 @@ BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd \
-  korvane-panelui
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-keystone-sim \
+  korvane-panelui korvane-portald
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -108,6 +108,10 @@ start korvane-sysgovd env KORVANE_ROOT="$RUN_DIR/root" KORVANE_PROGRAM_DIR="$BUI
 wait_ready korvane-sysgovd holds_ready_lock korvane-sysgovd
 SYSGOVD_ADDRESS=$(listening "${PIDS[-1]}")
 
+# The master service's stand-in: records system imports, resets and notifications.
+start korvane-keystone-sim "$BUILD/simulator/keystone/korvane-keystone-sim" --record "$RUN_DIR/keystone-calls.jsonl"
+wait_ready korvane-keystone-sim grep -q 'listening on' "$RUN_DIR/korvane-keystone-sim.out"
+
 export KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
 start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
 wait_ready korvane-ledgerd holds_ready_lock korvane-ledgerd
@@ -121,13 +125,25 @@ if [ -n "${DISPLAY:-}" ]; then PANELUI_PLATFORM=xcb; else PANELUI_PLATFORM=offsc
 start korvane-panelui env -C "$PANELUI_DIR" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software ./korvane-panelui
 wait_ready korvane-panelui holds_ready_lock korvane-panelui
 
+# The REST gateway, after korvane-ledgerd: a key pair made for this run, handed over as its
+# systemd credentials would be.
+mkdir -m 700 "$RUN_DIR/credentials"
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:3072 -out "$RUN_DIR/credentials/jwt_priv" 2>/dev/null
+openssl pkey -in "$RUN_DIR/credentials/jwt_priv" -pubout -out "$RUN_DIR/credentials/jwt_pub"
+start korvane-portald env CREDENTIALS_DIRECTORY="$RUN_DIR/credentials" "$BUILD/gateway/korvane-portald"
+wait_ready korvane-portald holds_ready_lock korvane-portald
+
 echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root prefix $RUN_DIR/root, stand-in calls in $RUN_DIR/root/var/lib/korvane-platform"
+echo "korvane-keystone-sim: gRPC on 127.0.0.1:50060, calls recorded in $RUN_DIR/keystone-calls.jsonl"
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $RUN_DIR/korvane-panelui.out"
+echo "korvane-portald: ready; REST on 127.0.0.1:55000 (sensor reads go to the sensor manager on port 8000); log in and read:"
+echo "  TOKEN=\$(curl -s -X POST http://127.0.0.1:55000/api/auth -d '{\"api_access\":\"<API secret>\"}' | sed 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/')"
+echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:55000/api/v1/sensors"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."
 while true; do

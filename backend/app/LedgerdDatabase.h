@@ -24,6 +24,8 @@ public:
 
     // Hands out the layers' connections; set while the part runs.
     const std::shared_ptr<dbcore::DbCoreManager>& coreManager() const { return dbManager; }
+    // The schema version store; set while the part runs.
+    const std::shared_ptr<dblayer::DbInfoManagement>& schemaVersions() const { return dbInfo; }
 
 private:
     std::shared_ptr<dbcore::DbCoreManager> dbManager;

@@ -8,11 +8,15 @@
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/SystemServiceClient.h"
 #include "datetime/DateTimeDatabaseImpl.h"
+#include "datatransfer/DataTransferServiceImpl.h"
+#include "datatransfer/DataTransferWiring.h"
 #include "datetime/datetimeServiceImpl.h"
+#include "devicereset/DeviceResetServiceImpl.h"
 #include "dbcore/DbCoreManager.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbApiAccessManagement.h"
 #include "dblayer/DbAuditTrail.h"
+#include "dblayer/DbInfoManagement.h"
 #include "dblayer/DbMethodSettingManagement.h"
 #include "dblayer/DbUserManagement.h"
 #include "grpcserver/GrpcHost.h"
@@ -25,6 +29,7 @@
 #include "usermanagement/UserManagementConfig.h"
 #include "usermanagement/UsermanagementManager.h"
 #include "usermanagement/UsermanagementServiceImpl.h"
+#include "utils/scheduler/ScheduledTaskHandler.h"
 #include "network/NetworkDatabaseImpl.h"
 #include "network/NetworkServiceImpl.h"
 #include "projectconfig/ApplicationSettingsConfig.h"
@@ -96,6 +101,18 @@ bool LedgerdServices::initialize() {
     host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(applicationSettings, actingUser,
                                                                                LOG_PAYLOADS));
     host->addService(std::make_shared<AuditTrailManagementServiceImpl>(auditTrail, LOG_PAYLOADS));
+
+    // Data transfer and device reset, seventh and eighth.
+    auto permits = [check = actingUser](const std::string& user, const std::string& permission) {
+        return check->check(user, permission) == proto::korvane::ds::usermanagement::kOk;
+    };
+    scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(datatransfer::SCHEDULER_LAUNCH_HOUR);
+    dataTransfer = datatransfer::makeDataTransferManager(scheduler, database->coreManager(), database->schemaVersions(),
+                                                         permits);
+    host->addService(std::make_shared<DataTransferServiceImpl>(dataTransfer, LOG_PAYLOADS));
+    host->addService(std::make_shared<DeviceResetServiceImpl>(
+        std::make_shared<devicereset::DeviceResetManager>(permits), LOG_PAYLOADS));
+
     host->addService(std::make_shared<MethodSettingManagementServiceImpl>(methodSettings, LOG_PAYLOADS));
     host->addService(std::make_shared<MeasurementLogManagementServiceImpl>(measurementLog, LOG_PAYLOADS));
     host->addService(std::make_shared<TessaroApplicationSettingsServiceImpl>(applicationSettings, LOG_PAYLOADS));
@@ -110,7 +127,12 @@ void LedgerdServices::syncNetworkSettings() {
     }
 }
 
+void LedgerdServices::scheduleSystemExport() { dataTransfer->scheduleSystemExport(); }
+
 void LedgerdServices::uninitialize() {
+    if (scheduler) scheduler->stop();  // a running task finishes before the manager goes
+    dataTransfer.reset();
+    scheduler.reset();
     networkManager.reset();
     actingUser.reset();
     systemService.reset();

@@ -24,6 +24,12 @@ class ISystemServiceClient;
 namespace korvane::network {
 class NetworkManager;
 }
+namespace korvane::utils::scheduler {
+class ScheduledTaskHandler;
+}
+namespace korvane::datatransfer {
+class DataTransferManager;
+}
 
 namespace korvane::ledgerd {
 
@@ -42,6 +48,8 @@ public:
     // Once the server answers: brings the system's network settings in line with the stored
     // ones. A failure is logged; the start goes on.
     void syncNetworkSettings();
+    // Once the server answers: plans the daily system export.
+    void scheduleSystemExport();
 
     // The acting-user check of guarded writes, shared with the sensor middleware.
     std::shared_ptr<usermanagement::ActingUserCheck> actingUserCheck() const { return actingUser; }
@@ -58,6 +66,8 @@ private:
     std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;
     std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
+    std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
+    std::shared_ptr<datatransfer::DataTransferManager> dataTransfer;
 };
 
 }  // namespace korvane::ledgerd

@@ -6,12 +6,13 @@
 #include <mutex>
 #include <string>
 
+#include "utils/grpc/ClientChannel.h"
 #include "logging/Logger.h"
 #include "utils/grpc/CheckStatus.h"
 
 namespace korvane::clients {
 
-inline const std::string BACKEND_TARGET = "localhost:50051";
+inline const std::string BACKEND_TARGET = utils::grpc::backendTarget();
 inline constexpr std::chrono::milliseconds NO_DEADLINE{0};
 
 // One blocking call of a settings client: a trace line, a null reply refused before the

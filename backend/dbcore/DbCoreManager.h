@@ -34,6 +34,8 @@ public:
     // The registered steps, ordered by version (read by the schema update manager).
     const std::map<TlVersion, SchemaUpdaterFactory>& getUpdaterRegistry() const { return updaters; }
     std::shared_ptr<projectconfig::DbConfig> getConfig() const { return config; }
+    std::shared_ptr<dbconfig::IDbConfigFactory> getConfigFactory() const { return configFactory; }
+    std::shared_ptr<dbprovider::IDBProviderFactory> getProviderFactory() const { return providerFactory; }
 
 private:
     std::map<TlVersion, SchemaUpdaterFactory> updaters;

@@ -75,3 +75,13 @@ void BenchDatabase::exec(const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
 }
+
+void BenchDatabase::insertMeasurementResults(int count) {
+    exec(QString("INSERT INTO t_MeasurementResults SELECT 'item-' || g, 'version-' || g, '{user}', "
+                 "'2023-12-15T12:09:37+0000' FROM generate_series(1, %1) g")
+             .arg(count));
+    exec(QString("INSERT INTO t_MeasurementResults_version SELECT 'version-' || g, '1', '{user}', "
+                 "'2023-12-15T12:09:37+0000', '{\"value\":' || g || ',\"unit\":\"pH\",\"stable\":true}', "
+                 "'admin', 'Free_Measurement', 'sample ' || g, 'item-' || g FROM generate_series(1, %1) g")
+             .arg(count));
+}

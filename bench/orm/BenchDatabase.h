@@ -19,6 +19,8 @@ public:
     const std::string& name() const { return databaseName; }
     std::shared_ptr<korvane::dbconfig::IDbConfigFactory> configFactory() const;
     void exec(const QString& sql);
+    // count stored measurement results, one version each.
+    void insertMeasurementResults(int count);
     // Runs SQL on the maintenance database.
     static void maintenance(const QString& sql);
 

@@ -33,13 +33,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
         BenchDatabase bench("dump_bench");
-        bench.exec(QString("INSERT INTO t_MeasurementResults SELECT 'item-' || g, 'version-' || g, '{user}', "
-                           "'2023-12-15T12:09:37+0000' FROM generate_series(1, %1) g")
-                       .arg(kResults));
-        bench.exec(QString("INSERT INTO t_MeasurementResults_version SELECT 'version-' || g, '1', '{user}', "
-                           "'2023-12-15T12:09:37+0000', '{\"value\":' || g || ',\"unit\":\"pH\",\"stable\":true}', "
-                           "'admin', 'Free_Measurement', 'sample ' || g, 'item-' || g FROM generate_series(1, %1) g")
-                       .arg(kResults));
+        bench.insertMeasurementResults(kResults);
         bench.connection().close();
 
         const auto config = bench.configFactory()->create();

@@ -25,6 +25,8 @@ inline const std::string PERMISSION_COMMUNICATION_NAME = "Communication";
 inline const std::string PERMISSION_START_CAL_NAME = "Start Cal";
 inline const std::string PERMISSION_CAL_SETTINGS_NAME = "Cal settings";
 inline const std::string PERMISSION_BUFFER_NAME = "Buffer / Bufferset";
+inline const std::string PERMISSION_DATA_TRANSFER_NAME = "Data Im/Export";
+inline const std::string PERMISSION_SERVICE_RESET_NAME = "Service - Reset";
 
 // Registration rules assumed when the stored ones cannot be read.
 inline const std::string REGISTRATION_DEFAULT_MAX_FAILED_LOGINS = "3";

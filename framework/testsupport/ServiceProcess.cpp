@@ -8,8 +8,8 @@
 namespace korvane::testsupport {
 
 ServiceProcess::ServiceProcess(const std::string& program, const std::string& directory,
-                               const Poco::Process::Env& environment)
-    : handle(Poco::Process::launch(program, {}, directory, nullptr, nullptr, &errors, environment)) {
+                               const Poco::Process::Env& environment, const Poco::Process::Args& arguments)
+    : handle(Poco::Process::launch(program, arguments, directory, nullptr, nullptr, &errors, environment)) {
     reader = std::thread([this] {
         Poco::PipeInputStream stream(errors);
         for (std::string line; std::getline(stream, line);) {

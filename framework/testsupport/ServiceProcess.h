@@ -14,7 +14,8 @@ namespace korvane::testsupport {
 // when the object goes while it still runs.
 class ServiceProcess {
 public:
-    ServiceProcess(const std::string& program, const std::string& directory, const Poco::Process::Env& environment);
+    ServiceProcess(const std::string& program, const std::string& directory, const Poco::Process::Env& environment,
+                   const Poco::Process::Args& arguments = {});
     ~ServiceProcess();
     ServiceProcess(const ServiceProcess&) = delete;
     ServiceProcess& operator=(const ServiceProcess&) = delete;

@@ -12,6 +12,7 @@ inline const std::string PROGRAM_MKCONFDIR = "kvn_sys_mkconfdir.sh";
 inline const std::string PROGRAM_GZIP = "gzip";
 inline const std::string PROGRAM_SYSTEMCTL = "systemctl";
 inline const std::string PROGRAM_GIT = "git";
+inline const std::string PROGRAM_TAR = "tar";
 
 class ProgramTable {
 public:

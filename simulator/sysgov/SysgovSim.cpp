@@ -4,7 +4,11 @@
 #include <Poco/Base64Encoder.h>
 #include <Poco/Exception.h>
 
+#include <google/protobuf/util/json_util.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <ctime>
 #include <sstream>
@@ -26,6 +30,18 @@ namespace common = proto::korvane::ds::common;
 namespace sys = proto::korvane::ds::systemservice;
 namespace app = proto::korvane::ds::appsettings;
 namespace ns = proto::korvane::system::ns;
+
+// The directories directly below root, sorted; none without a root.
+std::vector<std::string> usbDrives(const std::string& root) {
+    std::vector<std::string> drives;
+    std::error_code error;
+    if (root.empty() || !std::filesystem::is_directory(root, error)) return drives;
+    for (const auto& entry : std::filesystem::directory_iterator(root, error))
+        if (entry.is_directory()) drives.push_back(entry.path().string());
+    std::sort(drives.begin(), drives.end());
+    return drives;
+}
+
 using StatusReply = proto::korvane::ds::status::RequestStatus;
 
 constexpr const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
@@ -130,7 +146,11 @@ public:
     }
     grpc::Status GetAttachedUsbStorageDeviceMountPaths(grpc::ServerContext* c, const Empty* q,
                                                        common::FsPathsResponse* r) override {
-        return calls.succeed(c, "GetAttachedUsbStorageDeviceMountPaths", *q, r);
+        return calls.serve(c, "GetAttachedUsbStorageDeviceMountPaths", *q, r,
+                           [this](const Empty&, common::FsPathsResponse* rep) {
+                               for (const auto& path : usbDrives(calls.settings().usbRoot))
+                                   rep->add_paths()->set_path(path);
+                           });
     }
     grpc::Status EncryptSecret(grpc::ServerContext* c, const common::GenericStrDataRequest* q,
                                common::GenericStrDataResponse* r) override {
@@ -244,7 +264,11 @@ class Shares final : public grpc::korvane::system::ns::kovrane_system_ns::Servic
 public:
     explicit Shares(SysgovCalls& calls) : calls(calls) {}
     grpc::Status GetNetworkStorageList(grpc::ServerContext* c, const Empty* q, ns::ListReply* r) override {
-        return calls.succeed(c, "GetNetworkStorageList", *q, r);
+        return calls.serve(c, "GetNetworkStorageList", *q, r, [this](const Empty&, ns::ListReply* rep) {
+            std::ifstream in(calls.settings().sharesFile);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            if (!text.empty()) google::protobuf::util::JsonStringToMessage(text, rep);
+        });
     }
     grpc::Status AddNetworkStorage(grpc::ServerContext* c, const ns::AddRequest* q, ns::Response* r) override {
         return calls.succeed(c, "AddNetworkStorage", *q, r);

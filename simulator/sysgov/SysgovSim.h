@@ -22,6 +22,8 @@ struct SysgovOptions {
     std::string failRpc;  // answered unsuccessful
     std::string hangRpc;  // never answered
     std::string recordPath;
+    std::string usbRoot;     // its subdirectories are the attached USB drives
+    std::string sharesFile;  // the network shares as the protobuf JSON of a ListReply
 };
 
 // What the stand-in keeps in memory of the operating system.

@@ -1,8 +1,8 @@
 // korvane-sysgov-sim: stand-in of the system service for running the backend alone.
-#include <csignal>
 #include <iostream>
 #include <sstream>
 
+#include "SimCommandLine.h"
 #include "SysgovSim.h"
 #include "datastructures/SettingsRecords.h"
 
@@ -20,18 +20,7 @@ std::vector<std::string> splitList(const std::string& text) {
 
 bool parse(int argc, char** argv, SysgovOptions* options) {
     options->ntpServers = {korvane::datastructures::FACTORY_NTP_SERVER};
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        std::string value;
-        const auto equals = name.find('=');
-        if (equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            return false;
-        }
+    return korvane::sim::parseNamedOptions(argc, argv, [options](const std::string& name, const std::string& value) {
         if (name == "--listen")
             options->listen = value;
         else if (name == "--ntp-servers")
@@ -42,10 +31,14 @@ bool parse(int argc, char** argv, SysgovOptions* options) {
             options->hangRpc = value;
         else if (name == "--record")
             options->recordPath = value;
+        else if (name == "--usb-root")
+            options->usbRoot = value;
+        else if (name == "--shares")
+            options->sharesFile = value;
         else
             return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace
@@ -54,14 +47,11 @@ int main(int argc, char** argv) {
     SysgovOptions options;
     if (!parse(argc, argv, &options)) {
         std::cerr << "usage: korvane-sysgov-sim [--listen host:port] [--ntp-servers a,b] [--fail rpc] [--hang rpc]"
-                     " [--record file]\n";
+                     " [--record file]"
+                     " [--usb-root dir] [--shares file]\n";
         return 2;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = korvane::sim::blockStopSignals();
 
     korvane::sim::sysgov::SysgovSim sim(options);
     if (!sim.start()) {
@@ -69,8 +59,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "korvane-sysgov-sim listening on " << sim.target() << std::endl;
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    korvane::sim::waitForStopSignal(stopSignals);
     sim.stop();
     return 0;
 }

@@ -245,7 +245,8 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
           "grpc.korvane.tessaro.applicationsettings.TessaroApplicationSettingsManagement",
           "grpc.korvane.audittrail.AuditTrailManagement", "grpc.korvane.apiaccess.ApiAccessService",
           "grpc.korvane.measurementlog.MeasurementLogManagement", "grpc.korvane.sensorsettings.SensorSettingsService",
-          "grpc.korvane.vex.measurementresults.MeasurementResultsService"}) {
+          "grpc.korvane.vex.measurementresults.MeasurementResultsService",
+          "grpc.korvane.datatransfer.DataTransferService", "grpc.korvane.devicereset.DeviceResetService"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), service), names.end()) << service;
     }
     proto::korvane::ds::appsettings::UserManagementSettingsResponse users;

@@ -4,6 +4,7 @@
 #include <grpcpp/security/credentials.h>
 #include <grpcpp/support/channel_arguments.h>
 
+#include <charconv>
 #include <cstdlib>
 
 namespace korvane::utils::grpc {
@@ -18,10 +19,15 @@ const bool kClientPollingConfigured = [] {
     return true;
 }();
 
+// "localhost:" and the port the variable names when it is a fixed port (1 to 65535), else the default.
 std::string localTarget(const char* portVariable, const char* defaultPort) {
-    const char* port = std::getenv(portVariable);
-    const bool usable = port != nullptr && *port != '\0' && std::string(port) != "0";
-    return std::string("localhost:") + (usable ? port : defaultPort);
+    const char* text = std::getenv(portVariable);
+    const std::string port = text != nullptr ? text : "";
+    int value = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+    const bool fixed = !port.empty() && error == std::errc() && end == port.data() + port.size() && value >= 1 &&
+                       value <= 65535;
+    return "localhost:" + (fixed ? port : std::string(defaultPort));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ std::string generateHashFromProtoMessage(const google::protobuf::Message& messag
         logging::logError() << "generateHashFromProtoMessage: Failed to serialize protobuf message.";
         return {};
     }
-    return datastructures::messageDigest(message, korvane::constants::EXPORT_HASH_SUFFIX);
+    return datastructures::messageDigest(message, datastructures::transferIntegrityKey());
 }
 
 bool hashMatches(const google::protobuf::Message& message, const std::string& storedHash)

@@ -1,6 +1,7 @@
 #include "datastructures/DataTransferFiles.h"
 
 #include "datastructures/ProtoJson.h"
+#include "constants/ExportHash.h"
 #include "utils/Sha2Hash.h"
 
 #include <Poco/DigestEngine.h>
@@ -21,12 +22,31 @@ std::string sha512Hex(const std::string& first, const std::string& second = {}, 
 
 }  // namespace
 
-std::string exportFileName(const std::string& word, std::time_t when, const std::string& extension) {
+std::string exportStamp(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
-    return word + "_Data_" + std::string(stamp, length) + extension;
+    return std::string(stamp, length);
+}
+
+std::string exportFileName(const std::string& word, std::time_t when, const std::string& extension) {
+    return word + "_Data_" + exportStamp(when) + extension;
+}
+
+namespace {
+std::string& integrityKeyStore() {
+    static std::string key = constants::EXPORT_HASH_SUFFIX;
+    return key;
+}
+}  // namespace
+
+const std::string& transferIntegrityKey() { return integrityKeyStore(); }
+
+bool setTransferIntegrityKey(const std::string& key) {
+    if (key.size() != TRANSFER_INTEGRITY_KEY_LENGTH) return false;
+    integrityKeyStore() = key;
+    return true;
 }
 
 std::optional<std::string> companionDataPath(const std::string& metadataPath) {

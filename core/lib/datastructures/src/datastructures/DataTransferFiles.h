@@ -15,11 +15,13 @@ namespace korvane::datastructures {
 inline const std::string EXPORT_SUBDIRECTORY = "Orvel/Exports/";
 
 // The product that writes and reads export files; the same in every writer and reader.
-inline const std::string EXPORT_PRODUCT_ID = "6b1d0c4e-8f3a-4e52-9c7d-2a5e9f0b3d18";
+inline const std::string EXPORT_PRODUCT_ID = "de386d53-42bd-4545-b673-67c6493cbe83";
+inline const std::string EXPORT_PRODUCT_NAME = "Orvel Trellium Tessaro";
 
 // File-name words and metadata values of the two kinds of export file.
 inline const std::string SYSTEM_EXPORT_FILE_WORD = "System";
 inline const std::string BUFFER_EXPORT_FILE_WORD = "Bufferset";
+inline const std::string LOG_EXPORT_FILE_WORD = "Log";
 inline const std::string SYSTEM_EXPORT_DATA_TYPE = "System";
 inline const std::string BUFFER_EXPORT_DATA_TYPE = "BufferSet";
 constexpr int SYSTEM_EXPORT_FORMAT_VERSION = 1;
@@ -29,8 +31,18 @@ inline const std::string BUFFER_EXPORT_DATA_VERSION = "0.0.1";
 inline const std::string METADATA_FILE_EXTENSION = ".json";
 inline const std::string DATA_FILE_EXTENSION = ".data";
 
+// The local time as %Y%m%d_%H%M%S, the stamp of export file names.
+std::string exportStamp(std::time_t when);
+
 // "<word>_Data_<local time as %Y%m%d_%H%M%S><extension>".
 std::string exportFileName(const std::string& word, std::time_t when, const std::string& extension);
+
+// The key mixed into every export hash after the data: the setting "transferIntegrityKey",
+// by default constants::EXPORT_HASH_SUFFIX, so that files of other instruments still pass.
+const std::string& transferIntegrityKey();
+// Sets the key at start-up, before any transfer; false (key unchanged) unless it has 32 characters.
+bool setTransferIntegrityKey(const std::string& key);
+constexpr std::size_t TRANSFER_INTEGRITY_KEY_LENGTH = 32;
 
 // The data file beside a system export's metadata file: its ".json" ending replaced by
 // ".data"; nothing when the path does not end in ".json".

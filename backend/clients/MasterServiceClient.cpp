@@ -1,0 +1,62 @@
+#include "clients/MasterServiceClient.h"
+
+#include "logging/Logger.h"
+#include "utils/grpc/CheckStatus.h"
+
+#include <chrono>
+
+namespace korvane::clients {
+
+namespace {
+constexpr std::chrono::seconds CALL_DEADLINE{2};
+}
+
+MasterServiceClient::MasterServiceClient(const std::string& target)
+    : MasterServiceClient(grpc::CreateChannel(target, grpc::InsecureChannelCredentials())) {}
+
+MasterServiceClient::MasterServiceClient(std::shared_ptr<grpc::Channel> channel)
+    : channel(std::move(channel)), stub(grpc::korvane::masterservice::MasterService::NewStub(this->channel)) {}
+
+MasterServiceClient::~MasterServiceClient() {
+    stub.reset();
+    channel.reset();
+}
+
+template <typename Rpc>
+bool MasterServiceClient::call(Rpc rpc) {
+    std::lock_guard<std::mutex> lock(mutex);
+    grpc::ClientContext context;
+    context.set_deadline(std::chrono::system_clock::now() + CALL_DEADLINE);
+    google::protobuf::Empty reply;
+    return utils::grpc::checkStatus(rpc(&context, &reply));
+}
+
+bool MasterServiceClient::ImportDatabase(const proto::korvane::ds::datatransfer::DataImportRequest& request) {
+    return call([&](grpc::ClientContext* c, google::protobuf::Empty* r) { return stub->ImportDatabase(c, request, r); });
+}
+
+bool MasterServiceClient::ResetDevice(const proto::korvane::ds::devicereset::DeviceResetRequest& request) {
+    return call([&](grpc::ClientContext* c, google::protobuf::Empty* r) { return stub->ResetDevice(c, request, r); });
+}
+
+bool MasterServiceClient::NotifyServiceStatus(
+    const proto::korvane::ds::servicenotification::ServiceStatusNotification& notification) {
+    return call(
+        [&](grpc::ClientContext* c, google::protobuf::Empty* r) { return stub->NotifyServiceStatus(c, notification, r); });
+}
+
+bool notifyMasterService(proto::korvane::ds::servicenotification::ServiceNotificationSeverity severity,
+                         const std::string& title, const std::string& message, const std::string& target) {
+    try {
+        proto::korvane::ds::servicenotification::ServiceStatusNotification notification;
+        notification.set_severity(severity);
+        notification.set_title(title);
+        notification.set_message(message);
+        return MasterServiceClient(target).NotifyServiceStatus(notification);
+    } catch (const std::exception& e) {
+        logging::logError() << "Failed to notify master service: " << e.what();
+        return false;
+    }
+}
+
+}  // namespace korvane::clients

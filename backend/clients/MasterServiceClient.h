@@ -1,0 +1,43 @@
+#pragma once
+
+#include <grpcpp/grpcpp.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "clients/IMasterServiceClient.h"
+#include "korvane_masterservice.grpc.pb.h"
+
+namespace korvane::clients {
+
+inline const std::string MASTER_SERVICE_TARGET = "localhost:50060";
+
+// Every call holds the client's mutex and has a deadline of 2 s; a failed call writes
+// "<code>: <message>" on standard error.
+class MasterServiceClient : public IMasterServiceClient {
+public:
+    explicit MasterServiceClient(const std::string& target = MASTER_SERVICE_TARGET);
+    explicit MasterServiceClient(std::shared_ptr<grpc::Channel> channel);
+    ~MasterServiceClient() override;
+
+    bool ImportDatabase(const proto::korvane::ds::datatransfer::DataImportRequest& request) override;
+    bool ResetDevice(const proto::korvane::ds::devicereset::DeviceResetRequest& request) override;
+    bool NotifyServiceStatus(
+        const proto::korvane::ds::servicenotification::ServiceStatusNotification& notification) override;
+
+private:
+    template <typename Rpc>
+    bool call(Rpc rpc);
+
+    std::mutex mutex;
+    std::shared_ptr<grpc::Channel> channel;
+    std::unique_ptr<grpc::korvane::masterservice::MasterService::Stub> stub;
+};
+
+// Sends one notification through a client of its own; false (logged) when it cannot.
+bool notifyMasterService(proto::korvane::ds::servicenotification::ServiceNotificationSeverity severity,
+                         const std::string& title, const std::string& message,
+                         const std::string& target = MASTER_SERVICE_TARGET);
+
+}  // namespace korvane::clients

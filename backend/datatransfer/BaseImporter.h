@@ -1,0 +1,31 @@
+#pragma once
+
+#include "datatransfer/DataImporter.h"
+#include "datatransfer/ProductInfo.h"
+
+#include <memory>
+#include <string>
+
+namespace korvane::datatransfer {
+
+// The import pipeline: user, location, validateImportFile, verifyDataIntegrity,
+// checkDuplicates, performImport; the first step that fails ends the run with its code.
+class BaseImporter : public IDataImporter {
+public:
+    BaseImporter(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo);
+
+    StatusType importData() final;
+    StatusType checkDuplicates() override { return common::kNoError; }
+
+protected:
+    const dt::DataImportRequest& getRequest() const { return request; }
+    const std::shared_ptr<IProductInfo>& getProductInfo() const { return productInfo; }
+    std::string& getDataBuffer() { return dataBuffer; }
+
+private:
+    dt::DataImportRequest request;
+    std::shared_ptr<IProductInfo> productInfo;
+    std::string dataBuffer;
+};
+
+}  // namespace korvane::datatransfer

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "datatransfer/TransferTypes.h"
+
+#include <memory>
+
+namespace korvane::datatransfer {
+
+// One import, run once by the data transfer manager and then destroyed.
+class IDataImporter {
+public:
+    virtual ~IDataImporter() = default;
+    // The whole pipeline (BaseImporter's; not overridden).
+    virtual StatusType importData() = 0;
+    virtual StatusType validateImportFile() = 0;
+    virtual StatusType verifyDataIntegrity() = 0;
+    virtual StatusType checkDuplicates() = 0;
+    virtual StatusType performImport() = 0;
+};
+
+class IDataImporterFactory {
+public:
+    virtual ~IDataImporterFactory() = default;
+    // None when the type is not served or this file cannot be; never an error code.
+    virtual std::unique_ptr<IDataImporter> createImporter(const dt::DataImportRequest& request) = 0;
+    virtual bool supportsDataType(common::DataType type) const = 0;
+};
+
+}  // namespace korvane::datatransfer

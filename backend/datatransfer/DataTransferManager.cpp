@@ -1,0 +1,217 @@
+#include "datatransfer/DataTransferManager.h"
+
+#include "clients/ApplicationSettingsServiceClient.h"
+#include "constants/UserManagementDefaults.h"
+#include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
+
+#include <Poco/DateTimeFormat.h>
+#include <Poco/DateTimeFormatter.h>
+#include <Poco/DateTimeParser.h>
+
+#include <Poco/Exception.h>
+
+#include <QTimeZone>
+
+#include <cmath>
+#include <filesystem>
+
+namespace korvane::datatransfer {
+
+namespace {
+
+constexpr double CLOCK_JUMP_MINUTES = 5.0;
+
+template <class Factories>
+bool anySupports(const Factories& factories, common::DataType type) {
+    for (const auto& factory : factories)
+        if (factory->supportsDataType(type)) return true;
+    return false;
+}
+
+// Poco's parser accepts any text; only one that reads back the same is a time.
+Poco::DateTime parseUtc(const std::string& text) {
+    int zone = 0;
+    const Poco::DateTime parsed = Poco::DateTimeParser::parse(Poco::DateTimeFormat::SORTABLE_FORMAT, text, zone);
+    if (Poco::DateTimeFormatter::format(parsed, Poco::DateTimeFormat::SORTABLE_FORMAT) != text)
+        throw Poco::SyntaxException("not a time of the form YYYY-MM-DD HH:MM:SS", text);
+    return parsed;
+}
+
+// An import names an existing file; no factory may open anything else.
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+const std::string& importPermission(common::DataType type) {
+    return type == common::kSystem ? constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME
+                                   : constants::PERMISSION_DATA_TRANSFER_NAME;
+}
+
+// Runs the transfer of the first factory, in registration order, that serves the type and
+// yields an object for this request.
+template <class Factories, class Request, class Create, class Run>
+StatusType runFirst(const Factories& factories, const Request& request, Create create, Run run,
+                    const char* noFactoryText) {
+    for (const auto& factory : factories) {
+        if (!factory->supportsDataType(request.datatype())) continue;
+        if (auto transfer = ((*factory).*create)(request)) return ((*transfer).*run)();
+    }
+    logging::logError() << noFactoryText << static_cast<int>(request.datatype());
+    return common::kUnsupported;
+}
+
+void fillReply(dt::DataTransferResponse* reply, StatusType status) {
+    reply->set_statustype(status);
+    reply->mutable_status()->set_successfull(status == common::kNoError);
+    logging::logDebug() << "DataTransferManager::TransferData done";
+}
+
+}  // namespace
+
+DataTransferManager::DataTransferManager(std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler,
+                                         PermissionCheck permits, LocationCheck locations)
+    : scheduler(std::move(scheduler)),
+      lastUtcTime(Poco::DateTimeFormatter::format(Poco::Timestamp(), Poco::DateTimeFormat::SORTABLE_FORMAT)),
+      permits(std::move(permits)),
+      locations(std::move(locations)) {}
+
+void DataTransferManager::addExporterFactory(std::shared_ptr<IDataExporterFactory> factory) {
+    if (factory) exporterFactories.push_back(std::move(factory));
+}
+
+void DataTransferManager::addImporterFactory(std::shared_ptr<IDataImporterFactory> factory) {
+    if (factory) importerFactories.push_back(std::move(factory));
+}
+
+void DataTransferManager::addBufferFactories(std::shared_ptr<IDataExporterFactory> exporter,
+                                             std::shared_ptr<IDataImporterFactory> importer) {
+    addExporterFactory(std::move(exporter));
+    addImporterFactory(std::move(importer));
+}
+
+// The user must hold the permission.
+StatusType DataTransferManager::checkUser(const std::string& userUuid, const std::string& permission) const {
+    if (userUuid.empty()) return common::kNoUserPermission;
+    if (permits(userUuid, permission)) return common::kNoError;
+    logging::logWarning() << "DataTransferManager: user " << userUuid << " lacks permission " << permission;
+    return common::kNoUserPermission;
+}
+
+// The location must lie inside a storage root; the request then names it in its canonical
+// form, so that no link can lead a factory outside.
+template <class Request>
+StatusType DataTransferManager::checkLocation(Request& request) const {
+    if (request.datalocation().empty()) return common::kNoError;  // the pipeline reports it
+    const auto canonical = locations(request.datalocation());
+    if (!canonical) {
+        logging::logError() << "DataTransferManager: location outside the storage roots: "
+                            << request.datalocation();
+        return common::kNoFileLocaionAccess;
+    }
+    request.set_datalocation(*canonical);
+    return common::kNoError;
+}
+
+void DataTransferManager::TransferData(const dt::DataExportRequest& request, dt::DataTransferResponse* reply,
+                                       Origin origin) {
+    std::lock_guard<std::mutex> lock(transferMutex);
+    dt::DataExportRequest checked = request;
+    StatusType status = common::kNoError;
+    if (anySupports(exporterFactories, request.datatype())) {
+        if (origin == Origin::Client) status = checkUser(request.useruuid(), constants::PERMISSION_DATA_TRANSFER_NAME);
+        if (status == common::kNoError) status = checkLocation(checked);
+    }
+    if (status == common::kNoError) status = runExporter(checked);
+    fillReply(reply, status);
+}
+
+void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt::DataTransferResponse* reply) {
+    std::lock_guard<std::mutex> lock(transferMutex);
+    dt::DataImportRequest checked = request;
+    StatusType status = common::kNoError;
+    if (anySupports(importerFactories, request.datatype())) {
+        status = checkUser(request.useruuid(), importPermission(request.datatype()));
+        if (status == common::kNoError) status = checkLocation(checked);
+        if (status == common::kNoError && !checked.datalocation().empty() && !isRegularFile(checked.datalocation())) {
+            logging::logError() << "DataTransferManager: import location is not a file: " << checked.datalocation();
+            status = common::kNoFileLocaionAccess;
+        }
+    }
+    if (status == common::kNoError) status = runImporter(checked);
+    fillReply(reply, status);
+}
+
+StatusType DataTransferManager::runExporter(const dt::DataExportRequest& request) {
+    return runFirst(exporterFactories, request, &IDataExporterFactory::createExporter, &IDataExporter::exportData,
+                    "No suitable exporter factory found for data type: ");
+}
+
+StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request) {
+    return runFirst(importerFactories, request, &IDataImporterFactory::createImporter, &IDataImporter::importData,
+                    "No suitable importer factory found for data type: ");
+}
+
+void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemservice::DataTimeUTC& request,
+                                             proto::korvane::ds::status::RequestStatus* reply) {
+    std::lock_guard<std::mutex> lock(clockMutex);
+    logging::logTrace() << "DataTransferManager::SyncDateTimeChange Received UTC time: " << request.timeutc();
+    try {
+        const Poco::DateTime received = parseUtc(request.timeutc());
+        const Poco::DateTime last = parseUtc(lastUtcTime);
+        const auto seconds = (received - last).totalSeconds();
+        const double minutes = static_cast<double>(seconds) / 60.0;
+        if (std::fabs(minutes) > CLOCK_JUMP_MINUTES) {
+            const std::string description =
+                minutes < 0 ? "time moved backward by " + std::to_string(static_cast<long long>(-minutes)) + " minutes"
+                            : "time jumped forward by " + std::to_string(static_cast<long long>(minutes)) + " minutes";
+            logging::logDebug() << "Time jump detected: " << description;
+            scheduler->resetTimer(received);
+            logging::logDebug() << "Scheduler reset triggered with timezone-aware time: "
+                                << Poco::DateTimeFormatter::format(received, Poco::DateTimeFormat::ISO8601_FORMAT)
+                                << " (UTC time: " << request.timeutc() << ")";
+        }
+        lastUtcTime = request.timeutc();
+        reply->set_successfull(true);
+        logging::logTrace() << "SyncDateTimeChange completed successfully";
+    } catch (const std::exception& e) {
+        reply->set_successfull(false);
+        logging::logError() << "Exception Failed to parse UTC time '" << request.timeutc() << "': " << e.what();
+    }
+}
+
+void DataTransferManager::ResetScheduledTaskTrackFile(proto::korvane::ds::status::RequestStatus* reply) {
+    logging::logTrace() << "DataTransferManager::ResetScheduledTaskTrackFile called";
+    try {
+        scheduler->resetTrackFiles(scheduledTaskName);
+        reply->set_successfull(true);
+        logging::logInformation() << "DataTransferManager::ResetScheduledTaskTrackFile completed successfully";
+    } catch (const std::exception& e) {
+        reply->set_successfull(false);
+        logging::logError() << "DataTransferManager::ResetScheduledTaskTrackFile failed: " << e.what();
+    }
+}
+
+void DataTransferManager::scheduleSystemExport(ScheduledExportPeers peers) {
+    const Poco::Timespan interval(1, 0, 0, 0, 0);
+    const std::string settingsTarget = peers.settingsTarget;
+    auto entry = std::make_shared<utils::scheduler::ScheduledTaskInfo>(utils::scheduler::ScheduledTaskInfo{
+        scheduledTaskName, Poco::AutoPtr<utils::scheduler::ScheduledTask>(new SystemExportScheduledTask(this, std::move(peers))),
+        interval});
+    proto::korvane::ds::appsettings::DateTimeSettingsResponse settings;
+    clients::ApplicationSettingsServiceClient(settingsTarget).GetDateTimeSettings(&settings);
+    QString zone = QString::fromStdString(settings.datetimesettings().timezone());
+    if (!zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid()) {
+        logging::logWarning() << "DataTransferManager: unknown time zone " << zone.toStdString() << ", planning in UTC";
+        zone.clear();
+    }
+    const QDateTime wallClock =
+        utils::getCurrentDateTimeInTimeZone(zone, settings.datetimesettings().daylightsavingtime());
+    const QDate date = wallClock.date();
+    const QTime time = wallClock.time();
+    scheduler->addTask(entry, Poco::DateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                                             time.second()));
+}
+
+}  // namespace korvane::datatransfer

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "datatransfer/DataExporter.h"
+#include "datatransfer/DataImporter.h"
+#include "datatransfer/SystemExportScheduledTask.h"
+#include "korvane_datastructures_status.pb.h"
+#include "korvane_datastructures_system_service.pb.h"
+#include "utils/scheduler/ScheduledTaskHandler.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::datatransfer {
+
+// The one dispatcher of imports and exports: checks the acting user and the location, then
+// runs the first importer or exporter that a registered factory yields, one transfer at a time.
+class DataTransferManager {
+public:
+    // True when the user may run an operation guarded by the named permission.
+    using PermissionCheck = std::function<bool(const std::string& userUuid, const std::string& permission)>;
+    // The canonical form of a location inside the storage roots; nothing outside them.
+    using LocationCheck = std::function<std::optional<std::string>(const std::string& location)>;
+    // Who started an export: a client (checked) or the backend's own schedule (not checked).
+    enum class Origin { Client, Internal };
+
+    DataTransferManager(std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler, PermissionCheck permits,
+                        LocationCheck locations);
+
+    void addExporterFactory(std::shared_ptr<IDataExporterFactory> factory);
+    void addImporterFactory(std::shared_ptr<IDataImporterFactory> factory);
+    void addBufferFactories(std::shared_ptr<IDataExporterFactory> exporter, std::shared_ptr<IDataImporterFactory> importer);
+
+    void TransferData(const dt::DataExportRequest& request, dt::DataTransferResponse* reply,
+                      Origin origin = Origin::Client);
+    void TransferData(const dt::DataImportRequest& request, dt::DataTransferResponse* reply);
+    StatusType runExporter(const dt::DataExportRequest& request);
+    StatusType runImporter(const dt::DataImportRequest& request);
+
+    // A client's report of the UTC time; a jump of more than five minutes re-plans the schedule.
+    void SyncDateTimeChange(const proto::korvane::ds::systemservice::DataTimeUTC& request,
+                            proto::korvane::ds::status::RequestStatus* reply);
+    void ResetScheduledTaskTrackFile(proto::korvane::ds::status::RequestStatus* reply);
+    // Registers the daily system export with the scheduler, planned from the wall-clock time
+    // of the configured time zone (UTC for a zone the time-zone database does not know).
+    void scheduleSystemExport(ScheduledExportPeers peers = {});
+
+    const std::string scheduledTaskName = "SystemDataExportTask";
+
+private:
+    StatusType checkUser(const std::string& userUuid, const std::string& permission) const;
+    template <class Request>
+    StatusType checkLocation(Request& request) const;
+
+    std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
+    std::vector<std::shared_ptr<IDataExporterFactory>> exporterFactories;
+    std::vector<std::shared_ptr<IDataImporterFactory>> importerFactories;
+    std::mutex transferMutex;
+    std::mutex clockMutex;
+    std::string lastUtcTime;
+    PermissionCheck permits;
+    LocationCheck locations;
+};
+
+}  // namespace korvane::datatransfer

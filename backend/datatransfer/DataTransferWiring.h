@@ -1,0 +1,20 @@
+#pragma once
+
+#include "datatransfer/DataTransferManager.h"
+#include "dbcore/DbCoreManager.h"
+#include "dbcore/DbInfoManagementInterface.h"
+
+#include <memory>
+
+namespace korvane::datatransfer {
+
+// The backend's manager with its scheduler (launch hour 2) and every factory in registration
+// order, all sharing one product information of this device.
+std::shared_ptr<DataTransferManager> makeDataTransferManager(
+    std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler,
+    std::shared_ptr<dbcore::DbCoreManager> coreManager,
+    std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement, DataTransferManager::PermissionCheck permits);
+
+constexpr int SCHEDULER_LAUNCH_HOUR = 2;
+
+}  // namespace korvane::datatransfer

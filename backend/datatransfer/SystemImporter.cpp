@@ -1,0 +1,147 @@
+#include "datatransfer/SystemImporter.h"
+
+#include "datastructures/DataTransferFiles.h"
+#include "datastructures/ProtoJson.h"
+#include "dbutils/DbUtils.h"
+#include "logging/Logger.h"
+#include "utils/FileCompressionUtil.h"
+#include "utils/FileReading.h"
+#include "utils/VersionParsingException.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <fstream>
+
+namespace korvane::datatransfer {
+
+namespace {
+
+void removeDump() { QFile::remove(utils::DbUtils::defaultDumpFilePath()); }
+
+}  // namespace
+
+SystemImporter::SystemImporter(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo,
+                               std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement,
+                               std::string masterTarget)
+    : BaseImporter(request, std::move(productInfo)),
+      dbInfoManagement(std::move(dbInfoManagement)),
+      masterTarget(std::move(masterTarget)) {}
+
+StatusType SystemImporter::validateImportFile() {
+    const std::string& location = getRequest().datalocation();
+    if (!utils::readFileToString(location, getDataBuffer()) || getDataBuffer().empty()) {
+        logging::logWarning() << "SystemImporter: Metadata file is empty or unreadable:" << location;
+        return common::kInvalidFile;
+    }
+    if (!datastructures::jsonToMessage(getDataBuffer(), &transferFile, datastructures::UnknownFields::Refuse)) {
+        logging::logWarning() << "SystemImporter: Cannot decode metadata file content:" << location;
+        return common::kInvalidFileContent;
+    }
+    const auto& meta = transferFile.systemdata().metadata();
+    if (meta.formatversion() != datastructures::SYSTEM_EXPORT_FORMAT_VERSION) {
+        logging::logWarning() << "SystemImporter: Expected formatVersion" << datastructures::SYSTEM_EXPORT_FORMAT_VERSION
+                              << "got:" << meta.formatversion();
+        return common::kInvalidFileContent;
+    }
+    const auto& product = *getProductInfo();
+    if (!product.getProductId().empty() && !product.isCompatible(meta.productid(), meta.productbrand()))
+        return common::kInvalidFileContent;
+    if (meta.dataversion().empty()) {
+        logging::logWarning() << "SystemImporter: Missing dataVersion in metadata";
+        return common::kInvalidFileContent;
+    }
+    if (const StatusType version = checkDataVersion(); version != common::kNoError) return version;
+
+    companionFilePath = datastructures::companionDataPath(location).value_or("");
+    std::error_code error;
+    if (companionFilePath.empty() || !std::filesystem::is_regular_file(companionFilePath, error)) {
+        logging::logWarning() << "SystemImporter: Companion data file not found:" << companionFilePath;
+        return common::kInvalidFile;
+    }
+    logging::logDebug() << "SystemImporter: Metadata validated, companion data file:" << companionFilePath;
+    return common::kNoError;
+}
+
+StatusType SystemImporter::checkDataVersion() {
+    if (!dbInfoManagement) {
+        logging::logError() << "SystemImporter: DbInfoManager dependency is not available";
+        return common::kUnknownError;
+    }
+    const std::string& text = transferFile.systemdata().metadata().dataversion();
+    try {
+        const TlVersion fileVersion = TlVersion::fromString(QString::fromStdString(text));
+        const TlVersion current = dbInfoManagement->getSchemaVersion();
+        if (fileVersion > current) {
+            logging::logWarning() << "SystemImporter: Unsupported dataVersion:" << fileVersion.toString().toStdString()
+                                  << ", current system dataVersion:" << current.toString().toStdString();
+            return common::kUnsupported;
+        }
+        return common::kNoError;
+    } catch (const utils::VersionParsingException& e) {
+        logging::logWarning() << "SystemImporter: Invalid dataVersion in metadata:" << text << e.what();
+        return common::kInvalidFileContent;
+    } catch (const std::exception& e) {
+        logging::logError() << "SystemImporter: Failed to validate dataVersion:" << e.what();
+        return common::kUnknownError;
+    }
+}
+
+StatusType SystemImporter::verifyDataIntegrity() {
+    removeDump();
+    const QString dump = utils::DbUtils::defaultDumpFilePath();
+    if (!utils::DbUtils::preparePrivateDumpDirectory() ||
+        !utils::FileCompressionUtil::decompressFile(QString::fromStdString(companionFilePath), dump)) {
+        logging::logWarning() << "SystemImporter: Failed to decompress data file:" << companionFilePath;
+        removeDump();
+        return common::kInvalidFileContent;
+    }
+    std::ifstream in(dump.toStdString(), std::ios::binary);
+    const auto digest = in ? datastructures::dataDigest(in, datastructures::transferIntegrityKey()) : std::nullopt;
+    if (!digest) {
+        logging::logWarning() << "SystemImporter: Failed to generate streaming hash for decompressed file";
+        removeDump();
+        return common::kUnknownError;
+    }
+    if (!datastructures::metadataHashMatches(transferFile, *digest, datastructures::transferIntegrityKey())) {
+        logging::logWarning() << "SystemImporter: Combined hash validation failed - file may be tampered";
+        removeDump();
+        return common::kFileTampered;
+    }
+    logging::logDebug() << "SystemImporter: Two-level hash validation passed";
+    return common::kNoError;
+}
+
+StatusType SystemImporter::performImport() {
+    if (!clients::MasterServiceClient(masterTarget).ImportDatabase(getRequest())) {
+        logging::logError() << "SystemImporter: Failed to send database import request to Master Service";
+        return common::kUnknownError;
+    }
+    logging::logInformation() << "SystemImporter: Database import request sent to Master Service";
+    return common::kNoError;
+}
+
+SystemDataImporterFactory::SystemDataImporterFactory(std::shared_ptr<dbcore::DbCoreManager> coreManager,
+                                                     std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement,
+                                                     std::shared_ptr<IProductInfo> productInfo, std::string masterTarget)
+    : coreManager(std::move(coreManager)),
+      dbInfoManagement(std::move(dbInfoManagement)),
+      productInfo(std::move(productInfo)),
+      masterTarget(std::move(masterTarget)) {}
+
+std::unique_ptr<IDataImporter> SystemDataImporterFactory::createImporter(const dt::DataImportRequest& request) {
+    if (!supportsDataType(request.datatype())) return nullptr;
+    std::string text;
+    dt::SystemTransferDataFile file;
+    if (utils::readFileToString(request.datalocation(), text) &&
+        datastructures::jsonToMessage(text, &file, datastructures::UnknownFields::Ignore) &&
+        file.systemdata().metadata().formatversion() == datastructures::SYSTEM_EXPORT_FORMAT_VERSION) {
+        logging::logInformation() << "SystemDataImporterFactory: Detected system import format (formatVersion="
+                                  << file.systemdata().metadata().formatversion() << ")";
+        return std::make_unique<SystemImporter>(request, productInfo, dbInfoManagement, masterTarget);
+    }
+    logging::logInformation() << "SystemDataImporterFactory: Unsupported system import format";
+    return nullptr;
+}
+
+}  // namespace korvane::datatransfer

@@ -1,0 +1,212 @@
+// The scheduled system export with a clock the test sets: the settings served by a stand-in
+// on a loopback channel, USB drives and shares by korvane-sysgov-sim, the export recorded.
+#include <gtest/gtest.h>
+
+#include "SysgovSim.h"
+#include "datatransfer/DataTransferManager.h"
+#include "grpcserver/GrpcHost.h"
+#include "korvane_applicationsettings_service.grpc.pb.h"
+#include "utils/AppPaths.h"
+
+#include <Poco/DateTimeFormat.h>
+#include <Poco/DateTimeParser.h>
+#include <google/protobuf/util/json_util.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+using namespace korvane;
+using namespace korvane::datatransfer;
+namespace fs = std::filesystem;
+namespace app = proto::korvane::ds::appsettings;
+
+namespace {
+
+const std::string EDITOR = "{33333333-0000-4000-a000-000000000003}";
+
+class ExportSettingsService final : public grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service {
+public:
+    grpc::Status GetDataExportSettings(grpc::ServerContext*, const app::DataTransferSettingRequest*,
+                                       app::DataTransferSettingResponse* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        *reply->mutable_datatransfer_setting() = setting;
+        reply->mutable_status()->set_successfull(true);
+        return grpc::Status::OK;
+    }
+    grpc::Status GetDateTimeSettings(grpc::ServerContext*, const google::protobuf::Empty*,
+                                     app::DateTimeSettingsResponse* reply) override {
+        reply->mutable_datetimesettings()->set_timezone("Nowhere/Unknown");
+        reply->mutable_status()->set_successfull(true);
+        return grpc::Status::OK;
+    }
+    void set(int schedule, const std::string& location) {
+        std::lock_guard<std::mutex> lock(mutex);
+        setting.mutable_header()->set_editedbyuseruuid(EDITOR);
+        setting.mutable_export_setting()->set_datascheduletype(static_cast<proto::korvane::ds::common::DataScheduleType>(schedule));
+        setting.mutable_export_setting()->set_datalocation(location);
+    }
+
+private:
+    std::mutex mutex;
+    app::DataTransferSetting setting;
+};
+
+// Records every export it is asked for and answers with a set status.
+struct RecordingFactory : IDataExporterFactory {
+    struct Exporter : IDataExporter {
+        explicit Exporter(StatusType result) : result(result) {}
+        StatusType exportData() override { return result; }
+        StatusType validateRequest() override { return result; }
+        StatusType generateExportData() override { return result; }
+        StatusType createExportDataFile() override { return result; }
+        StatusType result;
+    };
+    std::unique_ptr<IDataExporter> createExporter(const dt::DataExportRequest& request) override {
+        requests.push_back(request);
+        return std::make_unique<Exporter>(result);
+    }
+    bool supportsDataType(common::DataType type) const override { return type == common::kSystem; }
+    std::vector<dt::DataExportRequest> requests;
+    StatusType result = common::kNoError;
+};
+
+Poco::Timestamp at(const std::string& iso) {
+    int zone = 0;
+    return Poco::DateTimeParser::parse(Poco::DateTimeFormat::ISO8601_FORMAT, iso, zone).timestamp();
+}
+
+class ScheduledExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir.filePath("usb").toStdString());
+        sim::sysgov::SysgovOptions options;
+        options.listen = "127.0.0.1:0";
+        options.usbRoot = dir.filePath("usb").toStdString();
+        options.sharesFile = dir.filePath("shares.json").toStdString();
+        system = std::make_unique<sim::sysgov::SysgovSim>(options);
+        ASSERT_TRUE(system->start());
+        settingsHost = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"Settings stand-in"});
+        settingsHost->addService(settings);
+        ASSERT_TRUE(settingsHost->initialize());
+        scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(2);
+        manager = std::make_shared<DataTransferManager>(
+            scheduler, [](const std::string&, const std::string&) { return false; },
+            [](const std::string& location) { return std::optional<std::string>(location); });
+        manager->addExporterFactory(factory);
+        peers.settingsTarget = settingsHost->address();
+        peers.systemTarget = system->target();
+        peers.trackFilePath = dir.filePath("config/systemExportScheduler.track").toStdString();
+        peers.clock = [this] { return now; };
+        task = new SystemExportScheduledTask(manager.get(), peers);
+    }
+    void TearDown() override {
+        scheduler->stop();
+        settingsHost->uninitialize();
+    }
+    std::string track() const {
+        std::ifstream in(peers.trackFilePath);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void writeTrack(const std::string& text) const {
+        fs::create_directories(fs::path(peers.trackFilePath).parent_path());
+        std::ofstream(peers.trackFilePath) << text;
+    }
+    void writeShares(const std::vector<std::pair<std::string, std::string>>& shares) const {
+        proto::korvane::system::ns::ListReply list;
+        for (const auto& [name, mount] : shares) {
+            auto* share = list.add_netowrkstorageinfo();
+            share->set_mountpath(mount);
+            share->mutable_config()->set_connectionname(name);
+        }
+        std::string json;
+        google::protobuf::util::MessageToJsonString(list, &json);
+        std::ofstream(dir.filePath("shares.json").toStdString()) << json;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<sim::sysgov::SysgovSim> system;
+    std::shared_ptr<ExportSettingsService> settings = std::make_shared<ExportSettingsService>();
+    std::shared_ptr<grpcserver::GrpcHost> settingsHost;
+    std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
+    std::shared_ptr<RecordingFactory> factory = std::make_shared<RecordingFactory>();
+    std::shared_ptr<DataTransferManager> manager;
+    ScheduledExportPeers peers;
+    Poco::Timestamp now = at("2024-05-08T02:00:07Z");
+    Poco::AutoPtr<SystemExportScheduledTask> task;
+};
+
+TEST_F(ScheduledExport, AWeeklyExportIsDueOnTheSeventhCalendarDayAfterTheLast) {
+    settings->set(proto::korvane::ds::common::kWeekly, "MTP");
+    writeTrack("2024-05-01T02:00:05Z");
+    for (int day = 2; day <= 8; ++day) {
+        now = at("2024-05-0" + std::to_string(day) + "T01:00:00Z");
+        EXPECT_EQ(task->canExecute(), day == 8) << "day " << day;
+    }
+}
+
+TEST_F(ScheduledExport, ALaunchExportsToTheResolvedLocationAndRecordsItsTime) {
+    const std::string drive = dir.filePath("usb/stick").toStdString();
+    const struct {
+        std::string name;
+        int schedule;
+        std::string location;
+        bool withDrive;
+        std::optional<std::string> trackBefore;
+        StatusType result;
+        std::optional<std::string> exportedTo;
+    } cases[] = {
+        {"daily, no track", 0, "MTP", false, std::nullopt, common::kNoError, AppPaths::getExportStoragePath().toStdString()},
+        {"daily, done today", 0, "MTP", false, "2024-05-08T01:00:00Z", common::kNoError, std::nullopt},
+        {"none", 4, "MTP", false, std::nullopt, common::kNoError, std::nullopt},
+        {"unknown type, done today", 6, "MTP", false, "2024-05-08T01:00:00Z", common::kNoError,
+         AppPaths::getExportStoragePath().toStdString()},
+        {"USB without drive", 0, "USB", false, std::nullopt, common::kNoError, std::nullopt},
+        {"USB", 0, "USB", true, std::nullopt, common::kNoError, drive},
+        {"share, first of two", 0, "Lab share", false, std::nullopt, common::kNoError, "/mnt/first"},
+        {"lower-case usb is a share", 0, "usb", false, std::nullopt, common::kNoError, "/mnt/usb-share"},
+        {"unknown share", 0, "Elsewhere", false, std::nullopt, common::kNoError, std::nullopt},
+        {"failed export", 0, "MTP", false, std::nullopt, common::kUnknownError,
+         AppPaths::getExportStoragePath().toStdString()},
+    };
+    writeShares({{"Lab share", "/mnt/first"}, {"usb", "/mnt/usb-share"}, {"Lab share", "/mnt/second"}});
+    for (const auto& c : cases) {
+        fs::remove(peers.trackFilePath);
+        if (c.trackBefore) writeTrack(*c.trackBefore);
+        fs::remove_all(drive);
+        if (c.withDrive) fs::create_directories(drive);
+        factory->requests.clear();
+        factory->result = c.result;
+        settings->set(c.schedule, c.location);
+
+        task->run();
+        ASSERT_EQ(factory->requests.size(), c.exportedTo ? 1u : 0u) << c.name;
+        if (c.exportedTo) {
+            const auto& request = factory->requests[0];
+            EXPECT_EQ(request.datalocation(), *c.exportedTo) << c.name;
+            EXPECT_EQ(request.useruuid(), EDITOR) << c.name;  // the settings' last editor, unchecked
+            EXPECT_EQ(request.datascheduletype(), common::kNone) << c.name;
+        }
+        const bool recorded = c.exportedTo && c.result == common::kNoError;
+        EXPECT_EQ(track(), recorded ? "2024-05-08T02:00:07Z" : c.trackBefore.value_or("")) << c.name;
+    }
+}
+
+TEST_F(ScheduledExport, ResettingTheTrackFileMakesTheNextLaunchExport) {
+    settings->set(proto::korvane::ds::common::kMonthly, "MTP");
+    proto::korvane::ds::status::RequestStatus reply;
+    manager->ResetScheduledTaskTrackFile(&reply);  // nothing registered yet
+    EXPECT_TRUE(reply.successfull());
+
+    manager->scheduleSystemExport(peers);  // an unknown time zone plans in UTC
+    writeTrack("2024-05-08T01:00:00Z");
+    EXPECT_FALSE(task->canExecute());
+    manager->ResetScheduledTaskTrackFile(&reply);
+    EXPECT_TRUE(reply.successfull());
+    EXPECT_FALSE(fs::exists(peers.trackFilePath));
+    EXPECT_TRUE(task->canExecute());
+}
+
+}  // namespace

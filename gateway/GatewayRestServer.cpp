@@ -1,0 +1,125 @@
+#include "gateway/GatewayRestServer.h"
+
+#include "gateway/ApiLogController.h"
+#include "gateway/SessionControllers.h"
+#include "gateway/dto/GatewayDtos.h"
+#include "logging/Logger.h"
+#include "restkit/Middlewares.h"
+#include "restkit/PocoHttpServer.h"
+#include "restkit/RouteListing.h"
+
+#include <Poco/String.h>
+
+namespace korvane::gateway {
+
+namespace {
+
+restkit::ServerOptions gatewayOptions(const GatewayConfig& config) {
+    restkit::ServerOptions options;
+    options.listenAddress = config.rest_listen_address;
+    options.maxQueued = 100;
+    options.maxThreads = 8;
+    options.timeoutMs = 5000;
+    options.serverName = "trellium-gateway";
+    return options;
+}
+
+}  // namespace
+
+std::optional<restkit::HttpMethod> configuredMethod(const std::string& text) {
+    using restkit::HttpMethod;
+    static const std::map<std::string, HttpMethod> methods = {
+        {"GET", HttpMethod::Get},         {"POST", HttpMethod::Post},       {"PUT", HttpMethod::Put},
+        {"PATCH", HttpMethod::Patch},     {"DELETE", HttpMethod::Delete},   {"DELETE_", HttpMethod::Delete},
+        {"OPTIONS", HttpMethod::Options}, {"*", HttpMethod::Any}};
+    const auto found = methods.find(Poco::toUpper(text));
+    if (found == methods.end()) return std::nullopt;
+    return found->second;
+}
+
+GatewayRestServer::GatewayRestServer(GatewayConfig gatewayConfig, std::shared_ptr<const jwt::JwtService> jwt,
+                                     std::shared_ptr<UserManagementClient> users)
+    : HttpServer(gatewayOptions(gatewayConfig)),
+      config(std::move(gatewayConfig)),
+      jwtService(std::move(jwt)),
+      userManagement(std::move(users)) {
+    registerBuiltinControllers();
+}
+
+GatewayRestServer::~GatewayRestServer() {
+    controllers.clear();
+    inner.reset();
+}
+
+void GatewayRestServer::registerController(const std::string& name, ControllerFactoryFn factory) {
+    controllers[name] = std::move(factory);
+    logging::logDebug() << "Gateway: registered controller '" << name << "'";
+}
+
+void GatewayRestServer::registerBuiltinControllers() {
+    registerController("Status", [](const ControllerContext&) { return std::make_unique<StatusController>(); });
+    registerController("Auth", [](const ControllerContext& context) {
+        return std::make_unique<AuthController>(context.userManagement, context.jwtService);
+    });
+    registerController("Session", [](const ControllerContext& context) {
+        return std::make_unique<SessionController>(context.jwtService);
+    });
+    registerController("ApiLog", [](const ControllerContext&) { return std::make_unique<ApiLogController>(); });
+}
+
+std::vector<restkit::RouteDef> GatewayRestServer::buildRoutes() const {
+    std::vector<restkit::RouteDef> routes;
+    for (const auto& entry : config.routes) {
+        const auto registered = controllers.find(entry.controller);
+        if (registered == controllers.end()) {
+            logging::logWarning() << "Unknown controller id: " << entry.controller << " (route id=" << entry.id << ")";
+            continue;
+        }
+        const auto method = configuredMethod(entry.method);
+        if (!method) {  // answering every method for a typo would widen the route
+            logging::logWarning() << "Unknown method: " << entry.method << " (route id=" << entry.id << ")";
+            continue;
+        }
+        restkit::RouteMeta meta{entry.id, entry.consumes, entry.produces, entry.auth_required, entry.required_roles};
+        routes.push_back({*method, entry.path,
+                          [factory = registered->second, route = entry, &gatewayConfig = config, jwt = jwtService,
+                           users = userManagement] { return factory(ControllerContext{gatewayConfig, route, jwt, users}); },
+                          std::move(meta)});
+    }
+    return routes;
+}
+
+void GatewayRestServer::start() {
+    if (inner) {
+        logging::logWarning() << "Gateway REST server already started";
+        return;
+    }
+    std::vector<restkit::RouteDef> routes = buildRoutes();
+    restkit::injectInfoRoute(routes, "/api/info");
+    const auto jwtMiddleware = restkit::makeJwtMiddleware(config.jwt.toOptions());
+    const auto requestLog = restkit::makeLoggingMiddleware();
+    inner = std::make_unique<restkit::PocoHttpServer>(
+        options(), std::move(routes),
+        restkit::MiddlewareChain{requestLog, jwtMiddleware, std::make_shared<restkit::RbacMiddleware>()},
+        restkit::MiddlewareChain{requestLog});
+    inner->start();
+    logging::logInformation() << "Gateway: HTTP server started on " << config.rest_listen_address;
+}
+
+void GatewayRestServer::stop() {
+    if (!inner) return;
+    inner->stop();
+    inner.reset();
+    logging::logInformation() << "Gateway: HTTP server stopped";
+}
+
+bool GatewayRestServer::isRunning() const { return inner && inner->isRunning(); }
+
+void StatusController::get(const restkit::Request&, restkit::Response& response) {
+    dto::HealthResponse health;
+    health.status = "ok";
+    response.status = 200;
+    response.json(util::json::JsonUtil::toJsonString(health));
+}
+
+}  // namespace korvane::gateway

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "gateway/GatewayConfig.h"
+#include "gateway/UserManagementClient.h"
+#include "jwt/JwtService.h"
+#include "restkit/HttpServer.h"
+#include "restkit/Route.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace korvane::gateway {
+
+// What a controller factory gets for one request.
+struct ControllerContext {
+    const GatewayConfig& config;
+    const RouteConfig& route;
+    std::shared_ptr<const jwt::JwtService> jwtService;
+    std::shared_ptr<UserManagementClient> userManagement;
+
+    void resolveUpstream(std::string& baseUrl, int32_t& timeoutMs) const {
+        config.resolveUpstream(route, baseUrl, timeoutMs);
+    }
+};
+
+using ControllerFactoryFn = std::function<std::unique_ptr<restkit::RestController>(const ControllerContext&)>;
+
+// The kit's method for a configured method text: the six names in any case, "DELETE_" and "*"
+// (Any); nothing for any other text.
+std::optional<restkit::HttpMethod> configuredMethod(const std::string& text);
+
+// The REST API gateway: configured routes with their named controllers, the route listing and
+// the logging, token and role middlewares around an inner PocoHttpServer.
+class GatewayRestServer final : public restkit::HttpServer {
+public:
+    GatewayRestServer(GatewayConfig config, std::shared_ptr<const jwt::JwtService> jwtService,
+                      std::shared_ptr<UserManagementClient> userManagement);
+    ~GatewayRestServer() override;
+
+    // Before start: routes built by a start keep the factories registered then.
+    void registerController(const std::string& name, ControllerFactoryFn factory);
+
+    void start() override;
+    void stop() override;
+    bool isRunning() const override;
+
+private:
+    void registerBuiltinControllers();
+    std::vector<restkit::RouteDef> buildRoutes() const;
+
+    GatewayConfig config;
+    std::shared_ptr<const jwt::JwtService> jwtService;
+    std::shared_ptr<UserManagementClient> userManagement;
+    std::unique_ptr<restkit::HttpServer> inner;
+    std::map<std::string, ControllerFactoryFn> controllers;
+};
+
+// GET /api/status: {"status":"ok"}.
+class StatusController final : public restkit::RestController {
+public:
+    void get(const restkit::Request& request, restkit::Response& response) override;
+};
+
+}  // namespace korvane::gateway

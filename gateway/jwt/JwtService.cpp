@@ -1,0 +1,111 @@
+#include "jwt/JwtService.h"
+
+#include "logging/Logger.h"
+
+#include <Poco/JSON/Array.h>
+#include <Poco/JWT/Signer.h>
+#include <Poco/String.h>
+#include <Poco/Timestamp.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace korvane::jwt {
+
+namespace {
+
+const std::string BEARER = "bearer ";
+
+int64_t nowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// A signer for one call that knows RS256 only.
+struct Rs256Signer : Poco::JWT::Signer {
+    explicit Rs256Signer(const Poco::SharedPtr<Poco::Crypto::RSAKey>& key) : Signer(key) { setAlgorithms({ALGO_RS256}); }
+};
+
+// The bare token of a header value: blanks around it and a leading "Bearer " removed.
+std::string bareToken(const std::string& presented) {
+    std::string value = Poco::trimLeft(presented);
+    if (value.size() > BEARER.size() && Poco::icompare(value.substr(0, BEARER.size()), BEARER) == 0)
+        value.erase(0, BEARER.size());
+    return Poco::trim(value);
+}
+
+// A present, numeric and non-zero expiry that lies no more than the leeway in the past.
+bool inTime(const Poco::JSON::Object& payload, int32_t leewaySeconds) {
+    const Poco::Dynamic::Var exp = payload.get("exp");
+    if (exp.isEmpty() || !exp.isNumeric() || exp.isString()) return false;
+    const auto expiry = exp.convert<int64_t>();
+    return expiry != 0 && nowSeconds() <= expiry + leewaySeconds;
+}
+
+}  // namespace
+
+JwtService::JwtService(JwtOptions options)
+    : settings(std::move(options)),
+      signingKey(new Poco::Crypto::RSAKey(settings.publicKeyPath, settings.privateKeyPath)),
+      verificationKey(new Poco::Crypto::RSAKey(settings.publicKeyPath)) {
+    logging::logInformation() << "jwt.JwtService init: issuer=" << settings.issuer
+                              << ", audience=" << settings.audience;
+}
+
+IssuedToken JwtService::issue(const std::string& subject, const std::vector<std::string>& roles) const {
+    Poco::JWT::Token token;
+    token.setType("JWT");
+    token.setSubject(subject);
+    token.payload().set("iat", nowSeconds());
+    token.setIssuer(settings.issuer);
+    Poco::JSON::Array::Ptr audience = new Poco::JSON::Array;
+    audience->add(settings.audience);
+    token.payload().set("aud", audience);
+    const int64_t expiresAt = nowSeconds() + settings.expirySeconds;
+    token.payload().set("exp", expiresAt);
+    Poco::JSON::Array::Ptr roleList = new Poco::JSON::Array;
+    for (const auto& role : roles) roleList->add(role);
+    token.payload().set("roles", roleList);
+    return {Rs256Signer(signingKey).sign(token, Poco::JWT::Signer::ALGO_RS256), expiresAt};
+}
+
+std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented) const {
+    try {
+        Poco::JWT::Token token;
+        if (!Rs256Signer(verificationKey).tryVerify(bareToken(presented), token)) return std::nullopt;
+        if (token.getAlgorithm() != Poco::JWT::Signer::ALGO_RS256) return std::nullopt;
+        const auto& payload = token.payload();
+        const Poco::Dynamic::Var iss = payload.get("iss");
+        const bool issuerMatches = iss.isEmpty() ? settings.issuer.empty()
+                                                 : iss.isString() && iss.convert<std::string>() == settings.issuer;
+        if (!issuerMatches) return std::nullopt;
+        const auto list = audiencesOf(token);
+        if (std::find(list.begin(), list.end(), settings.audience) == list.end()) return std::nullopt;
+        if (!inTime(payload, settings.leewaySeconds)) return std::nullopt;
+        return token;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string subjectOf(const Poco::JWT::Token& token) {
+    const Poco::Dynamic::Var sub = token.payload().get("sub");
+    return sub.isString() || sub.isNumeric() ? sub.convert<std::string>() : std::string();
+}
+
+std::vector<std::string> audiencesOf(const Poco::JWT::Token& token) {
+    const Poco::Dynamic::Var aud = token.payload().get("aud");
+    if (aud.isString()) return {aud.convert<std::string>()};
+    std::vector<std::string> list;
+    if (aud.type() == typeid(Poco::JSON::Array::Ptr))
+        for (const auto& entry : *aud.extract<Poco::JSON::Array::Ptr>())
+            if (entry.isString()) list.push_back(entry.convert<std::string>());
+    return list;
+}
+
+std::vector<std::string> rolesOf(const Poco::JWT::Token& token) {
+    const Poco::Dynamic::Var roles = token.payload().get("roles");
+    std::vector<std::string> list;
+    if (roles.type() == typeid(Poco::JSON::Array::Ptr))
+        for (const auto& role : *roles.extract<Poco::JSON::Array::Ptr>()) list.push_back(role.convert<std::string>());
+    return list;
+}
+
+}  // namespace korvane::jwt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/NameValueCollection.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace korvane::restkit {
+
+// One incoming request, read and decoded.
+struct Request {
+    std::string method;  // upper case
+    std::string path;    // percent-decoded, no query
+    std::unordered_map<std::string, std::string> params;
+    std::unordered_map<std::string, std::string> query;
+    std::string queryString;  // as received
+    Poco::Net::NameValueCollection headers;
+    std::string body;
+    std::string peerHost;  // the client's address, as the connection shows it
+};
+
+// The answer the kit writes once the handlers are done.
+struct Response {
+    int32_t status = 200;
+    std::unordered_map<std::string, std::string> headers{{"Content-Type", "application/json"}};
+    std::string body;
+    std::string streamFile;  // when set, the file's bytes are the body
+    bool deleteAfterSend = true;
+
+    void json(std::string text);
+};
+
+// False when the body is longer than maxBodyBytes.
+bool readRequest(Poco::Net::HTTPServerRequest& in, std::size_t maxBodyBytes, Request& request);
+// Never throws; a failure is logged.
+void writeResponse(const Response& response, Poco::Net::HTTPServerResponse& out, bool headOnly);
+void sendStreamFile(Poco::Net::HTTPServerResponse& out, const Response& response, bool headOnly);
+
+}  // namespace korvane::restkit

@@ -1,0 +1,141 @@
+#include "restkit/Middlewares.h"
+
+#include "logging/Logger.h"
+#include "restkit/JsonHelpers.h"
+
+#include <Poco/NumberParser.h>
+#include <Poco/String.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+namespace korvane::restkit {
+
+namespace {
+
+const std::string REALM_CHALLENGE = "Bearer realm=\"korvane\"";
+const std::string INVALID_TOKEN_CHALLENGE = "Bearer error=\"invalid_token\"";
+
+bool authRequired(const RequestContext& context) { return !context.route || context.route->authRequired; }
+
+int64_t monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string freshRequestId() {
+    thread_local std::mt19937_64 generator{std::random_device{"default"}()};
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
+                  static_cast<unsigned long long>(generator()));
+    return text;
+}
+
+std::string header(const Request& request, const std::string& name) { return request.headers.get(name, ""); }
+
+void unauthorized(Response& response, const std::string& challenge) {
+    response.status = 401;
+    response.headers["WWW-Authenticate"] = challenge;
+    response.json(errorBody("unauthorized"));
+}
+
+class LoggingMiddleware final : public Middleware {
+public:
+    bool before(Request& request, Response&, RequestContext& context) override {
+        std::string id = header(request, "X-Request-Id");
+        if (id.empty()) {
+            id = freshRequestId();
+            request.headers.set("X-Request-Id", id);
+        }
+        context.claims["x-request-id"] = id;
+        context.claims["start_ms"] = std::to_string(monotonicMs());
+        std::string address = header(request, "X-Real-IP");
+        if (address.empty()) address = header(request, "X-Forwarded-For");
+        logging::logInformation() << "restkit.req id=" << id << " " << request.method << " " << request.path
+                                  << (address.empty() ? "" : " ip=" + address)
+                                  << (authRequired(context) ? " auth=required" : " auth=public");
+        return true;
+    }
+
+    void after(const Request& request, Response& response, RequestContext& context) override {
+        const std::string id = context.claims.count("x-request-id") ? context.claims["x-request-id"] : "";
+        Poco::Int64 started = 0;
+        const bool known = context.claims.count("start_ms") && Poco::NumberParser::tryParse64(context.claims["start_ms"], started);
+        const int64_t elapsed = known ? monotonicMs() - started : 0;
+        logging::logInformation() << "restkit.res id=" << id << " " << request.method << " " << request.path << " -> "
+                                  << response.status << " in " << elapsed << "ms"
+                                  << (context.subject.empty() ? "" : " sub=" + context.subject);
+    }
+};
+
+class JwtMiddleware final : public Middleware {
+public:
+    explicit JwtMiddleware(std::shared_ptr<jwt::JwtService> service) : service(std::move(service)) {}
+
+    bool before(Request& request, Response& response, RequestContext& context) override {
+        const bool required = authRequired(context);
+        if (!request.headers.has("Authorization")) {
+            if (required) unauthorized(response, REALM_CHALLENGE);
+            return !required;
+        }
+        const std::string value = request.headers.get("Authorization");
+        if (value.size() < 7 || Poco::icompare(value.substr(0, 7), "bearer ") != 0) {
+            if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
+            return !required;
+        }
+        const auto token = service->verify(value.substr(7));
+        if (!token) {
+            logging::logWarning() << "restkit.JwtAuth: token verification failed";
+            if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
+            return !required;
+        }
+        adopt(*token, context);
+        logging::logDebug() << "restkit.JwtAuth: token verified for subject=" << context.subject;
+        return true;
+    }
+
+private:
+    static void adopt(const Poco::JWT::Token& token, RequestContext& context) {
+        context.authenticated = true;
+        context.subject = jwt::subjectOf(token);
+        for (const auto& [name, value] : token.payload())
+            if (value.isString()) context.claims[name] = value.convert<std::string>();
+        const auto roles = jwt::rolesOf(token);
+        context.roles.insert(context.roles.end(), roles.begin(), roles.end());
+    }
+
+    std::shared_ptr<jwt::JwtService> service;
+};
+
+}  // namespace
+
+std::shared_ptr<Middleware> makeLoggingMiddleware() { return std::make_shared<LoggingMiddleware>(); }
+
+std::shared_ptr<Middleware> makeJwtMiddleware(const jwt::JwtOptions& options) {
+    auto middleware = std::make_shared<JwtMiddleware>(std::make_shared<jwt::JwtService>(options));
+    logging::logInformation() << "restkit.JwtAuth: initialized (delegating verification to jwt::JwtService)";
+    return middleware;
+}
+
+bool RbacMiddleware::before(Request&, Response& response, RequestContext& context) {
+    if (!context.route || !context.route->authRequired) return true;
+    if (!context.authenticated) {
+        unauthorized(response, REALM_CHALLENGE);
+        logging::logWarning() << "restkit.rbac: unauthorized: missing authentication";
+        return false;
+    }
+    for (const auto& role : context.route->requiredRoles) {
+        if (std::find(context.roles.begin(), context.roles.end(), role) == context.roles.end()) {
+            response.status = 403;
+            response.json(errorBody("forbidden"));
+            logging::logWarning() << "restkit.rbac: forbidden: missing required roles";
+            return false;
+        }
+    }
+    logging::logDebug() << "restkit.rbac: authorized";
+    return true;
+}
+
+}  // namespace korvane::restkit

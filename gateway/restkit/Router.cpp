@@ -1,0 +1,161 @@
+#include "restkit/Router.h"
+
+#include "logging/Logger.h"
+#include "restkit/JsonHelpers.h"
+
+#include <Poco/Exception.h>
+#include <Poco/String.h>
+
+#include <cctype>
+#include <chrono>
+#include <stdexcept>
+
+namespace korvane::restkit {
+
+namespace {
+
+// A decoded path that could split a forwarded request or climb out of a prefix.
+bool unsafePath(const std::string& path) {
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7f) return true;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string segment = path.substr(start, end - start);
+        if (segment == "." || segment == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+Router::Router(std::vector<RouteDef> definitions, MiddlewareChain before, MiddlewareChain after)
+    : beforeChain(std::move(before)), afterChain(std::move(after)) {
+    for (const auto& definition : definitions) routes.push_back(compile(definition));
+}
+
+Router::CompiledRoute Router::compile(const RouteDef& route) {
+    std::string pattern = "^";
+    std::vector<std::string> names;
+    const std::string& text = route.path;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '{') {
+            const std::size_t close = text.find('}', i);
+            if (close == std::string::npos)
+                throw std::invalid_argument("restkit: unclosed '{' in route template '" + text + "'");
+            std::string name = text.substr(i + 1, close - i - 1);
+            if (!name.empty() && name.back() == '+') {
+                name.pop_back();
+                pattern += "(.+)";
+            } else if (!name.empty() && name.back() == '*') {
+                name.pop_back();
+                pattern += "(.*)";
+            } else {
+                pattern += "([^/]+)";
+            }
+            names.push_back(name);
+            i = close;
+        } else if (std::isalnum(c)) {
+            pattern += static_cast<char>(c);
+        } else {
+            pattern += '\\';
+            pattern += static_cast<char>(c);
+        }
+    }
+    pattern += "$";
+    return {std::regex(pattern, std::regex::ECMAScript), names, route.method, route.factory, route.meta};
+}
+
+bool Router::route(Request& request, const std::string& method, const CompiledRoute*& selected,
+                   Response& response) const {
+    if (unsafePath(request.path)) {
+        logging::logWarning() << "restkit.router: 400 for " << request.method << " unsafe path";
+        response.status = 400;
+        response.json(errorBody("bad_request"));
+        return false;
+    }
+    std::vector<std::string> allowed;
+    std::smatch match;
+    for (const auto& candidate : routes) {
+        if (!std::regex_match(request.path, match, candidate.pattern)) continue;
+        if (candidate.method == HttpMethod::Any || methodName(candidate.method) == method) {
+            for (std::size_t i = 0; i < candidate.names.size(); ++i) request.params[candidate.names[i]] = match[i + 1].str();
+            selected = &candidate;
+            return true;
+        }
+        allowed.push_back(methodName(candidate.method));
+    }
+    if (!allowed.empty()) {
+        logging::logWarning() << "restkit.router: 405 for " << request.method << " " << request.path;
+        response.status = 405;
+        response.headers["Allow"] = Poco::cat(std::string(", "), allowed.begin(), allowed.end());
+        response.json(errorBody("method_not_allowed"));
+    } else {
+        logging::logWarning() << "restkit.router: 404 for " << request.method << " " << request.path;
+        response.status = 404;
+        response.json(errorBody("not_found"));
+    }
+    return false;
+}
+
+void Router::handle(Request& request, const std::string& method, const CompiledRoute& selected,
+                    Response& response) const {
+    logging::logDebug() << "restkit.router: matched " << methodName(selected.method) << " " << selected.meta.summary
+                        << " path=" << request.path;
+    RequestContext context;
+    context.route = &selected.meta;
+    for (const auto& middleware : beforeChain)
+        if (!middleware->before(request, response, context)) return;
+    const std::unique_ptr<RestController> controller = selected.factory();
+    if (!controller) throw std::runtime_error("route '" + selected.meta.summary + "' made no controller");
+    if (method == "GET") controller->get(request, response);
+    else if (method == "POST") controller->post(request, response);
+    else if (method == "PUT") controller->put(request, response);
+    else if (method == "PATCH") controller->patch(request, response);
+    else if (method == "DELETE") controller->del(request, response);
+    else if (method == "OPTIONS") controller->options(request, response);
+    else {
+        response.status = 405;
+        response.json(errorBody("method_not_allowed"));
+    }
+    for (const auto& middleware : afterChain) middleware->after(request, response, context);
+}
+
+void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out) const {
+    const auto start = std::chrono::steady_clock::now();
+    Request request;
+    Response response;
+    bool headOnly = false;
+    try {
+        if (!readRequest(in, maxBodyBytes, request)) {
+            logging::logWarning() << "restkit.router: 413 body too large for " << in.getURI();
+            response.status = 413;
+            response.json(errorBody("payload_too_large"));
+        } else {
+            const bool head = request.method == "HEAD";
+            const std::string method = head ? "GET" : request.method;
+            const CompiledRoute* selected = nullptr;
+            if (route(request, method, selected, response)) handle(request, method, *selected, response);
+            headOnly = head;
+        }
+    } catch (const Poco::Exception& e) {
+        logging::logError() << "restkit: unhandled Poco exception: " << e.displayText();
+        headOnly = false;
+        response.status = 500;
+        response.json(errorBody("internal_error"));
+    } catch (const std::exception& e) {
+        logging::logError() << "restkit: unhandled exception: " << e.what();
+        headOnly = false;
+        response.status = 500;
+        response.json(errorBody("internal_error"));
+    }
+    writeResponse(response, out, headOnly);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    logging::logInformation() << "restkit: " << in.getMethod() << " " << in.getURI() << " -> " << response.status
+                              << " in " << elapsed.count() << "ms";
+}
+
+}  // namespace korvane::restkit
+

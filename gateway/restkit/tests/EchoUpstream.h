@@ -1,0 +1,76 @@
+#pragma once
+
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/ServerSocket.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace korvane::restkit::test {
+
+// An upstream that records what reached it and answers with it; /missing answers 404.
+class EchoUpstream {
+public:
+    struct Seen {
+        std::string method, uri;
+        Poco::Net::NameValueCollection headers;
+    };
+
+    EchoUpstream() : socket(Poco::Net::SocketAddress("127.0.0.1", 0)), server(new Factory(*this), socket, params()) {
+        server.start();
+    }
+    ~EchoUpstream() { server.stopAll(true); }
+
+    std::string url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(socket.address().port()) + path;
+    }
+    std::vector<Seen> seen() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requests;
+    }
+
+private:
+    static Poco::Net::HTTPServerParams::Ptr params() { return new Poco::Net::HTTPServerParams; }
+
+    struct Handler : Poco::Net::HTTPRequestHandler {
+        explicit Handler(EchoUpstream& upstream) : upstream(upstream) {}
+        void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override {
+            Seen seen{request.getMethod(), request.getURI(), {}};
+            for (const auto& [name, value] : request) seen.headers.add(name, value);
+            {
+                std::lock_guard<std::mutex> lock(upstream.mutex);
+                upstream.requests.push_back(seen);
+            }
+            if (request.getURI().find("/missing") != std::string::npos) {
+                response.setStatus(Poco::Net::HTTPResponse::HTTP_NOT_FOUND);
+                response.setContentType("application/problem+json");
+                response.set("Connection", "close");
+                response.sendBuffer("{\"detail\":\"no sensor\"}", 22);
+                return;
+            }
+            response.setContentType("text/plain");
+            const std::string body = "upstream saw " + request.getURI();
+            response.sendBuffer(body.data(), body.size());
+        }
+        EchoUpstream& upstream;
+    };
+    struct Factory : Poco::Net::HTTPRequestHandlerFactory {
+        explicit Factory(EchoUpstream& upstream) : upstream(upstream) {}
+        Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override {
+            return new Handler(upstream);
+        }
+        EchoUpstream& upstream;
+    };
+
+    std::mutex mutex;
+    std::vector<Seen> requests;
+    Poco::Net::ServerSocket socket;
+    Poco::Net::HTTPServer server;
+};
+
+}  // namespace korvane::restkit::test

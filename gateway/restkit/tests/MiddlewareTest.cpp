@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "KitServer.h"
+#include "TestKeys.h"
+#include "restkit/Middlewares.h"
+
+#include <regex>
+
+using namespace korvane::restkit;
+using namespace korvane::restkit::test;
+using korvane::jwt::JwtService;
+using korvane::jwt::test::KeyPair;
+using korvane::jwt::test::pocoToken;
+
+namespace {
+
+// Shows what the middlewares left in the context as response headers.
+struct ContextProbe : Middleware {
+    void after(const Request&, Response& response, RequestContext& context) override {
+        response.headers["X-Subject"] = context.subject;
+        std::string roles;
+        for (const auto& role : context.roles) roles += role + ";";
+        response.headers["X-Roles"] = roles;
+        response.headers["X-Context-Id"] = context.claims["x-request-id"];
+        response.headers["X-Authenticated"] = context.authenticated ? "yes" : "no";
+    }
+};
+
+RouteMeta meta(bool authRequired, std::vector<std::string> roles = {}) {
+    RouteMeta m;
+    m.authRequired = authRequired;
+    m.requiredRoles = std::move(roles);
+    return m;
+}
+
+auto seenRequestId = [](const Request& request, Response& response) { response.body = request.headers.get("X-Request-Id", ""); };
+
+class MiddlewareTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto logging = makeLoggingMiddleware();
+        const std::vector<RouteDef> routes = {
+            route(HttpMethod::Get, "/public", seenRequestId, meta(false)),
+            route(HttpMethod::Get, "/open", seenRequestId, meta(true)),
+            route(HttpMethod::Get, "/admin", seenRequestId, meta(true, {"admin", "service"})),
+            route(HttpMethod::Get, "/publicroles", seenRequestId, meta(false, {"admin"})),
+        };
+        server = std::make_unique<KitServer>(
+            routes, MiddlewareChain{logging, makeJwtMiddleware(keys.options()), std::make_shared<RbacMiddleware>()},
+            MiddlewareChain{logging, std::make_shared<ContextProbe>()});
+    }
+    std::string token(const std::vector<std::string>& roles) const { return service.issue("u-1", roles).token; }
+
+    KeyPair keys;
+    JwtService service{keys.options()};
+    std::unique_ptr<KitServer> server;
+};
+
+TEST_F(MiddlewareTest, TokensAndRolesDecideTheAnswer) {
+    const std::string realm = "Bearer realm=\"korvane\"";
+    const std::string invalid = "Bearer error=\"invalid_token\"";
+    const std::string rolesAsText = pocoToken(
+        keys.privateKey, "{\"sub\":42,\"iss\":\"korvane-gateway\",\"aud\":\"korvane-clients\",\"exp\":" +
+                             std::to_string(std::time(nullptr) + 300) + ",\"roles\":\"admin\"}");
+    struct Case {
+        const char* what;
+        const char* path;
+        std::string header, value;
+        int status;
+        std::string challenge, subject, roles;
+    };
+    const std::vector<Case> cases = {
+        {"no header", "/open", "", "", 401, realm, "", ""},
+        {"basic scheme", "/open", "Authorization", "Basic dTpw", 401, invalid, "", ""},
+        {"bearer and nothing", "/open", "Authorization", "Bearer ", 401, invalid, "", ""},
+        {"another key", "/open", "Authorization", "Bearer " + JwtService(KeyPair().options()).issue("u-1", {}).token,
+         401, invalid, "", ""},
+        {"lower-case name and scheme", "/open", "authorization", "bearer " + token({}), 200, "", "u-1", ""},
+        {"public without token", "/public", "", "", 200, "", "", ""},
+        {"public with a bad token", "/public", "Authorization", "Bearer nonsense", 200, "", "", ""},
+        {"public with basic", "/public", "Authorization", "Basic dTpw", 200, "", "", ""},
+        {"public with a token", "/public", "Authorization", "Bearer " + token({"x"}), 200, "", "u-1", "x;"},
+        {"all roles", "/admin", "Authorization", "Bearer " + token({"service", "admin", "admin"}), 200, "", "u-1",
+         "service;admin;admin;"},
+        {"a role missing", "/admin", "Authorization", "Bearer " + token({"admin"}), 403, "", "", ""},
+        {"roles in another case", "/admin", "Authorization", "Bearer " + token({"Admin", "Service"}), 403, "", "", ""},
+        {"roles not an array, roles needed", "/admin", "Authorization", "Bearer " + rolesAsText, 403, "", "", ""},
+        {"roles not an array, none needed", "/open", "Authorization", "Bearer " + rolesAsText, 200, "", "42", ""},
+        {"public route with roles", "/publicroles", "", "", 200, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (!c.header.empty()) headers.emplace_back(c.header, c.value);
+        const Answer answer = server->send("GET", c.path, "", headers);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.header("WWW-Authenticate"), c.challenge);
+        EXPECT_EQ(answer.header("X-Subject"), c.subject);
+        EXPECT_EQ(answer.header("X-Roles"), c.roles);
+        if (c.status == 401) EXPECT_EQ(answer.body, "{\"error\":\"unauthorized\"}");
+        if (c.status == 403) EXPECT_EQ(answer.body, "{\"error\":\"forbidden\"}");
+    }
+}
+
+TEST_F(MiddlewareTest, RequestIdsAreKeptOrMadeAndReachTheController) {
+    const Answer given = server->send("GET", "/public", "", {{"X-Request-Id", "abc"}});
+    EXPECT_EQ(given.body, "abc");
+    EXPECT_EQ(given.header("X-Context-Id"), "abc");
+    std::set<std::string> seen;
+    for (const auto& headers : std::vector<std::vector<std::pair<std::string, std::string>>>{{}, {{"X-Request-Id", ""}}}) {
+        const Answer made = server->send("GET", "/public", "", headers);
+        EXPECT_TRUE(std::regex_match(made.body, std::regex("[0-9a-f]{32}"))) << made.body;
+        EXPECT_EQ(made.header("X-Context-Id"), made.body);
+        seen.insert(made.body);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(RbacMiddleware, WithoutTheTokenCheckAProtectedRouteIsUnauthorized) {
+    KitServer server({route(HttpMethod::Get, "/open", seenRequestId, meta(true)),
+                      route(HttpMethod::Get, "/public", seenRequestId, meta(false, {"admin"}))},
+                     {std::make_shared<RbacMiddleware>()});
+    const Answer refused = server.send("GET", "/open");
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_EQ(refused.header("WWW-Authenticate"), "Bearer realm=\"korvane\"");
+    EXPECT_EQ(server.send("GET", "/public").status, 200);
+}
+
+}  // namespace

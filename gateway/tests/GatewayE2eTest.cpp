@@ -1,0 +1,186 @@
+// The whole path of an outside client: korvane-portald in front of korvane-ledgerd and the sensor
+// manager on the simulator. An API secret buys a token, the token reads a sensor, a revoked
+// secret buys nothing, and neither secret nor token is written to any log.
+#include "PgTestDatabase.h"
+#include "SysgovSim.h"
+#include "SimulatedStack.h"
+#include "TestKeys.h"
+#include "gateway/GatewayConfig.h"
+
+#include "korvane_apiaccess_service.grpc.pb.h"
+
+#include <Poco/DirectoryIterator.h>
+#include <Poco/File.h>
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/StreamCopier.h>
+
+#include <grpcpp/create_channel.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+using namespace std::chrono_literals;
+using korvane::testsupport::PgServer;
+using korvane::testsupport::PgTestDatabase;
+namespace aa = proto::korvane::ds::apiaccess;
+
+namespace {
+
+const std::string DEFAULT_USER = "dddddddd-0000-1000-a000-000000000000";
+
+struct Reply {
+    int status = 0;
+    std::string body;
+};
+
+class GatewayE2e : public korvane::testing::SimulatedStack {
+protected:
+    static void SetUpTestSuite() { ::setenv("GRPC_CLIENT_CHANNEL_BACKUP_POLL_INTERVAL_MS", "100", 1); }
+    void TearDown() override {
+        for (auto* process : {&portald, &ledgerd})
+            if (*process) (*process)->signal(SIGKILL);
+        portald.reset();
+        ledgerd.reset();
+        sysgov.reset();
+        PgTestDatabase::runOnMaintenance(pg, QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)")
+                                                 .arg(QString::fromStdString(databaseName)));
+        SimulatedStack::TearDown();
+    }
+
+    void startLedgerd() {
+        sysgov = std::make_unique<korvane::sim::sysgov::SysgovSim>(korvane::sim::sysgov::SysgovOptions{});
+        ASSERT_TRUE(sysgov->start());  // the cipher of the stored secrets
+        std::filesystem::create_directories(home);
+        ledgerd = std::make_unique<korvane::testing::ChildProcess>(
+            KORVANE_LEDGERD_PATH, std::vector<std::string>{},
+            std::map<std::string, std::string>{{"HOME", home},
+                                               {"KORVANE_DB_NAME", databaseName},
+                                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
+                                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
+                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)}});
+        ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
+        api = ::grpc::korvane::apiaccess::ApiAccessService::NewStub(
+            ::grpc::CreateChannel("localhost:" + std::to_string(grpcPort), ::grpc::InsecureChannelCredentials()));
+    }
+    // The product configuration with the test's sensor manager, listen port and credentials.
+    void startPortald() {
+        korvane::gateway::GatewayConfig config = korvane::gateway::createProductDefaultConfig();
+        config.rest_listen_address = "127.0.0.1:" + std::to_string(gatewayPort);
+        config.upstreams["sensor-manager"].base_url = baseUrl();
+        const std::string file = dir + "/gateway.json";
+        std::ofstream(file) << korvane::util::json::JsonUtil::toJsonString(config);
+        const std::string credentials = dir + "/credentials";
+        std::filesystem::create_directories(credentials);
+        Poco::File(keys.privateKey).copyTo(credentials + "/jwt_priv");
+        Poco::File(keys.publicKey).copyTo(credentials + "/jwt_pub");
+        portald = std::make_unique<korvane::testing::ChildProcess>(
+            KORVANE_PORTALD_PATH, std::vector<std::string>{"--config=" + file},
+            std::map<std::string, std::string>{{"HOME", home},
+                                               {"CREDENTIALS_DIRECTORY", credentials},
+                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)}});
+        ASSERT_TRUE(portald->waitFor("Gateway: HTTP server started on", 30s)) << portald->output();
+    }
+    aa::CreateApiAccessResponse createSecret() {
+        aa::CreateApiAccessRequest request;
+        request.set_user_uuid(DEFAULT_USER);
+        request.set_acting_user_uuid(DEFAULT_USER);
+        request.set_name("lims");
+        request.add_permissions("VEX Sensor Manager API");
+        aa::CreateApiAccessResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(api->CreateApiAccess(&context, request, &reply).ok());
+        return reply;
+    }
+    Reply http(const std::string& method, const std::string& target, const std::string& body = {},
+               const std::string& token = {}) {
+        Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(gatewayPort));
+        session.setTimeout(Poco::Timespan(20, 0));
+        Poco::Net::HTTPRequest request(method, target, Poco::Net::HTTPMessage::HTTP_1_1);
+        if (!token.empty()) request.set("Authorization", "Bearer " + token);
+        request.setContentLength64(static_cast<Poco::Int64>(body.size()));
+        session.sendRequest(request) << body;
+        Poco::Net::HTTPResponse response;
+        Reply reply;
+        Poco::StreamCopier::copyToString(session.receiveResponse(response), reply.body);
+        reply.status = response.getStatus();
+        return reply;
+    }
+    static std::string tokenOf(const std::string& body) {
+        const std::string key = "\"access_token\":\"";
+        const auto start = body.find(key);
+        if (start == std::string::npos) return {};
+        return body.substr(start + key.size(), body.find('"', start + key.size()) - start - key.size());
+    }
+    // Every log text of the run: both processes' console output and the log files they wrote.
+    std::string allLogs() {
+        std::string text = ledgerd->output() + portald->output();
+        for (const std::string directory : {home, std::string("/tmp/korvane/log")}) {
+            if (!Poco::File(directory).exists()) continue;
+            for (Poco::DirectoryIterator it(directory), end; it != end; ++it) {
+                if (!it->isFile() || it.name().find(".log") == std::string::npos) continue;
+                std::ifstream in(it->path());
+                text.append(std::istreambuf_iterator<char>(in), {});
+            }
+        }
+        return text;
+    }
+
+    PgServer pg = PgServer::fromEnvironment();
+    std::string databaseName = "t_gateway_e2e_" + std::to_string(::getpid());
+    uint16_t grpcPort = freeLoopbackPort();
+    uint16_t gatewayPort = freeLoopbackPort();
+    std::string home = dir + "/home";
+    korvane::jwt::test::KeyPair keys;
+    std::unique_ptr<korvane::sim::sysgov::SysgovSim> sysgov;
+    std::unique_ptr<korvane::testing::ChildProcess> ledgerd;
+    std::unique_ptr<korvane::testing::ChildProcess> portald;
+    std::unique_ptr<::grpc::korvane::apiaccess::ApiAccessService::Stub> api;
+};
+
+TEST_F(GatewayE2e, AnApiSecretReadsASensorThroughTheGateway) {
+    startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+    home = dir + "/home";
+    startLedgerd();
+    startPortald();
+    const aa::CreateApiAccessResponse created = createSecret();
+    ASSERT_TRUE(created.status().successfull()) << ledgerd->output();
+    const std::string secret = created.raw_secret();
+    ASSERT_FALSE(secret.empty());
+
+    const Reply login = http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}");
+    ASSERT_EQ(login.status, 200) << login.body << portald->output();
+    const std::string token = tokenOf(login.body);
+    ASSERT_FALSE(token.empty());
+    const Reply session = http("POST", "/api/session", "", token);
+    EXPECT_EQ(session.status, 200);
+    EXPECT_NE(session.body.find("\"sub\":\"" + DEFAULT_USER + "\""), std::string::npos) << session.body;
+
+    Reply sensors;
+    EXPECT_TRUE(eventually(
+        [&] {
+            sensors = http("GET", "/api/v1/sensors", "", token);
+            return sensors.status == 200 && sensors.body.find("PH1") != std::string::npos;
+        },
+        20s))
+        << sensors.status << " " << sensors.body;
+
+    aa::ApiAccessActionRequest revoke;
+    revoke.set_access_id(created.metadata().access_id());
+    revoke.set_acting_user_uuid(DEFAULT_USER);
+    aa::RevokeApiAccessResponse revoked;
+    ::grpc::ClientContext context;
+    ASSERT_TRUE(api->RevokeApiAccess(&context, revoke, &revoked).ok());
+    ASSERT_TRUE(revoked.status().successfull());
+    EXPECT_EQ(http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}").status, 401);
+
+    portald->signal(SIGTERM);
+    EXPECT_EQ(portald->waitExit(10s), 0);
+    const std::string logs = allLogs();
+    EXPECT_EQ(logs.find(secret), std::string::npos) << "the secret is in a log";
+    EXPECT_EQ(logs.find(token), std::string::npos) << "the token is in a log";
+}
+
+}  // namespace

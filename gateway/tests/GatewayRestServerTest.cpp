@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "EchoUpstream.h"
+#include "KitServer.h"
+#include "SecretBook.h"
+#include "TestKeys.h"
+#include "gateway/GatewayRestServer.h"
+#include "gateway/SensorProxyController.h"
+
+using namespace korvane;
+using namespace korvane::restkit::test;
+using gateway::GatewayConfig;
+using restkit::HttpMethod;
+
+namespace {
+
+class GatewayServer : public ::testing::Test {
+protected:
+    // The product configuration on a free port, with the test's keys and the echo upstream.
+    void start(GatewayConfig config = gateway::createProductDefaultConfig()) {
+        port = freePort();
+        config.rest_listen_address = "127.0.0.1:" + std::to_string(port);
+        config.jwt.privkey_pem = keys.privateKey;
+        config.jwt.pubkey_pem = keys.publicKey;
+        if (config.upstreams.count("sensor-manager")) config.upstreams["sensor-manager"].base_url = upstream.url();
+        const auto service = std::make_shared<jwt::JwtService>(config.jwt.toOptions());
+        server = std::make_unique<gateway::GatewayRestServer>(config, service, std::make_shared<gateway::test::SecretBook>());
+        server->registerController("SensorProxy", gateway::makeProxyController<gateway::SensorProxyController, gateway::ControllerContext>);
+        server->registerController("WirelessSensorProxy",
+                                   gateway::makeProxyController<gateway::WirelessSensorProxyController, gateway::ControllerContext>);
+        server->start();
+    }
+    Answer send(const std::string& method, const std::string& target, const std::string& body = {},
+                const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+        Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(port));
+        Poco::Net::HTTPRequest request(method, target, Poco::Net::HTTPMessage::HTTP_1_1);
+        for (const auto& [name, value] : headers) request.set(name, value);
+        request.setContentLength64(static_cast<Poco::Int64>(body.size()));
+        session.sendRequest(request) << body;
+        Answer answer;
+        std::istream& in = session.receiveResponse(answer.head);
+        answer.status = answer.head.getStatus();
+        Poco::StreamCopier::copyToString(in, answer.body);
+        return answer;
+    }
+    std::string login(const std::string& secret) {
+        const Answer answer = send("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}");
+        const auto start = answer.body.find("\"access_token\":\"") + 16;
+        return answer.body.substr(start, answer.body.find('"', start) - start);
+    }
+
+    jwt::test::KeyPair keys;
+    EchoUpstream upstream;
+    int port = 0;
+    std::unique_ptr<gateway::GatewayRestServer> server;
+};
+
+TEST_F(GatewayServer, TheProductRoutesAnswerWithTheirAccessRules) {
+    start();
+    const Answer status = send("GET", "/api/status");
+    EXPECT_EQ(status.status, 200);
+    EXPECT_EQ(status.body, "{\"status\":\"ok\"}");
+    EXPECT_EQ(status.header("Server"), "trellium-gateway");
+
+    const Answer info = send("GET", "/api/info");
+    for (const char* path : {"/api/status", "/api/auth", "/api/session", "/api/logs", "/api/v1/sensors{*}",
+                             "/api/v1/wireless-sensors{*}", "/api/v1/environment/airpressure"})
+        EXPECT_NE(info.body.find(std::string("\"path\":\"") + path + "\""), std::string::npos) << path;
+
+    EXPECT_EQ(send("POST", "/api/session").header("WWW-Authenticate"), "Bearer realm=\"korvane\"");
+    EXPECT_EQ(send("GET", "/api/logs").status, 401);
+
+    const std::string token = login("good");  // roles Measure and Export
+    ASSERT_FALSE(token.empty());
+    const std::vector<std::pair<std::string, std::string>> bearer = {{"Authorization", "Bearer " + token}};
+    EXPECT_EQ(send("POST", "/api/session", "", bearer).status, 200);
+    EXPECT_EQ(send("GET", "/api/v1/sensors", "", bearer).status, 403);  // lacks "VEX Sensor Manager API"
+    EXPECT_EQ(send("GET", "/api/logs", "", bearer).status, 403);        // lacks "API Log Export"
+    EXPECT_TRUE(upstream.seen().empty());
+}
+
+TEST_F(GatewayServer, ASensorReadThroughTheGateway) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    start(config);
+    const std::string token = login("good");
+    const Answer read = send("GET", "/api/v1/sensors/1/data?x=%20", "", {{"Authorization", "Bearer " + token}});
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.body, "upstream saw /api/v1/sensors/1/data?x=%20");
+    ASSERT_EQ(upstream.seen().size(), 1u);
+    EXPECT_EQ(upstream.seen()[0].headers.get("X-User-Id", ""), "u-1");
+    EXPECT_EQ(upstream.seen()[0].headers.get("X-User-Roles", ""), "Measure,Export");
+}
+
+TEST_F(GatewayServer, RoutesWithUnknownMethodsOrControllersAreLeftOut) {
+    const std::vector<std::pair<std::string, std::optional<HttpMethod>>> methods = {
+        {"get", HttpMethod::Get},        {"Delete", HttpMethod::Delete}, {"DELETE_", HttpMethod::Delete},
+        {"options", HttpMethod::Options}, {"*", HttpMethod::Any},         {"GETS", std::nullopt},
+        {"", std::nullopt},              {"TRACE", std::nullopt},
+    };
+    for (const auto& [text, method] : methods) EXPECT_EQ(gateway::configuredMethod(text), method) << text;
+
+    GatewayConfig config = GatewayConfig::createDefault();
+    config.routes[0].method = "GETS";  // the status route
+    gateway::RouteConfig ghost = config.routes[1];
+    ghost.path = "/api/ghost";
+    ghost.controller = "Ghost";
+    config.routes.push_back(ghost);
+    gateway::RouteConfig any = config.routes[1];
+    any.path = "/api/any-status";
+    any.controller = "Status";
+    any.method = "*";
+    any.auth_required = false;
+    config.routes.push_back(any);
+    start(config);
+    EXPECT_EQ(send("GET", "/api/status").status, 404);
+    EXPECT_EQ(send("POST", "/api/ghost").status, 404);
+    EXPECT_EQ(send("GET", "/api/any-status").status, 200);
+    EXPECT_EQ(send("PUT", "/api/any-status").status, 500);  // Any reaches the controller, which has no put
+}
+
+}  // namespace

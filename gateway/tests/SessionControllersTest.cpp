@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "KitServer.h"
+#include "SecretBook.h"
+#include "TestKeys.h"
+#include "gateway/SessionControllers.h"
+#include "gateway/dto/GatewayDtos.h"
+
+using namespace korvane;
+using namespace korvane::restkit::test;
+using jwt::test::KeyPair;
+
+namespace {
+
+class SessionControllers : public ::testing::Test {
+protected:
+    SessionControllers() {
+        server = std::make_unique<KitServer>(std::vector<restkit::RouteDef>{
+            {restkit::HttpMethod::Post, "/api/auth",
+             [this] { return std::make_unique<gateway::AuthController>(users, service); }, {}},
+            {restkit::HttpMethod::Post, "/api/session",
+             [this] { return std::make_unique<gateway::SessionController>(service); }, {}}});
+    }
+    gateway::dto::LoginResponse login(const std::string& secret) {
+        const Answer answer = server->send("POST", "/api/auth", "{\"api_access\":\"" + secret + "\",\"extra\":[1]}");
+        EXPECT_EQ(answer.status, 200);
+        gateway::dto::LoginResponse reply;
+        EXPECT_TRUE(util::json::JsonUtil::fromJsonString(reply, answer.body));
+        return reply;
+    }
+
+    KeyPair keys;
+    std::shared_ptr<const jwt::JwtService> service = std::make_shared<jwt::JwtService>(keys.options());
+    std::shared_ptr<gateway::UserManagementClient> users = std::make_shared<gateway::test::SecretBook>();
+    std::unique_ptr<KitServer> server;
+};
+
+TEST_F(SessionControllers, MalformedLoginsAreAnswered400) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"{}", "invalid_input_json", "field 'api_access': missing required field"},
+        {"[]", "invalid_input_json", "JSON root must be an object"},
+        {"{\"api_access\":5}", "invalid_input_json", "field 'api_access': expected string"},
+        {"{\"api_access\":\"\"}", "invalid_input", "api_access is required"},
+        {"not json", "invalid_input_json", "JSON parse error: "},
+        {"", "invalid_input_json", "JSON parse error: "},
+        {std::string(5000, '[') + std::string(5000, ']'), "invalid_input_json", "JSON root must be an object"},
+    };
+    for (const auto& [body, error, description] : cases) {
+        SCOPED_TRACE(body.substr(0, 20));
+        const Answer answer = server->send("POST", "/api/auth", body);
+        EXPECT_EQ(answer.status, 400);
+        gateway::dto::ErrorResponse reply;
+        ASSERT_TRUE(util::json::JsonUtil::fromJsonString(reply, answer.body)) << answer.body;
+        EXPECT_EQ(reply.error, error);
+        EXPECT_EQ(reply.error_description.value_or("").rfind(description, 0), 0u) << *reply.error_description;
+    }
+}
+
+TEST_F(SessionControllers, ASecretBuysATokenThatTheSessionReadsBack) {
+    const auto issued = login("good");
+    EXPECT_EQ(issued.token_type, "Bearer");
+    for (const std::string& presented : {"Bearer " + issued.access_token, issued.access_token}) {
+        const Answer answer = server->send("POST", "/api/session", "", {{"Authorization", presented}});
+        ASSERT_EQ(answer.status, 200);
+        gateway::dto::IntrospectResponse session;
+        ASSERT_TRUE(util::json::JsonUtil::fromJsonString(session, answer.body));
+        EXPECT_EQ(session.sub, "u-1");
+        EXPECT_EQ(session.iss, "korvane-gateway");
+        EXPECT_EQ(session.aud, std::vector<std::string>{"korvane-clients"});
+        EXPECT_EQ(session.exp, issued.expires_at);
+        EXPECT_GE(session.exp - session.iat, 3600);
+        EXPECT_EQ(session.roles, (std::vector<std::string>{"Measure", "Export"}));
+    }
+    const auto ownerless = login("ownerless");
+    EXPECT_EQ(jwt::subjectOf(*service->verify(ownerless.access_token)), "");
+}
+
+TEST_F(SessionControllers, RefusalsSayOnlyInvalidToken) {
+    const Answer rejected = server->send("POST", "/api/auth", "{\"api_access\":\"revoked\"}");
+    EXPECT_EQ(rejected.status, 401);
+    EXPECT_EQ(rejected.body, "{\"error\":\"invalid_token\"}");
+    EXPECT_EQ(rejected.header("WWW-Authenticate"), "Bearer realm=\"api-gateway\", error=\"invalid_token\"");
+
+    for (const auto& headers : std::vector<std::vector<std::pair<std::string, std::string>>>{
+             {}, {{"Authorization", "Bearer " + jwt::JwtService(KeyPair().options()).issue("u-1", {}).token}}}) {
+        const Answer session = server->send("POST", "/api/session", "", headers);
+        EXPECT_EQ(session.status, 401);
+        EXPECT_EQ(session.body, "{\"error\":\"invalid_token\"}");
+        EXPECT_EQ(session.header("WWW-Authenticate"), "");
+    }
+}
+
+TEST(GatewayDtos, OptionalMembersAreWrittenOnlyWhenSet) {
+    gateway::dto::ErrorResponse error;
+    error.error = "invalid_token";
+    EXPECT_EQ(util::json::JsonUtil::toJsonString(error), "{\"error\":\"invalid_token\"}");
+    error.error_description = "api_access is required";
+    EXPECT_EQ(util::json::JsonUtil::toJsonString(error),
+              "{\"error\":\"invalid_token\",\"error_description\":\"api_access is required\"}");
+    gateway::dto::HealthResponse health;
+    health.status = "ok";
+    EXPECT_EQ(util::json::JsonUtil::toJsonString(health), "{\"status\":\"ok\"}");
+}
+
+}  // namespace
