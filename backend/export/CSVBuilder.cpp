@@ -48,10 +48,11 @@ void CSVBuilder::addTable(const CsvRow& header, const CsvRows& rows) {
 QString CSVBuilder::toText() const { return lines.join(QChar(u'\n')) + QChar(u'\n'); }
 
 QString CSVBuilder::escapeCell(const QString& text) const {
-    static const QRegularExpression decimal(QStringLiteral("(\\d)([.,])(\\d)"));
+    // A digit, "." or ",", and a digit ahead: "1.5,2.5" is protected at all three places.
+    static const QRegularExpression decimal(QStringLiteral("(\\d)([.,])(?=\\d)"));
     QString protectedText = text;
     if (text.contains(u'.') || text.contains(u','))
-        protectedText.replace(decimal, QStringLiteral("\\1\\2") + ZERO_WIDTH_SPACE + QStringLiteral("\\3"));
+        protectedText.replace(decimal, QStringLiteral("\\1\\2") + ZERO_WIDTH_SPACE);
     if (looksLikeFormula(text)) protectedText.prepend(QChar(u'\''));
     return quoteCell(protectedText);
 }

@@ -43,6 +43,8 @@ TEST(CsvBuilder, DataCellsUnderEachSeparator) {
         {u';', "7.021", "7." + ZW + "021"},
         {u';', "7,021", "\"7," + ZW + "021\""},
         {u';', "12.05.2024", "12." + ZW + "05." + ZW + "2024"},
+        {u';', "1.5,2.5", "\"1." + ZW + "5," + ZW + "2." + ZW + "5\""},
+        {u';', "a.b 1. 2", "a.b 1. 2"},
         {u';', "say \"hi\"", "\"say \"\"hi\"\"\""},
         {u';', "two\nlines", "\"two\nlines\""},
         {u';', "cr\rhere", "\"cr\rhere\""},
