@@ -6,10 +6,12 @@ namespace korvane::vex::measurementresults {
 
 std::optional<ExportDestination> exportDestination(const proto::korvane::ds::measurement::ResultsList& request) {
     const std::string& path = request.resultsavepath().path();
-    if (path.empty()) return std::nullopt;
-    auto directory = utils::canonicalStorageLocation(path);
-    if (!directory) return std::nullopt;
-    ExportDestination destination{*directory, {}};
+    ExportDestination destination;
+    if (!path.empty()) {
+        auto directory = utils::canonicalStorageLocation(path);
+        if (!directory) return std::nullopt;
+        destination.directory = *directory;
+    }
     if (request.has_reportfilename() && !request.reportfilename().empty()) {
         destination.fileName = utils::safeBaseName(request.reportfilename());
         if (destination.fileName.empty()) return std::nullopt;

@@ -8,7 +8,8 @@
 namespace korvane::vex::measurementresults {
 
 // Where an export may write: the canonical directory of resultSavePath inside a storage root
-// and the report file name reduced to a safe base name (empty when the request names none).
+// (empty for the home directory's report tree when the request names none) and the report
+// file name reduced to a safe base name (empty when the request names none).
 struct ExportDestination {
     std::string directory;
     std::string fileName;

@@ -2,7 +2,7 @@
 
 #include "measurementresults/ExportDestination.h"
 
-#include "helpers/ResultExportItems.h"
+#include "export/JsonExport.h"
 #include "logging/Logger.h"
 
 #include <QUuid>
@@ -94,27 +94,46 @@ KORVANE_CALIBRATION_DATA_CALL(ResetToDefaultBODCalibrationResult, ResetToDefault
 
 #undef KORVANE_CALIBRATION_DATA_CALL
 
-void MeasurementResultsManager::exportItems(const char* exporter, const ResultsList& request, RequestStatus& response) {
-    const ResultExportItems items = sortResultExportItems(request);
-    const auto destination = exportDestination(request);
+void MeasurementResultsManager::setO2SettingFetch(csvDataExportRowWise::qtApi::O2SettingFetch fetch) {
+    fetchO2Setting = std::move(fetch);
+}
+
+void MeasurementResultsManager::exportWith(const char* exporter, const ResultsList& request, RequestStatus& response,
+                                           const Exporter& run) const {
     response.set_successfull(false);
+    const auto destination = exportDestination(request);
     if (!destination) {
         logging::logError() << exporter << ": Failed to prepare destination path";
         return;
     }
-    logging::logError() << exporter << ": no exporter in this build; nothing written";
+    ReportData data;
+    if (!data.fill(request)) return;
+    // The exporters see only the checked destination, never the request's own texts.
+    ResultsList checked;
+    checked.mutable_resultsavepath()->set_path(destination->directory);
+    if (!destination->fileName.empty()) checked.set_reportfilename(destination->fileName);
+    response.set_successfull(run(checked, data));
 }
 
 void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, RequestStatus& response) {
-    exportItems("PdfExport", request, response);
+    exportWith("PdfExport", request, response, [](const ResultsList&, const ReportData&) {
+        logging::logError() << "PdfExport: no exporter in this build; nothing written";
+        return false;
+    });
 }
 
 void MeasurementResultsManager::ExportReportCSV(const ResultsList& request, RequestStatus& response) {
-    exportItems("CsvExport", request, response);
+    exportWith("CsvExport", request, response, [this](const ResultsList& destination, const ReportData& data) {
+        csvDataExportRowWise::qtApi::CsvExport exporter(sensorSettings, fetchO2Setting);
+        return exporter.exportReport(destination, systemInfo.get(), data);
+    });
 }
 
 void MeasurementResultsManager::ExportReportJSON(const ResultsList& request, RequestStatus& response) {
-    exportItems("JsonExport", request, response);
+    exportWith("JsonExport", request, response, [this](const ResultsList& destination, const ReportData& data) {
+        report::JsonExport exporter;
+        return exporter.exportReport(destination, systemInfo.get(), data);
+    });
 }
 
 }  // namespace korvane::vex::measurementresults

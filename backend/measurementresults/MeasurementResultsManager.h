@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibrationdata/SensorCalibrationDataManager.h"
+#include "export/CsvExport.h"
 #include "measurementresults/DbMeasurementResultsManagement.h"
 
 #include "korvane_datastructures_measurement.pb.h"
@@ -27,6 +28,7 @@ public:
     using CalibrationData = sensor::SensorCalibrationDataManager;
     using ResultsList = proto::korvane::ds::measurement::ResultsList;
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
+    using ReportData = vex::ReportData;
 
     MeasurementResultsManager(std::shared_ptr<Results> results,
                               std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettings,
@@ -70,11 +72,15 @@ public:
     void ResetToDefaultBODCalibrationResult(const CalibrationData::CalibrationResult& r,
                                             CalibrationData::BodCalibrationResultResponse& out);
 
-    // Sort the items and check the destination; the exporters are not part of this build, so
-    // every export answers false and writes nothing.
+    // The destination checked, the payloads sorted, then the exporter's answer; false without
+    // a file for a destination outside the storage roots or a payload that does not decode.
+    // The PDF export answers false until its exporter exists.
     void ExportReportPDF(const ResultsList& request, RequestStatus& response);
     void ExportReportCSV(const ResultsList& request, RequestStatus& response);
     void ExportReportJSON(const ResultsList& request, RequestStatus& response);
+
+    // How the CSV export reads oxygen calibration settings (none: procedure "-").
+    void setO2SettingFetch(csvDataExportRowWise::qtApi::O2SettingFetch fetch);
 
     // True with a calibration data manager; otherwise the status is failed with its text.
     bool checkCalibrationDataAvailable(RequestStatus& status) const;
@@ -82,12 +88,15 @@ public:
 private:
     template <typename Response, typename Call>
     void withCalibrationData(Response& response, Call&& call);
-    void exportItems(const char* exporter, const ResultsList& request, RequestStatus& response);
+    using Exporter = std::function<bool(const ResultsList& destination, const ReportData& data)>;
+    void exportWith(const char* exporter, const ResultsList& request, RequestStatus& response,
+                    const Exporter& run) const;
 
     const std::shared_ptr<Results> results;
     const std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettings;
     const std::shared_ptr<systeminfo::ISystemInfo> systemInfo;
     const std::shared_ptr<CalibrationData> calibrationData;
+    csvDataExportRowWise::qtApi::O2SettingFetch fetchO2Setting;
     std::mutex mutex;
 };
 

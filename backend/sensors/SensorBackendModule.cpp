@@ -31,6 +31,8 @@
 #include "measurementresults/DbMeasurementResultsManagement.h"
 #include "measurementresults/MeasurementResultsManager.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
+#include "constants/ReportTemperatureUnit.h"
+#include "systeminfo/SystemInfoFactory.h"
 
 namespace korvane::sensor {
 namespace {
@@ -192,9 +194,18 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
                           types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));
     if (c.enableMeasurementResults) {
         auto results = layerOn<dblayer::DbMeasurementResultsManagement>(c, "MeasurementResults");
+        std::shared_ptr<systeminfo::ISystemInfo> systemInfo = systeminfo::SystemInfoFactory().create();
         impl->measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
-            results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"), nullptr,
-            impl->calibrationDataManager);
+            results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"),
+            std::move(systemInfo), impl->calibrationDataManager);
+        constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
+        // The CSV export's oxygen calibration settings, from the oxygen calibration manager.
+        impl->measurementResultsManager->setO2SettingFetch(
+            [manager = impl->o2CalibrationManager](const proto::korvane::ds::common::UniqueID& version,
+                                                   proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response) {
+                manager->GetASpecificVersionOfO2CalibrationSetting(version, response);
+                return true;
+            });
     }
     logging::logInformation() << "SensorBackendModule: initialized";
 }

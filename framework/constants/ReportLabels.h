@@ -13,6 +13,12 @@ inline const std::string REPORT_FILE_EXTENSION_JSON = ".json";
 inline const std::string REPORT_FILE_SUFFIX = "_report";
 inline const std::string CSV_MEASUREMENT_LOG_FILE_SUFFIX = "_MeasurementLog";
 inline const std::string JSON_MEASUREMENT_LOG_FILE_SUFFIX = "_MeasurementLog";
+inline const std::string CSV_PH_CALIBRATION_FILE_SUFFIX = "_pH";
+inline const std::string CSV_O2_CALIBRATION_FILE_SUFFIX = "_O2";
+inline const std::string CSV_COND_CALIBRATION_FILE_SUFFIX = "_Cond";
+inline const std::string CSV_TURB_CALIBRATION_FILE_SUFFIX = "_Turb";
+// The audit trail's own file when the same export also writes measurement results.
+inline const std::string CSV_AUDIT_TRAIL_FILE_SUFFIX = "_AuditTrail";
 
 inline const std::string REPORT_DIR_PDF = "Orvel/tessaro/reports";
 inline const std::string REPORT_DIR_CSV = "Orvel/tessaro/reports/csv";
@@ -72,6 +78,41 @@ inline const QStringList CSV_HEADER_COND_CALIBRATION = {
     QStringLiteral("Serial number (device)"), QStringLiteral("Sensor name"), QStringLiteral("Sensor model"),
     QStringLiteral("Sensor serial"), QStringLiteral("Date/Time"), QStringLiteral("User"),
     QStringLiteral("Quality"), QStringLiteral("Comment"), QStringLiteral("Cell constant [1/cm]")};
+
+// The three cells of the n-th pH buffer (%1) with the temperature unit (%2).
+inline const QStringList CSV_HEADER_PH_BUFFER_POINT = {
+    QStringLiteral("pH buffer %1 [pH]"), QStringLiteral("Measured value %1 [mV]"),
+    QStringLiteral("Temperature %1 [%2]")};
+// A pH file carries at least this many buffer triples in its header.
+inline constexpr int CSV_PH_MIN_BUFFER_POINTS = 5;
+
+// The conductivity header after the common cells, the temperature unit for %1.
+inline const QStringList CSV_HEADER_COND_TEMPERATURES = {
+    QStringLiteral("Temperature [%1]"), QStringLiteral("Reference temperatur [%1]"),
+    QStringLiteral("Temperature compensation")};
+
+inline const QString CSV_O2_PROCEDURE_DOSAT = QStringLiteral("DO Sat");
+inline const QString CSV_O2_PROCEDURE_ADJUST = QStringLiteral("DO Adjust");
+inline const QString CSV_TURB_FACTORY_CALIBRATION = QStringLiteral("Factory calibration");
+inline const QString CSV_TURB_POINTS = QStringLiteral(" points: ");
+inline const QString CSV_TURB_STANDARDS_SEPARATOR = QStringLiteral(" / ");
+inline const QString CSV_TURB_UNIT = QStringLiteral(" FNU");
+inline const QString CSV_PH_SLOPE_UNIT = QStringLiteral(" mV/pH");
+inline const QString CSV_PH_OFFSET_UNIT = QStringLiteral(" mV");
+inline const QString CSV_HMK_ON = QStringLiteral("on");
+inline const QString CSV_HMK_OFF = QStringLiteral("off");
+
+// The measurement-log table: the first column, then two per sensor; %1 is empty for the first
+// sensor and " <n>" for the n-th, %2 the unit.
+inline const QString CSV_HEADER_LOG_TIME = QStringLiteral("Time [s]");
+inline const QString CSV_HEADER_LOG_VALUE = QStringLiteral("Measurement value%1 [%2]");
+inline const QString CSV_HEADER_LOG_TEMPERATURE = QStringLiteral("Temperature%1 [%2]");
+// Seconds between log records when the session stores no interval.
+inline constexpr int MEASUREMENT_LOG_DEFAULT_INTERVAL_SECONDS = 15;
+
+// An audit-trail description without any value.
+inline const QString AUDIT_DESCRIPTION_EMPTY = QStringLiteral("-");
+inline const QString AUDIT_DESCRIPTION_SEPARATOR = QStringLiteral(", ");
 
 inline const QStringList CSV_HEADER_TURB_CALIBRATION = {
     QStringLiteral("Serial number (device)"), QStringLiteral("Sensor name"), QStringLiteral("Sensor model"),

@@ -48,4 +48,14 @@ bool reportTemperaturesInFahrenheit()
     }
 }
 
+double toReportTemperature(bool fahrenheit, double celsius)
+{
+    return fahrenheit ? celsius * 1.8 + 32.0 : celsius;
+}
+
+std::string reportTemperatureUnitText(bool fahrenheit)
+{
+    return fahrenheit ? "\u00B0F" : "\u00B0C";
+}
+
 } // namespace korvane::constants

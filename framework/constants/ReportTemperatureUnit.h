@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace korvane::constants {
 
@@ -13,5 +14,11 @@ void setReportTemperatureUnitProvider(ReportTemperatureUnitProvider provider);
 // True for Fahrenheit. Celsius while no provider is installed or when the provider throws
 // (one warning line then).
 bool reportTemperaturesInFahrenheit();
+
+// A Celsius value in the report unit: times 1.8 plus 32 for Fahrenheit, unchanged otherwise.
+double toReportTemperature(bool fahrenheit, double celsius);
+
+// "°F" for Fahrenheit, "°C" otherwise.
+std::string reportTemperatureUnitText(bool fahrenheit);
 
 } // namespace korvane::constants

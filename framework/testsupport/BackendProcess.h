@@ -63,6 +63,8 @@ public:
         return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
     }
     std::string output() { return process ? process->text() : std::string(); }
+    // Its HOME.
+    const std::filesystem::path& homeDirectory() const { return home; }
 
 private:
     std::string ledgerdPath;

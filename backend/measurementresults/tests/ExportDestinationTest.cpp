@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ExportDestinationTest, HostileDestinationsAreRefused) {
     for (const std::string& path : {(root / "reports" / ".." / ".." / "outside").string(), std::string("/etc"),
-                                    (root / "escape").string(), (root / "escape" / "deeper").string(), std::string()}) {
+                                    (root / "escape").string(), (root / "escape" / "deeper").string()}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(exportDestination(request(path, "report")));
     }
@@ -51,6 +51,9 @@ TEST_F(ExportDestinationTest, ADestinationInsideARootKeepsOnlyTheFileNamesBase) 
     const auto unnamed = exportDestination(request((root / "new-folder").string(), ""));
     ASSERT_TRUE(unnamed);
     EXPECT_TRUE(unnamed->fileName.empty());
+    const auto home = exportDestination(request("", "Results_"));
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->directory.empty());
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+#include "export/CsvExport.h"
+
+#include "constants/ReportLabels.h"
+#include "constants/ReportTemperatureUnit.h"
+#include "logging/Logger.h"
+#include "systeminfo/ISystemInfo.h"
+
+#include <exception>
+
+namespace korvane::csvDataExportRowWise::qtApi {
+
+namespace {
+const QChar TAB = QChar(u'\t');
+}
+
+CsvExport::CsvExport(std::shared_ptr<dblayer::DbSenorSettingManagement> store, O2SettingFetch fetch)
+    : sensorSettingStore(std::move(store)), fetchO2Setting(std::move(fetch)) {}
+
+bool CsvExport::exportReport(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo,
+                             const vex::ReportData& data) {
+    try {
+        return run(request, systemInfo, data);
+    } catch (const std::exception& e) {
+        logging::logError() << "CsvExport: Error: " << e.what();
+        return false;
+    }
+}
+
+bool CsvExport::run(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo,
+                    const vex::ReportData& data) {
+    deviceName = systemInfo ? systemInfo->getDeviceName().value_or("") : "";
+    serialNumber = systemInfo ? systemInfo->getSerialNumber().value_or("") : "";
+    fahrenheit = constants::reportTemperaturesInFahrenheit();
+    const std::string basePath = report::buildReportFilePath(request.resultsavepath().path(), request.reportfilename(),
+                                                             deviceName, serialNumber,
+                                                             report::ReportFileKind::Csv, reservation);
+    if (basePath.empty()) {
+        logging::logError() << "CsvExport: Failed to prepare destination path";
+        return false;
+    }
+    const QString base = QString::fromStdString(basePath);
+    const QString extension = QString::fromStdString(constants::REPORT_FILE_EXTENSION_CSV);
+    // Beside a measurement-result file the audit trail gets a name of its own.
+    const QString auditTrailPath =
+        data.measurementResults.empty()
+            ? base + extension
+            : base + QString::fromStdString(constants::CSV_AUDIT_TRAIL_FILE_SUFFIX) + extension;
+
+    bool result = true;
+    bool anything = false;
+    if (!data.measurementResults.empty()) {
+        result = exportMeasurementResults(data, base);
+        anything = true;
+    }
+    if (!data.measurementLogExports.empty()) {
+        anything = true;
+        if (!exportMeasurementLogs(data, base)) result = false;
+    }
+    if (!data.calibrationResults.empty()) {
+        if (!exportCalibrationResults(data, base)) result = false;
+        if (!data.auditTrailLists.empty() && !exportAuditTrail(data, auditTrailPath)) result = false;
+    } else if (!data.auditTrailLists.empty()) {
+        if (!exportAuditTrail(data, auditTrailPath)) result = false;
+    } else if (!anything) {
+        logging::logWarning() << "CsvExport: No data to export";
+        result = false;
+    }
+    return result;
+}
+
+void CsvExport::useSettingsOf(const proto::korvane::ds::common::CSVExportSettings& settings) {
+    currentBuilder = std::make_shared<CSVBuilder>(getSeperatorFromString(settings.separator()),
+                                                  decimalFormatterOrDot(settings.decimalpoint()));
+}
+
+QString CsvExport::format(const QString& number) const { return currentBuilder->formatter()->format(number); }
+
+QString CsvExport::temperatureText(double celsius, int decimals) const {
+    return QString::number(constants::toReportTemperature(fahrenheit, celsius), 'f', decimals);
+}
+
+QString CsvExport::temperatureTextFromString(const std::string& text, int decimals) const {
+    const QString decoded = QString::fromStdString(text);
+    bool ok = false;
+    const double value = decoded.toDouble(&ok);
+    return ok ? temperatureText(value, decimals) : decoded;
+}
+
+QString CsvExport::temperatureUnitText(bool manualCompensation) const {
+    QString unit = QString::fromStdString(constants::reportTemperatureUnitText(fahrenheit));
+    if (manualCompensation) unit += QChar(u' ') + constants::MANUAL_TEMPERATURE_MARK;
+    return unit;
+}
+
+CSVBuilder CsvExport::freshBuilder() const {
+    if (!currentBuilder) return CSVBuilder(TAB, std::make_shared<DotDecimalFormatter>());
+    return CSVBuilder(currentBuilder->separator(), currentBuilder->formatter());
+}
+
+bool CsvExport::saveFile(const QString& path, const CSVBuilder& file) {
+    if (writeTextFile(path, file.toText(), true)) return true;
+    logging::logError() << "CsvExport: Failed to write CSV file: " << path.toStdString();
+    return false;
+}
+
+bool CsvExport::writeCsvFile(const QString& path, const CsvRow& header, const CsvRows& rows) {
+    if (header.isEmpty() || rows.isEmpty()) {
+        logging::logWarning() << "CsvExport: No data to write";
+        return false;
+    }
+    CSVBuilder file = freshBuilder();
+    file.addTable(header, rows);
+    return saveFile(path, file);
+}
+
+bool CsvExport::writeMeasurementLogFile(const QString& path, const CsvRow& infoRow, const CsvRow& header,
+                                        const CsvRows& rows) {
+    if (header.isEmpty() || rows.isEmpty()) {
+        logging::logWarning() << "CsvExport: No measurement log data to write";
+        return false;
+    }
+    CSVBuilder file = freshBuilder();
+    file.addTable(constants::CSV_HEADER_MEASUREMENT_LOG, {infoRow, CsvRow{}});
+    file.addTable(header, rows);
+    return saveFile(path, file);
+}
+
+}  // namespace korvane::csvDataExportRowWise::qtApi

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "export/CSVBuilder.h"
+#include "export/ReportData.h"
+#include "export/ReportFilePath.h"
+
+#include "korvane_datastructures_o2calibration.pb.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvane::dblayer {
+class DbSenorSettingManagement;
+}
+namespace korvane::systeminfo {
+class ISystemInfo;
+}
+
+namespace korvane::csvDataExportRowWise::qtApi {
+
+// Fetches the oxygen calibration setting of a version id; false when the call failed.
+using O2SettingFetch = std::function<bool(const proto::korvane::ds::common::UniqueID&,
+                                          proto::korvane::ds::o2cal::O2CalibrationSettingResponse&)>;
+
+// One CSV export request: the measurement-result file, one file per measurement log, one per
+// calibration kind and the audit-trail file, all named from one destination base.
+class CsvExport {
+public:
+    using ResultsList = proto::korvane::ds::measurement::ResultsList;
+
+    explicit CsvExport(std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingStore,
+                       O2SettingFetch fetchO2Setting = {});
+
+    // True when every file that was due was written.
+    bool exportReport(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo,
+                      const vex::ReportData& data);
+
+    bool writeCsvFile(const QString& path, const CsvRow& header, const CsvRows& rows);
+    bool writeMeasurementLogFile(const QString& path, const CsvRow& infoRow, const CsvRow& header,
+                                 const CsvRows& rows);
+
+private:
+    bool run(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo, const vex::ReportData& data);
+    CSVBuilder freshBuilder() const;
+    bool saveFile(const QString& path, const CSVBuilder& file);
+    void useSettingsOf(const proto::korvane::ds::common::CSVExportSettings& settings);
+    QString format(const QString& number) const;
+    QString temperatureText(double celsius, int decimals) const;
+    QString temperatureTextFromString(const std::string& text, int decimals) const;
+    QString temperatureUnitText(bool manualCompensation) const;
+
+    // Measurement results.
+    bool exportMeasurementResults(const vex::ReportData& data, const QString& base);
+    void addMeasurementResultRows(const proto::korvane::ds::measurement::MeasurementResults& results);
+    struct CalibrationSummary {
+        QString quality, firstSpec, secondSpec;
+    };
+    CalibrationSummary calibrationSummary(const proto::korvane::ds::measurement::Result& result) const;
+
+    // Calibrations.
+    bool exportCalibrationResults(const vex::ReportData& data, const QString& base);
+    void addCalibrationRow(const proto::korvane::ds::calibration::CalibrationResult& calibration);
+    void addPhCalibrationRow(const proto::korvane::ds::calibration::CalibrationResult& calibration);
+    void addO2CalibrationRow(const proto::korvane::ds::calibration::CalibrationResult& calibration);
+    void addCondCalibrationRow(const proto::korvane::ds::calibration::CalibrationResult& calibration);
+    void addTurbidityCalibrationRow(const proto::korvane::ds::calibration::CalibrationResult& calibration);
+    template <typename Settings>
+    Settings sensorSettingsOf(const proto::korvane::ds::calibration::CalibrationResult& calibration,
+                              bool warnWithoutStore) const;
+    template <typename Settings>
+    CsvRow commonCells(const proto::korvane::ds::calibration::CalibrationResult& calibration,
+                       const Settings& settings, const QString& deviceSerial, const QString& dateTime) const;
+    CsvRow phCalibrationHeader(int bufferPoints) const;
+    CsvRow condCalibrationHeader() const;
+    bool writeCalibrationFile(const QString& path, const CsvRow& header, const CsvRows& rows, const char* kind);
+
+    // Measurement logs.
+    bool exportMeasurementLogs(const vex::ReportData& data, const QString& base);
+    CsvRow measurementLogHeader(const proto::korvane::ds::measurementlog::MeasurementLogExport& log) const;
+    CsvRow measurementLogInfoRow(const proto::korvane::ds::measurementlog::MeasurementLogExport& log) const;
+    void addMeasurementLogRows(const proto::korvane::ds::measurementlog::MeasurementLogExport& log);
+
+    // Audit trail.
+    bool exportAuditTrail(const vex::ReportData& data, const QString& path);
+    void addAuditTrailRows(const proto::korvane::ds::audittrail::AuditTrailListResponse& list);
+
+    std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingStore;
+    O2SettingFetch fetchO2Setting;
+    bool fahrenheit = false;
+    std::shared_ptr<CSVBuilder> currentBuilder;
+    CsvRow tableHeader;
+    CsvRows tableRows;
+    CsvRows phRows;
+    int phBufferPoints = 0;
+    CsvRow o2Header;
+    CsvRows o2Rows;
+    CsvRow condHeader;
+    CsvRows condRows;
+    CsvRows turbidityRows;
+    std::string deviceName;
+    std::string serialNumber;
+    report::ReportStemReservation reservation;
+};
+
+// The turbidity standards of a payload: "Factory calibration" for the default calibration,
+// else the NTU values joined by " / " and " FNU", after "<n> points: " when asked.
+QString turbidityStandardsText(const proto::korvane::ds::measurement::vex::TurbidityPayloadData& payload,
+                               bool withPointCount);
+
+}  // namespace korvane::csvDataExportRowWise::qtApi

@@ -1,0 +1,107 @@
+// The measurement-log files: the session's information block, then one line per record.
+#include "export/CsvCells.h"
+#include "export/CsvExport.h"
+
+#include "constants/ReportLabels.h"
+#include "constants/ReportTemperatureUnit.h"
+#include "logging/Logger.h"
+
+#include <QDateTime>
+
+#include <map>
+
+namespace korvane::csvDataExportRowWise::qtApi {
+
+namespace {
+
+namespace logpb = proto::korvane::ds::measurementlog;
+
+QString optionalTime(const std::string& isoDateTime) {
+    return isoDateTime.empty() ? QString() : utcTimeText(isoDateTime);
+}
+
+// The record's time after the session start in seconds; without readable times its place
+// in the interval grid.
+double elapsedSeconds(const logpb::MeasurementLogExport& log, int index) {
+    const auto& data = log.session().data();
+    const int interval = data.measureintervalseconds() > 0 ? data.measureintervalseconds()
+                                                           : constants::MEASUREMENT_LOG_DEFAULT_INTERVAL_SECONDS;
+    const QDateTime start = QDateTime::fromString(utf8(data.startedatts()), Qt::ISODate);
+    const QDateTime recorded = QDateTime::fromString(utf8(log.records(index).recordedatts()), Qt::ISODate);
+    if (start.isValid() && recorded.isValid()) return start.msecsTo(recorded) / 1000.0;
+    return static_cast<double>(index + 1) * interval;
+}
+
+}  // namespace
+
+bool CsvExport::exportMeasurementLogs(const vex::ReportData& data, const QString& base) {
+    bool result = true;
+    int position = 0;
+    for (const auto& log : data.measurementLogExports) {
+        ++position;
+        tableHeader.clear();
+        tableRows.clear();
+        if (log.session().data().sensors().empty()) {
+            logging::logWarning() << "CsvExport: Measurement log session has no sensors";
+            result = false;
+            continue;
+        }
+        tableHeader = measurementLogHeader(log);
+        addMeasurementLogRows(log);
+        QString path = base + utf8(constants::CSV_MEASUREMENT_LOG_FILE_SUFFIX);
+        if (position >= 2) path += QChar(u'_') + QString::number(position);
+        path += utf8(constants::REPORT_FILE_EXTENSION_CSV);
+        if (!writeMeasurementLogFile(path, measurementLogInfoRow(log), tableHeader, tableRows)) {
+            logging::logError() << "CsvExport: Failed to write measurement log CSV for session "
+                                << log.session().sessionuuid();
+            result = false;
+        }
+    }
+    tableHeader.clear();
+    tableRows.clear();
+    return result;
+}
+
+CsvRow CsvExport::measurementLogHeader(const logpb::MeasurementLogExport& log) const {
+    CsvRow header{constants::CSV_HEADER_LOG_TIME};
+    const QString temperatureUnit = utf8(constants::reportTemperatureUnitText(fahrenheit));
+    int k = 0;
+    for (const auto& sensor : log.session().data().sensors()) {
+        ++k;
+        const QString number = k == 1 ? QString() : QChar(u' ') + QString::number(k);
+        const QString unit = sensor.unit().empty() ? utf8(sensor.parametertype()) : utf8(sensor.unit());
+        header << constants::CSV_HEADER_LOG_VALUE.arg(number, unit)
+               << constants::CSV_HEADER_LOG_TEMPERATURE.arg(number, temperatureUnit);
+    }
+    return header;
+}
+
+CsvRow CsvExport::measurementLogInfoRow(const logpb::MeasurementLogExport& log) const {
+    const auto& data = log.session().data();
+    std::string end = data.finishedatts();
+    if (end.empty() && !log.records().empty()) end = log.records().rbegin()->recordedatts();
+    return {utf8(serialNumber),       utf8(log.methodname()), utf8(data.methodversion()),
+            utf8(data.username()),    utf8(log.sampleid()),   utf8(log.comment()),
+            optionalTime(data.startedatts()), optionalTime(end)};
+}
+
+void CsvExport::addMeasurementLogRows(const logpb::MeasurementLogExport& log) {
+    useSettingsOf(log.csv_export());
+    for (int j = 0; j < log.records_size(); ++j) {
+        std::map<int, logpb::MeasurementLogValue> values;
+        for (const auto& value : log.records(j).data().values()) values[value.measuredvaluenumber()] = value;
+        CsvRow row{format(QString::number(elapsedSeconds(log, j), 'f', 1))};
+        for (const auto& sensor : log.session().data().sensors()) {
+            const auto found = values.find(sensor.measuredvaluenumber());
+            if (found == values.end()) {
+                row << QString() << QString();
+                continue;
+            }
+            row << format(QString::number(found->second.value(), 'f', 3))
+                << format(temperatureText(found->second.temperature(), 2));
+        }
+        tableRows << row;
+    }
+}
+
+}  // namespace korvane::csvDataExportRowWise::qtApi

@@ -1,0 +1,122 @@
+// The measurement-result file: one line per sensor result with its calibration summary.
+#include "export/CsvCells.h"
+#include "export/CsvExport.h"
+
+#include "constants/ReportLabels.h"
+#include "constants/ReportTemperatureUnit.h"
+#include "constants/SensorTypeNames.h"
+#include "sensors/utils/SensorUtils.h"
+
+#include "korvane_datastructures_bodcalibration.pb.h"
+#include "korvane_datastructures_condcalibration.pb.h"
+#include "korvane_datastructures_phcalibration.pb.h"
+
+#include <google/protobuf/util/json_util.h>
+
+#include <cctype>
+#include <stdexcept>
+
+namespace korvane::csvDataExportRowWise::qtApi {
+
+namespace {
+
+namespace su = ::utils::SensorUtils;
+namespace vexpb = proto::korvane::ds::measurement::vex;
+
+// The whole text as a number, a decimal comma read as a point; anything else stops the run.
+double measuredTemperature(std::string text) {
+    for (char& c : text)
+        if (c == ',') c = '.';
+    std::size_t end = 0;
+    const double value = std::stod(text, &end);
+    while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    if (end != text.size()) throw std::invalid_argument("stod");
+    return value;
+}
+
+// The result's calibration as the message of its kind: its JSON text when there is one, else
+// its packed payload; what cannot be read stays at its default.
+template <typename Message>
+Message calibrationOf(const proto::korvane::ds::measurement::Result& result) {
+    Message message;
+    const auto& calibration = result.calibrationresult();
+    if (!calibration.jsoncalibresult().empty())
+        (void)google::protobuf::util::JsonStringToMessage(calibration.jsoncalibresult(), &message);
+    else
+        (void)calibration.calibrationdata().calib_data().UnpackTo(&message);
+    return message;
+}
+
+}  // namespace
+
+bool CsvExport::exportMeasurementResults(const vex::ReportData& data, const QString& base) {
+    tableHeader.clear();
+    tableRows.clear();
+    for (const auto& results : data.measurementResults) {
+        addMeasurementResultRows(results);
+        if (tableHeader.isEmpty()) tableHeader = constants::CSV_HEADER_MEASUREMENT;
+    }
+    return writeCsvFile(base + utf8(constants::REPORT_FILE_EXTENSION_CSV), tableHeader, tableRows);
+}
+
+void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::MeasurementResults& results) {
+    useSettingsOf(results.csv_export());
+    for (const auto& r : results.result()) {
+        const double temperature = measuredTemperature(r.measuredtemperature());
+        const QString temperatureCell = fixedText(1, constants::toReportTemperature(fahrenheit, temperature));
+        const CalibrationSummary summary = calibrationSummary(r);
+        tableRows << CsvRow{utf8(r.deviceserial()),
+                            utcTimeText(r.autoreadenddatetime()),
+                            utf8(r.sensortype()),
+                            utf8(r.sensorname()),
+                            utf8(r.serialnumber()),
+                            utf8(r.measuredmode()),
+                            format(utf8(r.measuredvalue())),
+                            utf8(r.measuredunit()),
+                            format(temperatureCell),
+                            temperatureUnitText(r.ismanualtemperaturecomp()),
+                            summary.quality,
+                            utf8(results.username()),
+                            utf8(results.sample_id()),
+                            utf8(results.comment()),
+                            summary.firstSpec,
+                            summary.secondSpec};
+    }
+}
+
+CsvExport::CalibrationSummary CsvExport::calibrationSummary(const proto::korvane::ds::measurement::Result& r) const {
+    switch (constants::sensorTypeFromName(utf8(r.sensortype()))) {
+    case vexpb::kSensor_Ph: {
+        const auto p = calibrationOf<proto::korvane::ds::phcal::PhCalibrationResultInfo>(r).payload();
+        QString quality;
+        if (!p.bdefault())
+            quality = p.bhmkactive() ? numberRatingText(p.nquality())
+                                     : standardRatingText(su::phQualityToStandardQuality(p.nquality()));
+        return {quality, fixedText(1, p.dslope()) + constants::CSV_PH_SLOPE_UNIT,
+                fixedText(1, p.doffset()) + constants::CSV_PH_OFFSET_UNIT};
+    }
+    case vexpb::kSensor_Turbidity: {
+        const auto p = calibrationOf<vexpb::TurbidityCalibrationResultInfo>(r).payload();
+        const QString quality = p.is_default() ? QString() : standardRatingText(su::turbQualityToStandardQuality(p.quality()));
+        return {quality, turbidityStandardsText(p, true),
+                p.completed_at().empty() ? QString() : utcTimeText(p.completed_at())};
+    }
+    case vexpb::kSensor_Lyr: {
+        const auto d = calibrationOf<vexpb::LyrCalibrationDetails>(r);
+        const QString quality =
+            d.is_default() ? QString() : standardRatingText(su::o2QualityToStandardQuality(static_cast<int>(d.quality())));
+        return {quality, utf8(d.sensor_cap_serial()), fixedText(2, d.slope())};
+    }
+    case vexpb::kSensor_Conductivity: {
+        const auto p = calibrationOf<proto::korvane::ds::condcal::CondCalibrationResultInfo>(r).payload();
+        return {validityRatingText(p.bdefault(), p.bvalid()), fixedText(3, p.cellconstant()), {}};
+    }
+    case vexpb::kSensor_Bod: {
+        const auto p = calibrationOf<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(r).payload();
+        return {validityRatingText(p.bdefault(), p.bvalid()), utf8(p.cap_serial()), {}};
+    }
+    default: return {};
+    }
+}
+
+}  // namespace korvane::csvDataExportRowWise::qtApi

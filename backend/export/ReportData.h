@@ -1,0 +1,32 @@
+#pragma once
+
+#include "korvane_datastructures_audittrail.pb.h"
+#include "korvane_datastructures_calibration.pb.h"
+#include "korvane_datastructures_measurement.pb.h"
+#include "korvane_datastructures_measurementlog.pb.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::vex {
+
+// The payloads of one export request, sorted by the full name of their packed type.
+struct ReportData {
+    std::vector<proto::korvane::ds::measurement::MeasurementResults> measurementResults;
+    std::vector<proto::korvane::ds::calibration::CalibrationResult> calibrationResults;
+    std::vector<proto::korvane::ds::audittrail::AuditTrailListResponse> auditTrailLists;
+    std::vector<proto::korvane::ds::measurementlog::MeasurementLogExport> measurementLogExports;
+    std::vector<proto::korvane::ds::measurement::PrintStandardColumnList> printLists;
+
+    // Replaces the lists with the request's payloads in request order; payloads of other types
+    // are skipped. False, with a warning naming the type, when a payload of a listed type does
+    // not decode: the export must then write nothing.
+    bool fill(const proto::korvane::ds::measurement::ResultsList& request);
+};
+
+// The PDF document title: the first print list's section title, "Audit Trail" for audit-trail
+// lists alone, none when there is nothing to print.
+std::optional<std::string> pdfDocumentTitle(const ReportData& data);
+
+}  // namespace korvane::vex

@@ -1,0 +1,185 @@
+#include "export/ReportFilePath.h"
+
+#include "constants/ReportLabels.h"
+#include "logging/Logger.h"
+#include "utils/StorageRoots.h"
+
+
+#include <cctype>
+#include <ctime>
+#include <optional>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace korvane::report {
+
+namespace {
+
+const char* const HOME_ON_TARGET = "/home/instrument/";
+const char* const TIMESTAMP_FORMAT = "%Y%m%dT%H%M%S";
+
+std::mutex& reservedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<std::string>& reservedStems() {
+    static std::set<std::string> stems;
+    return stems;
+}
+
+std::string homeDirectory(const utils::Platform& platform) {
+    if (platform.targetHardware) return platform.rooted(HOME_ON_TARGET).toStdString();
+    return platform.homeDirectory.toStdString() + "/";
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// Digits at the front of text taken off as a number; nothing when there are none.
+std::optional<int> takeNumber(std::string& text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && digits < 9 && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits == 0) return std::nullopt;
+    const int number = std::stoi(text.substr(0, digits));
+    text.erase(0, digits);
+    return number;
+}
+
+// What follows a stem in the name of one of its report files: a calibration, log or audit
+// suffix (a log suffix perhaps numbered) or nothing, then a report extension.
+bool isReportFileSuffix(std::string rest) {
+    using namespace constants;
+    for (const std::string* suffix : {&CSV_PH_CALIBRATION_FILE_SUFFIX, &CSV_O2_CALIBRATION_FILE_SUFFIX,
+                                      &CSV_COND_CALIBRATION_FILE_SUFFIX, &CSV_TURB_CALIBRATION_FILE_SUFFIX,
+                                      &CSV_AUDIT_TRAIL_FILE_SUFFIX, &CSV_MEASUREMENT_LOG_FILE_SUFFIX}) {
+        if (!startsWith(rest, *suffix)) continue;
+        rest.erase(0, suffix->size());
+        if (suffix == &CSV_MEASUREMENT_LOG_FILE_SUFFIX && startsWith(rest, "_")) {
+            rest.erase(0, 1);
+            if (!takeNumber(rest)) return false;
+        }
+        break;
+    }
+    return rest == REPORT_FILE_EXTENSION_PDF || rest == REPORT_FILE_EXTENSION_CSV || rest == REPORT_FILE_EXTENSION_JSON;
+}
+
+// The counters taken among the names: 0 for the stem itself, n for stem_n.
+std::set<int> takenCounters(const std::vector<std::string>& names, const std::string& stem) {
+    std::set<int> taken;
+    for (const auto& name : names) {
+        if (!startsWith(name, stem)) continue;
+        std::string rest = name.substr(stem.size());
+        if (isReportFileSuffix(rest)) taken.insert(0);
+        if (!startsWith(rest, "_")) continue;
+        rest.erase(0, 1);
+        const auto counter = takeNumber(rest);
+        if (counter && isReportFileSuffix(rest)) taken.insert(*counter);
+    }
+    return taken;
+}
+
+}  // namespace
+
+ReportStemReservation::~ReportStemReservation() {
+    std::lock_guard<std::mutex> lock(reservedMutex());
+    for (const auto& path : held) reservedStems().erase(path);
+}
+
+bool ReportStemReservation::tryReserve(const std::string& path) {
+    std::lock_guard<std::mutex> lock(reservedMutex());
+    if (held.count(path) != 0 || !reservedStems().insert(path).second) return false;
+    held.insert(path);
+    return true;
+}
+
+const std::vector<std::string>& ReportStemReservation::namesIn(const std::string& directory) {
+    auto listing = listings.find(directory);
+    if (listing != listings.end()) return listing->second;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    return listings.emplace(directory, std::move(names)).first->second;
+}
+
+int& ReportStemReservation::nextCounter(const std::string& stemPath) { return counters[stemPath]; }
+
+std::string reportDirectory(const std::string& basePath, const std::string& deviceName,
+                            const std::string& serialNumber, ReportFileKind kind, const utils::Platform& platform) {
+    const std::string root = basePath.empty() ? homeDirectory(platform) : basePath;
+    return constants::reportFolder(root, kind, deviceName, serialNumber);
+}
+
+std::string uniqueReportPath(const std::string& directory, const std::string& stem,
+                             ReportStemReservation& reservation) {
+    const std::set<int> taken = takenCounters(reservation.namesIn(directory), stem);
+    int& next = reservation.nextCounter((fs::path(directory) / stem).string());
+    for (int counter = next;; ++counter) {
+        if (taken.count(counter) != 0) continue;
+        const std::string candidate = counter == 0 ? stem : stem + "_" + std::to_string(counter);
+        const std::string path = (fs::path(directory) / candidate).string();
+        if (reservation.tryReserve(path)) {
+            next = counter + 1;
+            return path;
+        }
+    }
+}
+
+std::string reportTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, TIMESTAMP_FORMAT, &local));
+}
+
+bool createDirectoryIfNotExist(const std::string& path) {
+    std::error_code error;
+    if (fs::exists(path, error)) return true;
+    if (!error) fs::create_directories(path, error);
+    if (error) {
+        logging::logError() << "createDirectoryIfNotExist failed: " << error.message();
+        return false;
+    }
+    return true;
+}
+
+std::string prepareReportDirectory(const std::string& basePath, const std::string& deviceName,
+                                   const std::string& serialNumber, ReportFileKind kind) {
+    std::string base;
+    if (!basePath.empty()) {
+        const auto canonical = utils::canonicalStorageLocation(basePath);
+        if (!canonical) {
+            logging::logError() << "Report base path lies outside the storage roots: " << basePath;
+            return {};
+        }
+        base = *canonical;
+    }
+    const std::string directory = reportDirectory(base, deviceName, serialNumber, kind);
+    if (!createDirectoryIfNotExist(directory)) {
+        logging::logError() << "Failed to create report directory: " << directory;
+        return {};
+    }
+    return directory;
+}
+
+std::string newReportFilePath(const std::string& directory, const std::string& reportFileName,
+                              const std::string& deviceName, const std::string& serialNumber,
+                              ReportStemReservation& reservation) {
+    const std::string name = utils::safeBaseName(reportFileName);
+    const std::string stamp = reportTimestamp();
+    const std::string stem = !name.empty() ? name + stamp
+                                           : deviceName + "_" + serialNumber + "_" + stamp + constants::REPORT_FILE_SUFFIX;
+    return uniqueReportPath(directory, stem, reservation);
+}
+
+std::string buildReportFilePath(const std::string& basePath, const std::string& reportFileName,
+                                const std::string& deviceName, const std::string& serialNumber,
+                                ReportFileKind kind, ReportStemReservation& reservation) {
+    const std::string directory = prepareReportDirectory(basePath, deviceName, serialNumber, kind);
+    if (directory.empty()) return {};
+    return newReportFilePath(directory, reportFileName, deviceName, serialNumber, reservation);
+}
+
+}  // namespace korvane::report

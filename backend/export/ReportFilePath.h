@@ -1,0 +1,76 @@
+#pragma once
+
+#include "constants/ReportFolders.h"
+#include "utils/Platform.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace korvane::report {
+
+using constants::ReportFileKind;
+
+// The report stems an export has chosen: no other export may choose one of them until this
+// object ends, so exports running at the same time never share or overwrite a file. Each
+// folder is listed once per export; what appears in it later is held here or by another
+// running export.
+class ReportStemReservation {
+public:
+    ReportStemReservation() = default;
+    ~ReportStemReservation();
+    ReportStemReservation(const ReportStemReservation&) = delete;
+    ReportStemReservation& operator=(const ReportStemReservation&) = delete;
+
+    // Reserves directory/stem unless another reservation holds it.
+    bool tryReserve(const std::string& path);
+    // The names in the folder when this export first looked.
+    const std::vector<std::string>& namesIn(const std::string& directory);
+    // Where the search for a free counter of a stem starts: after the last one chosen here.
+    int& nextCounter(const std::string& stemPath);
+
+private:
+    std::set<std::string> held;
+    std::map<std::string, std::vector<std::string>> listings;
+    std::map<std::string, int> counters;
+};
+
+// The report folder of the kind below the base path, or below the home directory when the
+// base path is empty.
+std::string reportDirectory(const std::string& basePath, const std::string& deviceName,
+                            const std::string& serialNumber, ReportFileKind kind,
+                            const utils::Platform& platform = utils::Platform::current());
+
+// directory/stem, or directory/stem_<n> with the first n from 1 that is free: a stem is taken
+// while it is reserved or any report file of it (".pdf", ".csv", ".json", also with the
+// suffixes of the calibration, measurement-log and audit-trail files) exists. Reserves the
+// result in reservation.
+std::string uniqueReportPath(const std::string& directory, const std::string& stem,
+                             ReportStemReservation& reservation);
+
+// The local time as "%Y%m%dT%H%M%S".
+std::string reportTimestamp();
+
+// True when something exists at the path or the directory was created with its parents.
+bool createDirectoryIfNotExist(const std::string& path);
+
+// The report folder below the base path (the home directory's tree when it is empty), created
+// when missing; empty when the base path lies outside the storage roots or the folder cannot
+// be made.
+std::string prepareReportDirectory(const std::string& basePath, const std::string& deviceName,
+                                   const std::string& serialNumber, ReportFileKind kind);
+
+// The path, without extension, of a new report file in the folder: the report file name (a
+// safe base name of it) or "<device>_<serial>_" followed by the time stamp, "_report" without
+// a file name.
+std::string newReportFilePath(const std::string& directory, const std::string& reportFileName,
+                              const std::string& deviceName, const std::string& serialNumber,
+                              ReportStemReservation& reservation);
+
+// prepareReportDirectory, then newReportFilePath there; empty when the folder is.
+std::string buildReportFilePath(const std::string& basePath, const std::string& reportFileName,
+                                const std::string& deviceName, const std::string& serialNumber,
+                                ReportFileKind kind, ReportStemReservation& reservation);
+
+}  // namespace korvane::report

@@ -1,0 +1,431 @@
+// CSV and JSON exports through the measurement results service over a real loopback channel;
+// the files are read back by Python's csv and json modules.
+#include "UnaryCall.h"
+#include "constants/ReportTemperatureUnit.h"
+#include "grpcserver/GrpcHost.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
+
+#include "korvane_datastructures_condcalibration.pb.h"
+#include "korvane_datastructures_phcalibration.pb.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <future>
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace fs = std::filesystem;
+namespace mpb = proto::korvane::ds::measurement;
+namespace cal = proto::korvane::ds::calibration;
+namespace vexpb = proto::korvane::ds::measurement::vex;
+using korvane::vex::measurementresults::MeasurementResultsManager;
+using Stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::Stub;
+
+namespace {
+
+const char* const READ_CSV =
+    "import csv, json, sys\n"
+    "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+    "    rows = [[c.replace('\\u200b', '') for c in r] for r in csv.reader(f, delimiter=sys.argv[2])]\n"
+    "print(json.dumps(rows))\n";
+const char* const READ_JSON =
+    "import json, sys\n"
+    "with open(sys.argv[1], encoding='utf-8') as f:\n"
+    "    print(json.dumps(json.load(f)))\n";
+
+QByteArray python(const char* script, const QStringList& arguments) {
+    QProcess process;
+    process.start("python3", QStringList{"-c", script} + arguments);
+    process.waitForFinished(30000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// The rows as Python's csv module reads them, zero-width spaces removed.
+std::vector<QStringList> readCsv(const fs::path& path, QChar separator) {
+    const QJsonArray rows = QJsonDocument::fromJson(python(READ_CSV, {QString::fromStdString(path), separator})).array();
+    std::vector<QStringList> result;
+    for (const auto& row : rows) result.push_back(row.toVariant().toStringList());
+    return result;
+}
+
+QJsonObject readJson(const fs::path& path) {
+    return QJsonDocument::fromJson(python(READ_JSON, {QString::fromStdString(path)})).object();
+}
+
+proto::korvane::ds::common::CSVExportSettings settings(const std::string& separator, const std::string& point) {
+    proto::korvane::ds::common::CSVExportSettings s;
+    s.set_separator(separator);
+    s.set_decimalpoint(point);
+    return s;
+}
+
+class ExportService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("export-service-" + std::to_string(::getpid()));
+        fs::create_directories(root / "stick");
+        ::setenv("KORVANE_STORAGE_ROOT", (root / "stick").c_str(), 1);
+        manager = std::make_shared<MeasurementResultsManager>(nullptr, nullptr, nullptr, nullptr);
+        manager->setO2SettingFetch([](const proto::korvane::ds::common::UniqueID& id,
+                                      proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response) {
+            if (id.uuid() != "adjust") return false;
+            response.mutable_o2calibrationsetting()->set_calibprocedure(proto::korvane::ds::o2cal::O2CALIB_PROCEDURE_ADJUST);
+            response.mutable_o2calibrationsetting()->set_referencevalue(8.5);
+            return true;
+        });
+        host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Export test"});
+        host->addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, false));
+        ASSERT_TRUE(host->initialize());
+        stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+    }
+    void TearDown() override {
+        host->uninitialize();
+        korvane::constants::setReportTemperatureUnitProvider({});
+        ::umount2((root / "stick" / "small").c_str(), MNT_DETACH);
+        ::unsetenv("KORVANE_STORAGE_ROOT");
+        fs::remove_all(root);
+    }
+    mpb::ResultsList request(const std::string& name, const fs::path& base = {}) {
+        mpb::ResultsList list;
+        list.mutable_resultsavepath()->set_path((base.empty() ? root / "stick" : base).string());
+        list.set_reportfilename(name);
+        return list;
+    }
+    static void add(mpb::ResultsList& list, const google::protobuf::Message& message) {
+        list.add_genericrequest()->mutable_data()->PackFrom(message);
+    }
+    bool exportCsv(const mpb::ResultsList& list) {
+        return korvane::testsupport::unaryCall(*stub, &Stub::ExportReportCSV, list).successfull();
+    }
+    bool exportJson(const mpb::ResultsList& list) {
+        return korvane::testsupport::unaryCall(*stub, &Stub::ExportReportJSON, list).successfull();
+    }
+    // The files of the folder, by name.
+    std::vector<fs::path> files(const std::string& folder) const {
+        std::vector<fs::path> found;
+        const fs::path dir = root / "stick" / "Orvel/tessaro/reports" / folder;
+        if (fs::exists(dir))
+            for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    static fs::path endingIn(const std::vector<fs::path>& paths, const std::string& suffix) {
+        for (const auto& path : paths) {
+            const std::string name = path.filename().string();
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return path;
+        }
+        ADD_FAILURE() << "no file ending in " << suffix;
+        return {};
+    }
+
+    fs::path root;
+    std::shared_ptr<MeasurementResultsManager> manager;
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<Stub> stub;
+};
+
+mpb::MeasurementResults phResults() {
+    mpb::MeasurementResults m;
+    m.set_username("ada");
+    m.set_sample_id("=1+2");
+    m.set_comment("river; upper");
+    *m.mutable_csv_export() = settings(";", ",");
+    auto* r = m.add_result();
+    r->set_deviceserial("DEV1");
+    r->set_autoreadenddatetime("2024-01-31T14:25:30Z");
+    r->set_sensortype("pH");
+    r->set_sensorname("pH probe");
+    r->set_serialnumber("P-9");
+    r->set_measuredmode("pH");
+    r->set_measuredvalue("7.01");
+    r->set_measuredunit("pH");
+    r->set_measuredtemperature("25");
+    r->set_ismanualtemperaturecomp(true);
+    proto::korvane::ds::phcal::PhCalibrationResultInfo info;
+    info.mutable_payload()->set_dslope(-59.16);
+    info.mutable_payload()->set_doffset(-1.5);
+    info.mutable_payload()->set_nquality(3);
+    r->mutable_calibrationresult()->mutable_calibrationdata()->mutable_calib_data()->PackFrom(info);
+    auto* orp = m.add_result();
+    *orp = *r;
+    orp->set_sensortype("ORP");
+    orp->set_measuredtemperature("25,3");
+    return m;
+}
+
+proto::korvane::ds::audittrail::AuditTrailListResponse auditList() {
+    proto::korvane::ds::audittrail::AuditTrailListResponse list;
+    *list.mutable_csv_export() = settings(";", ".");
+    auto* entry = list.add_audittrail();
+    entry->set_log_id("17");
+    entry->set_ts_at("2024-01-31T10:00:00Z");
+    entry->set_user_name("ada");
+    entry->set_item("Sensor");
+    entry->set_product_event("Calibrated");
+    for (const char* value : {"A", "B", "C"}) entry->mutable_detailslist()->add_detailskeyvaluelist()->set_value(value);
+    list.add_audittrail()->set_log_id("18");
+    return list;
+}
+
+TEST_F(ExportService, ResultsAndAuditTrailInOneRequestGiveTwoFiles) {
+    korvane::constants::setReportTemperatureUnitProvider([] { return true; });
+    auto list = request("Results_");
+    add(list, phResults());
+    add(list, auditList());
+    ASSERT_TRUE(exportCsv(list));
+    const auto written = files("csv");
+    ASSERT_EQ(written.size(), 2u);
+
+    const fs::path auditPath = endingIn(written, "_AuditTrail.csv");
+    const auto results = readCsv(written[0] == auditPath ? written[1] : written[0], u';');
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].join("|"), "Serial number(device)|Date/Time|Type|Sensor name|Sensor serial|Mode|Measured "
+                                    "value|UoM|Temperature|UoM|Sensor quality|User|Sample Id|Comment|Added "
+                                    "specs|Added specs 2");
+    EXPECT_EQ(results[1], (QStringList{"DEV1", "2024-01-31T14:25:30+00:00", "pH", "pH probe", "P-9", "pH", "7,01", "pH",
+                                       "77,0", "\u00B0F (m)", "'++", "ada", "'=1+2", "river; upper", "'-59.2 mV/pH",
+                                       "'-1.5 mV"}));
+    // An ORP result has no calibration summary; "25,3" is read whole.
+    EXPECT_EQ(results[2].mid(8, 3), (QStringList{"77,5", "\u00B0F (m)", ""}));
+    EXPECT_EQ(results[2].mid(14), (QStringList{"", ""}));
+
+    const auto audit = readCsv(auditPath, u';');
+    ASSERT_EQ(audit.size(), 3u);
+    EXPECT_EQ(audit[1], (QStringList{"17", "2024-01-31T10:00:00+00:00", "ada", "Sensor", "Calibrated", "C, B, A", ""}));
+    EXPECT_EQ(audit[2][5], "-");
+    EXPECT_EQ(audit[2][1], "Invalid datetime");
+}
+
+cal::CalibrationResult calibration(cal::CalibrationType type, const google::protobuf::Message& payload,
+                                   const std::string& settingVersion = {}) {
+    cal::CalibrationResult c;
+    c.set_calib_type(type);
+    c.set_username("bo");
+    c.set_device_name("Probe");
+    c.set_device_serial("S-1");
+    c.set_calib_setting_version_id(settingVersion);
+    c.mutable_header()->set_createdatts("2024-02-01T08:00:00Z");
+    c.mutable_calib_data()->PackFrom(payload);
+    *c.mutable_csv_export() = settings(",", ".");
+    return c;
+}
+
+proto::korvane::ds::phcal::PhCalibrationResultInfo phCalibration(int points) {
+    proto::korvane::ds::phcal::PhCalibrationResultInfo info;
+    auto* p = info.mutable_payload();
+    p->set_dslope(-59.16);
+    p->set_doffset(0);
+    p->set_nquality(4);
+    p->mutable_device()->set_serial_no("DEV1");
+    for (int i = 0; i < points; ++i) {
+        auto* m = p->add_measurements();
+        m->set_drefphvalue(4 + i);
+        m->set_drawvalue(100.24 - i);
+        m->set_dtemperature(25);
+    }
+    return info;
+}
+
+TEST_F(ExportService, CalibrationFilesPerKind) {
+    auto list = request("Cal_");
+    add(list, calibration(cal::kPh, phCalibration(3)));
+    add(list, calibration(cal::kPh, phCalibration(6)));
+    proto::korvane::ds::o2cal::LyrCalibrationResult lyr;
+    lyr.set_quality(proto::korvane::ds::o2cal::CalibrationQuality(3));
+    lyr.mutable_lyr_calibration_details()->set_slope(0.987);
+    lyr.mutable_lyr_calibration_details()->set_sensor_cap_serial("CAP7");
+    add(list, calibration(cal::kLyr, lyr, "adjust"));
+    add(list, calibration(cal::kLyr, lyr, "unknown"));
+    proto::korvane::ds::condcal::CondCalibrationResultInfo cond;
+    cond.mutable_payload()->set_bvalid(true);
+    cond.mutable_payload()->set_cellconstant(0.4712);
+    cond.mutable_payload()->set_calibstandardtemp(25);
+    cond.mutable_payload()->set_reftemperature("25");
+    cond.mutable_payload()->set_temperaturecompensation("linear");
+    add(list, calibration(cal::kCond, cond));
+    cond.mutable_payload()->set_reftemperature("25 C");
+    add(list, calibration(cal::kCond, cond));
+    vexpb::TurbidityCalibrationResultInfo turb;
+    turb.mutable_payload()->set_quality(2);
+    turb.mutable_payload()->add_cal_points()->set_standard_in_ntu(20);
+    turb.mutable_payload()->add_cal_points()->set_standard_in_ntu(1000);
+    add(list, calibration(cal::kTurbidity, turb));
+    turb.mutable_payload()->set_is_default(true);
+    add(list, calibration(cal::kTurbidity, turb));
+    add(list, calibration(cal::kBod, turb));
+    ASSERT_TRUE(exportCsv(list));
+    const auto written = files("csv");
+    ASSERT_EQ(written.size(), 4u);
+
+    const auto ph = readCsv(endingIn(written, "_pH.csv"), u',');
+    ASSERT_EQ(ph.size(), 3u);
+    ASSERT_EQ(ph[0].size(), 13 + 6 * 3);
+    EXPECT_EQ(ph[0].mid(28), (QStringList{"pH buffer 6 [pH]", "Measured value 6 [mV]", "Temperature 6 [\u00B0C]"}));
+    EXPECT_EQ(ph[1].size(), ph[0].size());
+    EXPECT_EQ(ph[1].mid(0, 16), (QStringList{"DEV1", "Probe", "", "S-1", "2024-02-01T08:00:00+00:00", "bo", "'+++", "",
+                                             "100.0", "-59.2", "7.00", "0.0", "off", "4.000", "100.2", "25.0"}));
+    EXPECT_EQ(ph[1].mid(22).join(""), "");
+    EXPECT_EQ(ph[2][28], "9.000");
+
+    const auto o2 = readCsv(endingIn(written, "_O2.csv"), u',');
+    ASSERT_EQ(o2.size(), 3u);
+    EXPECT_EQ(o2[1].mid(6), (QStringList{"'+++", "", "CAP7", "0.99", "DO Adjust", "8.50"}));
+    EXPECT_EQ(o2[2].mid(10), (QStringList{"-", ""}));
+
+    const auto condRows = readCsv(endingIn(written, "_Cond.csv"), u',');
+    ASSERT_EQ(condRows.size(), 3u);
+    EXPECT_EQ(condRows[0].mid(9), (QStringList{"Temperature [\u00B0C]", "Reference temperatur [\u00B0C]",
+                                               "Temperature compensation"}));
+    EXPECT_EQ(condRows[1].mid(6), (QStringList{"'+++", "", "0.471", "25.0", "25.0", "linear"}));
+    EXPECT_EQ(condRows[2][10], "25 C");
+
+    const auto turbRows = readCsv(endingIn(written, "_Turb.csv"), u',');
+    ASSERT_EQ(turbRows.size(), 3u);
+    EXPECT_EQ(turbRows[1].mid(6), (QStringList{"'+++", "", "2", "20 / 1000 FNU"}));
+    EXPECT_EQ(turbRows[2].mid(6), (QStringList{"", "", "2", "Factory calibration"}));
+}
+
+proto::korvane::ds::measurementlog::MeasurementLogExport logExport(const std::string& session) {
+    proto::korvane::ds::measurementlog::MeasurementLogExport log;
+    log.mutable_session()->set_sessionuuid(session);
+    auto* data = log.mutable_session()->mutable_data();
+    data->set_startedatts("2024-01-31T10:00:00Z");
+    data->set_methodversion("3");
+    data->set_username("ada");
+    for (int k = 1; k <= 2; ++k) {
+        auto* sensor = data->add_sensors();
+        sensor->set_measuredvaluenumber(k);
+        sensor->set_unit(k == 1 ? "mg/l" : "");
+        sensor->set_parametertype("pH");
+    }
+    for (int j = 0; j < 3; ++j) {
+        auto* record = log.add_records();
+        record->set_recordedatts("2024-01-31T10:00:" + std::to_string(5 + 10 * j) + "Z");
+        auto* value = record->mutable_data()->add_values();
+        value->set_measuredvaluenumber(1);
+        value->set_value(7.1234);
+        value->set_temperature(21.456);
+        if (j != 1) {
+            auto* second = record->mutable_data()->add_values();
+            second->set_measuredvaluenumber(2);
+            second->set_value(6.5);
+            second->set_temperature(20);
+        }
+    }
+    *log.mutable_csv_export() = settings("\t", ",");
+    log.set_methodname("Log");
+    log.set_comment("last");
+    return log;
+}
+
+TEST_F(ExportService, MeasurementLogFiles) {
+    auto list = request("Log_");
+    add(list, logExport("s1"));
+    auto empty = logExport("s2");
+    empty.mutable_session()->mutable_data()->clear_sensors();
+    add(list, empty);
+    add(list, logExport("s3"));
+    EXPECT_FALSE(exportCsv(list));
+    const auto written = files("csv");
+    ASSERT_EQ(written.size(), 2u);
+    const auto rows = readCsv(endingIn(written, "_MeasurementLog.csv"), u'\t');
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[1], (QStringList{"", "Log", "3", "ada", "", "last", "2024-01-31T10:00:00+00:00",
+                                    "2024-01-31T10:00:25+00:00"}));
+    EXPECT_TRUE(rows[2].join("").isEmpty());
+    EXPECT_EQ(rows[3], (QStringList{"Time [s]", "Measurement value [mg/l]", "Temperature [\u00B0C]",
+                                    "Measurement value 2 [pH]", "Temperature 2 [\u00B0C]"}));
+    EXPECT_EQ(rows[4], (QStringList{"5,0", "7,123", "21,46", "6,500", "20,00"}));
+    EXPECT_EQ(rows[5], (QStringList{"15,0", "7,123", "21,46", "", ""}));
+    EXPECT_EQ(rows[6][0], "25,0");
+    endingIn(written, "_MeasurementLog_3.csv");
+}
+
+TEST_F(ExportService, JsonFilesWithoutCsvSettings) {
+    auto list = request("Json_");
+    add(list, phResults());
+    add(list, phResults());
+    add(list, logExport("s1"));
+    add(list, logExport("s2"));
+    add(list, auditList());
+    ASSERT_TRUE(exportJson(list));
+    const auto written = files("json");
+    ASSERT_EQ(written.size(), 4u);
+    const QJsonObject result = readJson(endingIn(written, "_1.json"));
+    EXPECT_FALSE(result.contains("csv_export"));
+    EXPECT_EQ(result["sample_id"].toString(), "=1+2");
+    EXPECT_EQ(result["result"].toArray()[0].toObject()["measuredTemperature"].toString(), "25");
+    const QJsonObject log = readJson(endingIn(written, "_MeasurementLog_2.json"));
+    EXPECT_FALSE(log.contains("csv_export"));
+    EXPECT_EQ(log["session"].toObject()["sessionUuid"].toString(), "s2");
+    EXPECT_EQ(log["comment"].toString(), "last");
+    endingIn(written, "_MeasurementLog.json");
+
+    auto audit = request("Json_");
+    add(audit, auditList());
+    EXPECT_FALSE(exportJson(audit));
+}
+
+TEST_F(ExportService, ConcurrentExportsInOneSecondKeepApart) {
+    auto list = request("Same_");
+    add(list, phResults());
+    std::vector<std::future<bool>> runs;
+    for (int i = 0; i < 4; ++i) runs.push_back(std::async(std::launch::async, [&] { return exportCsv(list); }));
+    for (auto& run : runs) EXPECT_TRUE(run.get());
+    EXPECT_EQ(files("csv").size(), 4u);
+}
+
+TEST_F(ExportService, RefusedRequestsWriteNothing) {
+    auto broken = request("Broken_");
+    add(broken, phResults());
+    auto* data = broken.add_genericrequest()->mutable_data();
+    data->set_type_url("type.googleapis.com/proto.korvane.ds.measurement.MeasurementResults");
+    data->set_value("\xff\xff");
+    EXPECT_FALSE(exportCsv(broken));
+    EXPECT_FALSE(exportJson(broken));
+
+    fs::create_directories(root / "outside");
+    for (const fs::path& hostile : {root / "outside", root / "stick" / ".." / "outside", fs::path("/etc")}) {
+        auto list = request("x_", hostile);
+        add(list, phResults());
+        EXPECT_FALSE(exportCsv(list));
+        EXPECT_FALSE(exportJson(list));
+    }
+    EXPECT_FALSE(fs::exists(root / "outside" / "Orvel"));
+    auto nothing = request("Nothing_");
+    add(nothing, mpb::PrintStandardColumnList());
+    EXPECT_FALSE(exportCsv(nothing));
+    EXPECT_TRUE(files("csv").empty());
+    EXPECT_TRUE(files("json").empty());
+}
+
+TEST_F(ExportService, AFullStickAnswersFalseWithoutAFile) {
+    const fs::path small = root / "stick" / "small";
+    fs::create_directories(small / "Orvel/tessaro/reports/csv");
+    fs::create_directories(small / "Orvel/tessaro/reports/json");
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=12k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    fs::create_directories(small / "Orvel/tessaro/reports/csv");
+    fs::create_directories(small / "Orvel/tessaro/reports/json");
+    auto list = request("Big_", small);
+    auto results = phResults();
+    results.set_comment(std::string(64 * 1024, 'x'));
+    add(list, results);
+    EXPECT_FALSE(exportCsv(list));
+    EXPECT_FALSE(exportJson(list));
+    EXPECT_TRUE(fs::is_empty(small / "Orvel/tessaro/reports/csv"));
+    EXPECT_TRUE(fs::is_empty(small / "Orvel/tessaro/reports/json"));
+}
+
+}  // namespace
