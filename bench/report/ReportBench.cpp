@@ -122,8 +122,7 @@ void prepareExportUser(const std::filesystem::path& directory, const std::string
     std::ofstream(home / ".app/report-header/header.json")
         << "{\"companyName\":\"" << kHeader[0] << "\",\"addressLine1\":\"" << kHeader[1]
         << "\",\"addressLine2\":\"" << kHeader[2] << "\",\"addressLine3\":\"" << kHeader[3] << "\"}";
-    ::setenv("USER", ("../" + home.relative_path().string()).c_str(), 1);
-    ::unsetenv("SUDO_USER");
+    ::setenv("SUDO_USER", ("../" + home.relative_path().string()).c_str(), 1);
 }
 
 // The same drawing straight through libhpdf.

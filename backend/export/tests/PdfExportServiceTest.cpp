@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 namespace mpb = proto::korvane::ds::measurement;
@@ -181,6 +182,35 @@ TEST_F(PdfExportService, AuditTrailReportHasItsFilterRowsTableAndDefaultFooter) 
     EXPECT_EQ(lineWith(words, 1, "41"), "41 2026-03-29T08:00:0... zeta Session " + login + " C, B, A ok");
     EXPECT_EQ(lineWith(words, 1, "42"), "42 2026-03-29T08:00:0... zeta Session Probe - ok");
     for (const char* label : {"Device", "Type", "Serial", "Software"}) EXPECT_FALSE(findWords(words, label, 1).empty()) << label;
+}
+
+// The user's logo and header file below /home: the login name leads into the test's folder.
+TEST_F(PdfExportService, HeaderRowsAndLogoComeFromTheUsersFiles) {
+    const fs::path home = root / "user";
+    fs::create_directories(home / ".app/logo");
+    fs::create_directories(home / ".app/report-header");
+    writeJpeg((home / ".app/logo/logo.jpeg").string(), 300, 100);
+    ::setenv("SUDO_USER", ("../" + home.relative_path().string()).c_str(), 1);
+    struct {
+        const char* json;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {R"({"companyName":"Orvel Labs","addressLine1":"Main Street 1","address_line_2":"12345 Town"})",
+         {"Orvel Labs", "Main Street 1", "12345 Town", ""}},
+        {R"({"companyName":"Orvel Labs","fax":"none"})", {"", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(home / ".app/report-header/header.json", std::ios::trunc) << c.json;
+        for (const auto& old : pdfFiles()) fs::remove(old);
+        auto list = request("Header_");
+        add(list, printList("Header report", "Sample"));
+        ASSERT_TRUE(exportPdf(list)) << c.json;
+        const fs::path pdf = onlyPdf();
+        const auto words = readWords(pdf);
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(lineAt(words, 1, 795 - 20 * row), c.rows[row]) << c.json;
+        EXPECT_NE(pdfimagesList(pdf).find("300   100"), std::string::npos) << c.json;
+    }
+    ::unsetenv("SUDO_USER");
 }
 
 TEST_F(PdfExportService, RequestWithoutPrintOrAuditListsWritesNothing) {
