@@ -3,6 +3,7 @@
 #include "measurementresults/ExportDestination.h"
 
 #include "export/JsonExport.h"
+#include "export/PdfExport.h"
 #include "logging/Logger.h"
 
 #include <QUuid>
@@ -112,13 +113,14 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
     ResultsList checked;
     checked.mutable_resultsavepath()->set_path(destination->directory);
     if (!destination->fileName.empty()) checked.set_reportfilename(destination->fileName);
+    checked.set_generated_by_user(request.generated_by_user());
     response.set_successfull(run(checked, data));
 }
 
 void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, RequestStatus& response) {
-    exportWith("PdfExport", request, response, [](const ResultsList&, const ReportData&) {
-        logging::logError() << "PdfExport: no exporter in this build; nothing written";
-        return false;
+    exportWith("PdfExport", request, response, [this](const ResultsList& destination, const ReportData& data) {
+        report::PdfExport exporter;
+        return exporter.exportReport(destination, systemInfo.get(), data);
     });
 }
 

@@ -2,6 +2,7 @@
 // MeasurementReportPDFDoc, against the same texts, lines and images drawn at the same positions
 // through libhpdf alone, in the same run. Both write PDF/A-1b with the sRGB output intent.
 #include "constants/ReportLabels.h"
+#include "export/PdfExport.h"
 #include "logging/Logger.h"
 #include "report/MeasurementReportPDFDoc.h"
 
@@ -78,6 +79,50 @@ void writeWithReportWriter(const std::string& path, const std::string& png, cons
     doc.FillPageWithSpaceRows();
     doc.GenerateBeutifyPdf(path);
     if (doc.HasError()) throw std::runtime_error("the report writer failed");
+}
+
+// The same report as the touch interface sends it, through the PDF export: one print list, the
+// header and logo from the user's files below home.
+void writeWithPdfExport(const std::filesystem::path& storage, const std::string& png) {
+    proto::korvane::ds::measurement::PrintStandardColumnList list;
+    list.set_single_report_title("Measurement Report");
+    list.set_footer_device_details(kFooter[0][0]);
+    list.set_footer_type(kFooter[1][0]);
+    list.set_footer_serial_number(kFooter[2][0]);
+    list.set_footer_software_version(kFooter[3][0]);
+    for (int n = 0; n < kRows; ++n) {
+        if (n % kChartEvery == 0) {
+            auto* chart = list.add_standard_columns()->mutable_chart();
+            chart->set_png(png);
+            chart->set_height_rows(kChartRows);
+        }
+        const Row row = resultRow(n);
+        auto* cells = list.add_standard_columns();
+        cells->set_column_one(row.texts[0]);
+        cells->set_column_two(row.texts[1]);
+        cells->set_column_three(row.texts[2]);
+        cells->set_column_four(row.texts[3]);
+    }
+    korvane::vex::ReportData data;
+    data.printLists.push_back(list);
+    proto::korvane::ds::measurement::ResultsList request;
+    request.mutable_resultsavepath()->set_path(storage.string());
+    request.set_reportfilename("export_");
+    korvane::report::PdfExport exporter;
+    if (!exporter.exportReport(request, nullptr, data)) throw std::runtime_error("the PDF export failed");
+}
+
+// The user's logo and header file for the PDF export: the login name leads from /home into the
+// bench's folder.
+void prepareExportUser(const std::filesystem::path& directory, const std::string& logo) {
+    const std::filesystem::path home = directory / "user";
+    std::filesystem::create_directories(home / ".app/logo");
+    std::filesystem::create_directories(home / ".app/report-header");
+    std::filesystem::copy_file(logo, home / ".app/logo/logo.jpeg");
+    std::ofstream(home / ".app/report-header/header.json")
+        << "{\"companyName\":\"" << kHeader[0] << "\",\"addressLine1\":\"" << kHeader[1]
+        << "\",\"addressLine2\":\"" << kHeader[2] << "\",\"addressLine3\":\"" << kHeader[3] << "\"}";
+    ::setenv("SUDO_USER", ("../" + home.relative_path().string()).c_str(), 1);
 }
 
 // The same drawing straight through libhpdf.
@@ -221,8 +266,13 @@ int main() {
         // The writer's lines go nowhere: the logger is not set up.
         std::freopen("/dev/null", "w", stderr);
         const long before = maxResidentKb();
-        std::vector<double> writer, bare;
+        const std::filesystem::path storage = directory / "storage";
+        std::filesystem::create_directories(storage);
+        ::setenv("KORVANE_STORAGE_ROOT", storage.c_str(), 1);
+        prepareExportUser(directory, logo);
+        std::vector<double> writer, bare, exported;
         for (int n = 0; n < kRepetitions; ++n) {
+            exported.push_back(seconds([&] { writeWithPdfExport(storage, png); }));
             writer.push_back(seconds([&] { writeWithReportWriter(writerFile, png, logo); }));
             bare.push_back(seconds([&] {
                 BarePdf pdf;
@@ -238,6 +288,8 @@ int main() {
                     static_cast<long>(std::filesystem::file_size(bareFile) / 1024), median(writer) * 1000,
                     pagesOf(writerFile).c_str(), static_cast<long>(std::filesystem::file_size(writerFile) / 1024),
                     median(writer) / median(bare));
+        std::printf("PDF export    %7.1f ms   ratio to libhpdf alone %4.2f\n", median(exported) * 1000,
+                    median(exported) / median(bare));
         std::printf("peak resident memory %ld kB (%ld kB before the runs)\n", after, before);
         std::filesystem::remove_all(directory);
         return 0;

@@ -1,0 +1,169 @@
+#include "export/PdfExport.h"
+
+#include "audittrail/AuditEventNames.h"
+#include "constants/ReportAssets.h"
+#include "constants/ReportLabels.h"
+#include "export/AuditDescription.h"
+#include "logging/Logger.h"
+#include "systeminfo/ISystemInfo.h"
+#include "utils/DateTimeUtils.h"
+#include "utils/FileReading.h"
+#include "utils/OS.h"
+#include "utils/Platform.h"
+
+#include "korvane_datastructures_common.pb.h"
+
+#include <google/protobuf/util/json_util.h>
+
+#include <exception>
+
+namespace korvane::report {
+
+namespace {
+
+const char* const AUDIT_TRAIL_TITLE = "Audit Trail";
+const std::vector<std::string> AUDIT_TRAIL_COLUMNS = {"ID",    "Date / Time", " User",  "Item",
+                                                      "Event", "Description", "Comment"};
+const PdfExport::FooterLabels DEFAULT_FOOTER_LABELS = {"Device details", "Type", "Serial number", "Software version"};
+const int SPACE_ROWS_BEFORE_BODY = 3;
+
+constants::ReportAssetLocation assetLocation() {
+    const utils::Platform platform = utils::Platform::current();
+    return {platform.targetHardware, platform.rootPrefix.toStdString(), "/home/" + OS::get_loggedin_username()};
+}
+
+// What the header file holds; what parsed before an error stays.
+proto::korvane::ds::common::PdfReportHeader readReportHeader(const std::string& path) {
+    proto::korvane::ds::common::PdfReportHeader header;
+    std::string text;
+    if (utils::readFileToString(path, text)) (void)google::protobuf::util::JsonStringToMessage(text, &header);
+    return header;
+}
+
+std::vector<std::string> auditTrailCells(const proto::korvane::ds::audittrail::AuditTrail& entry) {
+    std::string event = entry.product_event();
+    if (event.empty()) audittrail::auditEventName(entry.event(), event);
+    return {entry.log_id(),
+            utils::toUtcIsoDateTime(QString::fromStdString(entry.ts_at())).toStdString(),
+            entry.user_name(),
+            entry.item(),
+            event,
+            auditDescriptionText(entry.detailslist()).toStdString(),
+            entry.comments()};
+}
+
+}  // namespace
+
+bool PdfExport::exportReport(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo,
+                             const vex::ReportData& data) {
+    try {
+        deviceName = systemInfo ? systemInfo->getDeviceName().value_or("") : "";
+        serialNumber = systemInfo ? systemInfo->getSerialNumber().value_or("") : "";
+        softwareVersion = systemInfo ? systemInfo->getImageVersion().value_or("") : "";
+        const auto title = vex::pdfDocumentTitle(data);
+        if (!title) {
+            logging::logWarning() << "PdfExport: No data to export";
+            return false;
+        }
+        const bool saved = render(request, data, *title);
+        doc.reset();
+        return saved;
+    } catch (const std::exception& e) {
+        logging::logError() << "PdfExport: Error: " << e.what();
+        doc.reset();
+        return false;
+    }
+}
+
+bool PdfExport::render(const ResultsList& request, const vex::ReportData& data, const std::string& title) {
+    doc = std::make_unique<MeasurementReportPDFDoc>(title);
+    doc->SetAuthor(request.generated_by_user());
+    doc->SetDeviceName(deviceName);
+    doc->SetSerialNumber(serialNumber);
+    const auto& resources = constants::reportResourcePaths(utils::Platform::current().targetHardware);
+    doc->SetIccProfilePath(resources.iccProfile);
+    doc->SetRegularFontPath(resources.regularFont);
+    doc->SetBoldFontPath(resources.boldFont);
+    doc->InitiatePdfReport();
+    if (doc->HasError()) {
+        logging::logError() << "PdfExport: InitiatePdfReport failed";
+        return false;
+    }
+    const std::string path = buildReportFilePath(request.resultsavepath().path(), request.reportfilename(),
+                                                 deviceName, serialNumber, ReportFileKind::Pdf, reservation);
+    if (path.empty()) {
+        logging::logError() << "PdfExport: Failed to prepare destination path";
+        return false;
+    }
+    if (!data.printLists.empty()) {
+        for (const auto& printList : data.printLists) {
+            doc->SetTitle(printList.single_report_title());
+            addMeasurementReport(printList);
+        }
+    } else {
+        doc->SetTitle(AUDIT_TRAIL_TITLE);
+        for (const auto& list : data.auditTrailLists) addAuditTrailReport(list);
+    }
+    doc->GenerateBeutifyPdf(path + constants::REPORT_FILE_EXTENSION_PDF);
+    if (doc->HasError()) {
+        logging::logError() << "PdfExport: GenerateBeutifyPdf failed";
+        return false;
+    }
+    return true;
+}
+
+void PdfExport::addMeasurementReport(const PrintList& printList) {
+    addReportHeader();
+    addPrintListFooter(printList);
+    doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
+    for (const auto& row : printList.standard_columns()) {
+        if (row.has_chart()) {
+            doc->AddImageRow(row.chart().png(), row.chart().height_rows());
+        } else if (row.bold_text()) {
+            doc->AddRowInBoldText(row.column_one(), row.column_two(), row.column_three(), row.column_four());
+        } else {
+            doc->AddRowData(row.column_one(), row.column_two(), row.column_three(), row.column_four());
+        }
+    }
+    doc->FillPageWithSpaceRows();
+}
+
+void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
+    addReportHeader();
+    addDefaultFooter();
+    doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
+    doc->AddRowInBoldText("Sorted By Column:", list.used_sort(), "", "");
+    doc->AddRowInBoldText("Date Interval:", list.date_interval(), "", "");
+    doc->AddRowInBoldText("Full text search:", list.text_search(), "", "");
+    doc->AddSpaceRow(1);
+    doc->AddTableRowData(AUDIT_TRAIL_COLUMNS, true);
+    for (const auto& entry : list.audittrail()) doc->AddTableRowData(auditTrailCells(entry), false);
+    doc->FillPageWithSpaceRows();
+}
+
+void PdfExport::addReportHeader() {
+    const auto where = assetLocation();
+    if (const auto logo = constants::reportLogoPath(where)) doc->SetLogoPath(*logo);
+    proto::korvane::ds::common::PdfReportHeader header;
+    if (const auto file = constants::reportHeaderPath(where)) header = readReportHeader(*file);
+    doc->AddDataInHeaderRow(header.company_name(), "", "", "");
+    doc->AddDataInHeaderRow(header.address_line_1(), "", "", "");
+    doc->AddDataInHeaderRow(header.address_line_2(), "", "", "");
+    doc->AddDataInHeaderRow(header.address_line_3(), "", "", "");
+}
+
+void PdfExport::addPrintListFooter(const PrintList& printList) {
+    addFooterRows({printList.footer_device_details(), printList.footer_type(), printList.footer_serial_number(),
+                   printList.footer_software_version()});
+}
+
+void PdfExport::addDefaultFooter() { addFooterRows(DEFAULT_FOOTER_LABELS); }
+
+void PdfExport::addFooterRows(const FooterLabels& labels) {
+    doc->AddDataInFooterRow(labels[0], "", "", "");
+    doc->AddDataInFooterRow(labels[1], deviceName, "", "");
+    doc->AddDataInFooterRow(labels[2], serialNumber, "", "");
+    doc->AddDataInFooterRow(labels[3], softwareVersion, "", "");
+}
+
+}  // namespace korvane::report

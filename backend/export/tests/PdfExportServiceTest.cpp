@@ -1,0 +1,224 @@
+// PDF exports through the measurement results service over a real loopback channel; the files
+// are read back with poppler-utils.
+#include "PdfProbe.h"
+#include "UnaryCall.h"
+#include "audittrail/AuditEventNames.h"
+#include "grpcserver/GrpcHost.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+namespace mpb = proto::korvane::ds::measurement;
+namespace atpb = proto::korvane::ds::audittrail;
+using korvane::vex::measurementresults::MeasurementResultsManager;
+using Stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::Stub;
+using namespace korvane::report::test;
+
+namespace {
+
+// Baselines of the body rows: row r of a page stands at 695 - 20 r.
+double bodyBaseline(int row) { return 695 - 20 * row; }
+
+class PdfExportService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("pdf-export-service-" + std::to_string(::getpid()));
+        fs::create_directories(root / "stick");
+        ::setenv("KORVANE_STORAGE_ROOT", (root / "stick").c_str(), 1);
+        manager = std::make_shared<MeasurementResultsManager>(nullptr, nullptr, nullptr, nullptr);
+        host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"PDF export test"});
+        host->addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, false));
+        ASSERT_TRUE(host->initialize());
+        stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+    }
+    void TearDown() override {
+        host->uninitialize();
+        ::unsetenv("KORVANE_STORAGE_ROOT");
+        fs::remove_all(root);
+    }
+    mpb::ResultsList request(const std::string& name) const {
+        mpb::ResultsList list;
+        list.mutable_resultsavepath()->set_path((root / "stick").string());
+        list.set_reportfilename(name);
+        list.set_generated_by_user("Erika Muster");
+        return list;
+    }
+    static void add(mpb::ResultsList& list, const google::protobuf::Message& message) {
+        list.add_genericrequest()->mutable_data()->PackFrom(message);
+    }
+    bool exportPdf(const mpb::ResultsList& list) {
+        return korvane::testsupport::unaryCall(*stub, &Stub::ExportReportPDF, list).successfull();
+    }
+    std::vector<fs::path> pdfFiles() const {
+        std::vector<fs::path> found;
+        const fs::path dir = root / "stick" / "Orvel/tessaro/reports";
+        if (fs::exists(dir))
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().extension() == ".pdf") found.push_back(entry.path());
+        return found;
+    }
+    // The only PDF file written.
+    fs::path onlyPdf() const {
+        const auto found = pdfFiles();
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? fs::path() : found.front();
+    }
+
+    fs::path root;
+    std::shared_ptr<MeasurementResultsManager> manager;
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<Stub> stub;
+};
+
+mpb::PrintStandardColumnList printList(const std::string& title, const std::string& firstCell) {
+    mpb::PrintStandardColumnList list;
+    list.set_single_report_title(title);
+    list.set_footer_device_details("Details");
+    list.set_footer_type("Model");
+    list.set_footer_serial_number("Serial");
+    list.set_footer_software_version("Release");
+    auto* bold = list.add_standard_columns();
+    bold->set_bold_text(true);
+    bold->set_column_one(firstCell);
+    bold->set_column_two("Value");
+    auto* row = list.add_standard_columns();
+    row->set_column_one("pH");
+    row->set_column_two("7.01");
+    row->set_column_three("25.0");
+    row->set_column_four("mV");
+    auto* chart = list.add_standard_columns()->mutable_chart();
+    chart->set_png(makePng(400, 100));
+    chart->set_height_rows(4);
+    return list;
+}
+
+atpb::AuditTrail auditEntry(const std::string& id, const std::vector<std::string>& values) {
+    atpb::AuditTrail entry;
+    entry.set_log_id(id);
+    entry.set_ts_at("2026-03-29T10:00:00+0200");
+    entry.set_user_name("zeta");
+    entry.set_item("Session");
+    entry.set_event(atpb::kUserLogin);
+    entry.set_comments("ok");
+    for (const auto& value : values) entry.mutable_detailslist()->add_detailskeyvaluelist()->set_value(value);
+    return entry;
+}
+
+// The line of the page that holds the word.
+std::string lineWith(const std::vector<PdfWord>& words, int page, const std::string& word) {
+    const auto found = findWords(words, word, page);
+    if (found.empty()) return "no word " + word;
+    return lineAt(words, page, baselineOf(found.front(), found.front().top - found.front().bottom));
+}
+
+TEST_F(PdfExportService, PrintListsShareOneFileEachWithItsOwnPagesAndAuditListsAreLeftOut) {
+    auto list = request("Report_");
+    add(list, printList("First report", "Sample"));
+    add(list, printList("Second report", "Blank"));
+    atpb::AuditTrailListResponse audit;
+    audit.set_used_sort("ID");
+    *audit.add_audittrail() = auditEntry("1", {});
+    add(list, audit);
+    ASSERT_TRUE(exportPdf(list));
+
+    const fs::path pdf = onlyPdf();
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(pdf.filename().string().rfind("Report_", 0), 0u) << pdf;
+    const std::string info = pdfinfo(pdf);
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("595.276 x 841.89"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           First report"), std::string::npos) << info;
+    EXPECT_NE(info.find("Author:          Erika Muster"), std::string::npos) << info;
+    EXPECT_NE(pdfinfo(pdf, true).find("pdfaid:part"), std::string::npos);
+
+    const auto words = readWords(pdf);
+    // Three space rows, then the bold row, the plain row and the chart. The second list's first
+    // space row still closes the filled first page; a continued page starts at row 2.
+    for (int page : {1, 2}) {
+        const int first = page == 1 ? 3 : 4;
+        EXPECT_EQ(lineAt(words, page, bodyBaseline(first)), std::string(page == 1 ? "Sample" : "Blank") + " Value");
+        EXPECT_EQ(lineAt(words, page, bodyBaseline(first + 1)), "pH 7.01 25.0 mV");
+        EXPECT_EQ(lineWith(words, page, "Model"), "Model");
+        EXPECT_EQ(lineWith(words, page, "Release"), "Release");
+    }
+    EXPECT_EQ(lineWith(words, 1, "First"), "First report");
+    EXPECT_EQ(lineWith(words, 2, "Second"), "Second report");
+    EXPECT_TRUE(findWords(words, "Sorted").empty());
+    const std::string images = pdfimagesList(pdf);
+    EXPECT_NE(images.find("400   100"), std::string::npos) << images;
+}
+
+TEST_F(PdfExportService, AuditTrailReportHasItsFilterRowsTableAndDefaultFooter) {
+    auto list = request("Audit_");
+    atpb::AuditTrailListResponse audit;
+    audit.set_used_sort("Date");
+    audit.set_date_interval("2026-03-01 - 2026-03-31");
+    audit.set_text_search("zeta");
+    *audit.add_audittrail() = auditEntry("41", {"A", "B", "C"});
+    auto withProductEvent = auditEntry("42", {});
+    withProductEvent.set_product_event("Probe");
+    *audit.add_audittrail() = withProductEvent;
+    add(list, audit);
+    ASSERT_TRUE(exportPdf(list));
+
+    const fs::path pdf = onlyPdf();
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_NE(pdfinfo(pdf).find("Title:           Audit Trail"), std::string::npos);
+    const auto words = readWords(pdf);
+    EXPECT_EQ(lineAt(words, 1, bodyBaseline(3)), "Sorted By Column: Date");
+    EXPECT_EQ(lineAt(words, 1, bodyBaseline(4)), "Date Interval: 2026-03-01 - 2026-03-31");
+    EXPECT_EQ(lineAt(words, 1, bodyBaseline(5)), "Full text search: zeta");
+    EXPECT_EQ(lineWith(words, 1, "Description"), "ID Date / Time User Item Event Description Comment");
+
+    std::string login;
+    korvane::audittrail::auditEventName(atpb::kUserLogin, login);
+    // Table cells are cut after 19 characters.
+    EXPECT_EQ(lineWith(words, 1, "41"), "41 2026-03-29T08:00:0... zeta Session " + login + " C, B, A ok");
+    EXPECT_EQ(lineWith(words, 1, "42"), "42 2026-03-29T08:00:0... zeta Session Probe - ok");
+    for (const char* label : {"Device", "Type", "Serial", "Software"}) EXPECT_FALSE(findWords(words, label, 1).empty()) << label;
+}
+
+// The user's logo and header file below /home: the login name leads into the test's folder.
+TEST_F(PdfExportService, HeaderRowsAndLogoComeFromTheUsersFiles) {
+    const fs::path home = root / "user";
+    fs::create_directories(home / ".app/logo");
+    fs::create_directories(home / ".app/report-header");
+    writeJpeg((home / ".app/logo/logo.jpeg").string(), 300, 100);
+    ::setenv("SUDO_USER", ("../" + home.relative_path().string()).c_str(), 1);
+    struct {
+        const char* json;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {R"({"companyName":"Orvel Labs","addressLine1":"Main Street 1","address_line_2":"12345 Town"})",
+         {"Orvel Labs", "Main Street 1", "12345 Town", ""}},
+        {R"({"companyName":"Orvel Labs","fax":"none"})", {"", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(home / ".app/report-header/header.json", std::ios::trunc) << c.json;
+        for (const auto& old : pdfFiles()) fs::remove(old);
+        auto list = request("Header_");
+        add(list, printList("Header report", "Sample"));
+        ASSERT_TRUE(exportPdf(list)) << c.json;
+        const fs::path pdf = onlyPdf();
+        const auto words = readWords(pdf);
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(lineAt(words, 1, 795 - 20 * row), c.rows[row]) << c.json;
+        EXPECT_NE(pdfimagesList(pdf).find("300   100"), std::string::npos) << c.json;
+    }
+    ::unsetenv("SUDO_USER");
+}
+
+TEST_F(PdfExportService, RequestWithoutPrintOrAuditListsWritesNothing) {
+    auto list = request("Nothing_");
+    mpb::MeasurementResults results;
+    add(list, results);
+    EXPECT_FALSE(exportPdf(list));
+    EXPECT_TRUE(pdfFiles().empty());
+}
+
+}  // namespace
