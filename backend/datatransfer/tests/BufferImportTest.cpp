@@ -3,6 +3,8 @@
 #include "EntityTables.h"
 
 #include "clients/PhCalibrationServiceClient.h"
+#include "constants/UserManagementDefaults.h"
+#include "datastructures/ProtoJson.h"
 #include "datastructures/DataTransferFiles.h"
 #include "datatransfer/BufferExporter.h"
 #include "datatransfer/BufferImporter.h"
@@ -12,6 +14,7 @@
 #include "helpers/TransferFiles.h"
 #include "phcalibration/PhCalibrationServiceImpl.h"
 #include "usermanagement/ActingUserCheck.h"
+#include "utils/StorageRoots.h"
 
 #include <grpcpp/create_channel.h>
 
@@ -29,6 +32,7 @@ namespace phpb = proto::korvane::ds::phcal;
 namespace {
 
 constexpr char kUser[] = "{11111111-0000-4000-a000-000000000001}";
+constexpr char kOtherUser[] = "{11111111-0000-4000-a000-000000000002}";
 
 class UserManagementOff : public usermanagement::UserManagementSetting {
 public:
@@ -66,8 +70,12 @@ protected:
                                                                    datastructures::EXPORT_PRODUCT_NAME, nullptr);
         manager = std::make_shared<datatransfer::DataTransferManager>(
             std::make_shared<utils::scheduler::ScheduledTaskHandler>(2),
-            [](const std::string&, const std::string&) { return true; },
-            [](const std::string& location) { return std::optional<std::string>(location); });
+            [](const std::string& user, const std::string& permission) {
+                return user == kUser && permission == constants::PERMISSION_DATA_TRANSFER_NAME;
+            },
+            [this](const std::string& location) {
+                return utils::canonicalInsideRoots(location, {dir.path().toStdString()});
+            });
         manager->addBufferFactories(
             std::make_shared<datatransfer::BufferDataExporterFactory>(product, phHost->address()),
             std::make_shared<datatransfer::BufferDataImporterFactory>(product, phHost->address()));
@@ -147,11 +155,12 @@ protected:
             file = entry.path();
         return reply.statustype();
     }
-    common::DataTransferStatusType importFile(const fs::path& file, std::optional<bool> override = std::nullopt) {
+    common::DataTransferStatusType importFile(const fs::path& file, std::optional<bool> override = std::nullopt,
+                                              const std::string& user = kUser) {
         dt::DataImportRequest request;
         request.set_datatype(common::kBuffer);
         request.set_datalocation(file.string());
-        request.set_useruuid(kUser);
+        request.set_useruuid(user);
         if (override) request.set_overrideduplicates(*override);
         grpc::ClientContext context;
         dt::DataTransferResponse reply;
@@ -315,6 +324,53 @@ TEST_F(BufferImport, UnfitFilesAreRefusedWithTheirCodes) {
     for (const auto& c : cases) EXPECT_EQ(importFile(write(c.name, c.content)), c.expected) << c.name;
     EXPECT_FALSE(bufferNamed("Acid"));
     EXPECT_FALSE(bufferNamed("Acif"));
+}
+
+// The older layout imports under the same rules; its format version plays no part.
+TEST_F(BufferImport, ALegacyFileImportsLikeACurrentOne) {
+    dt::BufferTransferDataFileLegacy legacy;
+    auto* data = legacy.mutable_bufferdata();
+    data->mutable_metadata()->set_datatype(datastructures::BUFFER_EXPORT_DATA_TYPE);
+    data->mutable_metadata()->set_formatversion(7);
+    auto old = buffer("Old acid", 2);
+    old.mutable_header()->set_itemuuid("old-item");
+    old.mutable_header()->set_itemversionuuid("old-version");
+    *data->mutable_bufferlist()->add_buffers() = old;
+    auto* set = data->mutable_buffersetlist()->add_buffersets();
+    set->mutable_header()->set_name("Old set");
+    set->set_active(true);
+    set->add_bufferuuids()->set_itemuuid("old-item");
+    set->mutable_bufferuuids(0)->set_versionuuid("old-version");
+    legacy.set_hash(tessaro::generateHashFromProtoMessage(legacy.bufferdata()));
+    const fs::path path = fs::path(dir.path().toStdString()) / "legacy.json";
+    std::ofstream(path) << datastructures::messageToJson(legacy, datastructures::JsonForm::Readable).value();
+
+    ASSERT_EQ(importFile(path), common::kNoError);
+    const auto stored = bufferNamed("Old acid");
+    const auto storedSet = setNamed("Old set");
+    ASSERT_TRUE(stored && storedSet);
+    EXPECT_EQ(stored->refrencebufferpointindex(), 2u);
+    ASSERT_EQ(storedSet->bufferuuids_size(), 1);
+    EXPECT_EQ(storedSet->bufferuuids(0).itemuuid(), stored->header().itemuuid());
+    EXPECT_EQ(storedSet->bufferuuids(0).versionuuid(), stored->header().itemversionuuid());
+    EXPECT_EQ(importFile(path), common::kDuplicateRecord);
+}
+
+// A user without the transfer permission, or a file reached through a link out of the
+// storage roots: refused before the file is read.
+TEST_F(BufferImport, RefusedUsersAndLocationsOutsideTheRootsImportNothing) {
+    const auto file = writeFile("good.json", {buffer("Acid", 1)}, {});
+    QTemporaryDir outside;
+    const fs::path outsideFile = fs::path(outside.path().toStdString()) / "good.json";
+    fs::copy_file(file, outsideFile);
+    const fs::path link = fs::path(dir.path().toStdString()) / "link.json";
+    fs::create_symlink(outsideFile, link);
+
+    EXPECT_EQ(importFile(file, std::nullopt, kOtherUser), common::kNoUserPermission);
+    EXPECT_EQ(importFile(file, std::nullopt, ""), common::kNoUserPermission);
+    EXPECT_EQ(importFile(outsideFile), common::kNoFileLocaionAccess);
+    EXPECT_EQ(importFile(link), common::kNoFileLocaionAccess);
+    EXPECT_FALSE(bufferNamed("Acid"));
 }
 
 }  // namespace
