@@ -1,29 +1,60 @@
 #include "clients/ApiAccessServiceClient.h"
 
+#include "utils/grpc/ClientCall.h"
 #include "utils/grpc/ClientChannel.h"
-#include "logging/Logger.h"
-
-#include <grpcpp/create_channel.h>
-#include <grpcpp/security/credentials.h>
+#include "utils/grpc/ClientDeadlines.h"
 
 namespace korvane::clients {
 
-ApiAccessServiceClient::ApiAccessServiceClient() : ApiAccessServiceClient(utils::grpc::backendTarget()) {}
+namespace {
 
-ApiAccessServiceClient::ApiAccessServiceClient(const std::string& target)
-    : stub(::grpc::korvane::apiaccess::ApiAccessService::NewStub(
-          ::grpc::CreateChannel(target, ::grpc::InsecureChannelCredentials()))) {}
+using utils::grpc::CallSpec;
+using Stub = ApiAccessServiceClient::Service::Stub;
+using Context = ::grpc::ClientContext;
+
+CallSpec spec(std::string_view rpc, bool withDeadline = true) {
+    CallSpec s;
+    s.status = utils::grpc::StatusReport::PrefixedWarning;
+    s.prefix = "ApiAccessServiceClient RPC failed: ";
+    if (withDeadline) s.deadline = utils::grpc::callDeadline(ApiAccessServiceClient::Service::service_full_name(), rpc);
+    return s;
+}
+
+}  // namespace
+
+ApiAccessServiceClient::ApiAccessServiceClient() : ApiAccessServiceClient(utils::grpc::backendTarget()) {}
+ApiAccessServiceClient::ApiAccessServiceClient(const std::string& target) : BaseGrpcClient(target) {}
+ApiAccessServiceClient::ApiAccessServiceClient(std::shared_ptr<::grpc::Channel> channel)
+    : BaseGrpcClient(std::move(channel)) {}
+
+bool ApiAccessServiceClient::CreateApiAccess(const proto::korvane::ds::apiaccess::CreateApiAccessRequest& request,
+                                             proto::korvane::ds::apiaccess::CreateApiAccessResponse* reply) {
+    return utils::grpc::call(mutex, spec("CreateApiAccess"), reply,
+                             [&](Context* c) { return stub->CreateApiAccess(c, request, reply); });
+}
+
+bool ApiAccessServiceClient::GetApiAccessesForUser(const proto::korvane::ds::common::UniqueID& request,
+                                                   proto::korvane::ds::apiaccess::ApiAccessListResponse* reply) {
+    return utils::grpc::call(mutex, spec("GetApiAccessesForUser"), reply,
+                             [&](Context* c) { return stub->GetApiAccessesForUser(c, request, reply); });
+}
+
+bool ApiAccessServiceClient::GetApiAccessInfo(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                                              proto::korvane::ds::apiaccess::ApiAccessInfoResponse* reply) {
+    return utils::grpc::call(mutex, spec("GetApiAccessInfo"), reply,
+                             [&](Context* c) { return stub->GetApiAccessInfo(c, request, reply); });
+}
+
+bool ApiAccessServiceClient::RevokeApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                                             proto::korvane::ds::apiaccess::RevokeApiAccessResponse* reply) {
+    return utils::grpc::call(mutex, spec("RevokeApiAccess"), reply,
+                             [&](Context* c) { return stub->RevokeApiAccess(c, request, reply); });
+}
 
 bool ApiAccessServiceClient::ValidateApiAccess(const proto::korvane::ds::apiaccess::ValidateApiAccessRequest& request,
                                                proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply) {
-    if (!reply) return false;
-    std::lock_guard<std::mutex> lock(mutex);
-    ::grpc::ClientContext context;
-    const ::grpc::Status status = stub->ValidateApiAccess(&context, request, reply);
-    if (status.ok()) return true;
-    logging::logWarning() << "ApiAccessServiceClient RPC failed: " << status.error_code() << ": "
-                          << status.error_message();
-    return false;
+    return utils::grpc::call(mutex, spec("ValidateApiAccess", false), reply,
+                             [&](Context* c) { return stub->ValidateApiAccess(c, request, reply); });
 }
 
 }  // namespace korvane::clients

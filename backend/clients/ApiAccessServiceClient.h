@@ -1,6 +1,7 @@
 #pragma once
 
 #include "korvane_apiaccess_service.grpc.pb.h"
+#include "utils/grpc/BaseGrpcClient.h"
 
 #include <memory>
 #include <mutex>
@@ -8,20 +9,33 @@
 
 namespace korvane::clients {
 
-// Blocking client of the backend's API access service: the check of an outside caller's secret.
-class ApiAccessServiceClient {
+// Blocking client of the backend's API access service: the secrets of outside callers, their
+// list, details and revocation for the touch interface, and the check of a secret for the
+// gateway. A failed call logs "ApiAccessServiceClient RPC failed: <code>: <message>".
+class ApiAccessServiceClient : private utils::grpc::BaseGrpcClient<::grpc::korvane::apiaccess::ApiAccessService> {
 public:
+    using Service = ::grpc::korvane::apiaccess::ApiAccessService;
+
     ApiAccessServiceClient();
     explicit ApiAccessServiceClient(const std::string& target);
+    explicit ApiAccessServiceClient(std::shared_ptr<::grpc::Channel> channel);
     virtual ~ApiAccessServiceClient() = default;
 
-    // True when the call went through; the verdict stands in the reply. No deadline.
+    bool CreateApiAccess(const proto::korvane::ds::apiaccess::CreateApiAccessRequest& request,
+                         proto::korvane::ds::apiaccess::CreateApiAccessResponse* reply);
+    bool GetApiAccessesForUser(const proto::korvane::ds::common::UniqueID& request,
+                               proto::korvane::ds::apiaccess::ApiAccessListResponse* reply);
+    bool GetApiAccessInfo(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                          proto::korvane::ds::apiaccess::ApiAccessInfoResponse* reply);
+    bool RevokeApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                         proto::korvane::ds::apiaccess::RevokeApiAccessResponse* reply);
+    // True when the call went through; the verdict stands in the reply. No deadline: the gateway
+    // answers its caller when the backend does.
     virtual bool ValidateApiAccess(const proto::korvane::ds::apiaccess::ValidateApiAccessRequest& request,
                                    proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
 
 private:
     std::mutex mutex;
-    std::unique_ptr<::grpc::korvane::apiaccess::ApiAccessService::Stub> stub;
 };
 
 }  // namespace korvane::clients

@@ -3,6 +3,9 @@
 #include "frontend/app/CoreGraph.h"
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
+#include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/constants/DeviceChannels.h"
+#include "frontend/measurement/MeasurementServiceDiscoveryControl.h"
 #include "logging/Logger.h"
 
 #include <QGuiApplication>
@@ -13,14 +16,36 @@ namespace registration = korvane::frontend::app::registration;
 namespace wiring = korvane::frontend::app::wiring;
 using korvane::logging::logInformation;
 
+namespace sensors = korvane::frontend::sensors;
+using korvane::sensor::MethodExecutionHost;
+
 ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
+    buildSensorObjects();
     QQmlContext& context = *core.engine()->rootContext();
-    registration::publishSensorContextProperties(context);
-    registration::publishRootContextProperties(context, {});
+    registration::registerSensorTypes();
+    registration::publishSensorContextProperties(context, {sensorListController.get(), autoReadStateHandler.get()});
+    registration::RootContextObjects rootObjects;
+    rootObjects.methodHost = methodHost.get();
+    registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
     translation.loadLang();
     registration::publishTranslation(context, translation);
+}
+
+void ProductGraph::buildSensorObjects() {
+    sensorListService = std::make_unique<sensors::SensorListService>();
+    autoReadStateHandler = std::make_unique<sensors::VexAutoReadStateHandler>();
+    sensorListController = std::make_unique<sensors::SensorListController>(
+        sensorListService.get(), korvane::frontend::constants::DEVICE_SENSOR_CHANNELS,
+        sensors::SensorListController::defaultHandler, autoReadStateHandler.get());
+    // No session state exists yet: the stream runs from the start.
+    wiring::applyLoginState(*sensorListService, true);
+    calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();
+    auto discovery = std::make_shared<korvane::sensor::MeasurementServiceDiscoveryControl>(
+        std::make_shared<MeasurementServiceClient>());
+    methodHost = std::make_unique<MethodExecutionHost>(discovery, MethodExecutionHost::kDiscoveryRecheckMs);
+    methodHost->addActivitySource(calibrationActivity.get());
 }
 
 int ProductGraph::run() {

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "frontend/core/translation/mytrans.h"
+#include "frontend/measurement/CalibrationActivitySource.h"
+#include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/SensorListService.h"
+#include "frontend/sensors/VexAutoReadStateHandler.h"
 
 #include <QQmlComponent>
 
@@ -22,7 +27,15 @@ public:
     int run();
 
 private:
+    // The sensor list service, the auto-read state handler, the list controller and the method host.
+    void buildSensorObjects();
+
     CoreGraph& core;
+    std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
+    std::unique_ptr<korvane::frontend::sensors::VexAutoReadStateHandler> autoReadStateHandler;
+    std::unique_ptr<korvane::frontend::sensors::SensorListController> sensorListController;
+    std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
+    std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
     mytrans translation;
 };

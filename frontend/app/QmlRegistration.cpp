@@ -5,6 +5,10 @@
 #include "frontend/core/themes/AppStyle.h"
 #include "frontend/core/translation/mylang.h"
 #include "frontend/core/translation/mytrans.h"
+#include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/sensors/SensorListModel.h"
+#include "frontend/sensors/SensorTypeColors.h"
+#include "frontend/sensors/TlEnums.h"
 #include "logging/Logger.h"
 
 #include <QQmlComponent>
@@ -35,7 +39,25 @@ void registerStyleAndKitTypes() {
     core::registerCoreQmlTypes();
 }
 
-void publishSensorContextProperties(QQmlContext& context) {
+void registerSensorTypes() {
+    const QString enumOnly = QStringLiteral("Enum only");
+    qmlRegisterType<SensorAdapter>("QtCustom", 1, 0, "SensorAdapter");
+    qRegisterMetaType<SensorAdapter*>("SensorAdapter*");
+    qmlRegisterType<SensorListModel>("QtCustom", 1, 0, "SensorListModel");
+    qmlRegisterUncreatableType<SensorListModel>("SensorListModel.enum", 1, 0, "SensorListRoles", enumOnly);
+    qRegisterMetaType<SensorListModel*>("SensorListModel*");
+    qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
+        "QtCustom", 1, 0, "SensorTypeColors",
+        [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
+    for (const char* module :
+         {"QmlPageTypeInUi.enum", "SensorQualityModeType.enum", "SensorStandardQualityType.enum", "SensorViewMode.enum"})
+        qmlRegisterUncreatableType<TlEnums>(module, 1, 0, "TlEnums", enumOnly);
+    qmlRegisterUncreatableType<korvane::sensor::MethodExecutionHost>(
+        "Korvane.Tessaro.MethodExecution", 1, 0, "MethodExecutionHost",
+        QStringLiteral("MethodExecutionHost cannot be created in QML - use _methodHost"));
+}
+
+void publishSensorContextProperties(QQmlContext& context, const SensorContextObjects& objects) {
     for (const char* name :
          {"_freeMeas", "_exportCtrl", "_resultHistory", "_sensorManager", "sensorSettingCtrl",
           "sensorSettingParameter", "_setDateTime", "_temperatureUtil", "_bufferImportExport", "_dataImportExport",
@@ -46,6 +68,9 @@ void publishSensorContextProperties(QQmlContext& context) {
           "_TurbCalibrationSettingController", "_TurbCalibrationExeController", "_vexAutoReadStateHandler"}) {
         setObject(context, name, nullptr);
     }
+    // The sensor objects built so far replace their nulls.
+    setObject(context, "_sensorManager", objects.sensorManager);
+    setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
     setObject(context, "_qmlLog", QmlLogger::instance());
     setObject(context, "_methodImportExport", nullptr);
 }

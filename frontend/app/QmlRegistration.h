@@ -22,8 +22,17 @@ QUrl mainViewUrl();
 // Rows 21 to 39: the style singleton, then the kit's common types.
 void registerStyleAndKitTypes();
 
+// The sensor side's QML types, the enumeration modules and the method host's type.
+void registerSensorTypes();
+
+// Objects of the sensor interface's context table; null where not built.
+struct SensorContextObjects {
+    QObject* sensorManager = nullptr;
+    QObject* vexAutoReadStateHandler = nullptr;
+};
+
 // The sensor interface's context table, its objects in table order (null where not built).
-void publishSensorContextProperties(QQmlContext& context);
+void publishSensorContextProperties(QQmlContext& context, const SensorContextObjects& objects = {});
 
 // Objects of the body's own root-context table, properties 1 to 13; null where not built.
 struct RootContextObjects {

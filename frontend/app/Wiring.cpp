@@ -1,6 +1,7 @@
 #include "frontend/app/Wiring.h"
 
 #include "frontend/app/SystemEventThread.h"
+#include "frontend/sensors/SensorListService.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -23,6 +24,13 @@ void connectStartSteps(QQmlApplicationEngine& engine, QCoreApplication& applicat
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreated, &application,
         [&systemEvents](QObject* created, const QUrl&) { systemEvents.start(created); }, Qt::QueuedConnection);
+}
+
+void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, bool loggedIn) {
+    if (loggedIn)
+        sensors.start();
+    else
+        sensors.stop();
 }
 
 }  // namespace korvane::frontend::app::wiring

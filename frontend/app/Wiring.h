@@ -7,6 +7,10 @@ class QQmlApplicationEngine;
 class QUrl;
 class SystemEventThread;
 
+namespace korvane::frontend::sensors {
+class SensorListService;
+}
+
 // The start-up's signal connections, in the order the body makes them.
 namespace korvane::frontend::app::wiring {
 
@@ -16,5 +20,9 @@ void connectStopStep(QCoreApplication& application, SystemEventThread& systemEve
 // Rows 30 and 31: the load check, then the start step, both queued on the engine's objectCreated.
 void connectStartSteps(QQmlApplicationEngine& engine, QCoreApplication& application, SystemEventThread& systemEvents,
                        const QUrl& mainUrl, std::function<void()> startStorageWatcher);
+
+// The sensor event stream runs while a user is logged in; called now and on every change of the
+// login state.
+void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, bool loggedIn);
 
 }  // namespace korvane::frontend::app::wiring

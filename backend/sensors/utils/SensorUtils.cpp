@@ -16,8 +16,6 @@
 
 namespace utils::SensorUtils {
 
-namespace evpb = proto::korvane::ds::sensorevents;
-
 int phQualityToStandardQuality(int grade) { return korvane::vex::phStandardQuality(grade); }
 int o2QualityToStandardQuality(int quality) { return korvane::vex::o2QualityToStandardQuality(quality); }
 int condQualityToStandardQuality(int code) { return korvane::vex::validityCodeStandardQuality(code); }
@@ -25,17 +23,8 @@ int bodQualityToStandardQuality(int code) { return korvane::vex::validityCodeSta
 int turbQualityToStandardQuality(int quality) { return korvane::vex::turbidityStandardQuality(quality); }
 
 QString calibrationQualityText(const QualityRating& rating) {
-    if (rating.mode == 1) return QString::number(std::max(0, std::min(rating.percent, 100))) + QStringLiteral(" %");
-    if (rating.mode != 0) return {};
-    switch (rating.standardQuality) {
-        case evpb::STD_QUALITY_UNKNOWN: return QStringLiteral("No Rating");
-        case evpb::STD_QUALITY_ONE_PLUS: return QStringLiteral("+");
-        case evpb::STD_QUALITY_TWO_PLUS: return QStringLiteral("++");
-        case evpb::STD_QUALITY_THREE_PLUS: return QStringLiteral("+++");
-        case evpb::STD_QUALITY_INVALID: return QStringLiteral("Error");
-        case evpb::STD_QUALITY_EMPTY: return QStringLiteral("-");
-        default: return {};
-    }
+    const std::string text = korvane::vex::calibrationRatingText(rating.mode, rating.standardQuality, rating.percent);
+    return text.empty() ? QString() : QString::fromStdString(text);
 }
 
 std::string o2QualityText(const int32_t& quality) {

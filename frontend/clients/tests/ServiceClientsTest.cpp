@@ -9,7 +9,10 @@
 #include <csignal>
 
 #include "BackendProcess.h"
+#include "clients/ApiAccessServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/DataTransferServiceClient.h"
+#include "frontend/clients/DeviceResetServiceClient.h"
 #include "frontend/clients/DateTimeServiceClient.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/clients/MeasurementServiceClient.h"
@@ -128,6 +131,26 @@ TEST_F(ServiceClients, LogSessionsResultsAndKnownSensors) {
     EXPECT_FALSE(sensors.GetAllKnownSensors(nullptr));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("gRpcClient: GetAllKnownSensors: arg response pointer is null"),
               std::string::npos);
+}
+
+TEST_F(ServiceClients, ApiAccessDataTransferAndDeviceReset) {
+    korvane::clients::ApiAccessServiceClient access(backend.target());
+    common::UniqueID user;
+    user.set_uuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    apiaccess::ApiAccessListResponse accesses;
+    EXPECT_TRUE(access.GetApiAccessesForUser(user, &accesses));
+    EXPECT_EQ(accesses.accesses_size(), 0);
+    apiaccess::CreateApiAccessRequest create;
+    apiaccess::CreateApiAccessResponse created;
+    EXPECT_TRUE(access.CreateApiAccess(create, &created)) << "a refusal inside the reply is the caller's";
+    EXPECT_FALSE(access.RevokeApiAccess(apiaccess::ApiAccessActionRequest(), nullptr));
+
+    DataTransferServiceClient transfer(backend.target());
+    status::RequestStatus reset;
+    EXPECT_TRUE(transfer.ResetScheduledTaskTrackFile(&reset));
+    EXPECT_FALSE(transfer.ExportData(datatransfer::DataExportRequest(), nullptr));
+    DeviceResetServiceClient device(backend.target());
+    EXPECT_FALSE(device.FactoryReset(devicereset::DeviceResetRequest(), nullptr)) << "nothing is sent";
 }
 
 TEST_F(ServiceClients, AFrozenBackendCostsOneDeadlineAndARestartedOneAnswersAgain) {

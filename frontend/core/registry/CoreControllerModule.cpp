@@ -2,6 +2,16 @@
 
 #include "frontend/core/registry/CoreControllerRegistry.h"
 #include "frontend/core/registry/CoreQmlTypes.h"
+#include "clients/ApplicationSettingsServiceClient.h"
+#include "clients/MasterServiceClient.h"
+#include "clients/SystemServiceClient.h"
+#include "clients/UsermanagementServiceClient.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/DataTransferServiceClient.h"
+#include "frontend/clients/DateTimeServiceClient.h"
+#include "frontend/clients/DeviceResetServiceClient.h"
+#include "frontend/clients/NetworkServiceClient.h"
+#include "frontend/clients/SystemServiceNotificationClient.h"
 #include "logging/Logger.h"
 
 #include <QtQml>
@@ -25,7 +35,45 @@ CoreControllerModule* CoreControllerModule::registerModule(const QString& uri, i
     return this;
 }
 
-void CoreControllerModule::createDefaultClients() {}
+void CoreControllerModule::createDefaultClients() {
+    if (applicationSettingsClient) {
+        logInformation() << "gRPC clients already created, skipping re-creation";
+        return;
+    }
+    logInformation() << "Creating default gRPC client instances...";
+    applicationSettingsClient = std::make_shared<korvane::clients::ApplicationSettingsServiceClient>();
+    dateTimeClient = std::make_shared<DateTimeServiceClient>();
+    networkClient = std::make_shared<NetworkServiceClient>();
+    auditTrailClient = std::make_shared<AuditTrailManagementServiceClient>();
+    userManagementClient = std::make_shared<korvane::gRPC::UsermanagementServiceClient>();
+    systemServiceClient = std::make_shared<korvane::clients::SystemServiceClient>();
+    systemNotificationClient = std::make_shared<SystemServiceNotificationClient>();
+    dataTransferClient = std::make_shared<DataTransferServiceClient>();
+    deviceResetClient = std::make_shared<DeviceResetServiceClient>();
+    masterServiceClient = std::make_shared<korvane::clients::MasterServiceClient>();
+    logInformation() << "gRPC clients created successfully";
+}
+
+std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> CoreControllerModule::applicationSettings() const {
+    return applicationSettingsClient;
+}
+std::shared_ptr<IDateTimeServiceClient> CoreControllerModule::dateTime() const { return dateTimeClient; }
+std::shared_ptr<INetworkServiceClient> CoreControllerModule::network() const { return networkClient; }
+std::shared_ptr<IAuditTrailManagementServiceClient> CoreControllerModule::auditTrail() const { return auditTrailClient; }
+std::shared_ptr<korvane::clients::IUsermanagementServiceClient> CoreControllerModule::userManagement() const {
+    return userManagementClient;
+}
+std::shared_ptr<korvane::clients::ISystemServiceClient> CoreControllerModule::systemService() const {
+    return systemServiceClient;
+}
+std::shared_ptr<ISystemServiceNotificationClient> CoreControllerModule::systemNotification() const {
+    return systemNotificationClient;
+}
+std::shared_ptr<IDataTransferServiceClient> CoreControllerModule::dataTransfer() const { return dataTransferClient; }
+std::shared_ptr<IDeviceResetServiceClient> CoreControllerModule::deviceReset() const { return deviceResetClient; }
+std::shared_ptr<korvane::clients::IMasterServiceClient> CoreControllerModule::masterService() const {
+    return masterServiceClient;
+}
 
 void CoreControllerModule::initializeControllers() {
     logInformation() << "Initializing core controllers in registry...";

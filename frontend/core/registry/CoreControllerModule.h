@@ -2,7 +2,21 @@
 
 #include "frontend/core/registry/ControllerModuleInterface.h"
 
+#include <memory>
+
 class CoreControllerRegistry;
+class IAuditTrailManagementServiceClient;
+class IDataTransferServiceClient;
+class IDateTimeServiceClient;
+class IDeviceResetServiceClient;
+class INetworkServiceClient;
+class ISystemServiceNotificationClient;
+namespace korvane::clients {
+class IApplicationSettingsServiceClient;
+class IMasterServiceClient;
+class ISystemServiceClient;
+class IUsermanagementServiceClient;
+}  // namespace korvane::clients
 
 // Registers the core registry as "CoreControllers" with the kit's QML types, collects the core
 // controllers through fluent setters and copies them into the registry.
@@ -16,8 +30,19 @@ public:
     void initializeControllers() override;
     void beforeInitializeControllers() override {}
     void afterInitializeControllers() override {}
-    // Creates the default service clients unless they exist.
+    // Creates the ten core service clients once; a second call keeps them.
     virtual void createDefaultClients();
+
+    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> applicationSettings() const;
+    std::shared_ptr<IDateTimeServiceClient> dateTime() const;
+    std::shared_ptr<INetworkServiceClient> network() const;
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrail() const;
+    std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagement() const;
+    std::shared_ptr<korvane::clients::ISystemServiceClient> systemService() const;
+    std::shared_ptr<ISystemServiceNotificationClient> systemNotification() const;
+    std::shared_ptr<IDataTransferServiceClient> dataTransfer() const;
+    std::shared_ptr<IDeviceResetServiceClient> deviceReset() const;
+    std::shared_ptr<korvane::clients::IMasterServiceClient> masterService() const;
 
     CoreControllerModule& setUserManagement(QObject* controller);
     CoreControllerModule& setSystemEvent(QObject* controller);
@@ -46,6 +71,16 @@ public:
 
 private:
     CoreControllerRegistry* registry;
+    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> applicationSettingsClient;
+    std::shared_ptr<IDateTimeServiceClient> dateTimeClient;
+    std::shared_ptr<INetworkServiceClient> networkClient;
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient;
+    std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagementClient;
+    std::shared_ptr<korvane::clients::ISystemServiceClient> systemServiceClient;
+    std::shared_ptr<ISystemServiceNotificationClient> systemNotificationClient;
+    std::shared_ptr<IDataTransferServiceClient> dataTransferClient;
+    std::shared_ptr<IDeviceResetServiceClient> deviceResetClient;
+    std::shared_ptr<korvane::clients::IMasterServiceClient> masterServiceClient;
     QObject* m_userManagement = nullptr;
     QObject* m_systemEvent = nullptr;
     QObject* m_auditTrail = nullptr;

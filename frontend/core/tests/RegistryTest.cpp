@@ -43,6 +43,27 @@ class RegistryTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void defaultClientsAreCreatedOnce() {
+        CoreControllerModule module;
+        StderrCapture first;
+        module.createDefaultClients();
+        const QStringList created = first.lines();
+        QCOMPARE(created.size(), 2);
+        QVERIFY(created[0].endsWith("Creating default gRPC client instances..."));
+        QVERIFY(created[1].endsWith("gRPC clients created successfully"));
+        const auto audit = module.auditTrail();
+        const auto master = module.masterService();
+        QVERIFY(audit && master && module.applicationSettings() && module.dateTime() && module.network() &&
+                module.userManagement() && module.systemService() && module.systemNotification() &&
+                module.dataTransfer() && module.deviceReset());
+        StderrCapture second;
+        module.createDefaultClients();
+        const QStringList skipped = second.lines();
+        QCOMPARE(skipped.size(), 1);
+        QVERIFY(skipped[0].endsWith("gRPC clients already created, skipping re-creation"));
+        QCOMPARE(module.auditTrail(), audit);
+        QCOMPARE(module.masterService(), master);
+    }
     void cleanup() {
         auto* registry = CoreControllerRegistry::instance();
         for (int i = registry->metaObject()->propertyOffset(); i < registry->metaObject()->propertyCount(); ++i) {

@@ -3,6 +3,7 @@
 #include "calculation/ConductivityCalculation.h"
 #include "calculation/OxygenCalculation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::vex {
@@ -86,6 +87,20 @@ StandardQuality turbidityStandardQuality(int qualityCode) {
 
 StandardQuality listedCalibrationStandardQuality(bool sensorListsCalibrations) {
   return sensorListsCalibrations ? evpb::STD_QUALITY_THREE_PLUS : evpb::STD_QUALITY_UNKNOWN;
+}
+
+std::string calibrationRatingText(int qualityMode, int standardQuality, int percent) {
+  if (qualityMode == 1) return std::to_string(std::clamp(percent, 0, 100)) + " %";
+  if (qualityMode != 0) return {};
+  switch (standardQuality) {
+    case proto::korvane::ds::sensorevents::STD_QUALITY_UNKNOWN: return "No Rating";
+    case proto::korvane::ds::sensorevents::STD_QUALITY_ONE_PLUS: return "+";
+    case proto::korvane::ds::sensorevents::STD_QUALITY_TWO_PLUS: return "++";
+    case proto::korvane::ds::sensorevents::STD_QUALITY_THREE_PLUS: return "+++";
+    case proto::korvane::ds::sensorevents::STD_QUALITY_INVALID: return "Error";
+    case proto::korvane::ds::sensorevents::STD_QUALITY_EMPTY: return "-";
+    default: return {};
+  }
 }
 
 std::optional<std::string> oxygenReportRating(double quality, bool isDefault) {

@@ -39,6 +39,11 @@ StandardQuality turbidityStandardQuality(int qualityCode);
 // Conductivity and BOD probes: three plus when the sensor lists calibrations.
 StandardQuality listedCalibrationStandardQuality(bool sensorListsCalibrations);
 
+// The rating of a calibration summary: in quality mode 0 by standard quality ("No Rating", "+",
+// "++", "+++", "Error", "-"), in mode 1 the percentage clamped to 0..100 and " %"; otherwise and
+// for other standard qualities an empty text.
+std::string calibrationRatingText(int qualityMode, int standardQuality, int percent);
+
 // Report texts: an oxygen record's quality taken as a whole number (0 "Error", 1 "+", 2 "++",
 // 3 "+++", else "No Rating"); a turbidity record's quality code (2 "+++", 1 "-", else
 // "Error"). A default calibration prints no rating.

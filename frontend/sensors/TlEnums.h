@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+// The QML enumerations of the sensor side; the numbers are those of the sensor messages.
+class TlEnums : public QObject {
+    Q_OBJECT
+
+public:
+    enum class SensorDeviceType {
+        Unknown = 0,
+        Ph = 1,
+        Lyr = 2,
+        Conductivity = 3,
+        Turbidity = 4,
+        Balance = 5,
+        AirPressure = 6,
+        Temperature = 7,
+        Orp = 8,
+        Ralvix = 9,
+    };
+    Q_ENUM(SensorDeviceType)
+
+    enum class SensorChannelType {
+        NotConnected = 0,
+        ChannelA = 1,
+        ChannelB = 2,
+        ChannelC = 3,
+        ChannelD = 4,
+        Wireless = 5,
+        AnalogA = 6,
+        AnalogB = 7,
+        UsbA = 8,
+        UsbB = 9,
+    };
+    Q_ENUM(SensorChannelType)
+
+    enum class SensorQualityModeType { UnknownMode = -1, StandardMode = 0, HmkMode = 1 };
+    Q_ENUM(SensorQualityModeType)
+
+    enum class SensorStandardQualityType {
+        UnknownQuality = 0,
+        OnePlusQuality = 1,
+        TwoPlusQuality = 2,
+        ThreePlusQuality = 3,
+        InvalidQuality = 4,
+        EmptyQuality = 5,
+    };
+    Q_ENUM(SensorStandardQualityType)
+
+    enum class QmlPageTypeInUi { KCalibrationPage = 0, KHistoryPage = 1, KSettingPage = 2, KUndefined = -1 };
+    Q_ENUM(QmlPageTypeInUi)
+};

@@ -1,0 +1,193 @@
+// The sensor list and its service fed with sensor events: removals before updates, subscriber
+// order, wireless states, a lost stream and a subscriber that refuses a sensor.
+#include "frontend/sensors/SensorListService.h"
+#include "SensorFixtures.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <stdexcept>
+
+using korvane::frontend::sensors::SensorEventStreamClient;
+using korvane::frontend::sensors::SensorList;
+using korvane::frontend::sensors::SensorListService;
+using korvane::frontend::sensors::SharedSensor;
+
+namespace {
+
+// Records every call as "<name>+<uuid>" or "<name>-<uuid>"; refuses the identifiers it is told to.
+class Recorder : public korvane::frontend::sensors::ISensorSubscriber {
+public:
+    Recorder(std::string name, QStringList& journal) : label(std::move(name)), journal(journal) {}
+    void onSensorUpdated(const SharedSensor& adapter) override {
+        if (refused.contains(adapter->sensorUuid())) throw std::runtime_error("no tile");
+        journal << QString::fromStdString(label) + "+" + adapter->sensorUuid();
+    }
+    void onSensorRemoved(const SharedSensor& adapter) override {
+        journal << QString::fromStdString(label) + "-" + adapter->sensorUuid() +
+                       (adapter->sensorConnected() ? "" : "(gone)");
+    }
+    std::string name() const override { return label; }
+    QStringList refused;
+
+private:
+    std::string label;
+    QStringList& journal;
+};
+
+// A service whose stream never starts; events are handed in as the stream client would.
+struct Stack {
+    Stack() : client(new SensorEventStreamClient(nullptr, {})), service(std::unique_ptr<SensorEventStreamClient>(client)) {
+        service.subscribe(&a);
+        service.subscribe(&b);
+    }
+    void feed(const proto::korvane::ds::sensorevents::SensorEvent& event) { emit client->eventReceived(event); }
+    QStringList journal;
+    Recorder a{"A", journal};
+    Recorder b{"B", journal};
+    SensorEventStreamClient* client;
+    SensorListService service;
+};
+
+QStringList uuids(const std::vector<SharedSensor>& sensors) {
+    QStringList result;
+    for (const auto& sensor : sensors) result << sensor->sensorUuid();
+    return result;
+}
+
+}  // namespace
+
+class SensorListServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void subscribersAreToldInSubscriptionOrderOnce() {
+        Stack stack;
+        stack.service.subscribe(&stack.a);
+        QSignalSpy updated(&stack.service, &SensorListService::sensorsUpdated);
+        stack.feed(fixtures::snapshot({fixtures::sensor("s2", "B"), fixtures::sensor("s1", "A")}));
+        QCOMPARE(stack.journal, (QStringList{"A+s1", "B+s1", "A+s2", "B+s2"}));
+        QCOMPARE(updated.count(), 1);
+
+        stack.journal.clear();
+        stack.feed(fixtures::disconnected("s1"));
+        QCOMPARE(stack.journal, (QStringList{"A-s1", "B-s1", "A+s2", "B+s2"}));
+        QCOMPARE(updated.count(), 2);
+        QCOMPARE(uuids(stack.service.sensorList().sensors()), QStringList{"s2"});
+    }
+
+    void removedAdapterIsMarkedGoneOnlyAfterItsSubscribers() {
+        Stack stack;
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        const SharedSensor kept = stack.service.sensorList().sensors().front();
+        stack.journal.clear();
+        stack.feed(fixtures::snapshot({}));
+        QCOMPARE(stack.journal, (QStringList{"A-s1", "B-s1"}));
+        QVERIFY(!kept->sensorConnected());
+    }
+
+    void wirelessStatesSetAvailabilityAndProgress_data() {
+        QTest::addColumn<QString>("actualState");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("inProgress");
+        QTest::addColumn<bool>("connFailed");
+        QTest::newRow("notFound") << "notFound" << false << false << false;
+        QTest::newRow("connecting") << "connecting" << true << true << false;
+        QTest::newRow("disconnecting") << "disconnecting" << true << true << false;
+        QTest::newRow("connectingFailed") << "connectingFailed" << true << false << true;
+        QTest::newRow("connectionAborted") << "connectionAborted" << true << false << true;
+        QTest::newRow("connected") << "connected" << true << false << false;
+    }
+
+    void wirelessStatesSetAvailabilityAndProgress() {
+        QFETCH(QString, actualState);
+        QFETCH(bool, available);
+        QFETCH(bool, inProgress);
+        QFETCH(bool, connFailed);
+        Stack stack;
+        auto event = fixtures::snapshot({});
+        event.set_event_type(proto::korvane::ds::sensorevents::WIRELESS_SCAN_UPDATE);
+        fixtures::addWireless(event, "w1", actualState.toStdString());
+        stack.feed(event);
+        const SharedSensor sensor = stack.service.sensorList().sensors().front();
+        QCOMPARE(sensor->isAvailable(), available);
+        QCOMPARE(sensor->inProgress(), inProgress);
+        QCOMPARE(sensor->connFailed(), connFailed);
+        QVERIFY(!sensor->sensorConnected());
+        QCOMPARE(sensor->channelType(), TlEnums::SensorChannelType::Wireless);
+        QCOMPARE(stack.service.getWirelessAdapterCount(), 1u);
+    }
+
+    void reportedSensorOverridesItsWirelessNotFound() {
+        Stack stack;
+        auto event = fixtures::snapshot({fixtures::sensor("w1", "ZOV")});
+        fixtures::addWireless(event, "w1", "notFound");
+        stack.feed(event);
+        const SharedSensor sensor = stack.service.sensorList().sensors().front();
+        QVERIFY(sensor->isAvailable());
+        QVERIFY(sensor->sensorConnected());
+        QCOMPARE(sensor->sensorValue(), 7.0);
+    }
+
+    void wirelessEventWithoutStateStillRebuilds() {
+        Stack stack;
+        QSignalSpy updated(&stack.service, &SensorListService::sensorsUpdated);
+        auto event = fixtures::snapshot({});
+        event.set_event_type(proto::korvane::ds::sensorevents::WIRELESS_ADAPTER_CHANGED);
+        stack.feed(event);
+        QCOMPARE(updated.count(), 1);
+    }
+
+    void lostStreamEmptiesTheListAndTheAdapterCount() {
+        Stack stack;
+        auto event = fixtures::snapshot({fixtures::sensor("s1", "A"), fixtures::sensor("s2", "B")});
+        fixtures::addWireless(event, "w1", "connected");
+        stack.feed(event);
+        stack.journal.clear();
+        QSignalSpy connected(&stack.service, &SensorListService::connectedChanged);
+        emit stack.client->connectedChanged(false);
+        QCOMPARE(stack.journal, (QStringList{"A-s1", "B-s1", "A-s2", "B-s2", "A-w1(gone)", "B-w1(gone)"}));
+        QCOMPARE(stack.service.getWirelessAdapterCount(), 0u);
+        QCOMPARE(connected.count(), 1);
+        QVERIFY(stack.service.sensorList().sensors().empty());
+    }
+
+    // One refusing subscriber must not cost the others their sensor nor the later sensors.
+    void refusedSensorIsLoggedAndTheOthersAreServed() {
+        Stack stack;
+        stack.a.refused << "s1";
+        QTest::ignoreMessage(QtWarningMsg, "SensorList: A refused s1: no tile");
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "AnalogA"), fixtures::sensor("s2", "A")}));
+        QCOMPARE(stack.journal, (QStringList{"B+s1", "A+s2", "B+s2"}));
+    }
+
+    void manualTemperatureReachesAdaptersAtTheirNextValues() {
+        Stack stack;
+        stack.service.setManualTemperature(18.5);
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A", proto::korvane::ds::measurement::vex::kSensor_Ph,
+                                                         {fixtures::phParameter(7)})}));
+        QCOMPARE(stack.service.sensorList().sensors().front()->manualTemperature(), 18.5);
+    }
+
+    void listRefusesEmptyAndDuplicateIdentifiers() {
+        SensorList list;
+        QStringList journal;
+        Recorder a{"A", journal};
+        list.subscribe(&a);
+        QTest::ignoreMessage(QtWarningMsg, "Sensor Uuid is empty... this should not happen");
+        list.updateSensor("", {});
+        list.addSensor("x");
+        const SharedSensor first = list.sensors().front();
+        QTest::ignoreMessage(QtWarningMsg, "SensorList::addSensor failed to add x");
+        list.addSensor("x");
+        QCOMPARE(list.sensors().front(), first);
+        QVERIFY(journal.isEmpty());
+        list.unsubscribe(&a);
+        list.removeAllSensors();
+        list.removeAllSensors();
+        QVERIFY(journal.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(SensorListServiceTest)
+#include "SensorListServiceTest.moc"

@@ -1,0 +1,35 @@
+// Qt Quick Test runner of the sensor controls and the method host's QML face: the style and the
+// sensor side's types registered as the start-up does, the core and sensor trees linked in, a host
+// without discovery control as "_methodHost".
+#include "frontend/app/QmlRegistration.h"
+#include "frontend/core/themes/AppStyle.h"
+#include "frontend/measurement/MethodExecutionHost.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+class SensorQmlSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() {
+        korvane::frontend::core::registerAppStyle();
+        korvane::frontend::app::registration::registerSensorTypes();
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty()) QDir().mkpath(artifacts);
+        engine->rootContext()->setContextProperty("_artifactsDir", artifacts);
+        engine->rootContext()->setContextProperty("_methodHost", &host);
+    }
+
+private:
+    korvane::sensor::MethodExecutionHost host{nullptr, 0};
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(korvane_sensor_qmltest, SensorQmlSetup)
+
+#include "SensorQmlTestMain.moc"
