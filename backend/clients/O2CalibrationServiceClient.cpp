@@ -50,8 +50,8 @@ bool O2CalibrationServiceClient::GetAllVersionsOfO2CalibrationSetting(common::Un
     return callStub(mutex, PLAIN, *stub, &Stub::GetAllVersionsOfO2CalibrationSetting, Empty(), response);
 }
 
-bool O2CalibrationServiceClient::GetASpecificVersionOfO2CalibrationSetting(const common::UniqueID& request,
-                                                                           o2cal::O2CalibrationSettingResponse* response) {
+bool O2CalibrationServiceClient::GetASpecificVersionOfO2CalibrationSetting(
+    const common::UniqueID& request, o2cal::O2CalibrationSettingResponse* response) {
     return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificVersionOfO2CalibrationSetting, request, response);
 }
 

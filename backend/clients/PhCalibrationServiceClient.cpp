@@ -133,8 +133,8 @@ bool PhCalibrationServiceClient::GetPhCalibrationSetting(const common::UniqueID&
     return callStub(mutex, PLAIN, *stub, &Stub::GetPhCalibrationSetting, request, response);
 }
 
-bool PhCalibrationServiceClient::GetASpecificVersionOfPhCalibrationSetting(const common::UniqueID& request,
-                                                                           phcal::PhCalibrationSettingResponse* response) {
+bool PhCalibrationServiceClient::GetASpecificVersionOfPhCalibrationSetting(
+    const common::UniqueID& request, phcal::PhCalibrationSettingResponse* response) {
     return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificVersionOfPhCalibrationSetting, request, response);
 }
 
