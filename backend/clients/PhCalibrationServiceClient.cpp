@@ -1,25 +1,227 @@
 #include "clients/PhCalibrationServiceClient.h"
 
-#include "utils/grpc/CheckStatus.h"
+#include "logging/Logger.h"
+#include "utils/grpc/ClientCall.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <google/protobuf/empty.pb.h>
 
 namespace korvane::clients {
 
-PhCalibrationServiceClient::PhCalibrationServiceClient(const std::string& target)
-    : channel(grpc::CreateChannel(target, grpc::InsecureChannelCredentials())),
-      stub(grpc::korvane::phcalibration::PhCalibrationService::NewStub(channel)) {}
+namespace {
+namespace common = proto::korvane::ds::common;
+namespace status = proto::korvane::ds::status;
+namespace phcal = proto::korvane::ds::phcal;
+namespace calibration = proto::korvane::ds::calibration;
 
-bool PhCalibrationServiceClient::GetASpecificPhBufferset(const proto::korvane::ds::common::UniqueID& request,
-                                                         proto::korvane::ds::phcal::PhBufferSetResponse* response) {
-    std::lock_guard<std::mutex> lock(mutex);
-    grpc::ClientContext context;
-    return utils::grpc::checkStatus(stub->GetASpecificPhBufferset(&context, request, response));
+using google::protobuf::Empty;
+using utils::grpc::call;
+using utils::grpc::callStub;
+using Context = ::grpc::ClientContext;
+using Stub = PhCalibrationServiceClient::Service::Stub;
+
+// No entry line, a missing response refused silently, no deadline, failures on standard error.
+const utils::grpc::CallSpec PLAIN{};
+
+utils::grpc::CallSpec traced(std::string_view logName, std::string_view nullName) {
+    utils::grpc::CallSpec spec;
+    spec.entry = utils::grpc::EntryLog::Trace;
+    spec.nullResponse = utils::grpc::NullResponse::Reported;
+    spec.logName = logName;
+    spec.nullName = nullName;
+    return spec;
+}
+const utils::grpc::CallSpec ALL_BUFFERS = traced("PhBufferManagementServiceClient::GetAllPhBuffers", "GetAllPhBuffers");
+const utils::grpc::CallSpec ALL_RESULTS =
+    traced("PhCalibrationServiceClient::GetAllPhCalibrationResults", "GetAllPhCalibrationResults");
+
+}  // namespace
+
+PhCalibrationServiceClient::PhCalibrationServiceClient() : PhCalibrationServiceClient(utils::grpc::backendTarget()) {}
+PhCalibrationServiceClient::PhCalibrationServiceClient(const std::string& target)
+    : PhCalibrationServiceClient(utils::grpc::makeClientChannel(target)) {}
+PhCalibrationServiceClient::PhCalibrationServiceClient(std::shared_ptr<::grpc::Channel> channel)
+    : channel(std::move(channel)), stub(Service::NewStub(this->channel)) {}
+PhCalibrationServiceClient::~PhCalibrationServiceClient() { stub.reset(); }
+
+bool PhCalibrationServiceClient::GetAllPhBuffers(common::UniqueIDListResponse* response) {
+    return call(mutex, ALL_BUFFERS, response, [&](Context* c) {
+        const ::grpc::Status result = stub->GetAllPhBuffers(c, Empty(), response);
+        logging::logDebug() << "gRpcClient: GetAllPhBuffers: received number of buffer:" << response->uuids_size();
+        for (const auto& id : response->uuids()) logging::logDebug() << "BufferUUID: " << id;
+        return result;
+    });
 }
 
-bool PhCalibrationServiceClient::GetASpecificVersionOfASpecificPhBuffer(
-    const proto::korvane::ds::common::ItemVersionUuidPair& request, proto::korvane::ds::phcal::PhBufferResponse* response) {
-    std::lock_guard<std::mutex> lock(mutex);
-    grpc::ClientContext context;
-    return utils::grpc::checkStatus(stub->GetASpecificVersionOfASpecificPhBuffer(&context, request, response));
+bool PhCalibrationServiceClient::GetASpecificPhBuffer(const common::UniqueID& request,
+                                                      phcal::PhBufferResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificPhBuffer, request, response);
+}
+
+bool PhCalibrationServiceClient::GetAllVersionsOfASpecificPhBuffer(const common::UniqueID& request,
+                                                                   common::UniqueIDListResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetAllVersionsOfASpecificPhBuffer, request, response);
+}
+
+bool PhCalibrationServiceClient::GetASpecificVersionOfASpecificPhBuffer(const common::ItemVersionUuidPair& request,
+                                                                        phcal::PhBufferResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificVersionOfASpecificPhBuffer, request, response);
+}
+
+bool PhCalibrationServiceClient::CreatePhBuffer(const phcal::PhBuffer& request, common::CreateUpateResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::CreatePhBuffer, request, response);
+}
+
+bool PhCalibrationServiceClient::UpdatePhBuffer(const phcal::PhBuffer& request, common::CreateUpateResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::UpdatePhBuffer, request, response);
+}
+
+bool PhCalibrationServiceClient::DeletePhBuffer(const phcal::DeleteUniqueID& request, status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::DeletePhBuffer, request, response);
+}
+
+bool PhCalibrationServiceClient::CheckIfPhBufferNameExist(const phcal::CheckName& request,
+                                                          phcal::CheckNameResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::CheckIfPhBufferNameExist, request, response);
+}
+
+bool PhCalibrationServiceClient::GetAllPhBuffersets(common::UniqueIDListResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetAllPhBuffersets, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::GetAllUserDefinedPhBuffersets(common::UniqueIDListResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetAllUserDefinedPhBuffersets, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::GetASpecificPhBufferset(const common::UniqueID& request,
+                                                         phcal::PhBufferSetResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificPhBufferset, request, response);
+}
+
+bool PhCalibrationServiceClient::GetAllVersionsOfASpecificPhBufferset(const common::UniqueID& request,
+                                                                      common::UniqueIDListResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetAllVersionsOfASpecificPhBufferset, request, response);
+}
+
+bool PhCalibrationServiceClient::GetASpecificVersionOfASpecificPhBufferset(const common::ItemVersionUuidPair& request,
+                                                                           phcal::PhBufferSetResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificVersionOfASpecificPhBufferset, request, response);
+}
+
+bool PhCalibrationServiceClient::CreatePhBufferset(const phcal::PhBufferset& request,
+                                                   common::CreateUpateResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::CreatePhBufferset, request, response);
+}
+
+bool PhCalibrationServiceClient::UpdatePhBufferset(const phcal::PhBufferset& request,
+                                                   common::CreateUpateResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::UpdatePhBufferset, request, response);
+}
+
+bool PhCalibrationServiceClient::DeletePhBufferset(const phcal::DeleteUniqueID& request,
+                                                   status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::DeletePhBufferset, request, response);
+}
+
+bool PhCalibrationServiceClient::CheckIfPhBuffersetNameExist(const phcal::CheckName& request,
+                                                             phcal::CheckNameResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::CheckIfPhBuffersetNameExist, request, response);
+}
+
+bool PhCalibrationServiceClient::GetPhCalibrationSetting(const common::UniqueID& request,
+                                                         phcal::PhCalibrationSettingResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetPhCalibrationSetting, request, response);
+}
+
+bool PhCalibrationServiceClient::GetASpecificVersionOfPhCalibrationSetting(
+    const common::UniqueID& request, phcal::PhCalibrationSettingResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificVersionOfPhCalibrationSetting, request, response);
+}
+
+bool PhCalibrationServiceClient::UpdatePhCalibrationSetting(const phcal::PhCalibrationSetting& request,
+                                                            common::CreateUpateResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::UpdatePhCalibrationSetting, request, response);
+}
+
+bool PhCalibrationServiceClient::GetAllPhCalibrationResults(common::UniqueIDListResponse* response) {
+    return call(mutex, ALL_RESULTS, response,
+                [&](Context* c) { return stub->GetAllPhCalibrationResults(c, Empty(), response); });
+}
+
+bool PhCalibrationServiceClient::GetASpecificCalibrationResult(const common::UniqueID& request,
+                                                               common::GenericResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GetASpecificCalibrationResult, request, response);
+}
+
+bool PhCalibrationServiceClient::AddNewPhCalibrationResult(const phcal::AddPhCalibrationResult& request,
+                                                           phcal::PhCalibrationResultResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::AddNewPhCalibrationResult, request, response);
+}
+
+bool PhCalibrationServiceClient::DeletePhCalibrationResult(const common::UniqueID& request,
+                                                           status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::DeletePhCalibrationResult, request, response);
+}
+
+bool PhCalibrationServiceClient::UpdatePhCalibrationResult(const calibration::CalibrationResult& request,
+                                                           phcal::PhCalibrationResultResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::UpdatePhCalibrationResult, request, response);
+}
+
+bool PhCalibrationServiceClient::ResetToDefaultPhCalibrationResult(const phcal::CalibCmdReq& request,
+                                                                   status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::ResetToDefaultPhCalibrationResult, request, response);
+}
+
+bool PhCalibrationServiceClient::GetCurrentPhCalibrationStatus(phcal::PhCalibrationStatusResponse* response) {
+    return call(mutex, PLAIN, response, [&](Context* c) {
+        logging::logTrace() << "PhCalibrationServiceClient::GetCurrentPhCalibrationStatus";
+        return stub->GetCurrentPhCalibrationStatus(c, Empty(), response);
+    });
+}
+
+bool PhCalibrationServiceClient::GetCurrentPhCalibrationResult(common::GenericResponse* response) {
+    return call(mutex, PLAIN, response, [&](Context* c) {
+        logging::logTrace() << "PhCalibrationServiceClient::GetCurrentPhCalibrationResult";
+        return stub->GetCurrentPhCalibrationResult(c, Empty(), response);
+    });
+}
+
+bool PhCalibrationServiceClient::InitializePhCalibration(const phcal::PhCalibrationInitRequest& request,
+                                                         phcal::PhCalibrationInitResponse* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::InitializePhCalibration, request, response);
+}
+
+bool PhCalibrationServiceClient::StartPhCalibration(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::StartPhCalibration, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::ExecuteNextPhCalibrationStep(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::ExecuteNextPhCalibrationStep, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::RepeatPhCalibrationStep(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::RepeatPhCalibrationStep, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::ContinueToNextPhCalibrationStep(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::ContinueToNextPhCalibrationStep, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::GeneratePhCalibrationResult(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::GeneratePhCalibrationResult, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::TransferPhCalibrationResult(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::TransferPhCalibrationResult, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::RetryTransferPhCalibrationResult(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::RetryTransferPhCalibrationResult, Empty(), response);
+}
+
+bool PhCalibrationServiceClient::CancelPhCalibration(status::RequestStatus* response) {
+    return callStub(mutex, PLAIN, *stub, &Stub::CancelPhCalibration, Empty(), response);
 }
 
 }  // namespace korvane::clients

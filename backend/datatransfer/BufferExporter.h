@@ -2,6 +2,7 @@
 
 #include "clients/PhCalibrationServiceClient.h"
 #include "datatransfer/BaseExporter.h"
+#include "utils/grpc/ClientChannel.h"
 
 namespace korvane::datatransfer {
 

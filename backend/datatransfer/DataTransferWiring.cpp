@@ -2,6 +2,7 @@
 
 #include "datastructures/DataTransferFiles.h"
 #include "datatransfer/BufferExporter.h"
+#include "datatransfer/BufferImporter.h"
 #include "datatransfer/LogExporter.h"
 #include "datatransfer/SystemExporter.h"
 #include "datatransfer/SystemImporter.h"
@@ -24,7 +25,8 @@ std::shared_ptr<DataTransferManager> makeDataTransferManager(
     manager->addExporterFactory(std::make_shared<SystemDataExporterFactory>(coreManager, dbInfoManagement, product));
     manager->addImporterFactory(std::make_shared<SystemDataImporterFactory>(coreManager, dbInfoManagement, product));
     manager->addImporterFactory(std::make_shared<TessaroSystemLegacyDataImporterFactory>(product));
-    manager->addBufferFactories(std::make_shared<BufferDataExporterFactory>(product), nullptr);
+    manager->addBufferFactories(std::make_shared<BufferDataExporterFactory>(product),
+                                std::make_shared<BufferDataImporterFactory>(product));
     manager->addExporterFactory(std::make_shared<LogDataExporterFactory>(product));
     return manager;
 }

@@ -35,11 +35,4 @@ korvane::utils::grpc::CallSpec tracedSpec(std::string_view rpc, std::string_view
     return operationSpec<Service>(rpc, spec);
 }
 
-// One operation as a call of the stub's own member function with the request and response.
-template <class Stub, class Request, class Response>
-bool callStub(std::mutex& mutex, const korvane::utils::grpc::CallSpec& spec, Stub& stub,
-              grpc::Status (Stub::*method)(grpc::ClientContext*, const Request&, Response*), const Request& request,
-              Response* response) {
-    return korvane::utils::grpc::call(mutex, spec, response,
-                                      [&](grpc::ClientContext* context) { return (stub.*method)(context, request, response); });
-}
+using korvane::utils::grpc::callStub;

@@ -52,4 +52,13 @@ bool call(std::mutex& mutex, const CallSpec& spec, Response* response, Rpc&& rpc
     return detail::mapStatus(spec, status);
 }
 
+// One operation as a call of the stub's own member function with the request and response.
+template <class Stub, class Request, class Response>
+bool callStub(std::mutex& mutex, const CallSpec& spec, Stub& stub,
+              ::grpc::Status (Stub::*method)(::grpc::ClientContext*, const Request&, Response*), const Request& request,
+              Response* response) {
+    return call(mutex, spec, response,
+                [&](::grpc::ClientContext* context) { return (stub.*method)(context, request, response); });
+}
+
 }  // namespace korvane::utils::grpc

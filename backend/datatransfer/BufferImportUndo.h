@@ -1,0 +1,41 @@
+#pragma once
+
+#include "clients/PhCalibrationServiceClient.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace korvane::datatransfer {
+
+// What one buffer import wrote, so that a failed run can be taken back: records it created
+// are deleted, same-named records it replaced or deleted get their former content back as
+// the version in force. Undone in reverse order of writing.
+class BufferImportUndo {
+public:
+    BufferImportUndo(clients::PhCalibrationServiceClient& phCalibration, std::string userUuid);
+
+    void createdBuffer(const std::string& itemUuid);
+    void createdBufferset(const std::string& itemUuid);
+    void deleted(const proto::korvane::ds::phcal::PhBuffer& former);
+    void deleted(const proto::korvane::ds::phcal::PhBufferset& former);
+
+    // False when a step could not be taken back (logged).
+    bool undoAll();
+
+private:
+    struct Created {
+        bool buffer;
+        std::string itemUuid;
+    };
+    using Former = std::variant<proto::korvane::ds::phcal::PhBuffer, proto::korvane::ds::phcal::PhBufferset>;
+
+    bool undo(const Created& step);
+    bool undo(const Former& step);
+
+    clients::PhCalibrationServiceClient& phCalibration;
+    std::string userUuid;
+    std::vector<std::variant<Created, Former>> steps;
+};
+
+}  // namespace korvane::datatransfer

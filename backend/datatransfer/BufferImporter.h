@@ -1,0 +1,87 @@
+#pragma once
+
+#include "clients/PhCalibrationServiceClient.h"
+#include "datatransfer/BaseImporter.h"
+#include "datatransfer/BufferImportUndo.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include "korvane_datastructures_buffer_datatransfer.pb.h"
+#include "korvane_datastructures_buffer_datatransfer_legacy.pb.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace korvane::datatransfer {
+
+// Stores the buffers and buffer sets of a buffer file through the pH calibration service.
+// Duplicates (by name) are refused unless overriding is asked for; predefined buffers and sets
+// must already exist by name and are not written. A failed write takes back what the run wrote.
+class BufferImportSteps : public BaseImporter {
+public:
+    BufferImportSteps(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo,
+                      const std::string& phCalibrationTarget);
+
+    StatusType checkDuplicates() override;
+    StatusType performImport() override;
+
+protected:
+    // The file's lists, parsed by validateImportFile.
+    virtual const proto::korvane::ds::phcal::PhBufferList& buffers() const = 0;
+    virtual const proto::korvane::ds::phcal::PhBuffersetList& buffersets() const = 0;
+    // kInvalidFile when the file cannot be read.
+    StatusType readFile();
+
+private:
+    using IdentifierMap = std::unordered_map<std::string, std::string>;
+
+    bool overriding() const;
+    bool storeBuffer(proto::korvane::ds::phcal::PhBuffer buffer, IdentifierMap& ids, BufferImportUndo& undo);
+    bool storeBufferset(proto::korvane::ds::phcal::PhBufferset set, const IdentifierMap& ids, BufferImportUndo& undo);
+
+    clients::PhCalibrationServiceClient phCalibration;
+};
+
+// Current buffer files (format versions 1 and 2).
+class BufferImporter : public BufferImportSteps {
+public:
+    using BufferImportSteps::BufferImportSteps;
+
+    StatusType validateImportFile() override;
+    StatusType verifyDataIntegrity() override;
+
+private:
+    const proto::korvane::ds::phcal::PhBufferList& buffers() const override;
+    const proto::korvane::ds::phcal::PhBuffersetList& buffersets() const override;
+
+    dt::BufferTransferDataFile file;
+};
+
+// Buffer files of the older layout; their format version plays no part.
+class BufferLegacyImporter : public BufferImportSteps {
+public:
+    using BufferImportSteps::BufferImportSteps;
+
+    StatusType validateImportFile() override;
+    StatusType verifyDataIntegrity() override;
+
+private:
+    const proto::korvane::ds::phcal::PhBufferList& buffers() const override;
+    const proto::korvane::ds::phcal::PhBuffersetList& buffersets() const override;
+
+    dt::BufferTransferDataFileLegacy file;
+};
+
+// Chooses the importer by the file's layout; none for any other file.
+class BufferDataImporterFactory : public IDataImporterFactory {
+public:
+    explicit BufferDataImporterFactory(std::shared_ptr<IProductInfo> productInfo,
+                                       std::string phCalibrationTarget = utils::grpc::backendTarget());
+    std::unique_ptr<IDataImporter> createImporter(const dt::DataImportRequest& request) override;
+    bool supportsDataType(common::DataType type) const override { return type == common::kBuffer; }
+
+private:
+    std::shared_ptr<IProductInfo> productInfo;
+    std::string phCalibrationTarget;
+};
+
+}  // namespace korvane::datatransfer
