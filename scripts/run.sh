@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds what it runs and starts the instrument stack on this computer: a private PostgreSQL
-# cluster, then the services that exist, in their start order, each waited for until it is ready.
+# cluster and the simulated hardware, then korvane-keystoned alone, which launches the services
+# as units through the systemctl stand-in, each waited for until it is ready.
 # Ctrl-C or SIGTERM stops everything. A service that exits ends the run with the last lines of its
 # output and a non-zero status. KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
@@ -9,8 +10,8 @@ BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
 HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
 GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-keystone-sim \
-  korvane-panelui korvane-portald
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-keystoned \
+  korvane-grpc-services korvane-panelui korvane-portald
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -88,70 +89,107 @@ if [ -n "${KORVANE_VM_TEST_DB+set}" ] && [ "$PG_PORT" != 5444 ]; then
 fi
 pg_cluster_start
 
-# Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen sensor.
+# Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen and a
+# turbidity sensor.
 export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
 mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
 start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
-  --slot A1=ph --slot A2=cond --slot B1=oxygen --analog-board
+  --slot A1=ph --slot A2=cond --slot B1=oxygen --slot B2=turbidity --analog-board
 wait_ready korvane-sim grep -q '^ready' "$RUN_DIR/korvane-sim.out"
 
-export KORVANE_PROBELINKD_HTTP_PORT=$HTTP_PORT
-start korvane-probelinkd "$BUILD/sensormanager/korvane-probelinkd" \
-  --uartA "$RUN_DIR/sim/uartA" --uartB "$RUN_DIR/sim/uartB" -a "$RUN_DIR/sim/analog" --logdir "$RUN_DIR/logs"
-wait_ready korvane-probelinkd curl -sf -o /dev/null "http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
-PROBELINKD_ADDRESS=$(listening "${PIDS[-1]}")
-
-# The system service on a root prefix in the run directory, the platform's programs stood in for.
+# The master service alone starts the instrument's services, as system units through the
+# systemctl stand-in, from a unit directory made here with the build tree's paths.
+export KORVANE_PROBELINKD_HTTP_PORT=$HTTP_PORT KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
+PLATFORM_BIN="$BUILD/simulator/platform/bin"
+UNITS="$RUN_DIR/units"
+UNIT_STATE="$RUN_DIR/platform"
+mkdir -p "$UNITS" "$UNIT_STATE"
 seed_platform_root "$RUN_DIR/root"
-start korvane-sysgovd env KORVANE_ROOT="$RUN_DIR/root" KORVANE_PROGRAM_DIR="$BUILD/simulator/platform/bin" \
-  "$BUILD/system/korvane-sysgovd"
-wait_ready korvane-sysgovd holds_ready_lock korvane-sysgovd
-SYSGOVD_ADDRESS=$(listening "${PIDS[-1]}")
-
-# The master service's stand-in: records system imports, resets and notifications.
-start korvane-keystone-sim "$BUILD/simulator/keystone/korvane-keystone-sim" --record "$RUN_DIR/keystone-calls.jsonl"
-wait_ready korvane-keystone-sim grep -q 'listening on' "$RUN_DIR/korvane-keystone-sim.out"
-
-export KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
-start korvane-ledgerd "$BUILD/backend/korvane-ledgerd"
-wait_ready korvane-ledgerd holds_ready_lock korvane-ledgerd
-LEDGERD_ADDRESS=$(listening "${PIDS[-1]}")
-
-# The touch interface, last: a window when there is a display, else drawn offscreen. It runs in
-# its own directory, where its English catalogue lies. (The master service that will start it as a
-# unit does not exist yet.)
 PANELUI_DIR="$BUILD/frontend/app"
 if [ -n "${DISPLAY:-}" ]; then PANELUI_PLATFORM=xcb; else PANELUI_PLATFORM=offscreen; fi
-start korvane-panelui env -C "$PANELUI_DIR" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software ./korvane-panelui
-wait_ready korvane-panelui holds_ready_lock korvane-panelui
+dev_unit() {  # dev_unit NAME UNIT_FILE EXEC_START [LINE...]: the unit with ExecStart replaced and lines added
+  local name=$1 file=$2 exec=$3; shift 3
+  { grep -v -e '^ExecStart=' -e '^User=' -e '^LoadCredential=' "$file"; echo "ExecStart=$exec"; printf '%s\n' "$@"; } \
+    > "$UNITS/$name.service"
+}
+dev_unit korvane-db-init "$ROOT/scripts/units/korvane-db-init.service" "$ROOT/scripts/units/korvane-wait-for-database"
+dev_unit korvane-probelinkd "$ROOT/sensormanager/korvane-probelinkd.service" "$BUILD/sensormanager/korvane-probelinkd \
+--uartA $RUN_DIR/sim/uartA --uartB $RUN_DIR/sim/uartB -a $RUN_DIR/sim/analog --logdir $RUN_DIR/logs"
+dev_unit korvane-sysgovd "$ROOT/system/korvane-sysgovd.service" "$BUILD/system/korvane-sysgovd" \
+  "Environment=KORVANE_ROOT=$RUN_DIR/root KORVANE_PLATFORM_STATE=$RUN_DIR/root/var/lib/korvane-platform"
+dev_unit korvane-ledgerd "$ROOT/backend/korvane-ledgerd.service" "$BUILD/backend/korvane-ledgerd"
+dev_unit korvane-panelui "$PANELUI_DIR/korvane-panelui.service" "$PANELUI_DIR/korvane-panelui" \
+  "Environment=QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software"
+# The REST gateway with a key pair made for this run, handed over as its credentials.
+mkdir -m 700 "$RUN_DIR/keys"
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:3072 -out "$RUN_DIR/keys/jwt_priv" 2>/dev/null
+openssl pkey -in "$RUN_DIR/keys/jwt_priv" -pubout -out "$RUN_DIR/keys/jwt_pub"
+dev_unit korvane-portald "$ROOT/gateway/korvane-portald.service" "$BUILD/gateway/korvane-portald" \
+  "LoadCredential=jwt_priv:$RUN_DIR/keys/jwt_priv" "LoadCredential=jwt_pub:$RUN_DIR/keys/jwt_pub"
 
-# The REST gateway, after korvane-ledgerd: a key pair made for this run, handed over as its
-# systemd credentials would be.
-mkdir -m 700 "$RUN_DIR/credentials"
-openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:3072 -out "$RUN_DIR/credentials/jwt_priv" 2>/dev/null
-openssl pkey -in "$RUN_DIR/credentials/jwt_priv" -pubout -out "$RUN_DIR/credentials/jwt_pub"
-start korvane-portald env CREDENTIALS_DIRECTORY="$RUN_DIR/credentials" "$BUILD/gateway/korvane-portald"
-wait_ready korvane-portald holds_ready_lock korvane-portald
+unit_state() { cat "$UNIT_STATE/units/$1.state" 2>/dev/null; }
+UNIT_NAMES=(korvane-db-init korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald)
+unit_ended() {  # unit_ended: reports a launched unit that has failed or stopped and ends the run
+  local unit
+  for unit in "${UNIT_NAMES[@]}"; do
+    case $(unit_state "$unit") in
+      failed|inactive)
+        [ "$unit" = korvane-db-init ] && [ "$(unit_state "$unit")" = inactive ] && continue
+        echo "run.sh: $unit exited with status $(cat "$UNIT_STATE/units/$unit.state.exit" 2>/dev/null || echo unknown);" \
+             "its last output:" >&2
+        tail -n 30 "$UNIT_STATE/units/$unit.log" >&2
+        exit 1 ;;
+    esac
+  done
+}
+launched() {  # launched: korvane-keystoned has every unit ready; a unit that ended ends the run
+  grep -q 'All services are ready' "$RUN_DIR/korvane-keystoned.out" && return 0
+  grep -q 'Stopping the launcher' "$RUN_DIR/korvane-keystoned.out" && { unit_ended; exited korvane-keystoned launch; }
+  return 1
+}
+start korvane-keystoned env KORVANE_KEYSTONED_UNITS=launch KORVANE_UNIT_DIR="$UNITS" KORVANE_PROGRAM_DIR="$PLATFORM_BIN" \
+  KORVANE_PLATFORM_STATE="$UNIT_STATE" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software \
+  "$BUILD/masterservice/korvane-keystoned"
+READY_TIMEOUT=$((READY_TIMEOUT * 6)) wait_ready korvane-keystoned launched
+main_pid() {  # main_pid UNIT: the unit's own process, below the stand-in's session leader
+  ps -o pid= --ppid "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null | head -n 1 | tr -d ' '
+}
+for unit in "${UNIT_NAMES[@]:1}"; do
+  echo "run.sh: started $unit (pid $(main_pid "$unit")), output in $UNIT_STATE/units/$unit.log"
+done
+address_of() {  # address_of UNIT: where the processes of the unit's session listen
+  local pid address
+  for pid in $(ps -o pid= -s "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null); do
+    address=$(listening "$pid")
+    [ -z "$address" ] || { echo "$address"; return; }
+  done
+}
+PROBELINKD_ADDRESS=$(address_of korvane-probelinkd)
+SYSGOVD_ADDRESS=$(address_of korvane-sysgovd)
+LEDGERD_ADDRESS=$(address_of korvane-ledgerd)
 
 echo
-echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen), analog board on $RUN_DIR/sim/analog"
+echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen, turbidity), analog board on $RUN_DIR/sim/analog"
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root prefix $RUN_DIR/root, stand-in calls in $RUN_DIR/root/var/lib/korvane-platform"
-echo "korvane-keystone-sim: gRPC on 127.0.0.1:50060, calls recorded in $RUN_DIR/keystone-calls.jsonl"
-echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT (nothing listens there yet)}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
-echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $RUN_DIR/korvane-panelui.out"
+echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:50060; unit calls in $UNIT_STATE"
+echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "  $BUILD/framework/grpcserver/korvane-grpc-services localhost:$GRPC_PORT   # its services, through reflection"
+echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
 echo "korvane-portald: ready; REST on 127.0.0.1:55000 (sensor reads go to the sensor manager on port 8000); log in and read:"
 echo "  TOKEN=\$(curl -s -X POST http://127.0.0.1:55000/api/auth -d '{\"api_access\":\"<API secret>\"}' | sed 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/')"
 echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:55000/api/v1/sensors"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."
-while true; do
-  ended=""
-  status=0
-  wait -n -p ended "${PIDS[@]}" || status=$?  # returns when a service ends or a signal arrives
-  [ -z "$ended" ] && continue
+while true; do  # until Ctrl-C, a unit or a process of the run ends
+  unit_ended
   for i in "${!PIDS[@]}"; do
-    [ "${PIDS[$i]}" = "$ended" ] && exited "${NAMES[$i]}" "$status"
+    if ! kill -0 "${PIDS[$i]}" 2>/dev/null; then
+      status=0
+      wait "${PIDS[$i]}" || status=$?
+      exited "${NAMES[$i]}" "$status"
+    fi
   done
+  sleep 0.5
 done

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 
 #include "app/LedgerdDatabase.h"
+#include "app/LedgerdLayers.h"
 #include "app/LedgerdSensorMiddleware.h"
 #include "app/LedgerdServices.h"
-#include "clients/MasterServiceClient.h"
 #include "datatransfer/TransferIntegritySetting.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
@@ -31,16 +31,14 @@ std::int32_t LedgerdApp::serviceMain() {
     if (!datatransfer::applyTransferIntegrityKey(configFile)) return 1;
 
     auto database = std::make_shared<LedgerdDatabase>();
+    auto layers = std::make_shared<LedgerdLayers>(database);
+    auto sensors = std::make_shared<LedgerdSensorMiddleware>(database, layers);
     auto host = std::make_shared<grpcserver::GrpcHost>(grpcSettings());
-    auto services = std::make_shared<LedgerdServices>(database, host);
-    auto sensors = std::make_shared<LedgerdSensorMiddleware>(host, database, services);
+    auto services = std::make_shared<LedgerdServices>(database, layers, sensors, host);
+    // Each refusal has logged and notified its reason; the parts built so far are released.
     serviceinit::ServiceParts parts;
-    parts.add(database).add(services).add(sensors).add(host);
-    if (!parts.start()) {
-        clients::notifyMasterService(proto::korvane::ds::servicenotification::kCritical, "korvane-ledgerd",
-                                     "Backend start-up failed");
-        return 1;
-    }
+    parts.add(database).add(layers).add(sensors).add(services).add(host);
+    if (!parts.start()) return 1;
 
     signalReady();
     sensors->startPolling();

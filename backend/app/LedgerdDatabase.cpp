@@ -3,6 +3,7 @@
 #include <future>
 
 #include "app/DbRestoreCheck.h"
+#include "app/StartupRefusal.h"
 #include "dbcore/DbCoreManager.h"
 #include "dblayer/DbInfoManagement.h"
 #include "dbschema/SchemaSteps.h"
@@ -16,6 +17,7 @@ bool LedgerdDatabase::initialize() {
     std::string restoreError;
     if (!std::async(std::launch::async, [&] { return restoreDatabaseIfRequested(restoreError); }).get()) {
         logging::logCritical() << "Database restore failed. Closing backend server...";
+        refuseRestoreFailed(restoreError);
         return false;
     }
 
@@ -25,22 +27,39 @@ bool LedgerdDatabase::initialize() {
     dbManager = std::make_shared<dbcore::DbCoreManager>(configFactory, providerFactory);
     tessaro::dblayer::registerSchemaUpdaters(dbManager);
     logging::logInformation() << "Registered schema updaters";
+    target = tessaro::dblayer::startupTargetVersion(*dbManager);
     // The schema-version store needs an open connection, so a fresh database is created first.
-    if (!dbManager->ensureDatabaseExists()) {
-        logging::logError() << "Database initialization failed";
-        uninitialize();
-        return false;
-    }
-    dbInfo = std::make_shared<dblayer::DbInfoManagement>(dbManager->createConnection("DbInfoManagement"));
-    const TlVersion target = tessaro::dblayer::startupTargetVersion(*dbManager);
-    logging::logInformation() << "Initializing database to version " << target.toString().toStdString();
-    if (!dbManager->initialize(target, dbInfo)) {
-        logging::logError() << "Database initialization failed";
-        uninitialize();
-        return false;
-    }
-    logging::logInformation() << "Database initialized successfully to version " << target.toString().toStdString();
+    auto infoConnection = dbManager->ensureDatabaseExists() ? connection("DbInfoManagement") : nullptr;
+    if (!infoConnection) return refuse();
+    dbInfo = std::make_shared<dblayer::DbInfoManagement>(std::move(infoConnection));
+    logging::logInformation() << "Initializing database to version " << targetVersion();
+    if (!dbManager->initialize(target, dbInfo)) return refuse();
+    logging::logInformation() << "Database initialized successfully to version " << targetVersion();
     return true;
+}
+
+std::unique_ptr<QSqlDatabase> namedConnection(dbcore::DbCoreManager& coreManager, const std::string& name) {
+    auto made = coreManager.createConnection(name);
+    if (!made) logging::logCritical() << "Database connection \"" << name << "\" cannot be made";
+    return made;
+}
+
+std::unique_ptr<QSqlDatabase> LedgerdDatabase::connection(const std::string& name) const {
+    return namedConnection(*dbManager, name);
+}
+
+std::string LedgerdDatabase::targetVersion() const { return target.toString().toStdString(); }
+
+bool LedgerdDatabase::refuseInitialization() const {
+    logging::logError() << "Database initialization failed";
+    refuseDatabaseInitialization(targetVersion());
+    return false;
+}
+
+bool LedgerdDatabase::refuse() {
+    refuseInitialization();
+    uninitialize();
+    return false;
 }
 
 void LedgerdDatabase::uninitialize() {

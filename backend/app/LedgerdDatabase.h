@@ -1,8 +1,12 @@
 #pragma once
 
 #include "serviceinit/ServicePart.h"
+#include "utils/TlVersion.h"
 
 #include <memory>
+#include <string>
+
+class QSqlDatabase;
 
 namespace korvane::dbcore {
 class DbCoreManager;
@@ -12,6 +16,9 @@ class DbInfoManagement;
 }
 
 namespace korvane::ledgerd {
+
+// A new connection of the given name from the core manager; none after a critical line naming it.
+std::unique_ptr<QSqlDatabase> namedConnection(dbcore::DbCoreManager& coreManager, const std::string& name);
 
 // The backend's database, the first part of its body: restores a requested dump, then creates
 // or opens the database and migrates it to the start-up target. Refuses the start when either
@@ -27,9 +34,19 @@ public:
     // The schema version store; set while the part runs.
     const std::shared_ptr<dblayer::DbInfoManagement>& schemaVersions() const { return dbInfo; }
 
+    std::unique_ptr<QSqlDatabase> connection(const std::string& name) const;
+    // The version the start-up migrates to, as the log and notification texts give it.
+    std::string targetVersion() const;
+    // A later part that cannot work on the database: the initialisation's error line and
+    // notification; always false.
+    bool refuseInitialization() const;
+
 private:
+    bool refuse();
+
     std::shared_ptr<dbcore::DbCoreManager> dbManager;
     std::shared_ptr<dblayer::DbInfoManagement> dbInfo;
+    TlVersion target;
 };
 
 }  // namespace korvane::ledgerd

@@ -1,9 +1,9 @@
 #include "app/LedgerdSensorMiddleware.h"
 
 #include "app/LedgerdDatabase.h"
-#include "app/LedgerdServices.h"
-#include "dbcore/DbCoreManager.h"
-#include "grpcserver/GrpcHost.h"
+#include "app/LedgerdLayers.h"
+#include "app/LedgerdSensorConfig.h"
+#include "app/StartupRefusal.h"
 #include "logging/Logger.h"
 #include "sensors/SensorBackendModule.h"
 #include "utils/AppPaths.h"
@@ -13,50 +13,39 @@
 namespace korvane::ledgerd {
 namespace {
 constexpr int kPollingThreads = 256;
-
-// No expected sensor schema version until its layer exists.
-sensor::SensorBackendConfig middlewareConfig() {
-    sensor::SensorBackendConfig config;
-    config.enabledSensorTypes = {1, 2, 3, 4, 5, 6};
-    config.enableMeasurementResults = true;
-    return config;
-}
 }  // namespace
 
-LedgerdSensorMiddleware::LedgerdSensorMiddleware(std::shared_ptr<grpcserver::GrpcHost> h,
-                                                 std::shared_ptr<LedgerdDatabase> d, std::shared_ptr<LedgerdServices> s)
-    : host(std::move(h)), database(std::move(d)), services(std::move(s)) {}
+LedgerdSensorMiddleware::LedgerdSensorMiddleware(std::shared_ptr<LedgerdDatabase> d, std::shared_ptr<LedgerdLayers> l)
+    : database(std::move(d)), layers(std::move(l)) {}
 
 LedgerdSensorMiddleware::~LedgerdSensorMiddleware() = default;
 
 bool LedgerdSensorMiddleware::initialize() {
     try {
-        sensor::SensorBackendConfig config = middlewareConfig();
-        config.connectionFactory = [this](const std::string& name) {
-            return database->coreManager()->createConnection(name);
-        };
-        config.actingUser = services->actingUserCheck();
-        config.expectedSensorSchemaVersion = 1;
-        module = std::make_unique<sensor::SensorBackendModule>(std::move(config),
-                                                               AppPaths::getAppConfigDirectory().toStdString());
+        middleware = std::make_unique<sensor::SensorBackendModule>(
+            makeSensorBackendConfig(database->coreManager(), layers->actingUser),
+            AppPaths::getAppConfigDirectory().toStdString());
     } catch (const sensor::SensorBackendStartupError& e) {
         logging::logError() << "Sensor middleware startup failed: " << e.what();
+        refuseSensorMiddleware(e.what());
         return false;
     }
     logging::logInformation() << "Sensor middleware initialized";
-    module->registerServices(*host);
     return true;
 }
 
-void LedgerdSensorMiddleware::uninitialize() { module.reset(); }
+void LedgerdSensorMiddleware::uninitialize() { middleware.reset(); }
+
+void LedgerdSensorMiddleware::registerServices(grpcserver::GrpcHost& host) { middleware->registerServices(host); }
 
 void LedgerdSensorMiddleware::startPolling() {
     Poco::ThreadPool::defaultPool().addCapacity(kPollingThreads);
-    module->startPolling();
+    middleware->startPolling();
+    logging::logInformation() << "VEX sensor polling thread started";
 }
 
 void LedgerdSensorMiddleware::stopPolling() {
-    if (module) module->stopPolling();
+    if (middleware) middleware->stopPolling();
 }
 
 }  // namespace korvane::ledgerd

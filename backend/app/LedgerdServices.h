@@ -7,20 +7,6 @@
 namespace korvane::grpcserver {
 class GrpcHost;
 }
-namespace korvane::dblayer {
-class ApplicationSettingsManagement;
-class DbMethodSettingManagement;
-class DbMeasurementLogManagement;
-class DbUserManagement;
-class DbAuditTrail;
-}
-namespace korvane::usermanagement {
-class UsermanagementManager;
-class ActingUserCheck;
-}
-namespace korvane::clients {
-class ISystemServiceClient;
-}
 namespace korvane::network {
 class NetworkManager;
 }
@@ -34,14 +20,17 @@ class DataTransferManager;
 namespace korvane::ledgerd {
 
 class LedgerdDatabase;
+class LedgerdLayers;
+class LedgerdSensorMiddleware;
 
-// The backend's database layers and the gRPC services over them: each layer on a connection
-// of its own, each service added to the host in the order of registration.
+// The backend's clients, managers and gRPC services over its layers: the backend's own
+// services added to the host in the order of registration, then the middleware's.
 class LedgerdServices final : public serviceinit::ServicePart {
 public:
-    LedgerdServices(std::shared_ptr<LedgerdDatabase> database, std::shared_ptr<grpcserver::GrpcHost> host);
+    LedgerdServices(std::shared_ptr<LedgerdDatabase> database, std::shared_ptr<LedgerdLayers> layers,
+                    std::shared_ptr<LedgerdSensorMiddleware> sensors, std::shared_ptr<grpcserver::GrpcHost> host);
 
-    const char* name() const override { return "database layers and services"; }
+    const char* name() const override { return "services"; }
     bool initialize() override;
     void uninitialize() override;
 
@@ -51,21 +40,12 @@ public:
     // Once the server answers: plans the daily system export.
     void scheduleSystemExport();
 
-    // The acting-user check of guarded writes, shared with the sensor middleware.
-    std::shared_ptr<usermanagement::ActingUserCheck> actingUserCheck() const { return actingUser; }
-
 private:
     std::shared_ptr<LedgerdDatabase> database;
+    std::shared_ptr<LedgerdLayers> layers;
+    std::shared_ptr<LedgerdSensorMiddleware> sensors;
     std::shared_ptr<grpcserver::GrpcHost> host;
-    std::shared_ptr<dblayer::ApplicationSettingsManagement> applicationSettings;
-    std::shared_ptr<dblayer::DbMethodSettingManagement> methodSettings;
-    std::shared_ptr<dblayer::DbMeasurementLogManagement> measurementLog;
-    std::shared_ptr<dblayer::DbUserManagement> userManagementLayer;
-    std::shared_ptr<dblayer::DbAuditTrail> auditTrail;
-    std::shared_ptr<usermanagement::UsermanagementManager> userManagement;
-    std::shared_ptr<clients::ISystemServiceClient> systemService;
     std::shared_ptr<network::NetworkManager> networkManager;
-    std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
     std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
     std::shared_ptr<datatransfer::DataTransferManager> dataTransfer;
 };

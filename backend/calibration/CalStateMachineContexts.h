@@ -81,16 +81,10 @@ class TurbCalStateMachineContext
 public:
     using SteppedRunContext::SteppedRunContext;
 
-    bool isSensorCalibrationIdle() const { return get(sensorCalibrationIdle); }
-    void setSensorCalibrationIdle(bool value) { set(sensorCalibrationIdle, value); }
-    std::string getPreviousSensorCalibrationId() const { return get(previousSensorCalibrationId); }
-    void setPreviousSensorCalibrationId(std::string value) { set(previousSensorCalibrationId, std::move(value)); }
     // The standard of the current step: 0, 124 or 1010 NTU.
     double getCurrentStandardValue() const;
 
 private:
-    bool sensorCalibrationIdle = false;
-    std::string previousSensorCalibrationId;
     const std::vector<double> standardValues{0.0, 124.0, 1010.0};
 };
 

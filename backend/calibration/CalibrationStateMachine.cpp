@@ -78,15 +78,6 @@ void CalibrationStateMachine::buildStates(const std::shared_ptr<StateMachineCont
     setStates(std::move(table));
 }
 
-std::shared_ptr<utils::Task> CalibrationStateMachine::startTask(const std::string& name, const StepFunction& work,
-                                                                std::string& failure) {
-    const auto task = makeStepTask(name, work);
-    const StartResult result = launch(task);
-    if (result == StartResult::Started) return task;
-    failure = result == StartResult::NoThread ? "No thread available." : "Unknown error while starting task.";
-    return nullptr;
-}
-
 std::shared_ptr<utils::Task> CalibrationStateMachine::makeStepTask(const std::string& name, const StepFunction& step) {
     const Generation startedIn = generation();
     // A run retired before its task was stored counts as cancelled as well.

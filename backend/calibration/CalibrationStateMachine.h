@@ -74,14 +74,17 @@ protected:
     template <typename Context>
     void startStepTask(Context& context, const StepFunction& step, const std::string& failedPrefix);
 
+    // The wait for an idle sensor after the accept: refuses while the previous task runs, starts
+    // "WaitForSensorIdleTask" and stores it; failures go to kTransferring_ResultTransferFailed
+    // with failedPrefix + reason, unknownError being the reason when the pool failed otherwise.
+    template <typename Context>
+    void startIdleWaitTask(Context& context, const StepFunction& wait, const std::string& failedPrefix,
+                           const std::string& unknownError);
+
     // The init request the last logged event carries; empty after failing to kFailed with the
     // message of prefix (such as "Turbidity Calibration") and kFailed_CalibInitalization.
     template <typename Request>
     std::shared_ptr<Request> unpackInitRequest(StateMachineContext& context, const std::string& prefix);
-
-    // Starts work as a task of that name on the default pool, with a step's cancellation and
-    // generation; empty, with the reason, when the pool could not take it.
-    std::shared_ptr<utils::Task> startTask(const std::string& name, const StepFunction& work, std::string& failure);
 
 private:
     enum class StartResult { Started, NoThread, Failed };
@@ -108,6 +111,28 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
     }
     context.setStepTask(task);
     context.clearStatus();
+}
+
+template <typename Context>
+void CalibrationStateMachine::startIdleWaitTask(Context& context, const StepFunction& wait,
+                                                const std::string& failedPrefix, const std::string& unknownError) {
+    namespace cal = proto::korvane::ds::calibration;
+    const auto previous = context.getStepTask();
+    if (previous && previous->isRunning()) {
+        setStatusAndTransitionAsync(context, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
+                                    failedPrefix + "Task is already running.");
+        return;
+    }
+    const auto task = makeStepTask("WaitForSensorIdleTask", wait);
+    const StartResult result = launch(task);
+    if (result != StartResult::Started) {
+        setStatusAndTransitionAsync(context, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
+                                    failedPrefix + (result == StartResult::NoThread
+                                                        ? "No thread available to wait for sensor idle."
+                                                        : unknownError));
+        return;
+    }
+    context.setStepTask(task);
 }
 
 template <typename Request>

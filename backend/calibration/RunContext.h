@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace korvane::tessaro::vex::dto {
@@ -53,6 +54,12 @@ public:
     void setResultSentToSensor(bool value) { set(resultSentToSensor, value); }
     bool isResultPersisted() const { return get(resultPersisted); }
     void setResultPersisted(bool value) { set(resultPersisted, value); }
+    // Runs whose sensor stores the calibration itself: idle again after the accept, and the
+    // sensor's calibration noted before it, which never counts as the new one.
+    bool isSensorCalibrationIdle() const { return get(sensorCalibrationIdle); }
+    void setSensorCalibrationIdle(bool value) { set(sensorCalibrationIdle, value); }
+    std::string getPreviousSensorCalibrationId() const { return get(previousSensorCalibrationId); }
+    void setPreviousSensorCalibrationId(std::string value) { set(previousSensorCalibrationId, std::move(value)); }
 
     void cancelStepTask() override {
         const TaskPtr task = getStepTask();
@@ -82,6 +89,8 @@ private:
     std::vector<ReadingPtr> readings;
     bool resultSentToSensor = false;
     bool resultPersisted = false;
+    bool sensorCalibrationIdle = false;
+    std::string previousSensorCalibrationId;
 };
 
 // Step counting of runs with numbered points: counts up to min(points, cap); all steps are done

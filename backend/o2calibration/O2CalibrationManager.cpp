@@ -1,6 +1,7 @@
 #include "O2CalibrationManager.h"
 
 #include "o2calibration/LyrCheckStateMachine.h"
+#include "o2calibration/RalvikCalibrationStateMachine.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -34,9 +35,8 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
 
 std::shared_ptr<O2CalibrationStateMachine> O2CalibrationManager::createStateMachine(bool lyrCheck,
                                                                                     bool bodCalibration) const {
-    // The BOD-probe run is not served yet: such a request runs the calibration machine, whose
-    // initialisation refuses a sensor that is not an optical oxygen sensor.
-    if (lyrCheck && !bodCalibration) return std::make_shared<LyrCheckStateMachine>(sensorManager, calibrationDb, timing);
+    if (bodCalibration) return std::make_shared<RalvikCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+    if (lyrCheck) return std::make_shared<LyrCheckStateMachine>(sensorManager, calibrationDb, timing);
     return std::make_shared<O2CalibrationStateMachine>(sensorManager, calibrationDb, timing);
 }
 

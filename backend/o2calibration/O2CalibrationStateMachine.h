@@ -24,11 +24,16 @@ struct LiveDataDto;
 namespace korvane::o2cal {
 
 // Pacing of an oxygen step: one reading per interval until stable, one calculation per
-// iteration interval after that, at most maxReadings unstable readings.
+// iteration interval after that, at most maxReadings unstable readings. A BOD-probe run polls
+// the probe once per bodPollInterval, at most bodMaxPolls times for its point and bodIdlePolls
+// times for the idle probe after the accept.
 struct O2StepTiming {
     std::chrono::milliseconds readingInterval{1000};
     std::chrono::milliseconds iterationInterval{3000};
     std::uint32_t maxReadings = 179;
+    std::chrono::milliseconds bodPollInterval{1000};
+    int bodMaxPolls = 180;
+    int bodIdlePolls = 10;
 };
 
 // One stable partial pressure (mbar) and temperature (°C) of the sensor.

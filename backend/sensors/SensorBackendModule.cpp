@@ -12,6 +12,7 @@
 #include "grpcserver/GrpcHost.h"
 #include "o2calibration/O2CalibrationServiceImpl.h"
 #include "turbcalibration/TurbCalibrationServiceImpl.h"
+#include "constants/ReportTemperatureUnit.h"
 #include "logging/Logger.h"
 #include "measurement/MeasurementServiceImpl.h"
 #include "calibrationdata/SensorCalibrationDataManager.h"
@@ -195,6 +196,7 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
         impl->measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
             results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"), nullptr,
             impl->calibrationDataManager);
+        if (c.temperatureUnitProvider) constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
     }
     logging::logInformation() << "SensorBackendModule: initialized";
 }

@@ -51,9 +51,10 @@ struct SensorBackendConfig {
     std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
 };
 
-// The two instrument settings the backend hands the middleware; all-zero at first.
+// The two instrument settings the backend hands the middleware; until then external
+// calibrations are accepted and there is no manual temperature.
 struct SensorMiscSettings {
-    bool externalCalibrationAccepted = false;
+    bool externalCalibrationAccepted = true;
     std::optional<double> manualTemperature;
 };
 

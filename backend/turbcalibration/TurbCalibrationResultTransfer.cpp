@@ -36,7 +36,8 @@ void TurbCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
 void TurbCalibrationStateMachine::transfer(TurbCalStateMachineContext& run) {
     if (!run.isResultSentToSensor() && !acceptOnSensor(run)) return;
     if (!run.isSensorCalibrationIdle()) {
-        startWaitForSensorIdleTask(run);
+        startIdleWaitTask(run, [this](const StepRun& step) { waitForSensorIdleTask(step); }, kTransferFailed,
+                          "No thread available to wait for sensor idle.");
         return;
     }
     if (!run.isResultPersisted() && !storeNewCalibration(run)) return;
@@ -111,24 +112,6 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     run.setResult(result);
     if (resultAddedCallback) resultAddedCallback(request->sensorid());
     return true;
-}
-
-void TurbCalibrationStateMachine::startWaitForSensorIdleTask(TurbCalStateMachineContext& run) {
-    const auto previous = run.getStepTask();
-    if (previous && previous->isRunning()) {
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                                    kTransferFailed + "Task is already running.");
-        return;
-    }
-    std::string failure;
-    const auto task = startTask("WaitForSensorIdleTask", [this](const StepRun& step) { waitForSensorIdleTask(step); },
-                                failure);
-    if (!task) {
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                                    kTransferFailed + "No thread available to wait for sensor idle.");
-        return;
-    }
-    run.setStepTask(task);
 }
 
 void TurbCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {

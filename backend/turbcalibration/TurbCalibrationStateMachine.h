@@ -78,7 +78,6 @@ private:
     void transfer(TurbCalStateMachineContext& run);
     bool acceptOnSensor(TurbCalStateMachineContext& run);
     bool storeNewCalibration(TurbCalStateMachineContext& run);
-    void startWaitForSensorIdleTask(TurbCalStateMachineContext& run);
     void waitForSensorIdleTask(const StepRun& step);
 
     const std::shared_ptr<TurbCalStateMachineContext> context;

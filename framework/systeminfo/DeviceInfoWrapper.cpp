@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace korvane::tools::prod {
 
 namespace {
@@ -31,6 +33,10 @@ bool existingFileIsSound(const QString& path) {
     if (!directory.isValid() || !QFile::copy(path, copy)) return false;
     return QSettings(copy, QSettings::IniFormat).status() == QSettings::NoError;
 }
+
+constexpr std::size_t kMaxLabelLength = 63;
+const std::string kHostnameSource = "hostname_source";
+const std::string kManual = "manual";
 
 }  // namespace
 
@@ -62,6 +68,50 @@ std::map<std::string, std::string> DeviceInfoWrapper::getAllValues() {
     std::map<std::string, std::string> values;
     for (const QString& key : settings.allKeys()) values[key.toStdString()] = toText(settings.value(key));
     return values;
+}
+
+bool DeviceInfoWrapper::removeValue(const std::string& key) {
+    QSettings settings(toQString(path), QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError || !existingFileIsSound(toQString(path))) return false;
+    const QString name = toQString(key);
+    if (!settings.contains(name)) return true;
+    if (!settings.isWritable()) return false;
+    settings.remove(name);
+    settings.sync();
+    return settings.status() == QSettings::NoError && !settings.contains(name);
+}
+
+bool DeviceInfoWrapper::setOrRemoveValue(const std::string& key, const std::string& value) {
+    return value.empty() ? removeValue(key) : setValue(key, value);
+}
+
+bool DeviceInfoWrapper::updateDeviceName() {
+    const std::string name = composeDeviceName(getValue("product_name").value_or(""), getValue("model").value_or(""));
+    return setOrRemoveValue("device_name", name);
+}
+
+bool DeviceInfoWrapper::rederiveHostname(const HostnameDeriver& deriver) {
+    if (getValue(kHostnameSource) == kManual) return true;
+    if (!deriver) return false;
+    const std::optional<std::string> label = deriver(path);
+    if (!label || !isCanonicalDnsLabel(*label)) return false;
+    if (!setValue("hostname", *label) || !setValue(kHostnameSource, "derived")) return false;
+    logging::Logger::instance().information("hostname derived: " + *label + " (applies at the next boot)");
+    return true;
+}
+
+std::string DeviceInfoWrapper::composeDeviceName(const std::string& productName, const std::string& model) {
+    std::string name = productName;
+    if (!model.empty()) name += (name.empty() ? "" : " ") + model;
+    std::replace(name.begin(), name.end(), '-', ' ');
+    return name;
+}
+
+bool DeviceInfoWrapper::isCanonicalDnsLabel(const std::string& label) {
+    if (label.empty() || label.size() > kMaxLabelLength || label.front() == '-' || label.back() == '-') return false;
+    if (label.find("--") != std::string::npos) return false;
+    return std::all_of(label.begin(), label.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
 }
 
 }  // namespace korvane::tools::prod

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,7 +20,26 @@ public:
     virtual std::optional<std::string> getValue(const std::string& key);
     virtual std::map<std::string, std::string> getAllValues();
 
+    // Gives the host name label for a device-information file, or none.
+    using HostnameDeriver = std::function<std::optional<std::string>(const std::string& deviceInfoPath)>;
+
+    const std::string& getFilePath() const { return path; }
+    // Writes a non-empty value; an empty one removes the key (an absent key counts as removed).
+    bool setOrRemoveValue(const std::string& key, const std::string& value);
+    // Stores product name and model as the device name, dashes shown as blanks; removes it when
+    // both are empty.
+    bool updateDeviceName();
+    // Stores the deriver's label as a derived host name unless the stored one is manual.
+    bool rederiveHostname(const HostnameDeriver& deriver);
+
+    // Product name and model joined by a blank, every '-' shown as a blank.
+    static std::string composeDeviceName(const std::string& productName, const std::string& model);
+    // 1 to 63 of a-z, 0-9 and '-', no leading, trailing or doubled '-'.
+    static bool isCanonicalDnsLabel(const std::string& label);
+
 private:
+    bool removeValue(const std::string& key);
+
     std::string path;
 };
 

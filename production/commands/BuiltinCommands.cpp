@@ -4,18 +4,78 @@
 #include "EndtestVersion.h"
 #include "FinalizeCommands.h"
 #include "FirmwareCommands.h"
+#include "HostnameCommands.h"
+#include "IdentityCommands.h"
 #include "ImageVersionCommands.h"
 #include "OtpCommand.h"
+#include "PowerCommands.h"
 #include "ProdFlagPaths.h"
 #include "PowerConsumption.h"
 #include "ProductionDataCommands.h"
 #include "ResetCommands.h"
 #include "SensorCommands.h"
 #include "UsbPortTest.h"
+#include "VexPortTest.h"
+#include "systeminfo/SystemInfoPaths.h"
 
 namespace korvane::tools::prod {
 
+namespace {
+
+const std::string kProductCatalogue = "/usr/share/korvane/prod/kvn_device_types.conf";
+
+// A fresh device-information accessor for every call.
+std::shared_ptr<DeviceInfoWrapper> deviceInfo() {
+    return std::make_shared<DeviceInfoWrapper>(Helper::RootedPath(systeminfo::DEVICE_INFO_FILE));
+}
+
+template <typename Handler>
+void setDeviceInfoCreator(std::string_view word) {
+    CommandRegistry::SetCreator(word, [] { return std::make_shared<Handler>(deviceInfo()); });
+}
+
+void registerIdentityCommands() {
+    setDeviceInfoCreator<GetSerialNumberCmdHandler>("GET_SERIAL_NUMBER");
+    setDeviceInfoCreator<GetBrandCmd>("GET_BRAND");
+    setDeviceInfoCreator<SetBrandCmdHandler>("SET_BRAND");
+    setDeviceInfoCreator<GetProductNameCmd>("GET_PRODUCT_NAME");
+    setDeviceInfoCreator<GetModelCmd>("GET_MODEL");
+    setDeviceInfoCreator<SetModelCmdHandler>("SET_MODEL");
+    setDeviceInfoCreator<GetUsbPidCmd>("GET_USB_PID");
+    setDeviceInfoCreator<SetUsbPidCmdHandler>("SET_USB_PID");
+    setDeviceInfoCreator<GetDeviceTypeCmdHandler>("GET_DEVICE_TYPE");
+    setDeviceInfoCreator<GetProductionDateCmdHandler>("GET_PRODUCTION_DATE");
+    setDeviceInfoCreator<SetProductionDateCmdHandler>("SET_PRODUCTION_DATE");
+    CommandRegistry::SetCreator("SET_SERIAL_NUMBER", [] {
+        return std::make_shared<SetSerialNumberCmdHandler>(deviceInfo(), Helper::DeriveHostname, SshKeyGenerator{});
+    });
+    CommandRegistry::SetCreator("SET_PRODUCT_NAME",
+                                [] { return std::make_shared<SetProductNameCmdHandler>(deviceInfo(), Helper::DeriveHostname); });
+    CommandRegistry::SetCreator("SET_DEVICE_TYPE", [] {
+        return std::make_shared<SetDeviceTypeCmdHandler>(deviceInfo(), Helper::DeriveHostname,
+                                                         Helper::RootedPath(kProductCatalogue));
+    });
+}
+
+void registerHostnameCommands() {
+    setDeviceInfoCreator<GetHostnameCmd>("GET_HOSTNAME");
+    setDeviceInfoCreator<GetDeviceInfoCmdHandler>("GET_DEVICE_INFO");
+    setDeviceInfoCreator<SetDeviceInfoCmdHandler>("SET_DEVICE_INFO");
+    CommandRegistry::SetCreator("SET_HOSTNAME",
+                                [] { return std::make_shared<SetHostnameCmdHandler>(deviceInfo(), Helper::DeriveHostname); });
+}
+
+}  // namespace
+
 void RegisterBuiltinCommands() {
+    registerIdentityCommands();
+    registerHostnameCommands();
+    CommandRegistry::SetCreator("SET_POWER_LOW", [] { return std::make_shared<LowPowerCmdHandler>(); });
+    CommandRegistry::SetCreator("SET_POWER_NORMAL", [] { return std::make_shared<NormalPowerCmdHandler>(); });
+    CommandRegistry::SetCreator("VEX_PORT_TEST", [] { return std::make_shared<VexTestCmdHandler>(); });
+    CommandRegistry::SetCreator("SET_POWER_HIGH", [] {
+        return std::make_shared<HighPowerCmdHandler>(HighPowerCmdHandler::DisplayEnvironment());
+    });
     CommandRegistry::SetCreator("GET_TEMPERATURE_PCB", [] { return std::make_shared<GetTempraturePCB>(); });
     CommandRegistry::SetCreator("GET_TEMPERATURE_CPU", [] { return std::make_shared<GetTempratureCPU>(); });
     CommandRegistry::SetCreator("GET_PRESSURE", [] { return std::make_shared<GetPressure>(); });

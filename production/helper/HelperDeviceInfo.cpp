@@ -7,6 +7,7 @@
 #include <array>
 
 #include "Helper.h"
+#include "systeminfo/DeviceInfoWrapper.h"
 #include "logging/Logger.h"
 
 namespace korvane::tools::prod {
@@ -126,26 +127,14 @@ bool Helper::IsReservedDeviceInfoKey(const std::string& key) {
     return std::any_of(kReservedKeys.begin(), kReservedKeys.end(), [&](const char* reserved) { return key == reserved; });
 }
 
-bool Helper::IsValidHostnameLabel(const std::string& label) {
-    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-    if (label.find("--") != std::string::npos) return false;
-    return std::all_of(label.begin(), label.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
-}
+bool Helper::IsValidHostnameLabel(const std::string& label) { return DeviceInfoWrapper::isCanonicalDnsLabel(label); }
 
 std::string Helper::ComposeDeviceName(const std::string& productName, const std::string& model) {
-    std::string name = productName;
-    if (!model.empty()) name += (name.empty() ? "" : " ") + model;
-    std::replace(name.begin(), name.end(), '-', ' ');
-    return name;
+    return DeviceInfoWrapper::composeDeviceName(productName, model);
 }
 
 bool Helper::RemoveIniKey(const std::string& path, const std::string& key) {
-    QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    const QString name = QString::fromStdString(key);
-    settings.remove(name);
-    settings.sync();
-    return settings.status() == QSettings::NoError && !settings.contains(name);
+    return DeviceInfoWrapper(path).setOrRemoveValue(key, "");
 }
 
 ProductCatalogue Helper::ReadProductCatalogue(const std::string& path) {

@@ -16,11 +16,12 @@
 #include <iostream>
 #include <memory>
 
+#include "utils/ProbelinkdPort.h"
+
 namespace {
 
 constexpr const char* kListenAddress = "127.0.0.1";
 constexpr int kBacklog = 64;
-constexpr const char* kPortVariable = "KORVANE_PROBELINKD_HTTP_PORT";
 
 // Connections and their threads: each connection holds a worker while it is open, so there are
 // enough workers that idle connections cannot take them all, and idle connections end soon.
@@ -105,18 +106,6 @@ ServerThreadState& state() {
     return instance;
 }
 
-uint16_t portFromEnvironment() {
-    const char* text = std::getenv(kPortVariable);
-    if (!text || !*text) return WebServerThread::kDefaultPort;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || value < 0 || value > 65535) {
-        std::cerr << kPortVariable << " is not a port number: " << text << std::endl;
-        return WebServerThread::kDefaultPort;
-    }
-    return static_cast<uint16_t>(value);
-}
-
 }  // namespace
 
 bool WebServerThread::StartServer(uint16_t port) {
@@ -148,5 +137,5 @@ uint16_t WebServerThread::BoundPort() { return state().runnable.boundPort; }
 
 std::string WebServerThread::StartFailure() { return state().runnable.failure; }
 
-bool StartWebServer() { return WebServerThread::StartServer(portFromEnvironment()); }
+bool StartWebServer() { return WebServerThread::StartServer(korvane::utils::probelinkdHttpPort()); }
 void StopWebServer() { WebServerThread::StopServer(); }

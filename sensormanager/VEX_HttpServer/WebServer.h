@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "utils/ProbelinkdPort.h"
+
 // The sensor manager's HTTP API. It serves only the instrument's own processes, so it listens
 // on the loopback interface; port 8000, or the value of KORVANE_PROBELINKD_HTTP_PORT.
 class WebServerThread {
 public:
-    static constexpr uint16_t kDefaultPort = 8000;
+    static constexpr uint16_t kDefaultPort = korvane::utils::PROBELINKD_DEFAULT_HTTP_PORT;
     // True when the server listens. Port 0 picks a free port (see BoundPort).
     static bool StartServer(uint16_t port = kDefaultPort);
     static bool StopServer();

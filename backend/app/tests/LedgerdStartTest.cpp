@@ -1,6 +1,10 @@
 // korvane-ledgerd as a real process on the private cluster: the first start creates and
 // migrates its database, a second start finds it at the target, it serves its gRPC services
 // on loopback only, a busy port refuses its start, SIGTERM ends it with 0.
+#include "EmptyRequestCall.h"
+#include "KeystoneCalls.h"
+#include "KeystoneSim.h"
+#include "LedgerdServiceReads.h"
 #include "ListeningSockets.h"
 #include "PgTestDatabase.h"
 #include "ReflectionClient.h"
@@ -10,9 +14,11 @@
 #include "grpcserver/GrpcHost.h"
 #include "korvane_measurementlog_service.grpc.pb.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
+#include "korvane_masterservice.pb.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
+#include "utils/AppPaths.h"
 
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
@@ -24,6 +30,7 @@
 #include <Poco/StreamCopier.h>
 #include <Poco/TemporaryFile.h>
 
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -164,9 +171,16 @@ protected:
             db.setDatabaseName(QString::fromStdString(databaseName));
             if (db.open()) {
                 QSqlQuery query(db);
-                query.prepare(sql);
-                if (bound.isValid()) query.bindValue(":key", bound);
-                if (query.exec()) {
+                // Statements such as ALTER TABLE cannot be prepared: only a bound query is.
+                bool done = false;
+                if (bound.isValid()) {
+                    query.prepare(sql);
+                    query.bindValue(":key", bound);
+                    done = query.exec();
+                } else {
+                    done = query.exec(sql);
+                }
+                if (done) {
                     while (query.next()) rows << query.value(0).toString();
                 }
                 db.close();
@@ -175,6 +189,30 @@ protected:
         QSqlDatabase::removeDatabase(connection);
         return rows.join('\n');
     }
+    // The master service's stand-in on its fixed port, recording into the home directory.
+    std::unique_ptr<korvane::sim::keystone::KeystoneSim> startMasterService() {
+        korvane::sim::keystone::KeystoneOptions options;
+        options.recordPath = home + "/keystone-calls.jsonl";
+        auto master = std::make_unique<korvane::sim::keystone::KeystoneSim>(options);
+        EXPECT_TRUE(master->start()) << "port 50060 is busy";
+        return master;
+    }
+    std::vector<proto::korvane::ds::servicenotification::ServiceStatusNotification> notifications() {
+        std::vector<proto::korvane::ds::servicenotification::ServiceStatusNotification> all;
+        for (const auto& call : korvane::sim::keystone::test::recordedCalls(home + "/keystone-calls.jsonl")) {
+            if (call.rpc == "NotifyServiceStatus")
+                all.push_back(korvane::sim::keystone::test::recordedRequest<
+                              proto::korvane::ds::servicenotification::ServiceStatusNotification>(call));
+        }
+        return all;
+    }
+    // The backend's development paths below the test's home directory.
+    korvane::utils::Platform backendPlatform() const {
+        korvane::utils::Platform platform;
+        platform.homeDirectory = QString::fromStdString(home);
+        return platform;
+    }
+
     QString schemaVersion() {
         return queryText("SELECT property_value FROM t_Trellium_db_info WHERE property_key = :key", "DbSchemaVersion");
     }
@@ -225,6 +263,92 @@ TEST_F(LedgerdStart, RecordsSensorSchemaOneAndRefusesAStartWithoutIt) {
                   std::string::npos)
             << backend->text();
     }
+}
+
+// Each refused start-up: exit 1, no port, no ready lock, one critical notification to the master
+// service with the refusal's title and message, and the log line that names the cause.
+TEST_F(LedgerdStart, RefusedStartUpsNotifyTheMasterServiceAndEndWithOneWithoutPortOrReadyLock) {
+    ASSERT_EQ(runUntilReady(), 0);  // a migrated database to break
+    const std::string initMessage = "The database could not be initialized to version " +
+                                    korvane::tessaro::dblayer::kTargetSchemaVersion.toString().toStdString() +
+                                    ", the application cannot start. See the backend log for the failing schema "
+                                    "update.";
+    const std::string quotedName = "\"" + databaseName + "\"";
+    const struct {
+        const char* name;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+        std::string title;
+        std::string message;  // a trailing "*" matches any rest
+        std::string logLine;
+    } cases[] = {
+        {"restore flag without its dump",
+         [&] {
+             const QString flag = AppPaths::getDbRestoreFlagFilePath(backendPlatform());
+             Poco::File(QFileInfo(flag).path().toStdString()).createDirectories();
+             Poco::File(flag.toStdString()).createFile();
+         },
+         [&] { Poco::File(AppPaths::getDbRestoreFlagFilePath(backendPlatform()).toStdString()).remove(); },
+         "Database restore failed", "The database could not be restored, the application cannot start. *",
+         "Database restore failed. Closing backend server..."},
+        {"failing schema step",
+         [&] {
+             queryText("UPDATE t_Trellium_db_info SET property_value = '0.0.19' WHERE property_key = 'DbSchemaVersion'");
+             queryText("ALTER TABLE t_methodsetting RENAME TO t_methodsetting_away");
+         },
+         [&] {
+             queryText("ALTER TABLE t_methodsetting_away RENAME TO t_methodsetting");
+             queryText("UPDATE t_Trellium_db_info SET property_value = '" +
+                       korvane::tessaro::dblayer::kTargetSchemaVersion.toString() +
+                       "' WHERE property_key = 'DbSchemaVersion'");
+         },
+         "Database initialization failed", initMessage, "Database initialization failed"},
+        {"stored sensor schema version 2", [&] { queryText("UPDATE t_SensorSchema_info SET version = 2"); },
+         [&] { queryText("UPDATE t_SensorSchema_info SET version = 1"); }, "Sensor middleware startup failed",
+         "Sensor schema version mismatch: expected 1, found 2", "Sensor middleware startup failed: "},
+        {"connection that cannot be made",
+         [&] {
+             PgTestDatabase::runOnMaintenance(
+                 pg, QString::fromStdString("ALTER DATABASE " + quotedName + " CONNECTION LIMIT 2"));
+         },
+         [&] {
+             PgTestDatabase::runOnMaintenance(
+                 pg, QString::fromStdString("ALTER DATABASE " + quotedName + " CONNECTION LIMIT -1"));
+         },
+         "Database initialization failed", initMessage, "\" cannot be made"},  // the critical line names the connection
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        auto master = startMasterService();
+        auto backend = start();
+        if (waitUntilReady(*backend)) {
+            ADD_FAILURE() << "the start was not refused";
+            ::kill(backend->handle.id(), SIGTERM);
+        }
+        EXPECT_EQ(backend->wait(), 1);
+        EXPECT_FALSE(korvane::serviceinit::isNamedLockHeld(READY_LOCK));
+        EXPECT_EQ(backend->reportedPort(), 0) << "a port was opened";
+        EXPECT_NE(backend->text().find(c.logLine), std::string::npos) << backend->text();
+        master->stop();
+        const auto sent = notifications();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].severity(), proto::korvane::ds::servicenotification::kCritical);
+        EXPECT_EQ(sent[0].title(), c.title);
+        if (c.message.back() == '*') {
+            const std::string prefix = c.message.substr(0, c.message.size() - 1);
+            EXPECT_EQ(sent[0].message().substr(0, prefix.size()), prefix);
+            EXPECT_GT(sent[0].message().size(), prefix.size()) << "the restore's error text is missing";
+        } else {
+            EXPECT_EQ(sent[0].message(), c.message);
+        }
+        ::unlink((home + "/keystone-calls.jsonl").c_str());
+        c.mendIt();
+    }
+    auto master = startMasterService();
+    EXPECT_EQ(runUntilReady(), 0) << "the mended database starts again";
+    master->stop();
+    EXPECT_TRUE(notifications().empty()) << "a normal start sends no notification";
 }
 
 TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) {
@@ -300,6 +424,32 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
     EXPECT_EQ(backend->wait(), 0);
     EXPECT_TRUE(korvane::testsupport::listeningAddresses(port).empty());
     EXPECT_NE(backend->text().find("Shutting down korvane-ledgerd..."), std::string::npos);
+}
+
+TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
+    korvane::sim::sysgov::SysgovOptions options;
+    options.listen = "127.0.0.1:50061";
+    korvane::sim::sysgov::SysgovSim systemService(options);
+    ASSERT_TRUE(systemService.start()) << "port 50061 is busy";
+    auto backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    auto channel =
+        ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()), ::grpc::InsecureChannelCredentials());
+
+    const auto& services = korvane::testsupport::LEDGERD_SERVICE_READS;
+    std::vector<std::string> expected;
+    for (const auto& service : services) expected.push_back(service.first);
+    std::vector<std::string> served;
+    for (const auto& name : listServicesByReflection(channel))
+        if (name.rfind("grpc.reflection.", 0) != 0) served.push_back(name);
+    EXPECT_EQ(served, expected);
+    for (const auto& [service, read] : services) {
+        if (read.empty()) continue;
+        const ::grpc::Status status = korvane::testsupport::emptyRequestCall(channel, "/" + service + "/" + read);
+        EXPECT_TRUE(status.ok()) << service << "/" << read << ": " << status.error_message();
+    }
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0);
 }
 
 TEST_F(LedgerdStart, PushesTheStoredNetworkSettingsToTheSystemServiceOnceReady) {

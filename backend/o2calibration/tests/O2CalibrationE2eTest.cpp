@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, O2CalibrationEnd,
 // What the air-pressure read answers.
 struct AirPressureCase {
     const char* name;
-    SwitchableAirPressureClient::AirPressure answer;
+    SwitchableSensorManagerClient::AirPressure answer;
 };
 
 class O2CalibrationAirPressure : public O2CalibrationService, public ::testing::WithParamInterface<AirPressureCase> {};
@@ -127,8 +127,8 @@ TEST_P(O2CalibrationAirPressure, ThatIsNoPositivePressureFailsTheStepAndRestores
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, O2CalibrationAirPressure,
-                         ::testing::Values(AirPressureCase{"Failed", SwitchableAirPressureClient::AirPressure::Failed},
-                                           AirPressureCase{"Zero", SwitchableAirPressureClient::AirPressure::Zero}),
+                         ::testing::Values(AirPressureCase{"Failed", SwitchableSensorManagerClient::AirPressure::Failed},
+                                           AirPressureCase{"Zero", SwitchableSensorManagerClient::AirPressure::Zero}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(O2Calibration, OfAnUnknownSensorFailsAtInitialisationAndAnIdleMachineRefusesEvents) {

@@ -15,6 +15,8 @@
 #include "dto/SensorManagerRecords.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <cstdio>
 
 namespace korvane::o2cal::test {
@@ -25,8 +27,11 @@ namespace cal = proto::korvane::ds::calibration;
 namespace o2pb = proto::korvane::ds::o2cal;
 using namespace std::chrono_literals;
 
-// The sensor manager's client, whose air-pressure read can be made to fail or answer 0 mbar.
-class SwitchableAirPressureClient : public tessaro::vex::VexSensorManagerApiClient {
+// The sensor manager's client, whose air-pressure read can be made to fail or answer 0 mbar, and
+// whose BOD probe can be held busy, as a probe that takes long to store an accepted calibration:
+// its status busy, a cancel taken and its history as it was when the hold began. The history
+// alone can be held too.
+class SwitchableSensorManagerClient : public tessaro::vex::VexSensorManagerApiClient {
 public:
     enum class AirPressure { Real, Failed, Zero };
     using VexSensorManagerApiClient::VexSensorManagerApiClient;
@@ -39,7 +44,37 @@ public:
         }
     }
 
+    vex::VexApiStatus FetchBodCalibrationStatus(Id id, dto::BodCalibStatusDto& out) override {
+        if (!bodBusy) return VexSensorManagerApiClient::FetchBodCalibrationStatus(id, out);
+        out.state = "ACCEPT_IN_PROGRESS";
+        return vex::VexApiStatus::kSuccess;
+    }
+    vex::VexApiStatus PostBodCalibrationCancel(Id id) override {
+        return bodBusy ? vex::VexApiStatus::kSuccess : VexSensorManagerApiClient::PostBodCalibrationCancel(id);
+    }
+    vex::VexApiStatus FetchCalibrationList(Id id, dto::CalibrationListDto& out) override {
+        std::lock_guard<std::mutex> lock(historyMutex);
+        if (!bodBusy && !bodHistoryHeld) {
+            heldHistories.clear();
+            return VexSensorManagerApiClient::FetchCalibrationList(id, out);
+        }
+        auto held = heldHistories.find(id);
+        if (held == heldHistories.end()) {
+            const vex::VexApiStatus read = VexSensorManagerApiClient::FetchCalibrationList(id, out);
+            if (read != vex::VexApiStatus::kSuccess) return read;
+            held = heldHistories.emplace(id, out).first;
+        }
+        out = held->second;
+        return vex::VexApiStatus::kSuccess;
+    }
+
     std::atomic<AirPressure> airPressure{AirPressure::Real};
+    std::atomic<bool> bodBusy{false};
+    std::atomic<bool> bodHistoryHeld{false};
+
+private:
+    std::mutex historyMutex;
+    std::map<std::string, dto::CalibrationListDto> heldHistories;
 };
 
 inline constexpr char kSensorId[] = "7001-O1";
@@ -57,11 +92,17 @@ protected:
                           "value": {"course": "constant", "value": %.4f},
                           "temperature": {"course": "constant", "value": %.1f}}}})",
                       partialPressure, kTemperature);
-        client = std::make_shared<SwitchableAirPressureClient>(baseUrl(), 10000);
-        startSensors(scenario, client, kSensorId);
+        startService(scenario, kSensorId);
         if (HasFatalFailure()) return;
         sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensors->GetSensor(kSensorId));
         ASSERT_TRUE(sensor);
+    }
+
+    // The stack of the scenario with the sensor listed, the manager and its service.
+    void startService(const std::string& scenario, const std::string& sensorId) {
+        client = std::make_shared<SwitchableSensorManagerClient>(baseUrl(), 10000);
+        startSensors(scenario, client, sensorId);
+        if (HasFatalFailure()) return;
         calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("O2Results"));
         manager = std::make_shared<O2CalibrationManager>(
             std::make_shared<dblayer::DbO2CalibrationManagement>(connection("O2Calibration")), calibrationDb, sensors,
@@ -176,7 +217,7 @@ protected:
     }
 
     O2StepTiming timing{50ms, 1500ms, 179};
-    std::shared_ptr<SwitchableAirPressureClient> client;
+    std::shared_ptr<SwitchableSensorManagerClient> client;
     std::shared_ptr<vex::VexLyrSensor> sensor;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
     std::shared_ptr<O2CalibrationManager> manager;

@@ -1,0 +1,163 @@
+#include "RalvikCalibrationStateMachine.h"
+
+#include "calibration/CalibrationManagerBase.h"
+#include "calibrationdata/CalibrationDetailsConversions.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "sensors/VexSensors.h"
+
+#include "helpers/CalibrationNames.h"
+
+#include "dto/CalibrationRecords.h"
+#include "dto/RuntimeRecords.h"
+#include "dto/SensorManagerRecords.h"
+
+#include <thread>
+
+namespace korvane::o2cal {
+
+namespace cal = proto::korvane::ds::calibration;
+namespace vex = core::lib::measurement::vex;
+namespace dto = tessaro::vex::dto;
+
+namespace {
+const std::string kTransferFailed = "BOD Calibration result transferring failed: ";
+const std::string kListFailed = "BOD Calibration FetchCalibrationList failed: Failed to FetchCalibrationList.";
+}  // namespace
+
+void RalvikCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
+    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
+    if (!run) {
+        setStatusAndTransitionAsync(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
+                                    "BOD Calibration transfer: Invalid context.");
+        return;
+    }
+    transfer(*run);
+}
+
+// Accept, wait until the probe is idle, store: a retry resumes at the part still due.
+void RalvikCalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
+    if (!run.isResultSentToSensor() && !(noteNewestCalibration(run) && acceptOnProbe(run))) return;
+    if (!run.isSensorCalibrationIdle()) {
+        startIdleWaitTask(run, [this](const StepRun& step) { waitForSensorIdleTask(step); }, kTransferFailed,
+                          "Unknown error while starting idle wait task.");
+        return;
+    }
+    if (!run.isResultPersisted() && !storeNewCalibration(run)) return;
+    run.clearStatus();
+    TransitionToAsync(cal::kSucceeded);
+}
+
+// The probe's newest calibration before the accept; none when its history is empty.
+bool RalvikCalibrationStateMachine::noteNewestCalibration(O2CalStateMachineContext& run) {
+    dto::CalibrationListDto list;
+    const vex::VexApiStatus code = run.getBodSensor()->FetchCalibrationList(list);
+    if (code != vex::VexApiStatus::kSuccess) {
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
+        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                                    kListFailed);
+        return false;
+    }
+    run.setPreviousSensorCalibrationId(list.payload.empty() ? "" : list.payload.front());
+    return true;
+}
+
+bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run) {
+    dto::BodCalibrationDetailsDto accept;
+    accept.completedAt = calib::currentTimeText();
+    accept.userName = run.getInitRequest()->username();
+    accept.bDefault = false;
+    const vex::VexApiStatus code = run.getBodSensor()->SetBodSensorCalibrationDetails(accept);
+    if (code != vex::VexApiStatus::kSuccess) {
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
+        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                                    kTransferFailed + "Failed to set calibration details to sensor.");
+        return false;
+    }
+    run.setResultSentToSensor(true);
+    return true;
+}
+
+// Reads the calibration the accept created and stores it; the one noted before never counts.
+bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext& run) {
+    const auto probe = run.getBodSensor();
+    dto::CalibrationListDto list;
+    vex::VexApiStatus code = probe->FetchCalibrationList(list);
+    if (code != vex::VexApiStatus::kSuccess || list.payload.empty()) {
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
+        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                                    kListFailed);
+        return false;
+    }
+    const std::string calId = list.payload.front();
+    if (calId == run.getPreviousSensorCalibrationId()) {
+        setStatusAndTransitionAsync(run, cal::kFailed, cal::kCalib_Failed_NotStoredInSensor,
+                                    kTransferFailed + "no new calibration record in the sensor.");
+        return false;
+    }
+    dto::BodCalibrationDetailsDto details;
+    code = probe->FetchBodCalibrationDetails(calId, details);
+    if (code != vex::VexApiStatus::kSuccess) {
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
+        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                                    "BOD Calibration FetchBodCalibrationDetails failed.");
+        return false;
+    }
+    // The cap is the one read at initialisation, not the one the record names.
+    proto::korvane::ds::bodcal::BodCalibrationResultInfo info = sensor::toBodResultInfo(details);
+    const auto cap = run.getBodRuntimeSettings();
+    info.mutable_payload()->set_cap_name(cap ? cap->capName : "");
+    info.mutable_payload()->set_cap_serial(cap ? cap->capSerial : "");
+
+    const auto request = run.getInitRequest();
+    auto result = std::make_shared<cal::CalibrationResult>();
+    calib::stampRunResult(*result, request->user_id(), calib::currentTimeText());
+    result->set_sensor_calibration_internal_id(calId);
+    result->mutable_calib_data()->PackFrom(info);
+    result->set_device_id(request->sensorid());
+    result->set_calib_setting_version_id(request->o2calibrationsetting().header().itemversionuuid());
+    result->set_calib_type(cal::kBod);
+    result->set_methodname(std::string(korvane::vex::method_names::kBod));
+    result->set_username(request->username());
+    proto::korvane::ds::status::RequestStatus stored;
+    calibrationDb->AddNewCalibrationResult(*result, &stored);
+    if (!stored.successfull()) {
+        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
+                                    kTransferFailed + "Failed to persist calibration result in DB.");
+        return false;
+    }
+    run.setResultPersisted(true);
+    run.setResult(result);
+    return true;
+}
+
+void RalvikCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {
+    const auto run = getContext();
+    const auto probe = run->getBodSensor();
+    for (int poll = 1; poll <= timing.bodIdlePolls; ++poll) {
+        if (step.cancelled()) return;
+        const auto started = std::chrono::steady_clock::now();
+        dto::BodCalibStatusDto status;
+        const vex::VexApiStatus code = probe->GetBodCalibrationStatus(status);
+        if (code != vex::VexApiStatus::kSuccess) {
+            if (!step.cancelled()) run->setSensorCommErrorCode(static_cast<std::int32_t>(code));
+            fail(*run, step, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+                 kTransferFailed + "Failed to fetch calibration status while waiting for idle.");
+            return;
+        }
+        if (status.state == "IDLE") {
+            if (step.cancelled()) return;
+            run->setSensorCalibrationIdle(true);
+            TransitionToAsync(cal::kTransferring_TransferringResult, step.generation);
+            return;
+        }
+        if (status.state == "CAL_ERROR") {
+            reportProbeError(*run, step, cal::kCalibrating_StepFailed, status.error);
+            return;
+        }
+        std::this_thread::sleep_until(started + timing.bodPollInterval);
+    }
+    fail(*run, step, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+         kTransferFailed + "Sensor did not reach idle state within timeout.");
+}
+
+}  // namespace korvane::o2cal

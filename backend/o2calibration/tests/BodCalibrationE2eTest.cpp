@@ -1,0 +1,91 @@
+#include "BodCalibrationFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::o2cal::test {
+namespace {
+
+class BodCalibration : public BodCalibrationService {
+protected:
+    static void SetUpTestSuite() { createDatabase("bod_calibration_e2e"); }
+};
+
+TEST_F(BodCalibration, ZeroAndFullPointsAreStoredWithTheCapOfTheInitialisation) {
+    startProbe();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Point {
+        bool zero;
+        double standard;
+    };
+    std::vector<std::string> newRecords;
+    for (const Point point : {Point{true, 0.0}, Point{false, 100.0}}) {
+        SCOPED_TRACE(point.standard);
+        dto::BodRuntimeSettingsDto cap;
+        ASSERT_EQ(probe->FetchBodRuntimeSettings(cap), vex::VexApiStatus::kSuccess);
+        const std::string before = newestProbeCalibration();
+        auto request = bodRequest(point.zero);
+        request.set_lyrcheck(!point.zero);  // the BOD flag wins
+        measurePoint(request);
+        ASSERT_FALSE(HasFatalFailure());
+        dto::BodCalibStatusDto ordered;
+        ASSERT_EQ(probe->GetBodCalibrationStatus(ordered), vex::VexApiStatus::kSuccess);
+        EXPECT_EQ(ordered.calPoint, 1);
+        EXPECT_EQ(ordered.standardValue, point.standard);
+        // A cap changed after the initialisation is not the run's cap.
+        dto::BodRuntimeSettingsDto changed = cap;
+        changed.capSerial = cap.capSerial + "-LATER";
+        ASSERT_EQ(probe->SetBodRuntimeSettings(changed), vex::VexApiStatus::kSuccess);
+
+        ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+        ASSERT_TRUE(reaches(cal::kSucceeded, 30s)) << describe();
+        const std::string newest = newestProbeCalibration();
+        EXPECT_NE(newest, before);
+        newRecords.push_back(newest);
+
+        cal::CalibrationResult result;
+        ASSERT_TRUE(currentResult().data().UnpackTo(&result));
+        EXPECT_EQ(result.calib_type(), cal::kBod);
+        EXPECT_EQ(result.methodname(), "Ralvix Calibration");
+        EXPECT_EQ(result.sensor_calibration_internal_id(), newest);
+        EXPECT_EQ(result.device_id(), kBodSensorId);
+        EXPECT_EQ(result.calib_setting_version_id(), kSettingVersion);
+        EXPECT_EQ(result.username(), "Lab User");
+        proto::korvane::ds::bodcal::BodCalibrationResultInfo info;
+        ASSERT_TRUE(result.calib_data().UnpackTo(&info));
+        EXPECT_EQ(info.payload().cap_serial(), cap.capSerial);
+        EXPECT_EQ(info.payload().cap_name(), cap.capName);
+        EXPECT_EQ(info.payload().username(), "Lab User");
+        ASSERT_EQ(probe->SetBodRuntimeSettings(cap), vex::VexApiStatus::kSuccess);
+    }
+    auto stored = storedCalibrationIds();
+    std::sort(stored.begin(), stored.end());
+    std::sort(newRecords.begin(), newRecords.end());
+    EXPECT_EQ(stored, newRecords);
+}
+
+TEST_F(BodCalibration, AnAcceptThatLeavesNoNewRecordStoresNothing) {
+    startProbe();
+    ASSERT_FALSE(HasFatalFailure());
+    measurePoint(bodRequest(false));
+    ASSERT_FALSE(HasFatalFailure());
+    client->bodHistoryHeld = true;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kFailed, 30s)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kCalib_Failed_NotStoredInSensor);
+    EXPECT_EQ(status().current_status_message(),
+              "BOD Calibration result transferring failed: no new calibration record in the sensor.");
+    EXPECT_TRUE(storedCalibrationIds().empty());
+}
+
+TEST_F(BodCalibration, AnOpticalOxygenSensorIsRefused) {
+    startProbe();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(eventually([&] { return sensors->GetSensor(kSensorId) != nullptr; }, 15s));
+    ASSERT_TRUE(initialize(bodRequest(false, kSensorId)).successfull());
+    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_InvalidSensorType);
+    EXPECT_EQ(status().current_status_message(), "BOD Calibration Initialization failed: Sensor is not BOD sensor.");
+}
+
+}  // namespace
+}  // namespace korvane::o2cal::test

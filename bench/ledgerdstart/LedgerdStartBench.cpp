@@ -1,0 +1,139 @@
+// korvane-ledgerd on a migrated database with the whole stack below it (korvane-sim with pH,
+// conductivity, oxygen and turbidity sensors and the analog board, korvane-probelinkd on port
+// 8000): start to ready with the sensor manager running and with it stopped, alternated in one
+// run; then the first read of each service after readiness against the same read once warm.
+#include "BackendProcess.h"
+#include "ChildProcess.h"
+#include "EmptyRequestCall.h"
+#include "LedgerdServiceReads.h"
+#include "serviceinit/NamedMutex.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using korvane::testing::ChildProcess;
+constexpr int kStarts = 5;
+constexpr int kWarmCalls = 21;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The simulator with the sensors of scripts/run.sh and the sensor manager on its port.
+struct SensorStack {
+    std::string dir = std::filesystem::temp_directory_path() / ("ledgerdstart." + std::to_string(::getpid()));
+    std::optional<ChildProcess> sim;
+    std::optional<ChildProcess> manager;
+
+    bool startSimulator() {
+        std::filesystem::create_directories(dir);
+        sim.emplace(KORVANE_SIM_PATH, std::vector<std::string>{"--link-dir", dir, "--slot", "A1=ph", "--slot", "A2=cond",
+                                                               "--slot", "B1=oxygen", "--slot", "B2=turbidity",
+                                                               "--analog-board"});
+        return sim->waitFor("ready", std::chrono::seconds(5));
+    }
+    bool startManager() {
+        manager.emplace(KORVANE_PROBELINKD_PATH,
+                        std::vector<std::string>{"--uartA", dir + "/uartA", "--uartB", dir + "/uartB", "-a",
+                                                 dir + "/analog", "--logdir", dir + "/log"},
+                        std::map<std::string, std::string>{{"KORVANE_PROBELINKD_HTTP_PORT", "8000"}, {"HOME", dir}});
+        return manager->waitFor("Server started", std::chrono::seconds(10));
+    }
+    void stopManager() {
+        if (!manager) return;
+        manager->signal(SIGTERM);
+        manager->waitExit(std::chrono::seconds(10));
+        manager.reset();
+    }
+    ~SensorStack() {
+        stopManager();
+        if (sim) sim->signal(SIGTERM);
+        sim.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// Milliseconds from launch until the ready lock is held; negative when it never was.
+double startToReady(korvane::testsupport::BackendProcess& backend) {
+    const auto start = Clock::now();
+    if (!backend.start()) return -1;
+    while (!korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-ready")) {
+        if (millisecondsSince(start) > 60000) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return millisecondsSince(start);
+}
+
+double timedRead(const std::shared_ptr<grpc::Channel>& channel, const std::string& method) {
+    const auto start = Clock::now();
+    const grpc::Status status = korvane::testsupport::emptyRequestCall(channel, method);
+    const double elapsed = millisecondsSince(start);
+    if (!status.ok()) std::printf("  %s failed: %s\n", method.c_str(), status.error_message().c_str());
+    return elapsed;
+}
+
+}  // namespace
+
+int main() {
+    SensorStack stack;
+    if (!stack.startSimulator() || !stack.startManager()) {
+        std::printf("the simulator or the sensor manager did not start\n");
+        return 1;
+    }
+    korvane::testsupport::BackendProcess backend(KORVANE_LEDGERD_PATH, "ledgerdstart");
+    if (startToReady(backend) < 0) {  // creates and migrates the database
+        std::printf("korvane-ledgerd did not become ready\n");
+        return 1;
+    }
+    backend.stop();
+
+    std::vector<double> withManager, withoutManager;
+    for (int i = 0; i < kStarts; ++i) {
+        withManager.push_back(startToReady(backend));
+        backend.stop();
+        stack.stopManager();
+        withoutManager.push_back(startToReady(backend));
+        backend.stop();
+        if (!stack.startManager()) return 1;
+    }
+    const double running = median(withManager), stopped = median(withoutManager);
+    std::printf("start to ready on a migrated database (median of %d): sensor manager running %.1f ms, stopped "
+                "%.1f ms, ratio %.2f (aim <= 1.2)\n",
+                kStarts, running, stopped, running / stopped);
+
+    if (startToReady(backend) < 0) return 1;
+    auto channel = grpc::CreateChannel(backend.target(), grpc::InsecureChannelCredentials());
+    channel->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds(5));  // not timed
+    std::vector<double> firsts, warms;
+    for (const auto& [service, read] : korvane::testsupport::LEDGERD_SERVICE_READS) {
+        if (read.empty()) continue;
+        const std::string method = "/" + service + "/" + read;
+        const double first = timedRead(channel, method);
+        std::vector<double> again;
+        for (int i = 0; i < kWarmCalls; ++i) again.push_back(timedRead(channel, method));
+        const double warm = median(again);
+        firsts.push_back(first);
+        warms.push_back(warm);
+        std::printf("  %-90s first %7.2f ms, warm %7.2f ms\n", method.c_str(), first, warm);
+    }
+    std::printf("first read after readiness against warm, median over the %zu services: %.2f ms against %.2f ms, "
+                "ratio %.2f (aim <= 2)\n",
+                firsts.size(), median(firsts), median(warms), median(firsts) / median(warms));
+    backend.stop();
+    return 0;
+}

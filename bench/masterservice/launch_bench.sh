@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The whole launch of korvane-keystoned through the systemctl stand-in, from its start to the
+# last unit ready, against a script that starts the same six recording units through the
+# stand-in one after another and waits for each the same way (a 100 ms poll of the ready lock
+# or of is-active). Prints both times in ms, their ratio and the allowance (1.3 times the
+# script plus one 100 ms tick per unit). Takes the units' ready locks: run it inside
+# /work/tools/isolated or where no instrument service runs.
+set -euo pipefail
+BUILD=${KORVANE_BUILD_DIR:?KORVANE_BUILD_DIR names the build tree}
+SOURCE=@KORVANE_SOURCE_DIR@
+RUNS=${KORVANE_BENCH_RUNS:-5}
+UNITS=(korvane-db-init korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald)
+SCRATCH=$(mktemp -d)
+trap 'rm -rf "$SCRATCH"' EXIT
+export KORVANE_PROGRAM_DIR="$BUILD/simulator/platform/bin" KORVANE_UNIT_DIR="$SCRATCH/units"
+export FAKE_UNIT_LOG="$SCRATCH/units.log" FAKE_UNIT_READY_DELAY=0
+mkdir -p "$KORVANE_UNIT_DIR" "$SCRATCH/home"
+has_lock() { [ "$1" = korvane-sysgovd ] || [ "$1" = korvane-ledgerd ]; }
+for unit in "${UNITS[@]}"; do
+  mode=""
+  has_lock "$unit" && mode=ready
+  printf '[Service]\nType=simple\nExecStart=%s %s %s\n' "$SOURCE/masterservice/tests/fake-unit.sh" "$unit" "$mode" \
+    > "$KORVANE_UNIT_DIR/$unit.service"
+done
+now_ms() { date +%s%3N; }
+lock_held() { local status=0; flock -n -E 99 "/tmp/$1-ready.mutex" true 2>/dev/null || status=$?; [ "$status" -eq 99 ]; }
+stop_units() {
+  for ((i=${#UNITS[@]}-1; i>=0; i--)); do "$KORVANE_PROGRAM_DIR/sudo" systemctl stop "${UNITS[$i]}"; done
+}
+
+keystoned_run() {  # prints the ms from the start of korvane-keystoned to its last unit ready
+  export KORVANE_PLATFORM_STATE="$SCRATCH/state-k"
+  rm -rf "$KORVANE_PLATFORM_STATE"
+  local out="$SCRATCH/keystoned.out" start pid
+  start=$(now_ms)
+  HOME="$SCRATCH/home" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software KORVANE_KEYSTONED_GRPC_PORT=0 \
+    KORVANE_KEYSTONED_UNITS=launch "$BUILD/masterservice/korvane-keystoned" > "$out" 2>&1 &
+  pid=$!
+  until grep -q 'All services are ready' "$out"; do sleep 0.01; done
+  echo $(($(now_ms) - start))
+  kill -TERM "$pid"
+  wait "$pid"
+}
+
+script_run() {  # the same six units one after another, each waited for with a 100 ms poll
+  export KORVANE_PLATFORM_STATE="$SCRATCH/state-s"
+  rm -rf "$KORVANE_PLATFORM_STATE"
+  local start unit
+  start=$(now_ms)
+  for unit in "${UNITS[@]}"; do
+    "$KORVANE_PROGRAM_DIR/sudo" systemctl start "$unit"
+    if has_lock "$unit"; then
+      until lock_held "$unit"; do sleep 0.1; done
+    else
+      until [ "$("$KORVANE_PROGRAM_DIR/sudo" systemctl is-active "$unit")" = active ]; do sleep 0.1; done
+    fi
+  done
+  echo $(($(now_ms) - start))
+  stop_units > /dev/null
+}
+
+keystoned_total=0
+script_total=0
+for ((run=1; run<=RUNS; run++)); do
+  k=$(keystoned_run)
+  s=$(script_run)
+  echo "run $run: korvane-keystoned $k ms, script $s ms"
+  keystoned_total=$((keystoned_total + k))
+  script_total=$((script_total + s))
+done
+k=$((keystoned_total / RUNS))
+s=$((script_total / RUNS))
+allowance=$((s * 13 / 10 + 100 * ${#UNITS[@]}))
+echo "launch of six units: korvane-keystoned $k ms, script $s ms, ratio $(awk -v a="$k" -v b="$s" 'BEGIN { printf "%.2f", a / b }')," \
+     "allowance $allowance ms: $([ "$k" -le "$allowance" ] && echo within || echo OVER)"

@@ -1,0 +1,83 @@
+// GetSensorManagerIpAddress and GetAllMethodSettings through the touch interface's clients
+// against the same RPC on a bare stub of a channel of its own, same server, same run, one caller.
+#include <grpcpp/grpcpp.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "BackendProcess.h"
+#include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/clients/MethodSettingServiceClient.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 400;
+
+double medianUs(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <class Call>
+double timedUs(Call call) {
+    const auto start = Clock::now();
+    call();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+template <class Wrapped, class Bare>
+void compare(const char* name, Wrapped wrapped, Bare bare) {
+    std::vector<double> client, direct;
+    for (int i = 0; i < 20; ++i) wrapped(), bare();
+    for (int i = 0; i < kRounds; ++i) {
+        client.push_back(timedUs(wrapped));
+        direct.push_back(timedUs(bare));
+    }
+    const double c = medianUs(client), d = medianUs(direct);
+    std::printf("%-28s client %7.1f us  bare stub %7.1f us  ratio %.3f (aim <= 1.10)\n", name, c, d, c / d);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    korvane::testsupport::BackendProcess backend(KORVANE_LEDGERD_PATH, "clients_bench");
+    if (!backend.start()) {
+        std::fprintf(stderr, "korvane-ledgerd did not start\n%s", backend.output().c_str());
+        return 1;
+    }
+    const auto bareChannel = grpc::CreateChannel(backend.target(), grpc::InsecureChannelCredentials());
+    MeasurementServiceClient measurement(backend.target());
+    auto measurementStub = grpc::korvane::measurement::MeasurementService::NewStub(bareChannel);
+    compare(
+        "GetSensorManagerIpAddress",
+        [&] {
+            proto::korvane::ds::sensorsmessages::SensorManagerIpAddressGetResponse reply;
+            measurement.GetSensorManagerIpAddress(&reply);
+        },
+        [&] {
+            grpc::ClientContext context;
+            proto::korvane::ds::sensorsmessages::SensorManagerIpAddressGetResponse reply;
+            measurementStub->GetSensorManagerIpAddress(&context, google::protobuf::Empty(), &reply);
+        });
+    MethodSettingServiceClient methods(backend.target());
+    auto methodStub = grpc::korvane::methodsetting::MethodSettingManagement::NewStub(bareChannel);
+    compare(
+        "GetAllMethodSettings",
+        [&] {
+            proto::korvane::ds::methodsetting::MethodSettingListResponse reply;
+            methods.GetAllMethodSettings(&reply);
+        },
+        [&] {
+            grpc::ClientContext context;
+            proto::korvane::ds::methodsetting::MethodSettingListResponse reply;
+            methodStub->GetAllMethodSettings(&context, google::protobuf::Empty(), &reply);
+        });
+    backend.stop();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "controllers/SystemImportController.h"
+
+#include "controllers/MasterServiceController.h"
+#include "dbutils/DbUtils.h"
+#include "logging/Logger.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+using korvane::logging::logInformation;
+
+namespace korvane {
+
+SystemImportController::SystemImportController(QObject* parent, MasterServiceController* masterService,
+                                               std::shared_ptr<utils::DbUtils> dbUtils,
+                                               std::shared_ptr<projectconfig::DbConfig> dbConfig)
+    : ISystemImportController(parent),
+      masterService(masterService),
+      dbUtils(std::move(dbUtils)),
+      dbConfig(std::move(dbConfig)) {
+    connect(this, &SystemImportController::systemDatabaseImportRequested, this,
+            &SystemImportController::handleSystemDatabaseImportRequested);
+    connect(this, &SystemImportController::userNotified, this, &SystemImportController::handleimportFinished);
+    connect(this, &SystemImportController::confirmedSystemImport, this,
+            &SystemImportController::handleConfirmedSystemImport);
+    connect(&jobWatcher, &QFutureWatcher<bool>::finished, this, [this] {
+        emit closeBusyIndicator();
+        emit importFinished(jobWatcher.future().result());
+    });
+}
+
+void SystemImportController::handleSystemDatabaseImportRequested() {
+    logging::logTrace() << "handleSystemDatabaseImportRequested: start system restore";
+    if (!masterService->beginExclusiveOperation()) {
+        return;
+    }
+    if (masterService->unitsAreLive()) {
+        logInformation() << "Stopping all services";
+        masterService->applicationAboutToQuit();
+    }
+    emit confirmSystemImport();
+}
+
+void SystemImportController::handleConfirmedSystemImport(bool confirmed) {
+    if (confirmed) {
+        emit showBusyIndicator(QStringLiteral("Please wait. System Database Restore in progress..."));
+        jobFuture = QtConcurrent::run(this, &SystemImportController::runSystemImport);
+        jobWatcher.setFuture(jobFuture);
+        return;
+    }
+    launchUnitsAgain();
+}
+
+void SystemImportController::handleimportFinished() {
+    logging::logTrace() << "user notified";
+    launchUnitsAgain();
+}
+
+void SystemImportController::launchUnitsAgain() {
+    masterService->endExclusiveOperation();
+    if (masterService->unitsAreLive()) {
+        logInformation() << "Starting all services";
+        masterService->startLaunchingService();
+    }
+}
+
+bool SystemImportController::runSystemImport() {
+    logInformation() << "Starting system database restore";
+    if (!dbUtils || !dbConfig) {
+        logging::logError() << "SystemImportController: DbUtils or DbConfig not initialized";
+        return false;
+    }
+    const bool restored = dbUtils->importDatabase(QString::fromStdString(dbConfig->getDatabaseName()));
+    logInformation() << "System database restore status:" << (restored ? "true" : "false");
+    return restored;
+}
+
+}  // namespace korvane

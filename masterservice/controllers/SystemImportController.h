@@ -1,0 +1,64 @@
+#pragma once
+
+#include "projectconfig/DbConfig.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace korvane {
+
+namespace utils {
+class DbUtils;
+}
+
+class MasterServiceController;
+
+class ISystemImportController : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void systemDatabaseImportRequested();
+};
+
+// The system database import: stops the units, asks the user, restores the prepared dump on a
+// pool thread and launches the units again once the user has read the result.
+class SystemImportController : public ISystemImportController {
+    Q_OBJECT
+
+public:
+    SystemImportController(QObject* parent, MasterServiceController* masterService,
+                           std::shared_ptr<utils::DbUtils> dbUtils, std::shared_ptr<projectconfig::DbConfig> dbConfig);
+
+signals:
+    void systemDatabaseImportRequested();
+    void confirmSystemImport();
+    void confirmedSystemImport(bool confirmed);
+    void showBusyIndicator(QString message);
+    void closeBusyIndicator();
+    void importFinished(bool result);
+    void userNotified();
+
+public slots:
+    void handleSystemDatabaseImportRequested();
+    void handleimportFinished();
+    void handleConfirmedSystemImport(bool confirmed);
+
+private:
+    bool runSystemImport();
+    void launchUnitsAgain();
+
+    QFuture<bool> jobFuture;
+    QFutureWatcher<bool> jobWatcher;
+    MasterServiceController* masterService;
+    std::shared_ptr<utils::DbUtils> dbUtils;
+    std::shared_ptr<projectconfig::DbConfig> dbConfig;
+};
+
+}  // namespace korvane

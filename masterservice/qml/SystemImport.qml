@@ -1,0 +1,63 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Korvane.MasterService 1.0
+import "qrc:/core/components"
+
+// The confirmation and busy popups of the system database import.
+Item {
+    id: root
+    readonly property var controller: MasterServiceControllers.systemImport
+
+    ConfirmationPopup {
+        id: confirmationPopup
+        objectName: "systemImportConfirmation"
+        message: "System Database import is about to start.\nPlease do not switch off the device during the import process.\nDo you want to continue?"
+        okButton.text: "Agree"
+        cancelButton.text: "Cancel"
+        onOkClicked: {
+            root.controller.confirmedSystemImport(true)
+            close()
+        }
+        onCancelClicked: {
+            root.controller.confirmedSystemImport(false)
+            close()
+        }
+    }
+
+    ConfirmationPopup {
+        id: busyPopup
+        objectName: "systemImportBusy"
+        hideCancelButton: true
+        okButton.text: "Ok"
+        cancelButton.text: "Cancel"
+        onOkClicked: {
+            close()
+            root.controller.userNotified()
+        }
+        onCancelClicked: {
+            close()
+            root.controller.userNotified()
+        }
+    }
+
+    Connections {
+        target: root.controller
+        ignoreUnknownSignals: true
+        function onConfirmSystemImport() { confirmationPopup.open() }
+        function onShowBusyIndicator(message) {
+            busyPopup.hideBusyIndicator = false
+            busyPopup.hideImage = true
+            busyPopup.hideOkButton = false
+            busyPopup.open()
+            busyPopup.message = message
+        }
+        function onCloseBusyIndicator() {
+            busyPopup.hideBusyIndicator = true
+            busyPopup.hideOkButton = true
+        }
+        function onImportFinished(result) {
+            busyPopup.message = result ? "System Database Restore succeeded." : "System Database Restore failed."
+        }
+    }
+}

@@ -1,0 +1,108 @@
+// The master service's views, offscreen, over real controllers behind the registry.
+#include "controllers/DeviceResetController.h"
+#include "controllers/MasterServiceController.h"
+#include "controllers/MasterServiceControllerModule.h"
+#include "controllers/MasterServiceControllerRegistry.h"
+#include "controllers/ServiceNotificationController.h"
+#include "controllers/SystemImportController.h"
+#include "frontend/core/themes/AppStyle.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+class MasterServiceViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        module.registerModule("Korvane.MasterService", 1, 0)
+            ->setMasterServiceController(&master)
+            ->setDeviceResetController(&reset)
+            ->setSystemImportController(&import)
+            ->setServiceNotificationController(&notification)
+            ->setWindowVisibility(QWindow::Windowed)
+            ->initializeControllers();
+        engine.addImportPath("qrc:/core/modules");
+        korvane::frontend::core::registerAppStyle();
+        connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& error : list) warnings << error.toString();
+        });
+        engine.load(QUrl("qrc:/core/features/master_service/qml/MasterServiceMain.qml"));
+        QVERIFY(!engine.rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(window);
+    }
+
+    void mainViewLoadsWindowedWithoutWarnings() {
+        QCOMPARE(window->visibility(), QWindow::Windowed);
+        QCOMPARE(warnings, QStringList());
+        QVERIFY(child("launchBusyIndicator")->property("visible").toBool());
+        QVERIFY(!child("supportButton")->property("visible").toBool());
+    }
+
+    void notificationText_data() {
+        QTest::addColumn<int>("severity");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("with title") << 0 << "Backend" << "Backend\nRestore failed" << "PopUp/info.svg";
+        QTest::newRow("without title") << 2 << "" << "Restore failed" << "PopUp/warning.svg";
+    }
+    void notificationText() {
+        QFETCH(int, severity);
+        QFETCH(QString, title);
+        emit notification.serviceStatusNotified(severity, title, "Restore failed");
+        QObject* popup = child("notificationPopup");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTEST(popup->property("message").toString(), "shown");
+        QFETCH(QString, image);
+        QVERIFY(popup->property("imageSource").toString().endsWith(image));
+        QMetaObject::invokeMethod(popup, "close");
+        QTRY_VERIFY(!popup->property("opened").toBool());
+    }
+
+    // The busy popup shows no OK button until the job has ended, then its result.
+    void busyPopupShowsTheResultOnlyAtTheEnd() {
+        QObject* busy = child("deviceResetBusy");
+        emit reset.showBusyIndicator("Please wait. Device reset in progress...");
+        QTRY_VERIFY(busy->property("opened").toBool());
+        QCOMPARE(busy->property("hideOkButton").toBool(), false);  // OK hidden
+        QCOMPARE(busy->property("hideBusyIndicator").toBool(), false);
+        QCOMPARE(busy->property("message").toString(), QString("Please wait. Device reset in progress..."));
+        emit reset.closeBusyIndicator();
+        emit reset.resetFinished(false);
+        QCOMPARE(busy->property("hideOkButton").toBool(), true);
+        QCOMPARE(busy->property("message").toString(), QString("Device Reset failed."));
+        QSignalSpy notified(&reset, &korvane::DeviceResetController::userNotified);
+        QMetaObject::invokeMethod(busy, "okClicked");
+        QCOMPARE(notified.count(), 1);
+    }
+
+    void registryNotifiesOnlyOnChange() {
+        auto* registry = MasterServiceControllerRegistry::instance();
+        QSignalSpy changed(registry, &MasterServiceControllerRegistry::masterServiceChanged);
+        registry->setMasterService(&master);
+        QCOMPARE(changed.count(), 0);
+    }
+
+private:
+    QObject* child(const char* name) {
+        QObject* found = window->findChild<QObject*>(name);
+        [&] { QVERIFY2(found, name); }();
+        return found;
+    }
+
+    korvane::MasterServiceController master{nullptr, {}, false};
+    korvane::DeviceResetController reset{nullptr, &master, nullptr, nullptr};
+    korvane::SystemImportController import{nullptr, &master, nullptr, nullptr};
+    korvane::ServiceNotificationController notification{nullptr};
+    MasterServiceControllerModule module;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    QStringList warnings;
+};
+
+QTEST_MAIN(MasterServiceViewsTest)
+#include "MasterServiceViewsTest.moc"

@@ -1,0 +1,179 @@
+// The reset and import jobs for real: a throw-away database on the private cluster, a home
+// directory of the test's own and the platform's stand-ins recording sudo, systemctl and the
+// crypt script.
+#include <unistd.h>
+
+#include "TestDbConfig.h"
+#include "controllers/DeviceResetController.h"
+#include "controllers/MasterServiceController.h"
+#include "controllers/SystemImportController.h"
+#include "dbutils/DbUtils.h"
+#include "dbutils/PostgresDbProvider.h"
+#include "utils/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+QString queryOne(const std::string& database, const QString& sql) {
+    const auto pg = testsupport::PgServer::fromEnvironment();
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "reset_import_query");
+        db.setHostName(pg.host);
+        db.setPort(pg.port);
+        db.setUserName(pg.user);
+        db.setPassword(pg.password);
+        db.setDatabaseName(QString::fromStdString(database));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next()) value = query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("reset_import_query");
+    return value;
+}
+
+void createDatabase(const std::string& name, const QString& rows) {
+    ASSERT_EQ(testsupport::PgTestDatabase::runOnMaintenance(testsupport::PgServer::fromEnvironment(),
+                                                            QString("CREATE DATABASE \"%1\"").arg(name.c_str())),
+              "");
+    queryOne(name, "CREATE TABLE t_result (id TEXT PRIMARY KEY); INSERT INTO t_result VALUES " + rows);
+}
+
+bool databaseExists(const std::string& name) {
+    return queryOne("postgres", QString("SELECT COUNT(*) FROM pg_database WHERE datname = '%1'").arg(name.c_str())) ==
+           "1";
+}
+
+QStringList recorded(const QTemporaryDir& state, const QString& program) {
+    QFile file(state.filePath(program + ".calls"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// A configuration whose server does not answer.
+class UnreachableConfigFactory : public dbconfig::IDbConfigFactory {
+public:
+    std::shared_ptr<projectconfig::DbConfig> create() override {
+        return std::make_shared<projectconfig::DbConfig>("t_nowhere", "nobody", "none", "127.0.0.1", 1);
+    }
+};
+
+class ResetImportJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid() && state.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("KORVANE_PROGRAM_DIR", PROGRAM_DIR);
+        qputenv("KORVANE_PLATFORM_STATE", state.path().toUtf8());
+    }
+    void TearDown() override {
+        qunsetenv("KORVANE_PROGRAM_DIR");
+        qunsetenv("KORVANE_PLATFORM_STATE");
+    }
+    // Runs a confirmed reset to its result and returns it.
+    bool confirmedReset(DeviceResetController& reset) {
+        QSignalSpy asked(&reset, &DeviceResetController::confirmDeviceReset);
+        QSignalSpy finished(&reset, &DeviceResetController::resetFinished);
+        emit reset.deviceFactorResetRequested();
+        EXPECT_EQ(asked.count(), 1);
+        emit reset.confirmedDeviceReset(true);
+        EXPECT_TRUE(finished.wait(60000));
+        return !finished.isEmpty() && finished.at(0).at(0).toBool();
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir state;
+};
+
+TEST_F(ResetImportJob, FactoryResetErasesTheDeviceAndRebootsAfterTheUsersOk) {
+    dbtest::ScratchDatabase system("ms_reset");
+    createDatabase(system.name, "('a')");
+    const QString configDir = AppPaths::getAppConfigDirectory();
+    ASSERT_TRUE(QDir().mkpath(configDir + "/korvane-tessaro/nested"));
+    QFile(configDir + "/korvane-tessaro/nested/settings.ini").open(QIODevice::WriteOnly);
+
+    MasterServiceController master(nullptr, {}, true);
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
+    DeviceResetController reset(nullptr, &master, configFactory,
+                                std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    ASSERT_TRUE(confirmedReset(reset));
+    EXPECT_FALSE(QFileInfo::exists(configDir));
+    EXPECT_FALSE(databaseExists(system.name));
+    EXPECT_TRUE(recorded(state, "sudo").contains("systemctl\tstop\tkorvane-export-smb.service"));
+    EXPECT_TRUE(recorded(state, "sudo").contains("systemctl\tstop\tkorvane-export-storage.service"));
+    EXPECT_TRUE(recorded(state, "kvn_sys_crypt.sh").contains("delkey\t-k\t/mnt/emmc_config/crypt/key.bin"));
+    EXPECT_FALSE(recorded(state, "systemctl").contains("reboot\t--no-wall"));
+
+    emit reset.userNotified();
+    EXPECT_TRUE(recorded(state, "systemctl").contains("reboot\t--no-wall"));
+}
+
+TEST_F(ResetImportJob, UnreachableDatabaseFailsTheReset) {
+    ASSERT_TRUE(QDir().mkpath(AppPaths::getAppConfigDirectory()));
+    MasterServiceController master(nullptr, {}, false);
+    auto configFactory = std::make_shared<UnreachableConfigFactory>();
+    DeviceResetController reset(nullptr, &master, configFactory,
+                                std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    EXPECT_FALSE(confirmedReset(reset));
+    emit reset.userNotified();  // off the instrument: no reboot
+    EXPECT_FALSE(recorded(state, "systemctl").contains("reboot\t--no-wall"));
+}
+
+TEST_F(ResetImportJob, ImportRestoresTheFixedDumpAndFailsWithoutOne) {
+    dbtest::ScratchDatabase system("ms_import");
+    dbtest::ScratchDatabase source("ms_import_src");
+    createDatabase(system.name, "('a')");
+    createDatabase(source.name, "('x'), ('y')");
+    ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
+    const QString dump = utils::DbUtils::defaultDumpFilePath();
+    const auto pg = testsupport::PgServer::fromEnvironment();
+    QProcess pgDump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", pg.password);
+    pgDump.setProcessEnvironment(environment);
+    pgDump.start("pg_dump", {"-Fc", "-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-f", dump,
+                             QString::fromStdString(source.name)});
+    ASSERT_TRUE(pgDump.waitForFinished(30000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().data();
+
+    MasterServiceController master(nullptr, {}, false);
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
+    auto dbUtils = std::make_shared<utils::DbUtils>(configFactory,
+                                                    std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    SystemImportController import(nullptr, &master, dbUtils, configFactory->create());
+    QSignalSpy finished(&import, &SystemImportController::importFinished);
+    for (const bool expected : {true, false}) {  // the dump is removed after the first restore
+        SCOPED_TRACE(expected);
+        finished.clear();
+        emit import.systemDatabaseImportRequested();
+        emit import.confirmedSystemImport(true);
+        ASSERT_TRUE(finished.wait(60000));
+        EXPECT_EQ(finished.at(0).at(0).toBool(), expected);
+        emit import.userNotified();
+    }
+    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',' ORDER BY id) FROM t_result"), "x,y");
+}
+
+TEST_F(ResetImportJob, ImportWithoutDatabaseUtilitiesFails) {
+    MasterServiceController master(nullptr, {}, false);
+    SystemImportController import(nullptr, &master, nullptr, nullptr);
+    QSignalSpy finished(&import, &SystemImportController::importFinished);
+    emit import.systemDatabaseImportRequested();
+    emit import.confirmedSystemImport(true);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+}
+
+}  // namespace
