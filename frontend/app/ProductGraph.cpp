@@ -23,7 +23,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSensorObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorTypes();
-    registration::publishSensorContextProperties(context, {sensorListController.get(), autoReadStateHandler.get()});
+    registration::publishSensorContextProperties(
+        context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get()});
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     registration::publishRootContextProperties(context, rootObjects);
@@ -39,6 +40,10 @@ void ProductGraph::buildSensorObjects() {
     sensorListController = std::make_unique<sensors::SensorListController>(
         sensorListService.get(), korvane::frontend::constants::DEVICE_SENSOR_CHANNELS,
         sensors::SensorListController::defaultHandler, autoReadStateHandler.get());
+    wirelessSensorController = std::make_unique<sensors::WirelessSensorController>(
+        nullptr, sensors::sensorListAccessOf(*sensorListService));
+    QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
+                     wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
     // No session state exists yet: the stream runs from the start.
     wiring::applyLoginState(*sensorListService, true);
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();

@@ -8,6 +8,7 @@
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
+#include "frontend/sensors/wireless/WirelessSensorController.h"
 #include "frontend/sensors/TlEnums.h"
 #include "logging/Logger.h"
 
@@ -46,6 +47,8 @@ void registerSensorTypes() {
     qmlRegisterType<SensorListModel>("QtCustom", 1, 0, "SensorListModel");
     qmlRegisterUncreatableType<SensorListModel>("SensorListModel.enum", 1, 0, "SensorListRoles", enumOnly);
     qRegisterMetaType<SensorListModel*>("SensorListModel*");
+    qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
+        "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
     qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
         "QtCustom", 1, 0, "SensorTypeColors",
         [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
@@ -71,6 +74,7 @@ void publishSensorContextProperties(QQmlContext& context, const SensorContextObj
     // The sensor objects built so far replace their nulls.
     setObject(context, "_sensorManager", objects.sensorManager);
     setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
+    setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
     setObject(context, "_qmlLog", QmlLogger::instance());
     setObject(context, "_methodImportExport", nullptr);
 }

@@ -29,6 +29,7 @@ void registerSensorTypes();
 struct SensorContextObjects {
     QObject* sensorManager = nullptr;
     QObject* vexAutoReadStateHandler = nullptr;
+    QObject* wirelessSensorCtrl = nullptr;
 };
 
 // The sensor interface's context table, its objects in table order (null where not built).

@@ -114,6 +114,25 @@ Item {
     readonly property int statusBarIconWidth: 32
     readonly property string textColorError: "#ff0000"
     readonly property string wirelessStatusColorError: "#FF0303"
+    readonly property string wirelessStatusColor: "#595959"
+    readonly property string wirelessStatusColorDisabled: "#B3B3B3"
+    readonly property int wirelessListTopMargin: 8
+    readonly property int wirelessStatusBottomMargin: 4
+    readonly property int wirelessStatusIconSpacing: 6
+    readonly property int wirelessSpinnerSize: 40
+    readonly property int wirelessRowPadding: 16
+    readonly property int wirelessTypeWidth: 120
+    readonly property int wirelessStatusTextSize: 24
+    readonly property int wirelessTypeLeftMargin: 24
+    readonly property int wirelessModelWidth: 330
+    readonly property int wirelessModelLeftMargin: 32
+    readonly property int wirelessSerialWidth: 350
+    readonly property int wirelessSearchButtonWidth: 160
+    readonly property int wirelessSearchButtonRadius: 4
+    readonly property int wirelessSearchTextLeftMargin: 30
+    readonly property int wirelessSearchIconLeftMargin: 14
+    readonly property int wirelessSearchIconWidth: 15
+    readonly property int wirelessSearchIconStartHeight: 20
     readonly property string genericGridItemShortcutBorderColor: "#80C4C4C4"
     readonly property string genericGridItemShortcutTextColor: "#80C4C4C4"
     readonly property string buttonSwitchColorOff: "#FFFFFF"
