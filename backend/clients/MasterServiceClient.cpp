@@ -1,5 +1,7 @@
 #include "clients/MasterServiceClient.h"
 
+#include "utils/grpc/ClientCall.h"
+
 #include "logging/Logger.h"
 #include "utils/grpc/CheckStatus.h"
 
@@ -24,11 +26,10 @@ MasterServiceClient::~MasterServiceClient() {
 
 template <typename Rpc>
 bool MasterServiceClient::call(Rpc rpc) {
-    std::lock_guard<std::mutex> lock(mutex);
-    grpc::ClientContext context;
-    context.set_deadline(std::chrono::system_clock::now() + CALL_DEADLINE);
+    utils::grpc::CallSpec spec;
+    spec.deadline = CALL_DEADLINE;
     google::protobuf::Empty reply;
-    return utils::grpc::checkStatus(rpc(&context, &reply));
+    return utils::grpc::call(mutex, spec, &reply, [&](grpc::ClientContext* context) { return rpc(context, &reply); });
 }
 
 bool MasterServiceClient::ImportDatabase(const proto::korvane::ds::datatransfer::DataImportRequest& request) {

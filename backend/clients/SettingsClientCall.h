@@ -7,16 +7,15 @@
 #include <string>
 
 #include "utils/grpc/ClientChannel.h"
-#include "logging/Logger.h"
-#include "utils/grpc/CheckStatus.h"
+#include "utils/grpc/ClientCall.h"
 
 namespace korvane::clients {
 
 inline const std::string BACKEND_TARGET = utils::grpc::backendTarget();
-inline constexpr std::chrono::milliseconds NO_DEADLINE{0};
+using utils::grpc::NO_DEADLINE;
 
-// One blocking call of a settings client: a trace line, a null reply refused before the
-// lock, then the call under the client's mutex with its own context.
+// One blocking call of a settings client through the one call step: a trace line, a null reply
+// refused with its own line before the lock, then the call under the client's mutex.
 struct SettingsClientCall {
     std::mutex& mutex;
     const char* className;
@@ -24,15 +23,14 @@ struct SettingsClientCall {
     template <class Reply, class Rpc>
     bool run(const char* operation, const char* nullReplyText, Reply* reply, Rpc rpc,
              std::chrono::milliseconds deadline) {
-        logging::logTrace() << className << "::" << operation;
-        if (!reply) {
-            logging::logError() << nullReplyText;
-            return false;
-        }
-        std::lock_guard<std::mutex> lock(mutex);
-        grpc::ClientContext context;
-        if (deadline != NO_DEADLINE) context.set_deadline(std::chrono::system_clock::now() + deadline);
-        return utils::grpc::checkStatus(rpc(&context));
+        const std::string logName = std::string(className) + "::" + operation;
+        utils::grpc::CallSpec spec;
+        spec.entry = utils::grpc::EntryLog::Trace;
+        spec.nullResponse = utils::grpc::NullResponse::Reported;
+        spec.logName = logName;
+        spec.nullText = nullReplyText;
+        spec.deadline = deadline;
+        return utils::grpc::call(mutex, spec, reply, rpc);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "clients/SystemServiceClient.h"
 
+#include "utils/grpc/ClientCall.h"
+
 namespace korvane::clients {
 
 SystemServiceClient::SystemServiceClient(std::shared_ptr<grpc::Channel> channel, SystemServiceDeadlines deadlines)
@@ -26,12 +28,11 @@ SystemServiceClient::~SystemServiceClient() {
 
 template <typename Reply, typename Rpc>
 bool SystemServiceClient::call(Reply* reply, Deadline deadline, Rpc rpc) {
-    if (!reply) return false;
-    std::lock_guard<std::mutex> lock(mutex);
-    grpc::ClientContext context;
-    context.set_deadline(std::chrono::system_clock::now() +
-                         (deadline == Deadline::kNetworkCall ? deadlines.networkCall : deadlines.call));
-    return rpc(&context).ok();
+    utils::grpc::CallSpec spec;
+    spec.status = utils::grpc::StatusReport::Silent;
+    spec.deadline = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline == Deadline::kNetworkCall ? deadlines.networkCall : deadlines.call);
+    return utils::grpc::call(mutex, spec, reply, rpc);
 }
 
 bool SystemServiceClient::GetNetworkStorageList(proto::korvane::system::ns::ListReply* reply) {

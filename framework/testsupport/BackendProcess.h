@@ -2,13 +2,13 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "PgTestDatabase.h"
 #include "ServiceProcess.h"
+#include "utils/ProcStat.h"
 
 namespace korvane::testsupport {
 
@@ -56,11 +56,8 @@ public:
     std::string target() const { return "127.0.0.1:" + std::to_string(port); }
     // True once the process shows as stopped (after SIGSTOP).
     bool stopped() const {
-        std::ifstream stat("/proc/" + std::to_string(process->pid()) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+        const auto stat = utils::readProcStat(process->pid());
+        return stat && stat->state == 'T';
     }
     std::string output() { return process ? process->text() : std::string(); }
     // Its HOME.

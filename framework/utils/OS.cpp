@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "ProcessRunner.h"
 #include "ProgramTable.h"
+#include "StorageRoots.h"
 #include "logging/Logger.h"
 
 #include <QProcessEnvironment>
@@ -21,6 +22,7 @@ using korvane::logging::logError;
 using korvane::logging::logWarning;
 using korvane::utils::Platform;
 using korvane::utils::ProgramTable;
+using korvane::utils::liesStrictlyBelow;
 
 namespace {
 
@@ -31,21 +33,6 @@ std::string joined(const std::vector<std::string>& words) {
         text += word;
     }
     return text;
-}
-
-// True when path lies strictly below root, after resolving ".", ".." and symbolic links.
-bool liesBelow(const std::string& path, const std::string& root) {
-    std::error_code error;
-    const fs::path target = fs::weakly_canonical(fs::absolute(path, error), error);
-    if (error) return false;
-    const fs::path base = fs::weakly_canonical(fs::absolute(root, error), error);
-    if (error) return false;
-    auto targetPart = target.begin();
-    for (auto basePart = base.begin(); basePart != base.end(); ++basePart, ++targetPart) {
-        if (basePart->empty()) continue;  // trailing separator
-        if (targetPart == target.end() || *targetPart != *basePart) return false;
-    }
-    return targetPart != target.end() && !targetPart->empty();
 }
 
 bool setDirectoryRights(const std::string& path) {
@@ -75,7 +62,7 @@ bool OS::execute_linux_command(const std::vector<std::string>& command) {
 bool OS::removewithsudo(const std::string& path, const Platform& platform) {
     logDebug() << "OS::removewithsudo " << path;
     const std::string root = AppPaths::getAppDataDir(platform).toStdString();
-    if (!liesBelow(path, root)) {
+    if (!liesStrictlyBelow(path, root)) {
         logError() << "OS::removewithsudo refused, path outside the application directory " << root << ": " << path;
         return false;
     }

@@ -41,10 +41,19 @@ std::optional<fs::path> canonical(const std::string& location) {
     return path;
 }
 
-bool isInside(const fs::path& path, const fs::path& root) {
-    auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return rootEnd == root.end();
+// Where path goes on below root (end() when it is root itself), or nothing when it is not inside.
+// An empty part (a trailing separator) of root matches nothing.
+std::optional<fs::path::iterator> partsBelow(const fs::path& path, const fs::path& root) {
+    auto pathPart = path.begin();
+    for (const auto& rootPart : root) {
+        if (rootPart.empty()) continue;
+        if (pathPart == path.end() || *pathPart != rootPart) return std::nullopt;
+        ++pathPart;
+    }
+    return pathPart;
 }
+
+bool isInside(const fs::path& path, const fs::path& root) { return partsBelow(path, root).has_value(); }
 
 }  // namespace
 
@@ -69,6 +78,14 @@ std::optional<std::string> canonicalInsideRoots(const std::string& location,
         if (canonicalRoot && isInside(*path, *canonicalRoot)) return path->string();
     }
     return std::nullopt;
+}
+
+bool liesStrictlyBelow(const std::string& location, const std::string& root) {
+    const auto path = canonical(location);
+    const auto base = canonical(root);
+    if (!path || !base) return false;
+    const auto below = partsBelow(*path, *base);
+    return below && *below != path->end() && !(*below)->empty();
 }
 
 std::optional<std::string> canonicalStorageLocation(const std::string& location) {

@@ -19,6 +19,9 @@ std::vector<std::string> storageRoots(const Platform& platform = Platform::curre
 std::optional<std::string> canonicalInsideRoots(const std::string& location,
                                                 const std::vector<std::string>& roots);
 
+// True when location lies strictly below root, both made canonical (links resolved).
+bool liesStrictlyBelow(const std::string& location, const std::string& root);
+
 // canonicalInsideRoots over storageRoots().
 std::optional<std::string> canonicalStorageLocation(const std::string& location);
 

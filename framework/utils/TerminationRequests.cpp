@@ -1,5 +1,7 @@
 #include "TerminationRequests.h"
 
+#include "StopSignals.h"
+
 #include "logging/Logger.h"
 
 #include <QCoreApplication>
@@ -15,11 +17,7 @@ using logging::logInformation;
 using logging::logWarning;
 
 TerminationRequests::TerminationRequests() {
-    sigset_t requests;
-    sigemptyset(&requests);
-    sigaddset(&requests, SIGTERM);
-    sigaddset(&requests, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &requests, nullptr);
+    const sigset_t requests = blockStopSignals();
     fd = signalfd(-1, &requests, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd < 0) {
         logWarning() << "TerminationRequests: signalfd failed; SIGTERM will not end the program";

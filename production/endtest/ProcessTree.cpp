@@ -7,10 +7,10 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "LogbookReader.h"
+#include "utils/ProcStat.h"
 
 namespace korvane::tools::prod {
 
@@ -21,13 +21,9 @@ bool allDigits(const std::string& text) {
 }  // namespace
 
 std::optional<int> ReadParentPid(const std::string& statLine) {
-    const std::size_t close = statLine.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream rest(statLine.substr(close + 1));
-    std::string state;
-    long parent = -1;
-    if (!(rest >> state >> parent) || parent < 0) return std::nullopt;
-    return static_cast<int>(parent);
+    const auto stat = utils::parseProcStat(statLine);
+    if (!stat) return std::nullopt;
+    return static_cast<int>(stat->parent);
 }
 
 std::vector<int> CollectProcessTree(int rootPid, const std::string& procDir) {
@@ -52,10 +48,8 @@ std::vector<int> CollectProcessTree(int rootPid, const std::string& procDir) {
 
 bool IsProcessAlive(int pid) {
     if (kill(pid, 0) != 0 && errno != EPERM) return false;
-    const std::string stat = ReadFirstLine("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return true;
-    return !(close + 2 < stat.size() && stat[close + 2] == 'Z');
+    const auto stat = utils::readProcStat(pid);
+    return !stat || stat->state != 'Z';
 }
 
 namespace {

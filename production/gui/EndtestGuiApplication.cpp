@@ -9,13 +9,13 @@
 #include <Poco/NamedMutex.h>
 #include <Poco/ScopedLock.h>
 
-#include <csignal>
 #include <iostream>
 
 #include "ExternalCmdGuiController.h"
 #include "logging/Logger.h"
 #include "utils/RootPrefix.h"
 #include "utils/TargetHardware.h"
+#include "utils/StopSignals.h"
 #include "utils/TerminationRequests.h"
 
 namespace korvane::tools::prod {
@@ -24,15 +24,6 @@ namespace {
 
 const std::string kTargetLogDirectory = "/mnt/emmc_config/prod_log/";
 const QString kControllerName = "_endtest_gui_controller";
-
-// Blocked from the start, so a stop request that comes before the event loop still ends it with 0.
-void blockStopSignals() {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-}
 
 void initializeLog(const std::string& commandName) {
     const std::string directory =
@@ -57,7 +48,8 @@ EndtestGuiApplication::EndtestGuiApplication(QString qmlUrl, ContextProperties c
       qmlUrl(std::move(qmlUrl)) {}
 
 int EndtestGuiApplication::Run(int argc, char** argv) {
-    blockStopSignals();
+    // Blocked from the start, so a stop request before the event loop still ends it with 0.
+    utils::blockStopSignals();
     Poco::NamedMutex runLock(GetName().toStdString() + "_mutex");
     Poco::ScopedLock<Poco::NamedMutex> oneRunAtATime(runLock);
     initializeLog(GetName().toStdString());

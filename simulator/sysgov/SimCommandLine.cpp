@@ -23,15 +23,6 @@ bool parseNamedOptions(int argc, char** argv,
     return true;
 }
 
-sigset_t blockStopSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return signals;
-}
-
 void waitForStopSignal(const sigset_t& signals) {
     int received = 0;
     sigwait(&signals, &received);

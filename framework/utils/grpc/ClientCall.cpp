@@ -14,6 +14,10 @@ void logEntry(const CallSpec& spec, std::string_view phase) {
 }
 
 void logNullResponse(const CallSpec& spec) {
+    if (!spec.nullText.empty()) {
+        logging::logError() << spec.nullText;
+        return;
+    }
     logging::logError() << "gRpcClient: " << spec.nullName << ": arg response pointer is null";
 }
 

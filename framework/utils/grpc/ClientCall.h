@@ -22,6 +22,7 @@ struct CallSpec {
     StatusReport status = StatusReport::StandardError;
     std::string_view logName;   // "Client::Operation" of the entry lines
     std::string_view nullName;  // "gRpcClient: " + nullName + ": arg response pointer is null"
+    std::string_view nullText;  // when set, the whole null-response line instead
     std::string_view prefix;    // of the prefixed status lines
     std::chrono::milliseconds deadline = NO_DEADLINE;
 };

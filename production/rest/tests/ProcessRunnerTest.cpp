@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "EndtestProcessRunner.h"
+#include "utils/ProcStat.h"
 
 using namespace korvane::tools::prod::rest;
 using namespace std::chrono_literals;
@@ -23,11 +24,8 @@ ProcessResult shell(const std::string& script, std::uint64_t timeoutMs, std::uin
 
 // Exists and is no zombie (a reparented zombie may wait for a reaper that never comes).
 bool processExists(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    const auto stat = korvane::utils::readProcStat(pid);
+    return stat && stat->state != 'Z';
 }
 
 }  // namespace
