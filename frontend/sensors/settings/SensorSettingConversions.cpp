@@ -72,10 +72,6 @@ QString zeroPointToPh(const QString& zeroPoint, const QString& slope) {
     }
 }
 
-QString fixedPrecision(double value, int precision) {
-    return QString::fromStdString(utils::SensorUtils::formatFixed(precision, value));
-}
-
 QString modeNameOfShortForm(const QString& shortForm) {
     return modeColumn(&MeasuringModeEntry::symbol, &MeasuringModeEntry::name, shortForm);
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The settings screens' vocabulary against the sensor's: decimal places, pH slope and zero
-// point, fixed-precision numbers and the measurement-mode texts of the measuring-range table.
+// point and the measurement-mode texts of the measuring-range table.
 // Pure; every text comparison is exact.
 namespace korvane::frontend::sensors::conversions {
 
@@ -16,7 +16,6 @@ int floatStringToDecimalPoint(const QString& floatString);
 QString slopeToPercent(const QString& slope);
 // The pH of 0 mV with six decimals; the empty text when either text holds no number.
 QString zeroPointToPh(const QString& zeroPoint, const QString& slope);
-QString fixedPrecision(double value, int precision);
 
 // Mode name, short form and selection text of the first mode record that matches; empty when
 // none does.

@@ -21,7 +21,7 @@ TEST(SettingConversions, DecimalPlacesBothWays) {
         EXPECT_EQ(conv::floatStringToDecimalPoint(text), places) << text.toStdString();
 }
 
-TEST(SettingConversions, SlopeZeroPointAndPrecision) {
+TEST(SettingConversions, SlopeAndZeroPoint) {
     const std::vector<std::pair<QString, QString>> slopes = {
         {"-59.16", "100.0"}, {"-56.2", "95.0"}, {"-57", "96.3"}, {"59.16", "-100.0"},
         {"0", "-0.0"},       {"abc", "0.0"},    {"-56.2mV", "95.0"}, {"  -59.16", "100.0"}};
@@ -36,9 +36,6 @@ TEST(SettingConversions, SlopeZeroPointAndPrecision) {
                                                {"abc", "-59", ""},          {"10", "", ""}};
     for (const auto& row : zeroPoints)
         EXPECT_EQ(conv::zeroPointToPh(row.zero, row.slope), row.ph) << row.zero.toStdString() << " " << row.slope.toStdString();
-
-    EXPECT_EQ(conv::fixedPrecision(3.14159, 2), "3.14");
-    EXPECT_EQ(conv::fixedPrecision(2.5, 0), "2");
 }
 
 TEST(SettingConversions, ModeTextsOverTheMeasuringRangeTable) {

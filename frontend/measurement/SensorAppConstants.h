@@ -1,0 +1,39 @@
+#pragma once
+
+#include "constants/MeasuredQuantities.h"
+#include "frontend/core/qmlutils/CoreConstants.h"
+#include "frontend/sensors/settings/SensorOptionKeys.h"
+
+namespace korvane::sensor {
+
+// The sensor side's constants as QML reads them: sensor type names and the option identifiers
+// of the settings pages.
+class SensorAppConstants : public CoreConstants {
+    Q_OBJECT
+    Q_PROPERTY(QString SENSOR_TYPE_PH READ SENSOR_TYPE_PH CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_LYR READ SENSOR_TYPE_LYR CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_CONDUCTIVITY READ SENSOR_TYPE_CONDUCTIVITY CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_ORP READ SENSOR_TYPE_ORP CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_TURBIDITY READ SENSOR_TYPE_TURBIDITY CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_RALVIX READ SENSOR_TYPE_RALVIX CONSTANT)
+    Q_PROPERTY(QString TEMP_COMPENSATION_LINEAR READ TEMP_COMPENSATION_LINEAR CONSTANT)
+    Q_PROPERTY(QString SALINITY_ADJUST_AUTO READ SALINITY_ADJUST_AUTO CONSTANT)
+    Q_PROPERTY(QString SALINITY_ADJUST_MAN READ SALINITY_ADJUST_MAN CONSTANT)
+    Q_PROPERTY(QString SALINITY_ADJUST_OFF READ SALINITY_ADJUST_OFF CONSTANT)
+
+public:
+    explicit SensorAppConstants(QObject* parent = nullptr) : CoreConstants(parent) {}
+
+    QString SENSOR_TYPE_PH() const { return constants::SENSOR_TYPE_NAME_PH; }
+    QString SENSOR_TYPE_LYR() const { return constants::SENSOR_TYPE_NAME_LYR_OXYGEN; }
+    QString SENSOR_TYPE_CONDUCTIVITY() const { return constants::SENSOR_TYPE_NAME_CONDUCTIVITY; }
+    QString SENSOR_TYPE_ORP() const { return constants::SENSOR_TYPE_NAME_ORP; }
+    QString SENSOR_TYPE_TURBIDITY() const { return constants::SENSOR_TYPE_NAME_TURBIDITY; }
+    QString SENSOR_TYPE_RALVIX() const { return constants::SENSOR_TYPE_NAME_RALVIX_OXYGEN; }
+    QString TEMP_COMPENSATION_LINEAR() const { return frontend::sensors::TEMPERATURE_COM_ID_LINEAR; }
+    QString SALINITY_ADJUST_AUTO() const { return frontend::sensors::SALINITY_ADJUST_ID_AUTO; }
+    QString SALINITY_ADJUST_MAN() const { return frontend::sensors::SALINITY_ADJUST_ID_MAN; }
+    QString SALINITY_ADJUST_OFF() const { return frontend::sensors::SALINITY_ADJUST_ID_OFF; }
+};
+
+}  // namespace korvane::sensor
