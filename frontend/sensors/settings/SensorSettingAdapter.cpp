@@ -1,5 +1,6 @@
 #include "frontend/sensors/settings/SensorSettingAdapter.h"
 
+#include "frontend/constants/TlVar.h"
 #include "frontend/sensors/settings/SettingNumbers.h"
 
 #include <QCoreApplication>
@@ -29,9 +30,9 @@ QString SensorSettingAdapter::sensorQuality() const { return onRealCalibration()
 
 double SensorSettingAdapter::slope() const {
     if (onRealCalibration()) return korvane::frontend::sensors::settings::roundToDecimals(2, m_slope);
-    if (m_type == QLatin1String("pH"))
+    if (m_type == korvane::frontend::constants::TlVar::SENSOR_TYPE_PH)
         return korvane::frontend::sensors::settings::roundToDecimals(2, static_cast<double>(kDefaultPhSlope));
-    if (m_type == QLatin1String("LYR_Oxygen")) return 1.0;
+    if (m_type == korvane::frontend::constants::TlVar::SENSOR_TYPE_LYR) return 1.0;
     return 0.0;
 }
 
