@@ -24,7 +24,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorTypes();
     registration::publishSensorContextProperties(
-        context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get()});
+        context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get(),
+                  sensorSettingsController.get(), &sensorSettingParameter});
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     registration::publishRootContextProperties(context, rootObjects);
@@ -32,6 +33,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     registration::registerTimerAndLanguage();
     translation.loadLang();
     registration::publishTranslation(context, translation);
+    wiring::connectLanguageSwitch(translation, *sensorSettingsController);
 }
 
 void ProductGraph::buildSensorObjects() {
@@ -44,6 +46,9 @@ void ProductGraph::buildSensorObjects() {
         nullptr, sensors::sensorListAccessOf(*sensorListService));
     QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
+    // No temperature or user-management controller exists yet.
+    sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
+        sensorListController.get(), nullptr, nullptr);
     // No session state exists yet: the stream runs from the start.
     wiring::applyLoginState(*sensorListService, true);
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();

@@ -6,8 +6,10 @@
 #include "frontend/core/translation/mylang.h"
 #include "frontend/core/translation/mytrans.h"
 #include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/measurement/SensorAppConstants.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
+#include "frontend/sensors/settings/SensorSettingsController.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 #include "frontend/sensors/TlEnums.h"
 #include "logging/Logger.h"
@@ -49,6 +51,12 @@ void registerSensorTypes() {
     qRegisterMetaType<SensorListModel*>("SensorListModel*");
     qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
         "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
+    qmlRegisterUncreatableType<korvane::frontend::sensors::SensorSettingsController>(
+        "QtCustom", 1, 0, "SensorSettingsController", QStringLiteral("Use sensorSettingCtrl"));
+    qRegisterMetaType<SensorSettingAdapter*>("SensorSettingAdapter*");
+    qmlRegisterSingletonType<korvane::sensor::SensorAppConstants>(
+        "QtCustom", 1, 0, "AppConstants",
+        [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorAppConstants(engine); });
     qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
         "QtCustom", 1, 0, "SensorTypeColors",
         [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
@@ -75,6 +83,8 @@ void publishSensorContextProperties(QQmlContext& context, const SensorContextObj
     setObject(context, "_sensorManager", objects.sensorManager);
     setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
     setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
+    setObject(context, "sensorSettingCtrl", objects.sensorSettingCtrl);
+    setObject(context, "sensorSettingParameter", objects.sensorSettingParameter);
     setObject(context, "_qmlLog", QmlLogger::instance());
     setObject(context, "_methodImportExport", nullptr);
 }
