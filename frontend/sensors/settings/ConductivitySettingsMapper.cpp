@@ -64,7 +64,8 @@ public:
     CalibrationHistory toCalibrationHistory(const SensorSettings& settings,
                                             const CalibrationHistoryReply& reply) const override {
         return mapHistory<CondCalibrationResultInfo>(
-            settings.conductivity(), reply, [](CalibrationHistoryAdapter& entry, const CondCalibrationResultInfo& result) {
+            settings.conductivity(), reply,
+            [](CalibrationHistoryAdapter& entry, const CondCalibrationResultInfo& result) {
                 const CondPayloadData& payload = result.payload();
                 entry.setQuality(payload.nquality());
                 entry.setSensorQuality(QVariant(utils::SensorUtils::condQualityToStandardQuality(payload.nquality())));

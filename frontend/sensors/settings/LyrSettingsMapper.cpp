@@ -32,7 +32,7 @@ public:
         adapter->setUser(text(calibration.user_name()));
         adapter->setSlope(calibration.slope());
         adapter->setCapNumber(text(calibration.sensor_cap_serial().empty() ? settings.calibration().cap_serial()
-                                                                            : calibration.sensor_cap_serial()));
+                                                                           : calibration.sensor_cap_serial()));
         fillInterval(*adapter, lyr);
         adapter->setCalibrationresultmeasurementSize(calibration.measurements_size());
         adapter->setCalibrationDevice(calibrationPlace(settings));
@@ -53,18 +53,18 @@ public:
 
     CalibrationHistory toCalibrationHistory(const SensorSettings& settings,
                                             const CalibrationHistoryReply& reply) const override {
-        return mapHistory<LyrCalibrationDetails>(settings.lyr(), reply, [](CalibrationHistoryAdapter& entry,
-                                                                            const LyrCalibrationDetails& result) {
-            const int quality = static_cast<int>(result.quality());
-            entry.setResultTime(text(result.ts()));
-            entry.setSlope(result.slope());
-            entry.setQuality(quality);
-            entry.setSensorQuality(QVariant(utils::SensorUtils::o2QualityToStandardQuality(quality)));
-            entry.setIsDefaultCalibration(result.is_default());
-            entry.setResultUser(text(result.user_name()));
-            entry.setComment(text(result.comment()));
-            entry.setCapNumber(text(result.sensor_cap_serial()));
-        });
+        return mapHistory<LyrCalibrationDetails>(
+            settings.lyr(), reply, [](CalibrationHistoryAdapter& entry, const LyrCalibrationDetails& result) {
+                const int quality = static_cast<int>(result.quality());
+                entry.setResultTime(text(result.ts()));
+                entry.setSlope(result.slope());
+                entry.setQuality(quality);
+                entry.setSensorQuality(QVariant(utils::SensorUtils::o2QualityToStandardQuality(quality)));
+                entry.setIsDefaultCalibration(result.is_default());
+                entry.setResultUser(text(result.user_name()));
+                entry.setComment(text(result.comment()));
+                entry.setCapNumber(text(result.sensor_cap_serial()));
+            });
     }
 };
 

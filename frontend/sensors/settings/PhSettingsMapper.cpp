@@ -43,7 +43,8 @@ public:
         adapter->setUser(text(payload.username()));
         adapter->setSlope(payload.dslope());
         adapter->setZeroPoint(payload.doffset());
-        adapter->setCalibrationTemperatur(payload.measurements().empty() ? 0.0 : payload.measurements(0).dtemperature());
+        adapter->setCalibrationTemperatur(payload.measurements().empty() ? 0.0
+                                                                         : payload.measurements(0).dtemperature());
         adapter->setDecimalPlaces(ph.decimal_point());
         fillInterval(*adapter, ph);
         adapter->setCalibrationresultmeasurementSize(payload.measurements_size());
@@ -68,26 +69,26 @@ public:
     CalibrationHistory toCalibrationHistory(const SensorSettings& settings,
                                             const CalibrationHistoryReply& reply) const override {
         const auto& ph = settings.ph();
-        return mapHistory<PhCalibrationResultInfo>(ph, reply, [&ph](CalibrationHistoryAdapter& entry,
-                                                                    const PhCalibrationResultInfo& result) {
-            const PhPayloadData& payload = result.payload();
-            const bool hmk = payload.bhmkactive();
-            entry.setPHDecimalPoint(ph.decimal_point());
-            entry.setSensorQuality(
-                QVariant(hmk ? payload.nquality() : utils::SensorUtils::phQualityToStandardQuality(payload.nquality())));
-            entry.setSensorQualityHmk(QVariant(hmk));
-            entry.setIsHmkCalibration(hmk);
-            entry.setIsDefaultCalibration(payload.bdefault());
-            entry.setResultTime(text(payload.completedat()));
-            entry.setSlope(payload.dslope());
-            entry.setOffset(payload.doffset());
-            entry.setQuality(payload.nquality());
-            entry.setResultUser(text(payload.username()));
-            entry.setComment(text(payload.comment()));
-            entry.setIsManualTemperatureComp(payload.ismanualtemperaturecomp());
-            entry.setHmkCalibration(hmk);
-            entry.setCalibPointsModel(calibrationPoints(payload));
-        });
+        return mapHistory<PhCalibrationResultInfo>(
+            ph, reply, [&ph](CalibrationHistoryAdapter& entry, const PhCalibrationResultInfo& result) {
+                const PhPayloadData& payload = result.payload();
+                const bool hmk = payload.bhmkactive();
+                entry.setPHDecimalPoint(ph.decimal_point());
+                entry.setSensorQuality(QVariant(
+                    hmk ? payload.nquality() : utils::SensorUtils::phQualityToStandardQuality(payload.nquality())));
+                entry.setSensorQualityHmk(QVariant(hmk));
+                entry.setIsHmkCalibration(hmk);
+                entry.setIsDefaultCalibration(payload.bdefault());
+                entry.setResultTime(text(payload.completedat()));
+                entry.setSlope(payload.dslope());
+                entry.setOffset(payload.doffset());
+                entry.setQuality(payload.nquality());
+                entry.setResultUser(text(payload.username()));
+                entry.setComment(text(payload.comment()));
+                entry.setIsManualTemperatureComp(payload.ismanualtemperaturecomp());
+                entry.setHmkCalibration(hmk);
+                entry.setCalibPointsModel(calibrationPoints(payload));
+            });
     }
 
 private:

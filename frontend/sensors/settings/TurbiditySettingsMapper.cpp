@@ -30,7 +30,8 @@ public:
         adapter->setLastCalibration(text(payload.completed_at()));
         adapter->setUser(text(payload.user_name()));
         adapter->setIsOndefaultCalibration(defaultCalibrationText(payload.is_default(), payload.completed_at()));
-        adapter->setCalibrationDevice(payload.completed_at().empty() ? QStringLiteral("-") : calibrationPlace(settings));
+        adapter->setCalibrationDevice(payload.completed_at().empty() ? QStringLiteral("-")
+                                                                     : calibrationPlace(settings));
         return adapter;
     }
 

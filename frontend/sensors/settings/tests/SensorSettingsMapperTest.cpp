@@ -32,10 +32,10 @@ QString mismatches(const QObject& object, const Expectations& expectations) {
     return lines.join(QLatin1Char('\n'));
 }
 
-#define EXPECT_PROPERTIES(object, ...)                                          \
-    do {                                                                        \
-        const QString failed = mismatches(object, Expectations{__VA_ARGS__});   \
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));                         \
+#define EXPECT_PROPERTIES(object, ...)                                        \
+    do {                                                                      \
+        const QString failed = mismatches(object, Expectations{__VA_ARGS__}); \
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));                       \
     } while (false)
 
 void fillInfo(SensorInfo& info, const char* uuid, const char* type) {
@@ -143,8 +143,16 @@ private slots:
     void factoryKnowsTheSixTypes_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("type");
-        for (const auto& [code, type] : {std::pair{1, "pH"}, {2, "LYR_Oxygen"}, {3, "Conductivity"}, {4, "Turbidity"},
-                                         {8, "ORP"}, {9, "Ralvix_Oxygen"}, {0, ""}, {5, ""}, {6, ""}, {7, ""}})
+        for (const auto& [code, type] : {std::pair{1, "pH"},
+                                         {2, "LYR_Oxygen"},
+                                         {3, "Conductivity"},
+                                         {4, "Turbidity"},
+                                         {8, "ORP"},
+                                         {9, "Ralvix_Oxygen"},
+                                         {0, ""},
+                                         {5, ""},
+                                         {6, ""},
+                                         {7, ""}})
             QTest::addRow("code %d", code) << code << QString::fromLatin1(type);
     }
     void factoryKnowsTheSixTypes() {
@@ -163,17 +171,15 @@ private slots:
         live.setQualityMode(TlEnums::SensorQualityModeType::HmkMode);
         live.setHmkQualityValue(87);
         const auto adapter = mapper(1, &fahrenheit)->toAdapter(phSettings(), &live);
-        EXPECT_PROPERTIES(*adapter, {"isOndefault", "false"}, {"sensorName", "Lab pH"}, {"measurementMode", "pH"},
-                          {"uuid", "ph-1"}, {"type", "pH"}, {"etype", "pH-digital"}, {"sensorModel", "M-100"},
-                          {"softwareVersion", "2.1"}, {"serialNumber", "S-7"},
-                          {"lastCalibration", "2026-03-01T10:00:00Z"}, {"isOndefaultCalibration", "false"},
-                          {"sensorQuality", "87 %"}, {"user", "anna"}, {"slope", -58.88}, {"zeroPoint", 12.3},
-                          {"calibrationTemperatur", 25.0}, {"decimalPlaces", 2}, {"calibrationInterval", 7},
-                          {"calibrationIntervalActiveStatus", true}, {"calibrationresultmeasurementSize", 2},
-                          {"calibrationDevice", "T_External"}, {"calibrationDeviceName", "Meter D-9"},
-                          {"hMK", "T_on"},
-                          {"calibrationInformation",
-                           QStringLiteral("pH 4.005, 176.0 mV, 76.9 °F\npH 7.000, 0.1 mV, 77.1 °F\n")});
+        EXPECT_PROPERTIES(
+            *adapter, {"isOndefault", "false"}, {"sensorName", "Lab pH"}, {"measurementMode", "pH"}, {"uuid", "ph-1"},
+            {"type", "pH"}, {"etype", "pH-digital"}, {"sensorModel", "M-100"}, {"softwareVersion", "2.1"},
+            {"serialNumber", "S-7"}, {"lastCalibration", "2026-03-01T10:00:00Z"}, {"isOndefaultCalibration", "false"},
+            {"sensorQuality", "87 %"}, {"user", "anna"}, {"slope", -58.88}, {"zeroPoint", 12.3},
+            {"calibrationTemperatur", 25.0}, {"decimalPlaces", 2}, {"calibrationInterval", 7},
+            {"calibrationIntervalActiveStatus", true}, {"calibrationresultmeasurementSize", 2},
+            {"calibrationDevice", "T_External"}, {"calibrationDeviceName", "Meter D-9"}, {"hMK", "T_on"},
+            {"calibrationInformation", QStringLiteral("pH 4.005, 176.0 mV, 76.9 °F\npH 7.000, 0.1 mV, 77.1 °F\n")});
     }
 
     void phWithoutControllerOrCalibrationOrLiveSensor() {
@@ -239,8 +245,8 @@ private slots:
 
         const CalibrationHistory history = mapper(1)->toCalibrationHistory(settings, reply);
         QCOMPARE(history.size(), size_t(2));
-        EXPECT_PROPERTIES(*history[0], {"sensorName", "Lab pH"}, {"sensorModel", "M-100"},
-                          {"sensorType", "pH-digital"}, {"sensorSerial", "S-7"},
+        EXPECT_PROPERTIES(*history[0], {"sensorName", "Lab pH"}, {"sensorModel", "M-100"}, {"sensorType", "pH-digital"},
+                          {"sensorSerial", "S-7"},
                           {"qmlPage", QVariant::fromValue(TlEnums::QmlPageTypeInUi::KSettingPage)},
                           {"pHDecimalPoint", 2}, {"quality", 2}, {"sensorQuality", 1}, {"sensorQualityHmk", false},
                           {"isHmkCalibration", false}, {"hmkCalibration", false}, {"isDefaultCalibration", false},
@@ -269,8 +275,8 @@ private slots:
                           {"salinityManValue", "12.3"}, {"salinityAutoSensor", "cond-1"},
                           {"salinityAutoSensorName", "Cond A"}, {"responseTime", "30"}, {"type", "LYR_Oxygen"},
                           {"uuid", "lyr-1"}, {"lastCalibration", "2026-02-01T08:00:00Z"},
-                          {"isOndefaultCalibration", "false"}, {"sensorQuality", ""}, {"user", ""},
-                          {"capNumber", ""}, {"calibrationInterval", 0}, {"calibrationDevice", ""});
+                          {"isOndefaultCalibration", "false"}, {"sensorQuality", ""}, {"user", ""}, {"capNumber", ""},
+                          {"calibrationInterval", 0}, {"calibrationDevice", ""});
 
         SensorSettings settings = lyrSettings();
         settings.mutable_lyr()->set_response_time("45");
@@ -343,8 +349,8 @@ private slots:
         QCOMPARE(mapper(3)->toAdapter(condSettings(true), nullptr)->cellConstant(), 0.48);
         SensorSettings uncalibrated = condSettings(false);
         uncalibrated.clear_latest_calibration();
-        EXPECT_PROPERTIES(*mapper(3)->toAdapter(uncalibrated, nullptr), {"cellConstant", 0.0},
-                          {"sensorQuality", ""}, {"isOndefaultCalibration", "true"});
+        EXPECT_PROPERTIES(*mapper(3)->toAdapter(uncalibrated, nullptr), {"cellConstant", 0.0}, {"sensorQuality", ""},
+                          {"isOndefaultCalibration", "true"});
 
         calibrated->setCompensationFactorPk(2.0);
         calibrated->setTemperaturCompensation(QStringLiteral("Non-linear"));
@@ -381,8 +387,8 @@ private slots:
         QCOMPARE(history.size(), size_t(1));
         EXPECT_PROPERTIES(*history[0], {"quality", 3}, {"sensorQuality", 3}, {"cellConstant", 0.471},
                           {"standard", 1413.0}, {"standardTemperature", 25.0}, {"standardUnit", "µS/cm"},
-                          {"isAutoCalibration", true}, {"temperatureCompensation", "Linear"},
-                          {"temperatureRef", "25"}, {"resultTime", "2026-01-05T09:00:00Z"}, {"resultUser", "carl"});
+                          {"isAutoCalibration", true}, {"temperatureCompensation", "Linear"}, {"temperatureRef", "25"},
+                          {"resultTime", "2026-01-05T09:00:00Z"}, {"resultUser", "carl"});
     }
 
     void orpHasNoCalibration() {
@@ -414,9 +420,8 @@ private slots:
         turbidity.set_calibration_interval(90);
         fillInfo(*turbidity.mutable_sensor_setting_info(), "turb-1", "Turbidity");
         settings.set_latest_calibration_external(true);
-        EXPECT_PROPERTIES(*mapper(4)->toAdapter(settings, nullptr), {"type", "Turbidity"},
-                          {"calibrationDevice", "-"}, {"isOndefaultCalibration", "true"}, {"calibrationInterval", 90},
-                          {"decimalPlaces", 1});
+        EXPECT_PROPERTIES(*mapper(4)->toAdapter(settings, nullptr), {"type", "Turbidity"}, {"calibrationDevice", "-"},
+                          {"isOndefaultCalibration", "true"}, {"calibrationInterval", 90}, {"decimalPlaces", 1});
 
         vex::TurbidityCalibrationResultInfo result;
         auto& payload = *result.mutable_payload();
@@ -440,8 +445,7 @@ private slots:
         const CalibrationHistory history = mapper(4)->toCalibrationHistory(settings, reply);
         QCOMPARE(history.size(), size_t(2));
         EXPECT_PROPERTIES(*history[0], {"quality", 2}, {"sensorQuality", 0}, {"isDefaultCalibration", true},
-                          {"calibrationPointCount", 2}, {"standardsText", "20 / 1000 FNU"},
-                          {"resultUser", "dora"});
+                          {"calibrationPointCount", 2}, {"standardsText", "20 / 1000 FNU"}, {"resultUser", "dora"});
         EXPECT_PROPERTIES(*history[1], {"sensorQuality", 3}, {"calibrationPointCount", 0}, {"standardsText", ""});
 
         const SensorSettings update = mapper(4)->toSettings(*mapper(4)->toAdapter(settings, nullptr));
