@@ -16,9 +16,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter* liveSensor) const override {
         const auto& lyr = settings.lyr();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(lyr.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(lyr));
+        auto adapter = newAdapter(lyr);
         adapter->setMeasurementMode(text(lyr.measurement_mode()));
         fillSalinity(*adapter, lyr);
         if (!lyr.response_time().empty()) adapter->setResponseTime(text(lyr.response_time()));
@@ -43,8 +41,7 @@ public:
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& lyr = *settings.mutable_lyr();
-        setIdentityUuid(settings, lyr, adapter);
-        writeNameAndMode(lyr, adapter);
+        writeIdentityAndName(settings, lyr, adapter);
         writeSalinity(lyr, adapter);
         lyr.set_response_time(adapter.responseTime().toStdString());
         writeInterval(lyr, adapter);

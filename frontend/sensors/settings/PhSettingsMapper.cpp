@@ -26,9 +26,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter* liveSensor) const override {
         const auto& ph = settings.ph();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(ph.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(ph));
+        auto adapter = newAdapter(ph);
         if (!liveSensor) return adapter;
 
         adapter->setMeasurementMode(text(ph.measurement_mode()));
@@ -59,8 +57,7 @@ public:
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& ph = *settings.mutable_ph();
-        setIdentityUuid(settings, ph, adapter);
-        writeNameAndMode(ph, adapter);
+        writeIdentityAndName(settings, ph, adapter);
         ph.set_decimal_point(adapter.decimalPlaces());
         writeInterval(ph, adapter);
         return settings;
