@@ -6,8 +6,8 @@ void CalibrationResultPoints::append(const std::vector<CalibPoint>& points) {
     beginResetModel();
     rows.clear();
     for (const CalibPoint& point : points)
-        rows.push_back({point.assumed_ph_value(), point.assumed_temp(), point.measured_ph_voltage(),
-                        point.measured_temp()});
+        rows.push_back(
+            {point.assumed_ph_value(), point.assumed_temp(), point.measured_ph_voltage(), point.measured_temp()});
     endResetModel();
 }
 

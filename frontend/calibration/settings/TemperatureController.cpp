@@ -4,7 +4,8 @@
 #include <utility>
 
 TemperatureController::TemperatureController(QObject* parent, std::function<int()> provider)
-    : QObject(parent), unitTexts{{kCelsius, QStringLiteral("°C")}, {kFahrenheit, QStringLiteral("°F")}},
+    : QObject(parent),
+      unitTexts{{kCelsius, QStringLiteral("°C")}, {kFahrenheit, QStringLiteral("°F")}},
       unitProvider(std::move(provider)) {
     onTemperatureConfigUpdated();
 }

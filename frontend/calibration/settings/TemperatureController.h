@@ -10,8 +10,8 @@
 // unit's display text.
 class TemperatureController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString temperatureUnit READ temperatureUnit WRITE setTemperatureUnit NOTIFY temperatureUnitChanged
-                   FINAL)
+    Q_PROPERTY(
+        QString temperatureUnit READ temperatureUnit WRITE setTemperatureUnit NOTIFY temperatureUnitChanged FINAL)
 
 public:
     // Unit codes of the provider: 1 Celsius, 2 Fahrenheit, anything else unrecognised.

@@ -20,9 +20,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter*) const override {
         const auto& bod = settings.bod();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(bod.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(bod));
+        auto adapter = newAdapter(bod);
         adapter->setMeasurementMode(text(bod.measurement_mode()));
         fillSalinity(*adapter, bod);
         fillIdentity(*adapter, bod.sensor_setting_info(), SENSOR_TYPE::TYPE_RALVIX);
@@ -47,8 +45,7 @@ public:
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& bod = *settings.mutable_bod();
-        setIdentityUuid(settings, bod, adapter);
-        writeNameAndMode(bod, adapter);
+        writeIdentityAndName(settings, bod, adapter);
         writeSalinity(bod, adapter);
         writeInterval(bod, adapter);
         return settings;

@@ -11,7 +11,7 @@ template <typename T, typename Same, typename Signal>
 void update(CalibrationHistoryAdapter* adapter, T& member, const T& value, Same same, Signal changed) {
     if (same(member, value)) return;
     member = value;
-    emit (adapter->*changed)();
+    emit(adapter->*changed)();
 }
 
 template <typename T>
@@ -123,11 +123,13 @@ void CalibrationHistoryAdapter::setStandardUnit(const QString& value) {
 }
 
 void CalibrationHistoryAdapter::setIsManualTemperatureComp(bool value) {
-    update(this, m_isManualTemperatureComp, value, equal<bool>, &CalibrationHistoryAdapter::isManualTemperatureCompChanged);
+    update(this, m_isManualTemperatureComp, value, equal<bool>,
+           &CalibrationHistoryAdapter::isManualTemperatureCompChanged);
 }
 
 void CalibrationHistoryAdapter::setTemperatureCompensation(const QString& value) {
-    update(this, m_temperatureCompensation, value, equal<QString>, &CalibrationHistoryAdapter::temperatureCompensationChanged);
+    update(this, m_temperatureCompensation, value, equal<QString>,
+           &CalibrationHistoryAdapter::temperatureCompensationChanged);
 }
 
 void CalibrationHistoryAdapter::setTemperatureRef(const QString& value) {

@@ -25,7 +25,8 @@ class CalibrationHistoryAdapter : public QObject {
     Q_PROPERTY(CalibrationResultPoints* calibPointsModel READ calibPointsModel CONSTANT)
     Q_PROPERTY(QString capNumber READ capNumber WRITE setCapNumber NOTIFY capNumberChanged)
     Q_PROPERTY(bool hmkCalibration READ hmkCalibration WRITE setHmkCalibration NOTIFY hmkCalibrationChanged)
-    Q_PROPERTY(bool isDefaultCalibration READ isDefaultCalibration WRITE setIsDefaultCalibration NOTIFY isDefaultCalibrationChanged)
+    Q_PROPERTY(bool isDefaultCalibration READ isDefaultCalibration WRITE setIsDefaultCalibration NOTIFY
+                   isDefaultCalibrationChanged)
     Q_PROPERTY(QVariant sensorQuality READ sensorQuality WRITE setSensorQuality NOTIFY sensorQualityChanged)
     Q_PROPERTY(QVariant sensorQualityHmk READ sensorQualityHmk WRITE setSensorQualityHmk NOTIFY sensorQualityHmkChanged)
     Q_PROPERTY(TlEnums::QmlPageTypeInUi qmlPage READ qmlPage WRITE setQmlPage NOTIFY qmlPageChanged)
@@ -33,14 +34,18 @@ class CalibrationHistoryAdapter : public QObject {
     Q_PROPERTY(int pHDecimalPoint READ pHDecimalPoint WRITE setPHDecimalPoint NOTIFY pHDecimalPointChanged)
     Q_PROPERTY(bool isAutoCalibration READ isAutoCalibration NOTIFY isAutoCalibrationChanged)
     Q_PROPERTY(double standard READ standard WRITE setStandard NOTIFY standardChanged)
-    Q_PROPERTY(double standardTemperature READ standardTemperature WRITE setStandardTemperature NOTIFY standardTemperatureChanged)
+    Q_PROPERTY(double standardTemperature READ standardTemperature WRITE setStandardTemperature NOTIFY
+                   standardTemperatureChanged)
     Q_PROPERTY(double cellConstant READ cellConstant WRITE setCellConstant NOTIFY cellConstantChanged)
     Q_PROPERTY(QString sensorName READ sensorName WRITE setSensorName NOTIFY sensorNameChanged)
     Q_PROPERTY(QString standardUnit READ standardUnit WRITE setStandardUnit NOTIFY standardUnitChanged)
-    Q_PROPERTY(bool isManualTemperatureComp READ isManualTemperatureComp WRITE setIsManualTemperatureComp NOTIFY isManualTemperatureCompChanged FINAL)
-    Q_PROPERTY(QString temperatureCompensation READ temperatureCompensation WRITE setTemperatureCompensation NOTIFY temperatureCompensationChanged)
+    Q_PROPERTY(bool isManualTemperatureComp READ isManualTemperatureComp WRITE setIsManualTemperatureComp NOTIFY
+                   isManualTemperatureCompChanged FINAL)
+    Q_PROPERTY(QString temperatureCompensation READ temperatureCompensation WRITE setTemperatureCompensation NOTIFY
+                   temperatureCompensationChanged)
     Q_PROPERTY(QString temperatureRef READ temperatureRef WRITE setTemperatureRef NOTIFY temperatureRefChanged)
-    Q_PROPERTY(int calibrationPointCount READ calibrationPointCount WRITE setCalibrationPointCount NOTIFY calibrationPointCountChanged)
+    Q_PROPERTY(int calibrationPointCount READ calibrationPointCount WRITE setCalibrationPointCount NOTIFY
+                   calibrationPointCountChanged)
     Q_PROPERTY(QString standardsText READ standardsText WRITE setStandardsText NOTIFY standardsTextChanged)
 
 public:

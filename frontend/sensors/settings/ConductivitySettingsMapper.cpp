@@ -21,9 +21,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter*) const override {
         const auto& cond = settings.conductivity();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(cond.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(cond));
+        auto adapter = newAdapter(cond);
         adapter->setMeasurementMode(text(cond.measurement_mode()));
         adapter->setManuallySetCellConstant(cond.use_manual_set_cell_constant());
         adapter->setRefTemperature(text(cond.reference_temp()));
@@ -51,8 +49,7 @@ public:
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& cond = *settings.mutable_conductivity();
-        setIdentityUuid(settings, cond, adapter);
-        writeNameAndMode(cond, adapter);
+        writeIdentityAndName(settings, cond, adapter);
         cond.set_reference_temp(adapter.refTemperature().toStdString());
         cond.set_en_temp_compensation(adapter.temperaturCompensation().toStdString());
         cond.set_tds_factor(adapter.tDSFactor());
@@ -64,7 +61,8 @@ public:
     CalibrationHistory toCalibrationHistory(const SensorSettings& settings,
                                             const CalibrationHistoryReply& reply) const override {
         return mapHistory<CondCalibrationResultInfo>(
-            settings.conductivity(), reply, [](CalibrationHistoryAdapter& entry, const CondCalibrationResultInfo& result) {
+            settings.conductivity(), reply,
+            [](CalibrationHistoryAdapter& entry, const CondCalibrationResultInfo& result) {
                 const CondPayloadData& payload = result.payload();
                 entry.setQuality(payload.nquality());
                 entry.setSensorQuality(QVariant(utils::SensorUtils::condQualityToStandardQuality(payload.nquality())));

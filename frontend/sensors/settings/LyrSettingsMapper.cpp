@@ -16,9 +16,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter* liveSensor) const override {
         const auto& lyr = settings.lyr();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(lyr.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(lyr));
+        auto adapter = newAdapter(lyr);
         adapter->setMeasurementMode(text(lyr.measurement_mode()));
         fillSalinity(*adapter, lyr);
         if (!lyr.response_time().empty()) adapter->setResponseTime(text(lyr.response_time()));
@@ -32,7 +30,7 @@ public:
         adapter->setUser(text(calibration.user_name()));
         adapter->setSlope(calibration.slope());
         adapter->setCapNumber(text(calibration.sensor_cap_serial().empty() ? settings.calibration().cap_serial()
-                                                                            : calibration.sensor_cap_serial()));
+                                                                           : calibration.sensor_cap_serial()));
         fillInterval(*adapter, lyr);
         adapter->setCalibrationresultmeasurementSize(calibration.measurements_size());
         adapter->setCalibrationDevice(calibrationPlace(settings));
@@ -43,8 +41,7 @@ public:
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& lyr = *settings.mutable_lyr();
-        setIdentityUuid(settings, lyr, adapter);
-        writeNameAndMode(lyr, adapter);
+        writeIdentityAndName(settings, lyr, adapter);
         writeSalinity(lyr, adapter);
         lyr.set_response_time(adapter.responseTime().toStdString());
         writeInterval(lyr, adapter);
@@ -53,18 +50,18 @@ public:
 
     CalibrationHistory toCalibrationHistory(const SensorSettings& settings,
                                             const CalibrationHistoryReply& reply) const override {
-        return mapHistory<LyrCalibrationDetails>(settings.lyr(), reply, [](CalibrationHistoryAdapter& entry,
-                                                                            const LyrCalibrationDetails& result) {
-            const int quality = static_cast<int>(result.quality());
-            entry.setResultTime(text(result.ts()));
-            entry.setSlope(result.slope());
-            entry.setQuality(quality);
-            entry.setSensorQuality(QVariant(utils::SensorUtils::o2QualityToStandardQuality(quality)));
-            entry.setIsDefaultCalibration(result.is_default());
-            entry.setResultUser(text(result.user_name()));
-            entry.setComment(text(result.comment()));
-            entry.setCapNumber(text(result.sensor_cap_serial()));
-        });
+        return mapHistory<LyrCalibrationDetails>(
+            settings.lyr(), reply, [](CalibrationHistoryAdapter& entry, const LyrCalibrationDetails& result) {
+                const int quality = static_cast<int>(result.quality());
+                entry.setResultTime(text(result.ts()));
+                entry.setSlope(result.slope());
+                entry.setQuality(quality);
+                entry.setSensorQuality(QVariant(utils::SensorUtils::o2QualityToStandardQuality(quality)));
+                entry.setIsDefaultCalibration(result.is_default());
+                entry.setResultUser(text(result.user_name()));
+                entry.setComment(text(result.comment()));
+                entry.setCapNumber(text(result.sensor_cap_serial()));
+            });
     }
 };
 

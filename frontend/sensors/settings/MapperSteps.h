@@ -48,17 +48,22 @@ QString calibrationPlace(const SensorSettings& settings);
 // The calibration device's type, blank, serial number.
 QString joinWithSpace(const CalibDeviceInfo& device);
 
-// The adapter's uuid into the identity of the message and of its sub-message.
+// A new adapter with the default flag and the display name, which every mapper reads first.
 template <typename SubMessage>
-void setIdentityUuid(SensorSettings& settings, SubMessage& sub, const SensorSettingAdapter& adapter) {
+std::shared_ptr<SensorSettingAdapter> newAdapter(const SubMessage& sub) {
+    auto adapter = std::make_shared<SensorSettingAdapter>();
+    adapter->setIsOndefault(flagText(sub.is_on_default()));
+    adapter->setSensorName(sensorDisplayName(sub));
+    return adapter;
+}
+
+// The adapter's uuid into the identity of the message and of its sub-message, then the name
+// and the measurement mode, which every update writes.
+template <typename SubMessage>
+void writeIdentityAndName(SensorSettings& settings, SubMessage& sub, const SensorSettingAdapter& adapter) {
     const std::string uuid = adapter.uuid().toStdString();
     settings.mutable_identity()->set_unique_id(uuid);
     sub.mutable_sensor_setting_info()->set_unique_id(uuid);
-}
-
-// Name and measurement mode, which every update writes.
-template <typename SubMessage>
-void writeNameAndMode(SubMessage& sub, const SensorSettingAdapter& adapter) {
     sub.set_sensor_name(adapter.sensorName().toStdString());
     sub.set_measurement_mode(adapter.measurementMode().toStdString());
 }

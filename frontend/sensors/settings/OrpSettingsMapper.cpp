@@ -13,9 +13,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter*) const override {
         const auto& orp = settings.orp();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(orp.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(orp));
+        auto adapter = newAdapter(orp);
         adapter->setMeasurementMode(text(orp.measurement_mode()));
         fillIdentity(*adapter, orp.sensor_setting_info(), SENSOR_TYPE::TYPE_ORP);
         adapter->setDecimalPlaces(orp.decimal_point());
@@ -27,8 +25,7 @@ public:
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& orp = *settings.mutable_orp();
-        setIdentityUuid(settings, orp, adapter);
-        writeNameAndMode(orp, adapter);
+        writeIdentityAndName(settings, orp, adapter);
         return settings;
     }
 

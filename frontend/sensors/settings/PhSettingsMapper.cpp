@@ -26,9 +26,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter* liveSensor) const override {
         const auto& ph = settings.ph();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(ph.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(ph));
+        auto adapter = newAdapter(ph);
         if (!liveSensor) return adapter;
 
         adapter->setMeasurementMode(text(ph.measurement_mode()));
@@ -43,7 +41,8 @@ public:
         adapter->setUser(text(payload.username()));
         adapter->setSlope(payload.dslope());
         adapter->setZeroPoint(payload.doffset());
-        adapter->setCalibrationTemperatur(payload.measurements().empty() ? 0.0 : payload.measurements(0).dtemperature());
+        adapter->setCalibrationTemperatur(payload.measurements().empty() ? 0.0
+                                                                         : payload.measurements(0).dtemperature());
         adapter->setDecimalPlaces(ph.decimal_point());
         fillInterval(*adapter, ph);
         adapter->setCalibrationresultmeasurementSize(payload.measurements_size());
@@ -58,8 +57,7 @@ public:
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& ph = *settings.mutable_ph();
-        setIdentityUuid(settings, ph, adapter);
-        writeNameAndMode(ph, adapter);
+        writeIdentityAndName(settings, ph, adapter);
         ph.set_decimal_point(adapter.decimalPlaces());
         writeInterval(ph, adapter);
         return settings;
@@ -68,26 +66,26 @@ public:
     CalibrationHistory toCalibrationHistory(const SensorSettings& settings,
                                             const CalibrationHistoryReply& reply) const override {
         const auto& ph = settings.ph();
-        return mapHistory<PhCalibrationResultInfo>(ph, reply, [&ph](CalibrationHistoryAdapter& entry,
-                                                                    const PhCalibrationResultInfo& result) {
-            const PhPayloadData& payload = result.payload();
-            const bool hmk = payload.bhmkactive();
-            entry.setPHDecimalPoint(ph.decimal_point());
-            entry.setSensorQuality(
-                QVariant(hmk ? payload.nquality() : utils::SensorUtils::phQualityToStandardQuality(payload.nquality())));
-            entry.setSensorQualityHmk(QVariant(hmk));
-            entry.setIsHmkCalibration(hmk);
-            entry.setIsDefaultCalibration(payload.bdefault());
-            entry.setResultTime(text(payload.completedat()));
-            entry.setSlope(payload.dslope());
-            entry.setOffset(payload.doffset());
-            entry.setQuality(payload.nquality());
-            entry.setResultUser(text(payload.username()));
-            entry.setComment(text(payload.comment()));
-            entry.setIsManualTemperatureComp(payload.ismanualtemperaturecomp());
-            entry.setHmkCalibration(hmk);
-            entry.setCalibPointsModel(calibrationPoints(payload));
-        });
+        return mapHistory<PhCalibrationResultInfo>(
+            ph, reply, [&ph](CalibrationHistoryAdapter& entry, const PhCalibrationResultInfo& result) {
+                const PhPayloadData& payload = result.payload();
+                const bool hmk = payload.bhmkactive();
+                entry.setPHDecimalPoint(ph.decimal_point());
+                entry.setSensorQuality(QVariant(
+                    hmk ? payload.nquality() : utils::SensorUtils::phQualityToStandardQuality(payload.nquality())));
+                entry.setSensorQualityHmk(QVariant(hmk));
+                entry.setIsHmkCalibration(hmk);
+                entry.setIsDefaultCalibration(payload.bdefault());
+                entry.setResultTime(text(payload.completedat()));
+                entry.setSlope(payload.dslope());
+                entry.setOffset(payload.doffset());
+                entry.setQuality(payload.nquality());
+                entry.setResultUser(text(payload.username()));
+                entry.setComment(text(payload.comment()));
+                entry.setIsManualTemperatureComp(payload.ismanualtemperaturecomp());
+                entry.setHmkCalibration(hmk);
+                entry.setCalibPointsModel(calibrationPoints(payload));
+            });
     }
 
 private:

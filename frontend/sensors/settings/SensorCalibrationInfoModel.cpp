@@ -40,9 +40,7 @@ void SensorCalibrationInfoModel::setFromVariantList(const QVariantList& list) {
 }
 
 // Rows have no children: a valid parent holds none.
-int SensorCalibrationInfoModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows.size();
-}
+int SensorCalibrationInfoModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows.size(); }
 
 QVariant SensorCalibrationInfoModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= rows.size()) return {};

@@ -13,14 +13,13 @@ constexpr float kDefaultPhSlope = -59.2f;
 template <typename T, typename Signal>
 void store(SensorSettingAdapter* adapter, T& member, const T& value, Signal changed) {
     member = value;
-    emit (adapter->*changed)();
+    emit(adapter->*changed)();
 }
 
 }  // namespace
 
 SensorSettingAdapter::SensorSettingAdapter(QObject* parent)
-    : QObject(parent),
-      m_salinityAdjustState(QCoreApplication::translate("SensorSettingAdapter", "T_off", "off")) {}
+    : QObject(parent), m_salinityAdjustState(QCoreApplication::translate("SensorSettingAdapter", "T_off", "off")) {}
 
 bool SensorSettingAdapter::onRealCalibration() const { return m_isOndefaultCalibration == QLatin1String("false"); }
 
@@ -59,84 +58,166 @@ void SensorSettingAdapter::setSalinityManValue(const QString& value) {
     store(this, m_salinityManValue, ok ? number : 0.0, &SensorSettingAdapter::salinityManValueChanged);
 }
 
-void SensorSettingAdapter::setIsOndefault(const QString& value) { store(this, m_isOndefault, value, &SensorSettingAdapter::isOndefaultChanged); }
+void SensorSettingAdapter::setIsOndefault(const QString& value) {
+    store(this, m_isOndefault, value, &SensorSettingAdapter::isOndefaultChanged);
+}
 
-void SensorSettingAdapter::setIsOndefaultCalibration(const QString& value) { store(this, m_isOndefaultCalibration, value, &SensorSettingAdapter::isOndefaultCalibrationChanged); }
+void SensorSettingAdapter::setIsOndefaultCalibration(const QString& value) {
+    store(this, m_isOndefaultCalibration, value, &SensorSettingAdapter::isOndefaultCalibrationChanged);
+}
 
-void SensorSettingAdapter::setSensorName(const QString& value) { store(this, m_sensorName, value, &SensorSettingAdapter::sensorNameChanged); }
+void SensorSettingAdapter::setSensorName(const QString& value) {
+    store(this, m_sensorName, value, &SensorSettingAdapter::sensorNameChanged);
+}
 
-void SensorSettingAdapter::setMeasurementMode(const QString& value) { store(this, m_measurementMode, value, &SensorSettingAdapter::measurementModeChanged); }
+void SensorSettingAdapter::setMeasurementMode(const QString& value) {
+    store(this, m_measurementMode, value, &SensorSettingAdapter::measurementModeChanged);
+}
 
-void SensorSettingAdapter::setSoftwareVersion(const QString& value) { store(this, m_softwareVersion, value, &SensorSettingAdapter::softwareVersionChanged); }
+void SensorSettingAdapter::setSoftwareVersion(const QString& value) {
+    store(this, m_softwareVersion, value, &SensorSettingAdapter::softwareVersionChanged);
+}
 
-void SensorSettingAdapter::setCapNumber(const QString& value) { store(this, m_capNumber, value, &SensorSettingAdapter::capNumberChanged); }
+void SensorSettingAdapter::setCapNumber(const QString& value) {
+    store(this, m_capNumber, value, &SensorSettingAdapter::capNumberChanged);
+}
 
-void SensorSettingAdapter::setCapName(const QString& value) { store(this, m_capName, value, &SensorSettingAdapter::capNameChanged); }
+void SensorSettingAdapter::setCapName(const QString& value) {
+    store(this, m_capName, value, &SensorSettingAdapter::capNameChanged);
+}
 
-void SensorSettingAdapter::setCapCoeffs(const QString& value) { store(this, m_capCoeffs, value, &SensorSettingAdapter::capCoeffsChanged); }
+void SensorSettingAdapter::setCapCoeffs(const QString& value) {
+    store(this, m_capCoeffs, value, &SensorSettingAdapter::capCoeffsChanged);
+}
 
-void SensorSettingAdapter::setUuid(const QString& value) { store(this, m_uuid, value, &SensorSettingAdapter::uuidChanged); }
+void SensorSettingAdapter::setUuid(const QString& value) {
+    store(this, m_uuid, value, &SensorSettingAdapter::uuidChanged);
+}
 
-void SensorSettingAdapter::setType(const QString& value) { store(this, m_type, value, &SensorSettingAdapter::typeChanged); }
+void SensorSettingAdapter::setType(const QString& value) {
+    store(this, m_type, value, &SensorSettingAdapter::typeChanged);
+}
 
-void SensorSettingAdapter::setEtype(const QString& value) { store(this, m_etype, value, &SensorSettingAdapter::etypeChanged); }
+void SensorSettingAdapter::setEtype(const QString& value) {
+    store(this, m_etype, value, &SensorSettingAdapter::etypeChanged);
+}
 
-void SensorSettingAdapter::setSensorModel(const QString& value) { store(this, m_sensorModel, value, &SensorSettingAdapter::sensorModelChanged); }
+void SensorSettingAdapter::setSensorModel(const QString& value) {
+    store(this, m_sensorModel, value, &SensorSettingAdapter::sensorModelChanged);
+}
 
-void SensorSettingAdapter::setSerialNumber(const QString& value) { store(this, m_serialNumber, value, &SensorSettingAdapter::serialNumberChanged); }
+void SensorSettingAdapter::setSerialNumber(const QString& value) {
+    store(this, m_serialNumber, value, &SensorSettingAdapter::serialNumberChanged);
+}
 
-void SensorSettingAdapter::setCalibrationDevice(const QString& value) { store(this, m_calibrationDevice, value, &SensorSettingAdapter::calibrationDeviceChanged); }
+void SensorSettingAdapter::setCalibrationDevice(const QString& value) {
+    store(this, m_calibrationDevice, value, &SensorSettingAdapter::calibrationDeviceChanged);
+}
 
-void SensorSettingAdapter::setCalibrationDeviceName(const QString& value) { store(this, m_calibrationDeviceName, value, &SensorSettingAdapter::calibrationDeviceNameChanged); }
+void SensorSettingAdapter::setCalibrationDeviceName(const QString& value) {
+    store(this, m_calibrationDeviceName, value, &SensorSettingAdapter::calibrationDeviceNameChanged);
+}
 
-void SensorSettingAdapter::setCalibrationInformation(const QString& value) { store(this, m_calibrationInformation, value, &SensorSettingAdapter::calibrationInformationChanged); }
+void SensorSettingAdapter::setCalibrationInformation(const QString& value) {
+    store(this, m_calibrationInformation, value, &SensorSettingAdapter::calibrationInformationChanged);
+}
 
-void SensorSettingAdapter::setHMK(const QString& value) { store(this, m_hMK, value, &SensorSettingAdapter::hMKChanged); }
+void SensorSettingAdapter::setHMK(const QString& value) {
+    store(this, m_hMK, value, &SensorSettingAdapter::hMKChanged);
+}
 
-void SensorSettingAdapter::setLastCalibration(const QString& value) { store(this, m_lastCalibration, value, &SensorSettingAdapter::lastCalibrationChanged); }
+void SensorSettingAdapter::setLastCalibration(const QString& value) {
+    store(this, m_lastCalibration, value, &SensorSettingAdapter::lastCalibrationChanged);
+}
 
-void SensorSettingAdapter::setSensorQuality(const QString& value) { store(this, m_sensorQuality, value, &SensorSettingAdapter::sensorQualityChanged); }
+void SensorSettingAdapter::setSensorQuality(const QString& value) {
+    store(this, m_sensorQuality, value, &SensorSettingAdapter::sensorQualityChanged);
+}
 
 void SensorSettingAdapter::setSlope(double value) { store(this, m_slope, value, &SensorSettingAdapter::slopeChanged); }
 
-void SensorSettingAdapter::setZeroPoint(double value) { store(this, m_zeroPoint, value, &SensorSettingAdapter::zeroPointChanged); }
+void SensorSettingAdapter::setZeroPoint(double value) {
+    store(this, m_zeroPoint, value, &SensorSettingAdapter::zeroPointChanged);
+}
 
-void SensorSettingAdapter::setCalibrationTemperatur(double value) { store(this, m_calibrationTemperatur, value, &SensorSettingAdapter::calibrationTemperaturChanged); }
+void SensorSettingAdapter::setCalibrationTemperatur(double value) {
+    store(this, m_calibrationTemperatur, value, &SensorSettingAdapter::calibrationTemperaturChanged);
+}
 
-void SensorSettingAdapter::setCellConstant(double value) { store(this, m_cellConstant, value, &SensorSettingAdapter::cellConstantChanged); }
+void SensorSettingAdapter::setCellConstant(double value) {
+    store(this, m_cellConstant, value, &SensorSettingAdapter::cellConstantChanged);
+}
 
-void SensorSettingAdapter::setRefTemperature(const QString& value) { store(this, m_refTemperature, value, &SensorSettingAdapter::refTemperatureChanged); }
+void SensorSettingAdapter::setRefTemperature(const QString& value) {
+    store(this, m_refTemperature, value, &SensorSettingAdapter::refTemperatureChanged);
+}
 
-void SensorSettingAdapter::setTemperaturCompensation(const QString& value) { store(this, m_temperaturCompensation, value, &SensorSettingAdapter::temperaturCompensationChanged); }
+void SensorSettingAdapter::setTemperaturCompensation(const QString& value) {
+    store(this, m_temperaturCompensation, value, &SensorSettingAdapter::temperaturCompensationChanged);
+}
 
-void SensorSettingAdapter::setTDSFactor(double value) { store(this, m_tDSFactor, value, &SensorSettingAdapter::tDSFactorChanged); }
+void SensorSettingAdapter::setTDSFactor(double value) {
+    store(this, m_tDSFactor, value, &SensorSettingAdapter::tDSFactorChanged);
+}
 
-void SensorSettingAdapter::setCompensationFactorPk(double value) { store(this, m_compensationFactorPk, value, &SensorSettingAdapter::compensationFactorPkChanged); }
+void SensorSettingAdapter::setCompensationFactorPk(double value) {
+    store(this, m_compensationFactorPk, value, &SensorSettingAdapter::compensationFactorPkChanged);
+}
 
-void SensorSettingAdapter::setManuallySetCellConstant(bool value) { store(this, m_manuallySetCellConstant, value, &SensorSettingAdapter::manuallySetCellConstantChanged); }
+void SensorSettingAdapter::setManuallySetCellConstant(bool value) {
+    store(this, m_manuallySetCellConstant, value, &SensorSettingAdapter::manuallySetCellConstantChanged);
+}
 
-void SensorSettingAdapter::setMinCellConstant(double value) { store(this, m_minCellConstant, value, &SensorSettingAdapter::minCellConstantChanged); }
+void SensorSettingAdapter::setMinCellConstant(double value) {
+    store(this, m_minCellConstant, value, &SensorSettingAdapter::minCellConstantChanged);
+}
 
-void SensorSettingAdapter::setMaxCellConstant(double value) { store(this, m_maxCellConstant, value, &SensorSettingAdapter::maxCellConstantChanged); }
+void SensorSettingAdapter::setMaxCellConstant(double value) {
+    store(this, m_maxCellConstant, value, &SensorSettingAdapter::maxCellConstantChanged);
+}
 
-void SensorSettingAdapter::setAutoCalibSupported(bool value) { store(this, m_autoCalibSupported, value, &SensorSettingAdapter::autoCalibSupportedChanged); }
+void SensorSettingAdapter::setAutoCalibSupported(bool value) {
+    store(this, m_autoCalibSupported, value, &SensorSettingAdapter::autoCalibSupportedChanged);
+}
 
-void SensorSettingAdapter::setDefaultCellConstant(double value) { store(this, m_defaultCellConstant, value, &SensorSettingAdapter::defaultCellConstantChanged); }
+void SensorSettingAdapter::setDefaultCellConstant(double value) {
+    store(this, m_defaultCellConstant, value, &SensorSettingAdapter::defaultCellConstantChanged);
+}
 
-void SensorSettingAdapter::setSalinityAutoSensor(const QString& value) { store(this, m_salinityAutoSensor, value, &SensorSettingAdapter::salinityAutoSensorChanged); }
+void SensorSettingAdapter::setSalinityAutoSensor(const QString& value) {
+    store(this, m_salinityAutoSensor, value, &SensorSettingAdapter::salinityAutoSensorChanged);
+}
 
-void SensorSettingAdapter::setSalinityAutoSensorName(const QString& value) { store(this, m_salinityAutoSensorName, value, &SensorSettingAdapter::salinityAutoSensorNameChanged); }
+void SensorSettingAdapter::setSalinityAutoSensorName(const QString& value) {
+    store(this, m_salinityAutoSensorName, value, &SensorSettingAdapter::salinityAutoSensorNameChanged);
+}
 
-void SensorSettingAdapter::setSalinityAdjust(bool value) { store(this, m_salinityAdjust, value, &SensorSettingAdapter::salinityAdjustChanged); }
+void SensorSettingAdapter::setSalinityAdjust(bool value) {
+    store(this, m_salinityAdjust, value, &SensorSettingAdapter::salinityAdjustChanged);
+}
 
-void SensorSettingAdapter::setSalinityAdjustState(const QString& value) { store(this, m_salinityAdjustState, value, &SensorSettingAdapter::salinityAdjustStateChanged); }
+void SensorSettingAdapter::setSalinityAdjustState(const QString& value) {
+    store(this, m_salinityAdjustState, value, &SensorSettingAdapter::salinityAdjustStateChanged);
+}
 
-void SensorSettingAdapter::setResponseTime(const QString& value) { store(this, m_responseTime, value, &SensorSettingAdapter::responseTimeChanged); }
+void SensorSettingAdapter::setResponseTime(const QString& value) {
+    store(this, m_responseTime, value, &SensorSettingAdapter::responseTimeChanged);
+}
 
-void SensorSettingAdapter::setDecimalPlaces(int value) { store(this, m_decimalPlaces, value, &SensorSettingAdapter::decimalPlacesChanged); }
+void SensorSettingAdapter::setDecimalPlaces(int value) {
+    store(this, m_decimalPlaces, value, &SensorSettingAdapter::decimalPlacesChanged);
+}
 
-void SensorSettingAdapter::setCalibrationInterval(int value) { store(this, m_calibrationInterval, value, &SensorSettingAdapter::calibrationIntervalChanged); }
+void SensorSettingAdapter::setCalibrationInterval(int value) {
+    store(this, m_calibrationInterval, value, &SensorSettingAdapter::calibrationIntervalChanged);
+}
 
-void SensorSettingAdapter::setCalibrationIntervalActiveStatus(bool value) { store(this, m_calibrationIntervalActiveStatus, value, &SensorSettingAdapter::calibrationIntervalActiveStatusChanged); }
+void SensorSettingAdapter::setCalibrationIntervalActiveStatus(bool value) {
+    store(this, m_calibrationIntervalActiveStatus, value,
+          &SensorSettingAdapter::calibrationIntervalActiveStatusChanged);
+}
 
-void SensorSettingAdapter::setCalibrationresultmeasurementSize(int value) { store(this, m_calibrationresultmeasurementSize, value, &SensorSettingAdapter::calibrationresultmeasurementSizeChanged); }
+void SensorSettingAdapter::setCalibrationresultmeasurementSize(int value) {
+    store(this, m_calibrationresultmeasurementSize, value,
+          &SensorSettingAdapter::calibrationresultmeasurementSizeChanged);
+}

@@ -9,10 +9,13 @@
 class SensorSettingAdapter : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString isOndefault READ isOndefault WRITE setIsOndefault NOTIFY isOndefaultChanged FINAL)
-    Q_PROPERTY(QString isOndefaultCalibration READ isOndefaultCalibration WRITE setIsOndefaultCalibration NOTIFY isOndefaultCalibrationChanged FINAL)
+    Q_PROPERTY(QString isOndefaultCalibration READ isOndefaultCalibration WRITE setIsOndefaultCalibration NOTIFY
+                   isOndefaultCalibrationChanged FINAL)
     Q_PROPERTY(QString sensorName READ sensorName WRITE setSensorName NOTIFY sensorNameChanged FINAL)
-    Q_PROPERTY(QString measurementMode READ measurementMode WRITE setMeasurementMode NOTIFY measurementModeChanged FINAL)
-    Q_PROPERTY(QString softwareVersion READ softwareVersion WRITE setSoftwareVersion NOTIFY softwareVersionChanged FINAL)
+    Q_PROPERTY(
+        QString measurementMode READ measurementMode WRITE setMeasurementMode NOTIFY measurementModeChanged FINAL)
+    Q_PROPERTY(
+        QString softwareVersion READ softwareVersion WRITE setSoftwareVersion NOTIFY softwareVersionChanged FINAL)
     Q_PROPERTY(QString capNumber READ capNumber WRITE setCapNumber NOTIFY capNumberChanged FINAL)
     Q_PROPERTY(QString capName READ capName WRITE setCapName NOTIFY capNameChanged FINAL)
     Q_PROPERTY(QString capCoeffs READ capCoeffs WRITE setCapCoeffs NOTIFY capCoeffsChanged FINAL)
@@ -21,36 +24,53 @@ class SensorSettingAdapter : public QObject {
     Q_PROPERTY(QString etype READ etype WRITE setEtype NOTIFY etypeChanged FINAL)
     Q_PROPERTY(QString sensorModel READ sensorModel WRITE setSensorModel NOTIFY sensorModelChanged FINAL)
     Q_PROPERTY(QString serialNumber READ serialNumber WRITE setSerialNumber NOTIFY serialNumberChanged FINAL)
-    Q_PROPERTY(QString calibrationDevice READ calibrationDevice WRITE setCalibrationDevice NOTIFY calibrationDeviceChanged FINAL)
-    Q_PROPERTY(QString calibrationDeviceName READ calibrationDeviceName WRITE setCalibrationDeviceName NOTIFY calibrationDeviceNameChanged FINAL)
-    Q_PROPERTY(QString calibrationInformation READ calibrationInformation WRITE setCalibrationInformation NOTIFY calibrationInformationChanged FINAL)
+    Q_PROPERTY(QString calibrationDevice READ calibrationDevice WRITE setCalibrationDevice NOTIFY
+                   calibrationDeviceChanged FINAL)
+    Q_PROPERTY(QString calibrationDeviceName READ calibrationDeviceName WRITE setCalibrationDeviceName NOTIFY
+                   calibrationDeviceNameChanged FINAL)
+    Q_PROPERTY(QString calibrationInformation READ calibrationInformation WRITE setCalibrationInformation NOTIFY
+                   calibrationInformationChanged FINAL)
     Q_PROPERTY(QString hMK READ hMK WRITE setHMK NOTIFY hMKChanged FINAL)
-    Q_PROPERTY(QString lastCalibration READ lastCalibration WRITE setLastCalibration NOTIFY lastCalibrationChanged FINAL)
+    Q_PROPERTY(
+        QString lastCalibration READ lastCalibration WRITE setLastCalibration NOTIFY lastCalibrationChanged FINAL)
     Q_PROPERTY(QString sensorQuality READ sensorQuality WRITE setSensorQuality NOTIFY sensorQualityChanged FINAL)
     Q_PROPERTY(QString user READ user WRITE setUser NOTIFY userChanged FINAL)
     Q_PROPERTY(double slope READ slope WRITE setSlope NOTIFY slopeChanged FINAL)
     Q_PROPERTY(double zeroPoint READ zeroPoint WRITE setZeroPoint NOTIFY zeroPointChanged FINAL)
-    Q_PROPERTY(double calibrationTemperatur READ calibrationTemperatur WRITE setCalibrationTemperatur NOTIFY calibrationTemperaturChanged FINAL)
+    Q_PROPERTY(double calibrationTemperatur READ calibrationTemperatur WRITE setCalibrationTemperatur NOTIFY
+                   calibrationTemperaturChanged FINAL)
     Q_PROPERTY(double cellConstant READ cellConstant WRITE setCellConstant NOTIFY cellConstantChanged FINAL)
     Q_PROPERTY(QString refTemperature READ refTemperature WRITE setRefTemperature NOTIFY refTemperatureChanged FINAL)
-    Q_PROPERTY(QString temperaturCompensation READ temperaturCompensation WRITE setTemperaturCompensation NOTIFY temperaturCompensationChanged FINAL)
+    Q_PROPERTY(QString temperaturCompensation READ temperaturCompensation WRITE setTemperaturCompensation NOTIFY
+                   temperaturCompensationChanged FINAL)
     Q_PROPERTY(double tDSFactor READ tDSFactor WRITE setTDSFactor NOTIFY tDSFactorChanged FINAL)
-    Q_PROPERTY(double compensationFactorPk READ compensationFactorPk WRITE setCompensationFactorPk NOTIFY compensationFactorPkChanged FINAL)
-    Q_PROPERTY(bool manuallySetCellConstant READ manuallySetCellConstant WRITE setManuallySetCellConstant NOTIFY manuallySetCellConstantChanged FINAL)
+    Q_PROPERTY(double compensationFactorPk READ compensationFactorPk WRITE setCompensationFactorPk NOTIFY
+                   compensationFactorPkChanged FINAL)
+    Q_PROPERTY(bool manuallySetCellConstant READ manuallySetCellConstant WRITE setManuallySetCellConstant NOTIFY
+                   manuallySetCellConstantChanged FINAL)
     Q_PROPERTY(double minCellConstant READ minCellConstant WRITE setMinCellConstant NOTIFY minCellConstantChanged FINAL)
     Q_PROPERTY(double maxCellConstant READ maxCellConstant WRITE setMaxCellConstant NOTIFY maxCellConstantChanged FINAL)
-    Q_PROPERTY(bool autoCalibSupported READ autoCalibSupported WRITE setAutoCalibSupported NOTIFY autoCalibSupportedChanged FINAL)
-    Q_PROPERTY(double defaultCellConstant READ defaultCellConstant WRITE setDefaultCellConstant NOTIFY defaultCellConstantChanged FINAL)
-    Q_PROPERTY(QString salinityManValue READ salinityManValue WRITE setSalinityManValue NOTIFY salinityManValueChanged FINAL)
-    Q_PROPERTY(QString salinityAutoSensor READ salinityAutoSensor WRITE setSalinityAutoSensor NOTIFY salinityAutoSensorChanged FINAL)
-    Q_PROPERTY(QString salinityAutoSensorName READ salinityAutoSensorName WRITE setSalinityAutoSensorName NOTIFY salinityAutoSensorNameChanged FINAL)
+    Q_PROPERTY(bool autoCalibSupported READ autoCalibSupported WRITE setAutoCalibSupported NOTIFY
+                   autoCalibSupportedChanged FINAL)
+    Q_PROPERTY(double defaultCellConstant READ defaultCellConstant WRITE setDefaultCellConstant NOTIFY
+                   defaultCellConstantChanged FINAL)
+    Q_PROPERTY(
+        QString salinityManValue READ salinityManValue WRITE setSalinityManValue NOTIFY salinityManValueChanged FINAL)
+    Q_PROPERTY(QString salinityAutoSensor READ salinityAutoSensor WRITE setSalinityAutoSensor NOTIFY
+                   salinityAutoSensorChanged FINAL)
+    Q_PROPERTY(QString salinityAutoSensorName READ salinityAutoSensorName WRITE setSalinityAutoSensorName NOTIFY
+                   salinityAutoSensorNameChanged FINAL)
     Q_PROPERTY(bool salinityAdjust READ salinityAdjust WRITE setSalinityAdjust NOTIFY salinityAdjustChanged FINAL)
-    Q_PROPERTY(QString salinityAdjustState READ salinityAdjustState WRITE setSalinityAdjustState NOTIFY salinityAdjustStateChanged FINAL)
+    Q_PROPERTY(QString salinityAdjustState READ salinityAdjustState WRITE setSalinityAdjustState NOTIFY
+                   salinityAdjustStateChanged FINAL)
     Q_PROPERTY(QString responseTime READ responseTime WRITE setResponseTime NOTIFY responseTimeChanged FINAL)
     Q_PROPERTY(int decimalPlaces READ decimalPlaces WRITE setDecimalPlaces NOTIFY decimalPlacesChanged FINAL)
-    Q_PROPERTY(int calibrationInterval READ calibrationInterval WRITE setCalibrationInterval NOTIFY calibrationIntervalChanged FINAL)
-    Q_PROPERTY(bool calibrationIntervalActiveStatus READ calibrationIntervalActiveStatus WRITE setCalibrationIntervalActiveStatus NOTIFY calibrationIntervalActiveStatusChanged FINAL)
-    Q_PROPERTY(int calibrationresultmeasurementSize READ calibrationresultmeasurementSize WRITE setCalibrationresultmeasurementSize NOTIFY calibrationresultmeasurementSizeChanged FINAL)
+    Q_PROPERTY(int calibrationInterval READ calibrationInterval WRITE setCalibrationInterval NOTIFY
+                   calibrationIntervalChanged FINAL)
+    Q_PROPERTY(bool calibrationIntervalActiveStatus READ calibrationIntervalActiveStatus WRITE
+                   setCalibrationIntervalActiveStatus NOTIFY calibrationIntervalActiveStatusChanged FINAL)
+    Q_PROPERTY(int calibrationresultmeasurementSize READ calibrationresultmeasurementSize WRITE
+                   setCalibrationresultmeasurementSize NOTIFY calibrationresultmeasurementSizeChanged FINAL)
 
 public:
     explicit SensorSettingAdapter(QObject* parent = nullptr);

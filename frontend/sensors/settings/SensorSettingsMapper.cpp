@@ -42,8 +42,9 @@ QString defaultCalibrationText(bool isDefault, const std::string& completedAt) {
 }
 
 QString calibrationPlace(const SensorSettings& settings) {
-    return settings.latest_calibration_external() ? QCoreApplication::translate("SensorSetting", "T_External", "External")
-                                                  : QCoreApplication::translate("SensorSetting", "T_Internal", "Internal");
+    return settings.latest_calibration_external()
+               ? QCoreApplication::translate("SensorSetting", "T_External", "External")
+               : QCoreApplication::translate("SensorSetting", "T_Internal", "Internal");
 }
 
 QString joinWithSpace(const CalibDeviceInfo& device) {

@@ -18,9 +18,7 @@ public:
     std::shared_ptr<SensorSettingAdapter> toAdapter(const SensorSettings& settings,
                                                     const SensorAdapter*) const override {
         const auto& turbidity = settings.turbidity();
-        auto adapter = std::make_shared<SensorSettingAdapter>();
-        adapter->setIsOndefault(flagText(turbidity.is_on_default()));
-        adapter->setSensorName(sensorDisplayName(turbidity));
+        auto adapter = newAdapter(turbidity);
         adapter->setMeasurementMode(text(turbidity.measurement_mode()));
         fillIdentity(*adapter, turbidity.sensor_setting_info(), SENSOR_TYPE::TYPE_TURBIDITY);
         adapter->setDecimalPlaces(turbidity.decimal_point());
@@ -30,15 +28,15 @@ public:
         adapter->setLastCalibration(text(payload.completed_at()));
         adapter->setUser(text(payload.user_name()));
         adapter->setIsOndefaultCalibration(defaultCalibrationText(payload.is_default(), payload.completed_at()));
-        adapter->setCalibrationDevice(payload.completed_at().empty() ? QStringLiteral("-") : calibrationPlace(settings));
+        adapter->setCalibrationDevice(payload.completed_at().empty() ? QStringLiteral("-")
+                                                                     : calibrationPlace(settings));
         return adapter;
     }
 
     SensorSettings toSettings(const SensorSettingAdapter& adapter) const override {
         SensorSettings settings;
         auto& turbidity = *settings.mutable_turbidity();
-        setIdentityUuid(settings, turbidity, adapter);
-        writeNameAndMode(turbidity, adapter);
+        writeIdentityAndName(settings, turbidity, adapter);
         writeInterval(turbidity, adapter);
         return settings;
     }

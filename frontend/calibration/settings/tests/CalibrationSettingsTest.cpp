@@ -57,7 +57,8 @@ private slots:
         QCOMPARE(points.data(points.index(0), CalibrationResultPoints::MeasuredValueMvRole).toDouble(), 176.0);
         QCOMPARE(points.data(points.index(1), CalibrationResultPoints::AssumedPhValueRole).toDouble(), 7.0);
         QVERIFY(!points.data(points.index(0), Qt::UserRole + 5).isValid());
-        QCOMPARE(points.roleNames().value(CalibrationResultPoints::MeasuredValueMvRole), QByteArray("measuredValue_mV"));
+        QCOMPARE(points.roleNames().value(CalibrationResultPoints::MeasuredValueMvRole),
+                 QByteArray("measuredValue_mV"));
     }
 };
 
