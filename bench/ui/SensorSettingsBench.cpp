@@ -2,10 +2,11 @@
 // bare GetSensorSettings of the same sensor through its client, same server, same run.
 #include "BackendProcess.h"
 #include "ChildProcess.h"
+#include "MedianTiming.h"
+#include "SensorManagerAddress.h"
 
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
-#include "korvane_measurement_service.grpc.pb.h"
 #include "utils/grpc/ClientChannel.h"
 
 #include <Poco/Net/ServerSocket.h>
@@ -13,9 +14,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <grpcpp/create_channel.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,34 +21,13 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using korvane::bench::medianUs;
+using korvane::bench::timedUs;
 namespace sensors = korvane::frontend::sensors;
 
 namespace {
 
 constexpr int kRounds = 200;
-
-double medianUs(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <class Call>
-double timedUs(Call call) {
-    const auto start = Clock::now();
-    call();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-bool pointBackendAtManager(const std::string& target, uint16_t managerPort) {
-    auto stub = grpc::korvane::measurement::MeasurementService::NewStub(
-        grpc::CreateChannel(target, grpc::InsecureChannelCredentials()));
-    proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
-    set.set_ip_address("127.0.0.1:" + std::to_string(managerPort));
-    proto::korvane::ds::status::RequestStatus status;
-    grpc::ClientContext context;
-    return stub->SetSensorManagerIpAddress(&context, set, &status).ok() && status.successfull();
-}
 
 }  // namespace
 
@@ -71,7 +48,7 @@ int main(int argc, char** argv) {
          {"KORVANE_SIM_CONTROL", dir + "/ctl"}});
     if (!manager.waitFor("Server started", 10s)) return 1;
     korvane::testsupport::BackendProcess backend(KORVANE_LEDGERD_PATH, "settings_bench");
-    if (!backend.start() || !pointBackendAtManager(backend.target(), managerPort)) {
+    if (!backend.start() || !fixtures::setSensorManagerAddress(backend.target(), managerPort)) {
         std::fprintf(stderr, "korvane-ledgerd did not start\n%s", backend.output().c_str());
         return 1;
     }

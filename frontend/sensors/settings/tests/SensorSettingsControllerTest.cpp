@@ -297,7 +297,12 @@ private slots:
         subject.backend.settingsReply.mutable_settings()->mutable_ph();
         subject.backend.historyReply.set_error(sspb::SETTINGS_ERROR_DATABASE);
         QSignalSpy record(&subject.controller, &SensorSettingsController::calibrationRecordChanged);
-        subject.controller.filterCalibrationResult("ph-1", "pH", "2024-01-01", "2024-12-31", true);
+        subject.backend.history.set_number_of_records(-1);
+        // QML calls it with five arguments.
+        QVERIFY(QMetaObject::invokeMethod(&subject.controller, "filterCalibrationResult", Q_ARG(QString, "ph-1"),
+                                          Q_ARG(QString, "pH"), Q_ARG(QString, "2024-01-01"),
+                                          Q_ARG(QString, "2024-12-31"), Q_ARG(bool, true)));
+        QCOMPARE(subject.backend.history.unique_id(), std::string("ph-1"));
         QCOMPARE(subject.backend.history.number_of_records(), 0);
         QCOMPARE(subject.controller.calibrationRecord(), 0);
         QVERIFY(!subject.controller.calibrationHistory());

@@ -2,19 +2,16 @@
 // korvane-probelinkd and korvane-ledgerd; the settings read, renamed, read back, shown renamed in
 // the connected-sensor model, reset to the defaults, and the calibration history loaded.
 #include "BackendProcess.h"
+#include "SensorManagerAddress.h"
 #include "SimulatedStack.h"
 
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
-#include "korvane_measurement_service.grpc.pb.h"
 #include "utils/grpc/ClientChannel.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
-
-#include <grpcpp/create_channel.h>
+#include <QTest>
 
 using namespace std::chrono_literals;
 using korvane::frontend::sensors::SensorEventStreamClient;
@@ -22,21 +19,6 @@ using korvane::frontend::sensors::SensorListController;
 using korvane::frontend::sensors::SensorListService;
 using korvane::frontend::sensors::SensorSettingsController;
 namespace sspb = proto::korvane::ds::sensorsetting;
-
-namespace {
-
-// Runs the event loop until the condition holds; false after the limit.
-bool processUntil(const std::function<bool()>& condition, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-}  // namespace
 
 class SensorSettingsE2e : public korvane::testing::SimulatedStack {
 protected:
@@ -55,14 +37,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})"));
         backend = std::make_unique<korvane::testsupport::BackendProcess>(KORVANE_LEDGERD_PATH, "ui_settings");
         ASSERT_TRUE(backend->start()) << backend->output();
-        auto stub = grpc::korvane::measurement::MeasurementService::NewStub(
-            ::grpc::CreateChannel(backend->target(), ::grpc::InsecureChannelCredentials()));
-        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest manager;
-        manager.set_ip_address("127.0.0.1:" + std::to_string(port));
-        proto::korvane::ds::status::RequestStatus status;
-        ::grpc::ClientContext context;
-        ASSERT_TRUE(stub->SetSensorManagerIpAddress(&context, manager, &status).ok());
-        ASSERT_TRUE(status.successfull());
+        ASSERT_TRUE(fixtures::setSensorManagerAddress(backend->target(), port));
 
         SensorEventStreamClient::StreamConfig config;
         config.initialBackoffMs = 50;
@@ -100,7 +75,7 @@ protected:
 
 TEST_F(SensorSettingsE2e, ReadRenameReadBackResetAndHistory) {
     ASSERT_NO_FATAL_FAILURE(startAll());
-    ASSERT_TRUE(processUntil([&] { return phSensor() != nullptr; }, 40000)) << backend->output();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phSensor() != nullptr; }, 40000)) << backend->output();
     const QString uuid = phSensor()->sensorUuid();
 
     SensorSettingAdapter parameter;
@@ -127,7 +102,7 @@ TEST_F(SensorSettingsE2e, ReadRenameReadBackResetAndHistory) {
     EXPECT_EQ(stored->sensorName(), "Renamed");
     EXPECT_EQ(stored->isOndefault(), "false");
     EXPECT_EQ(settings->getSensorName(uuid, "pH"), "Renamed");
-    EXPECT_TRUE(processUntil([&] { return phSensor() && phSensor()->sensorName() == "Renamed"; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return phSensor() && phSensor()->sensorName() == "Renamed"; }, 20000))
         << (phSensor() ? phSensor()->sensorName().toStdString() : "no sensor");
 
     settings->resetSensorSetting(&parameter);
