@@ -9,7 +9,7 @@
 #include "frontend/measurement/SensorAppConstants.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
-#include "frontend/sensors/settings/SensorSettingsController.h"
+#include "frontend/sensors/settings/SensorSettingAdapter.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 #include "frontend/sensors/TlEnums.h"
 #include "logging/Logger.h"
@@ -51,8 +51,6 @@ void registerSensorTypes() {
     qRegisterMetaType<SensorListModel*>("SensorListModel*");
     qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
         "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
-    qmlRegisterUncreatableType<korvane::frontend::sensors::SensorSettingsController>(
-        "QtCustom", 1, 0, "SensorSettingsController", QStringLiteral("Use sensorSettingCtrl"));
     qRegisterMetaType<SensorSettingAdapter*>("SensorSettingAdapter*");
     qmlRegisterSingletonType<korvane::sensor::SensorAppConstants>(
         "QtCustom", 1, 0, "AppConstants",
