@@ -7,6 +7,8 @@
 #include "FakeSensorSettingsService.h"
 #include "SensorFixtures.h"
 
+#include "korvane_datastructures_phcalibration.pb.h"
+
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -307,6 +309,38 @@ private slots:
         QCOMPARE(subject.controller.calibrationRecord(), 0);
         QVERIFY(!subject.controller.calibrationHistory());
         QCOMPARE(record.count(), 0);
+    }
+
+    void historyLoadSelectsTheFirstEntry() {
+        Subject subject;
+        subject.backend.settingsReply.mutable_settings()->mutable_ph();
+        for (const char* completedAt : {"2024-03-01T10:00:00", "2024-02-01T10:00:00"}) {
+            proto::korvane::ds::phcal::PhCalibrationResultInfo result;
+            result.mutable_payload()->set_completedat(completedAt);
+            subject.backend.historyReply.add_entries()->PackFrom(result);
+        }
+        subject.backend.historyReply.add_entries()->PackFrom(sspb::SensorSettingsPh());  // foreign: skipped
+        QSignalSpy record(&subject.controller, &SensorSettingsController::calibrationRecordChanged);
+        QSignalSpy selected(&subject.controller, &SensorSettingsController::calibrationHistoryChanged);
+
+        subject.controller.filterCalibrationResult("ph-1", "pH", QString(), QString(), false, 10);
+
+        QCOMPARE(subject.backend.history.number_of_records(), 10);
+        QCOMPARE(subject.controller.calibrationRecord(), 2);
+        QCOMPARE(record.count(), 1);
+        QVERIFY(subject.controller.calibrationHistory());
+        QCOMPARE(subject.controller.calibrationHistory()->resultTime(), QString("2024-03-01T10:00:00"));
+        subject.controller.setCalibrationHistoryIndex(1);
+        QCOMPARE(subject.controller.calibrationHistory()->resultTime(), QString("2024-02-01T10:00:00"));
+        subject.controller.setCalibrationHistoryIndex(2);
+        QCOMPARE(subject.controller.calibrationHistory()->resultTime(), QString("2024-02-01T10:00:00"));
+        QCOMPARE(selected.count(), 2);
+
+        // An ORP sensor has no history: nothing selected, no records.
+        subject.backend.settingsReply.mutable_settings()->mutable_orp();
+        subject.controller.filterCalibrationResult("orp-1", "ORP", QString(), QString(), false);
+        QVERIFY(!subject.controller.calibrationHistory());
+        QCOMPARE(subject.controller.calibrationRecord(), 0);
     }
 
     void capSaveSendsTheNormalisedFormAndCachesOnlyWhatWasStored() {
