@@ -33,7 +33,6 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     registration::registerTimerAndLanguage();
     translation.loadLang();
     registration::publishTranslation(context, translation);
-    wiring::connectLanguageSwitch(translation, *sensorSettingsController);
 }
 
 void ProductGraph::buildSensorObjects() {
@@ -49,6 +48,8 @@ void ProductGraph::buildSensorObjects() {
     // No temperature or user-management controller exists yet.
     sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
         sensorListController.get(), nullptr, nullptr);
+    // Connected before the catalogue loads, so the lists follow its first load too.
+    wiring::connectLanguageSwitch(translation, *sensorSettingsController);
     // No session state exists yet: the stream runs from the start.
     wiring::applyLoginState(*sensorListService, true);
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();

@@ -5,12 +5,12 @@
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
 #include "FakeSensorSettingsService.h"
+#include "PrefixTranslator.h"
 #include "SensorFixtures.h"
 
 #include "korvane_datastructures_phcalibration.pb.h"
 
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QtTest>
 
 using korvane::frontend::sensors::SensorEventStreamClient;
@@ -22,15 +22,6 @@ namespace sspb = proto::korvane::ds::sensorsetting;
 namespace vexpb = proto::korvane::ds::measurement::vex;
 
 namespace {
-
-// Prefixes every text of the settings controller's context, as a second catalogue would.
-class PrefixTranslator : public QTranslator {
-public:
-    QString translate(const char* context, const char* sourceText, const char*, int) const override {
-        return QByteArray(context) == "SensorSettingController" ? "de:" + QString::fromLatin1(sourceText) : QString();
-    }
-    bool isEmpty() const override { return false; }
-};
 
 // A sensor list controller fed by hand with sensor snapshots.
 struct SensorStack {
@@ -112,7 +103,7 @@ private slots:
         c.temperatureCompensationCond()->setSelectedIndex(0);
         c.salinityAdjustStateModelLyr()->setSelectedIndex(2);
         c.modeModelCond()->setSelectedIndex(3);
-        PrefixTranslator german;
+        fixtures::PrefixTranslator german;
         QCoreApplication::installTranslator(&german);
         c.onLanguageChanged();
         QCoreApplication::removeTranslator(&german);
