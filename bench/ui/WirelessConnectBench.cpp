@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
         controller.startWirelessSensorScan();
         if (!processUntil([&] { return controller.wirelessSensorModel()->rowCount() == 1; }, 20s)) return 1;
         controller.stopWirelessSensorScan();
-        const std::string id = listed(manager)->unique_id();
+        std::optional<wireless::AvailableWirelessSensorInfo> sensor;
+        if (!processUntil([&] { return (sensor = listed(manager)).has_value(); }, 20s)) return 1;
+        const std::string id = sensor->unique_id();
         if (round % 2 == 0) {
             const auto start = Clock::now();
             controller.connectWirelessSensors({QString::fromStdString(id)});
@@ -102,9 +104,11 @@ int main(int argc, char** argv) {
             polled.push_back(*took);
         }
         controller.disconnectWirelessSensor(QString::fromStdString(id));
-        if (!processUntil([&] { return controller.connectedSensorsCount() == 0 && !actualStateIs(manager, "connected"); },
+        if (!processUntil([&] { return controller.connectedSensorsCount() == 0 && actualStateIs(manager, "disconnected"); },
                           20s))
             return 1;
+        // The backend drops the sensor at its next poll; a scan before that would lose the new row.
+        processUntil([] { return false; }, 2s);
     }
 
     const double limit = percentile(polled, 0.5) + 1000 + 100;
