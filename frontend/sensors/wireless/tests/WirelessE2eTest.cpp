@@ -14,6 +14,7 @@
 #include <Poco/Net/ServerSocket.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -34,6 +35,8 @@ using korvane::testsupport::PgTestDatabase;
 namespace {
 
 const char* const kSensor = "W1";
+// Where the screen's controls lie on the 1024 x 600 window at the X server's origin.
+const QPoint kWirelessButton(886, 576), kSearchButton(704, 498), kConnectButton(884, 498), kBox(985, 114);
 
 uint16_t freeLoopbackPort() {
     return Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)).address().port();
@@ -86,7 +89,20 @@ private:
     uint16_t backendPort = freeLoopbackPort();
     PgServer pg = PgServer::fromEnvironment();
     std::string database = "t_ui_wireless_e2e_" + std::to_string(::getpid());
-    std::unique_ptr<ChildProcess> sim, manager, ledgerd, panelui;
+    std::unique_ptr<ChildProcess> sim, manager, ledgerd;
+    QProcess panelui;
+    QString paneluiOutput;
+
+    bool waitForPanelui(const QString& text, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
+            panelui.waitForReadyRead(50);
+            paneluiOutput += QString::fromUtf8(panelui.readAll());
+            if (paneluiOutput.contains(text)) return true;
+        }
+        return false;
+    }
 
     // The sensor's connection states in the sensor manager's wireless list ("desired/actual"),
     // empty when it is not listed.
@@ -108,6 +124,19 @@ private:
         } catch (const Poco::Exception&) {
         }
         return {};
+    }
+
+    bool managerScanActive() {
+        try {
+            Poco::Net::HTTPClientSession session("127.0.0.1", managerPort);
+            Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/api/v1/wireless-sensors");
+            session.sendRequest(request);
+            Poco::Net::HTTPResponse response;
+            std::istream& body = session.receiveResponse(response);
+            return Poco::JSON::Parser().parse(body).extract<Poco::JSON::Object::Ptr>()->getValue<bool>("scanActive");
+        } catch (const Poco::Exception&) {
+            return false;
+        }
     }
 
     bool managerStateIs(const std::string& expected, std::chrono::milliseconds limit) {
@@ -161,23 +190,28 @@ private slots:
         setSensorManagerAddress();
 
         std::filesystem::create_directories(dir + "/panelui");
-        panelui = std::make_unique<ChildProcess>(
-            KORVANE_PANELUI, std::vector<std::string>{"--config", "/nonexistent/panelui.json"},
-            std::map<std::string, std::string>{{"HOME", dir + "/panelui"},
-                                               {"QT_QPA_PLATFORM", "xcb"},
-                                               {"QT_QUICK_BACKEND", "software"},
-                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(backendPort)}});
-        QVERIFY2(panelui->waitFor("Orvel Trellium Tessaro Frontend is ready", 30s), panelui->output().c_str());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(dir + "/panelui"));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_QUICK_BACKEND", "software");
+        environment.insert("KORVANE_LEDGERD_GRPC_PORT", QString::number(backendPort));
+        panelui.setProcessEnvironment(environment);
+        panelui.setWorkingDirectory(QFileInfo(KORVANE_PANELUI).absolutePath());
+        panelui.setProcessChannelMode(QProcess::MergedChannels);
+        panelui.start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
+        QVERIFY2(waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000), qPrintable(paneluiOutput));
     }
 
     void cleanupTestCase() {
-        for (auto* process : {&panelui, &ledgerd}) {
-            if (*process) {
-                (*process)->signal(SIGTERM);
-                (*process)->waitExit(20s);
-            }
-            process->reset();
+        if (panelui.state() != QProcess::NotRunning) {
+            panelui.terminate();
+            panelui.waitForFinished(20000);
         }
+        if (ledgerd) {
+            ledgerd->signal(SIGTERM);
+            ledgerd->waitExit(20s);
+        }
+        ledgerd.reset();
         if (manager) manager->signal(SIGKILL);
         manager.reset();
         if (sim) sim->signal(SIGTERM);
@@ -188,11 +222,43 @@ private slots:
         std::filesystem::remove_all(dir, ignored);
     }
 
-    void searchConnectAndDisconnect() {
-        const QImage home = grabScreen("e2e-wireless-home");
-        tap({984, 576});
-        QTest::qWait(2000);
-        grabScreen("e2e-wireless-view");
+    void searchSelectAndConnect() {
+        const QRect backButton(444, 472, 160, 52), row(60, 90, 640, 48), box(970, 100, 30, 30), statusIcon(16, 94, 40, 40);
+        const QColor blue(0x00, 0x85, 0xAD), text(0x59, 0x59, 0x59);
+
+        // The status bar's wireless button opens the screen.
+        tap(kWirelessButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-wireless-view"), backButton, blue) > 4000, 10000);
+
+        // Search lists the simulated sensor; a second tap ends the scan.
+        tap(kSearchButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-wireless-listed"), row, text) > 300, 30000);
+        QCOMPARE(managerState(), std::string("unconnected/disconnected"));
+        QVERIFY(managerScanActive());
+        // The box is greyed while the scan runs on the screen.
+        const QImage scanning = grabScreen("e2e-wireless-listed");
+        tap(kSearchButton);
+        QTRY_VERIFY_WITH_TIMEOUT(changedPixels(scanning, grabScreen("e2e-wireless-unchecked"), box) > 30, 10000);
+
+        // Its box takes it into the selection and out again; only Connect connects.
+        const QImage unchecked = grabScreen("e2e-wireless-unchecked");
+        tap(kBox);
+        QTRY_VERIFY_WITH_TIMEOUT(changedPixels(unchecked, grabScreen("e2e-wireless-checked"), box) > 30, 10000);
+        tap(kBox);
+        QTRY_VERIFY_WITH_TIMEOUT(changedPixels(unchecked, grabScreen("e2e-wireless-unchecked-again"), box) == 0, 10000);
+        tap(kBox);
+        QTRY_VERIFY_WITH_TIMEOUT(changedPixels(unchecked, grabScreen("e2e-wireless-checked"), box) > 30, 10000);
+        QCOMPARE(managerState(), std::string("unconnected/disconnected"));
+
+        tap(kConnectButton);
+        QVERIFY2(managerStateIs("connected/connected", 30s), managerState().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(changedPixels(unchecked, grabScreen("e2e-wireless-connected"), statusIcon) > 200, 10000);
+
+        // A connected sensor's box is greyed: a tap leaves it connected.
+        tap(kBox);
+        QTest::qWait(1500);  // one backend poll and more
+        QCOMPARE(managerState(), std::string("connected/connected"));
+        QVERIFY(changedPixels(unchecked, grabScreen("e2e-wireless-connected-tapped"), statusIcon) > 200);
     }
 };
 
