@@ -104,39 +104,36 @@ private:
         return false;
     }
 
-    // The sensor's connection states in the sensor manager's wireless list ("desired/actual"),
-    // empty when it is not listed.
-    std::string managerState() {
+    // The sensor manager's wireless list; null when it does not answer.
+    Poco::JSON::Object::Ptr wirelessStatus() {
         try {
             Poco::Net::HTTPClientSession session("127.0.0.1", managerPort);
             Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/api/v1/wireless-sensors");
             session.sendRequest(request);
             Poco::Net::HTTPResponse response;
             std::istream& body = session.receiveResponse(response);
-            const auto status = Poco::JSON::Parser().parse(body).extract<Poco::JSON::Object::Ptr>();
-            const auto sensors = status->getArray("sensors");
-            for (std::size_t i = 0; sensors && i < sensors->size(); ++i) {
-                const auto sensor = sensors->getObject(static_cast<unsigned>(i));
-                if (sensor->getValue<std::string>("serialNo") == kSensor)
-                    return sensor->getValue<std::string>("desiredConnection") + "/" +
-                           sensor->getValue<std::string>("actualConnection");
-            }
+            return Poco::JSON::Parser().parse(body).extract<Poco::JSON::Object::Ptr>();
         } catch (const Poco::Exception&) {
+            return nullptr;
+        }
+    }
+
+    // The sensor's connection states there ("desired/actual"), empty when it is not listed.
+    std::string managerState() {
+        const auto status = wirelessStatus();
+        const auto sensors = status ? status->getArray("sensors") : nullptr;
+        for (std::size_t i = 0; sensors && i < sensors->size(); ++i) {
+            const auto sensor = sensors->getObject(static_cast<unsigned>(i));
+            if (sensor->getValue<std::string>("serialNo") == kSensor)
+                return sensor->getValue<std::string>("desiredConnection") + "/" +
+                       sensor->getValue<std::string>("actualConnection");
         }
         return {};
     }
 
     bool managerScanActive() {
-        try {
-            Poco::Net::HTTPClientSession session("127.0.0.1", managerPort);
-            Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/api/v1/wireless-sensors");
-            session.sendRequest(request);
-            Poco::Net::HTTPResponse response;
-            std::istream& body = session.receiveResponse(response);
-            return Poco::JSON::Parser().parse(body).extract<Poco::JSON::Object::Ptr>()->getValue<bool>("scanActive");
-        } catch (const Poco::Exception&) {
-            return false;
-        }
+        const auto status = wirelessStatus();
+        return status && status->getValue<bool>("scanActive");
     }
 
     bool managerStateIs(const std::string& expected, std::chrono::milliseconds limit) {
