@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <istream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -64,6 +65,30 @@ protected:
     void TearDown() override {
         if (Poco::File(scratch).exists()) Poco::File(scratch).remove(true);
     }
+    // run.sh read up to its ready line. The services' fixed ports lie in the ephemeral range,
+    // where another test's client socket can hold one for a moment: a run in which a service
+    // could not listen is started again.
+    struct ReadyRun {
+        ReadyRun(const Poco::Process::Env& env) : handle(startScript("run.sh", {}, env, out)), stream(out) {
+            ready = readUntil(stream, "Press Ctrl-C to stop.", text);
+        }
+        Poco::Pipe out;
+        Poco::ProcessHandle handle;
+        Poco::PipeInputStream stream;
+        std::string text;
+        bool ready = false;
+    };
+    std::unique_ptr<ReadyRun> startReadyRun() {
+        for (int attempt = 1;; ++attempt) {
+            auto run = std::make_unique<ReadyRun>(runEnv());
+            const bool portTaken = run->text.find("cannot listen on") != std::string::npos ||
+                                   run->text.find("korvane-portald fatal error: Net Exception") != std::string::npos;
+            if (run->ready || attempt == 3 || !portTaken) return run;
+            Poco::StreamCopier::copyToString(run->stream, run->text);
+            run->handle.wait();
+        }
+    }
+
     std::string scratch = Poco::TemporaryFile::tempName();
     std::string httpPort = freePort();
     Poco::Process::Env runEnv() {
@@ -112,18 +137,16 @@ TEST_F(Scripts, RunEndsWithTheBackendsLastLinesWhenTheBackendCannotStart) {
 TEST_F(Scripts, RunStopsOnSigtermAndEndsWhenAServiceExits) {
     for (const bool serviceDies : {false, true}) {
         SCOPED_TRACE(serviceDies ? "a service exits" : "SIGTERM");
-        Poco::Pipe out;
-        Poco::ProcessHandle handle = startScript("run.sh", {}, runEnv(), out);
-        Poco::PipeInputStream stream(out);
-        std::string text;
-        ASSERT_TRUE(readUntil(stream, "Press Ctrl-C to stop.", text)) << text;
+        auto run = startReadyRun();
+        ASSERT_TRUE(run->ready) << run->text;
+        std::string& text = run->text;
         EXPECT_NE(text.find("korvane-probelinkd: HTTP on 127.0.0.1:" + httpPort + ","), std::string::npos) << text;
         EXPECT_NE(text.find("korvane-ledgerd: ready;"), std::string::npos) << text;
         std::smatch probelinkd;
         ASSERT_TRUE(std::regex_search(text, probelinkd, std::regex("started korvane-probelinkd \\(pid (\\d+)\\)")));
-        ::kill(serviceDies ? std::stoi(probelinkd[1].str()) : handle.id(), SIGTERM);
-        Poco::StreamCopier::copyToString(stream, text);
-        EXPECT_EQ(handle.wait(), serviceDies ? 1 : 0) << text;
+        ::kill(serviceDies ? std::stoi(probelinkd[1].str()) : run->handle.id(), SIGTERM);
+        Poco::StreamCopier::copyToString(run->stream, text);
+        EXPECT_EQ(run->handle.wait(), serviceDies ? 1 : 0) << text;
         EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
         EXPECT_EQ(text.find("run.sh: korvane-probelinkd exited with status") != std::string::npos, serviceDies) << text;
     }
