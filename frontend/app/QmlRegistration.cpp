@@ -6,6 +6,7 @@
 #include "frontend/core/translation/mylang.h"
 #include "frontend/core/translation/mytrans.h"
 #include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/measurement/SensorAppConstants.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
@@ -52,6 +53,9 @@ void registerSensorTypes() {
     qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
         "QtCustom", 1, 0, "SensorTypeColors",
         [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
+    qmlRegisterSingletonType<korvane::sensor::SensorAppConstants>(
+        "QtCustom", 1, 0, "AppConstants",
+        [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorAppConstants(engine); });
     for (const char* module :
          {"QmlPageTypeInUi.enum", "SensorQualityModeType.enum", "SensorStandardQualityType.enum", "SensorViewMode.enum"})
         qmlRegisterUncreatableType<TlEnums>(module, 1, 0, "TlEnums", enumOnly);

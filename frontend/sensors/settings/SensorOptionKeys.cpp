@@ -4,15 +4,9 @@ namespace korvane::frontend::sensors {
 
 namespace {
 
-const QString TEMPERATURE_COM_ID_LINEAR = QStringLiteral("LINEAR");
-const QString TEMPERATURE_COM_ID_NON_LINEAR = QStringLiteral("NON_LINEAR");
-const QString TEMPERATURE_COM_ID_NONE = QStringLiteral("NONE");
 const QString VEX_TEMPERATURE_COM_LINEAR = QStringLiteral("Linear");
 const QString VEX_TEMPERATURE_COM_NON_LINEAR = QStringLiteral("Non-linear");
 const QString VEX_TEMPERATURE_COM_NONE = QStringLiteral("None");
-const QString SALINITY_ADJUST_ID_OFF = QStringLiteral("OFF");
-const QString SALINITY_ADJUST_ID_MAN = QStringLiteral("MAN");
-const QString SALINITY_ADJUST_ID_AUTO = QStringLiteral("AUTO");
 const QString VEX_SALINITY_ADJUST_OFF = QStringLiteral("off");
 const QString VEX_SALINITY_ADJUST_MAN = QStringLiteral("man");
 const QString VEX_SALINITY_ADJUST_AUTO = QStringLiteral("auto");

@@ -6,6 +6,14 @@
 // them. Each translation compares exactly and returns an unmatched text unchanged.
 namespace korvane::frontend::sensors {
 
+// The interface's option identifiers.
+inline const QString TEMPERATURE_COM_ID_LINEAR = QStringLiteral("LINEAR");
+inline const QString TEMPERATURE_COM_ID_NON_LINEAR = QStringLiteral("NON_LINEAR");
+inline const QString TEMPERATURE_COM_ID_NONE = QStringLiteral("NONE");
+inline const QString SALINITY_ADJUST_ID_OFF = QStringLiteral("OFF");
+inline const QString SALINITY_ADJUST_ID_MAN = QStringLiteral("MAN");
+inline const QString SALINITY_ADJUST_ID_AUTO = QStringLiteral("AUTO");
+
 // Temperature compensation: "LINEAR", "NON_LINEAR", "NONE" and "Linear", "Non-linear", "None".
 QString temperatureCompensationToSensor(const QString& id);
 QString temperatureCompensationToId(const QString& sensorValue);

@@ -1,0 +1,92 @@
+// Qt Quick Test runner of the sensor settings popup: the engine is set up as the start-up does it
+// (style, kit and sensor types, Korvane.Core with the keyboard controllers, every root-context
+// name, English catalogue). The tests write their fakes into the context names through "_context" and build the
+// native models the fakes hand out through "_settingsFixture".
+#include "frontend/app/QmlRegistration.h"
+#include "frontend/core/keyboard/KeyEmitterController.h"
+#include "frontend/core/keyboard/SelectionController.h"
+#include "frontend/core/keyboard/TextEditController.h"
+#include "frontend/core/models/GenericListModel.h"
+#include "frontend/core/registry/CoreControllerModule.h"
+#include "frontend/sensors/SensorListModel.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTranslator>
+#include <QtQuickTest>
+
+namespace registration = korvane::frontend::app::registration;
+
+// Sets root-context names and makes the native models of the fakes.
+class SettingsFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* sensorList READ sensorList CONSTANT)
+
+public:
+    explicit SettingsFixture(QQmlContext* context) : context(context) {}
+
+    Q_INVOKABLE void set(const QString& name, QObject* object) {
+        context->setContextProperty(name, QVariant::fromValue(object));
+    }
+    // A choice list of texts or {"id", "value"} maps with one entry selected.
+    Q_INVOKABLE QObject* listModel(const QVariantList& items, int selectedIndex) {
+        return new GenericListModel(items, selectedIndex, this);
+    }
+    QObject* sensorList() { return &sensors; }
+    // Each row: [uuid, name, connected]; the rows replace the list's sensors.
+    Q_INVOKABLE void fillSensorList(const QVariantList& rows) {
+        sensors.clear();
+        for (const QVariant& value : rows) {
+            const QVariantList row = value.toList();
+            sensors.addOrUpdateSensor(std::make_shared<SensorAdapter>(row.value(0).toString(), row.value(1).toString(),
+                                                                      row.value(2).toBool(), 3));
+        }
+    }
+
+private:
+    QQmlContext* context;
+    SensorListModel sensors;
+};
+
+class SettingsQmlSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() {
+        registration::registerStyleAndKitTypes();
+        module.registerModule("Korvane.Core", 1, 0);
+        module.setTextEdit(&textEdit).setSelection(&selection).setKeyEmitter(&keyEmitter);
+        module.initializeControllers();
+        registration::registerSensorTypes();
+        if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) {
+            QCoreApplication::installTranslator(&english);
+        }
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        QQmlContext& context = *engine->rootContext();
+        registration::publishSensorContextProperties(context);
+        registration::publishRootContextProperties(context, {});
+        fixture = std::make_unique<SettingsFixture>(&context);
+        context.setContextProperty("_context", fixture.get());
+        context.setContextProperty("_settingsFixture", fixture.get());
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty()) {
+            QDir().mkpath(artifacts);
+        }
+        context.setContextProperty("_artifactsDir", artifacts);
+    }
+
+private:
+    CoreControllerModule module;
+    TextEditController textEdit{nullptr, TextEditController::KeyboardLayout::Qwerty};
+    SelectionController selection;
+    KeyEmitterController keyEmitter;
+    QTranslator english;
+    std::unique_ptr<SettingsFixture> fixture;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(korvane_sensor_settings_qmltest, SettingsQmlSetup)
+
+#include "SettingsQmlTestMain.moc"
