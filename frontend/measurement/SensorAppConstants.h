@@ -1,41 +1,41 @@
 #pragma once
 
 #include "frontend/constants/TlVar.h"
+#include "frontend/core/qmlutils/CoreConstants.h"
 #include "frontend/sensors/settings/SensorOptionKeys.h"
 
-#include <QObject>
 #include <QString>
 
 namespace korvane::sensor {
 
-// The sensor type names and option identifiers the views compare with (QML AppConstants).
-class SensorAppConstants : public QObject {
+// The kit's constants with the sensor type names and option identifiers the views compare with
+// (QML AppConstants).
+class SensorAppConstants : public CoreConstants {
     Q_OBJECT
-    Q_PROPERTY(QString SENSOR_TYPE_PH MEMBER sensorTypePh CONSTANT)
-    Q_PROPERTY(QString SENSOR_TYPE_LYR MEMBER sensorTypeLyr CONSTANT)
-    Q_PROPERTY(QString SENSOR_TYPE_CONDUCTIVITY MEMBER sensorTypeConductivity CONSTANT)
-    Q_PROPERTY(QString SENSOR_TYPE_ORP MEMBER sensorTypeOrp CONSTANT)
-    Q_PROPERTY(QString SENSOR_TYPE_TURBIDITY MEMBER sensorTypeTurbidity CONSTANT)
-    Q_PROPERTY(QString SENSOR_TYPE_RALVIX MEMBER sensorTypeRalvix CONSTANT)
-    Q_PROPERTY(QString TEMP_COMPENSATION_LINEAR MEMBER tempCompensationLinear CONSTANT)
-    Q_PROPERTY(QString SALINITY_ADJUST_AUTO MEMBER salinityAdjustAuto CONSTANT)
-    Q_PROPERTY(QString SALINITY_ADJUST_MAN MEMBER salinityAdjustMan CONSTANT)
-    Q_PROPERTY(QString SALINITY_ADJUST_OFF MEMBER salinityAdjustOff CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_PH READ SENSOR_TYPE_PH CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_LYR READ SENSOR_TYPE_LYR CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_CONDUCTIVITY READ SENSOR_TYPE_CONDUCTIVITY CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_ORP READ SENSOR_TYPE_ORP CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_TURBIDITY READ SENSOR_TYPE_TURBIDITY CONSTANT)
+    Q_PROPERTY(QString SENSOR_TYPE_RALVIX READ SENSOR_TYPE_RALVIX CONSTANT)
+    Q_PROPERTY(QString TEMP_COMPENSATION_LINEAR READ TEMP_COMPENSATION_LINEAR CONSTANT)
+    Q_PROPERTY(QString SALINITY_ADJUST_AUTO READ SALINITY_ADJUST_AUTO CONSTANT)
+    Q_PROPERTY(QString SALINITY_ADJUST_MAN READ SALINITY_ADJUST_MAN CONSTANT)
+    Q_PROPERTY(QString SALINITY_ADJUST_OFF READ SALINITY_ADJUST_OFF CONSTANT)
 
 public:
-    using QObject::QObject;
+    using CoreConstants::CoreConstants;
 
-private:
-    const QString sensorTypePh = frontend::constants::TlVar::SENSOR_TYPE_PH;
-    const QString sensorTypeLyr = frontend::constants::TlVar::SENSOR_TYPE_LYR;
-    const QString sensorTypeConductivity = frontend::constants::TlVar::SENSOR_TYPE_CONDUCTIVITY;
-    const QString sensorTypeOrp = frontend::constants::TlVar::SENSOR_TYPE_ORP;
-    const QString sensorTypeTurbidity = frontend::constants::TlVar::SENSOR_TYPE_TURBIDITY;
-    const QString sensorTypeRalvix = frontend::constants::TlVar::SENSOR_TYPE_RALVIX;
-    const QString tempCompensationLinear = frontend::sensors::TEMPERATURE_COM_ID_LINEAR;
-    const QString salinityAdjustAuto = frontend::sensors::SALINITY_ADJUST_ID_AUTO;
-    const QString salinityAdjustMan = frontend::sensors::SALINITY_ADJUST_ID_MAN;
-    const QString salinityAdjustOff = frontend::sensors::SALINITY_ADJUST_ID_OFF;
+    QString SENSOR_TYPE_PH() const { return frontend::constants::TlVar::SENSOR_TYPE_PH; }
+    QString SENSOR_TYPE_LYR() const { return frontend::constants::TlVar::SENSOR_TYPE_LYR; }
+    QString SENSOR_TYPE_CONDUCTIVITY() const { return frontend::constants::TlVar::SENSOR_TYPE_CONDUCTIVITY; }
+    QString SENSOR_TYPE_ORP() const { return frontend::constants::TlVar::SENSOR_TYPE_ORP; }
+    QString SENSOR_TYPE_TURBIDITY() const { return frontend::constants::TlVar::SENSOR_TYPE_TURBIDITY; }
+    QString SENSOR_TYPE_RALVIX() const { return frontend::constants::TlVar::SENSOR_TYPE_RALVIX; }
+    QString TEMP_COMPENSATION_LINEAR() const { return frontend::sensors::TEMPERATURE_COM_ID_LINEAR; }
+    QString SALINITY_ADJUST_AUTO() const { return frontend::sensors::SALINITY_ADJUST_ID_AUTO; }
+    QString SALINITY_ADJUST_MAN() const { return frontend::sensors::SALINITY_ADJUST_ID_MAN; }
+    QString SALINITY_ADJUST_OFF() const { return frontend::sensors::SALINITY_ADJUST_ID_OFF; }
 };
 
 }  // namespace korvane::sensor

@@ -2,18 +2,12 @@
 // (style, kit and sensor types, Korvane.Core with the keyboard controllers, every root-context
 // name, English catalogue). The tests write their fakes into the context names through "_context" and build the
 // native models the fakes hand out through "_settingsFixture".
-#include "frontend/app/QmlRegistration.h"
-#include "frontend/core/keyboard/KeyEmitterController.h"
-#include "frontend/core/keyboard/SelectionController.h"
-#include "frontend/core/keyboard/TextEditController.h"
+#include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/core/models/GenericListModel.h"
-#include "frontend/core/registry/CoreControllerModule.h"
 #include "frontend/sensors/SensorListModel.h"
 
-#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QTranslator>
 #include <QtQuickTest>
 
 namespace registration = korvane::frontend::app::registration;
@@ -54,36 +48,20 @@ class SettingsQmlSetup : public QObject {
 
 public slots:
     void applicationAvailable() {
-        registration::registerStyleAndKitTypes();
-        module.registerModule("Korvane.Core", 1, 0);
-        module.setTextEdit(&textEdit).setSelection(&selection).setKeyEmitter(&keyEmitter);
-        module.initializeControllers();
+        startup.registerTypes();
         registration::registerSensorTypes();
-        if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) {
-            QCoreApplication::installTranslator(&english);
-        }
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
         QQmlContext& context = *engine->rootContext();
-        registration::publishSensorContextProperties(context);
-        registration::publishRootContextProperties(context, {});
+        startup.publish(context);
         fixture = std::make_unique<SettingsFixture>(&context);
         context.setContextProperty("_context", fixture.get());
         context.setContextProperty("_settingsFixture", fixture.get());
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
-        if (!artifacts.isEmpty()) {
-            QDir().mkpath(artifacts);
-        }
-        context.setContextProperty("_artifactsDir", artifacts);
     }
 
 private:
-    CoreControllerModule module;
-    TextEditController textEdit{nullptr, TextEditController::KeyboardLayout::Qwerty};
-    SelectionController selection;
-    KeyEmitterController keyEmitter;
-    QTranslator english;
+    StartupQmlEngine startup;
     std::unique_ptr<SettingsFixture> fixture;
 };
 
