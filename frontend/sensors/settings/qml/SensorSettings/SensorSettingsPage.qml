@@ -289,8 +289,10 @@ Popup {
             headerLeftMergeSettings: 40
             header.text: qsTranslate("SensorSetting", container.headerText)
             footerApplyButton.objectName: "sensorSettingApply"
+            footerApplyButton.text: qsTranslate("SensorSetting", "T_Apply", "btnbar#Apply")
             footerApplyButton.enabled: root.applyButtonEnabled
             footerCancelButton.objectName: "sensorSettingCancel"
+            footerCancelButton.text: qsTranslate("SensorSetting", "T_Cancel", "btnbar#Cancel")
             contentArea.model: root.ctrl ? root.ctrl.sensorSettings : null
             contentArea.delegate: Loader {
                 width: ListView.view ? ListView.view.width : 0

@@ -29,7 +29,6 @@ GenericSelectionControl_oneLine {
         selectionPopup.close()
     }
 
-    width: AppStyle.componentTextLong + 100
     titleText: captionText
     fnGetDataFromDataModel: function(model, index) { return root.textAt(index) }
     dataDelegate: ItemDelegate {

@@ -7,6 +7,7 @@ import "../support"
 // the test artifacts.
 SettingsTestBed {
     id: bed
+    waitForInput: false
 
     TestCase {
         name: "SensorSettingsPictures"

@@ -73,6 +73,34 @@ SettingsTestBed {
             verify(!bed.popup.applyButtonEnabled)
         }
 
+        function test_tappingAnEntryOfTheModeList() {
+            bed.open(this, "pH")
+            const mode = row("modeSelection")
+            mouseClick(findChild(mode, "selectionBox"))
+            tryCompare(mode.selectionPopup, "opened", true)
+            const entry = findChild(mode.selectionPopup.listView, "selectionItem0")
+            compare(entry.text, "U")
+            mouseClick(entry)
+            tryCompare(mode.selectionPopup, "visible", false)
+            compare(mode.selectionBoxText, "U")
+            compare(bed.popup.sensorMeasurementMode, "Voltage")
+        }
+
+        function test_tooLongNameBlocksApplyAndScrollsToTheTop() {
+            bed.open(this, "pH")
+            const list = bed.popup.subViewWindow.contentArea
+            type("sensorNameField", "x".repeat(33))
+            verify(bed.popup.sensorNameInputErrorStatus)
+            verify(bed.popup.applyButtonEnabled)
+            list.positionViewAtEnd()
+            verify(list.contentY > list.originY)
+            bed.popup.apply()
+            compare(list.contentY, list.originY)
+            compare(bed.ctrl.written.length, 0)
+            type("sensorNameField", "x".repeat(32))
+            verify(!bed.popup.sensorNameInputErrorStatus)
+        }
+
         function test_applyFollowsTheChangeFlags() {
             bed.open(this, "pH")
             const apply = findChild(bed.popup.subViewWindow, "sensorSettingApply")

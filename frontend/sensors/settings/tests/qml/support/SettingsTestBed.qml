@@ -14,6 +14,8 @@ Item {
     property alias connectedSensors: freeMeas.connectedSensors
     property alias infoController: info
     property var popup: null
+    // A new popup takes input once it has been rendered; pictures wait for rendering themselves.
+    property bool waitForInput: true
 
     FakeSettingsController { id: fakeCtrl }
     FakeSettingParameter { id: fakeParameter }
@@ -74,6 +76,7 @@ Item {
         popup.open()
         testCase.tryCompare(popup, "opened", true)
         testCase.tryVerify(() => page() !== null)
+        if (waitForInput) testCase.waitForRendering(popup.contentItem)
         return page()
     }
     function page() {
