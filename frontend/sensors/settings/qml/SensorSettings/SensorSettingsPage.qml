@@ -124,7 +124,12 @@ Popup {
         if (!ctrl.sensorConnectionStatus(connectedSensors, ctrl.currentSensorId))
             closeWithWarning(qsTranslate("SensorSetting", "T_Sensor_is_disconnected", "msgpopup#Sensor is disconnected"))
     }
+    // Watches only while open: a read while closed creates the page, which starts the timer.
     function checkCapSerial() {
+        if (!visible) {
+            capTimer.stop()
+            return
+        }
         const capSerial = ctrl.fetchSensorCapSerial(connectedSensors, ctrl.currentSensorId)
         if ((capSerial === "" || capSerial !== capSerialCache) && ctrl.sensorType === AppConstants.SENSOR_TYPE_LYR) {
             capTimer.stop()

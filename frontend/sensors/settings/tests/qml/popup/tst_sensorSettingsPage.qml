@@ -316,6 +316,18 @@ SettingsTestBed {
             }
         }
 
+        function test_capWatchIdleWhileClosed() {
+            bed.open(this, "LYR_Oxygen")
+            bed.popup.close()
+            tryCompare(bed.popup, "visible", false)
+            bed.popup.capCheckTimer.start()
+            bed.ctrl.capSerial = "CAP-2"
+            const ticks = createTemporaryObject(spyComponent, this, { target: bed.popup.capCheckTimer })
+            ticks.wait(1500)
+            verify(!bed.popup.capCheckTimer.running)
+            verify(!bed.popup.sensorSettingWarningMsg.visible)
+        }
+
         Component {
             id: spyComponent
             SignalSpy { signalName: "triggered" }
