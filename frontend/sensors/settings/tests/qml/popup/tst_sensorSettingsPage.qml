@@ -134,6 +134,7 @@ SettingsTestBed {
             compare(written.decimalPlaces, 3)
             compare(written.calibrationInterval, 30)
             compare(written.responseTime, "60")
+            compare(written.salinityManValue, "12.5")
             compare(written.callUpdateSensorModeFunction, false)
             compare(bed.popup.sensorSettingPageActive, false)
             tryCompare(bed.popup, "visible", false)

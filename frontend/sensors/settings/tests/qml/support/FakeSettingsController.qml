@@ -1,7 +1,7 @@
 import QtQuick 2.15
 
-// Stands in for the sensor settings controller: its QML members over one canned settings row per
-// sensor type, with small conversion tables; records what the popup asks of it.
+// Stands in for the sensor settings controller: its QML members over one canned read into the real
+// settings model, with small conversion tables; records what the popup asks of it.
 QtObject {
     id: fake
 
@@ -26,7 +26,7 @@ QtObject {
 
     signal sensorSettingsErrorMsg(string message)
 
-    property ListModel sensorSettings: ListModel {}
+    readonly property var sensorSettings: _settingsFixture.settingsModel
 
     readonly property var modeModelpH: _settingsFixture.listModel(["Voltage (U)", "pH"], 0)
     readonly property var modeModelLyr: _settingsFixture.listModel(["PartialPressure (P)", "Concentration", "Saturation"], 0)
@@ -66,14 +66,15 @@ QtObject {
         { name: "FNU", short: "FNU", selection: "FNU" },
         { name: "NTU", short: "NTU", selection: "NTU" },
     ]
+    // Setting adapter properties of the canned read.
     readonly property var baseRow: ({
-        name: "pH sensor A", serialNumber: "SN-100", sensorModel: "PX-1", measurementMode: "pH",
-        lastCalibration: "2026-12-01T10:00:00Z", calibrationDevice: "Internal", user: "anna", hmk: "off",
-        decimalPlaces: 2, calibrationIntervalActiveStatus: true, calibrationInterval: 30, softwareVersion: "1.2.3",
-        tDSFactor: 0.65, cellConstant: 0.475, refTemperature: "25", temperatureComp: "None",
-        compensationFactorPk: 2.0, capNumber: "CAP-1", capCoeffs: "", slope: 0.98, responseTime: "60",
-        salinityAdjustState: "off", salinityManValue: "12.5", salinityAutoSensor: "", salinityAutoSensorName: "",
-        manuallySetCellConstant: false
+        sensorName: "pH sensor A", serialNumber: "SN-100", sensorModel: "PX-1", measurementMode: "pH",
+        isOndefaultCalibration: "false", lastCalibration: "2026-12-01T10:00:00Z", calibrationDevice: "Internal",
+        user: "anna", hMK: "off", decimalPlaces: 2, calibrationIntervalActiveStatus: true, calibrationInterval: 30,
+        softwareVersion: "1.2.3", tDSFactor: 0.65, cellConstant: 0.475, refTemperature: "25",
+        temperaturCompensation: "None", compensationFactorPk: 2.0, capNumber: "CAP-1", capCoeffs: "", slope: 0.98,
+        responseTime: "60", salinityAdjustState: "off", salinityManValue: "12.5", salinityAutoSensor: "",
+        salinityAutoSensorName: "", manuallySetCellConstant: false
     })
 
     function column(from, value, to) {
@@ -110,9 +111,8 @@ QtObject {
         calibrationHistory = historyEntry
     }
     function getSensorCurrentPersistedSetting(parameter) {
-        const row = Object.assign({}, baseRow, rowOverrides)
-        sensorSettings.clear()
-        sensorSettings.append(row)
+        _settingsFixture.loadSettings(Object.assign({ uuid: parameter.uuid, type: parameter.type }, baseRow,
+                                                    rowOverrides))
     }
     function addAndUpdateSensorSetting(parameter) {
         written.push(Object.assign({}, {

@@ -10,7 +10,7 @@ Item {
     height: 600
 
     property alias ctrl: fakeCtrl
-    property alias parameter: fakeParameter
+    readonly property var parameter: _settingsFixture.settingParameter
     property alias connectedSensors: freeMeas.connectedSensors
     property alias infoController: info
     property var popup: null
@@ -18,7 +18,6 @@ Item {
     property bool waitForInput: true
 
     FakeSettingsController { id: fakeCtrl }
-    FakeSettingParameter { id: fakeParameter }
     QtObject {
         id: freeMeas
         property QtObject connectedSensors: QtObject { property int sensorsCount: 1 }
@@ -50,7 +49,7 @@ Item {
 
     function install(withInfoController) {
         _context.set("sensorSettingCtrl", fakeCtrl)
-        _context.set("sensorSettingParameter", fakeParameter)
+        _context.set("sensorSettingParameter", parameter)
         _context.set("_freeMeas", freeMeas)
         _context.set("_setDateTime", dateTime)
         _context.set("sensorCalibrationInfoController", withInfoController === false ? null : info)
@@ -68,9 +67,9 @@ Item {
         fakeCtrl.written = []
         fakeCtrl.resets = []
         fakeCtrl.writeError = ""
-        fakeParameter.uuid = ""
-        fakeParameter.type = ""
-        fakeCtrl.getSensorCurrentPersistedSetting(fakeParameter)
+        parameter.uuid = "uuid-1"
+        parameter.type = type
+        fakeCtrl.getSensorCurrentPersistedSetting(parameter)
         popup = testCase.createTemporaryObject(popupComponent, bed)
         popup.sensorSettingPageActive = true
         popup.open()
