@@ -10,25 +10,15 @@
 #include <vector>
 
 #include "BackendProcess.h"
+#include "MedianTiming.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using korvane::bench::medianUs;
+using korvane::bench::timedUs;
 constexpr int kRounds = 400;
-
-double medianUs(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <class Call>
-double timedUs(Call call) {
-    const auto start = Clock::now();
-    call();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 template <class Wrapped, class Bare>
 void compare(const char* name, Wrapped wrapped, Bare bare) {

@@ -24,7 +24,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorTypes();
     registration::publishSensorContextProperties(
-        context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get()});
+        context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get(),
+                  sensorSettingsController.get(), &sensorSettingParameter});
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     registration::publishRootContextProperties(context, rootObjects);
@@ -44,6 +45,11 @@ void ProductGraph::buildSensorObjects() {
         nullptr, sensors::sensorListAccessOf(*sensorListService));
     QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
+    // No temperature or user-management controller exists yet.
+    sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
+        sensorListController.get(), nullptr, nullptr);
+    // Connected before the catalogue loads, so the lists follow its first load too.
+    wiring::connectLanguageSwitch(translation, *sensorSettingsController);
     // No session state exists yet: the stream runs from the start.
     wiring::applyLoginState(*sensorListService, true);
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();

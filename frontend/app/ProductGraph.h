@@ -6,6 +6,8 @@
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListService.h"
 #include "frontend/sensors/VexAutoReadStateHandler.h"
+#include "frontend/sensors/settings/SensorSettingAdapter.h"
+#include "frontend/sensors/settings/SensorSettingsController.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 
 #include <QQmlComponent>
@@ -36,6 +38,8 @@ private:
     std::unique_ptr<korvane::frontend::sensors::VexAutoReadStateHandler> autoReadStateHandler;
     std::unique_ptr<korvane::frontend::sensors::SensorListController> sensorListController;
     std::unique_ptr<korvane::frontend::sensors::WirelessSensorController> wirelessSensorController;
+    std::shared_ptr<korvane::frontend::sensors::SensorSettingsController> sensorSettingsController;
+    SensorSettingAdapter sensorSettingParameter;
     std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
     std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;

@@ -9,6 +9,7 @@
 #include "frontend/measurement/SensorAppConstants.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
+#include "frontend/sensors/settings/SensorSettingAdapter.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 #include "frontend/sensors/TlEnums.h"
 #include "logging/Logger.h"
@@ -50,12 +51,13 @@ void registerSensorTypes() {
     qRegisterMetaType<SensorListModel*>("SensorListModel*");
     qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
         "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
-    qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
-        "QtCustom", 1, 0, "SensorTypeColors",
-        [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
+    qRegisterMetaType<SensorSettingAdapter*>("SensorSettingAdapter*");
     qmlRegisterSingletonType<korvane::sensor::SensorAppConstants>(
         "QtCustom", 1, 0, "AppConstants",
         [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorAppConstants(engine); });
+    qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
+        "QtCustom", 1, 0, "SensorTypeColors",
+        [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
     for (const char* module :
          {"QmlPageTypeInUi.enum", "SensorQualityModeType.enum", "SensorStandardQualityType.enum", "SensorViewMode.enum"})
         qmlRegisterUncreatableType<TlEnums>(module, 1, 0, "TlEnums", enumOnly);
@@ -79,6 +81,8 @@ void publishSensorContextProperties(QQmlContext& context, const SensorContextObj
     setObject(context, "_sensorManager", objects.sensorManager);
     setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
     setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
+    setObject(context, "sensorSettingCtrl", objects.sensorSettingCtrl);
+    setObject(context, "sensorSettingParameter", objects.sensorSettingParameter);
     setObject(context, "_qmlLog", QmlLogger::instance());
     setObject(context, "_methodImportExport", nullptr);
 }

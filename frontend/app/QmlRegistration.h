@@ -30,6 +30,8 @@ struct SensorContextObjects {
     QObject* sensorManager = nullptr;
     QObject* vexAutoReadStateHandler = nullptr;
     QObject* wirelessSensorCtrl = nullptr;
+    QObject* sensorSettingCtrl = nullptr;
+    QObject* sensorSettingParameter = nullptr;
 };
 
 // The sensor interface's context table, its objects in table order (null where not built).

@@ -1,7 +1,9 @@
 #include "frontend/app/Wiring.h"
 
 #include "frontend/app/SystemEventThread.h"
+#include "frontend/core/translation/mytrans.h"
 #include "frontend/sensors/SensorListService.h"
+#include "frontend/sensors/settings/SensorSettingsController.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -31,6 +33,11 @@ void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, boo
         sensors.start();
     else
         sensors.stop();
+}
+
+void connectLanguageSwitch(mytrans& translation, korvane::frontend::sensors::SensorSettingsController& settings) {
+    QObject::connect(&translation, &mytrans::emptystringChanged, &settings,
+                     &korvane::frontend::sensors::SensorSettingsController::onLanguageChanged);
 }
 
 }  // namespace korvane::frontend::app::wiring

@@ -7,8 +7,11 @@ class QQmlApplicationEngine;
 class QUrl;
 class SystemEventThread;
 
+class mytrans;
+
 namespace korvane::frontend::sensors {
 class SensorListService;
+class SensorSettingsController;
 }
 
 // The start-up's signal connections, in the order the body makes them.
@@ -24,5 +27,8 @@ void connectStartSteps(QQmlApplicationEngine& engine, QCoreApplication& applicat
 // The sensor event stream runs while a user is logged in; called now and on every change of the
 // login state.
 void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, bool loggedIn);
+
+// The language switch refreshes the sensor settings controller's translated lists.
+void connectLanguageSwitch(mytrans& translation, korvane::frontend::sensors::SensorSettingsController& settings);
 
 }  // namespace korvane::frontend::app::wiring

@@ -6,7 +6,7 @@
 // them. Each translation compares exactly and returns an unmatched text unchanged.
 namespace korvane::frontend::sensors {
 
-// The interface's option identifiers.
+// The interface's identifiers of the options.
 inline const QString TEMPERATURE_COM_ID_LINEAR = QStringLiteral("LINEAR");
 inline const QString TEMPERATURE_COM_ID_NON_LINEAR = QStringLiteral("NON_LINEAR");
 inline const QString TEMPERATURE_COM_ID_NONE = QStringLiteral("NONE");

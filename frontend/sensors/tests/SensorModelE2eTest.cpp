@@ -2,6 +2,7 @@
 // with pH, conductivity and oxygen sensors and the analog board, korvane-probelinkd and
 // korvane-ledgerd, the model read in the test process.
 #include "PgTestDatabase.h"
+#include "SensorManagerAddress.h"
 #include "SimulatedStack.h"
 
 #include "frontend/sensors/SensorListController.h"
@@ -90,14 +91,7 @@ protected:
         ASSERT_TRUE(ledgerd->waitFor(listening, 60s)) << ledgerd->output();
         const std::string output = ledgerd->output();
         grpcPort = std::stoi(output.substr(output.find(listening) + listening.size()));
-        auto stub = grpc::korvane::measurement::MeasurementService::NewStub(
-            ::grpc::CreateChannel(target(), ::grpc::InsecureChannelCredentials()));
-        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
-        set.set_ip_address("127.0.0.1:" + std::to_string(port));
-        proto::korvane::ds::status::RequestStatus status;
-        ::grpc::ClientContext context;
-        ASSERT_TRUE(stub->SetSensorManagerIpAddress(&context, set, &status).ok());
-        ASSERT_TRUE(status.successfull());
+        ASSERT_TRUE(fixtures::setSensorManagerAddress(target(), port));
     }
 
     void stopLedgerd(int signal) {

@@ -1,0 +1,22 @@
+#pragma once
+
+// Timing of one call in microseconds and the median of a run, for the benchmarks.
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace korvane::bench {
+
+inline double medianUs(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <class Call>
+double timedUs(Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace korvane::bench

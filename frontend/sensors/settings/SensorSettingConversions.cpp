@@ -1,0 +1,113 @@
+#include "frontend/sensors/settings/SensorSettingConversions.h"
+
+#include "constants/MeasuredQuantities.h"
+#include "sensors/utils/MeasuringRangeCheck.h"
+#include "sensors/utils/SensorUtils.h"
+
+#include <QCoreApplication>
+
+#include <map>
+#include <stdexcept>
+
+namespace korvane::frontend::sensors::conversions {
+
+namespace {
+
+namespace q = korvane::constants;
+using utils::SensorUtils::MeasuringModeEntry;
+using Column = QString MeasuringModeEntry::*;
+
+const QString DECIMAL_PLACES_ONE = QStringLiteral("0.1");
+const QString DECIMAL_PLACES_TWO = QStringLiteral("0.01");
+const QString DECIMAL_PLACES_THREE = QStringLiteral("0.001");
+
+// The wanted column of the first record, over all sensor types in table order, whose key
+// column equals the text.
+QString modeColumn(Column key, Column wanted, const QString& text) {
+    for (const auto& [type, entries] : utils::SensorUtils::measuringRangeTable())
+        for (const MeasuringModeEntry& entry : entries)
+            if (entry.*key == text) return entry.*wanted;
+    return QString();
+}
+
+const std::map<QString, QString>& sensorModeSelectionTexts() {
+    static const std::map<QString, QString> table = {
+        {q::QUANTITY_VOLTAGE_NAME, QStringLiteral("Voltage(U)")},
+        {q::QUANTITY_PH_NAME, q::QUANTITY_PH_LABEL},
+        {q::QUANTITY_CONDUCTANCE_NAME, q::QUANTITY_CONDUCTANCE_LABEL},
+        {q::QUANTITY_CONDUCTIVITY_NAME, q::QUANTITY_CONDUCTIVITY_LABEL},
+        {q::QUANTITY_RESISTIVITY_NAME, q::QUANTITY_RESISTIVITY_LABEL},
+        {q::QUANTITY_PARTIAL_PRESSURE_NAME, q::QUANTITY_PARTIAL_PRESSURE_LABEL},
+        {q::QUANTITY_CONCENTRATION_NAME, q::QUANTITY_CONCENTRATION_LABEL},
+        {q::QUANTITY_SATURATION_NAME, q::QUANTITY_SATURATION_LABEL},
+        {q::QUANTITY_REDOX_POTENTIAL_NAME, q::QUANTITY_REDOX_POTENTIAL_LABEL},
+        {q::QUANTITY_SHE_POTENTIAL_NAME, q::QUANTITY_SHE_POTENTIAL_LABEL},
+    };
+    return table;
+}
+
+}  // namespace
+
+QString decimalPointToFloatString(int decimalPoint) {
+    if (decimalPoint == 1) return DECIMAL_PLACES_ONE;
+    if (decimalPoint == 3) return DECIMAL_PLACES_THREE;
+    return DECIMAL_PLACES_TWO;
+}
+
+int floatStringToDecimalPoint(const QString& floatString) {
+    if (floatString == DECIMAL_PLACES_ONE) return 1;
+    if (floatString == DECIMAL_PLACES_THREE) return 3;
+    return 2;
+}
+
+QString slopeToPercent(const QString& slope) {
+    return QString::fromStdString(utils::SensorUtils::slopeToPercentOfNernst(slope.toStdString()));
+}
+
+QString zeroPointToPh(const QString& zeroPoint, const QString& slope) {
+    try {
+        return QString::fromStdString(utils::SensorUtils::calcPhZeroPoint(zeroPoint.toStdString(), slope.toStdString()));
+    } catch (const std::logic_error&) {  // invalid_argument or out_of_range
+        return QString();
+    }
+}
+
+QString modeNameOfShortForm(const QString& shortForm) {
+    return modeColumn(&MeasuringModeEntry::symbol, &MeasuringModeEntry::name, shortForm);
+}
+
+QString shortFormOfModeName(const QString& modeName) {
+    return modeColumn(&MeasuringModeEntry::name, &MeasuringModeEntry::symbol, modeName);
+}
+
+QString selectionTextOfModeName(const QString& modeName) {
+    return modeColumn(&MeasuringModeEntry::name, &MeasuringModeEntry::displayName, modeName);
+}
+
+QString modeNameOfSelectionText(const QString& selectionText) {
+    return modeColumn(&MeasuringModeEntry::displayName, &MeasuringModeEntry::name, selectionText);
+}
+
+QStringList sensorModesToSelectionTexts(const QStringList& modes) {
+    QStringList texts;
+    texts.reserve(modes.size());
+    for (const QString& mode : modes) {
+        const auto row = sensorModeSelectionTexts().find(mode);
+        texts << (row == sensorModeSelectionTexts().end() ? mode : row->second);
+    }
+    return texts;
+}
+
+QString translatedModeLabel(const QString& modeDescription) {
+    if (modeDescription == q::QUANTITY_PARTIAL_PRESSURE_LABEL)
+        return QCoreApplication::translate("SensorSettingController", "T_Mode_PartialPressure", "Partial Pressure (P)");
+    if (modeDescription == q::QUANTITY_CONCENTRATION_LABEL)
+        return QCoreApplication::translate("SensorSettingController", "T_Mode_Concentration", "Concentration");
+    if (modeDescription == q::QUANTITY_SATURATION_LABEL)
+        return QCoreApplication::translate("SensorSettingController", "T_Mode_Saturation", "Saturation");
+    if (modeDescription == q::QUANTITY_SATURATION_NORMALIZED_LABEL)
+        return QCoreApplication::translate("SensorSettingController", "T_Mode_SaturationNormalized", "Saturation (N)");
+    return modeDescription;
+}
+
+}  // namespace korvane::frontend::sensors::conversions

@@ -1,0 +1,90 @@
+#pragma once
+
+// A sensor-settings service on loopback for the settings controller's tests: answers with the
+// configured replies and keeps the last request of each call.
+#include "korvane_sensorsettings_service.grpc.pb.h"
+
+#include <grpcpp/grpcpp.h>
+
+#include <mutex>
+#include <string>
+
+namespace fixtures {
+
+namespace sspb = proto::korvane::ds::sensorsetting;
+namespace vexpb = proto::korvane::ds::measurement::vex;
+namespace commonpb = proto::korvane::ds::common;
+
+class FakeSensorSettingsService final : public grpc::korvane::sensorsettings::SensorSettingsService::Service {
+public:
+    FakeSensorSettingsService() {
+        grpc::ServerBuilder builder;
+        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+        builder.RegisterService(this);
+        server = builder.BuildAndStart();
+    }
+    ~FakeSensorSettingsService() override { server->Shutdown(std::chrono::system_clock::now()); }
+
+    std::string target() const { return "127.0.0.1:" + std::to_string(port); }
+
+    grpc::Status GetSensorSettings(grpc::ServerContext*, const commonpb::UniqueID* request,
+                                   sspb::SensorSettingsReply* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        readUuid = request->uuid();
+        *reply = settingsReply;
+        return grpc::Status::OK;
+    }
+    grpc::Status UpdateSensorSettings(grpc::ServerContext*, const sspb::UpdateSensorSettingsRequest* request,
+                                      sspb::SensorSettingsWriteReply* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        update = *request;
+        *reply = writeReply;
+        return grpc::Status::OK;
+    }
+    grpc::Status ResetSensorSettings(grpc::ServerContext*, const sspb::ResetSensorSettingsRequest* request,
+                                     sspb::SensorSettingsWriteReply* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        reset = *request;
+        *reply = writeReply;
+        return grpc::Status::OK;
+    }
+    grpc::Status GetCalibrationHistory(grpc::ServerContext*, const sspb::CalibrationHistoryRequest* request,
+                                       sspb::CalibrationHistoryReply* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        history = *request;
+        *reply = historyReply;
+        return grpc::Status::OK;
+    }
+    grpc::Status GetSettingOfSpecificKnownSensor(grpc::ServerContext*, const commonpb::UniqueID*,
+                                                 sspb::SensorSettingResponse* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        *reply = knownSensorReply;
+        return grpc::Status::OK;
+    }
+    grpc::Status SetBodRuntimeSettings(grpc::ServerContext*, const vexpb::BodSensorRuntimeSettingUpdateRequest* request,
+                                       proto::korvane::ds::status::RequestStatus* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        runtime = *request;
+        reply->set_successfull(runtimeAccepted);
+        return grpc::Status::OK;
+    }
+
+    // Set before the call, read after it.
+    sspb::SensorSettingsReply settingsReply;
+    sspb::SensorSettingsWriteReply writeReply;
+    sspb::CalibrationHistoryReply historyReply;
+    sspb::SensorSettingResponse knownSensorReply;
+    bool runtimeAccepted = true;
+    std::string readUuid;
+    sspb::UpdateSensorSettingsRequest update;
+    sspb::ResetSensorSettingsRequest reset;
+    sspb::CalibrationHistoryRequest history;
+    vexpb::BodSensorRuntimeSettingUpdateRequest runtime;
+
+private:
+    int port = 0;
+    std::unique_ptr<grpc::Server> server;
+    std::mutex mutex;
+};
+
+}  // namespace fixtures
