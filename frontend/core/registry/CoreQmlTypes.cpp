@@ -2,6 +2,7 @@
 
 #include "frontend/core/keyboard/VKeyBoardKeyEnumClass.h"
 #include "frontend/core/models/GenericMultiSelectListModel.h"
+#include "frontend/core/models/RoleSortProxyModel.h"
 #include "frontend/core/qmlutils/QmlTimer.h"
 #include "frontend/core/validators/AddressValidators.h"
 #include "frontend/core/validators/NameValidators.h"
@@ -42,6 +43,7 @@ void registerCoreQmlTypes() {
         registerCustom<SerialPortNameValidator>("SerialPortNameValidator");
         registerCustom<NumberRangeValidator>("NumberRangeValidator");
         registerCustom<GenericMultiSelectListModel>("GenericMultiSelectListModel");
+        registerCustom<RoleSortProxyModel>("RoleSortProxyModel");
         registerCustom<QmlTimer>("QmlTimer");
         qmlRegisterType<VKeyBoardKeyEnumClass>("VKeyBoardKeyEnumClass", 1, 0, "KeyEnums");
     });

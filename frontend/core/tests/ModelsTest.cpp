@@ -1,6 +1,10 @@
 #include "frontend/core/models/GenericListModel.h"
 #include "frontend/core/models/GenericMultiSelectListModel.h"
 #include "frontend/core/models/IdValueList.h"
+#include "frontend/core/models/RoleSortProxyModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QStandardItemModel>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -136,6 +140,39 @@ private slots:
         QCOMPARE(model.data(model.index(1), 258), QVariant(false));
         QCOMPARE(model.rowCount(model.index(0)), 0);
         QCOMPARE(model.roleNames(), (QHash<int, QByteArray>{{257, "text"}, {258, "selected"}}));
+    }
+
+    // Sorted by the named role whichever comes first, name or source; rows read back by name.
+    void roleSortProxy() {
+        const int nameRole = Qt::UserRole + 1, idRole = Qt::UserRole + 2;
+        QStandardItemModel source;
+        source.setItemRoleNames({{nameRole, "connectionName"}, {idRole, "uuid"}});
+        const auto append = [&](const QString& name, const QString& id) {
+            auto* item = new QStandardItem;
+            item->setData(name, nameRole);
+            item->setData(id, idRole);
+            source.appendRow(item);
+        };
+        append("Zeta", "u-2");
+        append("Alpha", "u-1");
+        RoleSortProxyModel proxy;
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxy.setSortRoleName("connectionName");
+        proxy.setSourceModel(&source);
+        QCOMPARE(proxy.get(0).value("connectionName"), QVariant("Alpha"));
+        QCOMPARE(proxy.get(1), (QVariantMap{{"connectionName", "Zeta"}, {"uuid", "u-2"}}));
+
+        QSignalSpy counted(&proxy, &RoleSortProxyModel::countChanged);
+        append("Mid", "u-3");
+        QCOMPARE(proxy.count(), 3);
+        QVERIFY(counted.count() >= 1);
+        QCOMPARE(proxy.get(1).value("uuid"), QVariant("u-3"));
+        QVERIFY(proxy.get(3).isEmpty());
+        QVERIFY(proxy.get(-1).isEmpty());
+
+        // A name the source does not know leaves the order as it was.
+        proxy.setSortRoleName("unknown");
+        QCOMPARE(proxy.get(0).value("connectionName"), QVariant("Alpha"));
     }
 };
 

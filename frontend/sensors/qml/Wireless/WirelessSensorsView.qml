@@ -124,10 +124,20 @@ BaseView {
         }
     }
 
-    Component.onCompleted: if (typeof _vexAutoReadStateHandler !== "undefined" && _vexAutoReadStateHandler)
-                               _vexAutoReadStateHandler.wirelessScreenActive = true
-    Component.onDestruction: if (typeof _vexAutoReadStateHandler !== "undefined" && _vexAutoReadStateHandler)
-                                 _vexAutoReadStateHandler.wirelessScreenActive = false
+    // A sensor screen: the backend's sensor discovery runs while it is shown, or a scan finds nothing.
+    readonly property var methodHost: typeof _methodHost !== "undefined" ? _methodHost : null
+    Component.onCompleted: {
+        if (typeof _vexAutoReadStateHandler !== "undefined" && _vexAutoReadStateHandler)
+            _vexAutoReadStateHandler.wirelessScreenActive = true
+        if (methodHost)
+            methodHost.sensorScreenOpened()
+    }
+    Component.onDestruction: {
+        if (typeof _vexAutoReadStateHandler !== "undefined" && _vexAutoReadStateHandler)
+            _vexAutoReadStateHandler.wirelessScreenActive = false
+        if (methodHost)
+            methodHost.sensorScreenClosed()
+    }
 
     component Spinner: Image {
         id: spin

@@ -47,6 +47,10 @@ public:
     }
     Q_INVOKABLE QStringList calls() { return backend.received(); }
     Q_INVOKABLE void setScanActive(bool active) { backend.scanActive = active; }
+    // What the method host is told of sensor screens.
+    Q_INVOKABLE void sensorScreenOpened() { ++sensorScreens; }
+    Q_INVOKABLE void sensorScreenClosed() { --sensorScreens; }
+    Q_INVOKABLE int openSensorScreens() const { return sensorScreens; }
 
     int maxSensors = 4;
 
@@ -55,6 +59,7 @@ signals:
 
 public:
     bool screenActive = false;
+    int sensorScreens = 0;
 
 private:
     fixtures::FakeMeasurementService backend;
@@ -82,6 +87,7 @@ public slots:
         context->setContextProperty("_wirelessSensorCtrl", fixture->ctrl());
         context->setContextProperty("_sensorManager", fixture.get());
         context->setContextProperty("_vexAutoReadStateHandler", fixture.get());
+        context->setContextProperty("_methodHost", fixture.get());
     }
 
 private:

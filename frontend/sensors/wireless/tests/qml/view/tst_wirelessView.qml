@@ -38,12 +38,15 @@ Item {
             _wirelessFixture.maxConnectedSensorCount = 4
         }
 
+        // The screen counts as a sensor screen, so that the backend's discovery runs while it is shown.
         function test_screenActiveWhileShown() {
             open([], 1)
             compare(_vexAutoReadStateHandler.wirelessScreenActive, true)
+            compare(_methodHost.openSensorScreens(), 1)
             view.destroy()
             wait(0)
             compare(_vexAutoReadStateHandler.wirelessScreenActive, false)
+            compare(_methodHost.openSensorScreens(), 0)
         }
 
         function test_statusLineOrder_data() {

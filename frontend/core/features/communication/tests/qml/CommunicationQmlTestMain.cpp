@@ -1,0 +1,94 @@
+// Qt Quick Test runner of the communication views: the engine set up as the start-up does (the
+// Korvane.Core module with the keyboard controllers, the style, the core tree, the English
+// catalogue); the tests write their stand-in controllers into the registry and, through
+// "_testContext", into root-context names. Every message the views log is kept for the tests.
+#include "frontend/core/keyboard/KeyEmitterController.h"
+#include "frontend/core/keyboard/SelectionController.h"
+#include "frontend/core/keyboard/TextEditController.h"
+#include "frontend/core/models/GenericListModel.h"
+#include "frontend/core/registry/CoreControllerModule.h"
+#include "frontend/core/themes/AppStyle.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTranslator>
+#include <QtQuickTest>
+
+namespace {
+
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void keepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    {
+        QMutexLocker lock(&logMutex);
+        logLines << text;
+    }
+    if (previousHandler) previousHandler(type, context, text);
+}
+
+}  // namespace
+
+// What the tests need of the engine.
+class TestContext : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestContext(QQmlEngine* engine) : engine(engine) {}
+
+    Q_INVOKABLE void setContextObject(const QString& name, QObject* object) {
+        engine->rootContext()->setContextProperty(name, object);
+    }
+    // A choice list of {"id", "value"} entries, owned by the caller's JavaScript.
+    Q_INVOKABLE QObject* listModel(const QVariantList& entries, int selectedIndex) {
+        auto* model = new GenericListModel(entries, selectedIndex);
+        QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+        return model;
+    }
+    Q_INVOKABLE QString log() const {
+        QMutexLocker lock(&logMutex);
+        return logLines.join('\n');
+    }
+
+private:
+    QQmlEngine* engine;
+};
+
+class CommunicationQmlSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() {
+        previousHandler = qInstallMessageHandler(keepMessage);
+        module.registerModule("Korvane.Core", 1, 0)->setTextEdit(&textEdit).setSelection(&selection).setKeyEmitter(&keyEmitter);
+        module.initializeControllers();
+        korvane::frontend::core::registerAppStyle();
+        if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) {
+            QCoreApplication::installTranslator(&english);
+        }
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty()) QDir().mkpath(artifacts);
+        testContext = std::make_unique<TestContext>(engine);
+        engine->rootContext()->setContextProperty("_artifactsDir", artifacts);
+        engine->rootContext()->setContextProperty("_testContext", testContext.get());
+        engine->rootContext()->setContextProperty("_results", nullptr);
+    }
+
+private:
+    CoreControllerModule module;
+    TextEditController textEdit{nullptr, TextEditController::KeyboardLayout::Qwerty};
+    KeyEmitterController keyEmitter;
+    SelectionController selection;
+    QTranslator english;
+    std::unique_ptr<TestContext> testContext;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(korvane_communication_qmltest, CommunicationQmlSetup)
+
+#include "CommunicationQmlTestMain.moc"
