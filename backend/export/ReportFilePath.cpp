@@ -103,6 +103,11 @@ const std::vector<std::string>& ReportStemReservation::namesIn(const std::string
     return listings.emplace(directory, std::move(names)).first->second;
 }
 
+const std::vector<std::string>& ReportStemReservation::rereadNamesIn(const std::string& directory) {
+    listings.erase(directory);
+    return namesIn(directory);
+}
+
 int& ReportStemReservation::nextCounter(const std::string& stemPath) { return counters[stemPath]; }
 
 std::string reportDirectory(const std::string& basePath, const std::string& deviceName,
@@ -113,16 +118,18 @@ std::string reportDirectory(const std::string& basePath, const std::string& devi
 
 std::string uniqueReportPath(const std::string& directory, const std::string& stem,
                              ReportStemReservation& reservation) {
-    const std::set<int> taken = takenCounters(reservation.namesIn(directory), stem);
     int& next = reservation.nextCounter((fs::path(directory) / stem).string());
+    std::set<int> taken = takenCounters(reservation.namesIn(directory), stem);
     for (int counter = next;; ++counter) {
         if (taken.count(counter) != 0) continue;
         const std::string candidate = counter == 0 ? stem : stem + "_" + std::to_string(counter);
         const std::string path = (fs::path(directory) / candidate).string();
-        if (reservation.tryReserve(path)) {
-            next = counter + 1;
-            return path;
-        }
+        if (!reservation.tryReserve(path)) continue;
+        // An export that ended since the folder was listed may have written this stem.
+        taken = takenCounters(reservation.rereadNamesIn(directory), stem);
+        if (taken.count(counter) != 0) continue;
+        next = counter + 1;
+        return path;
     }
 }
 

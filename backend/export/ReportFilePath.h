@@ -13,9 +13,8 @@ namespace korvane::report {
 using constants::ReportFileKind;
 
 // The report stems an export has chosen: no other export may choose one of them until this
-// object ends, so exports running at the same time never share or overwrite a file. Each
-// folder is listed once per export; what appears in it later is held here or by another
-// running export.
+// object ends, so exports running at the same time never share or overwrite a file. A stem
+// counts as free once it is reserved and the folder, listed again, holds no file of it.
 class ReportStemReservation {
 public:
     ReportStemReservation() = default;
@@ -27,6 +26,8 @@ public:
     bool tryReserve(const std::string& path);
     // The names in the folder when this export first looked.
     const std::vector<std::string>& namesIn(const std::string& directory);
+    // The names in the folder now.
+    const std::vector<std::string>& rereadNamesIn(const std::string& directory);
     // Where the search for a free counter of a stem starts: after the last one chosen here.
     int& nextCounter(const std::string& stemPath);
 

@@ -62,6 +62,16 @@ TEST_F(ReportPath, AStemIsTakenByAnyOfItsReportFiles) {
     EXPECT_EQ(uniqueReportPath(dir.string(), "N", later), (dir / "N").string());
     touch(dir / "P_10.csv");
     EXPECT_EQ(uniqueReportPath(dir.string(), "P", later), (dir / "P").string());
+
+    // An export that wrote and ended after this one listed the folder still keeps its file.
+    ReportStemReservation slow;
+    EXPECT_EQ(uniqueReportPath(dir.string(), "Q", slow), (dir / "Q").string());
+    {
+        ReportStemReservation quick;
+        EXPECT_EQ(uniqueReportPath(dir.string(), "R", quick), (dir / "R").string());
+        touch(dir / "R.csv");
+    }
+    EXPECT_EQ(uniqueReportPath(dir.string(), "R", slow), (dir / "R_1").string());
 }
 
 TEST_F(ReportPath, BuildNamesAndRefusesOutsideTheRoots) {
