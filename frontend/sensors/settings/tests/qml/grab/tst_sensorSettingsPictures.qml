@@ -1,0 +1,105 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import "../support"
+
+// Pictures of the settings popup with every page by type and of the popups it opens, written to
+// the test artifacts.
+SettingsTestBed {
+    id: bed
+    waitForInput: false
+
+    TestCase {
+        name: "SensorSettingsPictures"
+        when: windowShown
+
+        function cleanup() {
+            if (bed.popup) bed.popup.close()
+            bed.ctrl.salinityAdjustStateModelLyr.setSelectedIndex(0)
+            bed.ctrl.historyRecords = 0
+            bed.ctrl.historyEntry = null
+        }
+        // The whole window, the popups in its overlay included.
+        function save(name) {
+            const window = bed.Window.window
+            waitForRendering(window.contentItem)
+            const image = grabImage(window.contentItem)
+            verify(image.width > 0)
+            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        }
+
+        function test_pages_data() {
+            return [
+                { tag: "PhSensorSettings", type: "pH" },
+                { tag: "LyrSensorSettings", type: "LYR_Oxygen", overrides: { measurementMode: "Saturation" } },
+                { tag: "LyrSensorSettings-BOD", type: "Ralvix_Oxygen", overrides: { measurementMode: "Saturation" } },
+                { tag: "ConductivitySensorSettings", type: "Conductivity", overrides: { measurementMode: "TDS" } },
+                { tag: "OrpSensorSettings", type: "ORP", overrides: { measurementMode: "ORP" } },
+                { tag: "TurbiditySensorSettings", type: "Turbidity", overrides: { measurementMode: "FNU" } },
+            ]
+        }
+        function test_pages(data) {
+            bed.open(this, data.type, data.overrides)
+            save(data.tag)
+            bed.popup.subViewWindow.contentArea.positionViewAtEnd()
+            save(data.tag + "-end")
+        }
+
+        function test_resetConfirmation() {
+            bed.open(this, "pH")
+            bed.popup.askReset()
+            tryCompare(bed.popup.sensorSettingResetPopup, "opened", true)
+            save("SensorSettingsResetConfirmation")
+        }
+
+        function test_warning() {
+            bed.open(this, "LYR_Oxygen")
+            bed.ctrl.capSerial = "CAP-2"
+            tryCompare(bed.popup.sensorSettingWarningMsg, "opened", true, 1500)
+            save("SensorSettingsWarning")
+            bed.popup.sensorSettingWarningMsg.close()
+        }
+
+        function test_calibrationReport() {
+            bed.ctrl.historyRecords = 1
+            bed.ctrl.historyEntry = { sensorSerial: "SN-100", sensorType: "pH", sensorModel: "PX-1",
+                                      isHmkCalibration: false, sensorQuality: 3, sensorQualityHmk: 0, qmlPage: 2,
+                                      isDefaultCalibration: false }
+            bed.open(this, "pH")
+            findChild(bed.page(), "calibrationHistoryRow").showHistory()
+            tryCompare(bed.popup.calibrationReport, "opened", true)
+            save("CalibrationReport")
+            bed.popup.calibrationReport.close()
+        }
+
+        function test_noHistory() {
+            bed.open(this, "pH")
+            findChild(bed.page(), "calibrationHistoryRow").showHistory()
+            tryCompare(bed.popup.noHistoryMessage, "opened", true)
+            save("SensorSettingsNoHistory")
+            bed.popup.noHistoryMessage.close()
+        }
+
+        function test_linkedSensorChoice() {
+            bed.ctrl.salinityAdjustStateModelLyr.setSelectedIndex(2)
+            bed.ctrl.linkedRows = [["c1", "Cond 1", true], ["c2", "Cond 2", true]]
+            bed.open(this, "LYR_Oxygen", { salinityAdjustState: "auto", salinityAutoSensor: "c9",
+                                          salinityAutoSensorName: "Cond 9" })
+            const linked = findChild(bed.page(), "linkedSensorSelection")
+            linked.selectionPopup.selectedItemIndex = linked.selectedItemIndex
+            linked.selectionPopup.open()
+            tryCompare(linked.selectionPopup, "opened", true)
+            save("SensorSettingsLinkedSensor")
+            linked.selectionPopup.close()
+            bed.ctrl.linkedRows = []
+        }
+
+        function test_capCoefficients() {
+            bed.open(this, "Ralvix_Oxygen")
+            bed.page().openCapCoefficients()
+            tryCompare(bed.popup.subViewStack, "busy", false)
+            compare(bed.popup.subViewStack.depth, 2)
+            save("SensorCapCoefficients")
+        }
+    }
+}
