@@ -18,6 +18,7 @@ private slots:
         QVERIFY(registry->textEdit());
         QVERIFY(registry->selection());
         QVERIFY(registry->keyEmitter());
+        QVERIFY(registry->systemEvent());
         QVERIFY(!registry->doubleConfirm());
         QVERIFY(!registry->shortcuts());
         QVERIFY(!registry->userManagement());
