@@ -64,7 +64,7 @@ std::optional<std::string> SimCalibrationSteps::reply(const std::string& code, c
     else if (code == "A.9133") raise(kCompleteBit);
     else if (code == "A.9135") raise(kStartBit);
     else if (code == "A.9134") pending = 0;
-    else if (code == "A.9143" || code == "A.9144" || code == "A.9147") raise(kAckBit);
+    else if (code == "A.9142" || code == "A.9143" || code == "A.9144" || code == "A.9147") raise(kAckBit);
     else return std::nullopt;
     return std::string("!\r\n");
 }

@@ -163,3 +163,26 @@ TEST(SimScenario, CoursesAndFaultsFromAFile) {
     EXPECT_FALSE(ParseSlotOption("A1=laser", bad, error));
     std::filesystem::remove_all(dir);
 }
+
+// Every write of a BOD probe's calibration steps is confirmed by the acknowledgement bit in
+// the next measurement replies, so a reader that polls after each write sees its own.
+TEST(SimAdapter, EachBodCalibrationWriteIsAcknowledged) {
+    SimAdapter adapter('A', withSlots({"A1=bod"}));
+    const std::pair<const char*, std::string> writes[] = {
+        {"zero phase", RequestWriteZeroPhase(0, 0, 1.5f)},
+        {"saturation", RequestWriteDoSat(0, 0, 93.8f)},
+        {"air pressure", RequestWriteBaroPressure(0, 0, 952.0f)},
+        {"uncalibrate", RequestUncalibrate(0, 0)},
+    };
+    for (const auto& [name, request] : writes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(*adapter.handle(request, 0), "!\r\n");
+        MeasurementReply m;
+        ASSERT_TRUE(ParseMeasurementReply(0, 0, *adapter.handle(RequestMeasurement(0, 0), 0), m));
+        EXPECT_EQ(m.status & 0x2, 0x2u);
+        // Shown for a few replies, then cleared.
+        for (int reply = 1; reply <= 2; ++reply)
+            ASSERT_TRUE(ParseMeasurementReply(0, 0, *adapter.handle(RequestMeasurement(0, 0), 0), m));
+        EXPECT_EQ(m.status & 0x2, 0u);
+    }
+}

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
 
@@ -22,12 +24,33 @@ protected:
     }
 
     void TearDown() override {
+        if (HasFailure()) printManagerLogTail();
         if (probelinkd) probelinkd->signal(SIGKILL);
         probelinkd.reset();
         if (sim) sim->signal(SIGTERM);
         sim.reset();
+        if (HasFailure()) {
+            std::cerr << "--- kept " << dir << " for the failed test\n";
+            return;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+    }
+
+    // The last lines of the sensor manager's logs without the serial traffic, to see why a test failed.
+    void printManagerLogTail(std::size_t lines = 60) const {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/log", ignored)) {
+            std::ifstream in(entry.path());
+            std::deque<std::string> tail;
+            for (std::string line; std::getline(in, line);) {
+                if (line.find("] Send: ") != std::string::npos || line.find("] Recv: ") != std::string::npos) continue;
+                tail.push_back(line);
+                if (tail.size() > lines) tail.pop_front();
+            }
+            std::cerr << "--- " << entry.path().string() << " (last " << tail.size() << " lines)\n";
+            for (const auto& line : tail) std::cerr << line << '\n';
+        }
     }
 
     void startSimulator(const std::string& scenarioJson) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+// The instrument's temperature unit: turns Celsius values into the configured unit and gives the
+// unit's display text.
+class TemperatureController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(
+        QString temperatureUnit READ temperatureUnit WRITE setTemperatureUnit NOTIFY temperatureUnitChanged FINAL)
+
+public:
+    // Unit codes of the provider: 1 Celsius, 2 Fahrenheit, anything else unrecognised.
+    static constexpr int kCelsius = 1;
+    static constexpr int kFahrenheit = 2;
+
+    TemperatureController(QObject* parent, std::function<int()> unitProvider);
+
+    QString temperatureUnit() const { return unit; }
+    void setTemperatureUnit(const QString& text);
+
+    Q_INVOKABLE double temperatureValue(double temperatureInCelcius) const;
+
+public slots:
+    void onTemperatureConfigUpdated();
+
+signals:
+    void temperatureUnitChanged();
+
+private:
+    std::map<int, QString> unitTexts;
+    std::function<int()> unitProvider;
+    QString unit;
+};
