@@ -25,7 +25,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorTypes();
     registration::publishSensorContextProperties(
-        context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get()});
+        context, {sensorListController.get(), sensorSettingAdapter.get(), autoReadStateHandler.get(),
+                  wirelessSensorController.get()});
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     registration::publishRootContextProperties(context, rootObjects);
@@ -47,6 +48,7 @@ void ProductGraph::buildSensorObjects() {
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
     // No session state exists yet: the stream runs from the start.
     wiring::applyLoginState(*sensorListService, true);
+    sensorSettingAdapter = std::make_shared<SensorSettingAdapter>();
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();
     auto discovery = std::make_shared<korvane::sensor::MeasurementServiceDiscoveryControl>(
         std::make_shared<MeasurementServiceClient>());

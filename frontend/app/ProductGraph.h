@@ -6,6 +6,7 @@
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListService.h"
 #include "frontend/sensors/VexAutoReadStateHandler.h"
+#include "frontend/sensors/settings/SensorSettingAdapter.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 
 #include <QQmlComponent>
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<korvane::frontend::sensors::VexAutoReadStateHandler> autoReadStateHandler;
     std::unique_ptr<korvane::frontend::sensors::SensorListController> sensorListController;
     std::unique_ptr<korvane::frontend::sensors::WirelessSensorController> wirelessSensorController;
+    std::shared_ptr<SensorSettingAdapter> sensorSettingAdapter;  // step 63
     std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
     std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;

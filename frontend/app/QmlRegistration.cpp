@@ -79,6 +79,7 @@ void publishSensorContextProperties(QQmlContext& context, const SensorContextObj
     }
     // The sensor objects built so far replace their nulls.
     setObject(context, "_sensorManager", objects.sensorManager);
+    setObject(context, "sensorSettingParameter", objects.sensorSettingParameter);
     setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
     setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
     setObject(context, "_qmlLog", QmlLogger::instance());

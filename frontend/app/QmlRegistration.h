@@ -28,6 +28,7 @@ void registerSensorTypes();
 // Objects of the sensor interface's context table; null where not built.
 struct SensorContextObjects {
     QObject* sensorManager = nullptr;
+    QObject* sensorSettingParameter = nullptr;
     QObject* vexAutoReadStateHandler = nullptr;
     QObject* wirelessSensorCtrl = nullptr;
 };
