@@ -8,8 +8,13 @@
 #include <functional>
 #include <memory>
 
+namespace korvane {
+class StorageDevWatcherImp;
+}
 class KeyEmitterController;
 class QGuiApplication;
+class SystemEventController;
+class SystemEventListener;
 class QQmlApplicationEngine;
 class SelectionController;
 class TextEditController;
@@ -28,16 +33,22 @@ public:
     QQmlApplicationEngine* engine() const { return qmlEngine.get(); }
     SystemEventThread& systemEvents() const { return *systemEventThread; }
     const QUrl& mainViewUrl() const { return mainUrl; }
+    const std::shared_ptr<korvane::StorageDevWatcherImp>& storageWatcher() const { return storageDevWatcher; }
+    // Hands the engine's first root object, when it is a window, to the system-event controller.
+    void setMainWindow();
     // Deletes the engine, before any controller is released.
     void deleteEngine();
 
 private:
     QGuiApplication& app;
+    std::shared_ptr<korvane::StorageDevWatcherImp> storageDevWatcher;  // step 2
     CoreControllerModule coreModule;                           // step 3
     std::unique_ptr<TextEditController> textEdit;              // step 15
     std::unique_ptr<SelectionController> selection;            // step 15
     std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20
+    std::unique_ptr<SystemEventController> systemEventController;  // step 28
     std::unique_ptr<SystemEventThread> systemEventThread;      // step 28
+    std::unique_ptr<SystemEventListener> systemEventListener;  // step 28
     std::unique_ptr<QQmlApplicationEngine> qmlEngine;          // step 33
     QUrl mainUrl;                                              // step 33
 };

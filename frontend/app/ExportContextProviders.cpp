@@ -1,5 +1,7 @@
 #include "frontend/app/ExportContextProviders.h"
 
+#include "logging/Logger.h"
+
 namespace korvane::frontend::app {
 
 namespace {
@@ -15,6 +17,31 @@ DeviceIdentityProvider makeDeviceIdentityProvider(std::shared_ptr<korvane::syste
     return [systemInfo = std::move(systemInfo), targetHardware] {
         const QString name = textOf(targetHardware ? systemInfo->getDeviceName() : systemInfo->getHardwareName());
         return qMakePair(name, textOf(systemInfo->getSerialNumber()));
+    };
+}
+
+CalibrationReportDataProvider makeCalibrationReportDataProvider() {
+    return [](int reportType, proto::korvane::ds::calibration::CalibrationResult&, std::string&) {
+        korvane::logging::logWarning() << "Calibration report data: no calibration controller for report type "
+                                       << reportType;
+        return false;
+    };
+}
+
+ShareNameResolver makeShareNameResolver(std::string target) {
+    return [target = std::move(target)](const QString& mountPath) {
+        korvane::clients::SystemServiceClient client(target);
+        proto::korvane::system::ns::ListReply shares;
+        if (!client.GetNetworkStorageList(&shares)) {
+            return QString();
+        }
+        const std::string path = mountPath.toStdString();
+        for (const auto& share : shares.netowrkstorageinfo()) {
+            if (share.mountpath() == path) {
+                return QString::fromStdString(share.config().connectionname());
+            }
+        }
+        return QString();
     };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clients/SystemServiceClient.h"
+#include "korvane_datastructures_calibration.pb.h"
 #include "systeminfo/ISystemInfo.h"
 
 #include <QPair>
@@ -7,15 +9,29 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // The functions the start-up hands to the measurement and export controllers.
 namespace korvane::frontend::app {
 
 using DeviceIdentityProvider = std::function<QPair<QString, QString>()>;
+// (report type, calibration result out, comment out): true when the outputs were filled.
+using CalibrationReportDataProvider =
+    std::function<bool(int reportType, proto::korvane::ds::calibration::CalibrationResult& result, std::string& comment)>;
+// The connection name of the network share mounted at a path, or an empty text.
+using ShareNameResolver = std::function<QString(const QString& mountPath)>;
 
 // (device name on the target hardware, else the hardware name; serial number), absent values
 // empty. The provider keeps the system information alive.
 DeviceIdentityProvider makeDeviceIdentityProvider(std::shared_ptr<korvane::systeminfo::ISystemInfo> systemInfo,
                                                   bool targetHardware);
+
+// Until the calibration execution controllers exist, every call returns false, leaves both
+// outputs untouched and warns.
+CalibrationReportDataProvider makeCalibrationReportDataProvider();
+
+// Each call asks the system service at target for its shares through a client of its own and
+// matches the mount path exactly.
+ShareNameResolver makeShareNameResolver(std::string target = korvane::clients::SYSTEM_SERVICE_TARGET);
 
 }  // namespace korvane::frontend::app

@@ -6,6 +6,7 @@
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/constants/DeviceChannels.h"
 #include "frontend/measurement/MeasurementServiceDiscoveryControl.h"
+#include "frontend/storage/StorageDevWatcherImp.h"
 #include "logging/Logger.h"
 
 #include <QGuiApplication>
@@ -61,9 +62,10 @@ void ProductGraph::buildSensorObjects() {
 
 int ProductGraph::run() {
     QQmlApplicationEngine& engine = *core.engine();
-    // The storage watcher joins with its subsystem; until then the load check starts nothing.
-    wiring::connectStartSteps(engine, core.application(), core.systemEvents(), core.mainViewUrl(), {});
+    wiring::connectStartSteps(engine, core.application(), core.systemEvents(), core.mainViewUrl(),
+                              [watcher = core.storageWatcher()] { watcher->start(); });
     engine.load(core.mainViewUrl());
+    core.setMainWindow();
     logInformation() << "Orvel Trellium Tessaro Frontend UI loaded, starting event loop.";
     return QGuiApplication::exec();
 }

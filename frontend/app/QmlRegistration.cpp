@@ -58,9 +58,15 @@ void registerSensorTypes() {
     qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
         "QtCustom", 1, 0, "SensorTypeColors",
         [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
-    for (const char* module :
-         {"QmlPageTypeInUi.enum", "SensorQualityModeType.enum", "SensorStandardQualityType.enum", "SensorViewMode.enum"})
-        qmlRegisterUncreatableType<TlEnums>(module, 1, 0, "TlEnums", enumOnly);
+    // Rows 1 to 4 under their own names; the sensor views also read them as "TlEnums".
+    for (const char* name : {"QmlPageTypeInUi", "SensorQualityModeType", "SensorStandardQualityType", "SensorViewMode"}) {
+        const QByteArray module = QByteArray(name) + ".enum";
+        qmlRegisterUncreatableType<TlEnums>(module.constData(), 1, 0, name, enumOnly);
+        qmlRegisterUncreatableType<TlEnums>(module.constData(), 1, 0, "TlEnums", enumOnly);
+    }
+    // Row 20.
+    qmlRegisterUncreatableType<TlEnums>("SensorChannelType.enum", 1, 0, "SensorChannelType",
+                                        QStringLiteral("SensorChannelType Enum only"));
     qmlRegisterUncreatableType<korvane::sensor::MethodExecutionHost>(
         "Korvane.Tessaro.MethodExecution", 1, 0, "MethodExecutionHost",
         QStringLiteral("MethodExecutionHost cannot be created in QML - use _methodHost"));
@@ -79,10 +85,10 @@ void publishSensorContextProperties(QQmlContext& context, const SensorContextObj
     }
     // The sensor objects built so far replace their nulls.
     setObject(context, "_sensorManager", objects.sensorManager);
-    setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
-    setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
     setObject(context, "sensorSettingCtrl", objects.sensorSettingCtrl);
     setObject(context, "sensorSettingParameter", objects.sensorSettingParameter);
+    setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
+    setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
     setObject(context, "_qmlLog", QmlLogger::instance());
     setObject(context, "_methodImportExport", nullptr);
 }

@@ -1,6 +1,6 @@
 #include "frontend/app/SystemEventThread.h"
 
-#include "frontend/app/SystemEventNotificationQtWrapper.h"
+#include "frontend/core/services/SystemEventNotificationQtWrapper.h"
 #include "logging/Logger.h"
 
 #include <QCoreApplication>
@@ -9,23 +9,23 @@
 using korvane::logging::logInformation;
 using korvane::logging::logWarning;
 
-void registerSystemEventNotificationQtWrapper() {
-    qRegisterMetaType<SystemEventNotificationQtWrapper>("SystemEventNotificationQtWrapper");
-}
-
 SystemEventThread::SystemEventThread(QCoreApplication& application, QObject* listener,
                                      std::function<void()> signalReady, unsigned long stopTimeoutMs)
     : listenerThread(new QThread(&application)),
-      listener(listener),
       signalReady(std::move(signalReady)),
       stopTimeoutMs(stopTimeoutMs) {
     registerSystemEventNotificationQtWrapper();
     if (listener) {
-        listener->moveToThread(listenerThread);
-        // Queued, so that the stream runs from the thread's event loop: a thread can be terminated
-        // only there, not inside the emission of started.
-        QObject::connect(listenerThread, SIGNAL(started()), listener, SLOT(startListening()), Qt::QueuedConnection);
+        attach(listener);
     }
+}
+
+void SystemEventThread::attach(QObject* streamListener) {
+    listener = streamListener;
+    listener->moveToThread(listenerThread);
+    // Queued, so that the stream runs from the thread's event loop: a thread can be terminated
+    // only there, not inside the emission of started.
+    QObject::connect(listenerThread, SIGNAL(started()), listener, SLOT(startListening()), Qt::QueuedConnection);
 }
 
 void SystemEventThread::connectEvents(QObject* listener, QObject* controller) {

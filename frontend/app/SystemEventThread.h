@@ -20,6 +20,8 @@ public:
                       unsigned long stopTimeoutMs = STOP_TIMEOUT_MS);
 
     QThread* thread() const { return listenerThread; }
+    // Moves the listener into the thread, whose start then opens the stream.
+    void attach(QObject* listener);
 
     // Queued events of the listener reach the controller's systemEventReceivedX.
     static void connectEvents(QObject* listener, QObject* controller);
@@ -34,7 +36,7 @@ public:
 
 private:
     QThread* listenerThread;
-    QObject* listener;
+    QObject* listener = nullptr;
     std::function<void()> signalReady;
     unsigned long stopTimeoutMs;
 };

@@ -1,5 +1,6 @@
-// The core graph's hand-over and release order.
+// The core graph's hand-over and release order; the enumeration modules of the sensor side.
 #include "frontend/app/CoreGraph.h"
+#include "frontend/app/QmlRegistration.h"
 #include "frontend/core/registry/CoreControllerRegistry.h"
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ private slots:
         QVERIFY(registry->textEdit());
         QVERIFY(registry->selection());
         QVERIFY(registry->keyEmitter());
+        QVERIFY(registry->systemEvent());
         QVERIFY(!registry->doubleConfirm());
         QVERIFY(!registry->shortcuts());
         QVERIFY(!registry->userManagement());
@@ -39,6 +41,25 @@ private slots:
                 [&] { engineGoneFirst = engine.isNull() && viewAlive.isNull(); });
         core.reset();
         QVERIFY(engineGoneFirst);
+    }
+
+    void sensorEnumerationsReadButNeverCreated() {
+        korvane::frontend::app::registration::registerSensorTypes();
+        QQmlEngine engine;
+        QQmlComponent reader(&engine);
+        reader.setData("import QtQml 2.15\nimport SensorChannelType.enum 1.0\nimport SensorViewMode.enum 1.0\n"
+                       "QtObject { property int channel: SensorChannelType.Wireless\n"
+                       "           property int page: SensorViewMode.KHistoryPage }",
+                       QUrl());
+        std::unique_ptr<QObject> values(reader.create());
+        QVERIFY2(values, qPrintable(reader.errorString()));
+        QCOMPARE(values->property("channel").toInt(), 5);
+        QCOMPARE(values->property("page").toInt(), 1);
+
+        QQmlComponent creator(&engine);
+        creator.setData("import QtQml 2.15\nimport SensorChannelType.enum 1.0\nSensorChannelType {}", QUrl());
+        QVERIFY(!creator.create());
+        QVERIFY2(creator.errorString().contains("SensorChannelType Enum only"), qPrintable(creator.errorString()));
     }
 };
 

@@ -1,7 +1,12 @@
-// The device identity provider over a fixed system information.
+// The device identity provider over a fixed system information, the calibration provider
+// without calibration controllers, and the share-name resolver against a share list on loopback.
 #include "frontend/app/ExportContextProviders.h"
+#include "frontend/core/tests/StderrCapture.h"
+#include "korvane_core_system_ns.grpc.pb.h"
 
 #include <QtTest>
+
+#include <grpcpp/grpcpp.h>
 
 namespace {
 
@@ -30,6 +35,37 @@ public:
 
 private:
     InfoTable table;
+};
+
+// The system service's share list: a share, one in a folder below it, one without configuration.
+class ShareList final : public grpc::korvane::system::ns::kovrane_system_ns::Service {
+public:
+    ShareList() {
+        grpc::ServerBuilder builder;
+        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+        builder.RegisterService(this);
+        server = builder.BuildAndStart();
+    }
+    ~ShareList() override { server->Shutdown(std::chrono::system_clock::now()); }
+
+    std::string target() const { return "127.0.0.1:" + std::to_string(port); }
+
+    grpc::Status GetNetworkStorageList(grpc::ServerContext*, const google::protobuf::Empty*,
+                                       proto::korvane::system::ns::ListReply* reply) override {
+        for (const auto& [path, name] : {std::pair{"/media/shares/lab", "Lab"}, {"/media/shares/lab/archive", "Archive"},
+                                         {"/media/shares/bare", ""}}) {
+            auto* share = reply->add_netowrkstorageinfo();
+            share->set_mountpath(path);
+            if (*name) {
+                share->mutable_config()->set_connectionname(name);
+            }
+        }
+        return grpc::Status::OK;
+    }
+
+private:
+    int port = 0;
+    std::unique_ptr<grpc::Server> server;
 };
 
 }  // namespace
@@ -61,6 +97,47 @@ private slots:
         }
         const auto identity = korvane::frontend::app::makeDeviceIdentityProvider(info, target);
         QCOMPARE(identity(), qMakePair(name, serial));
+    }
+
+    void calibrationDataIsLeftUntouched_data() {
+        QTest::addColumn<int>("reportType");
+        QTest::newRow("Measurement_Type") << 0;
+        QTest::newRow("PH_Calibration_Type") << 2;
+        QTest::newRow("TURB_Calibration_Type") << 7;
+    }
+
+    void calibrationDataIsLeftUntouched() {
+        QFETCH(int, reportType);
+        proto::korvane::ds::calibration::CalibrationResult result;
+        result.set_device_serial("prepared");
+        std::string comment = "prepared";
+        const auto provider = korvane::frontend::app::makeCalibrationReportDataProvider();
+        StderrCapture capture;
+        QVERIFY(!provider(reportType, result, comment));
+        QCOMPARE(capture.lines().filter("Calibration report data").size(), 1);
+        QCOMPARE(result.device_serial(), std::string("prepared"));
+        QCOMPARE(comment, std::string("prepared"));
+    }
+
+    void shareNames_data() {
+        QTest::addColumn<QString>("mountPath");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("exact") << "/media/shares/lab" << "Lab";
+        QTest::newRow("longer path beside it") << "/media/shares/lab/archive" << "Archive";
+        QTest::newRow("no prefix match") << "/media/shares/lab/archive/2026" << "";
+        QTest::newRow("trailing separator") << "/media/shares/lab/" << "";
+        QTest::newRow("share without configuration") << "/media/shares/bare" << "";
+    }
+
+    void shareNames() {
+        QFETCH(QString, mountPath);
+        QFETCH(QString, name);
+        ShareList shares;
+        QCOMPARE(korvane::frontend::app::makeShareNameResolver(shares.target())(mountPath), name);
+    }
+
+    void shareNameWithTheSystemServiceDown() {
+        QCOMPARE(korvane::frontend::app::makeShareNameResolver("127.0.0.1:1")("/media/shares/lab"), QString());
     }
 };
 

@@ -1,6 +1,8 @@
-// The real korvane-panelui as a process: readiness only with the main view, a single instance,
-// SIGTERM ending it with 0, the home screen in the X server's frame buffer, and a build without
-// the main-window tree ending with 255. Runs under a private X server.
+// The real korvane-panelui as a process, alone and beside the real services (korvane-ledgerd
+// running or not): readiness only with the main view, a single instance, SIGTERM ending it with
+// 0, the home screen in the X server's frame buffer and the system drawer opened by a tap, and a
+// build without the main-window tree ending with 255. Runs under a private X server.
+#include "ServiceStack.h"
 #include "serviceinit/NamedMutex.h"
 
 #include <QDir>
@@ -17,9 +19,9 @@ namespace {
 
 const char* const READY_LOCK = "korvane-panelui-ready";
 
-QProcess* startPanelui(const QString& program, const QString& platform, QObject* parent) {
+QProcess* startPanelui(const QString& program, const QString& platform, QObject* parent,
+                       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
     auto* process = new QProcess(parent);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", platform);
     environment.insert("QT_QUICK_BACKEND", "software");
     process->setProcessEnvironment(environment);
@@ -84,12 +86,18 @@ private:
         return false;
     }
 
-    void runsAndStops(const QString& platform, bool checkScreen) {
+    void runsAndStops(const QString& platform, bool checkScreen, ServiceStack* stack = nullptr) {
         output.clear();
         QVERIFY(!readyLockHeld());
-        QProcess* panelui = startPanelui(KORVANE_PANELUI, platform, this);
+        QProcess* panelui = stack ? startPanelui(KORVANE_PANELUI, platform, this, stack->paneluiEnvironment())
+                                  : startPanelui(KORVANE_PANELUI, platform, this);
         QVERIFY2(waitForOutput(*panelui, "Orvel Trellium Tessaro Frontend is ready"), qPrintable(output));
         QVERIFY(readyLockHeld());
+        if (stack) {
+            // The system-event thread holds the system service's event stream open.
+            QVERIFY2(stack->sysgovd().waitFor("Registered notification callback", 10000),
+                     qPrintable(stack->sysgovd().output()));
+        }
 
         QProcess second;
         second.start(QStringLiteral(KORVANE_PANELUI), QStringList());
@@ -114,6 +122,7 @@ private:
                                  "Orvel Trellium Tessaro Frontend is exiting with code: 0"}) {
             QVERIFY2(output.contains(line), line);
         }
+        QVERIFY(!output.contains("did not stop gracefully"));
         // No QML warning: every QML diagnostic names its document.
         QVERIFY2(!output.contains("qrc:/") && !output.contains("file:///"), qPrintable(output));
         QVERIFY(!readyLockHeld());
@@ -123,6 +132,20 @@ private slots:
     void offscreenStartAndStop() { runsAndStops("offscreen", false); }
 
     void homeScreenUnderXvfb() { runsAndStops("xcb", true); }
+
+    void homeScreenBesideTheServices_data() {
+        QTest::addColumn<bool>("withLedgerd");
+        QTest::newRow("korvane-ledgerd running") << true;
+        QTest::newRow("korvane-ledgerd stopped") << false;
+    }
+
+    void homeScreenBesideTheServices() {
+        QFETCH(bool, withLedgerd);
+        ServiceStack stack(withLedgerd);
+        QString why;
+        QVERIFY2(stack.start(why), qPrintable(why));
+        runsAndStops("xcb", true, &stack);
+    }
 
     void withoutTheMainViewEndsWith255() {
         QProcess* panelui = startPanelui(KORVANE_PANELUI_NOTREE, "offscreen", this);

@@ -1,5 +1,5 @@
 // The system-event thread's start and stop steps with stand-in listeners.
-#include "frontend/app/SystemEventNotificationQtWrapper.h"
+#include "frontend/core/services/SystemEventNotificationQtWrapper.h"
 #include "frontend/app/SystemEventThread.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/core/tests/StderrCapture.h"

@@ -6,8 +6,8 @@
 
 namespace korvane {
 
-QString localSettingsFilePath() {
-    return AppPaths::getProductLocalAppConfigDirectory() + QDir::separator() + QStringLiteral("local-settings");
+QString localSettingsFilePath(const utils::Platform& platform) {
+    return AppPaths::getProductLocalAppConfigDirectory(platform) + QDir::separator() + QStringLiteral("local-settings");
 }
 
 }  // namespace korvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A program of the stack started as a process, its output (both channels) kept; ended with
+// SIGTERM (then killed) when the object goes.
+class StackProcess {
+public:
+    StackProcess(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                 const QString& directory);
+    ~StackProcess();
+    StackProcess(const StackProcess&) = delete;
+    StackProcess& operator=(const StackProcess&) = delete;
+
+    // Reads until the output holds the text; false when the process ends or the time is up.
+    bool waitFor(const QString& text, int timeoutMs);
+    QString output();
+    // The port of the gRPC host's "is listening on: localhost:<port>" line; 0 before it.
+    int reportedPort();
+
+private:
+    QProcess process;
+    QString text;
+};
+
+// The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd
+// on its adapters, korvane-sysgovd on a temporary root and, unless left out, korvane-ledgerd on a
+// database of its own; each on a free loopback port.
+class ServiceStack {
+public:
+    explicit ServiceStack(bool withLedgerd);
+    ~ServiceStack();
+
+    // False with the failing program's output in why.
+    bool start(QString& why);
+    // The environment that points korvane-panelui at these services.
+    QProcessEnvironment paneluiEnvironment() const;
+    StackProcess& sysgovd() { return *systemService; }
+
+private:
+    bool withLedgerd;
+    QTemporaryDir dir;
+    QString databaseName;
+    int httpPort = 0;
+    int sysgovdPort = 0;
+    int ledgerdPort = 0;
+    std::unique_ptr<StackProcess> simulator;
+    std::unique_ptr<StackProcess> sensorManager;
+    std::unique_ptr<StackProcess> systemService;
+    std::unique_ptr<StackProcess> backend;
+};

@@ -1,0 +1,5 @@
+#include "frontend/core/services/SystemEventNotificationQtWrapper.h"
+
+void registerSystemEventNotificationQtWrapper() {
+    qRegisterMetaType<SystemEventNotificationQtWrapper>("SystemEventNotificationQtWrapper");
+}
