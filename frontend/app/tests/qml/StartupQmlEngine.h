@@ -8,9 +8,9 @@
 #include "frontend/core/keyboard/SelectionController.h"
 #include "frontend/core/keyboard/TextEditController.h"
 #include "frontend/core/registry/CoreControllerModule.h"
+#include "frontend/core/tests/qml/KitQmlEngine.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QQmlContext>
 #include <QTranslator>
 
@@ -31,11 +31,7 @@ public:
         namespace registration = korvane::frontend::app::registration;
         registration::publishSensorContextProperties(context);
         registration::publishRootContextProperties(context, {});
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
-        if (!artifacts.isEmpty()) {
-            QDir().mkpath(artifacts);
-        }
-        context.setContextProperty("_artifactsDir", artifacts);
+        KitQmlEngine::publishArtifactsDir(context);
     }
 
 private:

@@ -2,18 +2,12 @@
 // Korvane.Core module with the keyboard controllers, the style, the core tree, the English
 // catalogue); the tests write their stand-in controllers into the registry and, through
 // "_testContext", into root-context names. Every message the views log is kept for the tests.
-#include "frontend/core/keyboard/KeyEmitterController.h"
-#include "frontend/core/keyboard/SelectionController.h"
-#include "frontend/core/keyboard/TextEditController.h"
 #include "frontend/core/models/GenericListModel.h"
-#include "frontend/core/registry/CoreControllerModule.h"
-#include "frontend/core/themes/AppStyle.h"
+#include "frontend/core/tests/qml/KitQmlEngine.h"
 
-#include <QDir>
 #include <QMutex>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QTranslator>
 #include <QtQuickTest>
 
 namespace {
@@ -63,29 +57,18 @@ class CommunicationQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         previousHandler = qInstallMessageHandler(keepMessage);
-        module.registerModule("Korvane.Core", 1, 0)->setTextEdit(&textEdit).setSelection(&selection).setKeyEmitter(&keyEmitter);
-        module.initializeControllers();
-        korvane::frontend::core::registerAppStyle();
-        if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) {
-            QCoreApplication::installTranslator(&english);
-        }
+        kit.registerTypes();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
-        if (!artifacts.isEmpty()) QDir().mkpath(artifacts);
+        KitQmlEngine::publishArtifactsDir(*engine->rootContext());
         testContext = std::make_unique<TestContext>(engine);
-        engine->rootContext()->setContextProperty("_artifactsDir", artifacts);
         engine->rootContext()->setContextProperty("_testContext", testContext.get());
         engine->rootContext()->setContextProperty("_results", nullptr);
     }
 
 private:
-    CoreControllerModule module;
-    TextEditController textEdit{nullptr, TextEditController::KeyboardLayout::Qwerty};
-    KeyEmitterController keyEmitter;
-    SelectionController selection;
-    QTranslator english;
+    KitQmlEngine kit;
     std::unique_ptr<TestContext> testContext;
 };
 
