@@ -78,11 +78,12 @@ TEST(ProcessRunner, AChildEndingOnSigtermKeepsExitCodeMinusOne) {
 
 TEST(ProcessRunner, ABackgroundWriterDelaysTheReturnByHalfASecondAtMost) {
     const auto started = Clock::now();
-    const auto result = shell("(while :; do echo tick; sleep 0.05; done) & echo started", 5000);
+    const auto result = shell("(while :; do echo tick; sleep 0.05; done) & echo started $!", 5000);
     const auto took = Clock::now() - started;
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.rfind("started", 0), 0u);
+    ASSERT_EQ(result.out.rfind("started ", 0), 0u);
     EXPECT_GE(took, 450ms);
     EXPECT_LT(took, 2s);
-    std::system("pkill -f 'while :; do echo tick' >/dev/null 2>&1");
+    // Only this test's writer: runs beside it may have their own.
+    ::kill(std::stoi(result.out.substr(8)), SIGKILL);
 }
