@@ -32,6 +32,9 @@ const Poco::Timespan kRequestTimeout(5, 0);
 // Between requests: longer than the 8 s after which Poco's client session reconnects on its
 // own, so that no client reuses a connection the server has just closed.
 const Poco::Timespan kKeepAliveTimeout(10, 0);
+// A dispatcher thread that was still finishing a connection when the server stopped misses the
+// stop's wake-up and ends only after this idle time; the shut-down waits for it.
+const Poco::Timespan kThreadIdleTime(1, 0);
 
 Poco::Net::HTTPServerParams* serverParams() {
     auto* params = new Poco::Net::HTTPServerParams;
@@ -39,6 +42,7 @@ Poco::Net::HTTPServerParams* serverParams() {
     params->setMaxQueued(kMaxQueuedConnections);
     params->setTimeout(kRequestTimeout);
     params->setKeepAliveTimeout(kKeepAliveTimeout);
+    params->setThreadIdleTime(kThreadIdleTime);
     return params;
 }
 
