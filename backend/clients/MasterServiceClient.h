@@ -7,17 +7,16 @@
 #include <string>
 
 #include "clients/IMasterServiceClient.h"
+#include "utils/grpc/ClientChannel.h"
 #include "korvane_masterservice.grpc.pb.h"
 
 namespace korvane::clients {
-
-inline const std::string MASTER_SERVICE_TARGET = "localhost:50060";
 
 // Every call holds the client's mutex and has a deadline of 2 s; a failed call writes
 // "<code>: <message>" on standard error.
 class MasterServiceClient : public IMasterServiceClient {
 public:
-    explicit MasterServiceClient(const std::string& target = MASTER_SERVICE_TARGET);
+    explicit MasterServiceClient(const std::string& target = utils::grpc::masterServiceTarget());
     explicit MasterServiceClient(std::shared_ptr<grpc::Channel> channel);
     ~MasterServiceClient() override;
 
@@ -38,6 +37,6 @@ private:
 // Sends one notification through a client of its own; false (logged) when it cannot.
 bool notifyMasterService(proto::korvane::ds::servicenotification::ServiceNotificationSeverity severity,
                          const std::string& title, const std::string& message,
-                         const std::string& target = MASTER_SERVICE_TARGET);
+                         const std::string& target = utils::grpc::masterServiceTarget());
 
 }  // namespace korvane::clients

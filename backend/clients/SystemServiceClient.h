@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clients/ISystemServiceClient.h"
+#include "utils/grpc/ClientChannel.h"
 #include "korvane_core_system_kb.grpc.pb.h"
 #include "korvane_core_system_lcd.grpc.pb.h"
 #include "korvane_core_system_network.grpc.pb.h"
@@ -16,8 +17,6 @@
 #include "korvane_core_system_service.grpc.pb.h"
 
 namespace korvane::clients {
-
-inline const std::string SYSTEM_SERVICE_TARGET = "localhost:50061";
 
 // How long a call to the system service may take before it fails: SetNetworkSettings waits
 // up to 30 s for the network, every other call answers at once.
@@ -31,7 +30,7 @@ struct SystemServiceDeadlines {
 class SystemServiceClient : public ISystemServiceClient {
 public:
     explicit SystemServiceClient(std::shared_ptr<grpc::Channel> channel, SystemServiceDeadlines deadlines = {});
-    explicit SystemServiceClient(const std::string& target = SYSTEM_SERVICE_TARGET,
+    explicit SystemServiceClient(const std::string& target = utils::grpc::systemServiceTarget(),
                                  SystemServiceDeadlines deadlines = {});
     ~SystemServiceClient() override;
 

@@ -21,7 +21,7 @@ class DataTransferManager;
 // instrument's, tests point them elsewhere.
 struct ScheduledExportPeers {
     std::string settingsTarget = utils::grpc::backendTarget();
-    std::string systemTarget = clients::SYSTEM_SERVICE_TARGET;
+    std::string systemTarget = utils::grpc::systemServiceTarget();
     std::string trackFilePath;  // empty: systemExportScheduler.track in the local configuration directory
     std::function<Poco::Timestamp()> clock = [] { return Poco::Timestamp(); };
 };

@@ -35,7 +35,7 @@ public:
     SystemDataImporterFactory(std::shared_ptr<dbcore::DbCoreManager> coreManager,
                               std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement,
                               std::shared_ptr<IProductInfo> productInfo,
-                              std::string masterTarget = clients::MASTER_SERVICE_TARGET);
+                              std::string masterTarget = utils::grpc::masterServiceTarget());
     std::unique_ptr<IDataImporter> createImporter(const dt::DataImportRequest& request) override;
     bool supportsDataType(common::DataType type) const override { return type == common::kSystem; }
 

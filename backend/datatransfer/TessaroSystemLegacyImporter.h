@@ -27,7 +27,7 @@ private:
 class TessaroSystemLegacyDataImporterFactory : public IDataImporterFactory {
 public:
     explicit TessaroSystemLegacyDataImporterFactory(std::shared_ptr<IProductInfo> productInfo,
-                                                    std::string masterTarget = clients::MASTER_SERVICE_TARGET);
+                                                    std::string masterTarget = utils::grpc::masterServiceTarget());
     std::unique_ptr<IDataImporter> createImporter(const dt::DataImportRequest& request) override;
     bool supportsDataType(common::DataType type) const override { return type == common::kSystem; }
 

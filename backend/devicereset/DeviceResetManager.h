@@ -16,7 +16,7 @@ public:
     // True when the user may run an operation guarded by the named permission.
     using PermissionCheck = std::function<bool(const std::string& userUuid, const std::string& permission)>;
 
-    DeviceResetManager(PermissionCheck permits, std::string masterTarget = clients::MASTER_SERVICE_TARGET);
+    DeviceResetManager(PermissionCheck permits, std::string masterTarget = utils::grpc::masterServiceTarget());
     virtual ~DeviceResetManager() = default;
 
     virtual void FactoryReset(const proto::korvane::ds::devicereset::DeviceResetRequest& request,

@@ -32,6 +32,6 @@ CalibrationReportDataProvider makeCalibrationReportDataProvider();
 
 // Each call asks the system service at target for its shares through a client of its own and
 // matches the mount path exactly.
-ShareNameResolver makeShareNameResolver(std::string target = korvane::clients::SYSTEM_SERVICE_TARGET);
+ShareNameResolver makeShareNameResolver(std::string target = korvane::utils::grpc::systemServiceTarget());
 
 }  // namespace korvane::frontend::app

@@ -51,7 +51,9 @@ protected:
     }
 
     void startLedgerd() {
-        sysgov = std::make_unique<korvane::sim::sysgov::SysgovSim>(korvane::sim::sysgov::SysgovOptions{});
+        korvane::sim::sysgov::SysgovOptions options;
+        options.listen = "127.0.0.1:0";
+        sysgov = std::make_unique<korvane::sim::sysgov::SysgovSim>(options);
         ASSERT_TRUE(sysgov->start());  // the cipher of the stored secrets
         std::filesystem::create_directories(home);
         ledgerd = std::make_unique<korvane::testing::ChildProcess>(
@@ -60,7 +62,8 @@ protected:
                                                {"KORVANE_DB_NAME", databaseName},
                                                {"KORVANE_PG_PORT", std::to_string(pg.port)},
                                                {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)}});
+                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)},
+                                               {"KORVANE_SYSGOVD_GRPC_PORT", std::to_string(sysgov->port())}});
         ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
         api = ::grpc::korvane::apiaccess::ApiAccessService::NewStub(
             ::grpc::CreateChannel("localhost:" + std::to_string(grpcPort), ::grpc::InsecureChannelCredentials()));
@@ -80,7 +83,8 @@ protected:
             KORVANE_PORTALD_PATH, std::vector<std::string>{"--config=" + file},
             std::map<std::string, std::string>{{"HOME", home},
                                                {"CREDENTIALS_DIRECTORY", credentials},
-                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)}});
+                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)},
+                                               {"KORVANE_SYSGOVD_GRPC_PORT", std::to_string(sysgov->port())}});
         ASSERT_TRUE(portald->waitFor("Gateway: HTTP server started on", 30s)) << portald->output();
     }
     aa::CreateApiAccessResponse createSecret() {

@@ -61,6 +61,14 @@ protected:
     std::string home = Poco::TemporaryFile::tempName();
     std::string databaseName = "t_ledgerd_start_" + std::to_string(::getpid());
     PgServer pg = PgServer::fromEnvironment();
+    std::string masterPort;  // of the master service's stand-in, once started
+    int systemPort = 0;      // of the system service's stand-in, once started
+
+    static korvane::sim::sysgov::SysgovOptions systemServiceOnAFreePort() {
+        korvane::sim::sysgov::SysgovOptions options;
+        options.listen = "127.0.0.1:0";
+        return options;
+    }
 
     // An idle client notices the server's shut-down at its next backup poll (5 s by default),
     // which the server's shut-down waits for; the test's client polls sooner.
@@ -132,6 +140,8 @@ protected:
                                {"KORVANE_PG_PORT", std::to_string(pg.port)},
                                {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
                                {"KORVANE_LEDGERD_GRPC_PORT", grpcPort}};
+        if (!masterPort.empty()) env["KORVANE_KEYSTONED_GRPC_PORT"] = masterPort;
+        if (systemPort != 0) env["KORVANE_SYSGOVD_GRPC_PORT"] = std::to_string(systemPort);
         Poco::Pipe errors;
         Poco::ProcessHandle handle =
             Poco::Process::launch(KORVANE_LEDGERD_PATH, {}, home, nullptr, nullptr, &errors, env);
@@ -189,12 +199,16 @@ protected:
         QSqlDatabase::removeDatabase(connection);
         return rows.join('\n');
     }
-    // The master service's stand-in on its fixed port, recording into the home directory.
+    // The master service's stand-in on a free port, recording into the home directory; the
+    // backends started after it are pointed at it.
     std::unique_ptr<korvane::sim::keystone::KeystoneSim> startMasterService() {
         korvane::sim::keystone::KeystoneOptions options;
+        options.listen = "127.0.0.1:0";
         options.recordPath = home + "/keystone-calls.jsonl";
         auto master = std::make_unique<korvane::sim::keystone::KeystoneSim>(options);
-        EXPECT_TRUE(master->start()) << "port 50060 is busy";
+        EXPECT_TRUE(master->start());
+        const std::string target = master->target();
+        masterPort = target.substr(target.rfind(':') + 1);
         return master;
     }
     std::vector<proto::korvane::ds::servicenotification::ServiceStatusNotification> notifications() {
@@ -427,10 +441,9 @@ TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) 
 }
 
 TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
-    korvane::sim::sysgov::SysgovOptions options;
-    options.listen = "127.0.0.1:50061";
-    korvane::sim::sysgov::SysgovSim systemService(options);
-    ASSERT_TRUE(systemService.start()) << "port 50061 is busy";
+    korvane::sim::sysgov::SysgovSim systemService(systemServiceOnAFreePort());
+    ASSERT_TRUE(systemService.start());
+    systemPort = systemService.port();
     auto backend = start();
     ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
     auto channel =
@@ -453,10 +466,9 @@ TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
 }
 
 TEST_F(LedgerdStart, PushesTheStoredNetworkSettingsToTheSystemServiceOnceReady) {
-    korvane::sim::sysgov::SysgovOptions options;
-    options.listen = "127.0.0.1:50061";
-    korvane::sim::sysgov::SysgovSim systemService(options);
-    ASSERT_TRUE(systemService.start()) << "port 50061 is busy";
+    korvane::sim::sysgov::SysgovSim systemService(systemServiceOnAFreePort());
+    ASSERT_TRUE(systemService.start());
+    systemPort = systemService.port();
     {
         std::lock_guard<std::mutex> lock(systemService.calls().state().mutex);
         auto& network = systemService.calls().state().network;
