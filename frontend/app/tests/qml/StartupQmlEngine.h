@@ -31,7 +31,7 @@ public:
         namespace registration = korvane::frontend::app::registration;
         registration::publishSensorContextProperties(context);
         registration::publishRootContextProperties(context, {});
-        KitQmlEngine::publishArtifactsDir(context);
+        publishArtifactsDir(context);
     }
 
 private:

@@ -36,7 +36,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->rootContext()->setContextProperty("_qmlLog", QmlLogger::instance());
         engine->rootContext()->setContextProperty("_productSoundPlayer", &keyClicks);
-        KitQmlEngine::publishArtifactsDir(*engine->rootContext());
+        publishArtifactsDir(*engine->rootContext());
         engine->rootContext()->setContextProperty(
             "_coreComponents", QDir(QStringLiteral(":/core/components")).entryList({QStringLiteral("*.qml")}));
     }

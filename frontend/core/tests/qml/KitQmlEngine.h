@@ -2,7 +2,8 @@
 
 // What a Qt Quick Test runner of the kit's views sets up as the start-up does: the Korvane.Core
 // module with the keyboard controllers in the registry, the style and the English catalogue
-// before the engine; "_artifactsDir" in the engine's root context.
+// before the engine.
+#include "ArtifactsDir.h"
 #include "frontend/core/keyboard/KeyEmitterController.h"
 #include "frontend/core/keyboard/SelectionController.h"
 #include "frontend/core/keyboard/TextEditController.h"
@@ -10,8 +11,6 @@
 #include "frontend/core/themes/AppStyle.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QQmlContext>
 #include <QTranslator>
 
 class KitQmlEngine {
@@ -22,13 +21,6 @@ public:
         korvane::frontend::core::registerAppStyle();
         // The start-up's language flag chooses the English catalogue on a new device.
         if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) QCoreApplication::installTranslator(&english);
-    }
-
-    // Where grabs go: KORVANE_TEST_ARTIFACTS, created, or empty.
-    static void publishArtifactsDir(QQmlContext& context) {
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
-        if (!artifacts.isEmpty()) QDir().mkpath(artifacts);
-        context.setContextProperty("_artifactsDir", artifacts);
     }
 
 private:

@@ -2,10 +2,10 @@
 // sensor side's types registered as the start-up does, the core and sensor trees linked in, a host
 // without discovery control as "_methodHost".
 #include "frontend/app/QmlRegistration.h"
+#include "frontend/core/tests/qml/ArtifactsDir.h"
 #include "frontend/core/themes/AppStyle.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 
-#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -20,9 +20,7 @@ public slots:
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
-        if (!artifacts.isEmpty()) QDir().mkpath(artifacts);
-        engine->rootContext()->setContextProperty("_artifactsDir", artifacts);
+        publishArtifactsDir(*engine->rootContext());
         engine->rootContext()->setContextProperty("_methodHost", &host);
     }
 

@@ -2,12 +2,12 @@
 // without stream, fed by the tests through "_wirelessFixture", and a measurement service on
 // loopback that records the controller's calls.
 #include "frontend/app/QmlRegistration.h"
+#include "frontend/core/tests/qml/ArtifactsDir.h"
 #include "frontend/core/themes/AppStyle.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 #include "FakeMeasurementService.h"
 #include "SensorFixtures.h"
 
-#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -78,11 +78,9 @@ public slots:
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
-        if (!artifacts.isEmpty()) QDir().mkpath(artifacts);
         fixture = std::make_unique<WirelessFixture>();
         auto* context = engine->rootContext();
-        context->setContextProperty("_artifactsDir", artifacts);
+        publishArtifactsDir(*context);
         context->setContextProperty("_wirelessFixture", fixture.get());
         context->setContextProperty("_wirelessSensorCtrl", fixture->ctrl());
         context->setContextProperty("_sensorManager", fixture.get());

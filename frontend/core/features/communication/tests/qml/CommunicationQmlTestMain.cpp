@@ -61,7 +61,7 @@ public slots:
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
-        KitQmlEngine::publishArtifactsDir(*engine->rootContext());
+        publishArtifactsDir(*engine->rootContext());
         testContext = std::make_unique<TestContext>(engine);
         engine->rootContext()->setContextProperty("_testContext", testContext.get());
         engine->rootContext()->setContextProperty("_results", nullptr);
