@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LedgerdEnvironment.h"
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -33,11 +34,7 @@ public:
     bool start() {
         process = std::make_unique<korvane::testsupport::ServiceProcess>(
             ledgerdPath, home.string(),
-            Poco::Process::Env{{"HOME", home.string()},
-                               {"KORVANE_DB_NAME", database},
-                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(port)}});
+            korvane::testsupport::ledgerdEnvironment(home.string(), database, pg, std::to_string(port)));
         for (int i = 0; i < 3000 && process->running(); ++i) {
             if (const int reported = process->reportedPort(); reported != 0) {
                 port = reported;

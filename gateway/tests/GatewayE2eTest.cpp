@@ -1,6 +1,7 @@
 // The whole path of an outside client: korvane-portald in front of korvane-ledgerd and the sensor
 // manager on the simulator. An API secret buys a token, the token reads a sensor, a revoked
 // secret buys nothing, and neither secret nor token is written to any log.
+#include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
 #include "SysgovSim.h"
 #include "SimulatedStack.h"
@@ -56,14 +57,9 @@ protected:
         sysgov = std::make_unique<korvane::sim::sysgov::SysgovSim>(options);
         ASSERT_TRUE(sysgov->start());  // the cipher of the stored secrets
         std::filesystem::create_directories(home);
-        ledgerd = std::make_unique<korvane::testing::ChildProcess>(
-            KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            std::map<std::string, std::string>{{"HOME", home},
-                                               {"KORVANE_DB_NAME", databaseName},
-                                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)},
-                                               {"KORVANE_SYSGOVD_GRPC_PORT", std::to_string(sysgov->port())}});
+        auto env = korvane::testsupport::ledgerdEnvironment(home, databaseName, pg, std::to_string(grpcPort));
+        env["KORVANE_SYSGOVD_GRPC_PORT"] = std::to_string(sysgov->port());
+        ledgerd = std::make_unique<korvane::testing::ChildProcess>(KORVANE_LEDGERD_PATH, std::vector<std::string>{}, env);
         ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
         api = ::grpc::korvane::apiaccess::ApiAccessService::NewStub(
             ::grpc::CreateChannel("localhost:" + std::to_string(grpcPort), ::grpc::InsecureChannelCredentials()));

@@ -1,6 +1,7 @@
 // korvane-ledgerd as a real process on the private cluster: the first start creates and
 // migrates its database, a second start finds it at the target, it serves its gRPC services
 // on loopback only, a busy port refuses its start, SIGTERM ends it with 0.
+#include "LedgerdEnvironment.h"
 #include "EmptyRequestCall.h"
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
@@ -135,11 +136,7 @@ protected:
     };
 
     std::unique_ptr<Backend> start(const std::string& grpcPort = "0") {
-        Poco::Process::Env env{{"HOME", home},
-                               {"KORVANE_DB_NAME", databaseName},
-                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                               {"KORVANE_LEDGERD_GRPC_PORT", grpcPort}};
+        Poco::Process::Env env = korvane::testsupport::ledgerdEnvironment(home, databaseName, pg, grpcPort);
         if (!masterPort.empty()) env["KORVANE_KEYSTONED_GRPC_PORT"] = masterPort;
         if (systemPort != 0) env["KORVANE_SYSGOVD_GRPC_PORT"] = std::to_string(systemPort);
         Poco::Pipe errors;

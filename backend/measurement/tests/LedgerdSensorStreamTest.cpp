@@ -1,5 +1,6 @@
 // korvane-ledgerd as a process on the simulated stack: it streams the simulated sensors' live
 // values over gRPC on loopback and ends its streams and itself on SIGTERM.
+#include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
 
@@ -38,11 +39,7 @@ TEST_F(LedgerdSensorStream, StreamsTheSimulatedSensorsAndStopsOnSigterm) {
     std::filesystem::create_directories(home);
     ledgerd = std::make_unique<korvane::testing::ChildProcess>(
         KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-        std::map<std::string, std::string>{{"HOME", home},
-                                           {"KORVANE_DB_NAME", databaseName},
-                                           {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                                           {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                                           {"KORVANE_LEDGERD_GRPC_PORT", "0"}});
+        korvane::testsupport::ledgerdEnvironment(home, databaseName, pg, "0"));
     ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
     const std::string listening = ledgerd->output();
     const auto at = listening.find("is listening on: localhost:") + std::string("is listening on: localhost:").size();

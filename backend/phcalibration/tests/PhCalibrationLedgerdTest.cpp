@@ -1,6 +1,7 @@
 // pH calibration over gRPC through korvane-ledgerd, against the sensor manager on the
 // simulator: a whole two-point run into the sensor and the database, a cancel during a step,
 // and the acting-user refusals.
+#include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
 
@@ -61,11 +62,7 @@ protected:
         const auto& pg = database.server();
         ledgerd = std::make_unique<korvane::testing::ChildProcess>(
             KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            std::map<std::string, std::string>{{"HOME", home},
-                                               {"KORVANE_DB_NAME", database.name().toStdString()},
-                                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                                               {"KORVANE_LEDGERD_GRPC_PORT", "0"}});
+            korvane::testsupport::ledgerdEnvironment(home, database.name().toStdString(), pg, "0"));
         const std::string marker = "is listening on: localhost:";
         ASSERT_TRUE(ledgerd->waitFor(marker, 60s)) << ledgerd->output();
         const std::string out = ledgerd->output();

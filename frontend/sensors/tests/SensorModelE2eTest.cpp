@@ -1,6 +1,7 @@
 // The connected-sensor model of korvane-panelui's sensor side on the running stack: korvane-sim
 // with pH, conductivity and oxygen sensors and the analog board, korvane-probelinkd and
 // korvane-ledgerd, the model read in the test process.
+#include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
 #include "SensorManagerAddress.h"
 #include "SimulatedStack.h"
@@ -82,11 +83,7 @@ protected:
         std::filesystem::create_directories(home);
         ledgerd = std::make_unique<korvane::testing::ChildProcess>(
             KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            std::map<std::string, std::string>{{"HOME", home},
-                                               {"KORVANE_DB_NAME", databaseName},
-                                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(grpcPort)}});
+            korvane::testsupport::ledgerdEnvironment(home, databaseName, pg, std::to_string(grpcPort)));
         const std::string listening = "is listening on: localhost:";
         ASSERT_TRUE(ledgerd->waitFor(listening, 60s)) << ledgerd->output();
         const std::string output = ledgerd->output();

@@ -2,6 +2,7 @@
 // wireless pH sensor, korvane-probelinkd, korvane-ledgerd and the real korvane-panelui on a
 // private X server. Taps go through xdotool; the screen is read back from the X server, and
 // the sensor manager's wireless list says what the taps did.
+#include "LedgerdEnvironment.h"
 #include "ChildProcess.h"
 #include "PgTestDatabase.h"
 
@@ -178,11 +179,7 @@ private slots:
         std::filesystem::create_directories(dir + "/backend");
         ledgerd = std::make_unique<ChildProcess>(
             KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            std::map<std::string, std::string>{{"HOME", dir + "/backend"},
-                                               {"KORVANE_DB_NAME", database},
-                                               {"KORVANE_PG_PORT", std::to_string(pg.port)},
-                                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password.toStdString()},
-                                               {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(backendPort)}});
+            korvane::testsupport::ledgerdEnvironment(dir + "/backend", database, pg, std::to_string(backendPort)));
         QVERIFY2(ledgerd->waitFor("is listening on: localhost:", 60s), ledgerd->output().c_str());
         setSensorManagerAddress();
 
