@@ -143,8 +143,10 @@ unit_ended() {  # unit_ended: reports a launched unit that has failed or stopped
   done
 }
 launched() {  # launched: korvane-keystoned has every unit ready; a unit that ended ends the run
-  grep -q 'All services are ready' "$RUN_DIR/korvane-keystoned.out" && return 0
-  grep -q 'Stopping the launcher' "$RUN_DIR/korvane-keystoned.out" && { unit_ended; exited korvane-keystoned launch; }
+  local out  # one read: the ready line also says "Stopping the launcher"
+  out=$(cat "$RUN_DIR/korvane-keystoned.out")
+  [[ $out == *'All services are ready'* ]] && return 0
+  [[ $out == *'Stopping the launcher'* ]] && { unit_ended; exited korvane-keystoned launch; }
   return 1
 }
 start korvane-keystoned env KORVANE_KEYSTONED_UNITS=launch KORVANE_UNIT_DIR="$UNITS" KORVANE_PROGRAM_DIR="$PLATFORM_BIN" \
