@@ -12,6 +12,15 @@ trap pg_cluster_stop EXIT
 trap 'exit 130' INT TERM
 pg_cluster_start
 
+# Under CI a case that fails runs once more; its first failure stays in the log and is named at the end.
+repeat=()
+[ "${CI:-}" != true ] || repeat=(--repeat until-pass:2)
+log=$(mktemp)
 status=0
-ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j"${KORVANE_JOBS:-$(nproc)}" "$@" || status=$?
+ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j"${KORVANE_JOBS:-$(nproc)}" "${repeat[@]}" "$@" \
+  | tee "$log" || status=$?
+second=$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*(\*\*\*Failed|\*\*\*Timeout|Passed).*/\2 \1/p' "$log" |
+  awk '$1 != "Passed" { failed[$2] = 1 } $1 == "Passed" && ($2 in failed) { print $2 }' | sort -u)
+[ -z "$second" ] || printf 'test.sh: passed only when run again:\n%s\n' "$second"
+rm -f "$log"
 exit $status

@@ -89,6 +89,15 @@ protected:
         }
     }
 
+    // The cases of scripts/tests/selection, built in their own tree.
+    static void buildSelectionCases(const std::string& build) {
+        const std::vector<std::string> configure{"-S", std::string(KORVANE_SOURCE_DIR) + "/scripts/tests/selection",
+                                                 "-B", build, "-G", "Ninja",
+                                                 "-DKORVANE_ROOT=" + std::string(KORVANE_SOURCE_DIR)};
+        ASSERT_EQ(Poco::Process::launch("cmake", configure).wait(), 0);
+        ASSERT_EQ(Poco::Process::launch("cmake", {"--build", build}).wait(), 0);
+    }
+
     std::string scratch = Poco::TemporaryFile::tempName();
     std::string httpPort = freePort();
     Poco::Process::Env runEnv() {
@@ -103,11 +112,7 @@ protected:
 
 TEST_F(Scripts, TestScriptRunsTheOneCaseAFilterNamesAndFailsWhenNoneMatches) {
     const std::string build = scratch + "/build";
-    const std::vector<std::string> configure{"-S", std::string(KORVANE_SOURCE_DIR) + "/scripts/tests/selection",
-                                             "-B", build, "-G", "Ninja",
-                                             "-DKORVANE_ROOT=" + std::string(KORVANE_SOURCE_DIR)};
-    ASSERT_EQ(Poco::Process::launch("cmake", configure).wait(), 0);
-    ASSERT_EQ(Poco::Process::launch("cmake", {"--build", build}).wait(), 0);
+    ASSERT_NO_FATAL_FAILURE(buildSelectionCases(build));
 
     const ScriptRun picked = runScript("test.sh", {"-R", "^selection_test\\.Selection\\.Picked$"}, {{"KORVANE_BUILD_DIR", build}});
     EXPECT_EQ(picked.code, 0) << picked.output;
@@ -116,6 +121,25 @@ TEST_F(Scripts, TestScriptRunsTheOneCaseAFilterNamesAndFailsWhenNoneMatches) {
     const ScriptRun none = runScript("test.sh", {"-R", "^selection_test\\.NoSuchCase$"}, {{"KORVANE_BUILD_DIR", build}});
     EXPECT_NE(none.code, 0) << none.output;
     EXPECT_NE(none.output.find("No tests were found"), std::string::npos) << none.output;
+}
+
+// Under CI a failing case runs once more and is named when it passes then; elsewhere it fails the run.
+TEST_F(Scripts, TestScriptRunsAFailingCaseOnceMoreOnlyUnderCi) {
+    const std::string build = scratch + "/build";
+    ASSERT_NO_FATAL_FAILURE(buildSelectionCases(build));
+    const std::vector<std::string> failsOnce{"-R", "^selection_test\\.Selection\\.FailsOnce$"};
+
+    for (const bool ci : {false, true}) {
+        SCOPED_TRACE(ci ? "CI=true" : "CI unset");
+        const std::string marker = scratch + (ci ? "/marker-ci" : "/marker");
+        const ScriptRun run = runScript("test.sh", failsOnce,
+                                        {{"KORVANE_BUILD_DIR", build}, {"KORVANE_SELECTION_MARKER", marker},
+                                         {"CI", ci ? "true" : ""}});
+        EXPECT_EQ(run.code == 0, ci) << run.output;
+        EXPECT_NE(run.output.find("first run"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("test.sh: passed only when run again:\nselection_test.Selection.FailsOnce\n")
+                      != std::string::npos, ci) << run.output;
+    }
 }
 
 TEST_F(Scripts, RunEndsWithTheBackendsLastLinesWhenTheBackendCannotStart) {
