@@ -175,7 +175,7 @@ echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, co
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root prefix $RUN_DIR/root, stand-in calls in $RUN_DIR/root/var/lib/korvane-platform"
-echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:50060; unit calls in $UNIT_STATE"
+echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:${KORVANE_KEYSTONED_GRPC_PORT:-50060}; unit calls in $UNIT_STATE"
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "  $BUILD/framework/grpcserver/korvane-grpc-services localhost:$GRPC_PORT   # its services, through reflection"
 echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"

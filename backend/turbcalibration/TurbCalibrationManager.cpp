@@ -195,13 +195,7 @@ void TurbCalibrationManager::InitializeTurbCalibration(const turbpb::TurbCalibra
                               *response.mutable_status())) {
         return;
     }
-    replaceMachine(CreateStateMachine());
-    auto variant = std::make_shared<proto::korvane::ds::common::Variant>();
-    variant->mutable_value()->PackFrom(request);
-    const auto event = std::make_shared<calib::EventData>(cal::kOnInitialize, variant);
-    auto status = stateMachine->processEvent(cal::kOnInitialize, event);
-    if (status == cal::kEventNotHandled_CurrentStateIsEndState) status = stateMachine->processEvent(cal::kOnInitialize, event);
-    calib::setCalibRequestStatus(*response.mutable_status(), status);
+    calib::setCalibRequestStatus(*response.mutable_status(), startRun(CreateStateMachine(), request));
 }
 
 void TurbCalibrationManager::StartTurbCalibration(RequestStatus& response) { fireEvent(cal::kOnCalibStart, response); }

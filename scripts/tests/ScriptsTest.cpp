@@ -65,9 +65,9 @@ protected:
     void TearDown() override {
         if (Poco::File(scratch).exists()) Poco::File(scratch).remove(true);
     }
-    // run.sh read up to its ready line. The services' fixed ports lie in the ephemeral range,
-    // where another test's client socket can hold one for a moment: a run in which a service
-    // could not listen is started again.
+    // run.sh read up to its ready line. The gateway's fixed port lies in the ephemeral range,
+    // where another test's client socket can hold it for a while: a run in which a service could
+    // not listen is started again. The other services listen on free ports.
     struct ReadyRun {
         ReadyRun(const Poco::Process::Env& env) : handle(startScript("run.sh", {}, env, out)), stream(out) {
             ready = readUntil(stream, "Press Ctrl-C to stop.", text);
@@ -106,6 +106,8 @@ protected:
                 {"HOME", scratch},
                 {"KORVANE_DB_NAME", "t_scripts_run"},
                 {"KORVANE_PROBELINKD_HTTP_PORT", httpPort},
+                {"KORVANE_KEYSTONED_GRPC_PORT", freePort()},
+                {"KORVANE_SYSGOVD_GRPC_PORT", freePort()},
                 {"KORVANE_LEDGERD_GRPC_PORT", "0"}};
     }
 };

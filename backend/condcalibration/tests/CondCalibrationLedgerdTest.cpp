@@ -2,6 +2,7 @@
 // simulator: an automatic run with the factory setting, a manual run, refused manual values and
 // the acting-user refusals.
 #include "LedgerdEnvironment.h"
+#include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
 
@@ -109,34 +110,6 @@ protected:
     }
     void knowSensor() {
         ASSERT_EQ(sql(QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1')").arg(kSensorId)), "");
-    }
-
-    std::string createUser(const std::string& name, const std::string& roleId) {
-        auto users = grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
-        proto::korvane::ds::usermanagement::User user;
-        user.mutable_header()->set_name(name);
-        user.set_fullname(name);
-        user.mutable_role_uuid()->set_itemuuid(roleId);
-        user.set_password_plantext("Secret-1");
-        ::grpc::ClientContext context;
-        common::CreateUpateResponse reply;
-        EXPECT_TRUE(users->CreateUser(&context, user, &reply).ok());
-        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString();
-        return reply.itemversionuuidpair().itemuuid();
-    }
-
-    void enableUserManagement(const std::string& by) {
-        auto settings = grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
-        ::grpc::ClientContext getContext;
-        proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
-        ASSERT_TRUE(settings->GetUserManagementSettings(&getContext, google::protobuf::Empty(), &current).ok());
-        auto update = current.usermanagementsettings();
-        update.set_enabled(true);
-        update.mutable_header()->set_createdbyuseruuid(by);
-        ::grpc::ClientContext setContext;
-        RequestStatus set;
-        ASSERT_TRUE(settings->UpdateUserManagementSettings(&setContext, update, &set).ok());
-        ASSERT_TRUE(set.successfull()) << set.ShortDebugString();
     }
 
     template <class Request, class Response, class Call>
@@ -385,10 +358,10 @@ TEST_F(CondCalibrationOverLedgerd, ManualRunSetsTheSensorsCellConstantAndRefuses
 // Runs and results need "Start Cal", setting versions "Cal settings"; the technician and guest
 // roles hold neither. A refused request changes nothing.
 TEST_F(CondCalibrationOverLedgerd, RefusedActingUsersChangeNothing) {
-    const std::string admin = createUser("admin", korvane::constants::ROLE_ADMIN_ID);
-    const std::string technician = createUser("technician", korvane::constants::ROLE_LAB_TECHNICIAN_ID);
-    const std::string guest = createUser("guest", korvane::constants::ROLE_GUEST_ID);
-    enableUserManagement(admin);
+    const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin", korvane::constants::ROLE_ADMIN_ID);
+    const std::string technician = korvane::testsupport::createLedgerdUser(channel, "technician", korvane::constants::ROLE_LAB_TECHNICIAN_ID);
+    const std::string guest = korvane::testsupport::createLedgerdUser(channel, "guest", korvane::constants::ROLE_GUEST_ID);
+    korvane::testsupport::enableLedgerdUserManagement(channel, admin);
     knowSensor();
 
     const auto setting = factorySetting();

@@ -2,6 +2,7 @@
 // simulator: a whole two-point run into the sensor and the database, a cancel during a step,
 // and the acting-user refusals.
 #include "LedgerdEnvironment.h"
+#include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
 
@@ -105,35 +106,6 @@ protected:
     std::string sqlValue(const QString& statement) {
         QSqlQuery query(database.database());
         return query.exec(statement) && query.next() ? query.value(0).toString().toStdString() : "";
-    }
-
-    // A user of the role, created while user management is still off.
-    std::string createUser(const std::string& name, const std::string& roleId) {
-        auto users = grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
-        proto::korvane::ds::usermanagement::User user;
-        user.mutable_header()->set_name(name);
-        user.set_fullname(name);
-        user.mutable_role_uuid()->set_itemuuid(roleId);
-        user.set_password_plantext("Secret-1");
-        ::grpc::ClientContext context;
-        common::CreateUpateResponse reply;
-        EXPECT_TRUE(users->CreateUser(&context, user, &reply).ok());
-        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString();
-        return reply.itemversionuuidpair().itemuuid();
-    }
-
-    void enableUserManagement(const std::string& by) {
-        auto settings = grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
-        ::grpc::ClientContext getContext;
-        proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
-        ASSERT_TRUE(settings->GetUserManagementSettings(&getContext, google::protobuf::Empty(), &current).ok());
-        auto update = current.usermanagementsettings();
-        update.set_enabled(true);
-        update.mutable_header()->set_createdbyuseruuid(by);
-        ::grpc::ClientContext setContext;
-        RequestStatus set;
-        ASSERT_TRUE(settings->UpdateUserManagementSettings(&setContext, update, &set).ok());
-        ASSERT_TRUE(set.successfull()) << set.ShortDebugString();
     }
 
     template <class Request, class Response, class Call>
@@ -284,10 +256,10 @@ TEST_F(PhCalibrationOverLedgerd, CancelDuringAStepEndsTheRun) {
 // The Lab Technician role may write buffers but neither start a calibration nor change its
 // setting; the Guest role may do none of it. A refused write changes nothing.
 TEST_F(PhCalibrationOverLedgerd, ActingUsersWithoutThePermissionChangeNothing) {
-    const std::string admin = createUser("admin", korvane::constants::ROLE_ADMIN_ID);
-    const std::string technician = createUser("technician", korvane::constants::ROLE_LAB_TECHNICIAN_ID);
-    const std::string guest = createUser("guest", korvane::constants::ROLE_GUEST_ID);
-    enableUserManagement(admin);
+    const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin", korvane::constants::ROLE_ADMIN_ID);
+    const std::string technician = korvane::testsupport::createLedgerdUser(channel, "technician", korvane::constants::ROLE_LAB_TECHNICIAN_ID);
+    const std::string guest = korvane::testsupport::createLedgerdUser(channel, "guest", korvane::constants::ROLE_GUEST_ID);
+    korvane::testsupport::enableLedgerdUserManagement(channel, admin);
 
     common::UniqueID settingId;
     settingId.set_uuid(korvane::constants::PH_SETTING_AUTOCAL_ID);
