@@ -1,0 +1,211 @@
+// The whole measurement-result file, byte for byte, for a small set of results of every kind.
+#include "constants/ReportTemperatureUnit.h"
+#include "export/CsvExport.h"
+
+#include "korvane_datastructures_bodcalibration.pb.h"
+#include "korvane_datastructures_condcalibration.pb.h"
+#include "korvane_datastructures_phcalibration.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+namespace mpb = proto::korvane::ds::measurement;
+namespace vexpb = proto::korvane::ds::measurement::vex;
+using korvane::csvDataExportRowWise::qtApi::CsvExport;
+
+namespace {
+
+mpb::Result result(const std::string& type, const std::string& value, const std::string& temperature) {
+    mpb::Result r;
+    r.set_deviceserial("DEV1");
+    r.set_autoreadenddatetime("2024-01-31T15:25:30+01:00");
+    r.set_sensortype(type);
+    r.set_sensorname(type + " probe");
+    r.set_serialnumber("S-" + type);
+    r.set_measuredmode(type);
+    r.set_measuredvalue(value);
+    r.set_measuredunit("u");
+    r.set_measuredtemperature(temperature);
+    return r;
+}
+
+void pack(mpb::Result& r, const google::protobuf::Message& calibration) {
+    r.mutable_calibrationresult()->mutable_calibrationdata()->mutable_calib_data()->PackFrom(calibration);
+}
+
+// Separator ";" and decimal comma: pH (packed and as JSON), turbidity, oxygen, conductivity.
+mpb::MeasurementResults commaResults() {
+    mpb::MeasurementResults m;
+    m.set_username("@lab");
+    m.set_sample_id("=1+2");
+    m.set_comment("say \"hi\"\nthen; go");
+    m.mutable_csv_export()->set_separator(";");
+    m.mutable_csv_export()->set_decimalpoint(",");
+
+    auto* ph = m.add_result();
+    *ph = result("pH", "7.01", "25");
+    ph->set_ismanualtemperaturecomp(true);
+    proto::korvane::ds::phcal::PhCalibrationResultInfo phInfo;
+    phInfo.mutable_payload()->set_dslope(-59.16);
+    phInfo.mutable_payload()->set_doffset(-1.54);
+    phInfo.mutable_payload()->set_nquality(3);
+    pack(*ph, phInfo);
+
+    auto* phJson = m.add_result();
+    *phJson = result("pH", "-0.5", " 21.25");
+    phJson->mutable_calibrationresult()->set_jsoncalibresult(
+        R"({"payload": {"bHmkActive": true, "nQuality": 87, "dSlope": 58.04, "dOffset": 12}})");
+
+    auto* turbidity = m.add_result();
+    *turbidity = result("Turbidity", "1234.5", "-40");
+    vexpb::TurbidityCalibrationResultInfo turbidityInfo;
+    turbidityInfo.mutable_payload()->set_quality(2);
+    turbidityInfo.mutable_payload()->set_completed_at("2024-02-01T08:00:00Z");
+    turbidityInfo.mutable_payload()->add_cal_points()->set_standard_in_ntu(20);
+    turbidityInfo.mutable_payload()->add_cal_points()->set_standard_in_ntu(1000.5);
+    pack(*turbidity, turbidityInfo);
+
+    auto* oxygen = m.add_result();
+    *oxygen = result("LYR_Oxygen", "8.123", "19,96");
+    vexpb::LyrCalibrationDetails lyr;
+    lyr.set_quality(2.7);
+    lyr.set_slope(0.98765);
+    lyr.set_sensor_cap_serial("CAP,7");
+    pack(*oxygen, lyr);
+
+    auto* cond = m.add_result();
+    *cond = result("Conductivity", "1413", "25.04");
+    proto::korvane::ds::condcal::CondCalibrationResultInfo condInfo;
+    condInfo.mutable_payload()->set_bvalid(true);
+    condInfo.mutable_payload()->set_cellconstant(0.47125);
+    pack(*cond, condInfo);
+    return m;
+}
+
+// Separator "," and decimal point: defaults, an unknown type and a result of no calibration.
+mpb::MeasurementResults dotResults() {
+    mpb::MeasurementResults m;
+    m.set_username("bo");
+    m.set_sample_id("12.05.2024");
+    m.set_comment("+49 170");
+    m.mutable_csv_export()->set_separator(",");
+    m.mutable_csv_export()->set_decimalpoint(".");
+
+    auto* bod = m.add_result();
+    *bod = result("Ralvix_Oxygen", "5.5", "20");
+    proto::korvane::ds::bodcal::BodCalibrationResultInfo bodInfo;
+    bodInfo.mutable_payload()->set_bdefault(false);
+    bodInfo.mutable_payload()->set_bvalid(false);
+    bodInfo.mutable_payload()->set_cap_serial("B-1");
+    pack(*bod, bodInfo);
+
+    auto* defaultPh = m.add_result();
+    *defaultPh = result("pH", "7", "0");
+    defaultPh->set_autoreadenddatetime("");
+    proto::korvane::ds::phcal::PhCalibrationResultInfo phInfo;
+    phInfo.mutable_payload()->set_bdefault(true);
+    phInfo.mutable_payload()->set_dslope(-59.16);
+    pack(*defaultPh, phInfo);
+
+    auto* defaultTurbidity = m.add_result();
+    *defaultTurbidity = result("Turbidity", "0.12", "10");
+    vexpb::TurbidityCalibrationResultInfo turbidityInfo;
+    turbidityInfo.mutable_payload()->set_is_default(true);
+    pack(*defaultTurbidity, turbidityInfo);
+
+    *m.add_result() = result("ORP", "+3", "100");
+    return m;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MeasurementResultsCsv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("results-csv-" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        ::setenv("KORVANE_STORAGE_ROOT", root.c_str(), 1);
+    }
+    void TearDown() override {
+        korvane::constants::setReportTemperatureUnitProvider({});
+        ::unsetenv("KORVANE_STORAGE_ROOT");
+        fs::remove_all(root);
+    }
+    // The one file the export wrote.
+    std::string exportFile(const korvane::vex::ReportData& data) {
+        mpb::ResultsList request;
+        request.mutable_resultsavepath()->set_path(root.string());
+        request.set_reportfilename("Golden_");
+        CsvExport csv(nullptr);
+        EXPECT_TRUE(csv.exportReport(request, nullptr, data));
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? std::string() : readAll(files.front());
+    }
+    fs::path root;
+};
+
+#define BOM "\xEF\xBB\xBF"
+#define ZW "\u200B"
+
+TEST_F(MeasurementResultsCsv, WholeFileInFahrenheitJoinedWithTheLastSeparator) {
+    korvane::constants::setReportTemperatureUnitProvider([] { return true; });
+    korvane::vex::ReportData data;
+    data.measurementResults = {commaResults(), dotResults()};
+    const std::string shared = "'@lab,'=1+2,\"say \"\"hi\"\"\nthen; go\"";
+    const std::string expected =
+        BOM
+        "Serial number(device),Date/Time,Type,Sensor name,Sensor serial,Mode,Measured value,UoM,Temperature,UoM,"
+        "Sensor quality,User,Sample Id,Comment,Added specs,Added specs 2\n"
+        "DEV1,2024-01-31T14:25:30+00:00,pH,pH probe,S-pH,pH,\"7," ZW "01\",u,\"77," ZW "0\",\u00B0F (m),'++," +
+        shared + ",'-59." ZW "2 mV/pH,'-1." ZW "5 mV\n"
+        "DEV1,2024-01-31T14:25:30+00:00,pH,pH probe,S-pH,pH,\"-0," ZW "5\",u,\"70," ZW "2\",\u00B0F,87 %," +
+        shared + ",58." ZW "0 mV/pH,12." ZW "0 mV\n"
+        "DEV1,2024-01-31T14:25:30+00:00,Turbidity,Turbidity probe,S-Turbidity,Turbidity,\"1234," ZW "5\",u,"
+        "\"-40," ZW "0\",\u00B0F,'+++," +
+        shared + ",2 points: 20 / 1000." ZW "5 FNU,2024-02-01T08:00:00+00:00\n"
+        "DEV1,2024-01-31T14:25:30+00:00,LYR_Oxygen,LYR_Oxygen probe,S-LYR_Oxygen,LYR_Oxygen,\"8," ZW "123\",u,"
+        "\"67," ZW "9\",\u00B0F,'++," +
+        shared + ",\"CAP,7\",0." ZW "99\n"
+        "DEV1,2024-01-31T14:25:30+00:00,Conductivity,Conductivity probe,S-Conductivity,Conductivity,1413,u,"
+        "\"77," ZW "1\",\u00B0F,'+++," +
+        shared + ",0." ZW "471,\n"
+        "DEV1,2024-01-31T14:25:30+00:00,Ralvix_Oxygen,Ralvix_Oxygen probe,S-Ralvix_Oxygen,Ralvix_Oxygen,5." ZW "5,u,"
+        "68." ZW "0,\u00B0F,Error,bo,12." ZW "05." ZW "2024,'+49 170,B-1,\n"
+        "DEV1,Invalid datetime,pH,pH probe,S-pH,pH,7,u,32." ZW "0,\u00B0F,,bo,12." ZW "05." ZW "2024,'+49 170,"
+        "'-59." ZW "2 mV/pH,0." ZW "0 mV\n"
+        "DEV1,2024-01-31T14:25:30+00:00,Turbidity,Turbidity probe,S-Turbidity,Turbidity,0." ZW "12,u,50." ZW "0,"
+        "\u00B0F,,bo,12." ZW "05." ZW "2024,'+49 170,Factory calibration,\n"
+        "DEV1,2024-01-31T14:25:30+00:00,ORP,ORP probe,S-ORP,ORP,+3,u,212." ZW "0,\u00B0F,,bo,12." ZW "05." ZW
+        "2024,'+49 170,,\n";
+    EXPECT_EQ(exportFile(data), expected);
+}
+
+TEST_F(MeasurementResultsCsv, CelsiusUnderTabWithoutSettings) {
+    korvane::vex::ReportData data;
+    auto results = commaResults();
+    results.clear_csv_export();
+    results.mutable_result()->DeleteSubrange(1, results.result_size() - 1);
+    data.measurementResults = {results};
+    const std::string expected =
+        BOM
+        "Serial number(device)\tDate/Time\tType\tSensor name\tSensor serial\tMode\tMeasured value\tUoM\t"
+        "Temperature\tUoM\tSensor quality\tUser\tSample Id\tComment\tAdded specs\tAdded specs 2\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tpH\tpH probe\tS-pH\tpH\t7." ZW "01\tu\t25." ZW "0\t\u00B0C (m)\t'++\t"
+        "'@lab\t'=1+2\t\"say \"\"hi\"\"\nthen; go\"\t'-59." ZW "2 mV/pH\t'-1." ZW "5 mV\n";
+    EXPECT_EQ(exportFile(data), expected);
+}
+
+}  // namespace
