@@ -2,8 +2,6 @@
 
 #include "report/ReportFileWriter.h"
 
-#include <QRegularExpression>
-
 #include <exception>
 
 namespace korvane::csvDataExportRowWise::qtApi {
@@ -11,11 +9,37 @@ namespace korvane::csvDataExportRowWise::qtApi {
 namespace {
 
 const QChar ZERO_WIDTH_SPACE = QChar(0x200B);
-const QString BYTE_ORDER_MARK = QStringLiteral("\uFEFF");
+const QChar LINE_FEED = QChar(u'\n');
+const QChar QUOTE = QChar(u'"');
+const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
-bool isNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
-    return number.match(text).hasMatch();
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool isDecimalSeparator(QChar c) { return c == u'.' || c == u','; }
+
+// A "." or "," with a digit on either side.
+bool isDecimalPoint(const QChar* text, int size, int at) {
+    return at > 0 && at + 1 < size && isDecimalSeparator(text[at]) && isDigit(text[at - 1]) && isDigit(text[at + 1]);
+}
+
+// Digits, optionally signed, with at most one "." or "," between digits; a single line feed may
+// follow, as a regular expression's "$" allows.
+bool isNumber(QStringView text) {
+    if (text.endsWith(LINE_FEED)) text.chop(1);
+    int at = !text.isEmpty() && (text.front() == u'+' || text.front() == u'-') ? 1 : 0;
+    const auto digitsFrom = [&text](int from) {
+        int end = from;
+        while (end < text.size() && isDigit(text[end])) ++end;
+        return end;
+    };
+    int end = digitsFrom(at);
+    if (end == at) return false;
+    if (end < text.size() && isDecimalSeparator(text[end])) {
+        at = end + 1;
+        end = digitsFrom(at);
+        if (end == at) return false;
+    }
+    return end == text.size();
 }
 
 bool looksLikeFormula(const QString& text) {
@@ -23,6 +47,12 @@ bool looksLikeFormula(const QString& text) {
     const QChar first = text.front();
     const bool formulaStart = first == u'=' || first == u'+' || first == u'-' || first == u'@';
     return formulaStart && !isNumber(text);
+}
+
+bool needsQuotes(const QString& text, QChar separator) {
+    for (const QChar c : text)
+        if (c == separator || c == u',' || c == QUOTE || c == LINE_FEED || c == u'\r') return true;
+    return false;
 }
 
 }  // namespace
@@ -35,40 +65,58 @@ QChar CSVBuilder::separator() const { return separatorChar; }
 std::shared_ptr<IDecimalFormatter> CSVBuilder::formatter() const { return decimalFormatter; }
 
 void CSVBuilder::addTable(const CsvRow& header, const CsvRows& rows) {
-    QStringList cells;
-    for (const QString& cell : header) cells << quoteCell(cell);
-    lines << cells.join(separatorChar);
-    for (const CsvRow& row : rows) {
-        cells.clear();
-        for (const QString& cell : row) cells << escapeCell(cell);
-        lines << cells.join(separatorChar);
+    appendLine(header, false);
+    for (const CsvRow& row : rows) appendLine(row, true);
+}
+
+void CSVBuilder::appendLine(const CsvRow& cells, bool protect) {
+    for (int i = 0; i < cells.size(); ++i) {
+        if (i > 0) text += separatorChar;
+        appendCell(text, cells[i], protect);
     }
+    text += LINE_FEED;
 }
 
-QString CSVBuilder::toText() const { return lines.join(QChar(u'\n')) + QChar(u'\n'); }
+QString CSVBuilder::toText() const { return text.isEmpty() ? QString(LINE_FEED) : text; }
 
-QString CSVBuilder::escapeCell(const QString& text) const {
-    // A digit, "." or ",", and a digit ahead: "1.5,2.5" is protected at all three places.
-    static const QRegularExpression decimal(QStringLiteral("(\\d)([.,])(?=\\d)"));
-    QString protectedText = text;
-    if (text.contains(u'.') || text.contains(u','))
-        protectedText.replace(decimal, QStringLiteral("\\1\\2") + ZERO_WIDTH_SPACE);
-    if (looksLikeFormula(text)) protectedText.prepend(QChar(u'\''));
-    return quoteCell(protectedText);
+QString CSVBuilder::escapeCell(const QString& cell) const {
+    QString escaped;
+    appendCell(escaped, cell, true);
+    return escaped;
 }
 
-QString CSVBuilder::quoteCell(const QString& text) const {
-    const bool needsQuotes = text.contains(separatorChar) || text.contains(u',') || text.contains(u'"') ||
-                             text.contains(u'\n') || text.contains(u'\r');
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return needsQuotes ? QChar(u'"') + quoted + QChar(u'"') : quoted;
+QString CSVBuilder::quoteCell(const QString& cell) const {
+    QString quoted;
+    appendCell(quoted, cell, false);
+    return quoted;
+}
+
+// Protection puts a zero-width space after each decimal point between digits ("1.5,2.5" at all
+// three places) and a "'" before formula-looking text.
+void CSVBuilder::appendCell(QString& out, const QString& cell, bool protect) const {
+    const bool quoted = needsQuotes(cell, separatorChar);
+    if (quoted) out += QUOTE;
+    if (protect && looksLikeFormula(cell)) out += QChar(u'\'');
+    const QChar* chars = cell.constData();
+    const int size = cell.size();
+    int runStart = 0;
+    for (int at = 0; at < size; ++at) {
+        const bool doubledQuote = chars[at] == QUOTE;
+        if (!doubledQuote && !(protect && isDecimalPoint(chars, size, at))) continue;
+        out.append(chars + runStart, at + 1 - runStart);
+        out += doubledQuote ? QUOTE : ZERO_WIDTH_SPACE;
+        runStart = at + 1;
+    }
+    out.append(chars + runStart, size - runStart);
+    if (quoted) out += QUOTE;
 }
 
 bool writeTextFile(const QString& path, const QString& text, bool withByteOrderMark) {
-    const QByteArray bytes = (withByteOrderMark ? BYTE_ORDER_MARK + text : text).toUtf8();
+    const QByteArray bytes = text.toUtf8();
     try {
-        report::ReportFileWriter::write(path.toStdString(), [&bytes](const report::ReportFileWriter::Sink& sink) {
+        report::ReportFileWriter::write(path.toStdString(), [&](const report::ReportFileWriter::Sink& sink) {
+            if (withByteOrderMark)
+                sink(reinterpret_cast<const std::uint8_t*>(BYTE_ORDER_MARK), sizeof BYTE_ORDER_MARK - 1);
             sink(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
         });
         return true;

@@ -35,7 +35,12 @@ public:
     QString quoteCell(const QString& text) const;
 
 private:
-    QStringList lines;
+    // Appends the cell quoted as needed, protected first when asked.
+    void appendCell(QString& out, const QString& cell, bool protect) const;
+    void appendLine(const CsvRow& cells, bool protect);
+
+    // The lines so far, each with its line feed.
+    QString text;
     QChar separatorChar;
     std::shared_ptr<IDecimalFormatter> decimalFormatter;
 };

@@ -51,7 +51,13 @@ QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightS
 QString toUtcIsoDateTime(const QString& isoDateTime) {
     const QDateTime parsed = parseIsoDateTime(isoDateTime);
     if (!parsed.isValid()) return "Invalid datetime";
-    return parsed.toUTC().toString("yyyy-MM-dd'T'HH:mm:ss+00:00");
+    const QDateTime utc = parsed.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    // A format string is parsed anew on every call; years before 1 keep its "-0001" form.
+    if (date.year() < 1) return utc.toString("yyyy-MM-dd'T'HH:mm:ss+00:00");
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d+00:00", date.year(), date.month(), date.day(),
+                             time.hour(), time.minute(), time.second());
 }
 
 int timeFormatIndex(const int& hourFormat) { return hourFormat == 12 ? 0 : 1; }

@@ -61,6 +61,12 @@ TEST(CsvBuilder, DataCellsUnderEachSeparator) {
         {u';', "+3", "+3"},
         {u';', "-", "-"},
         {u';', "=", "="},
+        {u';', "-5\n", "\"-5\n\""},
+        {u';', "-5\n\n", "\"'-5\n\n\""},
+        {u';', "-1.5,2", "\"'-1." + ZW + "5," + ZW + "2\""},
+        {u';', "+1,", "\"'+1,\""},
+        {u';', "@\"1.2\"", "\"'@\"\"1." + ZW + "2\"\"\""},
+        {u';', "x1..2", "x1..2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell.toStdString());

@@ -8,10 +8,9 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iomanip>
-#include <sstream>
 #include <stdexcept>
 
 namespace utils::SensorUtils {
@@ -46,9 +45,11 @@ std::string sensorTypeName(int type) {
 }
 
 std::string formatFixed(int decimals, double value) {
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(decimals) << value;
-    return text.str();
+    // Room for the 309 integer digits of the largest double, its sign, point and decimals.
+    std::string text(320 + std::max(decimals, 6), '\0');
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    text.resize(static_cast<std::size_t>(end.ptr - text.data()));
+    return text;
 }
 
 int decimalsForResolution(int resolution) { return resolution == 1 || resolution == 3 ? resolution : 2; }

@@ -80,6 +80,10 @@ TEST_F(DateTimeUtilsTest, ToUtcIsoDateTimeConvertsWithTheWrittenOffset) {
         {"", "Invalid datetime"},
         {"yesterday", "Invalid datetime"},
         {"2024-13-01T00:00:00Z", "Invalid datetime"},
+        // Years keep at least four digits and a sign before the first.
+        {"0100-02-03T04:05:06.999Z", "0100-02-03T04:05:06+00:00"},
+        {"0001-01-01T00:30:00+01:00", "-0001-12-31T23:30:00+00:00"},
+        {"9999-12-31T23:30:00-01:00", "10000-01-01T00:30:00+00:00"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(toUtcIsoDateTime(input).toStdString(), expected) << input;
