@@ -31,6 +31,8 @@ bool CsvExport::run(const ResultsList& request, const systeminfo::ISystemInfo* s
     deviceName = systemInfo ? systemInfo->getDeviceName().value_or("") : "";
     serialNumber = systemInfo ? systemInfo->getSerialNumber().value_or("") : "";
     fahrenheit = constants::reportTemperaturesInFahrenheit();
+    temperatureUnit = QString::fromStdString(constants::reportTemperatureUnitText(fahrenheit));
+    manualTemperatureUnit = temperatureUnit + QChar(u' ') + constants::MANUAL_TEMPERATURE_MARK;
     const std::string basePath = report::buildReportFilePath(request.resultsavepath().path(), request.reportfilename(),
                                                              deviceName, serialNumber,
                                                              report::ReportFileKind::Csv, reservation);
@@ -87,9 +89,7 @@ QString CsvExport::temperatureTextFromString(const std::string& text, int decima
 }
 
 QString CsvExport::temperatureUnitText(bool manualCompensation) const {
-    QString unit = QString::fromStdString(constants::reportTemperatureUnitText(fahrenheit));
-    if (manualCompensation) unit += QChar(u' ') + constants::MANUAL_TEMPERATURE_MARK;
-    return unit;
+    return manualCompensation ? manualTemperatureUnit : temperatureUnit;
 }
 
 CSVBuilder CsvExport::freshBuilder() const {

@@ -88,6 +88,8 @@ private:
     std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingStore;
     O2SettingFetch fetchO2Setting;
     bool fahrenheit = false;
+    // The unit texts of this run, without and with the manual-compensation mark.
+    QString temperatureUnit, manualTemperatureUnit;
     std::shared_ptr<CSVBuilder> currentBuilder;
     CsvRow tableHeader;
     CsvRows tableRows;

@@ -31,6 +31,17 @@ std::set<std::string>& reservedStems() {
     return stems;
 }
 
+// How many exports that held a stem have ended.
+std::uint64_t& endedExports() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
+std::uint64_t endedExportsNow() {
+    std::lock_guard<std::mutex> lock(reservedMutex());
+    return endedExports();
+}
+
 std::string homeDirectory(const utils::Platform& platform) {
     if (platform.targetHardware) return platform.rooted(HOME_ON_TARGET).toStdString();
     return platform.homeDirectory.toStdString() + "/";
@@ -86,6 +97,7 @@ std::set<int> takenCounters(const std::vector<std::string>& names, const std::st
 ReportStemReservation::~ReportStemReservation() {
     std::lock_guard<std::mutex> lock(reservedMutex());
     for (const auto& path : held) reservedStems().erase(path);
+    if (!held.empty()) ++endedExports();
 }
 
 bool ReportStemReservation::tryReserve(const std::string& path) {
@@ -97,15 +109,22 @@ bool ReportStemReservation::tryReserve(const std::string& path) {
 
 const std::vector<std::string>& ReportStemReservation::namesIn(const std::string& directory) {
     auto listing = listings.find(directory);
-    if (listing != listings.end()) return listing->second;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    return listings.emplace(directory, std::move(names)).first->second;
+    if (listing != listings.end()) return listing->second.names;
+    // Counted first: an export ending while the folder is read counts as ended after it.
+    Listing fresh{{}, endedExportsNow()};
+    for (const auto& entry : fs::directory_iterator(directory))
+        fresh.names.push_back(entry.path().filename().string());
+    return listings.emplace(directory, std::move(fresh)).first->second.names;
 }
 
 const std::vector<std::string>& ReportStemReservation::rereadNamesIn(const std::string& directory) {
     listings.erase(directory);
     return namesIn(directory);
+}
+
+bool ReportStemReservation::othersEndedSinceListing(const std::string& directory) const {
+    const auto listing = listings.find(directory);
+    return listing == listings.end() || listing->second.endedExportsBefore != endedExportsNow();
 }
 
 int& ReportStemReservation::nextCounter(const std::string& stemPath) { return counters[stemPath]; }
@@ -126,8 +145,10 @@ std::string uniqueReportPath(const std::string& directory, const std::string& st
         const std::string path = (fs::path(directory) / candidate).string();
         if (!reservation.tryReserve(path)) continue;
         // An export that ended since the folder was listed may have written this stem.
-        taken = takenCounters(reservation.rereadNamesIn(directory), stem);
-        if (taken.count(counter) != 0) continue;
+        if (reservation.othersEndedSinceListing(directory)) {
+            taken = takenCounters(reservation.rereadNamesIn(directory), stem);
+            if (taken.count(counter) != 0) continue;
+        }
         next = counter + 1;
         return path;
     }

@@ -3,6 +3,7 @@
 #include "constants/ReportFolders.h"
 #include "utils/Platform.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -14,7 +15,8 @@ using constants::ReportFileKind;
 
 // The report stems an export has chosen: no other export may choose one of them until this
 // object ends, so exports running at the same time never share or overwrite a file. A stem
-// counts as free once it is reserved and the folder, listed again, holds no file of it.
+// counts as free once it is reserved and the folder holds no file of it; the folder is listed
+// again when another export ended since this one listed it.
 class ReportStemReservation {
 public:
     ReportStemReservation() = default;
@@ -28,12 +30,18 @@ public:
     const std::vector<std::string>& namesIn(const std::string& directory);
     // The names in the folder now.
     const std::vector<std::string>& rereadNamesIn(const std::string& directory);
+    // True when another export ended since this one listed the folder.
+    bool othersEndedSinceListing(const std::string& directory) const;
     // Where the search for a free counter of a stem starts: after the last one chosen here.
     int& nextCounter(const std::string& stemPath);
 
 private:
     std::set<std::string> held;
-    std::map<std::string, std::vector<std::string>> listings;
+    struct Listing {
+        std::vector<std::string> names;
+        std::uint64_t endedExportsBefore = 0;
+    };
+    std::map<std::string, Listing> listings;
     std::map<std::string, int> counters;
 };
 

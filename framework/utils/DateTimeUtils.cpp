@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -56,8 +57,10 @@ QString toUtcIsoDateTime(const QString& isoDateTime) {
     const QTime time = utc.time();
     // A format string is parsed anew on every call; years before 1 keep its "-0001" form.
     if (date.year() < 1) return utc.toString("yyyy-MM-dd'T'HH:mm:ss+00:00");
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d+00:00", date.year(), date.month(), date.day(),
-                             time.hour(), time.minute(), time.second());
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d+00:00", date.year(),
+                                     date.month(), date.day(), time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text, length);
 }
 
 int timeFormatIndex(const int& hourFormat) { return hourFormat == 12 ? 0 : 1; }
