@@ -69,6 +69,10 @@ protected:
 
     void buildStates(const std::shared_ptr<StateMachineContext>& context, const Hooks& hooks);
 
+    // How long a step start waits for the previous task to return: a task has already moved the
+    // machine on when it ends, so a command can arrive while it is still returning.
+    static constexpr std::chrono::milliseconds kEndingTaskGrace{1000};
+
     // The step entry pattern: refuses while the previous task runs, starts "StepInProgressTask"
     // and stores it; failures go to kCalibrating_StepFailed with failedPrefix + reason.
     template <typename Context>
@@ -97,7 +101,7 @@ template <typename Context>
 void CalibrationStateMachine::startStepTask(Context& context, const StepFunction& step,
                                             const std::string& failedPrefix) {
     const auto previous = context.getStepTask();
-    if (previous && previous->isRunning()) {
+    if (previous && !previous->waitUntilEnded(kEndingTaskGrace)) {
         setStatusAndTransitionAsync(context, proto::korvane::ds::calibration::kCalibrating_StepFailed,
                                     proto::korvane::ds::calibration::kFailed_InternalError,
                                     failedPrefix + "Task is already running.");
@@ -118,7 +122,7 @@ void CalibrationStateMachine::startIdleWaitTask(Context& context, const StepFunc
                                                 const std::string& failedPrefix, const std::string& unknownError) {
     namespace cal = proto::korvane::ds::calibration;
     const auto previous = context.getStepTask();
-    if (previous && previous->isRunning()) {
+    if (previous && !previous->waitUntilEnded(kEndingTaskGrace)) {
         setStatusAndTransitionAsync(context, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
                                     failedPrefix + "Task is already running.");
         return;

@@ -3,7 +3,10 @@
 #include <Poco/Task.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace korvane::utils {
@@ -21,10 +24,14 @@ public:
     // Also holds when asked before the pool thread has begun the task.
     void cancel() override;
     bool isRunning() const { return running.load(); }
+    // Waits up to timeout for the callable to return; true once the task is not running.
+    bool waitUntilEnded(std::chrono::milliseconds timeout) const;
 
 private:
     Function function;
     std::atomic<bool> running{false};
+    mutable std::mutex endMutex;
+    mutable std::condition_variable ended;
     std::atomic<bool> cancelRequested{false};
 };
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace korvane::calib::test {
 namespace {
@@ -194,6 +197,24 @@ TEST(CalibrationStateMachine, StepTaskStillRunningRefusesTheNextStep) {
     machine->retire();
     gate.release();
     ASSERT_TRUE(eventually([&] { return !machine->context->getStepTask()->isRunning(); }));
+}
+
+// The previous task has reported its verdict and is only returning: the next step waits for it.
+TEST(CalibrationStateMachine, StepTaskEndingWithinTheGraceLetsTheNextStepStart) {
+    Gate gate;
+    auto machine = machineWithGatedStep(gate);
+    machine->transitionTo(cal::kCalibrating_StepInProgress);
+    ASSERT_TRUE(eventually([&] { return gate.hasEntered(); }));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate.release();
+    });
+    std::atomic<bool> ran{false};
+    machine->startStep([&](const CalibrationStateMachine::StepRun&) { ran = true; });
+    releaser.join();
+    EXPECT_NE(machine->context->getStatusMessage(), "Test step failed: Task is already running.");
+    EXPECT_TRUE(eventually([&] { return ran.load(); }));
+    machine->retire();
 }
 
 TEST(RunContext, StatusAndEventLogCopies) {
