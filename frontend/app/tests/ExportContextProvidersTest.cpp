@@ -1,5 +1,6 @@
 // The device identity provider over a fixed system information, the calibration provider
 // without calibration controllers, and the share-name resolver against a share list on loopback.
+#include "LoopbackGrpcServer.h"
 #include "frontend/app/ExportContextProviders.h"
 #include "frontend/core/tests/StderrCapture.h"
 #include "korvane_core_system_ns.grpc.pb.h"
@@ -40,15 +41,8 @@ private:
 // The system service's share list: a share, one in a folder below it, one without configuration.
 class ShareList final : public grpc::korvane::system::ns::kovrane_system_ns::Service {
 public:
-    ShareList() {
-        grpc::ServerBuilder builder;
-        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-        builder.RegisterService(this);
-        server = builder.BuildAndStart();
-    }
-    ~ShareList() override { server->Shutdown(std::chrono::system_clock::now()); }
 
-    std::string target() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string target() const { return server.target(); }
 
     grpc::Status GetNetworkStorageList(grpc::ServerContext*, const google::protobuf::Empty*,
                                        proto::korvane::system::ns::ListReply* reply) override {
@@ -64,8 +58,7 @@ public:
     }
 
 private:
-    int port = 0;
-    std::unique_ptr<grpc::Server> server;
+    korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };
 
 }  // namespace

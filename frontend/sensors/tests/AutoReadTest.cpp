@@ -1,5 +1,6 @@
 // Sensor-initiated auto-reads against a measurement service on loopback that records every
 // SetAutoReadState: pending requests, acceptance, time-out rejection and the checker.
+#include "LoopbackGrpcServer.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/sensors/AutoReadChecker.h"
 #include "frontend/sensors/SensorAdapter.h"
@@ -21,13 +22,6 @@ namespace {
 // Keeps every auto-read state it is sent, as "<uuid> active=<0|1>" or "<uuid> reset".
 class RecordingMeasurementService final : public grpc::korvane::measurement::MeasurementService::Service {
 public:
-    RecordingMeasurementService() {
-        grpc::ServerBuilder builder;
-        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-        builder.RegisterService(this);
-        server = builder.BuildAndStart();
-    }
-    ~RecordingMeasurementService() override { server->Shutdown(std::chrono::system_clock::now()); }
 
     grpc::Status SetAutoReadState(grpc::ServerContext*, const SensorAutoReadStateUpdateRequest* request,
                                   proto::korvane::ds::status::RequestStatus*) override {
@@ -44,13 +38,12 @@ public:
         return calls;
     }
 
-    std::string target() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string target() const { return server.target(); }
 
 private:
-    int port = 0;
-    std::unique_ptr<grpc::Server> server;
     std::mutex mutex;
     QStringList calls;
+    korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };
 
 std::unique_ptr<SensorAdapter> requestingSensor(const std::string& uuid) {

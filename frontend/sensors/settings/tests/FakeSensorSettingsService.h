@@ -2,6 +2,7 @@
 
 // A sensor-settings service on loopback for the settings controller's tests: answers with the
 // configured replies and keeps the last request of each call.
+#include "LoopbackGrpcServer.h"
 #include "korvane_sensorsettings_service.grpc.pb.h"
 
 #include <grpcpp/grpcpp.h>
@@ -17,15 +18,8 @@ namespace commonpb = proto::korvane::ds::common;
 
 class FakeSensorSettingsService final : public grpc::korvane::sensorsettings::SensorSettingsService::Service {
 public:
-    FakeSensorSettingsService() {
-        grpc::ServerBuilder builder;
-        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-        builder.RegisterService(this);
-        server = builder.BuildAndStart();
-    }
-    ~FakeSensorSettingsService() override { server->Shutdown(std::chrono::system_clock::now()); }
 
-    std::string target() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string target() const { return server.target(); }
 
     grpc::Status GetSensorSettings(grpc::ServerContext*, const commonpb::UniqueID* request,
                                    sspb::SensorSettingsReply* reply) override {
@@ -82,9 +76,8 @@ public:
     vexpb::BodSensorRuntimeSettingUpdateRequest runtime;
 
 private:
-    int port = 0;
-    std::unique_ptr<grpc::Server> server;
     std::mutex mutex;
+    korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };
 
 }  // namespace fixtures

@@ -1,6 +1,7 @@
 #pragma once
 
 // A measurement service on loopback for the wireless controller's tests.
+#include "LoopbackGrpcServer.h"
 #include "korvane_measurement_service.grpc.pb.h"
 
 #include <grpcpp/grpcpp.h>
@@ -16,13 +17,6 @@ namespace wlpb = proto::korvane::ds::wireless;
 // Answers scans with a configured flag and records connects ("+id,id") and disconnects ("-id").
 class FakeMeasurementService final : public grpc::korvane::measurement::MeasurementService::Service {
 public:
-    FakeMeasurementService() {
-        grpc::ServerBuilder builder;
-        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-        builder.RegisterService(this);
-        server = builder.BuildAndStart();
-    }
-    ~FakeMeasurementService() override { server->Shutdown(std::chrono::system_clock::now()); }
 
     grpc::Status ScanForWirelessSensors(grpc::ServerContext*, const google::protobuf::Empty*,
                                         wlpb::ScanWirelessSensorsResponse* reply) override {
@@ -48,7 +42,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return calls;
     }
-    std::string target() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string target() const { return server.target(); }
 
     bool scanActive = true;
     wlpb::WirelessSensorsConnectDisconnectStatus status = wlpb::WIRELESS_SENSORS_CONNECTION_SUCCESS;
@@ -58,10 +52,9 @@ private:
         std::lock_guard<std::mutex> lock(mutex);
         calls << call;
     }
-    int port = 0;
-    std::unique_ptr<grpc::Server> server;
     std::mutex mutex;
     QStringList calls;
+    korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };
 
 }  // namespace fixtures

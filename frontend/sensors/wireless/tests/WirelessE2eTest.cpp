@@ -5,8 +5,7 @@
 #include "LedgerdEnvironment.h"
 #include "ChildProcess.h"
 #include "PgTestDatabase.h"
-
-#include "korvane_measurement_service.grpc.pb.h"
+#include "SensorManagerAddress.h"
 
 #include <Poco/JSON/Parser.h>
 #include <Poco/Net/HTTPClientSession.h>
@@ -21,8 +20,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QtTest>
-
-#include <grpcpp/create_channel.h>
 
 #include <csignal>
 #include <filesystem>
@@ -146,17 +143,6 @@ private:
         return false;
     }
 
-    void setSensorManagerAddress() {
-        auto stub = grpc::korvane::measurement::MeasurementService::NewStub(::grpc::CreateChannel(
-            "127.0.0.1:" + std::to_string(backendPort), ::grpc::InsecureChannelCredentials()));
-        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
-        set.set_ip_address("127.0.0.1:" + std::to_string(managerPort));
-        proto::korvane::ds::status::RequestStatus status;
-        ::grpc::ClientContext context;
-        QVERIFY(stub->SetSensorManagerIpAddress(&context, set, &status).ok());
-        QVERIFY(status.successfull());
-    }
-
 private slots:
     void initTestCase() {
         char pattern[] = "/tmp/korvane-ui-wireless-e2e.XXXXXX";
@@ -181,7 +167,7 @@ private slots:
             KORVANE_LEDGERD_PATH, std::vector<std::string>{},
             korvane::testsupport::ledgerdEnvironment(dir + "/backend", database, pg, std::to_string(backendPort)));
         QVERIFY2(ledgerd->waitFor("is listening on: localhost:", 60s), ledgerd->output().c_str());
-        setSensorManagerAddress();
+        QVERIFY(fixtures::setSensorManagerAddress("127.0.0.1:" + std::to_string(backendPort), managerPort));
 
         std::filesystem::create_directories(dir + "/panelui");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
