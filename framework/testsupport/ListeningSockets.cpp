@@ -1,5 +1,7 @@
 #include "ListeningSockets.h"
 
+#include <Poco/Net/ServerSocket.h>
+
 #include <arpa/inet.h>
 
 #include <cstdint>
@@ -59,6 +61,10 @@ std::vector<std::string> listeningAddresses(int port) {
 
 bool isLoopbackAddress(const std::string& address) {
     return address == "::1" || address.rfind("127.", 0) == 0 || address.rfind("::ffff:127.", 0) == 0;
+}
+
+int freeLoopbackPort() {
+    return Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)).address().port();
 }
 
 }  // namespace korvane::testsupport

@@ -12,4 +12,7 @@ std::vector<std::string> listeningAddresses(int port);
 // True for 127.0.0.0/8, ::1 and IPv4 loopback mapped into IPv6.
 bool isLoopbackAddress(const std::string& address);
 
+// A loopback TCP port free at the moment of the call.
+int freeLoopbackPort();
+
 }  // namespace korvane::testsupport

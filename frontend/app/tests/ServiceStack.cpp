@@ -1,34 +1,17 @@
 #include "ServiceStack.h"
 
+#include "ListeningSockets.h"
 #include "PgTestDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
 
 namespace {
-
-// A loopback port free at the moment of the call.
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
 
 QProcessEnvironment environmentWith(const QString& home, const QList<QPair<QString, QString>>& values) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -104,7 +87,7 @@ bool ServiceStack::start(QString& why) {
     for (const char* folder : {"home", "sim", "logs", "state"}) {
         QDir(root).mkpath(folder);
     }
-    httpPort = freePort();
+    httpPort = korvane::testsupport::freeLoopbackPort();
     const QString http = QString::number(httpPort);
 
     simulator = std::make_unique<StackProcess>(
@@ -157,7 +140,7 @@ bool ServiceStack::start(QString& why) {
 QProcessEnvironment ServiceStack::paneluiEnvironment() const {
     // Without korvane-ledgerd its port points at a loopback port where nothing listens.
     return environmentWith(dir.path() + "/home",
-                           {{"KORVANE_LEDGERD_GRPC_PORT", QString::number(withLedgerd ? ledgerdPort : freePort())},
+                           {{"KORVANE_LEDGERD_GRPC_PORT", QString::number(withLedgerd ? ledgerdPort : korvane::testsupport::freeLoopbackPort())},
                             {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
                             {"KORVANE_PROBELINKD_HTTP_PORT", QString::number(httpPort)}});
 }

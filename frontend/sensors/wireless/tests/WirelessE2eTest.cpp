@@ -3,6 +3,7 @@
 // private X server. Taps go through xdotool; the screen is read back from the X server, and
 // the sensor manager's wireless list says what the taps did.
 #include "LedgerdEnvironment.h"
+#include "ListeningSockets.h"
 #include "ChildProcess.h"
 #include "PgTestDatabase.h"
 #include "SensorManagerAddress.h"
@@ -11,7 +12,6 @@
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
-#include <Poco/Net/ServerSocket.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,10 +35,6 @@ namespace {
 const char* const kSensor = "W1";
 // Where the screen's controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kWirelessButton(886, 576), kSearchButton(704, 498), kConnectButton(884, 498), kBox(985, 114);
-
-uint16_t freeLoopbackPort() {
-    return Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)).address().port();
-}
 
 // The screen as the X server shows it; kept as a picture under the test's name.
 QImage grabScreen(const QString& name) {
@@ -83,8 +79,8 @@ class WirelessE2eTest : public QObject {
 
 private:
     std::string dir;
-    uint16_t managerPort = freeLoopbackPort();
-    uint16_t backendPort = freeLoopbackPort();
+    uint16_t managerPort = korvane::testsupport::freeLoopbackPort();
+    uint16_t backendPort = korvane::testsupport::freeLoopbackPort();
     PgServer pg = PgServer::fromEnvironment();
     std::string database = "t_ui_wireless_e2e_" + std::to_string(::getpid());
     std::unique_ptr<ChildProcess> sim, manager, ledgerd;
