@@ -6,6 +6,7 @@
 #include "app/StartupRefusal.h"
 #include "dbcore/DbCoreManager.h"
 #include "dblayer/DbInfoManagement.h"
+#include "dbschema/LookupIndexes.h"
 #include "dbschema/SchemaSteps.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "logging/Logger.h"
@@ -35,7 +36,21 @@ bool LedgerdDatabase::initialize() {
     logging::logInformation() << "Initializing database to version " << targetVersion();
     if (!dbManager->initialize(target, dbInfo)) return refuse();
     logging::logInformation() << "Database initialized successfully to version " << targetVersion();
-    return true;
+    return ensureIndexes();
+}
+
+bool LedgerdDatabase::ensureIndexes() {
+    auto indexConnection = connection("LookupIndexes");
+    if (!indexConnection) return refuse();
+    QString error;
+    const bool made = tessaro::dblayer::ensureLookupIndexes(*indexConnection, &error);
+    const QString name = indexConnection->connectionName();
+    indexConnection->close();
+    indexConnection.reset();
+    QSqlDatabase::removeDatabase(name);
+    if (made) return true;
+    logging::logCritical() << "Database look-up indexes cannot be created: " << error.toStdString();
+    return refuse();
 }
 
 std::unique_ptr<QSqlDatabase> namedConnection(dbcore::DbCoreManager& coreManager, const std::string& name) {

@@ -43,6 +43,8 @@ public:
 
 private:
     bool refuse();
+    // The look-up indexes of every table, made where missing.
+    bool ensureIndexes();
 
     std::shared_ptr<dbcore::DbCoreManager> dbManager;
     std::shared_ptr<dblayer::DbInfoManagement> dbInfo;

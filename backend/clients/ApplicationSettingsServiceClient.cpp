@@ -1,5 +1,7 @@
 #include "clients/ApplicationSettingsServiceClient.h"
 
+#include "utils/grpc/ClientChannel.h"
+
 namespace korvane::clients {
 
 namespace {
@@ -7,7 +9,7 @@ constexpr std::chrono::milliseconds kDateTimeDeadline{2000};
 }
 
 ApplicationSettingsServiceClient::ApplicationSettingsServiceClient(const std::string& target)
-    : ApplicationSettingsServiceClient(grpc::CreateChannel(target, grpc::InsecureChannelCredentials())) {}
+    : ApplicationSettingsServiceClient(utils::grpc::makeClientChannel(target)) {}
 
 ApplicationSettingsServiceClient::ApplicationSettingsServiceClient(std::shared_ptr<grpc::Channel> c)
     : channel(std::move(c)),

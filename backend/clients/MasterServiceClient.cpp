@@ -1,5 +1,7 @@
 #include "clients/MasterServiceClient.h"
 
+#include "utils/grpc/ClientChannel.h"
+
 #include "utils/grpc/ClientCall.h"
 
 #include "logging/Logger.h"
@@ -14,7 +16,7 @@ constexpr std::chrono::seconds CALL_DEADLINE{2};
 }
 
 MasterServiceClient::MasterServiceClient(const std::string& target)
-    : MasterServiceClient(grpc::CreateChannel(target, grpc::InsecureChannelCredentials())) {}
+    : MasterServiceClient(utils::grpc::makeClientChannel(target)) {}
 
 MasterServiceClient::MasterServiceClient(std::shared_ptr<grpc::Channel> channel)
     : channel(std::move(channel)), stub(grpc::korvane::masterservice::MasterService::NewStub(this->channel)) {}

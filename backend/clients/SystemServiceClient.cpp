@@ -1,5 +1,7 @@
 #include "clients/SystemServiceClient.h"
 
+#include "utils/grpc/ClientChannel.h"
+
 #include "utils/grpc/ClientCall.h"
 
 namespace korvane::clients {
@@ -15,7 +17,7 @@ SystemServiceClient::SystemServiceClient(std::shared_ptr<grpc::Channel> channel,
       network(grpc::korvane::systemservice::network::SystemServiceNetwork::NewStub(this->channel)) {}
 
 SystemServiceClient::SystemServiceClient(const std::string& target, SystemServiceDeadlines deadlines)
-    : SystemServiceClient(grpc::CreateChannel(target, grpc::InsecureChannelCredentials()), deadlines) {}
+    : SystemServiceClient(utils::grpc::makeClientChannel(target), deadlines) {}
 
 SystemServiceClient::~SystemServiceClient() {
     network.reset();

@@ -1,9 +1,11 @@
 #include "clients/TessaroApplicationSettingsServiceClient.h"
 
+#include "utils/grpc/ClientChannel.h"
+
 namespace korvane::clients {
 
 TessaroApplicationSettingsServiceClient::TessaroApplicationSettingsServiceClient(const std::string& target)
-    : TessaroApplicationSettingsServiceClient(grpc::CreateChannel(target, grpc::InsecureChannelCredentials())) {}
+    : TessaroApplicationSettingsServiceClient(utils::grpc::makeClientChannel(target)) {}
 
 TessaroApplicationSettingsServiceClient::TessaroApplicationSettingsServiceClient(std::shared_ptr<grpc::Channel> c)
     : channel(std::move(c)),

@@ -17,7 +17,7 @@ namespace um = proto::korvane::ds::usermanagement;
 UsermanagementServiceClient::UsermanagementServiceClient() : UsermanagementServiceClient(utils::grpc::backendTarget()) {}
 
 UsermanagementServiceClient::UsermanagementServiceClient(const std::string& target)
-    : UsermanagementServiceClient(::grpc::CreateChannel(target, ::grpc::InsecureChannelCredentials())) {}
+    : UsermanagementServiceClient(utils::grpc::makeClientChannel(target)) {}
 
 UsermanagementServiceClient::UsermanagementServiceClient(std::shared_ptr<::grpc::Channel> sharedChannel)
     : channel(std::move(sharedChannel)), stub(::grpc::korvane::usermanagement::UserManagementService::NewStub(channel)) {}

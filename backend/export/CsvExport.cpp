@@ -13,8 +13,9 @@ namespace {
 const QChar TAB = QChar(u'\t');
 }
 
-CsvExport::CsvExport(std::shared_ptr<dblayer::DbSenorSettingManagement> store, O2SettingFetch fetch)
-    : sensorSettingStore(std::move(store)), fetchO2Setting(std::move(fetch)) {}
+CsvExport::CsvExport(std::shared_ptr<dblayer::DbSenorSettingManagement> store, O2SettingFetch fetch,
+                     CsvSettingsFetch fetchCsv)
+    : sensorSettingStore(std::move(store)), fetchO2Setting(std::move(fetch)), fetchCsvSettings(std::move(fetchCsv)) {}
 
 bool CsvExport::exportReport(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo,
                              const vex::ReportData& data) {
@@ -70,7 +71,17 @@ bool CsvExport::run(const ResultsList& request, const systeminfo::ISystemInfo* s
     return result;
 }
 
-void CsvExport::useSettingsOf(const proto::korvane::ds::common::CSVExportSettings& settings) {
+void CsvExport::useSettingsOf(const proto::korvane::ds::common::CSVExportSettings& given) {
+    const bool carriesNone = given.separator().empty() && given.decimalpoint().empty();
+    if (carriesNone && !settingsInForce) {
+        settingsInForce.emplace();
+        if (!fetchCsvSettings || !fetchCsvSettings(*settingsInForce)) {
+            logging::logWarning() << "CsvExport: the CSV settings in force cannot be read; entries without settings "
+                                     "use a tab and '.'";
+            settingsInForce->set_decimalpoint(".");
+        }
+    }
+    const auto& settings = carriesNone ? *settingsInForce : given;
     currentBuilder = std::make_shared<CSVBuilder>(getSeperatorFromString(settings.separator()),
                                                   decimalFormatterOrDot(settings.decimalpoint()));
 }

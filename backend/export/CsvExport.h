@@ -7,6 +7,7 @@
 #include "korvane_datastructures_o2calibration.pb.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ namespace korvane::csvDataExportRowWise::qtApi {
 using O2SettingFetch = std::function<bool(const proto::korvane::ds::common::UniqueID&,
                                           proto::korvane::ds::o2cal::O2CalibrationSettingResponse&)>;
 
+// Fetches the CSV settings in force (separator, decimal point); false when they cannot be read.
+using CsvSettingsFetch = std::function<bool(proto::korvane::ds::common::CSVExportSettings&)>;
+
 // One CSV export request: the measurement-result file, one file per measurement log, one per
 // calibration kind and the audit-trail file, all named from one destination base.
 class CsvExport {
@@ -30,7 +34,7 @@ public:
     using ResultsList = proto::korvane::ds::measurement::ResultsList;
 
     explicit CsvExport(std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingStore,
-                       O2SettingFetch fetchO2Setting = {});
+                       O2SettingFetch fetchO2Setting = {}, CsvSettingsFetch fetchCsvSettings = {});
 
     // True when every file that was due was written.
     bool exportReport(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo,
@@ -87,6 +91,10 @@ private:
 
     std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingStore;
     O2SettingFetch fetchO2Setting;
+    CsvSettingsFetch fetchCsvSettings;
+    // The settings in force, read once per export for the entries that carry none (results read
+    // back from the database).
+    std::optional<proto::korvane::ds::common::CSVExportSettings> settingsInForce;
     bool fahrenheit = false;
     // The unit texts of this run, without and with the manual-compensation mark.
     QString temperatureUnit, manualTemperatureUnit;

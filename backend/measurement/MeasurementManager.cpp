@@ -66,11 +66,14 @@ MeasurementManager::MeasurementManager(std::shared_ptr<vex::VexSensorManager> ma
     if (!pointClientAt(sensorManagerAddress)) sensorManagerAddress = kDefaultSensorManagerAddress;
     logInformation() << "Measurement Manager: Sensor Manager Ip address : " << sensorManagerAddress;
     sensorManager->SetSensorUpdatedCallback([this](const vex::SensorPtr& sensor) { onSensorUpdated(sensor); });
+    // A change goes out in the event pass right after the poll that read it.
+    sensorManager->SetCycleDoneCallback([this] { triggerEventDetection(); });
     startEventDetection();
 }
 
 MeasurementManager::~MeasurementManager() {
     sensorManager->SetSensorUpdatedCallback({});
+    sensorManager->SetCycleDoneCallback({});
     stop();
 }
 

@@ -99,6 +99,10 @@ void MeasurementResultsManager::setO2SettingFetch(csvDataExportRowWise::qtApi::O
     fetchO2Setting = std::move(fetch);
 }
 
+void MeasurementResultsManager::setCsvSettingsFetch(csvDataExportRowWise::qtApi::CsvSettingsFetch fetch) {
+    fetchCsvSettings = std::move(fetch);
+}
+
 void MeasurementResultsManager::exportWith(const char* exporter, const ResultsList& request, RequestStatus& response,
                                            const Exporter& run) const {
     response.set_successfull(false);
@@ -126,7 +130,7 @@ void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, Requ
 
 void MeasurementResultsManager::ExportReportCSV(const ResultsList& request, RequestStatus& response) {
     exportWith("CsvExport", request, response, [this](const ResultsList& destination, const ReportData& data) {
-        csvDataExportRowWise::qtApi::CsvExport exporter(sensorSettings, fetchO2Setting);
+        csvDataExportRowWise::qtApi::CsvExport exporter(sensorSettings, fetchO2Setting, fetchCsvSettings);
         return exporter.exportReport(destination, systemInfo.get(), data);
     });
 }

@@ -81,6 +81,8 @@ public:
 
     // How the CSV export reads oxygen calibration settings (none: procedure "-").
     void setO2SettingFetch(csvDataExportRowWise::qtApi::O2SettingFetch fetch);
+    // The CSV settings in force, for exported entries that carry none.
+    void setCsvSettingsFetch(csvDataExportRowWise::qtApi::CsvSettingsFetch fetch);
 
     // True with a calibration data manager; otherwise the status is failed with its text.
     bool checkCalibrationDataAvailable(RequestStatus& status) const;
@@ -97,6 +99,7 @@ private:
     const std::shared_ptr<systeminfo::ISystemInfo> systemInfo;
     const std::shared_ptr<CalibrationData> calibrationData;
     csvDataExportRowWise::qtApi::O2SettingFetch fetchO2Setting;
+    csvDataExportRowWise::qtApi::CsvSettingsFetch fetchCsvSettings;
     std::mutex mutex;
 };
 

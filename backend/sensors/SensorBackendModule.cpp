@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 
 #include "condcalibration/CondCalibrationServiceImpl.h"
+#include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -205,6 +206,17 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
             [manager = impl->o2CalibrationManager](const proto::korvane::ds::common::UniqueID& version,
                                                    proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response) {
                 manager->GetASpecificVersionOfO2CalibrationSetting(version, response);
+                return true;
+            });
+        // Results read back carry no CSV settings; the export takes the stored ones.
+        impl->measurementResultsManager->setCsvSettingsFetch(
+            [store = layerOn<dblayer::ApplicationSettingsManagement>(c, "MeasurementResultsCsvSettings")](
+                proto::korvane::ds::common::CSVExportSettings& settings) {
+                if (!store) return false;
+                proto::korvane::ds::common::CSVExportSettingsResponse reply;
+                store->GetCSVExportSettings(&reply);
+                if (!reply.status().successfull()) return false;
+                settings = reply.csvexportsettings();
                 return true;
             });
     }

@@ -84,6 +84,8 @@ void VexSensorManager::runCycle() {
     } else if (throttled(++failedCycles)) {
         logWarning() << "Sensor list update failed";
     }
+    std::lock_guard guard(callbackMutex);
+    if (cycleDone) cycleDone();
 }
 
 VexApiStatus VexSensorManager::UpdateSensorList() {
@@ -197,6 +199,12 @@ void VexSensorManager::clear_all_sensors() {
 void VexSensorManager::SetSensorUpdatedCallback(SensorUpdated callback) {
     std::unique_lock guard(callbackMutex);
     std::swap(sensorUpdated, callback);
+    guard.unlock();
+}
+
+void VexSensorManager::SetCycleDoneCallback(CycleDone callback) {
+    std::unique_lock guard(callbackMutex);
+    std::swap(cycleDone, callback);
     guard.unlock();
 }
 

@@ -20,6 +20,7 @@ namespace korvane::core::lib::measurement::vex {
 class VexSensorManager {
 public:
     using SensorUpdated = std::function<void(const SensorPtr&)>;
+    using CycleDone = std::function<void()>;
 
     explicit VexSensorManager(ApiClientPtr client);
     ~VexSensorManager();
@@ -41,6 +42,8 @@ public:
     void clear_all_sensors();
     void ClearSensorList() { clear_all_sensors(); }
     void SetSensorUpdatedCallback(SensorUpdated callback);
+    // Called by the updater after each cycle, so that what a cycle read is passed on at once.
+    void SetCycleDoneCallback(CycleDone callback);
 
     VexApiStatus GetCalculationDefaultValues(vexpb::CalculationDefaultValues& values);
     VexApiStatus GetCalculationDefaultValues(dto::CalculationDefaultValuesDto& values);
@@ -68,6 +71,7 @@ private:
     const ApiClientPtr client;
     std::mutex callbackMutex;
     SensorUpdated sensorUpdated;
+    CycleDone cycleDone;
     std::atomic<bool> running{false};
     // True from a start until the updater loop has returned.
     std::atomic<bool> loopActive{false};

@@ -90,6 +90,19 @@ void fillHeader(proto::korvane::ds::common::VersionHeader& header, const std::st
 
 UserManagementConfig::UserManagementConfig(const std::string& defaultUserPassword) { fillDefaults(defaultUserPassword); }
 
+const UserManagementConfig::UserList& UserManagementConfig::getDefaultUsers() const {
+    std::call_once(defaultUserHashed, [this] { hashDefaultUserPassword(); });
+    return users;
+}
+
+void UserManagementConfig::hashDefaultUserPassword() const {
+    for (auto& user : *users.mutable_users()) {
+        const auto credentials = usermanagement::hashNewPassword(user.password_plantext());
+        user.set_password_hash(credentials.hash);
+        user.set_password_salt(credentials.salt);
+    }
+}
+
 void UserManagementConfig::fillDefaults(const std::string& defaultUserPassword) {
     for (const auto& group : groups()) {
         auto& entry = *permissionGroups.add_permission_groups();
@@ -122,9 +135,6 @@ void UserManagementConfig::fillDefaults(const std::string& defaultUserPassword) 
     user.set_is_predefined(true);
     user.set_has_to_change_password(true);
     user.set_password_plantext(defaultUserPassword);
-    const auto credentials = usermanagement::hashNewPassword(defaultUserPassword);
-    user.set_password_hash(credentials.hash);
-    user.set_password_salt(credentials.salt);
 
     um::RegistrationRulesPolicy registration;
     fillHeader(*registration.mutable_header(), c::REGISTRATION_RULES_POLICY_ID, c::REGISTRATION_RULES_POLICY_VERSION_ID,

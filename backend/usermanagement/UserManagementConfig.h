@@ -2,13 +2,15 @@
 
 #include "usermanagement/BaseUsermanagementConfig.h"
 
+#include <mutex>
 #include <string>
 
 namespace korvane::tessaro::projectconfig {
 
 // The default permissions and their groups, the five predefined roles, the default user and
 // the two policies. Filled by the constructor and never changed; each instance draws a new
-// salt for the default user.
+// salt for the default user. The default user's slow hash is made only when its rows are asked
+// for (a new database), not at every start.
 class UserManagementConfig : public korvane::projectconfig::BaseUsermanagementConfig {
 public:
     using PermissionGroupList = proto::korvane::ds::usermanagement::PermissionGroupList;
@@ -22,16 +24,18 @@ public:
     const std::string& getConfigVersion() const override { return configVersion; }
     const PermissionGroupList& getPermissionGroups() const override { return permissionGroups; }
     const RoleList& getDefaultRoles() const override { return roles; }
-    const UserList& getDefaultUsers() const override { return users; }
+    const UserList& getDefaultUsers() const override;
     const PolicyList& getDefaultPolicies() const override { return policies; }
 
 private:
     void fillDefaults(const std::string& defaultUserPassword);
+    void hashDefaultUserPassword() const;
 
     std::string configVersion{"0.0.1"};
     PermissionGroupList permissionGroups;
     RoleList roles;
-    UserList users;
+    mutable UserList users;
+    mutable std::once_flag defaultUserHashed;
     PolicyList policies;
 };
 

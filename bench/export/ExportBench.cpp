@@ -1,14 +1,12 @@
-// CsvExport of 100 000 measurement results against COPY ... TO of 100 000 rows of 16 text
-// columns into a CSV file; JsonExport of 1 000 results against the protobuf JSON printer alone.
+// JsonExport of 1 000 results against the protobuf JSON printer alone (the CSV export against
+// COPY of the same stored rows is results_scale_bench).
 #include "BenchDatabase.h"
-#include "export/CsvExport.h"
 #include "export/JsonExport.h"
 #include "logging/Logger.h"
 
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <google/protobuf/util/json_util.h>
 
@@ -65,42 +63,9 @@ int main(int argc, char** argv) {
     fs::permissions(out, fs::perms::all);
     ::setenv("KORVANE_STORAGE_ROOT", out.c_str(), 1);
 
-    korvane::vex::ReportData many;
-    for (int i = 0; i < 100000; ++i) many.measurementResults.push_back(result(i));
-    auto start = Clock::now();
-    korvane::csvDataExportRowWise::qtApi::CsvExport csv(nullptr);
-    if (!csv.exportReport(destination(out, "Bench_"), nullptr, many)) return 1;
-    const double csvSeconds = secondsSince(start);
-
-    double copySeconds = 0;
-    {
-        BenchDatabase database("report_export_bench");
-        QString columns;
-        for (int c = 1; c <= 16; ++c) columns += QString("%1c%2 text").arg(c == 1 ? "" : ", ").arg(c);
-        database.exec("CREATE TABLE export_rows (" + columns + ")");
-        QString values;
-        for (int c = 1; c <= 16; ++c) values += QString("%1'cell%2-' || i").arg(c == 1 ? "" : ", ").arg(c);
-        database.exec("INSERT INTO export_rows SELECT " + values + " FROM generate_series(1, 100000) i");
-        const fs::path copyFile = out / "copy.csv";
-        // Client-side COPY through psql, as the role may not write server files.
-        QProcess psql;
-        const QString psqlPath = QString::fromLocal8Bit(std::getenv("PG_BIN") ? std::getenv("PG_BIN") : "/usr/lib/postgresql/15/bin") + "/psql";
-        start = Clock::now();
-        psql.start(psqlPath, {"-q", "-h", qEnvironmentVariable("KORVANE_PG_HOST"), "-p", qEnvironmentVariable("KORVANE_PG_PORT"),
-                              "-U", qEnvironmentVariable("PGUSER", "dbuser"), "-d", QString::fromStdString(database.name()), "-c",
-                              QString("\\copy export_rows TO '%1' WITH (FORMAT csv, HEADER, DELIMITER ';')")
-                                  .arg(QString::fromStdString(copyFile.string()))});
-        psql.waitForFinished(120000);
-        copySeconds = secondsSince(start);
-        if (psql.exitCode() != 0) {
-            std::fprintf(stderr, "psql: %s\n", psql.readAllStandardError().constData());
-            return 1;
-        }
-    }
-
     korvane::vex::ReportData thousand;
-    thousand.measurementResults.assign(many.measurementResults.begin(), many.measurementResults.begin() + 1000);
-    start = Clock::now();
+    for (int i = 0; i < 1000; ++i) thousand.measurementResults.push_back(result(i));
+    auto start = Clock::now();
     korvane::report::JsonExport json;
     if (!json.exportReport(destination(out, "Json_"), nullptr, thousand)) return 1;
     const double jsonSeconds = secondsSince(start);
@@ -117,8 +82,6 @@ int main(int argc, char** argv) {
     }
     const double printerSeconds = secondsSince(start);
 
-    std::printf("CSV export of 100000 results: %.3f s; COPY TO of 100000 rows x 16 text columns: %.3f s; ratio %.2f\n",
-                csvSeconds, copySeconds, copySeconds > 0 ? csvSeconds / copySeconds : 0.0);
     std::printf("JSON export of 1000 results: %.3f s; protobuf printer alone: %.3f s (%zu bytes); ratio %.2f\n",
                 jsonSeconds, printerSeconds, printed, printerSeconds > 0 ? jsonSeconds / printerSeconds : 0.0);
     fs::remove_all(out);

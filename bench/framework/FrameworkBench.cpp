@@ -1,5 +1,5 @@
 // Framework figures: a service's time from start to ready and its resident memory, and the
-// logger's throughput on both files against one plain Poco FileChannel.
+// logger's throughput on both files against Poco writing the same two files.
 #include "logging/Logger.h"
 #include "serviceinit/NamedMutex.h"
 
@@ -86,19 +86,31 @@ void loggerFigures() {
     logger.shutdown();  // drains both asynchronous files
     const double ours = seconds(begin);
 
-    Poco::AutoPtr<Poco::FileChannel> file(new Poco::FileChannel(root + "/plain.log"));
-    Poco::AutoPtr<Poco::FormattingChannel> formatting(
-        new Poco::FormattingChannel(new Poco::PatternFormatter("[%Y-%m-%d %H:%M:%S:%i %Z][%P][%I][%q]: %t"), file));
-    Poco::Logger& plain = Poco::Logger::create("plainbench", formatting, Poco::Message::PRIO_TRACE);
+    // The same work with Poco alone: every line formatted into the same two files, synchronously.
+    Poco::File(root + "/plain").createDirectories();
+    auto plainLogger = [&root](const std::string& name) -> Poco::Logger& {
+        Poco::AutoPtr<Poco::FileChannel> file(new Poco::FileChannel(root + "/plain/" + name + ".log"));
+        Poco::AutoPtr<Poco::FormattingChannel> formatting(new Poco::FormattingChannel(
+            new Poco::PatternFormatter("[%Y-%m-%d %H:%M:%S:%i %Z][%P][%I][%q]: %t"), file));
+        return Poco::Logger::create(name, formatting, Poco::Message::PRIO_TRACE);
+    };
+    Poco::Logger& plainMain = plainLogger("plainbench");
+    Poco::Logger& plainDebug = plainLogger("plainbench-debug");
     begin = Clock::now();
-    for (int i = 0; i < lines; ++i) plain.warning(text + std::to_string(i));
-    formatting->close();
+    for (int i = 0; i < lines; ++i) {
+        const std::string line = text + std::to_string(i);
+        plainMain.warning(line);
+        plainDebug.warning(line);
+    }
+    plainMain.getChannel()->close();
+    plainDebug.getChannel()->close();
     const double poco = seconds(begin);
     Poco::File(root).remove(true);
 
     std::printf("logger, %d lines to both files: %.0f lines/s (caller returns after %.3f s, files complete after %.3f s)\n",
                 lines, lines / ours, queued, ours);
-    std::printf("plain Poco FileChannel, %d lines to one file: %.0f lines/s (%.3f s)\n", lines, lines / poco, poco);
+    std::printf("Poco FileChannels, %d lines to the same two files: %.0f lines/s (%.3f s); logger time %.2f x Poco\n",
+                lines, lines / poco, poco, ours / poco);
 }
 
 }  // namespace

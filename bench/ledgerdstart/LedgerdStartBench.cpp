@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -32,6 +33,20 @@ double median(std::vector<double> values) {
 }
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// psql's `select 1` on the same cluster, start to exit: the floor of any process that opens a
+// database connection and answers.
+double psqlSelectOne() {
+    const char* bin = std::getenv("PG_BIN");
+    const std::string psql = std::string(bin ? bin : "/usr/lib/postgresql/15/bin") + "/psql";
+    const char* host = std::getenv("KORVANE_PG_HOST");
+    const char* port = std::getenv("KORVANE_PG_PORT");
+    const auto start = Clock::now();
+    ChildProcess process(psql, {"-q", "-h", host ? host : "127.0.0.1", "-p", port ? port : "5443", "-U", "dbuser",
+                                "-d", "postgres", "-c", "select 1"});
+    if (process.waitExit(std::chrono::seconds(10)) != 0) return -1;
+    return millisecondsSince(start);
 }
 
 // The simulator with the sensors of scripts/run.sh and the sensor manager on its port.
@@ -111,7 +126,11 @@ int main() {
         backend.stop();
         if (!stack.startManager()) return 1;
     }
-    const double running = median(withManager), stopped = median(withoutManager);
+    std::vector<double> psqlTimes;
+    for (int i = 0; i < kStarts; ++i) psqlTimes.push_back(psqlSelectOne());
+    const double running = median(withManager), stopped = median(withoutManager), floor = median(psqlTimes);
+    std::printf("start to ready against psql -c 'select 1' (median of %d): %.1f ms against %.1f ms, ratio %.2f\n",
+                kStarts, running, floor, running / floor);
     std::printf("start to ready on a migrated database (median of %d): sensor manager running %.1f ms, stopped "
                 "%.1f ms, ratio %.2f (aim <= 1.2)\n",
                 kStarts, running, stopped, running / stopped);

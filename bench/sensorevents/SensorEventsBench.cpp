@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -91,7 +92,11 @@ int main() {
 
     korvane::tessaro::vex::VexSensorManagerApiClient poller(url, 10000);
     std::vector<double> grpcLatency, baseline;
+    // Each change at a random moment of the backend's 1 s poll, not right after the last arrival.
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> pause(0, 999);
     for (int change = 0; change < kChanges; ++change) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
         const double mv = -100.0 + change * 1.5;
         const long key = std::lround(mv * 1000);
         const auto start = Clock::now();

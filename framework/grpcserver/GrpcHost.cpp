@@ -1,6 +1,7 @@
 #include "grpcserver/GrpcHost.h"
 
 #include "logging/Logger.h"
+#include "utils/grpc/MessageLimits.h"
 
 #include <grpcpp/create_channel.h>
 #include <grpcpp/ext/proto_server_reflection_plugin.h>
@@ -50,6 +51,7 @@ bool GrpcHost::initialize() {
     ::grpc::ServerBuilder builder;
     // gRPC shares ports between its servers by default; a port in use must refuse the start.
     builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+    utils::grpc::applyMessageLimits(builder);
     int selected = 0;
     builder.AddListeningPort(requested, ::grpc::InsecureServerCredentials(), &selected);
     for (const auto& service : services) builder.RegisterService(service.get());

@@ -4,6 +4,8 @@
 #include <grpcpp/server.h>
 #include <grpcpp/server_builder.h>
 
+#include "utils/grpc/MessageLimits.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@ class LoopbackGrpcServer {
 public:
     explicit LoopbackGrpcServer(grpc::Service& service) {
         grpc::ServerBuilder builder;
+        korvane::utils::grpc::applyMessageLimits(builder);
         builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
         builder.RegisterService(&service);
         server = builder.BuildAndStart();

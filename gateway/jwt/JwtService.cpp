@@ -68,8 +68,14 @@ IssuedToken JwtService::issue(const std::string& subject, const std::vector<std:
 
 std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented) const {
     try {
+        const std::string bare = bareToken(presented);
+        if (const auto known = verified.get(bare)) {
+            if (inTime(known->payload(), settings.leewaySeconds)) return *known;
+            verified.remove(bare);
+            return std::nullopt;
+        }
         Poco::JWT::Token token;
-        if (!Rs256Signer(verificationKey).tryVerify(bareToken(presented), token)) return std::nullopt;
+        if (!Rs256Signer(verificationKey).tryVerify(bare, token)) return std::nullopt;
         if (token.getAlgorithm() != Poco::JWT::Signer::ALGO_RS256) return std::nullopt;
         const auto& payload = token.payload();
         const Poco::Dynamic::Var iss = payload.get("iss");
@@ -79,6 +85,7 @@ std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented)
         const auto list = audiencesOf(token);
         if (std::find(list.begin(), list.end(), settings.audience) == list.end()) return std::nullopt;
         if (!inTime(payload, settings.leewaySeconds)) return std::nullopt;
+        verified.add(bare, token);
         return token;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Poco/Crypto/RSAKey.h>
+#include <Poco/LRUCache.h>
 #include <Poco/JWT/Token.h>
 #include <Poco/SharedPtr.h>
 
@@ -27,6 +28,8 @@ struct IssuedToken {
 
 // Issues RS256 access tokens and verifies presented ones. Only RS256 is accepted, a token must
 // carry a numeric, non-zero "exp", and claims are looked at only after the signature checked out.
+// A token whose whole text verified once is kept (the last 256) and, presented again byte for
+// byte, only has its expiry checked again: a client's requests cost one signature check.
 class JwtService {
 public:
     // Reads both PEM files; the crypto library's exception propagates when one is unusable.
@@ -42,6 +45,7 @@ private:
     JwtOptions settings;
     Poco::SharedPtr<Poco::Crypto::RSAKey> signingKey;
     Poco::SharedPtr<Poco::Crypto::RSAKey> verificationKey;
+    mutable Poco::LRUCache<std::string, Poco::JWT::Token> verified{256};
 };
 
 // "sub" of a verified token as text (a number as its decimal text); empty when absent.

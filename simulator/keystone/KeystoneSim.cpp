@@ -1,6 +1,7 @@
 #include "KeystoneSim.h"
 
 #include "korvane_masterservice.grpc.pb.h"
+#include "utils/grpc/MessageLimits.h"
 
 namespace korvane::sim::keystone {
 
@@ -38,6 +39,7 @@ KeystoneSim::~KeystoneSim() { stop(); }
 
 bool KeystoneSim::start() {
     grpc::ServerBuilder builder;
+    korvane::utils::grpc::applyMessageLimits(builder);
     builder.AddListeningPort(options.listen, grpc::InsecureServerCredentials(), &boundPort);
     builder.RegisterService(service.get());
     server = builder.BuildAndStart();

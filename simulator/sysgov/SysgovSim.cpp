@@ -1,5 +1,7 @@
 #include "SysgovSim.h"
 
+#include "utils/grpc/MessageLimits.h"
+
 #include <Poco/Base64Decoder.h>
 #include <Poco/Base64Encoder.h>
 #include <Poco/Exception.h>
@@ -355,6 +357,7 @@ bool SysgovSim::start() {
     services.push_back(std::make_unique<Power>(*callsImpl));
     services.push_back(std::make_unique<Network>(*callsImpl));
     grpc::ServerBuilder builder;
+    korvane::utils::grpc::applyMessageLimits(builder);
     builder.AddListeningPort(options.listen, grpc::InsecureServerCredentials(), &boundPort);
     for (auto& service : services) builder.RegisterService(service.get());
     server = builder.BuildAndStart();

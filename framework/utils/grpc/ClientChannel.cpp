@@ -1,5 +1,7 @@
 #include "ClientChannel.h"
 
+#include "MessageLimits.h"
+
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 #include <grpcpp/support/channel_arguments.h>
@@ -37,6 +39,7 @@ std::shared_ptr<::grpc::Channel> makeClientChannel(const std::string& target) {
     arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 500);
     arguments.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, 500);
     arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, MAX_RECONNECT_BACKOFF_MS);
+    applyMessageLimits(arguments);
     return ::grpc::CreateCustomChannel(target, ::grpc::InsecureChannelCredentials(), arguments);
 }
 

@@ -8,7 +8,7 @@
 namespace korvane::utils::grpc {
 
 // Every client channel: insecure, with gRPC's reconnect back-off capped at 2 s, so a client
-// succeeds again within 2 s of a restarted server answering.
+// succeeds again within 2 s of a restarted server answering, and the system's message limits.
 std::shared_ptr<::grpc::Channel> makeClientChannel(const std::string& target);
 
 inline constexpr int MAX_RECONNECT_BACKOFF_MS = 2000;

@@ -5,7 +5,9 @@
 
 #include <Poco/JSON/Array.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <regex>
 
 using namespace korvane::jwt;
@@ -108,6 +110,27 @@ TEST_F(JwtServiceTest, TheLeewayStretchesOrShortensTheExpiry) {
     const IssuedToken issued = immediate.issue("u", {});
     EXPECT_LE(issued.expiresAt - std::time(nullptr), 1);
     EXPECT_TRUE(immediate.verify(issued.token));
+}
+
+TEST_F(JwtServiceTest, AVerifiedTokenPresentedAgainIsCheckedForExpiryAndNoOtherTextRidesOnIt) {
+    JwtOptions options = keys.options(0);
+    options.expirySeconds = 1;
+    const JwtService shortLived(options);
+    const std::string token = shortLived.issue("u-7", {"admin"}).token;
+    ASSERT_TRUE(shortLived.verify(token));
+    const auto again = shortLived.verify("Bearer " + token);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(subjectOf(*again), "u-7");
+    EXPECT_EQ(rolesOf(*again), std::vector<std::string>{"admin"});
+
+    // A changed byte of the signature or the claims is verified afresh and refused.
+    for (std::size_t at : {token.size() - 2, token.find('.') + 3}) {
+        std::string forged = token;
+        forged[at] = forged[at] == 'A' ? 'B' : 'A';
+        EXPECT_FALSE(shortLived.verify(forged)) << at;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_FALSE(shortLived.verify(token));  // expired while kept
 }
 
 TEST_F(JwtServiceTest, UnusableKeyFilesStopTheConstruction) {

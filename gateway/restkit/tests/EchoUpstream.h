@@ -19,9 +19,12 @@ public:
     struct Seen {
         std::string method, uri;
         Poco::Net::NameValueCollection headers;
+        std::string peer;  // the caller's address and port: one per connection
     };
 
-    EchoUpstream() : socket(Poco::Net::SocketAddress("127.0.0.1", 0)), server(new Factory(*this), socket, params()) {
+    // idleTimeout: how long a kept-alive connection may stay idle before the upstream closes it.
+    explicit EchoUpstream(Poco::Timespan idleTimeout = Poco::Timespan(10, 0))
+        : socket(Poco::Net::SocketAddress("127.0.0.1", 0)), server(new Factory(*this), socket, params(idleTimeout)) {
         server.start();
     }
     ~EchoUpstream() { server.stopAll(true); }
@@ -35,12 +38,16 @@ public:
     }
 
 private:
-    static Poco::Net::HTTPServerParams::Ptr params() { return new Poco::Net::HTTPServerParams; }
+    static Poco::Net::HTTPServerParams::Ptr params(Poco::Timespan idleTimeout) {
+        Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
+        params->setKeepAliveTimeout(idleTimeout);
+        return params;
+    }
 
     struct Handler : Poco::Net::HTTPRequestHandler {
         explicit Handler(EchoUpstream& upstream) : upstream(upstream) {}
         void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override {
-            Seen seen{request.getMethod(), request.getURI(), {}};
+            Seen seen{request.getMethod(), request.getURI(), {}, request.clientAddress().toString()};
             for (const auto& [name, value] : request) seen.headers.add(name, value);
             {
                 std::lock_guard<std::mutex> lock(upstream.mutex);

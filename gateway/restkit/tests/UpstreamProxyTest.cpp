@@ -4,7 +4,10 @@
 #include "KitServer.h"
 #include "restkit/UpstreamProxy.h"
 
+#include <Poco/String.h>
+
 #include <chrono>
+#include <thread>
 
 using namespace korvane::restkit;
 using namespace korvane::restkit::test;
@@ -73,6 +76,21 @@ TEST(UpstreamProxy, SplittingAndClimbingPathsNeverReachTheUpstream) {
     EXPECT_TRUE(upstream.seen().empty());
 }
 
+TEST(UpstreamProxy, ReadsShareOneKeptAliveConnectionAndOneTheUpstreamClosedIsReplaced) {
+    EchoUpstream upstream(Poco::Timespan(0, 300000));  // closes a connection idle for 0.3 s
+    KitServer gateway({proxyRoute(upstream.url())});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(gateway.send("GET", "/api/v1/sensors/" + std::to_string(i)).status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const Answer after = gateway.send("GET", "/api/v1/sensors/again");
+    EXPECT_EQ(after.status, 200);
+    EXPECT_EQ(after.body, "upstream saw /api/v1/sensors/again");
+    const auto seen = upstream.seen();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].peer, seen[0].peer);
+    EXPECT_EQ(seen[2].peer, seen[0].peer);
+    EXPECT_NE(seen[3].peer, seen[0].peer);  // a new connection, the closed one given up
+}
+
 TEST(UpstreamProxy, UpstreamAnswersPassThroughAndASilentUpstreamGives500) {
     EchoUpstream upstream;
     KitServer gateway({proxyRoute(upstream.url())});
@@ -80,7 +98,7 @@ TEST(UpstreamProxy, UpstreamAnswersPassThroughAndASilentUpstreamGives500) {
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.body, "{\"detail\":\"no sensor\"}");
     EXPECT_EQ(missing.header("Content-Type"), "application/problem+json");
-    EXPECT_EQ(missing.header("Connection"), "close");
+    EXPECT_EQ(Poco::toLower(missing.header("Connection")), "close");  // the gateway's own connection header
 
     Poco::Net::ServerSocket silent(Poco::Net::SocketAddress("127.0.0.1", 0));  // accepts, never answers
     KitServer stuck({proxyRoute("http://127.0.0.1:" + std::to_string(silent.address().port()), 1000)});

@@ -1,0 +1,157 @@
+// Exports and lists beyond gRPC's default 4 MiB message, over a real loopback channel made as
+// every client of the system makes it.
+#include "EntityTables.h"
+#include "dbschema/LookupIndexes.h"
+#include "UnaryCall.h"
+#include "grpcserver/GrpcHost.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
+#include "utils/grpc/ClientChannel.h"
+#include "utils/grpc/MessageLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+namespace mpb = proto::korvane::ds::measurement;
+using korvane::dblayer::DbMeasurementResultsManagement;
+using korvane::entitytest::runSql;
+using korvane::vex::measurementresults::MeasurementResultsManager;
+using Stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::Stub;
+
+namespace {
+
+const char* const CONNECTION = "LargeExport";
+constexpr int kExported = 20000;
+constexpr int kListed = 100000;
+
+class LargeExport : public korvane::entitytest::EntityDb {
+protected:
+    static void SetUpTestSuite() {
+        createDatabase("large_export");
+        QSqlDatabase db = pg->database();
+        ASSERT_TRUE(korvane::tessaro::dblayer::ensureLookupIndexes(db));  // as korvane-ledgerd makes them
+    }
+    void SetUp() override {
+        EntityDb::SetUp();
+        root = fs::temp_directory_path() / ("large-export-" + std::to_string(::getpid()));
+        fs::create_directories(root / "stick");
+        ::setenv("KORVANE_STORAGE_ROOT", (root / "stick").c_str(), 1);
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, CONNECTION));
+        ASSERT_TRUE(connection->open());
+        auto layer = std::make_shared<DbMeasurementResultsManagement>(std::move(connection));
+        manager = std::make_shared<MeasurementResultsManager>(layer, nullptr, nullptr, nullptr);
+        host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Large export"});
+        host->addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, false));
+        ASSERT_TRUE(host->initialize());
+        stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(korvane::utils::grpc::makeClientChannel(host->address()));
+    }
+    void TearDown() override {
+        host->uninitialize();
+        manager.reset();
+        QSqlDatabase::removeDatabase(CONNECTION);
+        ::unsetenv("KORVANE_STORAGE_ROOT");
+        fs::remove_all(root);
+        runSql(db, "DELETE FROM t_MeasurementResults_version");
+        runSql(db, "DELETE FROM t_MeasurementResults");
+    }
+    mpb::ResultsList request(const std::string& name) const {
+        mpb::ResultsList list;
+        list.mutable_resultsavepath()->set_path((root / "stick").string());
+        list.set_reportfilename(name);
+        list.set_generated_by_user("Erika Muster");
+        return list;
+    }
+    // The only file of the report folder with the extension.
+    fs::path written(const std::string& extension) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root / "stick"))
+            if (entry.path().extension() == extension) found.push_back(entry.path());
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? fs::path() : found.front();
+    }
+
+    fs::path root;
+    std::shared_ptr<MeasurementResultsManager> manager;
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<Stub> stub;
+};
+
+mpb::MeasurementResults phResult(int index) {
+    mpb::MeasurementResults m;
+    m.set_username("ada");
+    m.set_sample_id("river sample " + std::to_string(index));
+    m.set_comment("taken at the upper weir, second bottle of the morning round");
+    m.mutable_csv_export()->set_separator(";");
+    m.mutable_csv_export()->set_decimalpoint(",");
+    auto* r = m.add_result();
+    r->set_deviceserial("DEV-000123456");
+    r->set_autoreadenddatetime("2024-01-31T14:25:30Z");
+    r->set_sensortype("pH");
+    r->set_sensorname("pH probe with temperature");
+    r->set_serialnumber("P-000987654");
+    r->set_measuredmode("pH");
+    r->set_measuredvalue("7.01");
+    r->set_measuredunit("pH");
+    r->set_measuredtemperature("25.0");
+    return m;
+}
+
+TEST_F(LargeExport, TwentyThousandResultsGoToCsvAndPdfInOneRequestEach) {
+    auto csv = request("Results_");
+    for (int i = 0; i < kExported; ++i) csv.add_genericrequest()->mutable_data()->PackFrom(phResult(i));
+    ASSERT_GT(csv.ByteSizeLong(), 4u * 1024 * 1024);
+    ASSERT_LT(csv.ByteSizeLong(), static_cast<size_t>(korvane::utils::grpc::MAX_MESSAGE_BYTES));
+    const auto csvStatus = korvane::testsupport::unaryCall(*stub, &Stub::ExportReportCSV, csv);
+    ASSERT_TRUE(csvStatus.successfull()) << csvStatus.DebugString();
+    std::ifstream file(written(".csv"));
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) ++lines;
+    EXPECT_EQ(lines, kExported + 1);  // the header and one row a result
+
+    auto pdf = request("Report_");
+    mpb::PrintStandardColumnList print;
+    print.set_single_report_title("Results");
+    for (int i = 0; i < kExported; ++i) {  // a result's block: its sample, its value, its sensor
+        auto* title = print.add_standard_columns();
+        title->set_bold_text(true);
+        title->set_column_one("river sample " + std::to_string(i) + " taken at the upper weir");
+        title->set_column_two("2024-01-31 14:25:30");
+        auto* value = print.add_standard_columns();
+        value->set_column_one("pH");
+        value->set_column_two("7.01 pH");
+        value->set_column_three("25.0 \u00B0C");
+        value->set_column_four("stable");
+        auto* sensor = print.add_standard_columns();
+        sensor->set_column_one("pH probe with temperature");
+        sensor->set_column_two("P-000987654");
+        sensor->set_column_three("ada");
+    }
+    pdf.add_genericrequest()->mutable_data()->PackFrom(print);
+    const auto pdfStatus = korvane::testsupport::unaryCall(*stub, &Stub::ExportReportPDF, pdf);
+    ASSERT_TRUE(pdfStatus.successfull()) << pdfStatus.DebugString();
+    EXPECT_GT(fs::file_size(written(".pdf")), 100000u);
+}
+
+TEST_F(LargeExport, AHundredThousandResultIdsAreListedInOneAnswer) {
+    ASSERT_EQ(runSql(db, QString("INSERT INTO t_MeasurementResults (MeasurementResults_id, current_version_id, "
+                                 "created_by_user_uuid, created_at_ts) SELECT '{' || gen_random_uuid() || '}', "
+                                 "'v' || n, 'u', '2024-01-31T14:25:30Z' FROM generate_series(1, %1) AS n")
+                             .arg(kListed)),
+              "");
+    ASSERT_EQ(runSql(db, "INSERT INTO t_MeasurementResults_version (MeasurementResults_version_id, version, "
+                         "edited_at_ts, username, method_name, sample_id, MeasurementResults_id) SELECT "
+                         "current_version_id, '1', created_at_ts, 'ada', 'pH', 's', MeasurementResults_id FROM "
+                         "t_MeasurementResults"),
+              "");
+    mpb::ResultFilters filters;
+    filters.set_sortbydate(true);
+    filters.set_datato("2100-01-01T00:00:00+0000");
+    const auto reply = korvane::testsupport::unaryCall(*stub, &Stub::GetFilterMeasurementResult, filters);
+    ASSERT_TRUE(reply.status().successfull()) << reply.status().DebugString();
+    EXPECT_EQ(reply.uniqueresult_size(), kListed);
+    EXPECT_GT(reply.ByteSizeLong(), 4u * 1024 * 1024);
+}
+
+}  // namespace
