@@ -97,7 +97,8 @@ int main() {
     options.audience = config.jwt.audience;
     options.privateKeyPath = priv;
     options.publicKeyPath = pub;
-    const std::string token = korvane::jwt::JwtService(options).issue("dddddddd-0000-1000-a000-000000000000", {"VEX Sensor Manager API"}).token;
+    const std::string token =
+        korvane::jwt::JwtService(options).issue("dddddddd-0000-1000-a000-000000000000", {"VEX Sensor Manager API"}).token;
 
     const std::string direct = "http://127.0.0.1:" + std::to_string(managerPort) + "/api/v1/sensors";
     const std::string gateway = "http://127.0.0.1:" + std::to_string(gatewayPort) + "/api/v1/sensors";
