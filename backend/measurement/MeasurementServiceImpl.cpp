@@ -43,14 +43,20 @@ measurementServiceImpl::measurementServiceImpl(std::shared_ptr<Manager> m, bool 
     const auto subscription =
         broadcaster.subscribe(SubscriptionFilter{request->include_wireless_events(), request->include_live_data()});
     evpb::SensorEvent event = manager->getSnapshotEvent();
-    if (subscription->subscriptionFilter().apply(event) && writer->Write(event)) {
-        while (!context->IsCancelled() && !subscription->isClosed()) {
+    // A stream subscribed after endStreams closed the others sees the flag here.
+    if (!streamsEnded && subscription->subscriptionFilter().apply(event) && writer->Write(event)) {
+        while (!context->IsCancelled() && !subscription->isClosed() && !streamsEnded) {
             if (!subscription->waitPop(event, 1000)) continue;
             if (context->IsCancelled() || !writer->Write(event)) break;
         }
     }
     broadcaster.unsubscribe(subscription);
     return ::grpc::Status::OK;
+}
+
+void measurementServiceImpl::endStreams() {
+    streamsEnded = true;
+    manager->sensorEventBroadcaster().closeAll();
 }
 
 ::grpc::Status measurementServiceImpl::AutoReadCommand(::grpc::ServerContext*, const arpb::AutoReadCmdRequest* request,

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "grpcserver/GrpcHost.h"
 #include "measurement/MeasurementManager.h"
 
 #include "korvane_measurement_service.grpc.pb.h"
 #include "utils/grpc/BaseGrpcService.h"
 
+#include <atomic>
 #include <memory>
 
 // The gRPC face of the measurement manager; every handler hands its request to one manager
-// operation. The sensor events stream from the manager's broadcaster.
+// operation. The sensor events stream from the manager's broadcaster; a stop of the host ends
+// every open stream at once.
 class measurementServiceImpl final : public grpc::korvane::measurement::MeasurementService::Service,
-                                     public korvane::utils::grpc::BaseGrpcService {
+                                     public korvane::utils::grpc::BaseGrpcService,
+                                     public korvane::grpcserver::StreamingService {
 public:
     using Manager = korvane::measurement::MeasurementManager;
 
@@ -58,6 +62,9 @@ public:
     ::grpc::Status GetSensorDiscoveryState(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                            korvane::measurement::vexpb::SensorDiscoveryState* response) override;
 
+    void endStreams() override;
+
 private:
     std::shared_ptr<Manager> manager;
+    std::atomic<bool> streamsEnded{false};
 };

@@ -73,6 +73,9 @@ bool GrpcHost::portAnswers() const {
 
 void GrpcHost::uninitialize() {
     if (server) {
+        for (const auto& service : services) {
+            if (auto* streaming = dynamic_cast<StreamingService*>(service.get())) streaming->endStreams();
+        }
         server->Shutdown(std::chrono::system_clock::now() + settings.shutdownDeadline);
         server->Wait();
         server.reset();

@@ -12,6 +12,15 @@
 
 namespace korvane::grpcserver {
 
+// A service with calls that stay open until the client leaves (server streams). The host asks it
+// to end them before it shuts its server down, so that a stop never waits for a stream: every
+// open stream returns at once and a stream opened afterwards returns at its start.
+class StreamingService {
+public:
+    virtual ~StreamingService() = default;
+    virtual void endStreams() = 0;
+};
+
 // Where a service serves gRPC. The server always binds "localhost" (loopback only).
 struct GrpcHostSettings {
     std::string title;         // names the server in its log lines
@@ -26,7 +35,8 @@ struct GrpcHostSettings {
 // Owns a service's synchronous gRPC server, as one part of the service's body: registers the
 // services in the order they were added, with server reflection, on "localhost:<port>", and
 // starts only when the port answers. A port that cannot be bound refuses the start with a
-// critical line. Stopping shuts the server down with the deadline, then waits for it.
+// critical line. Stopping ends the open streams of every StreamingService, shuts the server down
+// with the deadline, then waits for it.
 //
 //     auto host = std::make_shared<GrpcHost>(settings);
 //     host->addService(std::make_shared<SomeServiceImpl>(...));   // before the host starts

@@ -6,6 +6,7 @@
 #include "utils/AppPaths.h"
 #include "utils/OS.h"
 #include "utils/ProgramTable.h"
+#include "utils/RootPrefix.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -132,9 +133,10 @@ bool DeviceResetController::deleteAppConfigDirectory() {
 
 bool DeviceResetController::destroyCredentialEncryptionKey() {
     logInformation() << "DeviceResetController: Destroying the credential-encryption key";
-    const bool destroyed = masterservice::runWithSudo({QStringLiteral("/usr/bin/kvn_sys_crypt.sh"),
-                                                       QStringLiteral("delkey"), QStringLiteral("-k"),
-                                                       QStringLiteral("/mnt/emmc_config/crypt/key.bin")});
+    // The key lies below the root prefix, as the system service that made it sees it.
+    const bool destroyed = masterservice::runWithSudo(
+        {QStringLiteral("/usr/bin/kvn_sys_crypt.sh"), QStringLiteral("delkey"), QStringLiteral("-k"),
+         QString::fromStdString(utils::rootedPath("/mnt/emmc_config/crypt/key.bin"))});
     if (destroyed) {
         logInformation() << "DeviceResetController: Credential-encryption key destroyed";
     } else {

@@ -105,16 +105,27 @@ TEST_F(ResetImportJob, FactoryResetErasesTheDeviceAndRebootsAfterTheUsersOk) {
     ASSERT_TRUE(QDir().mkpath(configDir + "/korvane-tessaro/nested"));
     QFile(configDir + "/korvane-tessaro/nested/settings.ini").open(QIODevice::WriteOnly);
 
+    // The credential-encryption key of the system service, below a root prefix.
+    QTemporaryDir root;
+    qputenv("KORVANE_ROOT", root.path().toUtf8());
+    const QString key = root.path() + "/mnt/emmc_config/crypt/key.bin";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(key).path()));
+    for (const QString& file : {key, key + ".policy.conf"}) QFile(file).open(QIODevice::WriteOnly);
+
     MasterServiceController master(nullptr, {}, true);
     auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
     DeviceResetController reset(nullptr, &master, configFactory,
                                 std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
-    ASSERT_TRUE(confirmedReset(reset));
+    const bool resetDone = confirmedReset(reset);
+    qunsetenv("KORVANE_ROOT");
+    ASSERT_TRUE(resetDone);
+    EXPECT_FALSE(QFileInfo::exists(key)) << "destroyed by the crypt script";
+    EXPECT_FALSE(QFileInfo::exists(key + ".policy.conf"));
     EXPECT_FALSE(QFileInfo::exists(configDir));
     EXPECT_FALSE(databaseExists(system.name));
     EXPECT_TRUE(recorded(state, "sudo").contains("systemctl\tstop\tkorvane-export-smb.service"));
     EXPECT_TRUE(recorded(state, "sudo").contains("systemctl\tstop\tkorvane-export-storage.service"));
-    EXPECT_TRUE(recorded(state, "kvn_sys_crypt.sh").contains("delkey\t-k\t/mnt/emmc_config/crypt/key.bin"));
+    EXPECT_TRUE(recorded(state, "kvn_sys_crypt.sh").contains("delkey\t-k\t" + key));
     EXPECT_FALSE(recorded(state, "systemctl").contains("reboot\t--no-wall"));
 
     emit reset.userNotified();

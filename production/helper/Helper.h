@@ -52,6 +52,8 @@ public:
     static std::string GetBinPath(const std::string& name);
     static std::optional<std::string> FindInProdShare(const std::string& name);
     static std::optional<std::string> FindInBin(const std::string& name);
+    // The program's stand-in in the program table, else the first of its copies under
+    // /usr/share/korvane/prod/ and /usr/bin/ (below the root prefix).
     static std::optional<std::string> FindProgram(const std::string& name);
     static std::string GetEndtestProgramName(const std::string& name);
     static std::string GetBulpConfigPath(const std::string& variant);

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "Helper.h"
+#include "utils/ProgramTable.h"
 #include "utils/RootPrefix.h"
 
 namespace korvane::tools::prod {
@@ -34,6 +35,9 @@ std::optional<std::string> Helper::FindInProdShare(const std::string& name) {
 std::optional<std::string> Helper::FindInBin(const std::string& name) { return existing(GetBinPath(name)); }
 
 std::optional<std::string> Helper::FindProgram(const std::string& name) {
+    // A stand-in of the program table comes first, as for every program the tools start.
+    const std::string standIn = utils::ProgramTable::resolve(name);
+    if (standIn != name) return existing(standIn);
     if (auto found = FindInProdShare(name)) return found;
     return FindInBin(name);
 }

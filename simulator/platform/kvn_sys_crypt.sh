@@ -1,6 +1,7 @@
 #!/bin/sh
 # Stand-in for the device's secret-encryption script, with the same interface:
 #   genkey -k KEYFILE
+#   delkey -k KEYFILE   (destroys the key and its policy file; a missing key counts as destroyed)
 #   encrypt|decrypt -p POLICYFILE -i SOURCE -o TARGET   (the key is POLICYFILE without ".policy.conf")
 # The cipher is AES-256-CBC with a key derived from the key file, then HMAC-SHA-256 over the
 # ciphertext (encrypt-then-MAC): a text that was not made with this key fails to decrypt.
@@ -31,6 +32,12 @@ genkey)
     printf 'cipher=aes-256-cbc+hmac-sha256\n' > "$key.policy.conf"
     exit 0
     ;;
+delkey)
+    [ -n "$key" ] || fail "delkey: no key file given"
+    rm -f -- "$key" "$key.policy.conf" || fail "delkey: cannot remove the key"
+    [ ! -e "$key" ] || fail "delkey: the key is still there"
+    exit 0
+    ;;
 encrypt | decrypt)
     [ -n "$policy" ] && [ -n "$source" ] && [ -n "$target" ] || fail "$operation: missing argument"
     key=${policy%.policy.conf}
@@ -59,5 +66,5 @@ encrypt | decrypt)
     fi
     exit 0
     ;;
-*) fail "usage: kvn_sys_crypt.sh genkey|encrypt|decrypt ..." ;;
+*) fail "usage: kvn_sys_crypt.sh genkey|delkey|encrypt|decrypt ..." ;;
 esac

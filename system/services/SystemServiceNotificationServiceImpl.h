@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grpcserver/GrpcHost.h"
 #include "notification/NotificationManager.h"
 #include "utils/grpc/BaseGrpcService.h"
 
@@ -7,11 +8,15 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
 
-// The system event stream: every open stream gets every power-button press.
+// The system event stream: every open stream gets every power-button press. A stop of the host
+// ends every open stream at once.
 class SystemServiceNotificationServiceImpl final
     : public grpc::korvane::systemservice::notification::SystemServiceNotification::Service,
-      public korvane::utils::grpc::BaseGrpcService {
+      public korvane::utils::grpc::BaseGrpcService,
+      public korvane::grpcserver::StreamingService {
 public:
     // An idle stream wakes up once per idleWakeUp to notice a cancellation.
     SystemServiceNotificationServiceImpl(std::shared_ptr<korvane::system::service::NotificationManager> manager,
@@ -22,7 +27,18 @@ public:
         ::grpc::ServerContext* context, const google::protobuf::Empty* request,
         ::grpc::ServerWriter<proto::korvane::ds::systemservice::SystemEventNotification>* writer) override;
 
+    void endStreams() override;
+
+    struct StreamState;
+
 private:
+    // Adds an open stream; false once the streams are ended.
+    bool track(const std::shared_ptr<StreamState>& state);
+    void untrack(const std::shared_ptr<StreamState>& state);
+
     std::shared_ptr<korvane::system::service::NotificationManager> manager;
     const std::chrono::milliseconds idleWakeUp;
+    std::mutex streamsMutex;
+    std::set<std::shared_ptr<StreamState>> openStreams;
+    bool streamsEnded = false;
 };

@@ -1,3 +1,4 @@
+#include "grpcserver/GrpcHost.h"
 #include "notification/NotificationManager.h"
 #include "power/PowerControllerBase.h"
 #include "power/PowerControllerImx8mmQmt0391.h"
@@ -111,6 +112,36 @@ TEST_F(NotificationStreamTest, ACancelledStreamIsNoLongerFedAndLaterStreamsGetNe
     EXPECT_TRUE(contains(text, "Unregistered notification callback, id=1"));
     EXPECT_TRUE(contains(text, "Registered notification callback, id=2"));
     EXPECT_FALSE(contains(text, "Write failed"));  // the press was not queued for the cancelled one
+}
+
+// The host's stop ends an open stream at once, though the stream would only wake up after 30 s,
+// and a stream opened during the stop is refused instead of holding it.
+TEST(NotificationStreamStop, TheHostsStopEndsOpenStreamsAtOnce) {
+    auto power = std::make_shared<TestPowerController>();
+    auto manager = std::make_shared<NotificationManager>(power);
+    auto service = std::make_shared<SystemServiceNotificationServiceImpl>(manager, false);
+    korvane::grpcserver::GrpcHostSettings settings;
+    settings.title = "notification test";
+    korvane::grpcserver::GrpcHost host(settings);
+    host.addService(service);
+    ASSERT_TRUE(host.initialize());
+    auto channel = grpc::CreateChannel(host.address(), grpc::InsecureChannelCredentials());
+    grpc::ClientContext context;
+    auto reader = Notification::NewStub(channel)->SystemEventNotificationStream(&context, {});
+    reader->WaitForInitialMetadata();
+
+    const auto start = std::chrono::steady_clock::now();
+    auto stopped = std::async(std::launch::async, [&] { host.uninitialize(); });
+    SystemEventNotification event;
+    EXPECT_FALSE(reader->Read(&event));
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(reader->Finish().ok());
+
+    grpc::ServerContext late;
+    const google::protobuf::Empty request;
+    EXPECT_EQ(service->SystemEventNotificationStream(&late, &request, nullptr).error_code(),
+              grpc::StatusCode::UNAVAILABLE);
 }
 
 TEST(PowerControllerBase, MonitorWithoutHardwareEndsWithItsStopAndPowerOffFails) {

@@ -1,6 +1,6 @@
 // korvane-sysgovd as a real process on a temporary root prefix with the platform stand-ins:
 // it serves its services with reflection on loopback, a second instance and a busy port are
-// refused, SIGTERM ends it with 0 also while a notification stream is open.
+// refused, SIGTERM ends it with 0 within a second also while a notification stream is open.
 #include "ReflectionClient.h"
 #include "ServiceProcess.h"
 #include "clients/SystemServiceClient.h"
@@ -110,10 +110,13 @@ TEST_F(SysgovdStart, TerminationWithAnOpenStreamEndsWithZero) {
     grpc::ClientContext context;
     auto reader = stub->SystemEventNotificationStream(&context, {});
     reader->WaitForInitialMetadata();
+    const auto start = std::chrono::steady_clock::now();
     ::kill(service->pid(), SIGTERM);
     proto::korvane::ds::systemservice::SystemEventNotification event;
-    EXPECT_FALSE(reader->Read(&event));  // the stream ends with the server
+    EXPECT_FALSE(reader->Read(&event));  // the stream ends with the server, at once
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(service->wait(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "the stop waited for the stream";
     EXPECT_NE(service->text().find("Unregistered notification callback, id=1"), std::string::npos);
 }
 

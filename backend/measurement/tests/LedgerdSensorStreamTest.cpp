@@ -72,6 +72,7 @@ TEST_F(LedgerdSensorStream, StreamsTheSimulatedSensorsAndStopsOnSigterm) {
     ledgerd->signal(SIGTERM);
     while (reader->Read(&event)) {
     }
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s) << "the stop waited for the stream";
     EXPECT_TRUE(reader->Finish().ok());
     EXPECT_EQ(ledgerd->waitExit(10s), 0) << ledgerd->output();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 5s);

@@ -35,6 +35,9 @@ protected:
         setenv("KORVANE_PROGRAM_DIR", programs.c_str(), 1);
     }
 
+    std::string programs() const { return root() + "/programs"; }
+    // Takes a stand-in out of the program directory, as on a device without the program.
+    void withoutStandIn(const std::string& name) const { std::filesystem::remove(programs() + "/" + name); }
     std::string state() const { return root() + "/platform-state"; }
     std::vector<std::string> calls(const std::string& name) const {
         return korvane::tools::prod::ReadNonEmptyLines(state() + "/" + name + ".calls");

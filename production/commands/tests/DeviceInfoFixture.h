@@ -6,19 +6,11 @@
 #include "CommandsFixture.h"
 
 // The device-information file below the root prefix, read back line by line without the
-// settings store, and the host-name script installed where the deriver looks for it.
+// settings store; the host-name script is the platform stand-in of the program directory.
 class DeviceInfoFixture : public CommandsFixture {
 protected:
-    void SetUp() override {
-        CommandsFixture::SetUp();
-        installHostnameScript();
-    }
     std::string infoPath() const { return root() + "/mnt/emmc_config/dev_info/kvn_device_info.ini"; }
-    void installHostnameScript() const {
-        plant("/usr/bin/kvn_sys_set_hostname.sh",
-              std::string("exec ") + KORVANE_PLATFORM_BIN_DIR + "/kvn_sys_set_hostname.sh \"$@\"");
-    }
-    void removeHostnameScript() const { std::filesystem::remove(root() + "/usr/bin/kvn_sys_set_hostname.sh"); }
+    void removeHostnameScript() const { withoutStandIn("kvn_sys_set_hostname.sh"); }
     // The key=value entries of the file (section lines skipped).
     std::map<std::string, std::string> stored() const {
         std::map<std::string, std::string> entries;

@@ -20,6 +20,10 @@ std::string sha256Hex(const std::string& content) {
 // the recording korvane-flashkit announce the version it was given in <dir>/flashes.
 class FirmwareCommands : public CommandsFixture {
 protected:
+    void SetUp() override {
+        CommandsFixture::SetUp();
+        withoutStandIn("kvn_fw_update.sh");  // each firmware directory holds its own script here
+    }
     void firmware(const std::string& board, const std::string& targetBoard, const std::string& version,
                   const std::string& hash) const {
         const std::string dir = "/usr/share/korvane/firmware/" + board + "/";

@@ -162,6 +162,7 @@ TEST_F(BoardHelpers, FirmwareManifests) {
 }
 
 TEST_F(BoardHelpers, FirmwareUpdateScriptArgumentsAndResult) {
+    unsetenv(korvane::utils::ProgramTable::PROGRAM_DIR_VARIABLE);  // the board's own script, no stand-in
     const std::string directory = root + "/usr/share/korvane/firmware/vex/";
     write("/usr/share/korvane/firmware/vex/kvn_fw_update.sh",
           "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\nexit \"$(cat \"$(dirname \"$0\")/code\")\"\n");

@@ -44,6 +44,13 @@ TEST(HelperPaths, ProdShareWinsOverBinBelowTheRoot) {
     EXPECT_EQ(Helper::FindProgram(name), root + "/usr/bin/" + name);
     fs::create_directories(root + "/usr/share/korvane/prod/" + name);  // a directory counts too
     EXPECT_EQ(Helper::FindProgram(name), root + "/usr/share/korvane/prod/" + name);
+    // A stand-in in the program directory wins over both, as for every other program.
+    fs::create_directories(root + "/programs");
+    setenv("KORVANE_PROGRAM_DIR", (root + "/programs").c_str(), 1);
+    EXPECT_EQ(Helper::FindProgram(name), root + "/usr/share/korvane/prod/" + name);
+    std::ofstream(root + "/programs/" + name) << "x";
+    EXPECT_EQ(Helper::FindProgram(name), root + "/programs/" + name);
+    unsetenv("KORVANE_PROGRAM_DIR");
     std::ofstream(root + "/abc") << "abc";
     EXPECT_EQ(Helper::FileSha256Hex(root + "/abc"),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
