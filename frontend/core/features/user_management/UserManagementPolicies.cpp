@@ -2,6 +2,7 @@
 
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
+#include "frontend/core/qmlutils/CoreConstants.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -12,8 +13,7 @@ namespace common = proto::korvane::ds::common;
 
 namespace {
 
-const QString OFF = QStringLiteral("OFF");
-const QString USER_BLOCKED = QStringLiteral("USER_BLOCKED");
+namespace core = korvane::frontend::core;
 
 struct PasswordPatterns {
     QRegularExpression lower{QStringLiteral("[a-z]")};
@@ -78,40 +78,40 @@ void UserManagementPolicies::onLanguageChanged() {
     qDebug() << "void UserManagementPolicies::onLanguageChanged()";
     const QString off = tr("T_off", "off");
     autoLogoutOptions.clear();
-    autoLogoutOptions.append(OFF, off);
-    autoLogoutOptions.append("5_MIN", tr("T_5_min", "5 min"));
-    autoLogoutOptions.append("10_MIN", tr("T_10_min", "10 min"));
-    autoLogoutOptions.append("30_MIN", tr("T_30_min", "30 min"));
-    autoLogoutOptions.append("60_MIN", tr("T_60_min", "60 min"));
+    autoLogoutOptions.append(core::OFF_POLICY(), off);
+    autoLogoutOptions.append(core::POLICY_5_MIN(), tr("T_5_min", "5 min"));
+    autoLogoutOptions.append(core::POLICY_10_MIN(), tr("T_10_min", "10 min"));
+    autoLogoutOptions.append(core::POLICY_30_MIN(), tr("T_30_min", "30 min"));
+    autoLogoutOptions.append(core::POLICY_60_MIN(), tr("T_60_min", "60 min"));
     rebuild(autoLogoutOptions, *autoLogoutModel, defaultAutoLogout);
 
     failedAttemptsOptions.clear();
-    failedAttemptsOptions.append(OFF, off);
+    failedAttemptsOptions.append(core::OFF_POLICY(), off);
     for (const char* count : {"3", "5", "10"}) failedAttemptsOptions.append(count, count);
     rebuild(failedAttemptsOptions, *failedAttemptsModel, defaultFailedAttempts);
 
     afterMaxOptions.clear();
-    afterMaxOptions.append("10_SEC", tr("T_10_sec", "10 sec"));
-    afterMaxOptions.append("60_SEC", tr("T_60_sec", "60 sec"));
-    afterMaxOptions.append("120_SEC", tr("T_120_sec", "120 sec"));
-    afterMaxOptions.append("300_SEC", tr("T_300_sec", "300 sec"));
-    afterMaxOptions.append(USER_BLOCKED, tr("T_user_blocked", "user blocked"));
+    afterMaxOptions.append(core::POLICY_10_SEC(), tr("T_10_sec", "10 sec"));
+    afterMaxOptions.append(core::POLICY_60_SEC(), tr("T_60_sec", "60 sec"));
+    afterMaxOptions.append(core::POLICY_120_SEC(), tr("T_120_sec", "120 sec"));
+    afterMaxOptions.append(core::POLICY_300_SEC(), tr("T_300_sec", "300 sec"));
+    afterMaxOptions.append(core::POLICY_USER_BLOCKED(), tr("T_user_blocked", "user blocked"));
     rebuild(afterMaxOptions, *afterMaxModel, defaultAfterMax);
 
     propertyModel->setList(propertyEntries());
     if (propertyModel->selectedIndex() == -1) propertyModel->setSelectedIndex(defaultProperty);
 
     validityOptions.clear();
-    validityOptions.append(OFF, off);
-    validityOptions.append("30_DAYS", tr("T_30_days", "30 days"));
-    validityOptions.append("60_DAYS", tr("T_60_days", "60 days"));
-    validityOptions.append("90_DAYS", tr("T_90_days", "90 days"));
-    validityOptions.append("180_DAYS", tr("T_180_days", "180 days"));
-    validityOptions.append("1_YEAR", tr("T_1_year", "1 year"));
+    validityOptions.append(core::OFF_POLICY(), off);
+    validityOptions.append(core::POLICY_30_DAYS(), tr("T_30_days", "30 days"));
+    validityOptions.append(core::POLICY_60_DAYS(), tr("T_60_days", "60 days"));
+    validityOptions.append(core::POLICY_90_DAYS(), tr("T_90_days", "90 days"));
+    validityOptions.append(core::POLICY_180_DAYS(), tr("T_180_days", "180 days"));
+    validityOptions.append(core::POLICY_1_YEAR(), tr("T_1_year", "1 year"));
     rebuild(validityOptions, *validityModel, defaultValidity);
 
     repetitionOptions.clear();
-    repetitionOptions.append(OFF, off);
+    repetitionOptions.append(core::OFF_POLICY(), off);
     for (const char* count : {"5", "6", "7", "8", "9", "10"}) repetitionOptions.append(count, count);
     rebuild(repetitionOptions, *repetitionModel, defaultRepetition);
 }
@@ -131,9 +131,9 @@ void UserManagementPolicies::applyLocalPasswordRules(const LocalPasswordRulesPol
     QString validity = QString::fromStdString(policy.password_validity());
     const QRegularExpressionMatch days = patterns().days.match(validity);
     if (validity == QLatin1String("off"))
-        validity = OFF;
+        validity = core::OFF_POLICY();
     else if (validity == QLatin1String("1 year"))
-        validity = QStringLiteral("1_YEAR");
+        validity = core::POLICY_1_YEAR();
     else if (days.hasMatch())
         validity = days.captured(1) + QStringLiteral("_DAYS");
     select(validityOptions, *validityModel, validity);
@@ -262,9 +262,9 @@ QVariantMap UserManagementPolicies::checkNumberOfFailedAttempts() {
     const QString maxAttempts = QString::fromStdString(registration.max_failed_login_attempts());
     const int left = leadingNumber(maxAttempts) - failedAttempts;
     QVariantMap result{{"block", false}, {"pause", false}, {"pauseTime", 0}, {"attemptsLeft", left}};
-    if (maxAttempts == OFF || left > 0) return result;
+    if (maxAttempts == core::OFF_POLICY() || left > 0) return result;
     const QString afterMax = QString::fromStdString(registration.after_max_failed_login_attempts());
-    if (afterMax == USER_BLOCKED) {
+    if (afterMax == core::POLICY_USER_BLOCKED()) {
         result["block"] = true;
         return result;
     }

@@ -3,7 +3,9 @@
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/constants/DefaultUser.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
+#include "frontend/core/qmlutils/CoreConstants.h"
 #include "logging/Logger.h"
 
 #include <cerrno>
@@ -15,7 +17,10 @@ namespace um = proto::korvane::ds::usermanagement;
 namespace audit = proto::korvane::ds::audittrail;
 using korvane::logging::logTrace;
 
-const QString UserMangementController::DEFAULT_USER_UUID = QStringLiteral("dddddddd-0000-1000-a000-000000000000");
+const QString& UserMangementController::defaultUserUuid() {
+    static const QString uuid = QString::fromStdString(korvane::frontend::constants::DEFAULT_USER_UUID);
+    return uuid;
+}
 
 namespace {
 
@@ -39,7 +44,7 @@ UserMangementController::UserMangementController(
     std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagementClient,
     std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient)
     : BaseController(QStringLiteral("UserMangementController"), parent, std::move(auditTrailClient)),
-      m_currentUserUuid(DEFAULT_USER_UUID),
+      m_currentUserUuid(defaultUserUuid()),
       client(std::move(userManagementClient)),
       settings(std::move(settingsClient)) {
     policiesObject = new UserManagementPolicies(this, client);
@@ -67,7 +72,7 @@ bool UserMangementController::fetchBackendData(bool) {
         m_enabled = response.usermanagementsettings().enabled();
     }
     reply.Clear();
-    client->GetASpecificUser(idOf(DEFAULT_USER_UUID.toStdString()), &reply);
+    client->GetASpecificUser(idOf(defaultUserUuid().toStdString()), &reply);
     defaultUser = unpacked<um::User>(reply);
     currentEntry.reset();
     reloadUserList();
@@ -82,7 +87,7 @@ void UserMangementController::reloadUserList() {
     client->GetAllUsers(&ids);
     std::vector<um::User> users;
     for (const std::string& uuid : ids.uuids()) {
-        if (uuid.find(DEFAULT_USER_UUID.toStdString()) != std::string::npos) continue;
+        if (uuid.find(defaultUserUuid().toStdString()) != std::string::npos) continue;
         common::GenericResponse reply;
         client->GetASpecificUser(idOf(uuid), &reply);
         const auto user = unpacked<um::User>(reply);
@@ -118,7 +123,7 @@ void UserMangementController::reloadPermissionList() {
 void UserMangementController::clearCurrentUser() {
     m_currentUser.clear();
     emit currentUserChanged();
-    m_currentUserUuid = DEFAULT_USER_UUID;
+    m_currentUserUuid = defaultUserUuid();
     emit currentUserUuidChanged();
     currentEntry.reset();
 }
@@ -164,7 +169,7 @@ QVariantMap UserMangementController::loginUser(const QString& username, const QS
         client->GetASpecificUser(idOf(pair.itemuuid()), &reply);
         const auto user = unpacked<um::User>(reply);
         bool isNewUser = user.has_to_change_password();
-        if (!isNewUser && policiesObject->localPasswordRules().password_validity() != "OFF") {
+        if (!isNewUser && policiesObject->localPasswordRules().password_validity() != korvane::frontend::core::OFF_POLICY().toStdString()) {
             proto::korvane::ds::status::RequestStatus validity;
             client->IsPasswordStillValid(idOf(pair.itemuuid()), &validity);
             if (StatusInfo::extendedStatus(validity) == um::kPasswordIsNotValid) isNewUser = true;
@@ -249,7 +254,7 @@ QVariantMap UserMangementController::updatePassword(const QString& userName, con
     }
     credentials.set_password_plantext(newPassword.toStdString());
     const std::string repetition = policiesObject->localPasswordRules().repetition();
-    if (repetition != "OFF") {
+    if (repetition != korvane::frontend::core::OFF_POLICY().toStdString()) {
         errno = 0;
         char* end = nullptr;
         const long depth = std::strtol(repetition.c_str(), &end, 10);

@@ -36,7 +36,8 @@ class UserMangementController : public korvane::frontend::BaseController {
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 
 public:
-    static const QString DEFAULT_USER_UUID;
+    // The acting user while nobody is logged in.
+    static const QString& defaultUserUuid();
 
     UserMangementController(QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                             std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagementClient,

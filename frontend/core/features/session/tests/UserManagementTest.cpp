@@ -28,7 +28,7 @@ struct Backend {
         users->addUser("admin1", "Admin#1", adminRole);
         users->addUser("tech1", "Tech#1", techRole);
         um::User defaultUser;
-        defaultUser.mutable_header()->set_itemuuid(UserMangementController::DEFAULT_USER_UUID.toStdString());
+        defaultUser.mutable_header()->set_itemuuid(UserMangementController::defaultUserUuid().toStdString());
         defaultUser.mutable_header()->set_itemversionuuid("default-version");
         users->users[defaultUser.header().itemuuid()] = defaultUser;
         users->order.push_back(defaultUser.header().itemuuid());
@@ -125,7 +125,7 @@ void SessionTests::loginFailureAndLogout() {
     // Nobody is logged in any more: no name, the default user, no rights.
     QCOMPARE(user.count(), 1);
     QCOMPARE(controller->currentUser(), QString());
-    QCOMPARE(controller->currentUserUuid(), UserMangementController::DEFAULT_USER_UUID);
+    QCOMPARE(controller->currentUserUuid(), UserMangementController::defaultUserUuid());
     QVERIFY(!controller->currentUserAdapter());
     QCOMPARE(controller->getCurrentUserRoleName(), QString());
     QVERIFY(controller->getCurrentUserPermissionsList().isEmpty());
@@ -164,7 +164,7 @@ void SessionTests::switchOffEmitsInOrder() {
     controller->setEnabled(false);
     QCOMPARE(order, (QStringList{"user", "uuid", "enabled"}));
     QVERIFY(!controller->enabled());
-    QCOMPARE(controller->currentUserUuid(), UserMangementController::DEFAULT_USER_UUID);
+    QCOMPARE(controller->currentUserUuid(), UserMangementController::defaultUserUuid());
     QCOMPARE(backend.settings->lastUpdate.header().createdbyuseruuid(), std::string("u-admin1"));
 }
 
@@ -174,7 +174,7 @@ void SessionTests::actingUserPair() {
     proto::korvane::ds::common::ItemVersionUuidPair pair;
     QVERIFY(controller->loginUser("tech1", "Tech#1").value("status").toBool());
     QVERIFY(!controller->currentUserUuidPair(pair));
-    QCOMPARE(pair.itemuuid(), UserMangementController::DEFAULT_USER_UUID.toStdString());
+    QCOMPARE(pair.itemuuid(), UserMangementController::defaultUserUuid().toStdString());
     QCOMPARE(pair.versionuuid(), std::string("default-version"));
     controller->setAuditTrailEnabled(true);
     pair.Clear();
