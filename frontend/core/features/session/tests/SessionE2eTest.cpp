@@ -248,8 +248,18 @@ private slots:
         panelui.setProcessEnvironment(environment);
         panelui.setWorkingDirectory(QFileInfo(KORVANE_PANELUI).absolutePath());
         panelui.setProcessChannelMode(QProcess::MergedChannels);
-        panelui.start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
-        QVERIFY2(waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000), qPrintable(paneluiOutput));
+        // Like korvane-ledgerd, one korvane-panelui runs on the machine at a time.
+        clock.restart();
+        bool ready = false;
+        do {
+            paneluiOutput.clear();
+            panelui.start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
+            ready = waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000);
+            if (ready || !paneluiOutput.contains("Another instance")) break;
+            panelui.waitForFinished(5000);
+            QTest::qWait(2000);
+        } while (clock.elapsed() < 240000);
+        QVERIFY2(ready, qPrintable(paneluiOutput));
     }
 
     void cleanupTestCase() {
@@ -327,6 +337,9 @@ private slots:
         QVERIFY(screenShows("tech2-logged-in", [](const QImage& i) { return userShown(i) && !loginViewShown(i); }));
         QCOMPARE(count(events("tech2"), um::kPasswordChange) >= 1, true);
         QVERIFY(!user("tech2").has_to_change_password());
+        // No QML warning on the way: every QML diagnostic names its document.
+        waitForPanelui("no such line", 200);
+        QVERIFY2(!paneluiOutput.contains("qrc:/"), qPrintable(paneluiOutput));
     }
 };
 
