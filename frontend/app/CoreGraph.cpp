@@ -2,9 +2,13 @@
 
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
+#include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/keyboard/KeyEmitterController.h"
 #include "frontend/core/keyboard/SelectionController.h"
 #include "frontend/core/keyboard/TextEditController.h"
+#include "frontend/core/services/ApproveCriticalOperationController.h"
+#include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/services/SystemEventController.h"
 #include "frontend/core/services/SystemEventListener.h"
 #include "frontend/constants/SoftwareUpdateNames.h"
@@ -25,10 +29,23 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     coreModule.createDefaultClients();
 
+    userManagementController = std::make_unique<UserMangementController>(
+        nullptr, coreModule.auditTrail(), coreModule.userManagement(), coreModule.applicationSettings());
+    sessionManagerController =
+        std::make_unique<SessionManagerController>(nullptr, userManagementController.get(), coreModule.auditTrail());
+
+    // Every event of the interface restarts the inactivity countdowns.
+    app.installEventFilter(sessionManagerController.get());
+
     textEdit = std::make_unique<TextEditController>(nullptr, TextEditController::KeyboardLayout::Qwerty);
     selection = std::make_unique<SelectionController>();
 
     keyEmitter = std::make_unique<KeyEmitterController>();
+    // No drives or shares until the USB-drive and storage-path controllers exist.
+    locationSelector = std::make_unique<StorageLocationSelectorController>(nullptr, nullptr, nullptr);
+
+    approval = std::make_unique<korvane::frontend::ApproveCriticalOperationController>(nullptr,
+                                                                                      coreModule.userManagement());
 
     systemEventController = std::make_unique<SystemEventController>();
     systemEventThread = std::make_unique<SystemEventThread>(app, nullptr, std::move(signalReady));
@@ -42,10 +59,14 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     mainUrl = registration::mainViewUrl();
 
     coreModule.registerModule("Korvane.Core", 1, 0);
-    coreModule.setSystemEvent(systemEventController.get())
+    coreModule.setUserManagement(userManagementController.get())
+        .setSystemEvent(systemEventController.get())
+        .setSessionManager(sessionManagerController.get())
         .setTextEdit(textEdit.get())
         .setSelection(selection.get())
-        .setKeyEmitter(keyEmitter.get());
+        .setKeyEmitter(keyEmitter.get())
+        .setLocationPicker(locationSelector.get())
+        .setApproveCriticalOperation(approval.get());
     coreModule.initializeControllers();
 }
 

@@ -12,6 +12,12 @@ namespace korvane {
 class StorageDevWatcherImp;
 }
 class KeyEmitterController;
+class SessionManagerController;
+class StorageLocationSelectorController;
+class UserMangementController;
+namespace korvane::frontend {
+class ApproveCriticalOperationController;
+}
 class QGuiApplication;
 class SystemEventController;
 class SystemEventListener;
@@ -34,6 +40,9 @@ public:
     SystemEventThread& systemEvents() const { return *systemEventThread; }
     const QUrl& mainViewUrl() const { return mainUrl; }
     const std::shared_ptr<korvane::StorageDevWatcherImp>& storageWatcher() const { return storageDevWatcher; }
+    UserMangementController& userManagement() const { return *userManagementController; }
+    SessionManagerController& sessionManager() const { return *sessionManagerController; }
+    StorageLocationSelectorController& locationPicker() const { return *locationSelector; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
     void setMainWindow();
     // Deletes the engine, before any controller is released.
@@ -43,9 +52,13 @@ private:
     QGuiApplication& app;
     std::shared_ptr<korvane::StorageDevWatcherImp> storageDevWatcher;  // step 2
     CoreControllerModule coreModule;                           // step 3
+    std::unique_ptr<UserMangementController> userManagementController;  // step 4
+    std::unique_ptr<SessionManagerController> sessionManagerController;  // step 5
     std::unique_ptr<TextEditController> textEdit;              // step 15
     std::unique_ptr<SelectionController> selection;            // step 15
     std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20
+    std::unique_ptr<StorageLocationSelectorController> locationSelector;  // step 20
+    std::unique_ptr<korvane::frontend::ApproveCriticalOperationController> approval;  // step 25
     std::unique_ptr<SystemEventController> systemEventController;  // step 28
     std::unique_ptr<SystemEventThread> systemEventThread;      // step 28
     std::unique_ptr<SystemEventListener> systemEventListener;  // step 28

@@ -4,6 +4,9 @@
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/constants/DeviceChannels.h"
 #include "frontend/measurement/MeasurementServiceDiscoveryControl.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
@@ -24,9 +27,11 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSensorObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorTypes();
+    registration::registerUserManagementTypes();
     registration::publishSensorContextProperties(
         context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get(),
-                  sensorSettingsController.get(), &sensorSettingParameter});
+                  sensorSettingsController.get(), &sensorSettingParameter, &core.userManagement(),
+                  &core.sessionManager()});
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     registration::publishRootContextProperties(context, rootObjects);
@@ -46,13 +51,13 @@ void ProductGraph::buildSensorObjects() {
         nullptr, sensors::sensorListAccessOf(*sensorListService));
     QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
-    // No temperature or user-management controller exists yet.
+    // No temperature controller exists yet.
     sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
-        sensorListController.get(), nullptr, nullptr);
+        sensorListController.get(), nullptr, &core.userManagement());
     // Connected before the catalogue loads, so the lists follow its first load too.
     wiring::connectLanguageSwitch(translation, *sensorSettingsController);
-    // No session state exists yet: the stream runs from the start.
-    wiring::applyLoginState(*sensorListService, true);
+    wiring::connectLanguageSwitch(translation, core.userManagement(), core.locationPicker());
+    wiring::connectLoginState(core.sessionManager(), *sensorListService);
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();
     auto discovery = std::make_shared<korvane::sensor::MeasurementServiceDiscoveryControl>(
         std::make_shared<MeasurementServiceClient>());

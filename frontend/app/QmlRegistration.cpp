@@ -1,10 +1,13 @@
 #include "frontend/app/QmlRegistration.h"
 
+#include "frontend/core/features/user_management/UserListModel.h"
+#include "frontend/core/models/SortFilterProxyModel.h"
 #include "frontend/core/qmlutils/QmlLogger.h"
 #include "frontend/core/registry/CoreQmlTypes.h"
 #include "frontend/core/themes/AppStyle.h"
 #include "frontend/core/translation/mylang.h"
 #include "frontend/core/translation/mytrans.h"
+#include "frontend/core/validators/TempPasswordValidator.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/measurement/SensorAppConstants.h"
 #include "frontend/sensors/SensorListModel.h"
@@ -72,6 +75,13 @@ void registerSensorTypes() {
         QStringLiteral("MethodExecutionHost cannot be created in QML - use _methodHost"));
 }
 
+void registerUserManagementTypes() {
+    qmlRegisterType<SortFilterProxyModel>("SortFilterProxyModel", 1, 0, "SortFilterProxyModel");
+    qmlRegisterType<TempPasswordValidator>("QtCustom", 1, 0, "TempPasswordValidator");
+    qmlRegisterUncreatableType<UserListModel>("UserListModel.enum", 1, 0, "UserListModel",
+                                              QStringLiteral("Enum cannot be created in QML"));
+}
+
 void publishSensorContextProperties(QQmlContext& context, const SensorContextObjects& objects) {
     for (const char* name :
          {"_freeMeas", "_exportCtrl", "_resultHistory", "_sensorManager", "sensorSettingCtrl",
@@ -89,6 +99,8 @@ void publishSensorContextProperties(QQmlContext& context, const SensorContextObj
     setObject(context, "sensorSettingParameter", objects.sensorSettingParameter);
     setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
     setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
+    setObject(context, "_userManagement", objects.userManagement);
+    setObject(context, "_sessionManager", objects.sessionManager);
     setObject(context, "_qmlLog", QmlLogger::instance());
     setObject(context, "_methodImportExport", nullptr);
 }

@@ -25,6 +25,9 @@ void registerStyleAndKitTypes();
 // The sensor side's QML types, the enumeration modules and the method host's type.
 void registerSensorTypes();
 
+// The sort and filter proxy, the temporary password validator and the user list's role enum.
+void registerUserManagementTypes();
+
 // Objects of the sensor interface's context table; null where not built.
 struct SensorContextObjects {
     QObject* sensorManager = nullptr;
@@ -32,6 +35,8 @@ struct SensorContextObjects {
     QObject* wirelessSensorCtrl = nullptr;
     QObject* sensorSettingCtrl = nullptr;
     QObject* sensorSettingParameter = nullptr;
+    QObject* userManagement = nullptr;
+    QObject* sessionManager = nullptr;
 };
 
 // The sensor interface's context table, its objects in table order (null where not built).

@@ -1,6 +1,9 @@
 #include "frontend/app/Wiring.h"
 
 #include "frontend/app/SystemEventThread.h"
+#include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/translation/mytrans.h"
 #include "frontend/sensors/SensorListService.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
@@ -38,6 +41,20 @@ void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, boo
 void connectLanguageSwitch(mytrans& translation, korvane::frontend::sensors::SensorSettingsController& settings) {
     QObject::connect(&translation, &mytrans::emptystringChanged, &settings,
                      &korvane::frontend::sensors::SensorSettingsController::onLanguageChanged);
+}
+
+void connectLanguageSwitch(mytrans& translation, UserMangementController& userManagement,
+                           StorageLocationSelectorController& locationPicker) {
+    QObject::connect(&translation, &mytrans::emptystringChanged, &userManagement,
+                     &korvane::frontend::BaseController::onLanguageChanged);
+    QObject::connect(&translation, &mytrans::emptystringChanged, &locationPicker,
+                     &korvane::frontend::BaseController::onLanguageChanged);
+}
+
+void connectLoginState(SessionManagerController& session, korvane::frontend::sensors::SensorListService& sensors) {
+    QObject::connect(&session, &SessionManagerController::logedInChanged, &sensors,
+                     [&session, &sensors] { applyLoginState(sensors, session.logedIn()); });
+    applyLoginState(sensors, session.logedIn());
 }
 
 }  // namespace korvane::frontend::app::wiring

@@ -8,6 +8,9 @@ class QUrl;
 class SystemEventThread;
 
 class mytrans;
+class SessionManagerController;
+class StorageLocationSelectorController;
+class UserMangementController;
 
 namespace korvane::frontend::sensors {
 class SensorListService;
@@ -30,5 +33,12 @@ void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, boo
 
 // The language switch refreshes the sensor settings controller's translated lists.
 void connectLanguageSwitch(mytrans& translation, korvane::frontend::sensors::SensorSettingsController& settings);
+
+// Rows 7 and 11: the language switch rebuilds the policies' texts and the storage labels.
+void connectLanguageSwitch(mytrans& translation, UserMangementController& userManagement,
+                           StorageLocationSelectorController& locationPicker);
+
+// Row 16: the sensor event stream follows the session's login state, applied once at once.
+void connectLoginState(SessionManagerController& session, korvane::frontend::sensors::SensorListService& sensors);
 
 }  // namespace korvane::frontend::app::wiring

@@ -1,6 +1,9 @@
 // The core graph's hand-over and release order; the enumeration modules of the sensor side.
 #include "frontend/app/CoreGraph.h"
 #include "frontend/app/QmlRegistration.h"
+#include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/registry/CoreControllerRegistry.h"
 
 #include <QGuiApplication>
@@ -22,7 +25,10 @@ private slots:
         QVERIFY(registry->systemEvent());
         QVERIFY(!registry->doubleConfirm());
         QVERIFY(!registry->shortcuts());
-        QVERIFY(!registry->userManagement());
+        QCOMPARE(registry->userManagement(), static_cast<QObject*>(&core.userManagement()));
+        QCOMPARE(registry->sessionManager(), static_cast<QObject*>(&core.sessionManager()));
+        QCOMPARE(registry->locationPicker(), static_cast<QObject*>(&core.locationPicker()));
+        QVERIFY(registry->approveCriticalOperation());
     }
 
     void theEngineGoesBeforeTheFirstController() {

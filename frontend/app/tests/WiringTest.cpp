@@ -1,11 +1,26 @@
 // The start-up's connections that need no running service.
 #include "frontend/app/Wiring.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/translation/mytrans.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
 
 #include "PrefixTranslator.h"
 
 #include <QtTest>
+
+namespace {
+
+// Every text of every context gets "de:".
+class GermanEverywhere : public QTranslator {
+public:
+    QString translate(const char*, const char* sourceText, const char*, int) const override {
+        return "de:" + QString::fromLatin1(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+}  // namespace
 
 class WiringTest : public QObject {
     Q_OBJECT
@@ -21,6 +36,23 @@ private slots:
         QCoreApplication::removeTranslator(&german);
         QCOMPARE(settings.notConnectedString(), QString("de:T_not_connected_"));
         QCOMPARE(settings.salinityAdjustStateModelLyr()->selectedValue().toMap().value("value").toString(),
+                 QString("de:T_off"));
+    }
+
+    void theLanguageSwitchRebuildsPoliciesAndStorageLabels() {
+        mytrans translation;
+        UserMangementController users(nullptr, nullptr, nullptr, nullptr);
+        StorageLocationSelectorController picker(nullptr, nullptr, nullptr);
+        korvane::frontend::app::wiring::connectLanguageSwitch(translation, users, picker);
+        GermanEverywhere german;
+        QCoreApplication::installTranslator(&german);
+        emit translation.emptystringChanged();
+        QCoreApplication::removeTranslator(&german);
+        picker.includeNetworkStorageLocations(false);
+        picker.includeMtpStorageLocations(false);
+        picker.refresh();
+        QCOMPARE(picker.locations()->at(0)->displayName(), QString("de:T_USB"));
+        QCOMPARE(users.policies()->autoLogoutOnInactivitySelectionModel()->selectedValue().toMap().value("value").toString(),
                  QString("de:T_off"));
     }
 };

@@ -4,91 +4,120 @@ import korvane.standard.style 1.0
 
 // The credential view of a two-level approval over an ApproveCriticalOperationController. The
 // password leaves the view only with approvalValidated; the view keeps no copy once it closes.
-BaseView {
+GenericSubViewAreaWindow {
     id: root
+    objectName: "approveCriticalOperation"
 
     property var controller: null
-    property var parentStackView: null
     property alias userNameField: userName
     property alias passwordField: password
-    property alias approveButton: approve
-    property alias cancelButton: cancel
+    property alias approveButton: root.footerApplyButton
+    property alias cancelButton: root.footerCancelButton
+
+    readonly property bool processing: (controller ? controller.isProcessing : undefined) ?? false
+    readonly property int level: (controller ? controller.currentLevel : undefined) ?? 0
 
     signal approvalValidated(string approverUuid, string approverName, int approvalLevel, string username, string password)
     signal approvalCancelled()
 
-    function close() {
+    header.text: level === 1 ? qsTr("T_Approval_First_Level", "Approval First Level")
+               : level === 2 ? qsTr("T_Approval_Second_Level", "Approval Second Level")
+               : qsTr("T_Approval", "Approval")
+
+    function popParent() {
+        if (parentStackView && parentStackView.depth > 0)
+            parentStackView.pop()
+        else
+            console.error("Cannot pop: parentStackView is null or depth is 0")
+    }
+
+    function forgetInput() {
         userName.contentText = ""
         password.contentText = ""
-        if (parentStackView && parentStackView.depth > 1)
-            parentStackView.pop()
+    }
+
+    footerApplyButton.text: qsTr("T_Approve", "Approve")
+    footerApplyButton.enabled: controller !== null && !processing
+                               && ((controller.username ?? "") !== "") && ((controller.password ?? "") !== "")
+    footerCancelButton.text: qsTr("T_Cancel", "Cancel")
+    footerCancelButton.enabled: !processing
+    onFooterApplyClicked: if (controller) controller.submitApproval()
+    onFooterCancelClicked: {
+        root.approvalCancelled()
+        if (controller) controller.reset()
+        root.forgetInput()
+        // The window's own cancel pops the parent stack already when it holds more than one page.
+        if (!parentStackView || parentStackView.depth <= 1) root.popParent()
     }
 
     Connections {
         target: root.controller
+        ignoreUnknownSignals: true
         function onApprovalValidated(approverUuid, approverName, approvalLevel, username, password) {
             root.approvalValidated(approverUuid, approverName, approvalLevel, username, password)
-            root.close()
+            root.forgetInput()
+            if (root.parentStackView) root.popParent()
+        }
+        function onApprovalFailed(errorMessage) {
+            console.log("Approval failed:", errorMessage)
         }
     }
 
     Column {
-        anchors.fill: parent
-        anchors.margins: 20
-        spacing: 16
-        SubViewHeader {
-            width: parent.width
-            text: {
-                const level = root.controller ? root.controller.currentLevel : 0
-                if (level === 1)
-                    return qsTr("T_Approval_First_Level", "First level approval")
-                if (level === 2)
-                    return qsTr("T_Approval_Second_Level", "Second level approval")
-                return qsTr("T_Approval", "Approval")
-            }
+        anchors.top: root.header.bottom
+        width: root.width
+        leftPadding: 40
+        topPadding: 10
+        spacing: 12
+        Text {
+            readonly property string operation: (root.controller ? root.controller.operationName : undefined) ?? ""
+            visible: text !== ""
+            width: root.width - 80
+            wrapMode: Text.WordWrap
+            text: operation === "" ? "" : qsTr("T_Enter_Credentials_To_Approve", "Enter credentials to approve %1 in %2 level")
+                                              .replace("%1", operation).replace("%2", root.level === 1 ? "first" : "second")
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSizeStd
+            color: AppStyle.componentTextColor
         }
         GenericFormInputTextField {
             id: userName
-            title: qsTr("T_User_name", "User name")
-            viewName: title
-            maxLength: AppStyle.userNameTextEditControlCharLimit
-            onApplyBtnClicked: if (root.controller) root.controller.username = getText()
+            title: qsTr("T_User", "edfiti#User")
+            viewName: qsTr("T_Login", "edfiti#Login")
+            titleView: qsTr("T_Enter_name", "edfiti#Enter user name")
+            maxLength: AppStyle.defaultTextEditControlCharLimit
+            enabled: !root.processing
+            opacity: enabled ? 1.0 : 0.5
+            contentText: (root.controller ? root.controller.username : undefined) ?? ""
+            onTextChanged: if (root.controller && root.controller.username !== text) root.controller.username = text
         }
         GenericFormInputTextField {
             id: password
-            title: qsTr("T_Password", "Password")
-            viewName: title
+            title: qsTr("T_Password", "edfiti#Password")
+            viewName: qsTr("T_Login", "edfiti#Login")
+            titleView: qsTr("T_Enter_Password", "edfiti#Enter user password")
             isPasswordField: true
             maxLength: AppStyle.passwordTextEditControlCharLimit
-            onApplyBtnClicked: if (root.controller) root.controller.password = getText()
+            enabled: !root.processing
+            opacity: enabled ? 1.0 : 0.5
+            contentText: (root.controller ? root.controller.password : undefined) ?? ""
+            onTextChanged: if (root.controller && root.controller.password !== text) root.controller.password = text
         }
         Text {
-            visible: text !== ""
-            text: root.controller && root.controller.errorMessage ? root.controller.errorMessage : ""
+            objectName: "approvalError"
+            readonly property string message: (root.controller ? root.controller.errorMessage : undefined) ?? ""
+            visible: message !== ""
+            text: message
             color: AppStyle.componentErrorColor
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
         }
-        Row {
-            spacing: 20
-            GenericSubViewFooterHighlightableButton {
-                id: approve
-                isHighLighted: true
-                enabled: root.controller !== null && !root.controller.isProcessing
-                         && userName.getText() !== "" && password.getText() !== ""
-                text: qsTr("T_Approve", "btnbar#Approve")
-                onClicked: root.controller.submitApproval()
-            }
-            GenericSubViewFooterHighlightableButton {
-                id: cancel
-                text: qsTr("T_Cancel", "btnbar#Cancel")
-                onClicked: {
-                    root.approvalCancelled()
-                    if (root.controller)
-                        root.controller.reset()
-                    root.close()
-                }
-            }
+        Text {
+            visible: root.processing
+            text: qsTr("T_Processing", "Processing...")
+            color: AppStyle.componentTextColor
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSizeSmall
         }
     }
 }

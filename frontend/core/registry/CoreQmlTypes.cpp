@@ -3,6 +3,7 @@
 #include "frontend/core/keyboard/VKeyBoardKeyEnumClass.h"
 #include "frontend/core/models/GenericMultiSelectListModel.h"
 #include "frontend/core/models/RoleSortProxyModel.h"
+#include "frontend/core/models/StorageLocationModel.h"
 #include "frontend/core/qmlutils/QmlTimer.h"
 #include "frontend/core/validators/AddressValidators.h"
 #include "frontend/core/validators/NameValidators.h"
@@ -45,6 +46,8 @@ void registerCoreQmlTypes() {
         registerCustom<GenericMultiSelectListModel>("GenericMultiSelectListModel");
         registerCustom<RoleSortProxyModel>("RoleSortProxyModel");
         registerCustom<QmlTimer>("QmlTimer");
+        registerCustom<StorageLocation>("StorageLocation");
+        registerCustom<StorageLocationModel>("StorageLocationModel");
         qmlRegisterType<VKeyBoardKeyEnumClass>("VKeyBoardKeyEnumClass", 1, 0, "KeyEnums");
     });
 }

@@ -1,12 +1,366 @@
 #include "frontend/core/features/user_management/UserMangementController.h"
 
-void UserMangementController::setCurrentUser(const QString& name, const QString& uuid) {
-    if (user != name) {
-        user = name;
+#include "backend/clients/IApplicationSettingsServiceClient.h"
+#include "backend/clients/IUsermanagementServiceClient.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/constants/DefaultUser.h"
+#include "frontend/core/features/user_management/StatusInfo.h"
+#include "frontend/core/qmlutils/CoreConstants.h"
+#include "logging/Logger.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace common = proto::korvane::ds::common;
+namespace um = proto::korvane::ds::usermanagement;
+namespace audit = proto::korvane::ds::audittrail;
+using korvane::logging::logTrace;
+
+const QString& UserMangementController::defaultUserUuid() {
+    static const QString uuid = QString::fromStdString(korvane::frontend::constants::DEFAULT_USER_UUID);
+    return uuid;
+}
+
+namespace {
+
+common::UniqueID idOf(const std::string& uuid) {
+    common::UniqueID id;
+    id.set_uuid(uuid);
+    return id;
+}
+
+template <typename Message>
+Message unpacked(const common::GenericResponse& reply) {
+    Message message;
+    if (reply.has_data()) reply.data().UnpackTo(&message);
+    return message;
+}
+
+}  // namespace
+
+UserMangementController::UserMangementController(
+    QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+    std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagementClient,
+    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient)
+    : BaseController(QStringLiteral("UserMangementController"), parent, std::move(auditTrailClient)),
+      m_currentUserUuid(defaultUserUuid()),
+      client(std::move(userManagementClient)),
+      settings(std::move(settingsClient)) {
+    policiesObject = new UserManagementPolicies(this, client);
+    usersModel = std::make_shared<UserListModel>();
+    rolesModel = std::make_shared<RoleListModel>();
+    permissionModel = std::make_shared<PermissionListModel>();
+    fetchBackendData(false);
+}
+
+UserMangementController::~UserMangementController() { delete policiesObject; }
+
+void UserMangementController::onLanguageChanged() { policiesObject->onLanguageChanged(); }
+
+bool UserMangementController::fetchBackendData(bool) {
+    if (!client) return true;
+    common::GenericResponse reply;
+    client->GetRegistrationRulesPolicy(&reply);
+    policiesObject->applyRegistrationRules(unpacked<um::RegistrationRulesPolicy>(reply));
+    reply.Clear();
+    client->GetLocalPasswordRules(&reply);
+    policiesObject->applyLocalPasswordRules(unpacked<um::LocalPasswordRulesPolicy>(reply));
+    if (settings) {
+        korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
+        settings->GetUserManagementSettings(&response);
+        m_enabled = response.usermanagementsettings().enabled();
+    }
+    reply.Clear();
+    client->GetASpecificUser(idOf(defaultUserUuid().toStdString()), &reply);
+    defaultUser = unpacked<um::User>(reply);
+    currentEntry.reset();
+    reloadUserList();
+    reloadRoleList();
+    reloadPermissionList();
+    return true;
+}
+
+void UserMangementController::reloadUserList() {
+    logTrace() << "reloadUserList() fun called !";
+    common::UniqueIDListResponse ids;
+    client->GetAllUsers(&ids);
+    std::vector<um::User> users;
+    for (const std::string& uuid : ids.uuids()) {
+        if (uuid.find(defaultUserUuid().toStdString()) != std::string::npos) continue;
+        common::GenericResponse reply;
+        client->GetASpecificUser(idOf(uuid), &reply);
+        const auto user = unpacked<um::User>(reply);
+        if (user.is_active()) users.push_back(user);
+    }
+    usersModel->setUsers(users, client);
+    logTrace() << "reloadUserList() fun finished !";
+}
+
+void UserMangementController::reloadRoleList() {
+    logTrace() << "reloadRoleList() fun called !";
+    common::UniqueIDListResponse ids;
+    client->GetAllRoles(&ids);
+    std::vector<um::Role> roles;
+    for (const std::string& uuid : ids.uuids()) {
+        common::GenericResponse reply;
+        client->GetASpecificRole(idOf(uuid), &reply);
+        const auto role = unpacked<um::Role>(reply);
+        if (role.is_active()) roles.push_back(role);
+    }
+    rolesModel->setRoles(roles);
+    logTrace() << "reloadRoleList() fun finished !";
+}
+
+void UserMangementController::reloadPermissionList() {
+    logTrace() << "reloadPermissionList() fun called !";
+    common::GenericResponse reply;
+    client->GetPermissionHierarchy(&reply);
+    permissionModel->setPermissionGroups(unpacked<um::PermissionGroupList>(reply));
+    logTrace() << "reloadPermissionList() fun finished !";
+}
+
+void UserMangementController::clearCurrentUser() {
+    m_currentUser.clear();
+    emit currentUserChanged();
+    m_currentUserUuid = defaultUserUuid();
+    emit currentUserUuidChanged();
+    currentEntry.reset();
+}
+
+void UserMangementController::setEnabled(bool enabled) {
+    if (enabled == m_enabled || !settings) return;
+    korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
+    settings->GetUserManagementSettings(&response);
+    auto* userSettings = response.mutable_usermanagementsettings();
+    userSettings->set_enabled(enabled);
+    userSettings->mutable_header()->set_createdbyuseruuid(m_currentUserUuid.toStdString());
+    proto::korvane::ds::status::RequestStatus status;
+    settings->UpdateUserManagementSettings(*userSettings, &status);
+    if (!status.successfull()) return;
+    response.Clear();
+    settings->GetUserManagementSettings(&response);
+    m_enabled = response.usermanagementsettings().enabled();
+    if (!m_enabled) clearCurrentUser();
+    emit enabledChanged();
+}
+
+void UserMangementController::logUserManagement(audit::EventType event,
+                                                const std::map<std::string, std::string>& details,
+                                                const google::protobuf::Message& description) {
+    common::ItemVersionUuidPair user;
+    if (!currentUserUuidPair(user)) return;
+    logAuditTrail(user, description, event, ITEM, details);
+}
+
+QVariantMap UserMangementController::loginUser(const QString& username, const QString& password) {
+    logTrace() << "loginUser fun called.";
+    QVariantMap result;
+    um::UserCredentials credentials;
+    credentials.set_username(username.toStdString());
+    credentials.set_password_plantext(password.toStdString());
+    proto::korvane::ds::status::RequestStatus status;
+    if (client) client->AuthenticateUserAndLoginAuthLogs(credentials, &status);
+    if (status.successfull()) {
+        common::GenericResponse reply;
+        client->GetIdsOfSpecificUserByUserName(credentials, &reply);
+        const auto pair = unpacked<common::ItemVersionUuidPair>(reply);
+        reply.Clear();
+        client->GetASpecificUser(idOf(pair.itemuuid()), &reply);
+        const auto user = unpacked<um::User>(reply);
+        bool isNewUser = user.has_to_change_password();
+        if (!isNewUser && policiesObject->localPasswordRules().password_validity() != korvane::frontend::core::OFF_POLICY().toStdString()) {
+            proto::korvane::ds::status::RequestStatus validity;
+            client->IsPasswordStillValid(idOf(pair.itemuuid()), &validity);
+            if (StatusInfo::extendedStatus(validity) == um::kPasswordIsNotValid) isNewUser = true;
+        }
+        result.insert("isNewUser", isNewUser);
+        m_currentUser = username;
         emit currentUserChanged();
-    }
-    if (userUuid != uuid) {
-        userUuid = uuid;
+        m_currentUserUuid = QString::fromStdString(pair.itemuuid());
         emit currentUserUuidChanged();
+        int row = usersModel->getIndexOfUser(m_currentUserUuid);
+        // A user the list does not hold yet (created since the last fetch) joins it, so the
+        // entry never stays that of the previous user.
+        if (row < 0) {
+            usersModel->appendUser(user, client);
+            row = usersModel->getIndexOfUser(m_currentUserUuid);
+        }
+        currentEntry = usersModel->adapterAt(row);
+        reply.Clear();
+        client->GetLastSuccessfulLoginTimeOfUser(idOf(pair.itemuuid()), &reply);
+        usersModel->setUserLastLoginById(m_currentUserUuid,
+                                         QString::fromStdString(unpacked<um::UserLastLogin>(reply).ts()));
+        emit currentUserChanged();
+        logUserManagement(audit::kUserLogin, {{STATUS, "successful"}}, common::ItemVersionUuidPair());
+    } else {
+        logUserManagement(audit::kUserLogin, {{STATUS, "failed"}}, common::ItemVersionUuidPair());
     }
+    ReceiveStatusInfoResponsee(result, status);
+    logTrace() << "loginUser fun finished.";
+    return result;
+}
+
+QVariantMap UserMangementController::logoutUser(bool automatic) {
+    logTrace() << "logoutUser fun called.";
+    um::UserCredentials credentials;
+    credentials.set_username(m_currentUser.toStdString());
+    proto::korvane::ds::status::RequestStatus status;
+    if (client) client->AuthenticateUserAndLogoutAuthLogs(credentials, &status);
+    if (status.successfull()) {
+        logUserManagement(audit::kUserLogout, {{STATUS, automatic ? "auto" : "manual"}}, common::ItemVersionUuidPair());
+        // Nobody is logged in any more: the rights and the acting user go with the session.
+        clearCurrentUser();
+    }
+    QVariantMap result;
+    ReceiveStatusInfoResponsee(result, status);
+    logTrace() << "logoutUser fun finished.";
+    return result;
+}
+
+QVariantMap UserMangementController::blockUser(const QString& username) {
+    logTrace() << "blockUser fun called.";
+    QVariantMap result;
+    if (!client) {
+        ReceiveStatusInfoResponsee(result, {});
+        return result;
+    }
+    um::UserCredentials credentials;
+    credentials.set_username(username.toStdString());
+    common::GenericResponse reply;
+    client->GetIdsOfSpecificUserByUserName(credentials, &reply);
+    const auto pair = unpacked<common::ItemVersionUuidPair>(reply);
+    reply.Clear();
+    // The backend blocks a user itself at its last failed login; the row follows what it holds.
+    client->GetASpecificUser(idOf(pair.itemuuid()), &reply);
+    const auto user = unpacked<um::User>(reply);
+    if (reply.status().successfull() && user.is_blocked()) usersModel->markUserBlocked(username);
+    ReceiveStatusInfoResponsee(result, reply.status());
+    return result;
+}
+
+QVariantMap UserMangementController::updatePassword(const QString& userName, const QString& oldPassword,
+                                                    const QString& newPassword) {
+    logTrace() << "updatePassword fun start.";
+    QVariantMap result;
+    um::UserCredentials credentials;
+    credentials.set_username(userName.toStdString());
+    credentials.set_password_plantext(oldPassword.toStdString());
+    proto::korvane::ds::status::RequestStatus status;
+    if (client) client->AuthenticateUser(credentials, &status);
+    if (!status.successfull()) {
+        ReceiveStatusInfoResponsee(result, status);
+        return result;
+    }
+    credentials.set_password_plantext(newPassword.toStdString());
+    const std::string repetition = policiesObject->localPasswordRules().repetition();
+    if (repetition != korvane::frontend::core::OFF_POLICY().toStdString()) {
+        errno = 0;
+        char* end = nullptr;
+        const long depth = std::strtol(repetition.c_str(), &end, 10);
+        const bool converted = end != repetition.c_str() && errno == 0 && depth >= INT_MIN && depth <= INT_MAX;
+        if (converted && depth > 0) {
+            um::UserCredentialsMatchRequest request;
+            request.set_change_history_depth(static_cast<uint32_t>(depth));
+            *request.mutable_credentials() = credentials;
+            proto::korvane::ds::status::RequestStatus unique;
+            client->IsPasswordUniqueInPasswordChangeHistoryLogs(request, &unique);
+            if (!unique.successfull()) {
+                ReceiveStatusInfoResponsee(result, unique);
+                return result;
+            }
+        }
+    }
+    common::GenericRequest request;
+    request.set_user_uuid(m_currentUserUuid.toStdString());
+    request.mutable_data()->PackFrom(credentials);
+    proto::korvane::ds::status::RequestStatus changed;
+    client->ChangePassword(request, &changed);
+    ReceiveStatusInfoResponsee(result, changed);
+    logTrace() << "updatePassword fun finished.";
+    return result;
+}
+
+QVariantMap UserMangementController::passwordHint(const QString& password) {
+    const QVariantMap check = policiesObject->checkPassword(password);
+    if (check.contains("error")) return check;
+    return {{"status", true}};
+}
+
+bool UserMangementController::isPasswordPoliciesContainsLowerCaseLetter() const {
+    return policiesObject->containsLowerCaseLetter();
+}
+bool UserMangementController::isPasswordPoliciesContainsCapitalLetter() const {
+    return policiesObject->containsCapitalLetter();
+}
+bool UserMangementController::isPasswordPoliciesContainsNumbers() const { return policiesObject->containsNumbers(); }
+bool UserMangementController::isPasswordPoliciesContainsSpecialChar() const {
+    return policiesObject->containsSpecialChar();
+}
+int UserMangementController::passwordPoliciesMinLength() const { return policiesObject->minLength(); }
+int UserMangementController::passwordPoliciesMaxlength() const { return UserManagementPolicies::kMaxPasswordLength; }
+
+void UserMangementController::checkUserFailedAttempts(const QString& username) {
+    if (!client) return;
+    um::UserCredentials credentials;
+    credentials.set_username(username.toStdString());
+    common::GenericResponse reply;
+    client->GetIdsOfSpecificUserByUserName(credentials, &reply);
+    const std::string uuid = unpacked<common::ItemVersionUuidPair>(reply).itemuuid();
+    reply.Clear();
+    client->GetASpecificUser(idOf(uuid), &reply);
+    const auto user = unpacked<um::User>(reply);
+    if (reply.status().successfull() && (user.is_locked() || user.is_blocked())) {
+        policiesObject->resetFailedAttemtsCounter();
+        return;
+    }
+    reply.Clear();
+    client->GetFailedAttempts(idOf(uuid), &reply);
+    const auto attempts = unpacked<um::LoginFailedAttempts>(reply);
+    policiesObject->setFailedAttempts(attempts.failed_attempts(), QString::fromStdString(attempts.last_attempt_ts()));
+}
+
+QVariantMap UserMangementController::updateRegistrationRules(const QString& user_uuid, bool autoLogin,
+                                                             const QString& autoLogout, const QString& failedAttempts,
+                                                             const QString& afterMax) {
+    logUserManagement(audit::kRegistrationRulesUpdated, {{COMMENT, "-"}}, common::ItemVersionUuidPair());
+    return policiesObject->updateRegistrationRules(user_uuid, autoLogin, autoLogout, failedAttempts, afterMax);
+}
+
+QVariantMap UserMangementController::updatePasswordRules(const QString& user_uuid, const QVariantList& properties,
+                                                         int minLengthSelectedIndex, int maxLengthSelectedIndex,
+                                                         const QString& validity, const QString& repetition) {
+    logUserManagement(audit::kLocalPasswordRulesUpdated, {{COMMENT, "-"}}, common::ItemVersionUuidPair());
+    return policiesObject->updatePasswordRules(user_uuid, properties, minLengthSelectedIndex, maxLengthSelectedIndex,
+                                               validity, repetition);
+}
+
+QVariantList UserMangementController::getCurrentUserPermissionsList() const {
+    if (!currentEntry) return {};
+    const int row = rolesModel->getIndexOfRoleByName(currentEntry->role());
+    const auto role = rolesModel->adapterAt(row);
+    return role ? role->permissionMaps() : QVariantList();
+}
+
+QString UserMangementController::getCurrentUserRoleName() const { return currentEntry ? currentEntry->role() : QString(); }
+
+bool UserMangementController::currentUserUuidPair(common::ItemVersionUuidPair& pair) const {
+    if (auditTrailActive && currentEntry && client) {
+        um::UserCredentials credentials;
+        credentials.set_username(currentEntry->user().header().name());
+        common::GenericResponse reply;
+        client->GetIdsOfSpecificUserByUserName(credentials, &reply);
+        if (reply.has_data()) reply.data().UnpackTo(&pair);
+    } else {
+        pair.set_itemuuid(defaultUser.header().itemuuid());
+        pair.set_versionuuid(defaultUser.header().itemversionuuid());
+    }
+    return auditTrailActive;
+}
+
+void UserMangementController::ReceiveStatusInfoResponsee(QVariantMap& result,
+                                                         const proto::korvane::ds::status::RequestStatus& status) const {
+    logTrace() << "ReceiveStatusInfoResponsee fun called";
+    StatusInfo::insert(result, status);
+    logTrace() << "ReceiveStatusInfoResponsee fun finished.";
 }

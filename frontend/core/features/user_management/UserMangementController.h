@@ -1,28 +1,126 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "frontend/core/features/user_management/PermissionListModel.h"
+#include "frontend/core/features/user_management/RoleListModel.h"
+#include "frontend/core/features/user_management/UserListModel.h"
+#include "frontend/core/features/user_management/UserManagementPolicies.h"
+#include "frontend/core/services/BaseController.h"
 
-// The logged-in user as the interface's controllers see it: the name and unique id that go into
-// every request made on that user's behalf.
-class UserMangementController : public QObject {
+#include "korvane_datastructures_common.pb.h"
+#include "korvane_datastructures_usermanagement_ng.pb.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <string>
+
+class IAuditTrailManagementServiceClient;
+namespace korvane::clients {
+class IApplicationSettingsServiceClient;
+class IUsermanagementServiceClient;
+}  // namespace korvane::clients
+
+// The interface's one controller of users, roles and the login: switches user management on and
+// off, logs users in and out, changes passwords, keeps the logged-in user and names the acting
+// user of every audit-trail entry.
+class UserMangementController : public korvane::frontend::BaseController {
     Q_OBJECT
+    Q_PROPERTY(UserListModel* users READ users CONSTANT)
+    Q_PROPERTY(RoleListModel* roles READ roles CONSTANT)
+    Q_PROPERTY(PermissionListModel* permission READ permission CONSTANT)
+    Q_PROPERTY(UserManagementPolicies* policies READ policies CONSTANT)
     Q_PROPERTY(QString currentUser READ currentUser NOTIFY currentUserChanged)
     Q_PROPERTY(QString currentUserUuid READ currentUserUuid NOTIFY currentUserUuidChanged)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 
 public:
-    explicit UserMangementController(QObject* parent = nullptr) : QObject(parent) {}
+    // The acting user while nobody is logged in.
+    static const QString& defaultUserUuid();
 
-    QString currentUser() const { return user; }
-    QString currentUserUuid() const { return userUuid; }
-    // The session sets the user at login and clears it at logout.
-    void setCurrentUser(const QString& name, const QString& uuid);
+    UserMangementController(QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                            std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagementClient,
+                            std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient);
+    ~UserMangementController() override;
+
+    UserListModel* users() const { return usersModel.get(); }
+    RoleListModel* roles() const { return rolesModel.get(); }
+    PermissionListModel* permission() const { return permissionModel.get(); }
+    UserManagementPolicies* policies() const { return policiesObject; }
+    QString currentUser() const { return m_currentUser; }
+    QString currentUserUuid() const { return m_currentUserUuid; }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    std::shared_ptr<UserAdapter> currentUserAdapter() const { return currentEntry; }
+
+    Q_INVOKABLE QVariantMap blockUser(const QString& username);
+    Q_INVOKABLE QVariantMap updatePassword(const QString& userName, const QString& oldPassword,
+                                           const QString& newPassword);
+    Q_INVOKABLE QVariantMap passwordHint(const QString& password);
+    Q_INVOKABLE bool fetchBackendData(bool force = false) override;
+    Q_INVOKABLE QVariantMap loginUser(const QString& username, const QString& password);
+    Q_INVOKABLE QVariantMap logoutUser(bool automatic = false);
+    Q_INVOKABLE bool isPasswordPoliciesContainsLowerCaseLetter() const;
+    Q_INVOKABLE bool isPasswordPoliciesContainsCapitalLetter() const;
+    Q_INVOKABLE bool isPasswordPoliciesContainsNumbers() const;
+    Q_INVOKABLE bool isPasswordPoliciesContainsSpecialChar() const;
+    Q_INVOKABLE int passwordPoliciesMinLength() const;
+    Q_INVOKABLE int passwordPoliciesMaxlength() const;
+    Q_INVOKABLE void checkUserFailedAttempts(const QString& username);
+    Q_INVOKABLE QVariantMap updateRegistrationRules(const QString& user_uuid, bool autoLogin,
+                                                    const QString& autoLogoutOnInactivitySelectedIndex,
+                                                    const QString& failedAttemptsSelectedIndex,
+                                                    const QString& afterMaxFailedAttemptsSelectedIndex);
+    Q_INVOKABLE QVariantMap updatePasswordRules(const QString& user_uuid, const QVariantList& passwordPropertyModel,
+                                                int minLengthSelectedIndex, int maxLengthSelectedIndex,
+                                                const QString& passwordValiditySelectedIndex,
+                                                const QString& repetitionSelectedIndex);
+    Q_INVOKABLE QVariantList getCurrentUserPermissionsList() const;
+    Q_INVOKABLE QString getCurrentUserRoleName() const;
+
+    // Fills the pair with the acting user and tells whether the audit trail is active.
+    bool currentUserUuidPair(proto::korvane::ds::common::ItemVersionUuidPair& pair) const;
+    void setAuditTrailEnabled(bool active) { auditTrailActive = active; }
+
+public slots:
+    void onLanguageChanged() override;
 
 signals:
     void currentUserChanged();
     void currentUserUuidChanged();
+    void enabledChanged();
 
 private:
-    QString user;
-    QString userUuid;
+    void reloadUserList();
+    void reloadRoleList();
+    void reloadPermissionList();
+    // Nobody logged in: no name, the default user's UUID, no entry.
+    void clearCurrentUser();
+    void logUserManagement(proto::korvane::ds::audittrail::EventType event,
+                           const std::map<std::string, std::string>& details,
+                           const google::protobuf::Message& description);
+    void ReceiveStatusInfoResponsee(QVariantMap& result, const proto::korvane::ds::status::RequestStatus& status) const;
+
+    std::shared_ptr<UserListModel> usersModel;
+    std::shared_ptr<RoleListModel> rolesModel;
+    std::shared_ptr<PermissionListModel> permissionModel;
+    UserManagementPolicies* policiesObject;
+    std::shared_ptr<UserAdapter> currentEntry;
+    proto::korvane::ds::usermanagement::User defaultUser;
+    QString m_currentUser;
+    QString m_currentUserUuid;
+    bool m_enabled = false;
+    bool auditTrailActive = false;
+    std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client;
+    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settings;
+    const std::string STATUS = "Status";
+    const std::string FULL_USER_NAME = "Full User Name";
+    const std::string USER_ID = "User ID";
+    const std::string USER_UUID = "User UUID";
+    const std::string COMMENT = "Comment";
+    const std::string ROLE_NAME = "Role Name";
+    const std::string NEW_ROLE_VERSION = "New Role Version";
+    const std::string ROLE_UUID = "Role UUID";
+    const std::string ITEM = "User Management";
 };

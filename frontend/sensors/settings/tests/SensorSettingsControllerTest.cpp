@@ -2,6 +2,7 @@
 // and a language change, the salinity-linked conductivity list, reads, writes, resets, the
 // history and the cap coefficients, including what the service refuses.
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
 #include "FakeSensorSettingsService.h"
@@ -40,8 +41,14 @@ struct SensorStack {
 // The controller under test with its own client of the fake service.
 struct Subject {
     explicit Subject(SensorListController* sensors = nullptr)
-        : controller(sensors, nullptr, &user, std::make_unique<SensorSettingsSerivceClient>(backend.target())) {
-        user.setCurrentUser("anna", "u-1");
+        : user(nullptr, nullptr, annaOnly(), nullptr),
+          controller(sensors, nullptr, &user, std::make_unique<SensorSettingsSerivceClient>(backend.target())) {
+        user.loginUser("anna", "secret");
+    }
+    static std::shared_ptr<fakes::UserManagementClient> annaOnly() {
+        auto users = std::make_shared<fakes::UserManagementClient>();
+        users->addUser("anna", "secret");
+        return users;
     }
     SensorSettingAdapter& parameter(const QString& uuid, const QString& type) {
         param.setUuid(uuid);
@@ -218,7 +225,7 @@ private slots:
         subject.controller.addAndUpdateSensorSetting(&param);
         QCOMPARE(subject.backend.update.settings().ph().sensor_name(), std::string("Renamed"));
         QCOMPARE(subject.backend.update.context().user_name(), std::string("anna"));
-        QCOMPARE(subject.backend.update.context().user_uuid(), std::string("u-1"));
+        QCOMPARE(subject.backend.update.context().user_uuid(), std::string("u-anna"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(mode.count(), 1);
         QCOMPARE(subject.controller.measurementMode(), QString("pH"));

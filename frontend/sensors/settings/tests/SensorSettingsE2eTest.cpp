@@ -47,7 +47,6 @@ protected:
         sensors = std::make_unique<SensorListController>(service.get(), 4, SensorListController::defaultHandler,
                                                          nullptr);
         service->start();
-        user.setCurrentUser("admin", "");
         settings = std::make_unique<SensorSettingsController>(
             sensors.get(), nullptr, &user, std::make_unique<SensorSettingsSerivceClient>(backend->target()));
     }
@@ -69,7 +68,8 @@ protected:
     std::unique_ptr<korvane::testsupport::BackendProcess> backend;
     std::unique_ptr<SensorListService> service;
     std::unique_ptr<SensorListController> sensors;
-    UserMangementController user;
+    // Nobody logged in: user management is off on the test database.
+    UserMangementController user{nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<SensorSettingsController> settings;
 };
 

@@ -1,0 +1,129 @@
+#include "SessionTests.h"
+
+#include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
+#include "frontend/core/services/ApproveCriticalOperationController.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using korvane::frontend::ApproveCriticalOperationController;
+
+namespace {
+
+std::shared_ptr<fakes::UserManagementClient> approvers() {
+    auto users = std::make_shared<fakes::UserManagementClient>();
+    const auto admin = users->addRole("Admin", {{"p-imp", "Data Im/Export System Import"}});
+    const auto importer = users->addRole("Data Im/Export System Import", {});
+    const auto tech = users->addRole("Lab Technician", {{"p-cal", "Start Cal"}});
+    users->addUser("admin1", "a", admin, "Ada Admin");
+    users->addUser("admin2", "b", importer, "Bea Importer");
+    users->addUser("tech1", "t", tech, "Tom Tech");
+    users->addUser("norole", "n");
+    users->addUser("nameless", "x", tech);
+    users->unreadable.insert("u-nameless");
+    return users;
+}
+
+}  // namespace
+
+void SessionTests::approvalOutcomes_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("excluded");
+    QTest::addColumn<QStringList>("authorities");
+    QTest::addColumn<QString>("outcome");  // the approver's name, or the error shown
+    const QStringList none;
+    const QStringList import{"data im/export system import"};
+    const QString denied = "You do not have the required permission to approve this operation.";
+    const QString excludedText = "You cannot approve this operation.";
+    QTest::newRow("no authority needed") << "tech1" << "t" << none << none << "Tom Tech";
+    QTest::newRow("permission held") << "admin1" << "a" << QStringList{"u-tech1"} << import << "Ada Admin";
+    QTest::newRow("role named like the authority") << "admin2" << "b" << none << import << "Bea Importer";
+    QTest::newRow("authority missing") << "tech1" << "t" << none << import << denied;
+    QTest::newRow("no role") << "norole" << "n" << none << import << denied;
+    QTest::newRow("wrong password") << "admin1" << "z" << none << none << "Invalid username or password";
+    QTest::newRow("empty password") << "admin1" << "" << none << none << "Username and password are required";
+    QTest::newRow("excluded") << "admin1" << "a" << QStringList{"u-admin1"} << none << excludedText;
+    QTest::newRow("excluded with braces") << "admin1" << "a" << QStringList{" {u-admin1} "} << none << excludedText;
+    QTest::newRow("excluded in capitals") << "admin1" << "a" << QStringList{"U-ADMIN1"} << none << excludedText;
+    QTest::newRow("excluded without authority") << "tech1" << "t" << QStringList{"u-tech1"} << import << denied;
+    QTest::newRow("no full name") << "nameless" << "x" << none << none << "nameless";
+}
+
+void SessionTests::approvalOutcomes() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QStringList, excluded);
+    QFETCH(QStringList, authorities);
+    QFETCH(QString, outcome);
+    ApproveCriticalOperationController controller(nullptr, approvers());
+    controller.configure("System database import", "", 2, excluded, authorities);
+    QSignalSpy validated(&controller, &ApproveCriticalOperationController::approvalValidated);
+    QSignalSpy failed(&controller, &ApproveCriticalOperationController::approvalFailed);
+    controller.setUsername(user);
+    controller.setPassword(password);
+    controller.submitApproval();
+    QCOMPARE(validated.count() + failed.count(), 1);
+    QVERIFY(!controller.isProcessing());
+    if (validated.count()) {
+        QCOMPARE(validated.at(0).at(0).toString(), "u-" + user);
+        QCOMPARE(validated.at(0).at(1).toString(), outcome);
+        QCOMPARE(validated.at(0).at(2).toInt(), 2);
+        QCOMPARE(validated.at(0).at(3).toString(), user);
+        QCOMPARE(validated.at(0).at(4).toString(), password);
+        QCOMPARE(controller.errorMessage(), QString());
+    } else {
+        QCOMPARE(failed.at(0).at(0).toString(), outcome);
+        QCOMPARE(controller.errorMessage(), outcome);
+        QCOMPARE(controller.username(), user);  // the context stays for another try
+        QCOMPARE(controller.currentLevel(), 2);
+    }
+}
+
+void SessionTests::approvalSignalsAndPassword() {
+    ApproveCriticalOperationController unavailable(nullptr, nullptr);
+    unavailable.setUsername("a");
+    unavailable.setPassword("b");
+    QSignalSpy unavailableFailed(&unavailable, &ApproveCriticalOperationController::approvalFailed);
+    unavailable.submitApproval();
+    QCOMPARE(unavailableFailed.at(0).at(0).toString(), QString("User management service is not available"));
+
+    auto users = approvers();
+    ApproveCriticalOperationController controller(nullptr, users);
+    QSignalSpy name(&controller, &ApproveCriticalOperationController::operationNameChanged);
+    QSignalSpy level(&controller, &ApproveCriticalOperationController::currentLevelChanged);
+    QSignalSpy processing(&controller, &ApproveCriticalOperationController::isProcessingChanged);
+    controller.configure("Factory reset", "", 1, {});
+    QCOMPARE(name.count(), 1);
+    QCOMPARE(level.count(), 0);  // already 1
+    controller.setUsername("admin1");
+    controller.setPassword("wrong");
+    controller.submitApproval();
+    QCOMPARE(processing.count(), 2);  // on for the checks, off again
+    // The backend answered: the typed password is gone, the error stays until the next keystroke.
+    QCOMPARE(controller.password(), QString());
+    QCOMPARE(controller.errorMessage(), QString("Invalid username or password"));
+    controller.setPassword("a");
+    QCOMPARE(controller.errorMessage(), QString());
+    QSignalSpy validated(&controller, &ApproveCriticalOperationController::approvalValidated);
+    controller.submitApproval();
+    QCOMPARE(validated.count(), 1);
+    QCOMPARE(validated.at(0).at(4).toString(), QString("a"));
+    QCOMPARE(controller.password(), QString());
+
+    QList<QSignalSpy*> spies;
+    for (auto signal : {&ApproveCriticalOperationController::operationNameChanged,
+                        &ApproveCriticalOperationController::operationDescriptionChanged,
+                        &ApproveCriticalOperationController::currentLevelChanged,
+                        &ApproveCriticalOperationController::usernameChanged,
+                        &ApproveCriticalOperationController::passwordChanged,
+                        &ApproveCriticalOperationController::errorMessageChanged,
+                        &ApproveCriticalOperationController::isProcessingChanged})
+        spies << new QSignalSpy(&controller, signal);
+    controller.reset();
+    controller.reset();
+    for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 2);  // unconditionally
+    qDeleteAll(spies);
+    QCOMPARE(controller.username(), QString());
+    QVERIFY(users->count("AuthenticateUserAndLoginAuthLogs") == 0);  // plain authentication only
+}

@@ -1,0 +1,338 @@
+#include "SessionTests.h"
+
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace um = proto::korvane::ds::usermanagement;
+namespace audit = proto::korvane::ds::audittrail;
+
+namespace {
+
+// A backend with an administrator and a technician, their roles, and the rules given.
+struct Backend {
+    Backend() {
+        users = std::make_shared<fakes::UserManagementClient>();
+        settings = std::make_shared<fakes::SettingsClient>();
+        auditTrail = std::make_shared<fakes::AuditTrailClient>();
+        settings->enabled = true;
+        users->passwordRules.set_password_validity("90_DAYS");
+        users->passwordRules.set_repetition("OFF");
+        users->registration.set_max_failed_login_attempts("3");
+        users->registration.set_after_max_failed_login_attempts("60_SEC");
+        adminRole = users->addRole("Admin", {{"p-um", "User management"}, {"p-cal", "Start Cal"}});
+        techRole = users->addRole("Lab Technician", {{"p-cal", "Start Cal"}});
+        users->addUser("admin1", "Admin#1", adminRole);
+        users->addUser("tech1", "Tech#1", techRole);
+        um::User defaultUser;
+        defaultUser.mutable_header()->set_itemuuid(UserMangementController::defaultUserUuid().toStdString());
+        defaultUser.mutable_header()->set_itemversionuuid("default-version");
+        users->users[defaultUser.header().itemuuid()] = defaultUser;
+        users->order.push_back(defaultUser.header().itemuuid());
+    }
+    std::unique_ptr<UserMangementController> controller() {
+        return std::make_unique<UserMangementController>(nullptr, auditTrail, users, settings);
+    }
+    std::shared_ptr<fakes::UserManagementClient> users;
+    std::shared_ptr<fakes::SettingsClient> settings;
+    std::shared_ptr<fakes::AuditTrailClient> auditTrail;
+    std::string adminRole;
+    std::string techRole;
+};
+
+um::PermissionGroupList twoGroups() {
+    um::PermissionGroupList groups;
+    const auto group = [&groups](const char* id, std::initializer_list<const char*> permissions) {
+        auto* g = groups.add_permission_groups();
+        g->set_uuid(id);
+        g->set_name(std::string("Group ") + id);
+        for (const char* p : permissions) {
+            auto* entry = g->add_permissions()->mutable_permission();
+            entry->set_uuid(p);
+            entry->set_name(std::string("Name ") + p);
+        }
+    };
+    group("g1", {"a", "b"});
+    group("g2", {"c"});
+    return groups;
+}
+
+}  // namespace
+
+void SessionTests::loginForcedChange_data() {
+    QTest::addColumn<bool>("hasToChange");
+    QTest::addColumn<QString>("validity");
+    QTest::addColumn<int>("validityStatus");
+    QTest::addColumn<bool>("isNewUser");
+    QTest::addColumn<int>("validityCalls");
+    QTest::newRow("temporary password") << true << "90_DAYS" << 0 << true << 0;
+    QTest::newRow("expired password") << false << "90_DAYS" << 22 << true << 1;
+    QTest::newRow("valid password") << false << "90_DAYS" << 0 << false << 1;
+    QTest::newRow("validity off") << false << "OFF" << 22 << false << 0;
+}
+
+void SessionTests::loginForcedChange() {
+    QFETCH(bool, hasToChange);
+    QFETCH(QString, validity);
+    QFETCH(int, validityStatus);
+    QFETCH(bool, isNewUser);
+    QFETCH(int, validityCalls);
+    Backend backend;
+    backend.users->userNamed("tech1")->set_has_to_change_password(hasToChange);
+    backend.users->passwordRules.set_password_validity(validity.toStdString());
+    backend.users->passwordValidity = validityStatus;
+    backend.users->lastLogins["u-tech1"] = "2026-12-01T10:00:00Z";
+    auto controller = backend.controller();
+    controller->setAuditTrailEnabled(true);
+    const QVariantMap result = controller->loginUser("tech1", "Tech#1");
+    QCOMPARE(result.value("status").toBool(), true);
+    QCOMPARE(result.value("isNewUser").toBool(), isNewUser);
+    QCOMPARE(backend.users->count("IsPasswordStillValid"), validityCalls);
+    QCOMPARE(controller->currentUser(), QString("tech1"));
+    QCOMPARE(controller->currentUserUuid(), QString("u-tech1"));
+    QCOMPARE(controller->getCurrentUserRoleName(), QString("Lab Technician"));
+    QCOMPARE(controller->users()->data(controller->users()->index(1), UserListModel::UserLastLogin).toString(),
+             QString("2026-12-01T10:00:00Z"));
+    const auto& entry = backend.auditTrail->entries.back();
+    QCOMPARE(entry.event(), audit::kUserLogin);
+    QCOMPARE(entry.item(), std::string("User Management"));
+    QCOMPARE(entry.detailslist().detailskeyvaluelist(0).value(), std::string("successful"));
+    QCOMPARE(entry.useruuidpair().itemuuid(), std::string("u-tech1"));
+}
+
+void SessionTests::loginFailureAndLogout() {
+    Backend backend;
+    auto controller = backend.controller();
+    QVERIFY(controller->enabled());
+    QCOMPARE(controller->users()->rowCount(), 2);  // the default user is never listed
+    QVariantMap result = controller->loginUser("tech1", "wrong");
+    QCOMPARE(result, (QVariantMap{{"status", false}, {"extendedStatus", 4}}));
+    QCOMPARE(controller->currentUser(), QString());
+    QVERIFY(backend.auditTrail->entries.empty());  // audit trail inactive
+
+    QVERIFY(controller->loginUser("admin1", "Admin#1").value("status").toBool());
+    QCOMPARE(controller->getCurrentUserPermissionsList().size(), 2);
+    controller->setAuditTrailEnabled(true);
+    QSignalSpy user(controller.get(), &UserMangementController::currentUserChanged);
+    result = controller->logoutUser(true);
+    QVERIFY(result.value("status").toBool());
+    QCOMPARE(backend.users->logouts, (std::vector<std::string>{"admin1"}));
+    QCOMPARE(backend.auditTrail->entries.back().detailslist().detailskeyvaluelist(0).value(), std::string("auto"));
+    QCOMPARE(backend.auditTrail->entries.back().useruuidpair().itemuuid(), std::string("u-admin1"));
+    // Nobody is logged in any more: no name, the default user, no rights.
+    QCOMPARE(user.count(), 1);
+    QCOMPARE(controller->currentUser(), QString());
+    QCOMPARE(controller->currentUserUuid(), UserMangementController::defaultUserUuid());
+    QVERIFY(!controller->currentUserAdapter());
+    QCOMPARE(controller->getCurrentUserRoleName(), QString());
+    QVERIFY(controller->getCurrentUserPermissionsList().isEmpty());
+    QVERIFY(!controller->logoutUser().value("status").toBool());  // nobody to log out
+    QCOMPARE(controller->passwordPoliciesMaxlength(), 56);
+    QCOMPARE(controller->passwordHint(""), (QVariantMap{{"status", true}}));
+}
+
+void SessionTests::loginOfUserNotListedBecomesEntry() {
+    Backend backend;
+    auto controller = backend.controller();
+    QVERIFY(controller->loginUser("admin1", "Admin#1").value("status").toBool());
+    backend.users->addUser("newbie", "New#1", backend.techRole);  // created after the fetch
+    QVERIFY(controller->loginUser("newbie", "New#1").value("status").toBool());
+    QCOMPARE(controller->users()->rowCount(), 3);
+    QVERIFY(controller->currentUserAdapter());
+    QCOMPARE(controller->currentUserAdapter()->userName(), QString("newbie"));
+    QCOMPARE(controller->getCurrentUserRoleName(), QString("Lab Technician"));
+}
+
+void SessionTests::switchOffEmitsInOrder() {
+    Backend backend;
+    auto controller = backend.controller();
+    QVERIFY(controller->loginUser("admin1", "Admin#1").value("status").toBool());
+    QStringList order;
+    connect(controller.get(), &UserMangementController::currentUserChanged, this, [&] { order << "user"; });
+    connect(controller.get(), &UserMangementController::currentUserUuidChanged, this, [&] { order << "uuid"; });
+    connect(controller.get(), &UserMangementController::enabledChanged, this, [&] { order << "enabled"; });
+    controller->setEnabled(true);
+    QCOMPARE(backend.settings->updates, 0);  // same value: no call
+    backend.settings->updateAccepted = false;
+    controller->setEnabled(false);
+    QVERIFY(order.isEmpty());
+    QVERIFY(controller->enabled());
+    backend.settings->updateAccepted = true;
+    controller->setEnabled(false);
+    QCOMPARE(order, (QStringList{"user", "uuid", "enabled"}));
+    QVERIFY(!controller->enabled());
+    QCOMPARE(controller->currentUserUuid(), UserMangementController::defaultUserUuid());
+    QCOMPARE(backend.settings->lastUpdate.header().createdbyuseruuid(), std::string("u-admin1"));
+}
+
+void SessionTests::actingUserPair() {
+    Backend backend;
+    auto controller = backend.controller();
+    proto::korvane::ds::common::ItemVersionUuidPair pair;
+    QVERIFY(controller->loginUser("tech1", "Tech#1").value("status").toBool());
+    QVERIFY(!controller->currentUserUuidPair(pair));
+    QCOMPARE(pair.itemuuid(), UserMangementController::defaultUserUuid().toStdString());
+    QCOMPARE(pair.versionuuid(), std::string("default-version"));
+    controller->setAuditTrailEnabled(true);
+    pair.Clear();
+    QVERIFY(controller->currentUserUuidPair(pair));
+    QCOMPARE(pair.itemuuid(), std::string("u-tech1"));
+    QCOMPARE(pair.versionuuid(), std::string("v-tech1"));
+    // The rules' entry is written before the change, whatever its outcome.
+    backend.users->updatePolicyAccepted = false;
+    controller->updateRegistrationRules("u-tech1", false, "OFF", "3", "60_SEC");
+    QCOMPARE(backend.auditTrail->entries.back().event(), audit::kRegistrationRulesUpdated);
+    QVERIFY(!backend.auditTrail->entries.back().has_description());
+}
+
+void SessionTests::passwordChangeHistory_data() {
+    QTest::addColumn<QString>("repetition");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<int>("historyChecks");
+    QTest::addColumn<QVariantMap>("result");
+    const QVariantMap ok{{"status", true}, {"extendedStatus", 0}};
+    QTest::newRow("OFF") << "OFF" << false << 0 << ok;
+    QTest::newRow("0") << "0" << false << 0 << ok;
+    QTest::newRow("not a number") << "many" << false << 0 << ok;
+    QTest::newRow("3, new password") << "3" << true << 1 << ok;
+    QTest::newRow("3, reused password") << "3" << false << 1 << QVariantMap{{"status", false}, {"extendedStatus", 14}};
+}
+
+void SessionTests::passwordChangeHistory() {
+    QFETCH(QString, repetition);
+    QFETCH(bool, unique);
+    QFETCH(int, historyChecks);
+    QFETCH(QVariantMap, result);
+    Backend backend;
+    backend.users->passwordRules.set_repetition(repetition.toStdString());
+    backend.users->passwordUnique = unique;
+    auto controller = backend.controller();
+    QVERIFY(controller->loginUser("tech1", "Tech#1").value("status").toBool());
+    QCOMPARE(controller->updatePassword("tech1", "wrong", "New#2"), (QVariantMap{{"status", false}, {"extendedStatus", 4}}));
+    QCOMPARE(controller->updatePassword("tech1", "Tech#1", "New#2"), result);
+    QCOMPARE(backend.users->count("IsPasswordUniqueInPasswordChangeHistoryLogs"), historyChecks);
+    if (historyChecks) QCOMPARE(backend.users->historyChecks.back().change_history_depth(), 3u);
+    QCOMPARE(backend.users->count("ChangePassword"), result.value("status").toBool() ? 1 : 0);
+    if (result.value("status").toBool()) {
+        QCOMPARE(backend.users->passwordChanges.back().user_uuid(), std::string("u-tech1"));
+        QCOMPARE(backend.users->passwords["tech1"], std::string("New#2"));
+    }
+}
+
+void SessionTests::blockUserFollowsBackend() {
+    Backend backend;
+    auto controller = backend.controller();
+    UserListModel* users = controller->users();
+    QVERIFY(controller->blockUser("tech1").value("status").toBool());
+    QVERIFY(!users->data(users->index(1), UserListModel::UserIsBlocked).toBool());  // not blocked there
+    QCOMPARE(backend.users->count("UpdateUser"), 0);  // writes nothing
+    backend.users->userNamed("tech1")->set_is_blocked(true);
+    controller->blockUser("tech1");
+    QVERIFY(users->data(users->index(1), UserListModel::UserIsBlocked).toBool());
+
+    // The failed-login bookkeeping: a blocked user resets it, another hands it over.
+    backend.users->failedAttempts["u-admin1"].set_failed_attempts(2);
+    backend.users->failedAttempts["u-admin1"].set_last_attempt_ts(
+        QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString());
+    controller->checkUserFailedAttempts("admin1");
+    QCOMPARE(controller->policies()->checkNumberOfFailedAttempts().value("attemptsLeft").toInt(), 1);
+    backend.users->failedAttempts["u-tech1"].set_failed_attempts(2);
+    controller->checkUserFailedAttempts("tech1");
+    QCOMPARE(controller->policies()->checkNumberOfFailedAttempts().value("attemptsLeft").toInt(), 3);
+}
+
+void SessionTests::userModelLockAndBlock() {
+    Backend backend;
+    auto controller = backend.controller();
+    UserListModel* users = controller->users();
+    QAbstractItemModelTester tester(users, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(users->rowCount(users->index(0)), 0);
+    const auto tech = users->adapterAt(1);
+    tech->setIsBlocked(true);
+    tech->setIsLocked(true);
+    QSignalSpy blocked(tech.get(), &UserAdapter::isBlockedChanged);
+    QSignalSpy locked(tech.get(), &UserAdapter::isLockedChanged);
+    QSignalSpy rows(users, &QAbstractItemModel::rowsInserted);
+    users->lockUnlockUser("u-tech1", false);
+    QCOMPARE(blocked.count(), 1);
+    QCOMPARE(locked.count(), 1);
+    QVERIFY(!tech->isBlocked() && !tech->isLocked());
+    tech->setIsBlocked(true);
+    users->lockUnlockUser("u-tech1", true);
+    QVERIFY(tech->isBlocked() && tech->isLocked());
+    QCOMPARE(rows.count(), 2);
+    users->lockUnlockUser("u-nobody", true);
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(users->getIdOfUserName("nobody"), QString());
+    QCOMPARE(users->getIdOfUserName("admin1"), QString("u-admin1"));
+    QCOMPARE(users->getIndexOfUserName("tech1"), 1);
+    QCOMPARE(users->data(users->index(1), UserListModel::Role).toString(), QString("Lab Technician"));
+    QCOMPARE(users->roleNames().value(UserListModel::UserIsBlocked), QByteArray("userIsBlocked"));
+    QCOMPARE(int(UserListModel::Role), 263);
+
+    QSignalSpy number(users, &UserListModel::numberOfUsersChanged);
+    controller->fetchBackendData();
+    QCOMPARE(number.count(), 0);  // a full reload does not announce the number
+}
+
+void SessionTests::permissionTreeRules() {
+    PermissionListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setPermissionGroups(twoGroups());  // g1, a, b, g2, c
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.rowCount(model.index(0)), 0);
+    const auto checked = [&model] {
+        QString bits;
+        for (const auto& row : model.permissionAdapters()) bits += row->checkState() ? '1' : '0';
+        return bits;
+    };
+    QCOMPARE(model.getIndexOfPermissionParent(0), 0);
+    QCOMPARE(model.getIndexOfPermissionParent(2), 0);
+    QCOMPARE(model.getIndexOfPermissionParent(4), 3);
+    QCOMPARE(model.getIndexOfPermissionParent(9), -1);
+    model.setParentCheckState(-1, true);
+    QCOMPARE(checked(), QString("00000"));  // row 0 is a group row
+    model.setCheckState(1, 0, true);
+    QCOMPARE(checked(), QString("01000"));  // a sibling is unchecked
+    model.setCheckState(2, 0, true);
+    QCOMPARE(checked(), QString("11100"));
+    model.setCheckState(1, 0, false);
+    QCOMPARE(checked(), QString("00100"));
+    model.setCheckState(4, 3, true);
+    QCOMPARE(checked(), QString("00111"));  // the last group's only row
+    model.setCheckState(0, -1, true);
+    model.setParentCheckState(0, true);
+    QCOMPARE(checked(), QString("11111"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setRolePermission({});
+    QCOMPARE(checked(), QString("00000"));
+    QCOMPARE(changed.count(), 1);
+    // Stored roles hold permission rows only: a group whose rows are all held shows checked.
+    model.setRolePermission({QVariantMap{{"uuid", "a"}}, QVariantMap{{"uuid", "b"}}, QVariantMap{{"name", "x"}}});
+    QCOMPARE(checked(), QString("11100"));
+    model.setRolePermission({QVariantMap{{"uuid", "g2"}}});
+    QCOMPARE(checked(), QString("00010"));
+}
+
+void SessionTests::roleModelLookups() {
+    RoleListModel roles;
+    QAbstractItemModelTester tester(&roles, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fakes::UserManagementClient backend;
+    backend.addRole("Admin", {{"p1", "One"}});
+    backend.addRole("Tech", {});
+    std::vector<um::Role> list{backend.roles["r-Admin"], backend.roles["r-Tech"], backend.roles["r-Admin"]};
+    roles.setRoles(list);
+    QCOMPARE(roles.modelRoleNameStrToEnum("roleName"), 257);
+    QCOMPARE(roles.modelRoleNameStrToEnum("uuid"), 260);
+    QCOMPARE(roles.modelRoleNameStrToEnum("name"), 0);
+    QVERIFY(roles.getRoleAdapterMap(-1).isEmpty());
+    QVERIFY(roles.getRoleAdapterMap(3).isEmpty());
+    QCOMPARE(roles.getRoleAdapterMap(0).value("permissions").toList().size(), 1);
+    QCOMPARE(roles.getIndexOfRoleByName("Tech"), 1);
+    roles.eraseRole("r-Admin");
+    QCOMPARE(roles.rowCount(), 1);
+    QCOMPARE(roles.rowCount(roles.index(0)), 0);
+}

@@ -1,0 +1,332 @@
+#pragma once
+
+// In-memory stand-ins of the user-management, application-settings and audit-trail clients for
+// the controllers' tests: users, roles and rules held in maps, every call recorded by name.
+#include "backend/clients/IApplicationSettingsServiceClient.h"
+#include "backend/clients/IUsermanagementServiceClient.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fakes {
+
+namespace common = proto::korvane::ds::common;
+namespace um = proto::korvane::ds::usermanagement;
+using proto::korvane::ds::status::RequestStatus;
+
+inline RequestStatus statusOf(bool ok, int extended = 0) {
+    RequestStatus status;
+    status.set_successfull(ok);
+    if (extended != 0) {
+        um::ExtendedStatus code;
+        code.set_status(static_cast<um::StatusCode>(extended));
+        status.mutable_extended_status()->PackFrom(code);
+    }
+    return status;
+}
+
+class UserManagementClient : public korvane::clients::IUsermanagementServiceClient {
+public:
+    // Adds an active user with a role and a password; returns its UUID.
+    std::string addUser(const std::string& name, const std::string& password, const std::string& roleUuid = {},
+                        const std::string& fullName = {}) {
+        const std::string uuid = "u-" + name;
+        um::User user;
+        user.mutable_header()->set_itemuuid(uuid);
+        user.mutable_header()->set_name(name);
+        user.mutable_header()->set_itemversionuuid("v-" + name);
+        user.set_fullname(fullName.empty() ? name + " full" : fullName);
+        user.set_is_active(true);
+        if (!roleUuid.empty()) {
+            user.mutable_role_uuid()->set_itemuuid(roleUuid);
+            user.mutable_role_uuid()->set_versionuuid("v-" + roleUuid);
+        }
+        users[uuid] = user;
+        order.push_back(uuid);
+        passwords[name] = password;
+        return uuid;
+    }
+    std::string addRole(const std::string& name, const std::vector<std::pair<std::string, std::string>>& permissions) {
+        const std::string uuid = "r-" + name;
+        um::Role role;
+        role.mutable_header()->set_itemuuid(uuid);
+        role.mutable_header()->set_name(name);
+        role.mutable_header()->set_itemversionuuid("v-" + uuid);
+        role.set_is_active(true);
+        for (const auto& [id, permissionName] : permissions) {
+            auto* permission = role.add_permissions();
+            permission->set_uuid(id);
+            permission->set_name(permissionName);
+        }
+        roles[uuid] = role;
+        roleOrder.push_back(uuid);
+        return uuid;
+    }
+    um::User* userNamed(const std::string& name) {
+        for (auto& [uuid, user] : users)
+            if (user.header().name() == name) return &user;
+        return nullptr;
+    }
+    int count(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == call;
+        return n;
+    }
+
+    std::map<std::string, um::User> users;
+    std::vector<std::string> order;
+    std::map<std::string, um::Role> roles;
+    std::vector<std::string> roleOrder;
+    std::map<std::string, std::string> passwords;
+    std::map<std::string, um::LoginFailedAttempts> failedAttempts;
+    std::map<std::string, std::string> lastLogins;
+    um::RegistrationRulesPolicy registration;
+    um::LocalPasswordRulesPolicy passwordRules;
+    um::PermissionGroupList permissionGroups;
+    bool policiesReadable = true;
+    bool updatePolicyAccepted = true;
+    bool transportUp = true;
+    int passwordValidity = 0;        // extended status of IsPasswordStillValid
+    bool passwordUnique = true;      // verdict of the history check
+    std::vector<um::Policy> updatedPolicies;
+    std::vector<common::GenericRequest> passwordChanges;
+    std::vector<um::UserCredentialsMatchRequest> historyChecks;
+    std::vector<std::string> calls;
+    std::set<std::string> unreadable;  // users GetASpecificUser does not find
+
+    bool GetAllUsers(common::UniqueIDListResponse* reply) override {
+        calls.push_back("GetAllUsers");
+        for (const auto& uuid : order) reply->add_uuids(uuid);
+        return transportUp;
+    }
+    bool GetASpecificUser(const common::UniqueID& request, common::GenericResponse* reply) override {
+        calls.push_back("GetASpecificUser");
+        if (!transportUp) return false;
+        auto it = users.find(request.uuid());
+        if (unreadable.count(request.uuid())) it = users.end();
+        *reply->mutable_status() = statusOf(it != users.end(), it != users.end() ? 0 : um::kNotFound);
+        if (it != users.end()) reply->mutable_data()->PackFrom(it->second);
+        return true;
+    }
+    bool GetIdsOfSpecificUserByUserName(const um::UserCredentials& request, common::GenericResponse* reply) override {
+        calls.push_back("GetIdsOfSpecificUserByUserName");
+        if (!transportUp) return false;
+        um::User* user = userNamed(request.username());
+        *reply->mutable_status() = statusOf(user != nullptr);
+        if (user) {
+            common::ItemVersionUuidPair pair;
+            pair.set_itemuuid(user->header().itemuuid());
+            pair.set_versionuuid(user->header().itemversionuuid());
+            reply->mutable_data()->PackFrom(pair);
+        }
+        return true;
+    }
+    bool GetAllVersionsOfASpecificUser(const common::UniqueID&, common::UniqueIDListResponse*) override { return false; }
+    bool GetASpecificVersionOfASpecificUser(const common::ItemVersionUuidPair&, common::GenericResponse*) override {
+        return false;
+    }
+    bool CreateUser(const um::User&, common::CreateUpateResponse*) override { return false; }
+    bool UpdateUser(const um::User& request, common::CreateUpateResponse* reply) override {
+        calls.push_back("UpdateUser");
+        users[request.header().itemuuid()] = request;
+        *reply->mutable_status() = statusOf(true);
+        return transportUp;
+    }
+    bool DeleteUser(const common::UniqueID&, RequestStatus*) override { return false; }
+    bool GetAllRoles(common::UniqueIDListResponse* reply) override {
+        calls.push_back("GetAllRoles");
+        for (const auto& uuid : roleOrder) reply->add_uuids(uuid);
+        return transportUp;
+    }
+    bool GetASpecificRole(const common::UniqueID& request, common::GenericResponse* reply) override {
+        calls.push_back("GetASpecificRole");
+        const auto it = roles.find(request.uuid());
+        *reply->mutable_status() = statusOf(it != roles.end());
+        if (it != roles.end()) reply->mutable_data()->PackFrom(it->second);
+        return transportUp;
+    }
+    bool GetAllVersionsOfASpecificRole(const common::UniqueID&, common::UniqueIDListResponse*) override { return false; }
+    bool GetASpecificVersionOfASpecificRole(const common::ItemVersionUuidPair& request,
+                                            common::GenericResponse* reply) override {
+        calls.push_back("GetASpecificVersionOfASpecificRole");
+        const auto it = roles.find(request.itemuuid());
+        *reply->mutable_status() = statusOf(it != roles.end());
+        if (it != roles.end()) reply->mutable_data()->PackFrom(it->second);
+        return transportUp;
+    }
+    bool CreateRole(const um::Role&, common::CreateUpateResponse*) override { return false; }
+    bool UpdateRole(const um::Role&, common::CreateUpateResponse*) override { return false; }
+    bool DeactivateRole(const um::Role&, RequestStatus*) override { return false; }
+    bool GetAllPolicies(common::UniqueIDListResponse*) override { return false; }
+    bool GetASpeceficPolicy(const common::UniqueID&, common::GenericResponse*) override { return false; }
+    bool GetAllVersionsOfASpecificPolicy(const common::UniqueID&, common::UniqueIDListResponse*) override {
+        return false;
+    }
+    bool GetASpecificVersionOfASpecificPolicy(const common::ItemVersionUuidPair&, common::GenericResponse*) override {
+        return false;
+    }
+    bool UpdatePolicy(const um::Policy& request, common::CreateUpateResponse* reply) override {
+        calls.push_back("UpdatePolicy");
+        updatedPolicies.push_back(request);
+        *reply->mutable_status() = statusOf(updatePolicyAccepted, updatePolicyAccepted ? 0 : um::kInvalidInput);
+        if (updatePolicyAccepted) {
+            if (request.type() == um::kRegistrationRulesPolicy) request.policy().UnpackTo(&registration);
+            if (request.type() == um::kLocalPasswordRulesPolicy) request.policy().UnpackTo(&passwordRules);
+        }
+        return transportUp;
+    }
+    bool GetRegistrationRulesPolicy(common::GenericResponse* reply) override {
+        calls.push_back("GetRegistrationRulesPolicy");
+        if (!policiesReadable || !transportUp) return false;
+        reply->mutable_data()->PackFrom(registration);
+        *reply->mutable_status() = statusOf(true);
+        return true;
+    }
+    bool GetLocalPasswordRules(common::GenericResponse* reply) override {
+        calls.push_back("GetLocalPasswordRules");
+        if (!policiesReadable || !transportUp) return false;
+        reply->mutable_data()->PackFrom(passwordRules);
+        *reply->mutable_status() = statusOf(true);
+        return true;
+    }
+    bool GetAllPermissions(common::GenericResponse*) override { return false; }
+    bool GetPermissionHierarchy(common::GenericResponse* reply) override {
+        calls.push_back("GetPermissionHierarchy");
+        reply->mutable_data()->PackFrom(permissionGroups);
+        return transportUp;
+    }
+    bool GetAllPermisionsOfASpecificUser(const common::UniqueID&, common::GenericResponse*) override { return false; }
+    bool GetAuthHistoryOfASpecificUser(const common::UniqueID&, common::GenericResponse*) override { return false; }
+    bool IsPasswordStillValid(const common::UniqueID&, RequestStatus* reply) override {
+        calls.push_back("IsPasswordStillValid");
+        *reply = statusOf(passwordValidity == 0, passwordValidity);
+        return transportUp;
+    }
+    bool IsPasswordUniqueInPasswordChangeHistoryLogs(const um::UserCredentialsMatchRequest& request,
+                                                     RequestStatus* reply) override {
+        calls.push_back("IsPasswordUniqueInPasswordChangeHistoryLogs");
+        historyChecks.push_back(request);
+        *reply = statusOf(passwordUnique, passwordUnique ? 0 : um::kPasswordNotUnique);
+        return transportUp;
+    }
+    bool GetLastSuccessfulLoginTimeOfUser(const common::UniqueID& request, common::GenericResponse* reply) override {
+        calls.push_back("GetLastSuccessfulLoginTimeOfUser");
+        const auto it = lastLogins.find(request.uuid());
+        if (it != lastLogins.end()) {
+            um::UserLastLogin last;
+            last.set_ts(it->second);
+            reply->mutable_data()->PackFrom(last);
+        }
+        return transportUp;
+    }
+    bool GetFailedAttempts(const common::UniqueID& request, common::GenericResponse* reply) override {
+        calls.push_back("GetFailedAttempts");
+        reply->mutable_data()->PackFrom(failedAttempts[request.uuid()]);
+        return transportUp;
+    }
+    // Checks the password only, as the backend's plain authentication does.
+    bool AuthenticateUser(const um::UserCredentials& request, RequestStatus* reply) override {
+        calls.push_back("AuthenticateUser");
+        if (!transportUp) return false;
+        const auto it = passwords.find(request.username());
+        const bool ok = it != passwords.end() && it->second == request.password_plantext();
+        *reply = statusOf(ok, ok ? 0 : um::kInvalidCredentials);
+        return true;
+    }
+    bool AuthenticateUserAndLoginAuthLogs(const um::UserCredentials& request, RequestStatus* reply) override {
+        calls.push_back("AuthenticateUserAndLoginAuthLogs");
+        if (!transportUp) return false;
+        um::User* user = userNamed(request.username());
+        if (!user) {
+            *reply = statusOf(false, um::kErrorDb);
+        } else if (user->is_locked()) {
+            *reply = statusOf(false, um::kUserLocked);
+        } else if (user->is_blocked()) {
+            *reply = statusOf(false, um::kUserBlocked);
+        } else {
+            const bool ok = passwords[request.username()] == request.password_plantext();
+            *reply = statusOf(ok, ok ? 0 : um::kInvalidCredentials);
+        }
+        return true;
+    }
+    bool AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* reply) override {
+        calls.push_back("AuthenticateUserAndLogoutAuthLogs");
+        logouts.push_back(request.username());
+        *reply = statusOf(transportUp && !request.username().empty() && userNamed(request.username()) != nullptr);
+        return transportUp;
+    }
+    bool ChangePassword(const common::GenericRequest& request, RequestStatus* reply) override {
+        calls.push_back("ChangePassword");
+        passwordChanges.push_back(request);
+        um::UserCredentials credentials;
+        request.data().UnpackTo(&credentials);
+        passwords[credentials.username()] = credentials.password_plantext();
+        *reply = statusOf(true);
+        return transportUp;
+    }
+    bool ResetUserPassword(const common::GenericRequest&, RequestStatus*) override { return false; }
+    ::grpc::Status GetLastStatus() override { return ::grpc::Status::OK; }
+    std::vector<std::string> GetUserPermissionNames(const std::string&) override { return {}; }
+
+    std::vector<std::string> logouts;
+};
+
+class SettingsClient : public korvane::clients::IApplicationSettingsServiceClient {
+public:
+    bool enabled = false;
+    bool updateAccepted = true;
+    int updates = 0;
+    UserManagementSettings lastUpdate;
+
+    bool GetUserManagementSettings(UserManagementSettingsResponse* response) override {
+        response->mutable_usermanagementsettings()->set_enabled(enabled);
+        response->mutable_status()->set_successfull(true);
+        return true;
+    }
+    bool UpdateUserManagementSettings(const UserManagementSettings& request, RequestStatus* response) override {
+        ++updates;
+        lastUpdate = request;
+        if (updateAccepted) enabled = request.enabled();
+        response->set_successfull(updateAccepted);
+        return true;
+    }
+    bool GetDateTimeSettings(DateTimeSettingsResponse*) override { return false; }
+    bool UpdateDateTimeSettings(const DateTimeSettings&, RequestStatus*) override { return false; }
+    bool GetGenericSetting(const GenericSettingRequest&, GenericSettingResponse*) override { return false; }
+    bool UpdateGenericSetting(const GenericSetting&, RequestStatus*) override { return false; }
+    bool GetKeyboardLayoutSettings(KeyboardLayoutSettingsResponse*) override { return false; }
+    bool UpdateKeyboardLayoutSettings(const KeyboardLayoutSettings&, RequestStatus*) override { return false; }
+    bool GetAuditTrailSettings(AuditTrailSettingsResponse*) override { return false; }
+    bool UpdateAuditTrailSettings(const AuditTrailSettings&, RequestStatus*) override { return false; }
+    bool GetDataExportSettings(const DataTransferSettingRequest&, DataTransferSettingResponse*) override { return false; }
+    bool UpdateDataExportSettings(const DataTransferSetting&, RequestStatus*) override { return false; }
+    bool GetDisplaySettings(DisplaySettingsResponse*) override { return false; }
+    bool UpdateDisplaySettings(const DisplaySettings&, RequestStatus*) override { return false; }
+    bool GetCSVExportSettings(CSVExportSettingsResponse*) override { return false; }
+    bool UpdateCSVExportSettings(const CSVExportSettings&, RequestStatus*) override { return false; }
+    bool GetLanguageSettings(LanguageSettingsResponse*) override { return false; }
+    bool UpdateLanguageSettings(const LanguageSettings&, RequestStatus*) override { return false; }
+};
+
+class AuditTrailClient : public IAuditTrailManagementServiceClient {
+public:
+    std::vector<proto::korvane::ds::audittrail::AuditTrail> entries;
+
+    bool LogAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& request, RequestStatus* response) override {
+        entries.push_back(request);
+        response->set_successfull(true);
+        return true;
+    }
+    bool GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters&,
+                              proto::korvane::ds::audittrail::UniqueAuditTrailListResponse*) override {
+        return false;
+    }
+    bool GetASpecificAuditTrail(const common::UniqueID&, proto::korvane::ds::audittrail::AuditTrailResponse*) override {
+        return false;
+    }
+};
+
+}  // namespace fakes

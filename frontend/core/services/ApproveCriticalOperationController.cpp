@@ -1,0 +1,314 @@
+#include "frontend/core/services/ApproveCriticalOperationController.h"
+
+#include "backend/clients/IUsermanagementServiceClient.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace korvane {
+namespace frontend {
+
+namespace common = proto::korvane::ds::common;
+namespace um = proto::korvane::ds::usermanagement;
+
+// Texts are translated in the context named after the class alone, as the catalogue has them.
+namespace {
+
+// Trimmed, one leading "{" and one trailing "}" removed, letter case folded: one UUID in any of
+// its written forms.
+QString normalisedUuid(const QString& uuid) {
+    QString text = uuid.trimmed();
+    if (text.startsWith('{')) text.remove(0, 1);
+    if (text.endsWith('}')) text.chop(1);
+    return text.toLower();
+}
+
+}  // namespace
+
+ApproveCriticalOperationController::ApproveCriticalOperationController(
+    QObject* parent, std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client)
+    : BaseController(QStringLiteral("ApproveCriticalOperationController"), parent, nullptr),
+      client(std::move(client)) {
+    qDebug() << "ApproveCriticalOperationController created";
+}
+
+void ApproveCriticalOperationController::setUsername(const QString& text) {
+    if (m_username == text) return;
+    m_username = text;
+    emit usernameChanged();
+    if (!m_errorMessage.isEmpty()) setErrorText(QString());
+}
+
+void ApproveCriticalOperationController::setPassword(const QString& text) {
+    if (m_password == text) return;
+    m_password = text;
+    emit passwordChanged();
+    if (!m_errorMessage.isEmpty()) setErrorText(QString());
+}
+
+void ApproveCriticalOperationController::setOperationName(const QString& text) {
+    if (m_operationName == text) return;
+    m_operationName = text;
+    emit operationNameChanged();
+}
+
+void ApproveCriticalOperationController::setOperationDescription(const QString& text) {
+    if (m_operationDescription == text) return;
+    m_operationDescription = text;
+    emit operationDescriptionChanged();
+}
+
+void ApproveCriticalOperationController::setCurrentLevel(int level) {
+    if (m_currentLevel == level) return;
+    m_currentLevel = level;
+    emit currentLevelChanged();
+}
+
+void ApproveCriticalOperationController::setIsProcessing(bool on) {
+    if (m_isProcessing == on) return;
+    m_isProcessing = on;
+    emit isProcessingChanged();
+}
+
+void ApproveCriticalOperationController::setErrorText(const QString& text) {
+    if (m_errorMessage == text) return;
+    m_errorMessage = text;
+    emit errorMessageChanged();
+}
+
+void ApproveCriticalOperationController::configure(const QString& operationName,
+                                                   const QString& operationDescription, int approvalLevel,
+                                                   const QStringList& restrictedUserUuids,
+                                                   const QStringList& authorities) {
+    qDebug() << "ApproveCriticalOperationController::configure"
+             << "operation:" << operationName << "level:" << approvalLevel
+             << "restricted users:" << restrictedUserUuids.size() << "required authorities:" << authorities;
+    setOperationName(operationName);
+    setOperationDescription(operationDescription);
+    setCurrentLevel(approvalLevel);
+    restrictedUuids = restrictedUserUuids;
+    requiredAuthorities = authorities;
+    // Not through the setters: a new approval starts without an error to clear.
+    if (!m_username.isEmpty()) {
+        m_username.clear();
+        emit usernameChanged();
+    }
+    if (!m_password.isEmpty()) {
+        m_password.clear();
+        emit passwordChanged();
+    }
+    setErrorText(QString());
+    setIsProcessing(false);
+}
+
+void ApproveCriticalOperationController::configure(const QString& operationName,
+                                                   const QString& operationDescription, int approvalLevel,
+                                                   const QStringList& restrictedUserUuids) {
+    configure(operationName, operationDescription, approvalLevel, restrictedUserUuids, {});
+}
+
+void ApproveCriticalOperationController::reset() {
+    qDebug() << "ApproveCriticalOperationController::reset called";
+    m_operationName.clear();
+    m_operationDescription.clear();
+    m_currentLevel = 1;
+    restrictedUuids.clear();
+    requiredAuthorities.clear();
+    m_username.clear();
+    m_password.clear();
+    m_errorMessage.clear();
+    m_isProcessing = false;
+    emit operationNameChanged();
+    emit operationDescriptionChanged();
+    emit currentLevelChanged();
+    emit usernameChanged();
+    emit passwordChanged();
+    emit errorMessageChanged();
+    emit isProcessingChanged();
+}
+
+void ApproveCriticalOperationController::fail(const QString& text) {
+    setErrorText(text);
+    setIsProcessing(false);
+    emit approvalFailed(text);
+}
+
+void ApproveCriticalOperationController::submitApproval() {
+    qDebug() << "ApproveCriticalOperationController::submitApproval called";
+    if (m_username.isEmpty() || m_password.isEmpty()) {
+        const QString text = QCoreApplication::translate("ApproveCriticalOperationController", "T_Username_and_password_are_required", "Username and password are required");
+        setErrorText(text);
+        emit approvalFailed(text);
+        return;
+    }
+    if (!client) {
+        const QString text = QCoreApplication::translate("ApproveCriticalOperationController", "T_User_management_service_is_not_available", "User management service is not available");
+        setErrorText(text);
+        emit approvalFailed(text);
+        return;
+    }
+    setIsProcessing(true);
+    setErrorText(QString());
+    QString approverUuid;
+    QString approverName;
+    const bool valid = validateCredentials(m_username, m_password, approverUuid, approverName);
+    // The backend has answered: the typed password is not kept beyond this submission.
+    const QString password = m_password;
+    if (!m_password.isEmpty()) {
+        m_password.clear();
+        emit passwordChanged();
+    }
+    if (!valid) {
+        setIsProcessing(false);
+        emit approvalFailed(m_errorMessage);
+        return;
+    }
+    qDebug() << "Credentials validated successfully for user:" << approverName << "UUID:" << approverUuid;
+    if (!checkUserRole(approverUuid)) {
+        fail(QCoreApplication::translate("ApproveCriticalOperationController", "T_You_do_not_have_the_required_permission_to_approve_this_operation_",
+                "You do not have the required permission to approve this operation."));
+        return;
+    }
+    qDebug() << "User role check passed";
+    if (!checkUserEligibility(approverUuid)) {
+        fail(QCoreApplication::translate("ApproveCriticalOperationController", "T_You_cannot_approve_this_operation_", "You cannot approve this operation."));
+        return;
+    }
+    qDebug() << "User eligibility check passed";
+    setIsProcessing(false);
+    emit approvalValidated(approverUuid, approverName, m_currentLevel, m_username, password);
+}
+
+bool ApproveCriticalOperationController::validateCredentials(const QString& username, const QString& password,
+                                                             QString& approverUuid, QString& approverName) {
+    approverUuid.clear();
+    approverName.clear();
+    qDebug() << "ApproveCriticalOperationController::validateCredentials for user:" << username;
+    um::UserCredentials credentials;
+    credentials.set_username(username.toStdString());
+    credentials.set_password_plantext(password.toStdString());
+    proto::korvane::ds::status::RequestStatus auth;
+    if (!client->AuthenticateUser(credentials, &auth) || !auth.successfull()) {
+        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_Invalid_username_or_password", "Invalid username or password"));
+        qDebug() << "Authentication failed for user:" << username;
+        return false;
+    }
+    qDebug() << "Authentication successful for user:" << username;
+
+    common::GenericResponse ids;
+    if (!client->GetIdsOfSpecificUserByUserName(credentials, &ids) || !ids.status().successfull()) {
+        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_Failed_to_retrieve_user_information", "Failed to retrieve user information"));
+        qDebug() << "Failed to get user UUID for:" << username;
+        return false;
+    }
+    if (!ids.has_data()) {
+        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_User_information_not_found", "User information not found"));
+        qDebug() << "User data not present in response";
+        return false;
+    }
+    common::ItemVersionUuidPair pair;
+    if (!ids.data().UnpackTo(&pair)) {
+        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_Failed_to_parse_user_information", "Failed to parse user information"));
+        qDebug() << "Failed to unpack user UUID";
+        return false;
+    }
+    approverUuid = QString::fromStdString(pair.itemuuid());
+    qDebug() << "Retrieved user UUID:" << approverUuid;
+
+    common::UniqueID id;
+    id.set_uuid(pair.itemuuid());
+    common::GenericResponse userReply;
+    um::User user;
+    if (client->GetASpecificUser(id, &userReply) && userReply.status().successfull() && userReply.has_data() &&
+        userReply.data().UnpackTo(&user)) {
+        approverName = QString::fromStdString(user.fullname());
+        qDebug() << "Retrieved user full name:" << approverName;
+    } else if (userReply.has_data()) {
+        approverName = username;
+        qDebug() << "Could not unpack user data, using username as fallback";
+    } else {
+        approverName = username;
+        qDebug() << "Could not retrieve full name, using username as fallback";
+    }
+    return true;
+}
+
+bool ApproveCriticalOperationController::checkUserRole(const QString& approverUuid) {
+    if (requiredAuthorities.isEmpty()) {
+        qDebug() << "ApproveCriticalOperationController::checkUserRole - No required authorities specified, "
+                    "skipping authority check";
+        return true;
+    }
+    qDebug() << "ApproveCriticalOperationController::checkUserRole";
+    qDebug() << "User UUID:" << approverUuid;
+    qDebug() << "Required Authorities:" << requiredAuthorities;
+    common::UniqueID id;
+    id.set_uuid(approverUuid.toStdString());
+    common::GenericResponse userReply;
+    if (!client->GetASpecificUser(id, &userReply) || !userReply.status().successfull() || !userReply.has_data()) {
+        qDebug() << "Failed to retrieve user information for role check";
+        return false;
+    }
+    um::User user;
+    if (!userReply.data().UnpackTo(&user)) {
+        qDebug() << "Failed to unpack user data";
+        return false;
+    }
+    if (!user.has_role_uuid()) {
+        qDebug() << "User has no role assigned";
+        return false;
+    }
+    qDebug() << "User's role UUID:" << QString::fromStdString(user.role_uuid().itemuuid());
+    common::UniqueID roleId;
+    roleId.set_uuid(user.role_uuid().itemuuid());
+    common::GenericResponse roleReply;
+    if (!client->GetASpecificRole(roleId, &roleReply) || !roleReply.status().successfull() || !roleReply.has_data()) {
+        qDebug() << "Failed to retrieve role information";
+        return false;
+    }
+    um::Role role;
+    if (!roleReply.data().UnpackTo(&role)) {
+        qDebug() << "Failed to unpack role data";
+        return false;
+    }
+    if (!role.has_header()) {
+        qDebug() << "Role has no header";
+        return false;
+    }
+    for (const um::Permission& permission : role.permissions()) {
+        for (const QString& authority : requiredAuthorities) {
+            if (QString::fromStdString(permission.name()).compare(authority, Qt::CaseInsensitive) == 0) {
+                qDebug() << "User has required permission:" << authority;
+                return true;
+            }
+        }
+    }
+    const QString roleName = QString::fromStdString(role.header().name());
+    qDebug() << "User's role name:" << roleName;
+    for (const QString& authority : requiredAuthorities) {
+        if (roleName.compare(authority, Qt::CaseInsensitive) == 0) {
+            qDebug() << "User has required role (fallback):" << authority;
+            return true;
+        }
+    }
+    qDebug() << "User does NOT have any of the required permissions/roles";
+    return false;
+}
+
+bool ApproveCriticalOperationController::checkUserEligibility(const QString& approverUuid) const {
+    qDebug() << "ApproveCriticalOperationController::checkUserEligibility";
+    qDebug() << "User UUID:" << approverUuid;
+    qDebug() << "Restricted UUIDs:" << restrictedUuids;
+    const QString approver = normalisedUuid(approverUuid);
+    for (const QString& restricted : restrictedUuids) {
+        if (normalisedUuid(restricted) == approver) {
+            qDebug() << "User IS IN restricted list - NOT eligible";
+            return false;
+        }
+    }
+    qDebug() << "User is NOT in restricted list - eligible";
+    return true;
+}
+
+}  // namespace frontend
+}  // namespace korvane

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "frontend/core/services/BaseController.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace korvane::clients {
+class IUsermanagementServiceClient;
+}
+
+namespace korvane::frontend {
+
+// A second user's approval of a critical operation: checks the typed credentials, a required
+// permission or role, and that the approver is none of the excluded users.
+class ApproveCriticalOperationController : public BaseController {
+    Q_OBJECT
+    Q_PROPERTY(QString operationName READ operationName NOTIFY operationNameChanged)
+    Q_PROPERTY(QString operationDescription READ operationDescription NOTIFY operationDescriptionChanged)
+    Q_PROPERTY(int currentLevel READ currentLevel NOTIFY currentLevelChanged)
+    Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+
+public:
+    ApproveCriticalOperationController(QObject* parent,
+                                       std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client);
+
+    QString operationName() const { return m_operationName; }
+    QString operationDescription() const { return m_operationDescription; }
+    int currentLevel() const { return m_currentLevel; }
+    bool isProcessing() const { return m_isProcessing; }
+    QString errorMessage() const { return m_errorMessage; }
+    QString username() const { return m_username; }
+    void setUsername(const QString& text);
+    QString password() const { return m_password; }
+    void setPassword(const QString& text);
+
+    Q_INVOKABLE void configure(const QString& operationName, const QString& operationDescription, int approvalLevel,
+                               const QStringList& restrictedUserUuids, const QStringList& requiredAuthorities);
+    Q_INVOKABLE void configure(const QString& operationName, const QString& operationDescription, int approvalLevel,
+                               const QStringList& restrictedUserUuids);
+    Q_INVOKABLE void submitApproval();
+    Q_INVOKABLE void reset();
+
+signals:
+    void operationNameChanged();
+    void operationDescriptionChanged();
+    void currentLevelChanged();
+    void isProcessingChanged();
+    void errorMessageChanged();
+    void usernameChanged();
+    void passwordChanged();
+    void approvalValidated(QString approverUuid, QString approverName, int approvalLevel, QString username,
+                           QString password);
+    void approvalFailed(QString errorMessage);
+
+private:
+    void setOperationName(const QString& text);
+    void setOperationDescription(const QString& text);
+    void setCurrentLevel(int level);
+    void setIsProcessing(bool on);
+    void setErrorText(const QString& text);
+    void fail(const QString& text);
+    bool validateCredentials(const QString& username, const QString& password, QString& approverUuid,
+                             QString& approverName);
+    bool checkUserRole(const QString& approverUuid);
+    bool checkUserEligibility(const QString& approverUuid) const;
+
+    std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client;
+    QString m_operationName;
+    QString m_operationDescription;
+    int m_currentLevel = 1;
+    QStringList restrictedUuids;
+    QStringList requiredAuthorities;
+    bool m_isProcessing = false;
+    QString m_errorMessage;
+    QString m_username;
+    QString m_password;
+};
+
+}  // namespace korvane::frontend

@@ -1,0 +1,165 @@
+#include "frontend/core/services/BaseController.h"
+
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "logging/Logger.h"
+
+namespace korvane::frontend {
+
+namespace audit = proto::korvane::ds::audittrail;
+
+BaseController::BaseController(const QString& objectName, QObject* parent,
+                               std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
+    : QObject(parent), auditClient(std::move(auditTrailClient)) {
+    setObjectName(objectName);
+}
+
+BaseController::~BaseController() { auditClient.reset(); }
+
+bool BaseController::resetController() { return true; }
+
+bool BaseController::fetchBackendData(bool) {
+    setIsBackendDataFetched(true);
+    return true;
+}
+
+void BaseController::onLanguageChanged() {}
+
+void BaseController::startFetchBackendDataTimer(unsigned int interval_in_ms, bool force_fetch, bool single_shot,
+                                                bool do_failed_log) {
+    std::call_once(connectOnce,
+                   [this] { connect(&fetchTimer, &QTimer::timeout, this, &BaseController::onFetchTimer); });
+    forceFetch = force_fetch;
+    logFailedFetch = do_failed_log;
+    fetchTimer.setInterval(static_cast<int>(interval_in_ms));
+    fetchTimer.setSingleShot(single_shot);
+    fetchTimer.start();
+}
+
+void BaseController::stopFetchBackendDataTimer() { fetchTimer.stop(); }
+
+bool BaseController::isFetchBackendDataTimerActive() const { return fetchTimer.isActive(); }
+
+void BaseController::onFetchTimer() {
+    if (!fetchBackendData(forceFetch) && logFailedFetch) {
+        korvane::logging::logWarning() << objectName().toUtf8().constData() << " : timer fetch data failed";
+    }
+}
+
+void BaseController::resetError() {
+    setHasError(false);
+    setErrorMessage(QString());
+}
+
+void BaseController::setHasError(bool value) {
+    if (errorFlag == value) return;
+    errorFlag = value;
+    emit has_error_Changed();
+}
+
+void BaseController::setErrorMessage(const QString& text) {
+    // An empty and a null text count as equal.
+    if (message == text || (message.isEmpty() && text.isEmpty())) return;
+    message = text;
+    emit error_message_Changed();
+}
+
+void BaseController::setError(bool hasError, const QString& text) {
+    setHasError(hasError);
+    setErrorMessage(text);
+}
+
+void BaseController::setIsBackendDataFetched(bool value) {
+    if (fetched == value) return;
+    fetched = value;
+    emit is_bcakend_data_fetched_Changed();
+}
+
+namespace {
+
+audit::AuditTrail entryFor(const proto::korvane::ds::common::ItemVersionUuidPair& user, const std::string& item,
+                           const std::map<std::string, std::string>& details) {
+    audit::AuditTrail entry;
+    entry.mutable_useruuidpair()->set_itemuuid(user.itemuuid());
+    entry.mutable_useruuidpair()->set_versionuuid(user.versionuuid());
+    entry.set_item(item);
+    entry.set_comments("-");
+    auto* list = entry.mutable_detailslist();
+    for (const auto& [key, value] : details) {
+        auto* detail = list->add_detailskeyvaluelist();
+        detail->set_key(key);
+        detail->set_value(value);
+    }
+    return entry;
+}
+
+}  // namespace
+
+void BaseController::logAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,
+                                   const google::protobuf::Message& description, audit::EventType event,
+                                   const std::string& item, const std::map<std::string, std::string>& details,
+                                   const std::string& value, const std::string& previousValue) {
+    if (!auditClient) return;
+    audit::AuditTrail entry = entryFor(user, item, details);
+    entry.set_event(event);
+    switch (event) {
+        case audit::kUserLogout:
+        case audit::kUserLogin:
+        case audit::kDeviceStarted:
+        case audit::kAuditTrail:
+        case audit::kBufferDataImported:
+        case audit::kBufferDataExported:
+        case audit::kSystemDataImported:
+        case audit::kSystemDataExported:
+        case audit::kMethodDataImported:
+        case audit::kMethodDataExported:
+        case audit::kSoftwareUpdate:
+        case audit::kLogDataExported:
+        case audit::kLogDataImported: {
+            audit::AuditTrailStatusMessage status;
+            status.set_status(value);
+            entry.mutable_description()->PackFrom(status);
+            break;
+        }
+        case audit::kUserCreated:
+        case audit::kUserUpdate:
+        case audit::kUserLocked:
+        case audit::kRoleCreated:
+        case audit::kRoleUpdated:
+        case audit::kRoleDeleted:
+        case audit::kDateTimeSettingsUpdated:
+        case audit::kDateTimeError:
+            entry.mutable_description()->PackFrom(description);
+            break;
+        case audit::kDateTimeValueUpdated: {
+            audit::AuditTrailDateTimeUpdated updated;
+            updated.set_old_date_time(previousValue);
+            updated.set_new_date_time(value);
+            // For this event the description is the date-time settings' pair.
+            if (const auto* settings = dynamic_cast<const proto::korvane::ds::common::ItemVersionUuidPair*>(&description)) {
+                updated.mutable_datetimesettingsuuidpair()->set_itemuuid(settings->itemuuid());
+                updated.mutable_datetimesettingsuuidpair()->set_versionuuid(settings->versionuuid());
+            }
+            entry.mutable_description()->PackFrom(updated);
+            break;
+        }
+        default:
+            break;
+    }
+    proto::korvane::ds::status::RequestStatus status;
+    auditClient->LogAuditTrail(entry, &status);
+}
+
+void BaseController::logProductAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,
+                                          const google::protobuf::Message& description,
+                                          const std::string& productEvent, const std::string& item,
+                                          const std::map<std::string, std::string>& details,
+                                          const google::protobuf::Message* descriptionOverride) {
+    if (!auditClient) return;
+    audit::AuditTrail entry = entryFor(user, item, details);
+    entry.set_product_event(productEvent);
+    entry.mutable_description()->PackFrom(descriptionOverride ? *descriptionOverride : description);
+    proto::korvane::ds::status::RequestStatus status;
+    auditClient->LogAuditTrail(entry, &status);
+}
+
+}  // namespace korvane::frontend

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// Where the storage location selector finds its drives and shares: the USB-drive controller gives
+// the mount paths of attached drives, the storage-path controller the configured network paths.
+// Each call rebuilds its list first.
+class IStorageLocationSources {
+public:
+    virtual ~IStorageLocationSources() = default;
+    virtual QStringList usbMountPaths() { return {}; }
+    // (connection name, mount path) of each network path.
+    virtual QList<QPair<QString, QString>> networkPaths() { return {}; }
+};
