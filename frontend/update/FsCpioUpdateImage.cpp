@@ -9,8 +9,11 @@
 
 namespace korvane {
 
-FsCpioUpdateImage::FsCpioUpdateImage(std::string id, std::string archivePath, std::string member)
-    : UpdateImage(std::move(id), kSourceFsCpio, archivePath), memberName(member), extractor(archivePath, member) {}
+FsCpioUpdateImage::FsCpioUpdateImage(std::string id, std::string archive, std::string member)
+    : UpdateImage(std::move(id), kSourceFsCpio, archive),
+      archivePath(archive),
+      memberName(member),
+      extractor(archive, member) {}
 
 FsCpioUpdateImage::~FsCpioUpdateImage() {
     std::lock_guard<std::mutex> guard(lock);
@@ -21,8 +24,7 @@ bool FsCpioUpdateImage::prepare() {
     std::lock_guard<std::mutex> guard(lock);
     if (isPrepared()) return true;
     // The archive must name the member once, as a regular file, before cpio sees it.
-    const std::string archive = filePath();
-    if (isPlainFileName(memberName) && CpioArchive::holdsRegularMember(archive, memberName) &&
+    if (isPlainFileName(memberName) && CpioArchive::holdsRegularMember(archivePath, memberName) &&
         extractor.createTempDir() && extractor.extractMember()) {
         setFilePath(extractor.extractedPath());
         setPrepared(true);

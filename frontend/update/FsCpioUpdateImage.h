@@ -19,7 +19,8 @@ public:
 
 private:
     std::mutex lock;
-    std::string memberName;
+    const std::string archivePath;
+    const std::string memberName;
     CpioExtractor extractor;
 };
 

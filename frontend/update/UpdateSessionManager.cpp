@@ -50,8 +50,6 @@ bool UpdateSessionManager::startTerminateTask(std::int64_t delayMs) {
         if (!sessionTerminated && !sessionBeingTerminated && !terminateThread.isRunning()) {
             terminateThread.tryJoin(0);
             terminateDelayMs = delayMs;
-            // Marked here so that a second request before the task runs is refused too.
-            sessionBeingTerminated = true;
             terminateThread.start(terminateRunnable);
             notify(kSessionInfo, std::string("Update Session Manager: Session terminate task started"));
             return true;
@@ -60,7 +58,6 @@ bool UpdateSessionManager::startTerminateTask(std::int64_t delayMs) {
         notify(kSessionTaskError, appendStatus(text));
         return false;
     } catch (...) {
-        sessionBeingTerminated = false;
         std::string text = "Update Session Manager: ERROR: exception: while starting Session terminate task.";
         notify(kSessionTaskError, appendStatus(text));
         return false;
