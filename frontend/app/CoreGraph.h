@@ -11,6 +11,8 @@
 namespace korvane {
 class StorageDevWatcherImp;
 }
+class UpdatePackageFsNotifier;
+class UpdateManager;
 class KeyEmitterController;
 class QGuiApplication;
 class SystemEventController;
@@ -34,6 +36,8 @@ public:
     SystemEventThread& systemEvents() const { return *systemEventThread; }
     const QUrl& mainViewUrl() const { return mainUrl; }
     const std::shared_ptr<korvane::StorageDevWatcherImp>& storageWatcher() const { return storageDevWatcher; }
+    // The software-update client, for the service menu's update controller.
+    const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
     void setMainWindow();
     // Deletes the engine, before any controller is released.
@@ -42,6 +46,8 @@ public:
 private:
     QGuiApplication& app;
     std::shared_ptr<korvane::StorageDevWatcherImp> storageDevWatcher;  // step 2
+    std::shared_ptr<UpdatePackageFsNotifier> updatePackageNotifier;     // step 2
+    std::shared_ptr<UpdateManager> updateManager;                       // step 2
     CoreControllerModule coreModule;                           // step 3
     std::unique_ptr<TextEditController> textEdit;              // step 15
     std::unique_ptr<SelectionController> selection;            // step 15
