@@ -21,6 +21,10 @@ namespace {
 class StorageScan : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { keys = std::make_unique<SigningKeys>(makeTempDir("scan-keys")); }
+    static void TearDownTestSuite() {
+        fs::remove_all(keys->directory());
+        keys.reset();
+    }
     void SetUp() override { base = makeTempDir("scan-base"); }
     void TearDown() override { fs::remove_all(base); }
     std::vector<std::string> fileNames(const std::vector<std::shared_ptr<UpdatePackage>>& packages) {

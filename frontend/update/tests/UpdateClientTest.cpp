@@ -73,6 +73,10 @@ int closedPort() {
 class UpdateClient : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { keys = std::make_unique<SigningKeys>(makeTempDir("client-keys")); }
+    static void TearDownTestSuite() {
+        fs::remove_all(keys->directory());
+        keys.reset();
+    }
     void SetUp() override {
         root = makeTempDir("client-root");
         stick = makeTempDir("client-stick");

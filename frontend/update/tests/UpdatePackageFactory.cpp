@@ -74,6 +74,8 @@ SigningKeys::SigningKeys(const std::string& directory)
         throw std::runtime_error("openssl could not make a key pair");
 }
 
+std::string SigningKeys::directory() const { return fs::path(privatePem).parent_path().string(); }
+
 void SigningKeys::install(const std::string& root) const {
     const fs::path target = fs::path(root) / "usr/share/korvane/update";
     fs::create_directories(target);

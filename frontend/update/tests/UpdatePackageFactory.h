@@ -17,6 +17,7 @@ public:
     explicit SigningKeys(const std::string& directory);
     const std::string& privateKey() const { return privatePem; }
     const std::string& publicKey() const { return publicPem; }
+    std::string directory() const;
     void install(const std::string& root) const;
 
 private:

@@ -34,6 +34,12 @@ protected:
         keys = std::make_unique<SigningKeys>(keyDir);
         otherKeys = std::make_unique<SigningKeys>(makeTempDir("update-other-keys"));
     }
+    static void TearDownTestSuite() {
+        fs::remove_all(keys->directory());
+        fs::remove_all(otherKeys->directory());
+        keys.reset();
+        otherKeys.reset();
+    }
     void SetUp() override {
         root = makeTempDir("update-root");
         stick = makeTempDir("update-stick");
