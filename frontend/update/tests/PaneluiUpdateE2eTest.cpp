@@ -6,6 +6,8 @@
 #include <pwd.h>
 
 #include <filesystem>
+#include <map>
+#include <thread>
 
 #include "ProcessOutput.h"
 #include "UpdatePackageFactory.h"
@@ -26,18 +28,34 @@ TEST(PaneluiUpdate, StickPackagesAreReadAndATraversalPackageIsRefused) {
     PackageSpec traversal;
     traversal.imageFileName = "../x";
     makePackage(staged, "traversal.kupdate", traversal, &keys);
-    {
-        TestProcess panelui(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"},
-                            {{"KORVANE_ROOT", root}, {"QT_QPA_PLATFORM", "offscreen"}, {"QT_QUICK_BACKEND", "software"},
-                             {"HOME", getenv("HOME") ? getenv("HOME") : "/tmp"}, {"PATH", getenv("PATH")}},
-                            fs::path(KORVANE_PANELUI).parent_path().string());
-        ASSERT_TRUE(panelui.waitFor("Starting StorageDevWatcher thread.", 60s)) << panelui.all();
-        fs::rename(staged, base + "/stick");
-        const std::string stick = base + "/stick";
-        EXPECT_TRUE(panelui.waitFor("New Update Image Info prepared: " + stick + "/good.kupdate", 30s)) << panelui.all();
-        EXPECT_TRUE(panelui.waitFor(
-            "Error >> HelperFnUpdateDevCheck: while parsing/extracting imageInfo: " + stick + "/traversal.kupdate", 30s));
-        EXPECT_EQ(panelui.all().find("New Update Image Info prepared: " + stick + "/traversal.kupdate"), std::string::npos);
+    // korvane-panelui runs once per machine: a start beside another one ends at once, and is retried.
+    const std::map<std::string, std::string> environment{
+        {"KORVANE_ROOT", root}, {"QT_QPA_PLATFORM", "offscreen"}, {"QT_QUICK_BACKEND", "software"},
+        {"HOME", getenv("HOME") ? getenv("HOME") : "/tmp"}, {"PATH", getenv("PATH")}};
+    std::unique_ptr<TestProcess> panelui;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    bool started = false;
+    while (!started && std::chrono::steady_clock::now() < deadline) {
+        panelui = std::make_unique<TestProcess>(KORVANE_PANELUI, std::vector<std::string>{"--config", "/nonexistent/panelui.json"},
+                                                environment, fs::path(KORVANE_PANELUI).parent_path().string());
+        for (int i = 0; i < 600 && !started; ++i) {
+            const std::string output = panelui->all();
+            if (output.find("is already running") != std::string::npos) break;
+            started = output.find("Starting StorageDevWatcher thread.") != std::string::npos;
+            if (!started) std::this_thread::sleep_for(100ms);
+        }
+        if (!started) {
+            panelui.reset();
+            std::this_thread::sleep_for(1s);
+        }
     }
+    ASSERT_TRUE(started) << (panelui ? panelui->all() : std::string());
+    fs::rename(staged, base + "/stick");
+    const std::string stick = base + "/stick";
+    EXPECT_TRUE(panelui->waitFor("New Update Image Info prepared: " + stick + "/good.kupdate", 30s)) << panelui->all();
+    EXPECT_TRUE(panelui->waitFor(
+        "Error >> HelperFnUpdateDevCheck: while parsing/extracting imageInfo: " + stick + "/traversal.kupdate", 30s));
+    EXPECT_EQ(panelui->all().find("New Update Image Info prepared: " + stick + "/traversal.kupdate"), std::string::npos);
+    panelui.reset();
     fs::remove_all(root);
 }

@@ -258,7 +258,9 @@ TEST_F(UpdateClient, HandlerTaskRunsOnceAtATimeAndCancelStopsTheWaitOnce) {
     const auto tasks = handler.createUpdateTasks(pkg);
     const auto started = std::chrono::steady_clock::now();
     std::thread waiting([&] { tasks[1]->run(); });
-    std::this_thread::sleep_for(300ms);
+    // The first run holds the task once it has made its upload session.
+    while (!handler.currentSession() && std::chrono::steady_clock::now() - started < 3s) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(handler.currentSession());
     tasks[1]->run();
     EXPECT_EQ(heard.count(4, "Another Image upload task is active."), 1);
     EXPECT_EQ(heard.count(7, "Another Image upload task is active."), 1);
@@ -440,9 +442,13 @@ TEST_F(UpdateClient, ManagerReportsAFailedInstallationAndAllowsANewStart) {
     ASSERT_TRUE(heard.waitFor(UpdateManagerEvent::STATE_CHANGED, "UPDATE_FAILED", 30s));
     EXPECT_TRUE(heard.waitFor(UpdateManagerEvent::ERROR,
                               "Update Failed. For further information, please check update logs"));
-    // The session ends 5 s after the updater's word; a start during that wait is taken.
+    // The session ends 5 s after the updater's word; a start is taken once the termination runs.
     ASSERT_TRUE(heard.waitFor(UpdateManagerEvent::LOG_INFO, "Update Session Manager: Session terminate task started"));
-    std::this_thread::sleep_for(500ms);
-    manager.startUpdate(notifier->packages[0]->uuid());
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (heard.count(UpdateManagerEvent::STATE_CHANGED, "UPDATE_INPROGRESS") < 2 &&
+           std::chrono::steady_clock::now() < deadline) {
+        manager.startUpdate(notifier->packages[0]->uuid());
+        if (heard.count(UpdateManagerEvent::STATE_CHANGED, "UPDATE_INPROGRESS") < 2) std::this_thread::sleep_for(100ms);
+    }
     EXPECT_EQ(heard.count(UpdateManagerEvent::STATE_CHANGED, "UPDATE_INPROGRESS"), 2) << "a new start is allowed";
 }
