@@ -11,6 +11,7 @@
 
 #include "UpdatePackageFactory.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
+#include "frontend/update/UpdatePackageNotifier.h"
 
 using namespace korvane;
 using namespace korvane::updatetest;
@@ -137,4 +138,46 @@ TEST_F(StorageScan, WatcherAnnouncesDevicesAndSurvivesAThrowingListener) {
     EXPECT_EQ(watcher.devices().size(), 2u);
     std::lock_guard<std::mutex> guard(lock);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, StorageDevEvents>>{{device->name(), kDeviceRemoved}}));
+}
+
+TEST_F(StorageScan, NotifierTurnsDeviceEventsIntoOneNoticePerPackage) {
+    fs::create_directories(base + "/one");
+    fs::create_directories(base + "/two");
+    makePackage(base + "/one", "a.kupdate", PackageSpec{}, keys.get());
+    makePackage(base + "/two", "b.kupdate", PackageSpec{}, keys.get());
+    makePackage(base + "/two", "c.kupdate", PackageSpec{}, keys.get());
+    auto watcher = std::make_shared<StorageDevWatcherImp>(base);
+    std::mutex lock;
+    std::vector<std::pair<std::string, UpdatePackageNotifierEvent>> heard;
+    {
+        UpdatePackageFsNotifier notifier(watcher);
+        notifier.registerCallback([&](std::shared_ptr<UpdatePackage> package, UpdatePackageNotifierEvent event) {
+            std::lock_guard<std::mutex> guard(lock);
+            heard.emplace_back(fs::path(package->id()).filename().string(), event);
+        });
+        watcher->poll();
+        std::vector<std::string> names;
+        for (const auto& package : notifier.getUpdatePackages()) names.push_back(fs::path(package->id()).filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a.kupdate", "b.kupdate", "c.kupdate"}));
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            std::sort(heard.begin(), heard.end());
+            EXPECT_EQ(heard, (std::vector<std::pair<std::string, UpdatePackageNotifierEvent>>{
+                                 {"a.kupdate", kPackageAdded}, {"b.kupdate", kPackageAdded}, {"c.kupdate", kPackageAdded}}));
+            heard.clear();
+        }
+        fs::remove_all(base + "/two");
+        watcher->poll();
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(heard, (std::vector<std::pair<std::string, UpdatePackageNotifierEvent>>{
+                             {"b.kupdate", kPackageRemoved}, {"c.kupdate", kPackageRemoved}}))
+            << "the packages it reported when it came, in the device's order";
+        heard.clear();
+    }
+    fs::create_directories(base + "/three");
+    makePackage(base + "/three", "d.kupdate", PackageSpec{}, keys.get());
+    watcher->poll();
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_TRUE(heard.empty()) << "a destroyed notifier hears nothing";
 }

@@ -81,6 +81,18 @@ std::vector<std::pair<std::string, std::string>> storedUploads(const std::string
     return uploads;
 }
 
+// Working directories below /tmp that hold this image information.
+int workDirsHolding(const std::string& infoText) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/tmp", error)) {
+        const fs::path info = entry.path() / "imageInfo.json";
+        if (entry.path().filename().string().size() == 36 && fs::is_regular_file(info, error) && readFile(info) == infoText)
+            ++count;
+    }
+    return count;
+}
+
 class UpdateEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -191,6 +203,8 @@ TEST_F(UpdateEndToEnd, SignedPackageIsInstalledAndAlteredOrUnsignedOnesUploadNot
     }
     EXPECT_TRUE(storedUploads(work + "/record.jsonl").empty()) << "nothing uploaded";
 
+    const std::string goodInfo = imageInfoText(good, toolHashes(good.version, good.releaseDate, good.image));
+    EXPECT_EQ(workDirsHolding(goodInfo), 1) << "the scan's reading of the image information";
     ASSERT_TRUE(startWhenAllowed(signedPackage->uuid()));
     ASSERT_TRUE(events.waitFor(UpdateManagerEvent::STATE_CHANGED, "UPDATE_SUCCESSFUL", 60s));
     EXPECT_EQ(events.count(UpdateManagerEvent::LOG_PROGRESS, "100"), 1);
@@ -202,6 +216,7 @@ TEST_F(UpdateEndToEnd, SignedPackageIsInstalledAndAlteredOrUnsignedOnesUploadNot
     EXPECT_TRUE(fs::exists(extracted));
     std::this_thread::sleep_for(6s);
     EXPECT_FALSE(fs::exists(extracted)) << "the working directories go when the session ends";
+    EXPECT_EQ(workDirsHolding(goodInfo), 0);
     EXPECT_FALSE(signedPackage->isPrepared());
 }
 
