@@ -28,6 +28,12 @@ public:
         callbacks.erase(id);
     }
 
+    // Removes every callback.
+    void clearCallbacks() {
+        std::unique_lock<std::shared_mutex> lock(registryLock);
+        callbacks.clear();
+    }
+
     // Calls every callback once with the arguments (each gets its own copy); an exception of a
     // callback ends the walk and reaches the caller.
     template <typename... Args>

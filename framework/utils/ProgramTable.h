@@ -13,6 +13,8 @@ inline const std::string PROGRAM_GZIP = "gzip";
 inline const std::string PROGRAM_SYSTEMCTL = "systemctl";
 inline const std::string PROGRAM_GIT = "git";
 inline const std::string PROGRAM_TAR = "tar";
+// korvane-panelui extracts the members of software-update packages with it.
+inline const std::string PROGRAM_CPIO = "cpio";
 
 class ProgramTable {
 public:

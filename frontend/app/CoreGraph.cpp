@@ -11,9 +11,10 @@
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/services/SystemEventController.h"
 #include "frontend/core/services/SystemEventListener.h"
-#include "frontend/constants/SoftwareUpdateNames.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
-#include "utils/RootPrefix.h"
+#include "frontend/update/UpdateManager.h"
+#include "frontend/update/UpdatePackageNotifier.h"
+#include "utils/UsbMountBase.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -24,8 +25,9 @@ namespace wiring = korvane::frontend::app::wiring;
 
 CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalReady) : app(application) {
     // Started by the load check once the main view exists.
-    storageDevWatcher = std::make_shared<korvane::StorageDevWatcherImp>(
-        korvane::utils::rootedPath(korvane::frontend::constants::USB_MOUNT_ROOT));
+    storageDevWatcher = std::make_shared<korvane::StorageDevWatcherImp>(korvane::utils::usbMountBase());
+    updatePackageNotifier = std::make_shared<UpdatePackageFsNotifier>(storageDevWatcher);
+    updateManager = std::make_shared<UpdateManager>(updatePackageNotifier);
 
     coreModule.createDefaultClients();
 

@@ -11,6 +11,8 @@
 namespace korvane {
 class StorageDevWatcherImp;
 }
+class UpdatePackageFsNotifier;
+class UpdateManager;
 class KeyEmitterController;
 class SessionManagerController;
 class StorageLocationSelectorController;
@@ -43,6 +45,8 @@ public:
     UserMangementController& userManagement() const { return *userManagementController; }
     SessionManagerController& sessionManager() const { return *sessionManagerController; }
     StorageLocationSelectorController& locationPicker() const { return *locationSelector; }
+    // The software-update client, for the service menu's update controller.
+    const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
     void setMainWindow();
     // Deletes the engine, before any controller is released.
@@ -51,6 +55,8 @@ public:
 private:
     QGuiApplication& app;
     std::shared_ptr<korvane::StorageDevWatcherImp> storageDevWatcher;  // step 2
+    std::shared_ptr<UpdatePackageFsNotifier> updatePackageNotifier;     // step 2
+    std::shared_ptr<UpdateManager> updateManager;                       // step 2
     CoreControllerModule coreModule;                           // step 3
     std::unique_ptr<UserMangementController> userManagementController;  // step 4
     std::unique_ptr<SessionManagerController> sessionManagerController;  // step 5

@@ -51,7 +51,7 @@ inline const QString PACKAGE_KEY_METADATA = QStringLiteral("pkgInfo_MetaData");
 inline const std::string UPDATE_CONTROLLER_LOG_PREFIX = "SoftwareUpdate:Controller: ";
 
 inline const std::string USB_MOUNT_ROOT = "/media/usb";
-inline const std::string UPDATE_PACKAGE_EXTENSION = ".virivid";
+inline const std::string UPDATE_PACKAGE_EXTENSION = ".kupdate";
 inline const std::string UPDATE_IMAGE_INFO_FILE_NAME = "imageInfo.json";
 inline const std::string UPDATE_WORK_DIR = "/tmp";
 // Packages are uploaded to this host's "/upload"; progress is read from it.

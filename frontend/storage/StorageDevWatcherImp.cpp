@@ -1,7 +1,9 @@
 #include "frontend/storage/StorageDevWatcherImp.h"
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "logging/Logger.h"
@@ -25,9 +27,17 @@ int StorageDevWatcherImp::start() {
     log.information("Starting StorageDevWatcher thread.");
     try {
         thread_ = std::thread(&StorageDevWatcherImp::run, this);
+    } catch (const std::bad_alloc& error) {
+        running_ = false;
+        log.error(std::string("exception while Allocating memory for starting thread: ") + error.what());
+        return 1;
     } catch (const std::system_error& error) {
         running_ = false;
         log.error(std::string("exception while starting thread: ") + error.what());
+        return 1;
+    } catch (...) {
+        running_ = false;
+        log.error("exception while starting thread.");
         return 1;
     }
     return 0;
@@ -48,7 +58,13 @@ int StorageDevWatcherImp::stop() {
         std::lock_guard<std::mutex> wait(waitLock_);
         wakeUp_.notify_all();
     }
-    ending.join();
+    try {
+        ending.join();
+    } catch (const std::system_error& error) {
+        logging::Logger::instance().warning(std::string("Exception thrown while joining thread: ") + error.what());
+    } catch (...) {
+        logging::Logger::instance().warning("Exception thrown while joining thread.");
+    }
     return 0;
 }
 
@@ -72,11 +88,26 @@ void StorageDevWatcherImp::run() {
 
 void StorageDevWatcherImp::poll() {
     std::lock_guard<std::mutex> guard(deviceLock_);
-    removeMissingDevices();
-    addNewDevices();
+    Pending pending;
+    RemoveMissingDevices(pending);
+    AddNewDevices(pending);
+    for (auto& notification : pending) {
+        try {
+            notification.get();
+        } catch (const std::exception& error) {
+            logging::Logger::instance().warning(std::string("Exception in async callback: ") + error.what());
+        } catch (...) {
+            logging::Logger::instance().warning("Unknown exception in async callback");
+        }
+    }
 }
 
-void StorageDevWatcherImp::removeMissingDevices() {
+void StorageDevWatcherImp::startNotification(Pending& pending, const std::shared_ptr<StorageDev>& device,
+                                             StorageDevEvents event) {
+    pending.push_back(std::async(std::launch::async, [this, device, event] { notify(device, event); }));
+}
+
+void StorageDevWatcherImp::RemoveMissingDevices(Pending& pending) {
     auto& log = logging::Logger::instance();
     std::vector<std::shared_ptr<StorageDev>> kept;
     for (const auto& device : devices_) {
@@ -87,7 +118,12 @@ void StorageDevWatcherImp::removeMissingDevices() {
             kept.push_back(device);
         } else if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none) {
             log.information("Device missing; scheduling removal: path: " + device->path());
-            device->setPresent(false);
+            device->setAvailable(false);
+            try {
+                startNotification(pending, device, kDeviceRemoved);
+            } catch (const std::exception& failure) {
+                log.warning(std::string("Exception in async callback: ") + failure.what());
+            }
         } else {
             kept.push_back(device);
         }
@@ -95,7 +131,7 @@ void StorageDevWatcherImp::removeMissingDevices() {
     devices_.swap(kept);
 }
 
-void StorageDevWatcherImp::addNewDevices() {
+void StorageDevWatcherImp::AddNewDevices(Pending& pending) {
     std::error_code error;
     if (!fs::is_directory(root_, error)) return;
     try {
@@ -103,9 +139,12 @@ void StorageDevWatcherImp::addNewDevices() {
             if (!entry.is_directory() || isKnown(entry.path().string())) continue;
             logging::Logger::instance().information("adding new Device to list: path: " + entry.path().string());
             devices_.push_back(std::make_shared<StorageDev>(entry.path().filename().string(), entry.path().string()));
+            startNotification(pending, devices_.back(), kDeviceAdded);
         }
     } catch (const fs::filesystem_error& failure) {
         logging::Logger::instance().warning(std::string("Error while updating dev List: Exception") + failure.what());
+    } catch (...) {
+        logging::Logger::instance().warning("Error while updating dev List: Exception");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "logging/Logger.h"
 #include "utils/OS.h"
 #include "utils/TargetHardware.h"
+#include "utils/UsbMountBase.h"
 #include "utils/grpc/BaseGrpcService.h"
 
 #include <QByteArray>
@@ -199,18 +200,14 @@ void SystemServiceManager::IsThisNTPServerAvailable(const ds::systemservice::Ntp
 }
 
 std::vector<std::string> listUSBMountedPaths() {
-    std::string base;
+    std::string base = utils::usbMountBase();
     if (utils::isTargetHardware()) {
-        const std::string mountBase = utils::rootedPath(USB_MOUNT_BASE);
         std::error_code error;
-        fs::create_directories(mountBase, error);
-        if (fs::exists(mountBase, error)) {
-            base = mountBase;
-        } else {
+        fs::create_directories(base, error);
+        if (!fs::exists(base, error)) {
             logError() << "listUSBMountedPaths::dir /media/usb creation failed !";
+            base.clear();
         }
-    } else {
-        base = utils::rootedPath("/media/" + OS::get_loggedin_username());
     }
     std::vector<std::string> paths;
     for (const fs::directory_entry& entry : fs::directory_iterator(base)) paths.push_back(entry.path().string());

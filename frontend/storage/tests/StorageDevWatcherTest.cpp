@@ -55,17 +55,16 @@ TEST_F(StorageWatcher, ListsDirectoriesOnceAndDropsMissingOnes) {
     fs::remove_all(elsewhere);
 }
 
-TEST_F(StorageWatcher, UpdatePackageScanRunsOnceAndFilesAreRegularOnly) {
+TEST_F(StorageWatcher, FilesThatAreNoUpdateArchivesGiveNoPackage) {
     const fs::path stick = root / "stick";
     fs::create_directories(stick / "d.kupdate");
     touch(stick / "b.KUPDATE");
     touch(stick / ".kupdate");
+    touch(stick / "a.kupdate");
     touch(stick / "manifest.json");
     StorageDev device("stick", stick.string());
-    EXPECT_FALSE(device.hasUpdatePackage());
-    touch(stick / "a.kupdate");
-    EXPECT_FALSE(device.hasUpdatePackage()) << "scanned once";
-    EXPECT_TRUE(StorageDev("stick", stick.string()).hasUpdatePackage());
+    EXPECT_FALSE(device.hasUpdatePackage()) << "a.kupdate is no cpio archive";
+    EXPECT_TRUE(device.updatePackages().empty());
     EXPECT_TRUE(device.containsRegularFile("manifest.json"));
     EXPECT_FALSE(device.containsRegularFile("d.kupdate"));
     EXPECT_FALSE(device.containsRegularFile("missing"));

@@ -1,0 +1,100 @@
+#include "frontend/update/FsCpioUpdateImage.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "frontend/update/CpioArchive.h"
+#include "logging/Logger.h"
+
+namespace korvane {
+
+FsCpioUpdateImage::FsCpioUpdateImage(std::string id, std::string archive, std::string member)
+    : UpdateImage(std::move(id), kSourceFsCpio, archive),
+      archivePath(archive),
+      memberName(member),
+      extractor(archive, member) {}
+
+FsCpioUpdateImage::~FsCpioUpdateImage() {
+    std::lock_guard<std::mutex> guard(lock);
+    extractor.removeTempDir();
+}
+
+bool FsCpioUpdateImage::prepare() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (isPrepared()) return true;
+    // The archive must name the member once, as a regular file, before cpio sees it.
+    if (isPlainFileName(memberName) && CpioArchive::holdsRegularMember(archivePath, memberName) &&
+        extractor.createTempDir() && extractor.extractMember()) {
+        setFilePath(extractor.extractedPath());
+        setPrepared(true);
+    } else {
+        logging::Logger::instance().warning("Unable to prepare Update Image (" + filePath() + ")");
+    }
+    return isPrepared();
+}
+
+bool FsCpioUpdateImage::undoPrepare() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (extractor.removeTempDir()) {
+        setPrepared(false);
+        return true;
+    }
+    logging::Logger::instance().warning("Unable to undoPrepare Update Image (" + filePath() + ")");
+    return false;
+}
+
+FsCpioUpdateImageInfo::FsCpioUpdateImageInfo(std::string id, std::string archivePath, std::string memberName)
+    : UpdateImageInfo(std::move(id)),
+      signatureName(memberName + ".sig"),
+      extractor(archivePath, memberName, {memberName + ".sig"}) {}
+
+FsCpioUpdateImageInfo::~FsCpioUpdateImageInfo() {
+    std::lock_guard<std::mutex> guard(lock);
+    extractor.removeTempDir();
+}
+
+bool FsCpioUpdateImageInfo::prepare() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (isPrepared()) return true;
+    auto& log = logging::Logger::instance();
+    if (!extractor.createTempDir() || !extractor.extractMemberFromHead()) {
+        log.warning("Unable to prepare Update Image Info(" + id() + ")");
+        return isPrepared();
+    }
+    const std::string path = extractor.extractedPath();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        setError("Failed to open file " + path);
+        log.warning("Failed to open file (" + path + ")");
+        return isPrepared();
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    setRawText(text.str());
+    std::string signature;
+    const std::string signaturePath = extractor.companionPath(signatureName);
+    if (!signaturePath.empty()) {
+        std::ifstream signatureFile(signaturePath, std::ios::binary);
+        signature.resize(kMaxSignatureBytes + 1);
+        signatureFile.read(signature.data(), static_cast<std::streamsize>(signature.size()));
+        signature.resize(static_cast<std::size_t>(signatureFile.gcount()));
+        // An oversized signature is no signature.
+        if (signature.size() > kMaxSignatureBytes) signature.clear();
+    }
+    setSignature(signature);
+    setPrepared(parseImageInfo());
+    return isPrepared();
+}
+
+bool FsCpioUpdateImageInfo::undoPrepare() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (extractor.removeTempDir()) {
+        setPrepared(false);
+        return true;
+    }
+    logging::Logger::instance().warning("Unable to undoPrepare Update Image Info(" + id() + ")");
+    return false;
+}
+
+}  // namespace korvane

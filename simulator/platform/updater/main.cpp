@@ -1,0 +1,3 @@
+#include "UpdaterSim.h"
+
+int main(int argc, char** argv) { return korvane::sim::runUpdaterSim(argc, argv); }
