@@ -17,11 +17,12 @@ RestoreCheckSetup RestoreCheckSetup::forBackend() {
             [](const std::string& path) { return OS::remove_file_auto(path); }};
 }
 
-bool restoreDatabaseIfRequested(std::string& errorText) {
-    return restoreDatabaseIfRequested(errorText, RestoreCheckSetup::forBackend());
+bool restoreDatabaseIfRequested(std::string& errorText, bool* sessionsStillOpen) {
+    return restoreDatabaseIfRequested(errorText, RestoreCheckSetup::forBackend(), sessionsStillOpen);
 }
 
-bool restoreDatabaseIfRequested(std::string& errorText, const RestoreCheckSetup& setup) {
+bool restoreDatabaseIfRequested(std::string& errorText, const RestoreCheckSetup& setup, bool* sessionsStillOpen) {
+    if (sessionsStillOpen) *sessionsStillOpen = false;
     try {
         const auto config = setup.configFactory->create();
         if (!config) {
@@ -30,7 +31,8 @@ bool restoreDatabaseIfRequested(std::string& errorText, const RestoreCheckSetup&
             return false;
         }
         const std::string name = config->getDatabaseName();
-        auto providerFactory = std::make_shared<dbutils::PostgresDbProviderFactory>(setup.configFactory);
+        auto providerFactory =
+            std::make_shared<dbutils::PostgresDbProviderFactory>(setup.configFactory, setup.sessionWaitLimitMs);
         auto dbUtils = std::make_shared<utils::DbUtils>(setup.configFactory, providerFactory);
         // A restore (this check's or the master service's) stopped between its renames leaves no
         // live database; it is repaired before anything could create an empty one in its place.
@@ -52,6 +54,13 @@ bool restoreDatabaseIfRequested(std::string& errorText, const RestoreCheckSetup&
         logging::logInformation() << "Starting database restore for system database...";
         const bool imported = dbUtils->importDatabaseFromFile(setup.dumpPath, QString::fromStdString(name));
         logging::logInformation() << "System database restore status: " << (imported ? "true" : "false");
+        if (!imported && dbUtils->blockedBySessions()) {
+            if (sessionsStillOpen) *sessionsStillOpen = true;
+            errorText = "Another session of database '" + name + "' did not end within " +
+                        std::to_string(setup.sessionWaitLimitMs / 1000) + " s.";
+            logging::logCritical() << "Database restore failed: " << errorText;
+            return false;
+        }
         if (!imported) {
             errorText = "Importing the dump into database '" + name + "' failed.";
             logging::logCritical() << "Database restore failed.";

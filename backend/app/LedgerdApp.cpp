@@ -38,7 +38,7 @@ std::int32_t LedgerdApp::serviceMain() {
     // Each refusal has logged and notified its reason; the parts built so far are released.
     serviceinit::ServiceParts parts;
     parts.add(database).add(layers).add(sensors).add(services).add(host);
-    if (!parts.start()) return 1;
+    if (!parts.start()) return database->refusalExitCode();
 
     signalReady();
     sensors->startPolling();

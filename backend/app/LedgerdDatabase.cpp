@@ -16,8 +16,18 @@ namespace korvane::ledgerd {
 
 bool LedgerdDatabase::initialize() {
     std::string restoreError;
-    if (!std::async(std::launch::async, [&] { return restoreDatabaseIfRequested(restoreError); }).get()) {
-        logging::logCritical() << "Database restore failed. Closing backend server...";
+    bool sessionsStillOpen = false;
+    if (!std::async(std::launch::async, [&] { return restoreDatabaseIfRequested(restoreError, &sessionsStillOpen); })
+             .get()) {
+        if (sessionsStillOpen) {
+            exitCode = EXIT_RESTORE_RETRY;
+            logging::logCritical() << "Database restore failed: " << restoreError
+                                   << " Closing backend server with exit code " << EXIT_RESTORE_RETRY
+                                   << ", on which the service is restarted to try the restore again...";
+        } else {
+            exitCode = EXIT_REFUSED;
+            logging::logCritical() << "Database restore failed. Closing backend server...";
+        }
         refuseRestoreFailed(restoreError);
         return false;
     }

@@ -41,6 +41,12 @@ public:
     // notification; always false.
     bool refuseInitialization() const;
 
+    // Exit code of a refused start: 1, or EXIT_RESTORE_RETRY when a requested restore could not
+    // end another session of the database in time (the unit restarts on it and the restore runs again).
+    static constexpr int EXIT_REFUSED = 1;
+    static constexpr int EXIT_RESTORE_RETRY = 69;  // EX_UNAVAILABLE
+    int refusalExitCode() const { return exitCode; }
+
 private:
     bool refuse();
     // The look-up indexes of every table, made where missing.
@@ -49,6 +55,7 @@ private:
     std::shared_ptr<dbcore::DbCoreManager> dbManager;
     std::shared_ptr<dblayer::DbInfoManagement> dbInfo;
     TlVersion target;
+    int exitCode = EXIT_REFUSED;
 };
 
 }  // namespace korvane::ledgerd

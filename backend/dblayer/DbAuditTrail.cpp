@@ -1,5 +1,7 @@
 #include "dblayer/DbAuditTrail.h"
 
+#include "orm/Statements.h"
+
 #include "audittrail/AuditEventNames.h"
 #include "audittrail/AuditEventRegistry.h"
 #include "datastructures/AuditEventLabels.h"
@@ -163,13 +165,14 @@ void DbAuditTrail::GetFilterAuditTrails(const at::AuditTrailFilters& filters, at
         const std::string column = sortColumn(filters);
         if (!column.empty())
             sql += QString(" ORDER BY %1%2").arg(column.c_str(), filters.ascsort() ? " ASC" : " DESC");
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) throw orm::SqlErrorException(q.lastError());
-        q.bindValue(":start_date", QString::fromStdString(filters.datafrom()));
-        q.bindValue(":end_date", QString::fromStdString(filters.datato()));
-        if (!filters.searchtext().empty())
-            q.bindValue(":filtertext", QString::fromStdString("%" + filters.searchtext() + "%"));
-        if (!q.exec()) throw orm::SqlErrorException(q.lastError());
+        QSqlQuery q;
+        const QSqlError error = orm::executeQuery(db, q, sql, [&](QSqlQuery& query) {
+            query.bindValue(":start_date", QString::fromStdString(filters.datafrom()));
+            query.bindValue(":end_date", QString::fromStdString(filters.datato()));
+            if (!filters.searchtext().empty())
+                query.bindValue(":filtertext", QString::fromStdString("%" + filters.searchtext() + "%"));
+        });
+        if (error.isValid()) throw orm::SqlErrorException(error);
         while (q.next()) reply->add_uniqueaudittrail()->set_uuid(text(q, 0));
         reply->mutable_status()->set_successfull(true);
     });

@@ -5,6 +5,7 @@
 #include "entities/Trellium_db_info.h"
 #include "logging/Logger.h"
 #include "orm/Dao.h"
+#include "orm/Statements.h"
 
 namespace korvane::dblayer {
 
@@ -15,7 +16,7 @@ DbInfoManagement::DbInfoManagement(std::unique_ptr<QSqlDatabase> c) : BaseDbMana
 // The store's connection may have been made before the database existed; it opens again on use.
 QSqlDatabase& DbInfoManagement::connection() {
     if (!database) throw utils::DatabaseException("DbInfoManagement has no database connection");
-    if (!database->isOpen()) database->open();
+    orm::openConnection(*database);
     return *database;
 }
 

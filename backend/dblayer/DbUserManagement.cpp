@@ -296,9 +296,10 @@ void DbUserManagement::GetLastSuccessfulLoginTimeOfUser(const UniqueID& id, Gene
 }
 
 namespace {
-// Counts failures newest first until a success or reset; limit 0 looks at every event.
+// Counts failed passwords newest first until a success or reset; limit 0 looks at every event.
+// Log-ins refused before their password counted (locked, blocked, inactive) are skipped.
 usermanagement::FailedLogins countFailures(QSqlDatabase& db, const std::string& itemUuid, int limit) {
-    QString sql = QString("SELECT ts_at, event_type FROM t_user_auth_logs WHERE user_uuid = ?") + kNewestFirst;
+    QString sql = QString("SELECT ts_at, event_type, details FROM t_user_auth_logs WHERE user_uuid = ?") + kNewestFirst;
     if (limit > 0) sql += " LIMIT " + QString::number(limit);
     QSqlQuery q = run(db, sql, {idValue(itemUuid)});
     usermanagement::FailedLogins failed;
@@ -306,6 +307,10 @@ usermanagement::FailedLogins countFailures(QSqlDatabase& db, const std::string& 
         const std::string type = q.value(1).toString().toStdString();
         if (type == constants::AUTH_EVENT_NAME_LOGIN_SUCCESS || type == constants::AUTH_EVENT_NAME_PASSWORD_RESET) break;
         if (type != constants::AUTH_EVENT_NAME_LOGIN_FAILURE) continue;
+        const std::string details = q.value(2).toString().toStdString();
+        if (details == constants::AUTH_DETAILS_LOCKED || details == constants::AUTH_DETAILS_BLOCKED ||
+            details == constants::AUTH_DETAILS_NOT_ACTIVE)
+            continue;
         if (failed.lastAttemptTs.empty()) failed.lastAttemptTs = q.value(0).toString().toStdString();
         ++failed.count;
     }

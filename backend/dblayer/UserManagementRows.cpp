@@ -1,5 +1,7 @@
 #include "dblayer/UserManagementRows.h"
 
+#include "orm/Statements.h"
+
 #include <QSqlError>
 
 #include "dblayer/DbStatus.h"
@@ -13,10 +15,9 @@ std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
 QVariant idValue(const std::string& text) { return QString::fromStdString(textOf(uuidOf(text))); }
 
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values) {
-    QSqlQuery query(db);
-    if (!query.prepare(sql)) throw orm::SqlErrorException(query.lastError());
-    for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) throw orm::SqlErrorException(query.lastError());
+    QSqlQuery query;
+    const QSqlError error = orm::executeQuery(db, query, sql, values);
+    if (error.isValid()) throw orm::SqlErrorException(error);
     return query;
 }
 

@@ -8,6 +8,7 @@ namespace korvane::dbutils {
 
 // The record one dump or restore operation works on.
 struct DbOperationContext {
+    bool sessionsStillOpen = false;  // set when ending the other sessions outlasted its wait
     QString host;
     std::optional<int> port;
     std::optional<QString> user;

@@ -66,6 +66,7 @@ bool CleanupDbStep::execute(DbOperationContext& context) {
 
 bool TerminateConnectionsDbStep::execute(DbOperationContext& context) {
     if (!getProvider()->terminateConnections(context.sourceDatabase)) {
+        context.sessionsStillOpen = getProvider()->sessionsOutlastedWait();
         logging::logCritical() << "Failed to terminate connections";
         return false;
     }

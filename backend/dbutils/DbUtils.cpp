@@ -102,6 +102,7 @@ bool DbUtils::run(const QString& databaseName, const QString& dumpFilePath, bool
     context.isDump = isDump;
     auto steps = makeChain(chain, provider.get());
     const bool ok = steps.front()->execute(context);
+    lastBlockedBySessions = !ok && context.sessionsStillOpen;
     if (ok && output) *output = context.output;
     return ok;
 }

@@ -23,6 +23,9 @@ public:
     bool exportDatabaseToFile(const QString& outputPath, const QString& databaseName);
     // Repairs a restore that stopped between its renames (every restore does this first as well).
     bool recoverInterruptedRestore(const QString& databaseName);
+    // True when the last export or restore failed because other sessions of the database did
+    // not end within the provider's wait.
+    bool blockedBySessions() const { return lastBlockedBySessions; }
 
     // The fixed dump file of system exports and imports, in the private directory
     // "korvane-db-dump" (mode 0700) below the temporary directory, the same for every process
@@ -38,6 +41,7 @@ private:
     std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory;
     std::shared_ptr<dbutils::IDBProvider> provider;
     std::shared_ptr<projectconfig::DbConfig> config;
+    bool lastBlockedBySessions = false;
 };
 
 }  // namespace korvane::utils

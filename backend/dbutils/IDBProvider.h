@@ -18,6 +18,8 @@ public:
     virtual void prepareDumpRestoreProcess(QProcess& process, QStringList& arguments, const QString& filePath,
                                            const DbOperationContext& context) = 0;
     virtual bool terminateConnections(const QString& databaseName) = 0;
+    // True when the last terminateConnections failed because other sessions outlasted its wait.
+    virtual bool sessionsOutlastedWait() const { return false; }
     virtual bool createDatabase(const QString& databaseName) = 0;
     virtual bool renameDatabase(const QString& from, const QString& to) = 0;
     virtual bool dropDatabase(const QString& databaseName) = 0;

@@ -110,6 +110,7 @@ int PostgresDbProvider::endOtherSessions(const QString& name) {
 
 bool PostgresDbProvider::terminateConnections(const QString& name) {
     const char* failure = "PostgresDbProvider Failed to terminate connections to  database: ";
+    sessionsOutlasted = false;
     if (!checkNames({name}, failure)) return false;
     QDeadlineTimer deadline(sessionWaitLimitMs);
     for (;;) {
@@ -122,6 +123,7 @@ bool PostgresDbProvider::terminateConnections(const QString& name) {
         if (deadline.hasExpired()) {
             logging::logCritical() << failure << remaining << " sessions still open on '" << name.toStdString()
                                    << "' after " << sessionWaitLimitMs << " ms";
+            sessionsOutlasted = true;
             return false;
         }
         QThread::msleep(100);
@@ -226,16 +228,21 @@ void PostgresDbProvider::prepareDumpRestoreProcess(QProcess& process, QStringLis
     }
 }
 
-PostgresDbProviderFactory::PostgresDbProviderFactory(std::shared_ptr<dbconfig::IDbConfigFactory> factory)
-    : configFactory(std::move(factory)) {}
+PostgresDbProviderFactory::PostgresDbProviderFactory(std::shared_ptr<dbconfig::IDbConfigFactory> factory,
+                                                     int waitLimitMs)
+    : configFactory(std::move(factory)), sessionWaitLimitMs(waitLimitMs) {}
 
 std::unique_ptr<IDBProvider> PostgresDbProviderFactory::create(std::shared_ptr<projectconfig::DbConfig> config) {
     if (config) {
         logging::logInformation() << "PostgresDbProviderFactory: Creating PostgreSQL provider sharing the supplied config";
-        return std::make_unique<PostgresDbProvider>(std::move(config));
+        auto provider = std::make_unique<PostgresDbProvider>(std::move(config));
+        provider->setSessionWaitLimitMs(sessionWaitLimitMs);
+        return provider;
     }
     logging::logInformation() << "PostgresDbProviderFactory: Creating PostgreSQL provider using injected config factory";
-    return std::make_unique<PostgresDbProvider>(configFactory);
+    auto provider = std::make_unique<PostgresDbProvider>(configFactory);
+    provider->setSessionWaitLimitMs(sessionWaitLimitMs);
+    return provider;
 }
 
 }  // namespace korvane::dbutils

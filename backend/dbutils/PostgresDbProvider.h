@@ -22,6 +22,7 @@ public:
     void prepareDumpRestoreProcess(QProcess& process, QStringList& arguments, const QString& filePath,
                                    const DbOperationContext& context) override;
     bool terminateConnections(const QString& databaseName) override;
+    bool sessionsOutlastedWait() const override { return sessionsOutlasted; }
     bool createDatabase(const QString& databaseName) override;
     bool renameDatabase(const QString& from, const QString& to) override;
     bool dropDatabase(const QString& databaseName) override;
@@ -47,15 +48,18 @@ private:
     std::shared_ptr<dbconfig::IDbConfigFactory> configFactory;
     std::shared_ptr<projectconfig::DbConfig> config;
     int sessionWaitLimitMs = kSessionWaitLimitMs;
+    bool sessionsOutlasted = false;
 };
 
 class PostgresDbProviderFactory : public dbprovider::IDBProviderFactory {
 public:
-    explicit PostgresDbProviderFactory(std::shared_ptr<dbconfig::IDbConfigFactory> configFactory);
+    explicit PostgresDbProviderFactory(std::shared_ptr<dbconfig::IDbConfigFactory> configFactory,
+                                       int sessionWaitLimitMs = PostgresDbProvider::kSessionWaitLimitMs);
     std::unique_ptr<IDBProvider> create(std::shared_ptr<projectconfig::DbConfig> config) override;
 
 private:
     std::shared_ptr<dbconfig::IDbConfigFactory> configFactory;
+    int sessionWaitLimitMs;
 };
 
 }  // namespace korvane::dbutils

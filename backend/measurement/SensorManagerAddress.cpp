@@ -2,24 +2,29 @@
 
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
+#include "utils/NetworkAddress.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/File.h>
 #include <Poco/Path.h>
 #include <Poco/Util/PropertyFileConfiguration.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 namespace korvane::measurement {
 
 using logging::logError;
 
 bool isValidSensorManagerAddress(const std::string& address) {
-    static const std::regex pattern("([A-Za-z0-9.-]+):([0-9]{1,5})");
-    std::smatch match;
-    if (!std::regex_match(address, match, pattern)) return false;
-    const int port = std::stoi(match[2].str());
-    return port >= 1 && port <= 65535;
+    const auto colon = address.rfind(':');
+    if (colon == std::string::npos) return false;
+    const std::string port = address.substr(colon + 1);
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    const int number = std::stoi(port);
+    return number >= 1 && number <= 65535 && utils::isHostNameOrIpv4(address.substr(0, colon));
 }
 
 SensorManagerAddressFile::SensorManagerAddressFile(std::string configDirectory)

@@ -19,6 +19,17 @@ std::string settingsSensorId(const sspb::SensorSettings& settings) {
     return static_cast<const SensorInfo&>(typed.GetReflection()->GetMessage(typed, info)).unique_id();
 }
 
+// The acting user a write names: its header's editor, else its creator.
+std::string actingUserOf(const proto::korvane::ds::common::VersionHeader& header) {
+    return header.editedbyuseruuid().empty() ? header.createdbyuseruuid() : header.editedbyuseruuid();
+}
+proto::korvane::ds::status::RequestStatus& statusOf(proto::korvane::ds::status::RequestStatus& status) {
+    return status;
+}
+proto::korvane::ds::status::RequestStatus& statusOf(proto::korvane::ds::common::CreateUpateResponse& response) {
+    return *response.mutable_status();
+}
+
 template <typename Reply>
 void finish(Reply& reply, int code) {
     reply.set_error(static_cast<sspb::SensorSettingsError>(code));
@@ -41,6 +52,7 @@ SensorSettingsServiceImpl::SensorSettingsServiceImpl(std::shared_ptr<Manager> m,
     ::grpc::ServerContext*, const sspb_service::calibration::CalibrationResult* request,
     sspb_service::status::RequestStatus* response) {
     return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        if (!actingUserMay(actingUserOf(request->header()), *response)) return;
         manager->UpdateCalibrationVersionUuidInDeviceSettingVersion(*request, *response);
         if (response->successfull()) notify(request->device_id());
     });
@@ -52,6 +64,17 @@ SensorSettingsServiceImpl::SensorSettingsServiceImpl(std::shared_ptr<Manager> m,
         return serve(__PRETTY_FUNCTION__, request, response, [&] { manager->Operation(*request, *response); });  \
     }
 KORVANE_SENSOR_SETTINGS_FORWARDED_RPCS(KORVANE_DEFINE_RPC)
+#undef KORVANE_DEFINE_RPC
+
+#define KORVANE_DEFINE_RPC(Name, Operation, Request, Response)                                                   \
+    ::grpc::Status SensorSettingsServiceImpl::Name(::grpc::ServerContext*, const sspb_service::Request* request, \
+                                                   sspb_service::Response* response) {                          \
+        return serve(__PRETTY_FUNCTION__, request, response, [&] {                                               \
+            if (actingUserMay(actingUserOf(request->header()), statusOf(*response)))                            \
+                manager->Operation(*request, *response);                                                         \
+        });                                                                                                      \
+    }
+KORVANE_SENSOR_SETTINGS_GUARDED_RPCS(KORVANE_DEFINE_RPC)
 #undef KORVANE_DEFINE_RPC
 
 SensorSettingsServiceImpl::HandlerPtr SensorSettingsServiceImpl::resolveHandler(const std::string& sensorId,
@@ -71,6 +94,13 @@ bool SensorSettingsServiceImpl::actingUserMay(const std::string& userUuid, sspb:
     if (!deps.actingUser) return true;
     return korvane::calib::actingUserMay(*deps.actingUser, userUuid, korvane::constants::PERMISSION_CAL_SETTINGS_NAME,
                                          *reply.mutable_status());
+}
+
+bool SensorSettingsServiceImpl::actingUserMay(const std::string& userUuid,
+                                              proto::korvane::ds::status::RequestStatus& status) const {
+    if (!deps.actingUser) return true;
+    return korvane::calib::actingUserMay(*deps.actingUser, userUuid, korvane::constants::PERMISSION_CAL_SETTINGS_NAME,
+                                         status);
 }
 
 void SensorSettingsServiceImpl::notify(const std::string& sensorId) const {

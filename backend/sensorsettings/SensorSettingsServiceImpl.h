@@ -39,8 +39,6 @@ struct SensorSettingsServiceDeps {
     X(GetASpecificKnownSensor, GetASpecificKnownSensor, common::UniqueID, sensorsetting::SensorSettingResponse)      \
     X(GetSettingOfSpecificKnownSensor, GetSettingOfSpecificKnownSensor, common::UniqueID,                           \
       sensorsetting::SensorSettingResponse)                                                                          \
-    X(AddAKnownSensor, AddAKnownSensor, sensorsetting::SensorSettingsPayload, common::CreateUpateResponse)           \
-    X(UpdateSensorSetting, UpdateSensorSetting, sensorsetting::SensorSettingsPayload, common::CreateUpateResponse)   \
     X(GetASpecificCalibrationResult, GetASpecificCalibrationResult, common::UniqueID, common::GenericResponse)        \
     X(GetLatestCalibrationUuidFromKnownDeviceId, GetLatestCalibrationUuidFromKnownDeviceId, common::UniqueID,       \
       common::UniqueIDResponse)                                                                                      \
@@ -48,13 +46,19 @@ struct SensorSettingsServiceDeps {
       common::UniqueIDListResponse)                                                                                  \
     X(GetSensorCurrentPersistedSetting, GetSensorSettingsFromSensor, sensorsetting::SensorSettingsPayload,          \
       sensorsetting::SensorSettingResponse)                                                                          \
+    X(GetLyrRuntimeSettings, GetLyrRuntimeSettings, common::UniqueID, mvex::LyrSensorRuntimeSettingResponse)         \
+    X(GetBodRuntimeSettings, GetBodRuntimeSettings, common::UniqueID, mvex::BodSensorRuntimeSettingResponse)         \
+    X(GetCalibrationResult, GetASpecificCalibrationResult, common::UniqueID, common::GenericResponse)
+
+// The RPCs that change a sensor or its stored settings, handed to one manager operation once the
+// acting user of the request's header may change calibration settings.
+#define KORVANE_SENSOR_SETTINGS_GUARDED_RPCS(X)                                                                       \
+    X(AddAKnownSensor, AddAKnownSensor, sensorsetting::SensorSettingsPayload, common::CreateUpateResponse)           \
+    X(UpdateSensorSetting, UpdateSensorSetting, sensorsetting::SensorSettingsPayload, common::CreateUpateResponse)   \
     X(UpdateSensorPersistentSetting, UpdateSensorPersistentSetting, sensorsetting::SensorSettingsPayload,           \
       common::CreateUpateResponse)                                                                                   \
-    X(GetLyrRuntimeSettings, GetLyrRuntimeSettings, common::UniqueID, mvex::LyrSensorRuntimeSettingResponse)         \
     X(SetLyrRuntimeSettings, SetLyrRuntimeSettings, mvex::LyrSensorRuntimeSettingUpdateRequest, status::RequestStatus) \
-    X(GetBodRuntimeSettings, GetBodRuntimeSettings, common::UniqueID, mvex::BodSensorRuntimeSettingResponse)         \
-    X(SetBodRuntimeSettings, SetBodRuntimeSettings, mvex::BodSensorRuntimeSettingUpdateRequest, status::RequestStatus) \
-    X(GetCalibrationResult, GetASpecificCalibrationResult, common::UniqueID, common::GenericResponse)
+    X(SetBodRuntimeSettings, SetBodRuntimeSettings, mvex::BodSensorRuntimeSettingUpdateRequest, status::RequestStatus)
 
 // The sensor settings service: sixteen RPCs handed to the manager, five typed RPCs done by the
 // handler of the sensor's type and answered with a SensorSettingsError code.
@@ -75,6 +79,7 @@ public:
     ::grpc::Status Name(::grpc::ServerContext*, const sspb_service::Request* request,                         \
                         sspb_service::Response* response) override;
     KORVANE_SENSOR_SETTINGS_FORWARDED_RPCS(KORVANE_DECLARE_RPC)
+    KORVANE_SENSOR_SETTINGS_GUARDED_RPCS(KORVANE_DECLARE_RPC)
 #undef KORVANE_DECLARE_RPC
 
     ::grpc::Status GetSensorSettings(::grpc::ServerContext*, const sspb_service::common::UniqueID* request,
@@ -97,6 +102,8 @@ private:
     HandlerPtr resolveHandler(const std::string& sensorId, int& code) const;
     // False, with the refusal in the reply, when the acting user may not change sensor settings.
     bool actingUserMay(const std::string& userUuid, sspb_service::sensorsetting::SensorSettingsWriteReply& reply) const;
+    // The same for a write of the manager's; the refusal goes into the status.
+    bool actingUserMay(const std::string& userUuid, sspb_service::status::RequestStatus& status) const;
     void notify(const std::string& sensorId) const;
 
     const std::shared_ptr<Manager> manager;

@@ -1,8 +1,29 @@
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
 
+#include "constants/SettingsNames.h"
 #include "constants/UserManagementDefaults.h"
 
+#include <map>
+
 namespace constants = korvane::constants;
+
+namespace {
+
+// The permission that guards the typed write of each record name; a generic write of that
+// name is held to it as well. Records missing here have no guarded typed write.
+const std::string* typedRecordPermission(const std::string& name) {
+    static const std::map<std::string, const std::string*> permissions{
+        {constants::USER_MANAGEMENT_SETTINGS, &constants::PERMISSION_USER_MANAGEMENT_NAME},
+        {constants::AUDIT_TRAIL_SETTINGS, &constants::PERMISSION_AUDIT_TRAIL_NAME},
+        {constants::DATE_TIME_SETTINGS, &constants::PERMISSION_DATE_TIME_NAME},
+        {constants::NETWORK_SETTINGS, &constants::PERMISSION_COMMUNICATION_NAME},
+        {constants::CSV_EXPORT_SETTINGS, &constants::PERMISSION_COMMUNICATION_NAME},
+    };
+    const auto found = permissions.find(name);
+    return found == permissions.end() ? nullptr : found->second;
+}
+
+}  // namespace
 
 ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceImpl(
     std::shared_ptr<Store> s, std::shared_ptr<const korvane::usermanagement::ActingUserCheck> a, bool logPayloads)
@@ -60,14 +81,17 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateGenericSetting(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->UpdateGenericSetting(*request, response); });
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        if (genericWritePermitted(*request, response)) store->UpdateGenericSetting(*request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateGenericSetting(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateGenericSetting, *request, response); });
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        if (genericWritePermitted(*request, response)) create(&Store::CreateGenericSetting, *request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetKeyboardLayoutSettings(
@@ -158,7 +182,9 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateCSVExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::common::CSVExportSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->UpdateCSVExportSettings(*request, response); });
+    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        guardedUpdate(&Store::UpdateCSVExportSettings, *request, constants::PERMISSION_COMMUNICATION_NAME, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateCSVExportSettings(
@@ -185,4 +211,10 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serve(__PRETTY_FUNCTION__, request, response,
                  [&] { create(&Store::CreateLanguageSettings, *request, response); });
+}
+
+bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
+    const ::proto::korvane::ds::appsettings::GenericSetting& setting, Store::RequestStatus* status) const {
+    const std::string* permission = typedRecordPermission(setting.name());
+    return !permission || actingUser->permits(setting.header().createdbyuseruuid(), *permission, status);
 }

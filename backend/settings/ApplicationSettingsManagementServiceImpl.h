@@ -10,8 +10,9 @@
 
 // The platform settings over gRPC: each handler hands its request to the one operation of
 // the settings store that belongs to it; the store reports every outcome in the reply. The
-// user-management, audit-trail and date/time updates run only for an acting user (the header's
-// createdByUserUuid) that the check lets through.
+// user-management, audit-trail, date/time and CSV updates run only for an acting user (the
+// header's createdByUserUuid) that the check lets through; a generic write that names one of the
+// typed records is held to the permission of that record's typed write.
 class ApplicationSettingsManagementServiceImpl final
     : public grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service,
       public korvane::utils::grpc::BaseGrpcService {
@@ -101,6 +102,8 @@ public:
                                           ::proto::korvane::ds::status::RequestStatus* response) override;
 
 private:
+    bool genericWritePermitted(const ::proto::korvane::ds::appsettings::GenericSetting& setting,
+                               Store::RequestStatus* status) const;
     // A Create makes the new record's item identifier first, then its first version's.
     template <class Settings>
     void create(void (Store::*operation)(const Settings&, Store::RequestStatus*, const QUuid&, const QUuid&),

@@ -5,16 +5,17 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include "constants/AuthLogNames.h"
 #include "constants/UserManagementDefaults.h"
 #include "usermanagement/ManagerStatus.h"
 
 namespace korvane::usermanagement {
 
 namespace {
-const std::string DETAILS_NOT_ACTIVE = "UserIsNotActive";
-const std::string DETAILS_BLOCKED = "UserBlocked";
-const std::string DETAILS_LOCKED = "UserLocked";
-const std::string DETAILS_PASSWORD_INCORRECT = "PasswordIncorrect";
+const std::string& DETAILS_NOT_ACTIVE = constants::AUTH_DETAILS_NOT_ACTIVE;
+const std::string& DETAILS_BLOCKED = constants::AUTH_DETAILS_BLOCKED;
+const std::string& DETAILS_LOCKED = constants::AUTH_DETAILS_LOCKED;
+const std::string& DETAILS_PASSWORD_INCORRECT = constants::AUTH_DETAILS_PASSWORD_INCORRECT;
 
 // Whole days between the calendar dates of a stored time stamp and now (local time).
 std::optional<std::int64_t> daysSince(const std::string& ts, std::chrono::system_clock::time_point now) {
@@ -124,6 +125,8 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
     const auto failed = database->GetFailedLoginsSinceSuccess(check.user->itemUuid);
     if (!failed) return setErrorDbStatus(response);
     const LockoutRule rule = lockoutRuleOf(registrationRules());
+    // The newest failed password: refusals while locked are not counted, so the pause runs
+    // from the failure that reached the limit.
     const auto newestFailure = parseTimestamp(failed->lastAttemptTs);
     if (newestFailure && isLockedOut(rule, failed->count, *newestFailure, clock())) {
         return refuseLogin(*check.user, DETAILS_LOCKED, um::kUserLocked, response);

@@ -15,4 +15,11 @@ inline const std::string AUTH_EVENT_NAME_LOGOUT_FAILURE = "LogoutFailure";
 inline const std::string AUTH_EVENT_NAME_PASSWORD_CHANGE = "PasswordChange";
 inline const std::string AUTH_EVENT_NAME_PASSWORD_RESET = "PasswordReset";
 
+// Texts stored in the details column of a refused log-in. Only the password refusal counts
+// towards the lock-out; the others are refused before the password matters.
+inline const std::string AUTH_DETAILS_NOT_ACTIVE = "UserIsNotActive";
+inline const std::string AUTH_DETAILS_BLOCKED = "UserBlocked";
+inline const std::string AUTH_DETAILS_LOCKED = "UserLocked";
+inline const std::string AUTH_DETAILS_PASSWORD_INCORRECT = "PasswordIncorrect";
+
 } // namespace korvane::constants

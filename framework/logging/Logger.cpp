@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 
@@ -26,6 +27,24 @@ namespace korvane::logging {
 namespace {
 
 const char* const LOG_PATTERN = "[%Y-%m-%d %H:%M:%S:%i %Z][%P][%J][%q]: %t";
+
+// Passes on the lines of the given priority and more severe ones.
+class PriorityFilterChannel : public Poco::Channel {
+public:
+    PriorityFilterChannel(Poco::AutoPtr<Poco::Channel> target, int priority)
+        : target(std::move(target)), priority(priority) {}
+    void open() override { target->open(); }
+    void close() override { target->close(); }
+    void log(const Poco::Message& message) override {
+        if (message.getPriority() <= priority) target->log(message);
+    }
+
+private:
+    Poco::AutoPtr<Poco::Channel> target;
+    const int priority;
+};
+
+constexpr int CONSOLE_LEAST_PRIORITY = 6;  // Poco::Message::PRIO_INFORMATION
 
 struct ChannelSettings {
     Poco::AutoPtr<Poco::Formatter> formatter;
@@ -60,9 +79,10 @@ bool ensureDirectory(const Logger& logger, const std::string& directory) {
     return true;
 }
 
+// With consolePriority above 0 the lines of that priority and more severe ones also go to the console.
 Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSettings& settings,
                                           const std::string& configuredDirectory, const std::string& fileName,
-                                          bool console) {
+                                          int consolePriority) {
     const std::string directory = expandHome(configuredDirectory);
     if (!ensureDirectory(logger, directory)) return {};
 
@@ -94,13 +114,14 @@ Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSet
         return {};
     }
     Poco::AutoPtr<Poco::AsyncChannel> async(new Poco::AsyncChannel(formatting, Poco::Thread::PRIO_NORMAL));
-    if (!console) return async;
+    if (consolePriority <= 0) return async;
 
     Poco::AutoPtr<Poco::FormattingChannel> consoleFormatting(
         new Poco::FormattingChannel(settings.formatter, new Poco::ConsoleChannel(std::cerr)));
     consoleFormatting->open();
+    Poco::AutoPtr<Poco::Channel> console(new PriorityFilterChannel(consoleFormatting, consolePriority));
     Poco::AutoPtr<Poco::SplitterChannel> splitter(new Poco::SplitterChannel);
-    splitter->addChannel(consoleFormatting);
+    splitter->addChannel(console);
     splitter->addChannel(async);
     return splitter;
 }
@@ -129,10 +150,13 @@ void Logger::initialize(const std::string& shortName, const std::string& logDire
 
     ChannelSettings settings{new LogLineFormatter(LOG_PATTERN), rotationSize, purgeCount, purgeAge};
 
-    auto mainChannel = buildChannel(*this, settings, logDirectory, "korvane-" + name, false);
+    auto mainChannel = buildChannel(*this, settings, logDirectory, "korvane-" + name, 0);
     mainLogger = &Poco::Logger::create(name, mainChannel, std::min(level, debugLevel));
 
-    auto debugChannel = buildChannel(*this, settings, debugLogDirectory, "korvane-" + debugName, consoleLogging);
+    // The console follows the configured log level as the main log does, with the start-up
+    // lines (information) on it at least; the debug file keeps everything down to its level.
+    const int consolePriority = consoleLogging ? std::min(std::max(level, CONSOLE_LEAST_PRIORITY), debugLevel) : 0;
+    auto debugChannel = buildChannel(*this, settings, debugLogDirectory, "korvane-" + debugName, consolePriority);
     debugLogger = &Poco::Logger::create(debugName, debugChannel, debugLevel);
 
     initialized = true;

@@ -15,8 +15,9 @@ template <class C> class AutoPtr;
 namespace korvane::logging {
 
 // The process-wide logger: a main log (warnings and worse by default) and a debug log
-// (down to trace, optionally echoed to the console), both rotating files written on
-// background threads. Before initialize() every line goes to standard error.
+// (down to trace), both rotating files written on background threads; optionally the lines
+// of the main log's level, and at least information, also go to the console. Before
+// initialize() every line goes to standard error.
 class Logger {
 public:
     static Logger& instance();

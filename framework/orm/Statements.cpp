@@ -54,6 +54,20 @@ QSqlError openLocked(QSqlDatabase& db, ConnectionStatements& statements) {
     return QSqlError();
 }
 
+// Runs attempt on the opened connection. When it fails because the session was lost while no
+// transaction was open, the connection is opened again and attempt runs once more.
+template <class Attempt>
+QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, Attempt&& attempt) {
+    QSqlError error = openLocked(db, statements);
+    if (error.isValid()) return error;
+    const bool outsideTransaction = sessionState(db) == SessionState::Idle;
+    error = attempt();
+    if (!error.isValid() || !outsideTransaction) return error;
+    if (db.isOpen() && sessionState(db) != SessionState::Lost) return error;
+    if (openLocked(db, statements).isValid()) return error;
+    return attempt();
+}
+
 std::shared_ptr<Prepared> preparedFor(QSqlDatabase& db, ConnectionStatements& statements, const QString& sql, QSqlError& error) {
     auto found = statements.bySql.find(sql);
     if (found != statements.bySql.end()) {
@@ -86,18 +100,23 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
                   const std::function<void(const QSqlQuery&)>& onRow, int* rowsAffected) {
     auto statements = statementsOf(db);
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
-    QSqlError error = openLocked(db, *statements);
-    if (error.isValid()) return error;
     // Held here as well: a statement run from onRow may clear the cache.
-    std::shared_ptr<Prepared> prepared = preparedFor(db, *statements, sql, error);
-    if (!prepared) return error;
+    std::shared_ptr<Prepared> prepared;
+    const QSqlError error = withSession(db, *statements, [&] {
+        QSqlError failed;
+        prepared = preparedFor(db, *statements, sql, failed);
+        if (!prepared) return failed;
+        QSqlQuery& query = *prepared->query;
+        for (const Binding& b : bindings) query.bindValue(b.placeholder, b.value);
+        if (!query.exec()) {
+            failed = query.lastError();
+            query.finish();
+            return failed;
+        }
+        return QSqlError();
+    });
+    if (error.isValid()) return error;
     QSqlQuery& query = *prepared->query;
-    for (const Binding& b : bindings) query.bindValue(b.placeholder, b.value);
-    if (!query.exec()) {
-        error = query.lastError();
-        query.finish();
-        return error;
-    }
     if (rowsAffected) *rowsAffected = query.numRowsAffected();
     if (onRow) {
         while (query.next()) onRow(query);
@@ -106,14 +125,34 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
     return QSqlError();
 }
 
+QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql,
+                       const std::function<void(QSqlQuery&)>& bind) {
+    auto statements = statementsOf(db);
+    std::lock_guard<std::recursive_mutex> lock(statements->mutex);
+    return withSession(db, *statements, [&] {
+        query = QSqlQuery(db);
+        query.setForwardOnly(false);  // every row read at once, as for the cached statements
+        if (!query.prepare(sql)) return query.lastError();
+        if (bind) bind(query);
+        if (!query.exec()) return query.lastError();
+        return QSqlError();
+    });
+}
+
+QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    return executeQuery(db, query, sql, [&](QSqlQuery& q) {
+        for (const QVariant& value : values) q.addBindValue(value);
+    });
+}
+
 QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql) {
     auto statements = statementsOf(db);
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
-    QSqlError error = openLocked(db, *statements);
-    if (error.isValid()) return error;
-    QSqlQuery query(db);
-    if (!query.exec(sql)) return query.lastError();
-    return QSqlError();
+    return withSession(db, *statements, [&] {
+        QSqlQuery query(db);
+        if (!query.exec(sql)) return query.lastError();
+        return QSqlError();
+    });
 }
 
 void releaseStatements(const QSqlDatabase& db) {

@@ -15,8 +15,9 @@
 //
 // A connection whose session was lost (the server ended it, the link broke) is opened again
 // before its next statement: its prepared statements are dropped with the old session, and the
-// new session has no transaction. The statement that met the lost session fails; nothing is
-// retried, so a caller whose transaction went with the session learns of it.
+// new session has no transaction. A statement that meets the lost session outside a transaction
+// runs once more in a new session; inside one it fails, so a caller whose transaction went with
+// the session learns of it. Every statement of the database layers goes through this path.
 namespace korvane::orm {
 
 struct Binding {
@@ -32,6 +33,14 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
 
 // Runs a statement that cannot be prepared (SAVEPOINT, BEGIN, ...) under the connection's lock.
 QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql);
+
+// Prepares sql on a query of its own (not cached), binds the values in their order, executes
+// it and leaves its rows in query, under the connection's lock and with the same reopening and
+// retry as execute. The error is invalid on success.
+QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+// The same with the values bound by bind (by name, for instance) after every prepare.
+QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql,
+                       const std::function<void(QSqlQuery&)>& bind);
 
 // Opens db when it is closed and again when its session was lost.
 QSqlError openConnection(QSqlDatabase& db);

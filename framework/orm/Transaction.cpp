@@ -25,7 +25,10 @@ bool inTransaction(const QSqlDatabase& db) {
 
 bool beginTransaction(QSqlDatabase& db) {
     if (openConnection(db).isValid() || inTransaction(db)) return false;
-    return db.transaction();
+    if (db.transaction()) return true;
+    // BEGIN met a session lost unnoticed: once more in a new session.
+    if (db.isOpen() && sessionState(db) != SessionState::Lost) return false;
+    return !openConnection(db).isValid() && db.transaction();
 }
 
 bool commitTransaction(QSqlDatabase& db) {

@@ -8,6 +8,7 @@ namespace korvane::utils {
 
 namespace {
 constexpr int MAX_OCTET = 255;
+constexpr std::size_t MAX_HOST_NAME = 253;
 }
 
 QRegularExpression ipv4AddressPattern() {
@@ -15,6 +16,7 @@ QRegularExpression ipv4AddressPattern() {
 }
 
 bool isValidIpAddress(const QString& text) {
+    if (text.size() > 15) return false;
     const QRegularExpressionMatch match = ipv4AddressPattern().match(text);
     if (!match.hasMatch()) return false;
     for (int group = 1; group <= 4; ++group) {
@@ -35,6 +37,7 @@ QString getLocalIpv4Addresses() {
 }
 
 bool isHostNameOrIpv4(const std::string& text) {
+    if (text.empty() || text.size() > MAX_HOST_NAME) return false;
     const QString name = QString::fromStdString(text);
     if (isValidIpAddress(name)) return true;
     static const QRegularExpression hostName(

@@ -17,8 +17,8 @@
 #include <Poco/JSON/JSONException.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <regex>
 
 namespace {
 
@@ -202,8 +202,10 @@ void cancelCalibration(SensorCheck check, int (*cancel)(const std::string&), con
 }  // namespace
 
 bool IsAcceptableCalibrationName(ISensor& sensor, const std::string& name) {
-    static const std::regex strict("[A-Za-z0-9_-]{1,64}");
-    if (std::regex_match(name, strict)) return true;
+    const bool strict = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+    if (strict) return true;
     std::vector<std::string> names;
     sensor.GetCalibrationList(names);
     return std::find(names.begin(), names.end(), name) != names.end();

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <future>
+#include <sstream>
+#include <thread>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -8,8 +14,10 @@
 #include <QUuid>
 #include <QVariant>
 
+#include "PgTestDatabase.h"
 #include "TestDbConfig.h"
 #include "app/DbRestoreCheck.h"
+#include "app/LedgerdDatabase.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "dbutils/DbUtils.h"
 #include "utils/OS.h"
@@ -153,6 +161,82 @@ TEST_F(RestoreCheck, ConfigurationThatThrowsIsReportedAsText) {
     std::string error;
     EXPECT_FALSE(ledgerd::restoreDatabaseIfRequested(error, setup));
     EXPECT_EQ(error, "Exception during database restore: VM test database requires a VM and test credentials");
+}
+
+}  // namespace
+
+namespace {
+
+// A session the backend's role may not end (the cluster's superuser's) holds the live database:
+// the restore gives up after its wait, says so, and keeps flag, dump and the live database, so
+// that the restarted backend tries again.
+TEST_F(RestoreCheck, ASessionThatOutlastsTheWaitKeepsEverythingForTheNextStart) {
+    touch(setup.flagPath);
+    placeGoodDump();
+    const auto pg = korvane::testsupport::PgServer::fromEnvironment();
+    std::promise<bool> opened;
+    std::promise<void> release;
+    std::thread holder([&] {
+        const QString connection = "restore_check_holder";
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+            db.setHostName(pg.host);
+            db.setPort(pg.port);
+            db.setUserName("postgres");
+            db.setPassword(pg.password);
+            db.setDatabaseName(QString::fromStdString(live.name));
+            opened.set_value(db.open());
+            release.get_future().wait();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    });
+    const bool open = opened.get_future().get();
+    setup.sessionWaitLimitMs = 300;
+    std::string error;
+    bool sessionsStillOpen = false;
+    const bool restored = open && ledgerd::restoreDatabaseIfRequested(error, setup, &sessionsStillOpen);
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(restored);
+    EXPECT_TRUE(sessionsStillOpen);
+    EXPECT_NE(error.find("did not end within"), std::string::npos) << error;
+    EXPECT_TRUE(QFileInfo::exists(setup.flagPath));
+    EXPECT_TRUE(QFileInfo::exists(setup.dumpPath));
+    EXPECT_EQ(marker(), "live");
+
+    // Another failure says nothing about sessions.
+    QFile::remove(setup.dumpPath);
+    touch(setup.dumpPath, "not a dump");
+    EXPECT_FALSE(ledgerd::restoreDatabaseIfRequested(error, setup, &sessionsStillOpen));
+    EXPECT_FALSE(sessionsStillOpen);
+}
+
+// The unit restarts the backend on the code of a restore that met a lasting session, and not on
+// that of a refused start.
+TEST(LedgerdUnit, RestartsOnTheRestoreRetryCodeOnly) {
+    std::ifstream unit(KORVANE_LEDGERD_UNIT);
+    ASSERT_TRUE(unit) << KORVANE_LEDGERD_UNIT;
+    std::set<int> prevented;
+    std::set<int> success{0};
+    std::string line;
+    std::string restart;
+    while (std::getline(unit, line)) {
+        const auto eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        std::istringstream values(line.substr(eq + 1));
+        if (key == "Restart") restart = line.substr(eq + 1);
+        for (std::string value; values >> value;) {
+            if (key == "RestartPreventExitStatus") prevented.insert(std::stoi(value));
+            if (key == "SuccessExitStatus") success.insert(std::stoi(value));
+        }
+    }
+    EXPECT_EQ(restart, "on-failure");
+    EXPECT_EQ(prevented.count(ledgerd::LedgerdDatabase::EXIT_REFUSED), 1u);
+    EXPECT_EQ(prevented.count(ledgerd::LedgerdDatabase::EXIT_RESTORE_RETRY), 0u);
+    EXPECT_EQ(success.count(ledgerd::LedgerdDatabase::EXIT_RESTORE_RETRY), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // migrates its database, a second start finds it at the target, it serves its gRPC services
 // on loopback only, a busy port refuses its start, SIGTERM ends it with 0.
 #include "LedgerdEnvironment.h"
+#include "LedgerdUserSetup.h"
 #include "EmptyRequestCall.h"
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
@@ -11,8 +12,13 @@
 #include "ReflectionClient.h"
 #include "SysgovSim.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
+#include "korvane_audittrail_service.grpc.pb.h"
+#include "korvane_phcalibration_service.grpc.pb.h"
+#include "korvane_sensorsettings_service.grpc.pb.h"
+#include "constants/UserManagementDefaults.h"
 #include "dbschema/SchemaSteps.h"
 #include "grpcserver/GrpcHost.h"
+#include "korvane_measurement_service.grpc.pb.h"
 #include "korvane_measurementlog_service.grpc.pb.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
 #include "korvane_masterservice.pb.h"
@@ -56,6 +62,17 @@ using korvane::testsupport::PgServer;
 using korvane::testsupport::PgTestDatabase;
 
 constexpr const char* READY_LOCK = "korvane-ledgerd-ready";
+
+// The outcome of one typed read: transport failure, or the reply's own status.
+template <typename Stub, typename Request, typename Response>
+std::string readOutcome(Stub& stub, ::grpc::Status (Stub::*rpc)(::grpc::ClientContext*, const Request&, Response*),
+                        const Request& request = Request()) {
+    ::grpc::ClientContext context;
+    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(5));
+    Response reply;
+    if (!(stub.*rpc)(&context, request, &reply).ok()) return "transport failure";
+    return reply.status().successfull() ? "successfull" : "refused: " + reply.status().error().text();
+}
 
 class LedgerdStart : public ::testing::Test {
 protected:
@@ -501,3 +518,122 @@ TEST_F(LedgerdStart, APortInUseRefusesTheStartWithExitOneAndNoReadyLock) {
 }
 
 }  // namespace
+
+// The server ends every session of the backend's database (as a restart of PostgreSQL does):
+// log-in and every service's read answer again within 5 s, as before, without a restart of
+// the backend.
+TEST_F(LedgerdStart, LogInAndEveryReadAnswerAgainAfterTheServerEndedItsSessions) {
+    korvane::sim::sysgov::SysgovSim systemService(systemServiceOnAFreePort());
+    ASSERT_TRUE(systemService.start());
+    systemPort = systemService.port();
+    auto backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    auto channel =
+        ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()), ::grpc::InsecureChannelCredentials());
+    korvane::testsupport::createLedgerdUser(channel, "operator", korvane::constants::ROLE_ADMIN_ID);
+    auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+    auto logIn = [&] {
+        proto::korvane::ds::usermanagement::UserCredentials credentials;
+        credentials.set_username("operator");
+        credentials.set_password_plantext("Secret-1");
+        ::grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(5));
+        proto::korvane::ds::status::RequestStatus reply;
+        return users->AuthenticateUserAndLoginAuthLogs(&context, credentials, &reply).ok() && reply.successfull();
+    };
+    auto settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+    auto audit = ::grpc::korvane::audittrail::AuditTrailManagement::NewStub(channel);
+    auto methods = ::grpc::korvane::methodsetting::MethodSettingManagement::NewStub(channel);
+    auto buffers = ::grpc::korvane::phcalibration::PhCalibrationService::NewStub(channel);
+    auto sensors = ::grpc::korvane::sensorsettings::SensorSettingsService::NewStub(channel);
+    auto log = ::grpc::korvane::measurementlog::MeasurementLogManagement::NewStub(channel);
+    using google::protobuf::Empty;
+    auto outcomes = [&] {
+        std::map<std::string, std::string> all;
+        all["log-in"] = logIn() ? "successfull" : "refused";
+        all["GetAllUsers"] = readOutcome<>(*users, &decltype(users)::element_type::GetAllUsers, Empty());
+        all["GetAllRoles"] = readOutcome<>(*users, &decltype(users)::element_type::GetAllRoles, Empty());
+        all["GetUserManagementSettings"] =
+            readOutcome<>(*settings, &decltype(settings)::element_type::GetUserManagementSettings, Empty());
+        all["GetFilterAuditTrails"] = readOutcome<>(*audit, &decltype(audit)::element_type::GetFilterAuditTrails,
+                                                    proto::korvane::ds::audittrail::AuditTrailFilters());
+        all["GetAllMethodSettings"] =
+            readOutcome<>(*methods, &decltype(methods)::element_type::GetAllMethodSettings, Empty());
+        all["GetAllPhBuffers"] = readOutcome<>(*buffers, &decltype(buffers)::element_type::GetAllPhBuffers, Empty());
+        all["GetAllKnownSensors"] =
+            readOutcome<>(*sensors, &decltype(sensors)::element_type::GetAllKnownSensors, Empty());
+        all["GetAllLogSessions"] = readOutcome<>(*log, &decltype(log)::element_type::GetAllLogSessions, Empty());
+        // Every other service answers its read, whatever the reply says.
+        for (const auto& [service, read] : korvane::testsupport::LEDGERD_SERVICE_READS) {
+            if (read.empty()) continue;
+            const ::grpc::Status status = korvane::testsupport::emptyRequestCall(channel, "/" + service + "/" + read);
+            all[service + "/" + read] = status.ok() ? "answered" : status.error_message();
+        }
+        return all;
+    };
+    const auto before = outcomes();
+    for (const char* read : {"log-in", "GetAllUsers", "GetAllRoles", "GetUserManagementSettings",
+                             "GetFilterAuditTrails", "GetAllMethodSettings", "GetAllPhBuffers", "GetAllKnownSensors",
+                             "GetAllLogSessions"})
+        ASSERT_EQ(before.at(read), "successfull") << read;
+
+    const QString sessions = QString("FROM pg_stat_activity WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                                 .arg(QString::fromStdString(databaseName));
+    ASSERT_EQ(PgTestDatabase::runOnMaintenance(pg, "SELECT pg_terminate_backend(pid) " + sessions), "");
+    const QString anyLeft = "DO $$BEGIN IF EXISTS (SELECT 1 " + sessions + ") THEN RAISE 'alive'; END IF; END$$";
+    for (int i = 0; i < 500 && !PgTestDatabase::runOnMaintenance(pg, anyLeft).isEmpty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    const auto ended = std::chrono::steady_clock::now();
+    auto after = outcomes();
+    while (after != before && std::chrono::steady_clock::now() - ended < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = outcomes();
+    }
+    for (const auto& [read, outcome] : before) EXPECT_EQ(after[read], outcome) << read;
+    EXPECT_TRUE(backend->running());
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0) << backend->text();
+}
+
+// The sensor manager's address is a host name or a dotted IPv4 address and a port from 1 to
+// 65535; one of a million characters is refused like any other, and the backend lives on.
+TEST_F(LedgerdStart, SensorManagerAddressesAreCheckedWithoutEndingTheBackend) {
+    auto backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    auto measurement = ::grpc::korvane::measurement::MeasurementService::NewStub(::grpc::CreateChannel(
+        "localhost:" + std::to_string(backend->reportedPort()), ::grpc::InsecureChannelCredentials()));
+    auto set = [&](const std::string& address) {
+        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest request;
+        request.set_ip_address(address);
+        ::grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
+        proto::korvane::ds::status::RequestStatus reply;
+        const ::grpc::Status status = measurement->SetSensorManagerIpAddress(&context, request, &reply);
+        EXPECT_TRUE(status.ok()) << address.substr(0, 40) << ": " << status.error_message();
+        return reply.successfull();
+    };
+    const std::vector<std::pair<std::string, bool>> addresses{
+        {"127.0.0.1:8000", true},       {"localhost:8000", true},      {"sensor-manager.lab:1", true},
+        {"a:65535", true},              {"255.255.255.255:80", true},  {"-:80", false},
+        {"...:80", false},              {"999.999.999.999:80", false}, {"256.1.1.1:80", false},
+        {"1.2.3:80", false},            {"host:0", false},             {"host:65536", false},
+        {"host:", false},               {":80", false},                {"host", false},
+        {"host:80x", false},            {"ho_st:80", false},           {"a-.lab:80", false},
+        {"localhost:+80", false},       {"localhost:8000 ", false},    {"local..host:80", false},
+        {std::string(64, 'a') + ":80", false},
+        {std::string(30000, 'a') + ":80", false},
+        {std::string(1000000, '1') + ":80", false},
+        {std::string(1000000, 'a'), false},
+    };
+    for (const auto& [address, accepted] : addresses) {
+        EXPECT_EQ(set(address), accepted) << address.substr(0, 40) << " (" << address.size() << " characters)";
+        ASSERT_TRUE(backend->running()) << backend->text();
+    }
+    ::grpc::ClientContext context;
+    proto::korvane::ds::sensorsmessages::SensorManagerIpAddressGetResponse stored;
+    ASSERT_TRUE(measurement->GetSensorManagerIpAddress(&context, google::protobuf::Empty(), &stored).ok());
+    EXPECT_EQ(stored.ip_address(), "255.255.255.255:80");
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0) << backend->text();
+}

@@ -14,7 +14,9 @@
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "sensors/SensorBackendModule.h"
 #include "sensorsettings/SensorSettingsServiceImpl.h"
+#include "constants/UserManagementDefaults.h"
 #include "usermanagement/ActingUserCheck.h"
+#include "usermanagement/ManagerStatus.h"
 
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
@@ -132,6 +134,22 @@ protected:
         return call(&Stub::GetSensorSettings, request);
     }
 
+    // An active user of the role, stored straight into the user tables.
+    std::string createUser(const std::string& name, const std::string& roleId, const std::string& roleVersionId) {
+        proto::korvane::ds::usermanagement::User user;
+        user.mutable_header()->set_itemuuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+        user.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+        user.mutable_header()->set_name(name);
+        user.mutable_header()->set_version("1");
+        user.set_is_active(true);
+        user.mutable_role_uuid()->set_itemuuid(roleId);
+        user.mutable_role_uuid()->set_versionuuid(roleVersionId);
+        proto::korvane::ds::common::CreateUpateResponse reply;
+        users->CreateUser(user, &reply);
+        EXPECT_TRUE(reply.status().successfull()) << reply.status().error().text();
+        return user.header().itemuuid();
+    }
+
     dbtest::ScratchDatabase scratch{"sensor_settings_service"};
     std::shared_ptr<dbcore::DbCoreManager> db;
     std::shared_ptr<dblayer::DbUserManagement> users;
@@ -222,4 +240,104 @@ TEST_F(SensorSettingsServiceE2e, TypedCallsAnswerTheirCodesAndNotifyAfterChanges
     // A listed sensor whose type has no handler.
     const auto noHandler = settingsOf("9001-T1");
     if (!module->sensorTypeRegistry()->handlerFor(5)) EXPECT_EQ(noHandler.error(), sspb::SETTINGS_ERROR_UNSUPPORTED_TYPE);
+}
+
+// While user management is on, every write of the service names its acting user in the
+// request's header (editor, else creator) and needs "Cal settings"; a refused write changes
+// neither the sensor nor the stored settings.
+TEST_F(SensorSettingsServiceE2e, EveryWriteNeedsAnActingUserWithCalSettings) {
+    namespace um = proto::korvane::ds::usermanagement;
+    namespace mvex = proto::korvane::ds::measurement::vex;
+    const std::string guest = createUser("guest", constants::ROLE_GUEST_ID, constants::ROLE_GUEST_VERSION_ID);
+    const std::string admin = createUser("admin", constants::ROLE_ADMIN_ID, constants::ROLE_ADMIN_VERSION_ID);
+    const std::string kLyr = "7001-O1";
+    auto phPayload = [&](const std::string& actor, bool asCreator, const std::string& name) {
+        sspb::SensorSettingsPh ph = read<sspb::SensorSettingsPh>(smpb::TYPE_PH, kPh);
+        ph.set_is_on_default(false);
+        ph.set_sensor_name(name);
+        sspb::SensorSettingsPayload payload;
+        payload.set_sensor_type(smpb::TYPE_PH);
+        payload.mutable_sensor_setting()->PackFrom(ph);
+        if (asCreator) {
+            payload.mutable_header()->set_createdbyuseruuid(actor);
+        } else {
+            payload.mutable_header()->set_editedbyuseruuid(actor);
+        }
+        return payload;
+    };
+    auto lyrCap = [&] {
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(kLyr);
+        return call(&Stub::GetLyrRuntimeSettings, id).lyr_runtime_settings().cap_name();
+    };
+    using Status = proto::korvane::ds::status::RequestStatus;
+    const std::vector<std::pair<std::string, std::function<Status(const std::string&, bool)>>> writes{
+        {"UpdateSensorPersistentSetting",
+         [&](const std::string& actor, bool asCreator) {
+             return call(&Stub::UpdateSensorPersistentSetting, phPayload(actor, asCreator, "Changed")).status();
+         }},
+        {"AddAKnownSensor",
+         [&](const std::string& actor, bool asCreator) {
+             return call(&Stub::AddAKnownSensor, phPayload(actor, asCreator, "Added")).status();
+         }},
+        {"UpdateSensorSetting",
+         [&](const std::string& actor, bool asCreator) {
+             return call(&Stub::UpdateSensorSetting, phPayload(actor, asCreator, "Versioned")).status();
+         }},
+        {"SetLyrRuntimeSettings",
+         [&](const std::string& actor, bool asCreator) {
+             mvex::LyrSensorRuntimeSettingUpdateRequest request;
+             request.mutable_sensor_id()->set_uuid(kLyr);
+             request.mutable_lyr_runtime_settings()->set_cap_name("Refused cap");
+             if (asCreator) request.mutable_header()->set_createdbyuseruuid(actor);
+             else request.mutable_header()->set_editedbyuseruuid(actor);
+             return call(&Stub::SetLyrRuntimeSettings, request);
+         }},
+        {"SetBodRuntimeSettings",
+         [&](const std::string& actor, bool asCreator) {
+             mvex::BodSensorRuntimeSettingUpdateRequest request;
+             request.mutable_sensor_id()->set_uuid(kLyr);
+             request.mutable_bod_runtime_settings()->set_cap_coeffs("00");
+             if (asCreator) request.mutable_header()->set_createdbyuseruuid(actor);
+             else request.mutable_header()->set_editedbyuseruuid(actor);
+             return call(&Stub::SetBodRuntimeSettings, request);
+         }},
+        {"UpdateCalibrationVersionUuidInDeviceSettingVersion",
+         [&](const std::string& actor, bool asCreator) {
+             proto::korvane::ds::calibration::CalibrationResult result;
+             result.set_device_id(kPh);
+             result.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+             if (asCreator) result.mutable_header()->set_createdbyuseruuid(actor);
+             else result.mutable_header()->set_editedbyuseruuid(actor);
+             return call(&Stub::UpdateCalibrationVersionUuidInDeviceSettingVersion, result);
+         }},
+    };
+
+    userSetting->enabled = true;
+    const std::string nameBefore = read<sspb::SensorSettingsPh>(smpb::TYPE_PH, kPh).sensor_name();
+    const std::string capBefore = lyrCap();
+    const int knownBefore = call(&Stub::GetAllKnownSensors, google::protobuf::Empty()).uuids_size();
+    for (const auto& [name, write] : writes) {
+        for (const auto& [actor, expected] : std::vector<std::pair<std::string, um::StatusCode>>{
+                 {guest, um::kInvalidPermission}, {"", um::kInvalidUser}, {kUser, um::kInvalidUser}}) {
+            for (const bool asCreator : {false, true}) {
+                const Status reply = write(actor, asCreator);
+                EXPECT_FALSE(reply.successfull()) << name << " as " << actor;
+                EXPECT_EQ(usermanagement::extendedStatusOf(reply), expected) << name << " as " << actor;
+            }
+        }
+    }
+    EXPECT_EQ(read<sspb::SensorSettingsPh>(smpb::TYPE_PH, kPh).sensor_name(), nameBefore);
+    EXPECT_EQ(lyrCap(), capBefore);
+    EXPECT_EQ(call(&Stub::GetAllKnownSensors, google::protobuf::Empty()).uuids_size(), knownBefore);
+    EXPECT_TRUE(notified.empty());
+
+    // The editor counts before the creator; a user with the permission is let through.
+    sspb::SensorSettingsPayload byAdmin = phPayload(admin, false, "By admin");
+    byAdmin.mutable_header()->set_createdbyuseruuid(guest);
+    EXPECT_TRUE(call(&Stub::UpdateSensorPersistentSetting, byAdmin).status().successfull());
+    EXPECT_EQ(read<sspb::SensorSettingsPh>(smpb::TYPE_PH, kPh).sensor_name(), "By admin");
+    sspb::SensorSettingsPayload byGuest = phPayload(guest, false, "By guest");
+    byGuest.mutable_header()->set_createdbyuseruuid(admin);
+    EXPECT_FALSE(call(&Stub::UpdateSensorPersistentSetting, byGuest).status().successfull());
 }

@@ -2,6 +2,8 @@
 // channels against korvane-sysgov-sim, with the acting user checked on the user database.
 #include "UserManagementFixture.h"
 
+#include "constants/SettingsNames.h"
+
 #include <fstream>
 #include <functional>
 
@@ -31,6 +33,10 @@ protected:
     void SetUp() override {
         UserManagementDb::SetUp();
         store = std::make_shared<dblayer::ApplicationSettingsManagement>(std::make_unique<QSqlDatabase>(db));
+        // The fixture's schema steps stop before the CSV export record; it is the delivered default.
+        RequestStatus created;
+        store->CreateCSVExportSettings(projectconfig::ApplicationSettingsConfig().getDefaultCsvExportSettings(),
+                                       &created, QUuid::createUuid(), QUuid::createUuid());
         sim::sysgov::SysgovOptions options;
         options.listen = "127.0.0.1:0";
         options.ntpServers = {"ntp.good"};
@@ -107,6 +113,19 @@ protected:
                  settings.mutable_header()->set_createdbyuseruuid(actor);
                  return send(*settingsStub, &SettingsStub::UpdateDateTimeSettings, settings);
              }},
+            {"UpdateCSVExportSettings", constants::PERMISSION_COMMUNICATION_NAME,
+             [this](const std::string& actor) {
+                 proto::korvane::ds::common::CSVExportSettingsResponse current;
+                 store->GetCSVExportSettings(&current);
+                 auto settings = current.csvexportsettings();
+                 settings.mutable_header()->set_createdbyuseruuid(actor);
+                 return send(*settingsStub, &SettingsStub::UpdateCSVExportSettings, settings);
+             }},
+            genericUpdate(constants::USER_MANAGEMENT_SETTINGS, constants::PERMISSION_USER_MANAGEMENT_NAME),
+            genericUpdate(constants::AUDIT_TRAIL_SETTINGS, constants::PERMISSION_AUDIT_TRAIL_NAME),
+            genericUpdate(constants::DATE_TIME_SETTINGS, constants::PERMISSION_DATE_TIME_NAME),
+            genericUpdate(constants::NETWORK_SETTINGS, constants::PERMISSION_COMMUNICATION_NAME),
+            genericUpdate(constants::CSV_EXPORT_SETTINGS, constants::PERMISSION_COMMUNICATION_NAME),
             {"SetNtpServer", constants::PERMISSION_DATE_TIME_NAME,
              [this](const std::string& actor) {
                  systemservice::NtpServerName request;
@@ -131,6 +150,24 @@ protected:
                  return send(*networkStub, &NetworkStub::SetNetworkSettings, request);
              }},
         };
+    }
+
+    // The stored record of a typed name written back unchanged through the generic update.
+    Write genericUpdate(const std::string& name, const std::string& permission) {
+        using SettingsStub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+        return {"UpdateGenericSetting " + name, permission, [this, name](const std::string& actor) {
+                    appsettings::GenericSetting setting = stored(name);
+                    setting.mutable_header()->set_createdbyuseruuid(actor);
+                    return send(*settingsStub, &SettingsStub::UpdateGenericSetting, setting);
+                }};
+    }
+    appsettings::GenericSetting stored(const std::string& name) {
+        appsettings::GenericSettingRequest request;
+        request.set_name(name);
+        appsettings::GenericSettingResponse current;
+        store->GetGenericSetting(request, &current);
+        EXPECT_TRUE(current.status().successfull()) << name;
+        return current.setting();
     }
 
     std::size_t systemCalls() const {
@@ -191,6 +228,39 @@ TEST_F(GuardedSettingsWrites, ActingUserDecisionTableWithUserManagementOnAndOff)
             }
         }
     }
+}
+
+// A Guest cannot reach a guarded record by its name through the generic RPCs: neither a
+// rewrite (user management switched off, say) nor a second record of the name.
+TEST_F(GuardedSettingsWrites, GenericWritesOfGuardedRecordsAreRefusedToAGuest) {
+    using SettingsStub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+    const std::string guest = createUser("guest", PASSWORD, constants::ROLE_GUEST_ID);
+    setting->value = true;
+    for (const std::string& name : {constants::USER_MANAGEMENT_SETTINGS, constants::AUDIT_TRAIL_SETTINGS,
+                                    constants::DATE_TIME_SETTINGS, constants::NETWORK_SETTINGS,
+                                    constants::CSV_EXPORT_SETTINGS}) {
+        const std::string versionsBefore = storedVersions();
+        const std::string itemsBefore = scalar("SELECT COUNT(*) FROM t_ApplicationSettings");
+        appsettings::GenericSetting changed = stored(name);
+        const std::string payloadBefore = changed.json_payload();
+        changed.set_json_payload(R"({"enabled":false,"userManagementEnabled":false})");
+        changed.mutable_header()->set_createdbyuseruuid(guest);
+        EXPECT_EQ(codeOf(send(*settingsStub, &SettingsStub::UpdateGenericSetting, changed)), um::kInvalidPermission)
+            << name;
+        EXPECT_EQ(codeOf(send(*settingsStub, &SettingsStub::CreateGenericSetting, changed)), um::kInvalidPermission)
+            << name;
+        changed.mutable_header()->clear_createdbyuseruuid();
+        EXPECT_EQ(codeOf(send(*settingsStub, &SettingsStub::UpdateGenericSetting, changed)), um::kInvalidUser) << name;
+        EXPECT_EQ(storedVersions(), versionsBefore) << name;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApplicationSettings"), itemsBefore) << name;
+        EXPECT_EQ(stored(name).json_payload(), payloadBefore) << name;
+    }
+    // A record of a name no typed write guards stays open to generic writes.
+    appsettings::GenericSetting own;
+    own.set_name("GuestNotes");
+    own.set_json_payload("{}");
+    own.mutable_header()->set_createdbyuseruuid(guest);
+    EXPECT_TRUE(send(*settingsStub, &SettingsStub::CreateGenericSetting, own).successfull());
 }
 
 TEST_F(GuardedSettingsWrites, AnUnreadableSettingCountsAsOn) {

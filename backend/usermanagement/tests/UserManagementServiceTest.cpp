@@ -183,18 +183,33 @@ TEST_F(UserManagement, ALogInWhoseEventCannotBeStoredAnswersErrorDb) {
     EXPECT_EQ(login("unrecorded", PASSWORD), um::kOk);
 }
 
-TEST_F(UserManagement, SixtySecondLockOutExpiresAfterTheNewestFailure) {
+// The pause runs from the failed password that reached the limit: log-ins refused while locked
+// are recorded but neither count as failed passwords nor move the end of the pause.
+TEST_F(UserManagement, SixtySecondLockOutRunsFromTheThirdWrongPasswordDespiteAttemptsWhileLocked) {
     const std::string id = createUser("pauser", PASSWORD);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(login("pauser", "Wrong-1"), um::kInvalidCredentials);
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) now += std::chrono::seconds(10);
+        EXPECT_EQ(login("pauser", "Wrong-1"), um::kInvalidCredentials);
+    }
     EXPECT_EQ(failedAttempts(id), 3);
-    now += std::chrono::seconds(30);
-    EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
-    EXPECT_EQ(eventDetails(id).front(), "LoginFailure:UserLocked");
-    now += std::chrono::seconds(59);
-    EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
-    now += std::chrono::seconds(60);
+    const auto thirdFailure = now;
+    for (int second = 10; second < 60; second += 10) {
+        now = thirdFailure + std::chrono::seconds(second);
+        EXPECT_EQ(login("pauser", second % 20 == 0 ? PASSWORD : "Wrong-1"), um::kUserLocked) << second;
+        EXPECT_EQ(eventDetails(id).front(), "LoginFailure:UserLocked") << second;
+        EXPECT_EQ(failedAttempts(id), 3) << second;
+    }
+    now = thirdFailure + std::chrono::seconds(60);
     EXPECT_EQ(login("pauser", PASSWORD), um::kOk);
     EXPECT_EQ(failedAttempts(id), 0);
+
+    // A wrong password once the pause is over counts again and locks at once.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(login("pauser", "Wrong-1"), um::kInvalidCredentials);
+    now += std::chrono::seconds(59);
+    EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
+    now += std::chrono::seconds(1);
+    EXPECT_EQ(login("pauser", "Wrong-1"), um::kInvalidCredentials);
+    EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
 }
 
 TEST_F(UserManagement, UserBlockedRuleBlocksAndAnAdministratorsUnblockLetsTheRightPasswordIn) {

@@ -184,6 +184,51 @@ TEST_F(GrpcLoggingTest, DefaultValuedFieldsAreLoggedWithDeclaredNames) {
     EXPECT_NE(log.find("Handler Response: {\n \"code\": 0,\n \"error_source\": \"dblayer\"\n}"), std::string::npos) << log;
 }
 
+// A payload of a megabyte keeps its first 4 KiB and its length in the debug log; the console
+// follows the main log's level (warning here, information at least), so no payload reaches it.
+TEST_F(GrpcLoggingTest, LongPayloadsAreCutAndTheConsoleFollowsTheLogLevel) {
+    Logger::instance().shutdown();
+    ::testing::internal::CaptureStderr();
+    Logger::instance().initialize("grpclogtest", directory, true, Poco::Message::PRIO_TRACE,
+                                  Poco::Message::PRIO_WARNING, "10 M", "2", directory, "");
+    korvane::utils::grpc::BaseGrpcService base(true);
+    common::UniqueID big;
+    big.set_uuid(std::string(1000000, 'x') + "TAIL");
+    base.logRequest("Handler", big);
+    common::UniqueID small;
+    small.set_uuid("short-id");
+    base.logResponse("Handler", small);
+    korvane::logging::logInformation() << "started line";
+    korvane::logging::logDebug() << "debug line";
+    korvane::logging::logWarning() << "warning line";
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    const std::string log = debugLog();
+
+    const auto line = log.find("Handler Request: ");
+    ASSERT_NE(line, std::string::npos);
+    const auto next = log.find("Handler Response: ", line);
+    ASSERT_NE(next, std::string::npos);
+    const std::string request = log.substr(line, next - line);
+    EXPECT_LT(request.size(), 4096u + 100u);
+    EXPECT_NE(request.find("... (cut, "), std::string::npos) << request.substr(request.size() - 80);
+    EXPECT_EQ(request.find("TAIL"), std::string::npos);
+    EXPECT_NE(request.find(std::to_string(korvane::utils::grpc::BaseGrpcService::maskedJson(big).size()) +
+                           " bytes in all)"),
+              std::string::npos);
+    EXPECT_NE(log.find("\"uuid\": \"short-id\""), std::string::npos);
+    EXPECT_NE(log.find("debug line"), std::string::npos);
+
+    EXPECT_EQ(console.find("Handler Re"), std::string::npos) << console.substr(0, 300);
+    EXPECT_EQ(console.find("debug line"), std::string::npos);
+    EXPECT_NE(console.find("started line"), std::string::npos);
+    EXPECT_NE(console.find("warning line"), std::string::npos);
+
+    // Characters are not split: a cut in a multi-byte character drops all of it.
+    const std::string cut = korvane::utils::grpc::BaseGrpcService::cutPayload(std::string(4095, 'a') + "\xC2\xB5" + "b");
+    EXPECT_EQ(cut.substr(0, 4098), std::string(4095, 'a') + "...");
+    EXPECT_EQ(korvane::utils::grpc::BaseGrpcService::cutPayload(std::string(4096, 'a')), std::string(4096, 'a'));
+}
+
 TEST_F(GrpcLoggingTest, ReflectionListsTheService) {
     LoggingTestServer server(false);
     auto stub = stubFor(server);

@@ -7,6 +7,7 @@
 #include "PgTestDatabase.h"
 #include "orm/ClassRegistry.h"
 #include "orm/Dao.h"
+#include "orm/Statements.h"
 
 namespace orm = korvane::orm;
 using korvane::testsupport::PgTestDatabase;
@@ -284,6 +285,35 @@ TEST_F(OrmDao, ALostSessionFailsItsStatementAndTheNextWritesRunInANewOne) {
     ASSERT_FALSE(orm::insert(undone, &db).isValid());
     ASSERT_TRUE(db.rollback());
     EXPECT_EQ(rows("t_Gadget"), 2);
+}
+
+// Outside a transaction the statement that meets the lost session runs once more in a new one,
+// through the mapper and through a layer's own query alike.
+TEST_F(OrmDao, OutsideATransactionTheStatementThatMeetsALostSessionRunsAgain) {
+    for (const bool ownQuery : {false, true}) {
+        SCOPED_TRACE(ownQuery ? "own query" : "mapper");
+        const QString pid = scalar("SELECT pg_backend_pid()");
+        ASSERT_EQ(PgTestDatabase::runOnMaintenance(pg->server(), "SELECT pg_terminate_backend(" + pid + ")"), "");
+        for (int i = 0; i < 500 && !PgTestDatabase::runOnMaintenance(
+                                       pg->server(), "DO $$BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = " +
+                                                         pid + ") THEN RAISE 'alive'; END IF; END$$")
+                                        .isEmpty();
+             ++i) {
+            QThread::msleep(10);
+        }
+        if (ownQuery) {
+            QSqlQuery query;
+            const QSqlError error = orm::executeQuery(db, query, "SELECT pg_backend_pid()");
+            ASSERT_FALSE(error.isValid()) << error.text().toStdString();
+            ASSERT_TRUE(query.next());
+            EXPECT_NE(query.value(0).toString(), pid);
+        } else {
+            const QSqlError error = orm::insert(*gadget("after the loss"), &db);
+            ASSERT_FALSE(error.isValid()) << error.text().toStdString();
+            EXPECT_NE(scalar("SELECT pg_backend_pid()"), pid);
+        }
+    }
+    EXPECT_EQ(rows("t_Gadget"), 1);
 }
 
 TEST_F(OrmDao, RelationListsComeInADefinedOrder) {

@@ -23,7 +23,16 @@ void BaseGrpcService::logMessage(const std::string& prefix, const google::protob
     auto& logger = logging::Logger::instance();
     if (!logPayloads || !logger.enabled(Poco::Message::PRIO_TRACE)) return;
 
-    logger.trace(prefix + maskedJson(message));
+    logger.trace(prefix + cutPayload(maskedJson(message)));
+}
+
+std::string BaseGrpcService::cutPayload(std::string text) {
+    if (text.size() <= MAX_LOGGED_PAYLOAD) return text;
+    const std::size_t length = text.size();
+    std::size_t end = MAX_LOGGED_PAYLOAD;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // whole characters only
+    text.resize(end);
+    return text + "... (cut, " + std::to_string(length) + " bytes in all)";
 }
 
 std::string BaseGrpcService::maskedJson(const google::protobuf::Message& message) {

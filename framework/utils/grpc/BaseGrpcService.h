@@ -24,7 +24,8 @@ std::string currentExceptionText();
 //         return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetThing(*request, response); });
 //     }
 //
-// Lines go to the debug log at trace level as readable JSON, with every secret masked.
+// Lines go to the debug log at trace level as readable JSON, with every secret masked and a
+// payload longer than 4 KiB cut.
 class BaseGrpcService {
 public:
     explicit BaseGrpcService(bool logPayloads) : logPayloads(logPayloads) {}
@@ -54,6 +55,11 @@ public:
     // The readable JSON form of the message with every secret masked; empty when the library
     // cannot print it.
     static std::string maskedJson(const google::protobuf::Message& message);
+
+    // A logged payload keeps its first MAX_LOGGED_PAYLOAD bytes (whole UTF-8 characters) and
+    // notes its full length.
+    static constexpr std::size_t MAX_LOGGED_PAYLOAD = 4096;
+    static std::string cutPayload(std::string text);
 
 private:
     template <class Response, class = void>

@@ -206,6 +206,7 @@ void SensorSettingsController::updateCalibrationVersionUuidInDeviceSettingVersio
     proto::korvane::ds::calibration::CalibrationResult result;
     result.set_device_id(utf8(calibratedSensorUuid));
     result.mutable_header()->set_itemversionuuid(utf8(calibratedSensorCaliVerId));
+    result.mutable_header()->set_editedbyuseruuid(makeRequestContext().user_uuid());
     proto::korvane::ds::status::RequestStatus status;
     if (client->UpdateCalibrationVersionUuidInDeviceSettingVersion(result, &status) && status.successfull()) return;
     logError() << "SensorSettingsController: linking calibration " << utf8(calibratedSensorCaliVerId) << " to sensor "
@@ -221,6 +222,7 @@ void SensorSettingsController::saveCapCoefficients(const QString& sensorUuid, co
     proto::korvane::ds::measurement::vex::BodSensorRuntimeSettingUpdateRequest request;
     *request.mutable_sensor_id() = uniqueId(sensorUuid);
     request.mutable_bod_runtime_settings()->set_cap_coeffs(utf8(stored));
+    request.mutable_header()->set_editedbyuseruuid(makeRequestContext().user_uuid());
     proto::korvane::ds::status::RequestStatus status;
     if (client->SetBodRuntimeSettings(request, &status) && status.successfull()) {
         cacheCapCoefficients(sensorUuid, stored);
