@@ -236,7 +236,7 @@ void Logger::printToConsole(const std::string& text) const {
 }
 
 LogBuilder::~LogBuilder() {
-    if (!logger) return;  // moved from
+    if (!logger || !active) return;  // moved from, or of a priority no log takes
     try {
         write(*logger, priority, stream.str());
     } catch (const std::exception& e) {

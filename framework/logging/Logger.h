@@ -62,19 +62,20 @@ private:
     const std::string errorPrefix = "Error while logging. Exception: ";
 };
 
-// Collects one line through operator<< and writes it at its priority when destroyed.
+// Collects one line through operator<< and writes it at its priority when destroyed. A line
+// of a priority that no log takes is neither formatted nor written.
 class LogBuilder {
 public:
-    LogBuilder(int priority, Logger& logger) : priority(priority), logger(&logger) {}
+    LogBuilder(int priority, Logger& logger) : priority(priority), logger(&logger), active(logger.enabled(priority)) {}
     LogBuilder(LogBuilder&& other) noexcept
-        : priority(other.priority), logger(other.logger), stream(std::move(other.stream)) {
+        : priority(other.priority), logger(other.logger), active(other.active), stream(std::move(other.stream)) {
         other.logger = nullptr;
     }
     ~LogBuilder();
 
     template <typename T>
     LogBuilder& operator<<(const T& value) {
-        stream << value;
+        if (active) stream << value;
         return *this;
     }
 
@@ -83,6 +84,7 @@ public:
 private:
     int priority;
     Logger* logger;
+    bool active;
     std::stringstream stream;
 };
 

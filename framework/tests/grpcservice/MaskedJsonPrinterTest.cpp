@@ -241,3 +241,20 @@ TEST(MaskedJsonPrinter, LeavesOtherShapesToTheLibrary) {
     broken.set_path(std::string("/media/usb0/\xc3\x28", 14));
     EXPECT_FALSE(printMaskedReadableJson(broken));
 }
+
+TEST(MaskedJsonPrinter, SummarisesLongRepeatedFieldsWhenAsked) {
+    common::UniqueIDListResponse list;
+    for (int i = 0; i < 1000; ++i) list.add_uuids("id-" + std::to_string(i));
+    const auto summarised = printMaskedReadableJson(list, 3);
+    ASSERT_TRUE(summarised);
+    EXPECT_NE(summarised->find("\"id-2\""), std::string::npos);
+    EXPECT_EQ(summarised->find("\"id-3\""), std::string::npos);
+    EXPECT_NE(summarised->find("\"... 1000 entries in all, the first 3 shown\""), std::string::npos) << *summarised;
+    EXPECT_LT(summarised->size(), 300u);
+
+    // At or under the limit, and without one, the text is the library's.
+    common::UniqueIDListResponse few;
+    for (int i = 0; i < 3; ++i) few.add_uuids("id-" + std::to_string(i));
+    EXPECT_EQ(*printMaskedReadableJson(few, 3), libraryForm(few));
+    EXPECT_EQ(*printMaskedReadableJson(list), libraryForm(list));
+}

@@ -23,7 +23,8 @@ void BaseGrpcService::logMessage(const std::string& prefix, const google::protob
     auto& logger = logging::Logger::instance();
     if (!logPayloads || !logger.enabled(Poco::Message::PRIO_TRACE)) return;
 
-    logger.trace(prefix + cutPayload(maskedJson(message)));
+    auto summarised = printMaskedReadableJson(message, MAX_LOGGED_REPEATED);
+    logger.trace(prefix + cutPayload(summarised ? std::move(*summarised) : maskedJson(message)));
 }
 
 std::string BaseGrpcService::cutPayload(std::string text) {

@@ -24,8 +24,8 @@ std::string currentExceptionText();
 //         return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetThing(*request, response); });
 //     }
 //
-// Lines go to the debug log at trace level as readable JSON, with every secret masked and a
-// payload longer than 4 KiB cut.
+// Lines go to the debug log at trace level as readable JSON, with every secret masked, a large
+// repeated field summarised and a payload longer than 4 KiB cut.
 class BaseGrpcService {
 public:
     explicit BaseGrpcService(bool logPayloads) : logPayloads(logPayloads) {}
@@ -59,6 +59,8 @@ public:
     // A logged payload keeps its first MAX_LOGGED_PAYLOAD bytes (whole UTF-8 characters) and
     // notes its full length.
     static constexpr std::size_t MAX_LOGGED_PAYLOAD = 4096;
+    // A logged repeated field shows its first MAX_LOGGED_REPEATED entries and its count.
+    static constexpr int MAX_LOGGED_REPEATED = 8;
     static std::string cutPayload(std::string text);
 
 private:

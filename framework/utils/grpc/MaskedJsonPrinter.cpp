@@ -132,7 +132,7 @@ const TypePlan* cachedPlan(const Descriptor& type) {
 // Writes into a buffer of the calling thread that keeps its capacity between messages.
 class Walker {
 public:
-    explicit Walker(std::string& buffer) : out(buffer) { out.clear(); }
+    Walker(std::string& buffer, int maxRepeated) : out(buffer), maxRepeated(maxRepeated) { out.clear(); }
 
     bool print(const Message& message) {
         writeMessage(message, 0);
@@ -279,10 +279,16 @@ private:
             return;
         }
         out += '[';
-        for (int i = 0; i < size; ++i) {
+        const int shown = maxRepeated >= 0 && size > maxRepeated ? maxRepeated : size;
+        for (int i = 0; i < shown; ++i) {
             if (i > 0) out += ',';
             indent(level + 1);
             writeValue(message, r, plan, i, level + 1);
+        }
+        if (shown < size) {
+            if (shown > 0) out += ',';
+            indent(level + 1);
+            writeString("... " + std::to_string(size) + " entries in all, the first " + std::to_string(shown) + " shown");
         }
         indent(level);
         out += ']';
@@ -337,6 +343,7 @@ private:
     }
 
     std::string& out;
+    const int maxRepeated;
     bool ok = true;
 };
 
@@ -347,10 +354,10 @@ bool printableByWalker(const Descriptor& type) {
     return typePropertyOf(type, known, computePrintable);
 }
 
-std::optional<std::string> printMaskedReadableJson(const Message& message) {
+std::optional<std::string> printMaskedReadableJson(const Message& message, int maxRepeated) {
     if (!printableByWalker(*message.GetDescriptor())) return std::nullopt;
     thread_local std::string buffer;
-    Walker walker(buffer);
+    Walker walker(buffer, maxRepeated);
     if (!walker.print(message)) return std::nullopt;
     return buffer;
 }

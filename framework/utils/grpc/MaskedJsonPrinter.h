@@ -17,8 +17,9 @@ namespace korvane::utils::grpc {
 // messages on every call. It covers messages built of scalars, texts, enumerations, nested and
 // repeated messages and Any; for any other shape (maps, other well-known types, a packed type
 // that this process does not know, text that is not UTF-8) it gives nothing, and the caller
-// uses the library.
-std::optional<std::string> printMaskedReadableJson(const google::protobuf::Message& message);
+// uses the library. With maxRepeated 0 or more, a repeated field of more entries prints its first
+// maxRepeated and, as its last element, a text with the number of entries in all.
+std::optional<std::string> printMaskedReadableJson(const google::protobuf::Message& message, int maxRepeated = -1);
 
 // True when printMaskedReadableJson can handle messages of this type (packed types aside).
 bool printableByWalker(const google::protobuf::Descriptor& type);
