@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
@@ -165,6 +166,8 @@ struct GatedHttpServer::Impl {
     void read(int fd);
     void advance(Poco::Net::StreamSocket socket);
     void dispatch(Poco::Net::StreamSocket socket);
+    void dispatchReady();
+    void enqueue(Poco::Net::StreamSocket socket);
     void park(Poco::Net::StreamSocket socket);
     void expire();
     void takeReturned();
@@ -197,6 +200,8 @@ struct GatedHttpServer::Impl {
 
     // Gate thread only.
     std::unordered_map<int, Poco::Net::StreamSocket> waiting;
+    std::deque<Poco::Net::StreamSocket> ready;  // complete requests the queue has no room for
+    std::atomic<std::size_t> readyCount{0};
 
     std::mutex mutex;  // guards what follows
     bool stopping = false;
@@ -215,9 +220,12 @@ public:
         gate.serving.insert(&this->socket());
     }
     ~GateConnection() override {
-        std::lock_guard<std::mutex> lock(gate.mutex);
-        gate.serving.erase(&socket());
-        --gate.servingCount;
+        {
+            std::lock_guard<std::mutex> lock(gate.mutex);
+            gate.serving.erase(&socket());
+            --gate.servingCount;
+        }
+        if (gate.readyCount) gate.wake();  // the queue has room again
     }
     void run() override { gate.serve(socket()); }
 
@@ -274,7 +282,7 @@ void GatedHttpServer::Impl::gateLoop() {
         fds.push_back({wakeFd, POLLIN, 0});
         fds.push_back({listener.impl()->sockfd(), POLLIN, 0});
         const Poco::Timestamp now;
-        Poco::Timespan wait(1, 0);
+        Poco::Timespan wait(ready.empty() ? 1000000 : 20000);
         for (auto& [fd, socket] : waiting) {
             fds.push_back({fd, POLLIN, 0});
             wait = std::min(wait, std::max(Poco::Timespan(0), Poco::Timespan(gateImpl(socket).deadline - now)));
@@ -294,8 +302,10 @@ void GatedHttpServer::Impl::gateLoop() {
         for (std::size_t i = 2; i < fds.size(); ++i)
             if (fds[i].revents) read(fds[i].fd);
         expire();
+        dispatchReady();
     }
     waiting.clear();
+    ready.clear();
 }
 
 void GatedHttpServer::Impl::accept() {
@@ -305,7 +315,7 @@ void GatedHttpServer::Impl::accept() {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;  // EAGAIN, or out of descriptors until some close
         }
-        if (waiting.size() + servingCount >= settings.maxConnections) {
+        if (waiting.size() + ready.size() + servingCount >= settings.maxConnections) {
             ::close(fd);
             continue;
         }
@@ -397,6 +407,24 @@ void GatedHttpServer::Impl::park(Poco::Net::StreamSocket socket) {
 }
 
 void GatedHttpServer::Impl::dispatch(Poco::Net::StreamSocket socket) {
+    // Poco's queue refuses what does not fit; a complete request waits here instead.
+    if (!ready.empty() || dispatcher->queuedConnections() >= params->getMaxQueued()) {
+        ready.push_back(std::move(socket));
+        readyCount = ready.size();
+        return;
+    }
+    enqueue(std::move(socket));
+}
+
+void GatedHttpServer::Impl::dispatchReady() {
+    while (!ready.empty() && dispatcher->queuedConnections() < params->getMaxQueued()) {
+        enqueue(std::move(ready.front()));
+        ready.pop_front();
+    }
+    readyCount = ready.size();
+}
+
+void GatedHttpServer::Impl::enqueue(Poco::Net::StreamSocket socket) {
     ++servingCount;
     const std::size_t before = static_cast<std::size_t>(dispatcher->refusedConnections());
     dispatcher->enqueue(socket);
@@ -477,7 +505,9 @@ void GatedHttpServer::Impl::serve(Poco::Net::StreamSocket& socket) {
         try {
             response.setDate(Poco::Timestamp());
             response.setVersion(request->getVersion());
-            response.setKeepAlive(params->getKeepAlive() && request->getKeepAlive() && session.canKeepAlive());
+            // Each request has a session of its own, so Poco's count of requests per connection
+            // does not apply: a connection carries any number of them.
+            response.setKeepAlive(params->getKeepAlive() && request->getKeepAlive());
             if (!params->getSoftwareVersion().empty()) response.set("Server", params->getSoftwareVersion());
             std::unique_ptr<Poco::Net::HTTPRequestHandler> handler(factory->createRequestHandler(*request));
             if (!handler) return;
