@@ -19,7 +19,7 @@
 #include <Poco/ThreadPool.h>
 #include <Poco/Timestamp.h>
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,6 +43,7 @@ namespace {
 constexpr std::size_t READ_CHUNK = 16 * 1024;
 // What a worker reads of a body its handler left unread before it keeps the connection.
 constexpr std::size_t MAX_DRAIN_BYTES = 64 * 1024;
+const Poco::Timespan STOP_WAIT(3, 0);
 
 enum class Phase { Head, Body, Idle };
 
@@ -168,7 +169,7 @@ struct GatedHttpServer::Impl {
     void dispatch(Poco::Net::StreamSocket socket);
     void dispatchReady();
     void enqueue(Poco::Net::StreamSocket socket);
-    void park(Poco::Net::StreamSocket socket);
+    void park(Poco::Net::StreamSocket socket, bool fresh = false);
     void expire();
     void takeReturned();
     void wake() const {
@@ -196,7 +197,9 @@ struct GatedHttpServer::Impl {
     Poco::Net::TCPServerDispatcher* dispatcher = nullptr;
     Poco::Thread gateThread{"http_gate"};
     int wakeFd = -1;
+    int epollFd = -1;
     bool running = false;
+    std::atomic<bool> stopRequested{false};
 
     // Gate thread only.
     std::unordered_map<int, Poco::Net::StreamSocket> waiting;
@@ -271,37 +274,50 @@ bool contradictoryLength(const Poco::Net::HTTPServerRequest& request) {
 
 }  // namespace
 
+// One epoll set: the wake-up event, the listening socket, and every waiting connection armed
+// for one readiness report at a time (a connection with a worker stays in the set, disarmed).
 void GatedHttpServer::Impl::gateLoop() {
-    std::vector<pollfd> fds;
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (stopping) break;
-        }
-        fds.clear();
-        fds.push_back({wakeFd, POLLIN, 0});
-        fds.push_back({listener.impl()->sockfd(), POLLIN, 0});
-        const Poco::Timestamp now;
-        Poco::Timespan wait(ready.empty() ? 1000000 : 20000);
-        for (auto& [fd, socket] : waiting) {
-            fds.push_back({fd, POLLIN, 0});
-            wait = std::min(wait, std::max(Poco::Timespan(0), Poco::Timespan(gateImpl(socket).deadline - now)));
-        }
-        const int waitMs = static_cast<int>(std::max<Poco::Timespan::TimeDiff>(1, (wait.totalMicroseconds() + 999) / 1000));
-        if (::poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR) {
-            logging::logError() << "http gate: poll failed: " << std::strerror(errno);
+    constexpr uint64_t WAKE = ~uint64_t{0};
+    constexpr uint64_t LISTENER = WAKE - 1;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = WAKE;
+    ::epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &event);
+    event.data.u64 = LISTENER;
+    ::epoll_ctl(epollFd, EPOLL_CTL_ADD, listener.impl()->sockfd(), &event);
+    std::vector<epoll_event> events(256);
+    Poco::Timestamp nextExpiry;
+    while (!stopRequested) {
+        // Deadlines are checked every 100 ms at most.
+        const int waitMs = !ready.empty() ? 20 : waiting.empty() ? 1000 : 100;
+        const int count = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), waitMs);
+        if (count < 0 && errno != EINTR) {
+            logging::logError() << "http gate: epoll_wait failed: " << std::strerror(errno);
             Poco::Thread::sleep(100);
             continue;
         }
-        if (fds[0].revents) {
-            uint64_t count = 0;
-            [[maybe_unused]] const auto ignored = ::read(wakeFd, &count, sizeof count);
-            takeReturned();
+        for (int i = 0; i < count; ++i) {
+            const uint64_t what = events[static_cast<std::size_t>(i)].data.u64;
+            try {
+                if (what == WAKE) {
+                    uint64_t ignored = 0;
+                    [[maybe_unused]] const auto n = ::read(wakeFd, &ignored, sizeof ignored);
+                    takeReturned();
+                } else if (what == LISTENER) {
+                    accept();
+                } else {
+                    read(static_cast<int>(what));
+                }
+            } catch (const std::exception& e) {
+                // The connection at hand is lost (closed with its last copy), the others go on.
+                logging::logError() << "http gate: " << e.what();
+            }
         }
-        if (fds[1].revents) accept();
-        for (std::size_t i = 2; i < fds.size(); ++i)
-            if (fds[i].revents) read(fds[i].fd);
-        expire();
+        const Poco::Timestamp now;
+        if (now >= nextExpiry) {
+            expire();
+            nextExpiry = now + Poco::Timespan(0, 100000);
+        }
         dispatchReady();
     }
     waiting.clear();
@@ -332,7 +348,7 @@ void GatedHttpServer::Impl::accept() {
         const Poco::Timestamp now;
         impl.headDeadline = now + settings.headTimeout;
         impl.deadline = now + std::min(settings.headTimeout, params->getTimeout());
-        waiting.emplace(fd, socket);
+        park(socket, true);
     }
 }
 
@@ -343,8 +359,8 @@ void GatedHttpServer::Impl::read(int fd) {
     GateSocketImpl& impl = gateImpl(socket);
     char buffer[READ_CHUNK];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     waiting.erase(it);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return park(socket);
     // A client that ends its side within the body still gets its answer (a body that is cut off).
     if (n == 0 && impl.phase == Phase::Body) return dispatch(socket);
     if (n <= 0) return;  // closed by the client, or broken
@@ -401,8 +417,12 @@ void GatedHttpServer::Impl::advance(Poco::Net::StreamSocket socket) {
     dispatch(socket);
 }
 
-void GatedHttpServer::Impl::park(Poco::Net::StreamSocket socket) {
+void GatedHttpServer::Impl::park(Poco::Net::StreamSocket socket, bool fresh) {
     const int fd = socket.impl()->sockfd();
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    event.data.u64 = static_cast<uint64_t>(fd);
+    if (::epoll_ctl(epollFd, fresh ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) != 0) return;  // closes it
     waiting.emplace(fd, std::move(socket));
 }
 
@@ -553,9 +573,15 @@ GatedHttpServer::~GatedHttpServer() {
 }
 
 void GatedHttpServer::start() {
-    if (impl->running) return;
+    if (!impl || impl->running) return;
     impl->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (impl->wakeFd < 0) throw Poco::IOException("http gate: no event descriptor");
+    impl->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (impl->wakeFd < 0 || impl->epollFd < 0) {
+        if (impl->wakeFd >= 0) ::close(impl->wakeFd);
+        if (impl->epollFd >= 0) ::close(impl->epollFd);
+        throw Poco::IOException("http gate: no event descriptors");
+    }
+    impl->stopRequested = false;
     impl->listener.setBlocking(false);
     impl->stopping = false;
     impl->servingCount = 0;
@@ -565,12 +591,13 @@ void GatedHttpServer::start() {
 }
 
 void GatedHttpServer::stop() {
-    if (!impl->running) return;
+    if (!impl || !impl->running) return;
     {
         std::lock_guard<std::mutex> lock(impl->mutex);
         impl->stopping = true;
         impl->returned.clear();
     }
+    impl->stopRequested = true;
     impl->wake();
     impl->gateThread.join();
     impl->listener.close();
@@ -584,14 +611,25 @@ void GatedHttpServer::stop() {
         }
     }
     impl->dispatcher->stop();
+    // A handler that does not touch its connection (a long command, say) does not notice the
+    // shut-down; the stop waits for it a little, then leaves it to finish on its own.
+    const Poco::Timestamp until = Poco::Timestamp() + STOP_WAIT;
+    while (impl->dispatcher->currentThreads() > 0 && Poco::Timestamp() < until) Poco::Thread::sleep(10);
+    if (impl->dispatcher->currentThreads() > 0) {
+        logging::logWarning() << "http: requests still running at stop are left to finish";
+        impl.release();  // kept on purpose: the running workers still use it
+        return;
+    }
     impl->pool.joinAll();
     impl->dispatcher->release();
     impl->dispatcher = nullptr;
     ::close(impl->wakeFd);
+    ::close(impl->epollFd);
     impl->wakeFd = -1;
+    impl->epollFd = -1;
     impl->running = false;
 }
 
-uint16_t GatedHttpServer::port() const { return impl->listener.address().port(); }
+uint16_t GatedHttpServer::port() const { return impl ? impl->listener.address().port() : 0; }
 
 }  // namespace korvane::httpserver
