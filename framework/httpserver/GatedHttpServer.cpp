@@ -205,6 +205,8 @@ struct GatedHttpServer::Impl {
     std::unordered_map<int, Poco::Net::StreamSocket> waiting;
     std::deque<Poco::Net::StreamSocket> ready;  // complete requests the queue has no room for
     std::atomic<std::size_t> readyCount{0};
+    bool acceptPaused = false;
+    Poco::Timestamp acceptPausedUntil;
 
     std::mutex mutex;  // guards what follows
     bool stopping = false;
@@ -289,7 +291,7 @@ void GatedHttpServer::Impl::gateLoop() {
     Poco::Timestamp nextExpiry;
     while (!stopRequested) {
         // Deadlines are checked every 100 ms at most.
-        const int waitMs = !ready.empty() ? 20 : waiting.empty() ? 1000 : 100;
+        const int waitMs = !ready.empty() ? 20 : (waiting.empty() && !acceptPaused) ? 1000 : 100;
         const int count = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), waitMs);
         if (count < 0 && errno != EINTR) {
             logging::logError() << "http gate: epoll_wait failed: " << std::strerror(errno);
@@ -314,6 +316,13 @@ void GatedHttpServer::Impl::gateLoop() {
             }
         }
         const Poco::Timestamp now;
+        if (acceptPaused && now >= acceptPausedUntil) {
+            acceptPaused = false;
+            epoll_event again{};
+            again.events = EPOLLIN;
+            again.data.u64 = LISTENER;
+            ::epoll_ctl(epollFd, EPOLL_CTL_ADD, listener.impl()->sockfd(), &again);
+        }
         if (now >= nextExpiry) {
             expire();
             nextExpiry = now + Poco::Timespan(0, 100000);
@@ -329,7 +338,14 @@ void GatedHttpServer::Impl::accept() {
         const int fd = ::accept4(listener.impl()->sockfd(), nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;  // EAGAIN, or out of descriptors until some close
+            if (errno == EMFILE || errno == ENFILE) {
+                // Out of descriptors: the pending connections wait in the backlog until some
+                // close, and the listener, still readable, is left out of the set meanwhile.
+                ::epoll_ctl(epollFd, EPOLL_CTL_DEL, listener.impl()->sockfd(), nullptr);
+                acceptPausedUntil = Poco::Timestamp() + Poco::Timespan(0, 100000);
+                acceptPaused = true;
+            }
+            return;
         }
         if (waiting.size() + ready.size() + servingCount >= settings.maxConnections) {
             ::close(fd);
