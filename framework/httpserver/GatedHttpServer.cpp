@@ -47,6 +47,14 @@ const Poco::Timespan STOP_WAIT(3, 0);
 
 enum class Phase { Head, Body, Idle };
 
+// Where the walk over a chunked body stands, so that each new read costs only its own bytes.
+struct ChunkScan {
+    std::size_t at = 0;          // start of the next chunk-size or trailer line
+    std::size_t searchFrom = 0;  // where the search for that line's end goes on
+    std::size_t dataEnd = 0;     // when not 0: the end of the chunk whose data is still arriving
+    bool trailers = false;
+};
+
 // The socket of one connection, with the bytes the gate has read ahead of the parser.
 class GateSocketImpl final : public Poco::Net::StreamSocketImpl {
 public:
@@ -82,6 +90,7 @@ public:
         headEnd = 0;
         bodyEnd = 0;
         chunked = false;
+        chunks = {};
     }
 
     std::string pending;
@@ -98,6 +107,7 @@ public:
     std::size_t headEnd = 0;
     std::size_t bodyEnd = 0;
     bool chunked = false;
+    ChunkScan chunks;
 
 protected:
     ~GateSocketImpl() override = default;
@@ -116,37 +126,46 @@ std::size_t headEnd(const std::string& bytes, std::size_t from) {
 
 enum class Chunks { Incomplete, Complete, HandOn };
 
-// Walks a chunked body from `at`; HandOn when it is malformed or too long for the gate.
-Chunks chunkedBody(const std::string& bytes, std::size_t at, std::size_t limit) {
-    const std::size_t start = at;
+// Walks a chunked body that starts at `bodyStart`; HandOn when it is malformed or too long
+// for the gate (the worker's parser then decides).
+Chunks chunkedBody(const std::string& bytes, std::size_t bodyStart, ChunkScan& scan, std::size_t limit) {
+    if (scan.at < bodyStart) scan.at = bodyStart;
     for (;;) {
-        const std::size_t eol = bytes.find('\n', at);
-        if (eol == std::string::npos) return at - start > limit ? Chunks::HandOn : Chunks::Incomplete;
+        if (scan.dataEnd) {
+            if (bytes.size() < scan.dataEnd + 2) return Chunks::Incomplete;
+            std::size_t at = scan.dataEnd;
+            if (bytes[at] == '\r') ++at;
+            if (bytes[at] != '\n') return Chunks::HandOn;
+            scan.at = at + 1;
+            scan.dataEnd = 0;
+        }
+        if (scan.at - bodyStart > limit) return Chunks::HandOn;
+        const std::size_t eol = bytes.find('\n', std::max(scan.at, scan.searchFrom));
+        if (eol == std::string::npos) {
+            scan.searchFrom = bytes.size();
+            return bytes.size() - bodyStart > limit ? Chunks::HandOn : Chunks::Incomplete;
+        }
+        const std::size_t line = scan.at;
+        scan.at = eol + 1;
+        scan.searchFrom = 0;
+        if (scan.trailers) {
+            if (eol == line || (eol == line + 1 && bytes[line] == '\r')) return Chunks::Complete;
+            continue;
+        }
         std::size_t size = 0;
         std::size_t digits = 0;
-        for (std::size_t i = at; i < eol && std::isxdigit(static_cast<unsigned char>(bytes[i])); ++i, ++digits) {
+        for (std::size_t i = line; i < eol && std::isxdigit(static_cast<unsigned char>(bytes[i])); ++i, ++digits) {
             if (digits >= 15) return Chunks::HandOn;
             const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(bytes[i])));
             size = size * 16 + static_cast<std::size_t>(c <= '9' ? c - '0' : c - 'a' + 10);
         }
         if (digits == 0) return Chunks::HandOn;
-        at = eol + 1;
         if (size == 0) {
-            for (;;) {  // trailers up to an empty line
-                const std::size_t end = bytes.find('\n', at);
-                if (end == std::string::npos) return Chunks::Incomplete;
-                const bool empty = end == at || (end == at + 1 && bytes[at] == '\r');
-                at = end + 1;
-                if (empty) return Chunks::Complete;
-                if (at - start > limit) return Chunks::HandOn;
-            }
+            scan.trailers = true;
+            continue;
         }
-        if (size > limit || at - start + size > limit) return Chunks::HandOn;
-        if (bytes.size() < at + size + 2) return Chunks::Incomplete;
-        at += size;
-        if (bytes[at] == '\r') ++at;
-        if (bytes[at] != '\n') return Chunks::HandOn;
-        ++at;
+        if (size > limit || scan.at - bodyStart + size > limit) return Chunks::HandOn;
+        scan.dataEnd = scan.at + size;
     }
 }
 
@@ -425,7 +444,7 @@ void GatedHttpServer::Impl::advance(Poco::Net::StreamSocket socket) {
         impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
     }
     if (impl.chunked) {
-        const Chunks state = chunkedBody(impl.pending, impl.headEnd, settings.maxGateBodyBytes);
+        const Chunks state = chunkedBody(impl.pending, impl.headEnd, impl.chunks, settings.maxGateBodyBytes);
         if (state == Chunks::Incomplete) return park(socket);
         return dispatch(socket);
     }

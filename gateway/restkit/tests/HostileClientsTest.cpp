@@ -173,3 +173,22 @@ TEST_F(HostileClients, KeptAliveConnectionsServeOneRequestAfterTheOther) {
     }
     EXPECT_EQ(handled, 5);
 }
+
+TEST_F(HostileClients, ChunkedBodiesArriveInPieces) {
+    // Split inside a size line, inside the data, between CR and LF, and inside the trailers.
+    const std::vector<std::string> pieces = {
+        "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n", "5", ";ext=1\r\nhel",
+        "lo\r", "\n6\r\n world\r\n0\r\nX-Tr", "ailer: 1\r\n", "\r\n"};
+    Poco::Net::StreamSocket socket(Poco::Net::SocketAddress("127.0.0.1", static_cast<Poco::UInt16>(server->port)));
+    socket.setNoDelay(true);
+    for (const auto& piece : pieces) {
+        socket.sendBytes(piece.data(), static_cast<int>(piece.size()));
+        std::this_thread::sleep_for(20ms);  // separate reads on the server's side
+    }
+    socket.setReceiveTimeout(Poco::Timespan(10, 0));
+    std::string answer;
+    char buffer[4096];
+    for (int n; (n = socket.receiveBytes(buffer, sizeof buffer)) > 0;) answer.append(buffer, n);
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
+    EXPECT_EQ(bodyOf(answer), "hello world");
+}
