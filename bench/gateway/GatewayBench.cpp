@@ -1,9 +1,11 @@
 // Requests per second through the gateway's REST server against the same work without it, each
 // pair in one run with 8 connections: GET /api/v1/sensors with a token against korvane-probelinkd
 // directly; /api/status with a valid token against it without one; POST /api/auth against the
-// secret check over gRPC (a stand-in API access service answering at once).
+// secret check over gRPC (a stand-in API access service answering at once); and the sensor GET
+// with 50 clients beside it that send their request heads a byte at a time, against it alone.
 
 #include "ChildProcess.h"
+#include "SlowHttpClients.h"
 #include "gateway/GatewayRestServer.h"
 #include "gateway/SensorProxyController.h"
 #include "korvane_apiaccess_service.grpc.pb.h"
@@ -154,6 +156,19 @@ int main() {
     compare("GET /api/v1/sensors through the gateway",
             [&](int c) { return throughGateway.exchange(c, "GET", "/api/v1/sensors", token); },
             [&](int c) { return toManager.exchange(c, "GET", "/api/v1/sensors", ""); }, "straight to probelinkd");
+    {
+        HttpClients beside(gatewayPort), alone(gatewayPort);
+        double withSlow = 0, without = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            without = std::max(without, perSecond([&](int c) { return alone.exchange(c, "GET", "/api/v1/sensors", token); }));
+            // Opened afresh each round: a slow head is closed after 10 s.
+            korvane::testsupport::SlowHttpClients slow(gatewayPort, korvane::testsupport::SlowKind::Head, 50,
+                                                       "GET /api/v1/sensors HTTP/1.1\r\nHost: x\r\n");
+            withSlow = std::max(withSlow, perSecond([&](int c) { return beside.exchange(c, "GET", "/api/v1/sensors", token); }));
+        }
+        std::printf("%-44s %9.0f req/s   %-30s %9.0f req/s   ratio %5.1f %%\n", "GET /api/v1/sensors, 50 slow heads beside",
+                    withSlow, "without them", without, 100.0 * withSlow / without);
+    }
     compare("GET /api/status with a token", [&](int c) { return statusToken.exchange(c, "GET", "/api/status", token); },
             [&](int c) { return statusPublic.exchange(c, "GET", "/api/status", ""); }, "without a token");
 

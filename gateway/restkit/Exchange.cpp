@@ -30,28 +30,41 @@ void Response::json(std::string text) {
 
 bool readRequest(Poco::Net::HTTPServerRequest& in, std::size_t maxBodyBytes, Request& request) {
     request.method = Poco::toUpper(in.getMethod());
-    const Poco::URI uri(in.getURI());
-    request.path = uri.getPath();
-    request.queryString = uri.getRawQuery();
-    for (const auto& [name, value] : uri.getQueryParameters()) request.query[name] = value;
+    try {
+        const Poco::URI uri(in.getURI());
+        request.path = uri.getPath();
+        request.queryString = uri.getRawQuery();
+        for (const auto& [name, value] : uri.getQueryParameters()) request.query[name] = value;
+    } catch (const Poco::SyntaxException& e) {
+        throw MalformedRequest(e.displayText());
+    }
     for (const auto& [name, value] : in) request.headers.set(name, value);
     request.peerHost = in.clientAddress().host().toString();
     // Without a length or chunked framing an HTTP/1.1 request has no body (reading on would wait
     // for the client to close).
     if (!in.hasContentLength() && !in.getChunkedTransferEncoding()) return true;
     std::istream& stream = in.stream();
+    // A read that fails (the body's deadline, a broken connection) throws instead of looking
+    // like the end of the body.
+    stream.exceptions(std::ios::badbit);
     char chunk[READ_CHUNK];
-    while (stream) {
-        stream.read(chunk, sizeof chunk);
-        request.body.append(chunk, static_cast<std::size_t>(stream.gcount()));
-        if (request.body.size() > maxBodyBytes) return false;
+    try {
+        while (stream) {
+            stream.read(chunk, sizeof chunk);
+            request.body.append(chunk, static_cast<std::size_t>(stream.gcount()));
+            if (request.body.size() > maxBodyBytes) return false;
+        }
+    } catch (const Poco::TimeoutException& e) {
+        throw BodyTimeout(e.displayText());
     }
+    if (in.hasContentLength() && static_cast<Poco::Int64>(request.body.size()) < in.getContentLength64())
+        throw MalformedRequest("body shorter than its Content-Length");
     return true;
 }
 
 void writeResponse(const Response& response, Poco::Net::HTTPServerResponse& out, bool headOnly) {
     try {
-        out.setStatus(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(response.status));
+        out.setStatusAndReason(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(response.status));
         for (const auto& [name, value] : response.headers) out.set(name, value);
         if (!response.streamFile.empty()) return sendStreamFile(out, response, headOnly);
         // An unframed body would end only with the connection; give it its length.
@@ -77,7 +90,7 @@ void sendStreamFile(Poco::Net::HTTPServerResponse& out, const Response& response
         return;
     }
     logging::logError() << "restkit: failed to open stream file: " << response.streamFile;
-    out.setStatus(Poco::Net::HTTPResponse::HTTP_INTERNAL_SERVER_ERROR);
+    out.setStatusAndReason(Poco::Net::HTTPResponse::HTTP_INTERNAL_SERVER_ERROR);
     const std::string body = errorBody("internal_error");
     out.setContentLength64(static_cast<Poco::Int64>(body.size()));
     out.send() << body;

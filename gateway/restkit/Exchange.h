@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -34,7 +35,17 @@ struct Response {
     void json(std::string text);
 };
 
-// False when the body is longer than maxBodyBytes.
+// A request target that does not decode, or a body shorter than its Content-Length.
+struct MalformedRequest : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The body did not arrive within its deadline.
+struct BodyTimeout : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// False when the body is longer than maxBodyBytes. Throws MalformedRequest and BodyTimeout.
 bool readRequest(Poco::Net::HTTPServerRequest& in, std::size_t maxBodyBytes, Request& request);
 // Never throws; a failure is logged.
 void writeResponse(const Response& response, Poco::Net::HTTPServerResponse& out, bool headOnly);

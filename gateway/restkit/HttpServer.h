@@ -9,7 +9,9 @@ struct ServerOptions {
     std::string listenAddress = "127.0.0.1:9090";
     int32_t maxQueued = 64;
     int32_t maxThreads = 8;
-    int32_t timeoutMs = 5000;  // also bounds how long an idle keep-alive connection is kept
+    int32_t timeoutMs = 5000;  // each read and write; also how long an idle keep-alive connection is kept
+    int32_t headTimeoutMs = 10000;  // the whole request head
+    int32_t bodyTimeoutMs = 30000;  // the whole request body
     std::string serverName;
 };
 

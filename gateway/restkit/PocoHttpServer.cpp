@@ -1,11 +1,12 @@
 #include "restkit/PocoHttpServer.h"
 
+#include "httpserver/GatedHttpServer.h"
 #include "logging/Logger.h"
+#include "restkit/JsonHelpers.h"
 #include "restkit/Router.h"
 
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPServer.h>
 #include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/ServerSocket.h>
 
@@ -55,6 +56,8 @@ Poco::Net::SocketAddress listenSocketAddress(const std::string& address) {
     return Poco::Net::SocketAddress(address.substr(0, colon), static_cast<Poco::UInt16>(port));
 }
 
+Poco::Timespan milliseconds(int32_t ms) { return Poco::Timespan(ms / 1000, (ms % 1000) * 1000); }
+
 }  // namespace
 
 struct PocoHttpServer::Impl {
@@ -62,7 +65,7 @@ struct PocoHttpServer::Impl {
     std::vector<RouteDef> routes;
     MiddlewareChain beforeChain;
     MiddlewareChain afterChain;
-    std::unique_ptr<Poco::Net::HTTPServer> server;
+    std::unique_ptr<httpserver::GatedHttpServer> server;
 };
 
 PocoHttpServer::PocoHttpServer(ServerOptions options, std::vector<RouteDef> routes, MiddlewareChain beforeChain,
@@ -82,14 +85,22 @@ void PocoHttpServer::start() {
     params->setMaxQueued(options.maxQueued);
     params->setMaxThreads(options.maxThreads);
     params->setKeepAlive(true);
-    const Poco::Timespan timeout(options.timeoutMs / 1000, (options.timeoutMs % 1000) * 1000);
+    const Poco::Timespan timeout = milliseconds(options.timeoutMs);
     params->setTimeout(timeout);
     params->setKeepAliveTimeout(timeout);
+    // A worker thread that was busy when the server stopped misses the stop's wake-up and ends
+    // only after this idle time.
+    params->setThreadIdleTime(Poco::Timespan(1, 0));
     if (!options.serverName.empty()) params->setSoftwareVersion(options.serverName);
     Poco::Net::ServerSocket socket(listenSocketAddress(options.listenAddress), LISTEN_BACKLOG);
     Poco::Net::HTTPRequestHandlerFactory::Ptr factory =
         new Factory(Router(impl->routes, impl->beforeChain, impl->afterChain));
-    impl->server = std::make_unique<Poco::Net::HTTPServer>(factory, socket, params);
+    httpserver::GateSettings gate;
+    gate.headTimeout = milliseconds(options.headTimeoutMs);
+    gate.bodyTimeout = milliseconds(options.bodyTimeoutMs);
+    gate.badRequestContentType = "application/json";
+    gate.badRequestBody = errorBody("bad_request");
+    impl->server = std::make_unique<httpserver::GatedHttpServer>(factory, socket, params, gate);
     impl->server->start();
     logging::logInformation() << "PocoHttpServer: started on " << options.listenAddress;
 }
@@ -97,7 +108,7 @@ void PocoHttpServer::start() {
 void PocoHttpServer::stop() {
     if (!impl->server) return;
     logging::logInformation() << "PocoHttpServer: stopping";
-    impl->server->stopAll(true);
+    impl->server->stop();
     impl->server.reset();
     logging::logInformation() << "PocoHttpServer: stopped";
 }

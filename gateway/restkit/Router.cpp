@@ -36,36 +36,61 @@ Router::Router(std::vector<RouteDef> definitions, MiddlewareChain before, Middle
 }
 
 Router::CompiledRoute Router::compile(const RouteDef& route) {
-    std::string pattern = "^";
+    std::vector<Piece> pieces;
     std::vector<std::string> names;
     const std::string& text = route.path;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '{') {
+        if (text[i] == '{') {
             const std::size_t close = text.find('}', i);
             if (close == std::string::npos)
                 throw std::invalid_argument("restkit: unclosed '{' in route template '" + text + "'");
             std::string name = text.substr(i + 1, close - i - 1);
-            if (!name.empty() && name.back() == '+') {
-                name.pop_back();
-                pattern += "(.+)";
-            } else if (!name.empty() && name.back() == '*') {
-                name.pop_back();
-                pattern += "(.*)";
-            } else {
-                pattern += "([^/]+)";
-            }
+            Piece::Kind kind = Piece::Segment;
+            if (!name.empty() && name.back() == '+') kind = Piece::Plus;
+            else if (!name.empty() && name.back() == '*') kind = Piece::Star;
+            if (kind != Piece::Segment) name.pop_back();
+            pieces.push_back({kind, {}});
             names.push_back(name);
             i = close;
-        } else if (std::isalnum(c)) {
-            pattern += static_cast<char>(c);
         } else {
-            pattern += '\\';
-            pattern += static_cast<char>(c);
+            if (pieces.empty() || pieces.back().kind != Piece::Literal) pieces.push_back({Piece::Literal, {}});
+            pieces.back().text += text[i];
         }
     }
-    pattern += "$";
-    return {std::regex(pattern, std::regex::ECMAScript), names, route.method, route.factory, route.meta};
+    return {std::move(pieces), names, route.method, route.factory, route.meta};
+}
+
+bool Router::match(const std::vector<Piece>& pieces, std::size_t piece, const std::string& path, std::size_t at,
+                   std::vector<std::string>& values) {
+    if (piece == pieces.size()) return at == path.size();
+    const Piece& current = pieces[piece];
+    if (current.kind == Piece::Literal)
+        return path.compare(at, current.text.size(), current.text) == 0 &&
+               match(pieces, piece + 1, path, at + current.text.size(), values);
+    // A parameter: its possible ends, longest first; a literal after it narrows them to where
+    // that literal stands.
+    std::size_t last = path.size();
+    if (current.kind == Piece::Segment) last = std::min(path.find('/', at), path.size());
+    const std::size_t first = current.kind == Piece::Star ? at : at + 1;
+    if (first > last) return false;
+    const Piece* next = piece + 1 < pieces.size() ? &pieces[piece + 1] : nullptr;
+    if (!next) {
+        if (last != path.size()) return false;
+        values.push_back(path.substr(at));
+        return true;
+    }
+    for (std::size_t end = last + 1; end-- > first;) {
+        if (next->kind == Piece::Literal) {
+            const std::size_t found = path.rfind(next->text, end);
+            if (found == std::string::npos || found < first) return false;
+            end = found;
+        }
+        values.push_back(path.substr(at, end - at));
+        if (match(pieces, piece + 1, path, end, values)) return true;
+        values.resize(values.size() - 1);
+        if (end == 0) break;
+    }
+    return false;
 }
 
 bool Router::route(Request& request, const std::string& method, const CompiledRoute*& selected,
@@ -77,11 +102,12 @@ bool Router::route(Request& request, const std::string& method, const CompiledRo
         return false;
     }
     std::vector<std::string> allowed;
-    std::smatch match;
+    std::vector<std::string> values;
     for (const auto& candidate : routes) {
-        if (!std::regex_match(request.path, match, candidate.pattern)) continue;
+        values.clear();
+        if (!match(candidate.pieces, 0, request.path, 0, values)) continue;
         if (candidate.method == HttpMethod::Any || methodName(candidate.method) == method) {
-            for (std::size_t i = 0; i < candidate.names.size(); ++i) request.params[candidate.names[i]] = match[i + 1].str();
+            for (std::size_t i = 0; i < candidate.names.size(); ++i) request.params[candidate.names[i]] = values[i];
             selected = &candidate;
             return true;
         }
@@ -140,6 +166,17 @@ void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerRes
             if (route(request, method, selected, response)) handle(request, method, *selected, response);
             headOnly = head;
         }
+    } catch (const MalformedRequest& e) {
+        logging::logWarning() << "restkit.router: 400 malformed request: " << e.what();
+        headOnly = false;
+        response.status = 400;
+        response.json(errorBody("bad_request"));
+    } catch (const BodyTimeout& e) {
+        logging::logWarning() << "restkit.router: 408 for " << in.getURI() << ": " << e.what();
+        headOnly = false;
+        response.status = 408;
+        response.headers["Connection"] = "close";
+        response.json(errorBody("request_timeout"));
     } catch (const Poco::Exception& e) {
         logging::logError() << "restkit: unhandled Poco exception: " << e.displayText();
         headOnly = false;

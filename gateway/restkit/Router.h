@@ -5,7 +5,6 @@
 #include <Poco/Net/HTTPServerRequest.h>
 
 #include <cstddef>
-#include <regex>
 #include <vector>
 
 namespace korvane::restkit {
@@ -22,14 +21,24 @@ public:
     void dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out) const;
 
 private:
+    // A template as its pieces: literal text, a one-segment parameter ("{id}", one or more
+    // bytes other than "/"), and the parameters "{x+}" (one or more bytes) and "{x*}" (any).
+    struct Piece {
+        enum Kind { Literal, Segment, Plus, Star } kind;
+        std::string text;
+    };
     struct CompiledRoute {
-        std::regex pattern;
+        std::vector<Piece> pieces;
         std::vector<std::string> names;
         HttpMethod method;
         ControllerFactory factory;
         RouteMeta meta;
     };
     static CompiledRoute compile(const RouteDef& route);
+    // Matches as the regular expression of the template would (greedy parameters, the first
+    // match of the leftmost one), iterating over the path and recursing once per piece.
+    static bool match(const std::vector<Piece>& pieces, std::size_t piece, const std::string& path, std::size_t at,
+                      std::vector<std::string>& values);
     // False when the request was answered without a route (bad path, 404, 405).
     bool route(Request& request, const std::string& method, const CompiledRoute*& selected, Response& response) const;
     void handle(Request& request, const std::string& method, const CompiledRoute& selected, Response& response) const;

@@ -6,6 +6,10 @@
 #include "TestKeys.h"
 #include "gateway/GatewayRestServer.h"
 #include "gateway/SensorProxyController.h"
+#include "SlowHttpClients.h"
+#include "restkit/JsonHelpers.h"
+
+#include <chrono>
 
 using namespace korvane;
 using namespace korvane::restkit::test;
@@ -117,6 +121,58 @@ TEST_F(GatewayServer, RoutesWithUnknownMethodsOrControllersAreLeftOut) {
     EXPECT_EQ(send("POST", "/api/ghost").status, 404);
     EXPECT_EQ(send("GET", "/api/any-status").status, 200);
     EXPECT_EQ(send("PUT", "/api/any-status").status, 500);  // Any reaches the controller, which has no put
+}
+
+TEST_F(GatewayServer, SlowAndIdleClientsDoNotDelayOthers) {
+    using korvane::testsupport::SlowKind;
+    start();
+    const auto normal = [this] { ASSERT_EQ(send("GET", "/api/status").status, 200); };
+    const auto alone = testsupport::medianDuration(normal);
+    const std::string slowHead = "GET /api/status HTTP/1.1\r\nHost: x\r\n";
+    const std::string slowBody = "POST /api/auth HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{";
+    const std::string idle = "GET /api/status HTTP/1.1\r\nHost: x\r\n\r\n";
+    const testsupport::SlowRow rows[] = {
+        {"50 slow heads", {{SlowKind::Head, 50, slowHead}}},
+        {"50 slow bodies", {{SlowKind::Body, 50, slowBody}}},
+        {"50 idle after a request", {{SlowKind::Idle, 50, idle}}},
+        {"50 silent", {{SlowKind::Silent, 50, ""}}},
+        {"50 slow heads and 50 idle", {{SlowKind::Head, 50, slowHead}, {SlowKind::Idle, 50, idle}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::unique_ptr<testsupport::SlowHttpClients>> clients;
+        for (const auto& set : row.sets)
+            clients.push_back(std::make_unique<testsupport::SlowHttpClients>(static_cast<uint16_t>(port), set.kind,
+                                                                             set.count, set.request));
+        const auto beside = testsupport::medianDuration(normal);
+        EXPECT_LT(beside, alone + std::chrono::seconds(1)) << "alone " << alone.count() << " ms";
+        for (auto& set : clients) EXPECT_EQ(set->stillOpen(), set->opened()) << "measured while they were open";
+    }
+}
+
+TEST_F(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
+    start();
+    const uint16_t at = static_cast<uint16_t>(port);
+    for (const std::string request :
+         {"GET /api/v1/sensors%zz HTTP/1.1\r\nConnection: close\r\n\r\n",
+          "POST /api/auth HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
+          "POST /api/auth HTTP/1.1\r\nContent-Length: 10, 2\r\n\r\n{}"}) {
+        const std::string answer = testsupport::rawHttp(at, request);
+        EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 400 Bad Request") << request;
+        EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), restkit::errorBody("bad_request")) << request;
+        EXPECT_NE(answer.find("Server: trellium-gateway"), std::string::npos);
+    }
+    const auto startedAt = std::chrono::steady_clock::now();
+    // Within the parser's limit the path reaches the sensor route, which wants a token.
+    EXPECT_EQ(send("GET", "/api/v1/sensors/" + std::string(16 * 1024 - 17, 'a')).status, 401);
+    for (std::size_t size : {std::size_t{16 * 1024}, std::size_t{1024 * 1024}}) {
+        const std::string answer =
+            testsupport::rawHttp(at, "GET /api/v1/sensors/" + std::string(size, 'a') + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(answer.empty() || answer.rfind("HTTP/1.1 400 Bad Request", 0) == 0) << size;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - startedAt, std::chrono::seconds(5));
+    EXPECT_EQ(send("GET", "/api/status").status, 200);
+    EXPECT_TRUE(upstream.seen().empty());
 }
 
 }  // namespace

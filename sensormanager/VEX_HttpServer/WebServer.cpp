@@ -1,15 +1,13 @@
 #include "VEX_HttpServer/WebServer.h"
 
-#include "VEX_HttpServer/ApiConnection.h"
 #include "VEX_HttpServer/WebServerRequestHandler.h"
+#include "httpserver/GatedHttpServer.h"
 
 #include <Poco/Event.h>
 #include <Poco/Exception.h>
 #include <Poco/Net/ServerSocket.h>
-#include <Poco/Net/TCPServer.h>
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
-#include <Poco/ThreadPool.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -23,11 +21,11 @@ namespace {
 constexpr const char* kListenAddress = "127.0.0.1";
 constexpr int kBacklog = 64;
 
-// Connections and their threads: each connection holds a worker while it is open, so there are
-// enough workers that idle connections cannot take them all, and idle connections end soon.
+// Requests served at once and complete requests waiting for a worker; connections that are
+// still sending their request, or idle between requests, wait in the server's gate instead.
 constexpr int kMaxConnectionThreads = 128;
 constexpr int kMaxQueuedConnections = 128;
-// A new connection must send its request within this time.
+// Each read and write of a request being served.
 const Poco::Timespan kRequestTimeout(5, 0);
 // Between requests: longer than the 8 s after which Poco's client session reconnects on its
 // own, so that no client reuses a connection the server has just closed.
@@ -56,9 +54,8 @@ public:
     std::string failure;  // why the server did not start
 
     void run() override {
-        Poco::ThreadPool workers("http_worker", 2, kMaxConnectionThreads);
         Poco::SharedPtr<WebServerRequestHandlerFactory> handlers(new WebServerRequestHandlerFactory);
-        std::unique_ptr<Poco::Net::TCPServer> server;
+        std::unique_ptr<korvane::httpserver::GatedHttpServer> server;
         try {
             // Address reuse for a quick restart, but no port sharing: a second server on the
             // same port must fail instead of splitting the requests.
@@ -66,8 +63,7 @@ public:
             socket.bind(Poco::Net::SocketAddress(kListenAddress, port), true, false);
             socket.listen(kBacklog);
             Poco::Net::HTTPServerParams::Ptr params(serverParams());
-            server = std::make_unique<Poco::Net::TCPServer>(new ApiConnectionFactory(params, handlers), workers,
-                                                            socket, params);
+            server = std::make_unique<korvane::httpserver::GatedHttpServer>(handlers, socket, params);
             server->start();
             boundPort = socket.address().port();
         } catch (const Poco::Exception& error) {
@@ -81,7 +77,6 @@ public:
         stop.wait();
         // As Poco's HTTPServer::stopAll: no new connections, and the open ones are shut down.
         server->stop();
-        handlers->StopConnections();
         Poco::Thread::sleep(200);
     }
 

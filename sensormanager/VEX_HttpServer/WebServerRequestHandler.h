@@ -13,8 +13,6 @@ public:
 class WebServerRequestHandlerFactory : public Poco::Net::HTTPRequestHandlerFactory {
 public:
     Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest& request) override;
-    // Tells the open connections that the server stops; each then shuts its socket down.
-    void StopConnections() { serverStopped(this, false); }
 };
 
 // True when a response has been, or is being, produced for the request.

@@ -320,3 +320,29 @@ TEST(JsonHelpers, ErrorBodiesAndStrictIterativeParsing) {
 }
 
 }  // namespace
+
+TEST(RouterTemplates, ParametersTakeWhatTheirRegularExpressionsWould) {
+    const auto show = [](const Request& request, Response& response) {
+        for (const char* name : {"a", "b"})
+            if (request.params.count(name)) response.body += std::string(name) + "=" + request.params.at(name) + ";";
+    };
+    KitServer server({route(HttpMethod::Get, "/f/{a}.{b}", show), route(HttpMethod::Get, "/m/{a*}/x/{b+}", show),
+                      route(HttpMethod::Get, "/s/{a}/{b*}", show)});
+    const std::pair<const char*, const char*> cases[] = {
+        {"/f/x.y.z", "a=x.y;b=z;"},  // the first parameter takes the longest that leaves a match
+        {"/f/.x", ""},               // a segment parameter is never empty
+        {"/f/x/.y", ""},             // nor does it take a slash
+        {"/m/x/x/y", "a=x;b=y;"},
+        {"/m//x/y", "a=;b=y;"},
+        {"/m/a/x/b/x/c", "a=a/x/b;b=c;"},
+        {"/m/x/", ""},
+        {"/s/q/", "a=q;b=;"},
+        {"/s/q/r/t", "a=q;b=r/t;"},
+        {"/s/q", ""},
+    };
+    for (const auto& [target, params] : cases) {
+        const Answer answer = server.send("GET", target);
+        EXPECT_EQ(answer.status, *params ? 200 : 404) << target;
+        if (*params) EXPECT_EQ(answer.body, params) << target;
+    }
+}

@@ -6,6 +6,7 @@
 #include <future>
 
 #include "FactoryRestServer.h"
+#include "SlowHttpClients.h"
 
 namespace {
 
@@ -90,6 +91,43 @@ TEST_F(FactoryRest, WebPageAndHead) {
     const auto head = server.request("HEAD", kCommand + "GET_ECHO");
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.body, "");
+}
+
+TEST_F(FactoryRest, SlowAndIdleClientsDoNotDelayOthers) {
+    using korvane::testsupport::SlowKind;
+    const auto normal = [this] { ASSERT_EQ(server.request("GET", "/").status, 200); };
+    const auto alone = korvane::testsupport::medianDuration(normal);
+    const std::string slowHead = "GET / HTTP/1.1\r\nHost: x\r\n";
+    const std::string slowBody = "POST " + kCommand + "SET_ECHO HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{";
+    const std::string idle = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    const korvane::testsupport::SlowRow rows[] = {
+        {"50 slow heads", {{SlowKind::Head, 50, slowHead}}},
+        {"50 slow bodies", {{SlowKind::Body, 50, slowBody}}},
+        {"50 idle after a request", {{SlowKind::Idle, 50, idle}}},
+        {"50 slow heads and 50 idle", {{SlowKind::Head, 50, slowHead}, {SlowKind::Idle, 50, idle}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::unique_ptr<korvane::testsupport::SlowHttpClients>> clients;
+        for (const auto& set : row.sets)
+            clients.push_back(std::make_unique<korvane::testsupport::SlowHttpClients>(
+                static_cast<uint16_t>(server.port), set.kind, set.count, set.request));
+        const auto beside = korvane::testsupport::medianDuration(normal);
+        EXPECT_LT(beside, alone + std::chrono::seconds(1)) << "alone " << alone.count() << " ms";
+        for (auto& set : clients) EXPECT_EQ(set->stillOpen(), set->opened()) << "measured while they were open";
+    }
+}
+
+TEST_F(FactoryRest, MalformedTargetsAndLengthsAreBadRequests) {
+    for (const std::string& request : std::vector<std::string>{
+             "GET /api/v1/endtest/commands%zz HTTP/1.1\r\nConnection: close\r\n\r\n",
+          "POST " + kCommand + "SET_ECHO HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
+          "POST " + kCommand + "SET_ECHO HTTP/1.1\r\nContent-Length: 10, 2\r\n\r\n{}"}) {
+        const std::string answer = korvane::testsupport::rawHttp(static_cast<uint16_t>(server.port), request);
+        EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 400 Bad Request") << request;
+        EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), R"({"error":"bad_request"})") << request;
+    }
+    EXPECT_EQ(server.request("GET", "/").status, 200);
 }
 
 TEST_F(FactoryRest, OneStateChangingCommandAtATime) {

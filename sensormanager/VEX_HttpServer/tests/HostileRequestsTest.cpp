@@ -3,6 +3,7 @@
 
 #include "VEX_HttpServer/ApiJson.h"
 #include "VEX_HttpServer/RequestBody.h"
+#include "SlowHttpClients.h"
 
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/StreamSocket.h>
@@ -124,6 +125,32 @@ TEST_F(HttpApiTest, IdleConnectionsNeitherStarveOthersNorStayOpen) {
     char byte;
     EXPECT_EQ(idle.front()->receiveBytes(&byte, 1), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 7s);
+}
+
+TEST_F(HttpApiTest, SlowAndIdleClientsDoNotDelayOthers) {
+    using korvane::testsupport::SlowKind;
+    korvane::testsupport::raiseDescriptorLimit();  // both ends of every connection are in this process
+    manager->addSensor("PH", 1, 1);
+    const auto normal = [this] { ASSERT_EQ(get("sensors").status, 200); };
+    const auto alone = korvane::testsupport::medianDuration(normal);
+    const std::string slowHead = "GET /api/v1/sensors HTTP/1.1\r\nHost: x\r\n";
+    const std::string slowBody = postHeader("calculation/defaultValues", "Content-Length: 1000\r\n") + "{";
+    const std::string idle = "GET /api/v1/sensors HTTP/1.1\r\nHost: x\r\n\r\n";
+    const korvane::testsupport::SlowRow rows[] = {
+        {"300 slow heads", {{SlowKind::Head, 300, slowHead}}},
+        {"300 slow bodies", {{SlowKind::Body, 300, slowBody}}},
+        {"300 idle after a request", {{SlowKind::Idle, 300, idle}}},
+        {"300 slow heads and 300 idle", {{SlowKind::Head, 300, slowHead}, {SlowKind::Idle, 300, idle}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::unique_ptr<korvane::testsupport::SlowHttpClients>> clients;
+        for (const auto& set : row.sets)
+            clients.push_back(std::make_unique<korvane::testsupport::SlowHttpClients>(port, set.kind, set.count, set.request));
+        const auto beside = korvane::testsupport::medianDuration(normal);
+        EXPECT_LT(beside, alone + 1s) << "alone " << alone.count() << " ms";
+        for (auto& set : clients) EXPECT_EQ(set->stillOpen(), set->opened()) << "measured while they were open";
+    }
 }
 
 TEST_F(HttpApiTest, CalibrationTimesOutsideTheSensorRecordAreRefused) {

@@ -1,0 +1,670 @@
+#include "httpserver/GatedHttpServer.h"
+
+#include "logging/Logger.h"
+
+#include <Poco/Buffer.h>
+#include <Poco/String.h>
+#include <Poco/Exception.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPServerRequestImpl.h>
+#include <Poco/Net/HTTPServerResponseImpl.h>
+#include <Poco/Net/HTTPServerSession.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/StreamSocketImpl.h>
+#include <Poco/Net/TCPServerConnection.h>
+#include <Poco/Net/TCPServerConnectionFactory.h>
+#include <Poco/Net/TCPServerDispatcher.h>
+#include <Poco/Thread.h>
+#include <Poco/ThreadPool.h>
+#include <Poco/Timestamp.h>
+
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace korvane::httpserver {
+
+namespace {
+
+constexpr std::size_t READ_CHUNK = 16 * 1024;
+// What a worker reads of a body its handler left unread before it keeps the connection.
+constexpr std::size_t MAX_DRAIN_BYTES = 64 * 1024;
+const Poco::Timespan STOP_WAIT(3, 0);
+
+enum class Phase { Head, Body, Idle };
+
+// Where the walk over a chunked body stands, so that each new read costs only its own bytes.
+struct ChunkScan {
+    std::size_t at = 0;          // start of the next chunk-size or trailer line
+    std::size_t searchFrom = 0;  // where the search for that line's end goes on
+    std::size_t dataEnd = 0;     // when not 0: the end of the chunk whose data is still arriving
+    bool trailers = false;
+};
+
+// The socket of one connection, with the bytes the gate has read ahead of the parser.
+class GateSocketImpl final : public Poco::Net::StreamSocketImpl {
+public:
+    explicit GateSocketImpl(poco_socket_t fd) : StreamSocketImpl(fd) {}
+
+    using StreamSocketImpl::receiveBytes;
+
+    // Read-ahead first. While the head is parsed the socket is not read: the gate has the whole
+    // head, or as much of it as it takes, so a longer one ends at the end of the read-ahead.
+    // Afterwards every read is bounded by the body deadline.
+    int receiveBytes(void* buffer, int length, int flags = 0) override {
+        if (at < pending.size()) {
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), pending.size() - at);
+            std::memcpy(buffer, pending.data() + at, n);
+            at += n;
+            return static_cast<int>(n);
+        }
+        if (!socketReads) return 0;
+        const Poco::Timespan left = deadline - Poco::Timestamp();
+        if (left <= 0) throw Poco::TimeoutException("request body time-out");
+        if (!poll(std::min(left, ioTimeout), SELECT_READ)) throw Poco::TimeoutException("request body time-out");
+        return StreamSocketImpl::receiveBytes(buffer, length, flags);
+    }
+
+    std::string unread() const { return pending.substr(at); }
+
+    void restart(std::string bytes) {
+        pending = std::move(bytes);
+        at = 0;
+        socketReads = false;
+        continueSent = false;
+        scannedTo = 0;
+        headEnd = 0;
+        bodyEnd = 0;
+        chunked = false;
+        chunks = {};
+    }
+
+    std::string pending;
+    std::size_t at = 0;
+    bool socketReads = false;
+    Poco::Timestamp deadline;
+    Poco::Timestamp headDeadline;
+    Poco::Timespan ioTimeout{5, 0};
+    bool continueSent = false;
+
+    // The gate's view.
+    Phase phase = Phase::Head;
+    std::size_t scannedTo = 0;
+    std::size_t headEnd = 0;
+    std::size_t bodyEnd = 0;
+    bool chunked = false;
+    ChunkScan chunks;
+
+protected:
+    ~GateSocketImpl() override = default;
+};
+
+GateSocketImpl& gateImpl(Poco::Net::StreamSocket& socket) { return static_cast<GateSocketImpl&>(*socket.impl()); }
+
+// The end of the head (after its empty line), or npos.
+std::size_t headEnd(const std::string& bytes, std::size_t from) {
+    for (std::size_t i = bytes.find('\n', from); i != std::string::npos; i = bytes.find('\n', i + 1)) {
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') return i + 2;
+        if (i + 2 < bytes.size() && bytes[i + 1] == '\r' && bytes[i + 2] == '\n') return i + 3;
+    }
+    return std::string::npos;
+}
+
+enum class Chunks { Incomplete, Complete, HandOn };
+
+// Walks a chunked body that starts at `bodyStart`; HandOn when it is malformed or too long
+// for the gate (the worker's parser then decides).
+Chunks chunkedBody(const std::string& bytes, std::size_t bodyStart, ChunkScan& scan, std::size_t limit) {
+    if (scan.at < bodyStart) scan.at = bodyStart;
+    for (;;) {
+        if (scan.dataEnd) {
+            if (bytes.size() < scan.dataEnd + 2) return Chunks::Incomplete;
+            std::size_t at = scan.dataEnd;
+            if (bytes[at] == '\r') ++at;
+            if (bytes[at] != '\n') return Chunks::HandOn;
+            scan.at = at + 1;
+            scan.dataEnd = 0;
+        }
+        if (scan.at - bodyStart > limit) return Chunks::HandOn;
+        const std::size_t eol = bytes.find('\n', std::max(scan.at, scan.searchFrom));
+        if (eol == std::string::npos) {
+            scan.searchFrom = bytes.size();
+            return bytes.size() - bodyStart > limit ? Chunks::HandOn : Chunks::Incomplete;
+        }
+        const std::size_t line = scan.at;
+        scan.at = eol + 1;
+        scan.searchFrom = 0;
+        if (scan.trailers) {
+            if (eol == line || (eol == line + 1 && bytes[line] == '\r')) return Chunks::Complete;
+            continue;
+        }
+        std::size_t size = 0;
+        std::size_t digits = 0;
+        for (std::size_t i = line; i < eol && std::isxdigit(static_cast<unsigned char>(bytes[i])); ++i, ++digits) {
+            if (digits >= 15) return Chunks::HandOn;
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(bytes[i])));
+            size = size * 16 + static_cast<std::size_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+        }
+        if (digits == 0) return Chunks::HandOn;
+        if (size == 0) {
+            scan.trailers = true;
+            continue;
+        }
+        if (size > limit || scan.at - bodyStart + size > limit) return Chunks::HandOn;
+        scan.dataEnd = scan.at + size;
+    }
+}
+
+}  // namespace
+
+struct GatedHttpServer::Impl {
+    Impl(Poco::Net::HTTPRequestHandlerFactory::Ptr factory, const Poco::Net::ServerSocket& socket,
+         Poco::Net::HTTPServerParams::Ptr params, GateSettings settings)
+        : factory(std::move(factory)),
+          listener(socket),
+          params(std::move(params)),
+          settings(std::move(settings)),
+          pool("http_worker", 1, std::max(1, this->params->getMaxThreads()),
+               std::max(1, static_cast<int>(this->params->getThreadIdleTime().totalSeconds()))) {}
+
+    void gateLoop();
+    void accept();
+    void read(int fd);
+    void advance(Poco::Net::StreamSocket socket);
+    void dispatch(Poco::Net::StreamSocket socket);
+    void dispatchReady();
+    void enqueue(Poco::Net::StreamSocket socket);
+    void park(Poco::Net::StreamSocket socket, bool fresh = false);
+    void expire();
+    void takeReturned();
+    void wake() const {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto ignored = ::write(wakeFd, &one, sizeof one);
+    }
+
+    // Worker side.
+    void serve(Poco::Net::StreamSocket& socket);
+    void answerBadRequest(Poco::Net::HTTPServerSession& session) const;
+    void handBack(const Poco::Net::StreamSocket& socket) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping) return;
+            returned.push_back(socket);
+        }
+        wake();
+    }
+
+    Poco::Net::HTTPRequestHandlerFactory::Ptr factory;
+    Poco::Net::ServerSocket listener;
+    Poco::Net::HTTPServerParams::Ptr params;
+    GateSettings settings;
+    Poco::ThreadPool pool;
+    Poco::Net::TCPServerDispatcher* dispatcher = nullptr;
+    Poco::Thread gateThread{"http_gate"};
+    int wakeFd = -1;
+    int epollFd = -1;
+    bool running = false;
+    std::atomic<bool> stopRequested{false};
+
+    // Gate thread only.
+    std::unordered_map<int, Poco::Net::StreamSocket> waiting;
+    std::deque<Poco::Net::StreamSocket> ready;  // complete requests the queue has no room for
+    std::atomic<std::size_t> readyCount{0};
+    bool acceptPaused = false;
+    Poco::Timestamp acceptPausedUntil;
+
+    std::mutex mutex;  // guards what follows
+    bool stopping = false;
+    std::vector<Poco::Net::StreamSocket> returned;
+    std::unordered_set<Poco::Net::StreamSocket*> serving;
+    std::atomic<std::size_t> servingCount{0};
+};
+
+namespace {
+
+class GateConnection final : public Poco::Net::TCPServerConnection {
+public:
+    GateConnection(const Poco::Net::StreamSocket& socket, GatedHttpServer::Impl& gate)
+        : TCPServerConnection(socket), gate(gate) {
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        gate.serving.insert(&this->socket());
+    }
+    ~GateConnection() override {
+        {
+            std::lock_guard<std::mutex> lock(gate.mutex);
+            gate.serving.erase(&socket());
+            --gate.servingCount;
+        }
+        if (gate.readyCount) gate.wake();  // the queue has room again
+    }
+    void run() override { gate.serve(socket()); }
+
+private:
+    GatedHttpServer::Impl& gate;
+};
+
+class GateConnectionFactory final : public Poco::Net::TCPServerConnectionFactory {
+public:
+    explicit GateConnectionFactory(GatedHttpServer::Impl& gate) : gate(gate) {}
+    Poco::Net::TCPServerConnection* createConnection(const Poco::Net::StreamSocket& socket) override {
+        return new GateConnection(socket, gate);
+    }
+
+private:
+    GatedHttpServer::Impl& gate;
+};
+
+// Reads what the handler left of the body, so that the next request starts where it should.
+bool bodyConsumed(Poco::Net::HTTPServerRequest& request) {
+    if (!request.hasContentLength() && !request.getChunkedTransferEncoding()) return true;
+    std::istream& stream = request.stream();
+    stream.exceptions(std::ios::goodbit);
+    char buffer[4096];
+    std::size_t total = 0;
+    while (stream && total <= MAX_DRAIN_BYTES) {
+        stream.read(buffer, sizeof buffer);
+        total += static_cast<std::size_t>(stream.gcount());
+    }
+    return stream.eof() && !stream.bad();
+}
+
+// A Content-Length that is negative or given twice with different values.
+bool contradictoryLength(const Poco::Net::HTTPServerRequest& request) {
+    if (!request.hasContentLength()) return false;
+    if (request.getContentLength64() < 0) return true;
+    const std::string& first = request.get(Poco::Net::HTTPMessage::CONTENT_LENGTH);
+    for (auto it = request.find(Poco::Net::HTTPMessage::CONTENT_LENGTH);
+         it != request.end() && Poco::icompare(it->first, Poco::Net::HTTPMessage::CONTENT_LENGTH) == 0; ++it)
+        if (it->second != first) return true;
+    return false;
+}
+
+}  // namespace
+
+// One epoll set: the wake-up event, the listening socket, and every waiting connection armed
+// for one readiness report at a time (a connection with a worker stays in the set, disarmed).
+void GatedHttpServer::Impl::gateLoop() {
+    constexpr uint64_t WAKE = ~uint64_t{0};
+    constexpr uint64_t LISTENER = WAKE - 1;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = WAKE;
+    ::epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &event);
+    event.data.u64 = LISTENER;
+    ::epoll_ctl(epollFd, EPOLL_CTL_ADD, listener.impl()->sockfd(), &event);
+    std::vector<epoll_event> events(256);
+    Poco::Timestamp nextExpiry;
+    while (!stopRequested) {
+        // Deadlines are checked every 100 ms at most.
+        const int waitMs = !ready.empty() ? 20 : (waiting.empty() && !acceptPaused) ? 1000 : 100;
+        const int count = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), waitMs);
+        if (count < 0 && errno != EINTR) {
+            logging::logError() << "http gate: epoll_wait failed: " << std::strerror(errno);
+            Poco::Thread::sleep(100);
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const uint64_t what = events[static_cast<std::size_t>(i)].data.u64;
+            try {
+                if (what == WAKE) {
+                    uint64_t ignored = 0;
+                    [[maybe_unused]] const auto n = ::read(wakeFd, &ignored, sizeof ignored);
+                    takeReturned();
+                } else if (what == LISTENER) {
+                    accept();
+                } else {
+                    read(static_cast<int>(what));
+                }
+            } catch (const std::exception& e) {
+                // The connection at hand is lost (closed with its last copy), the others go on.
+                logging::logError() << "http gate: " << e.what();
+            }
+        }
+        const Poco::Timestamp now;
+        if (acceptPaused && now >= acceptPausedUntil) {
+            acceptPaused = false;
+            epoll_event again{};
+            again.events = EPOLLIN;
+            again.data.u64 = LISTENER;
+            ::epoll_ctl(epollFd, EPOLL_CTL_ADD, listener.impl()->sockfd(), &again);
+        }
+        if (now >= nextExpiry) {
+            expire();
+            nextExpiry = now + Poco::Timespan(0, 100000);
+        }
+        dispatchReady();
+    }
+    waiting.clear();
+    ready.clear();
+}
+
+void GatedHttpServer::Impl::accept() {
+    for (;;) {
+        const int fd = ::accept4(listener.impl()->sockfd(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE) {
+                // Out of descriptors: the pending connections wait in the backlog until some
+                // close, and the listener, still readable, is left out of the set meanwhile.
+                ::epoll_ctl(epollFd, EPOLL_CTL_DEL, listener.impl()->sockfd(), nullptr);
+                acceptPausedUntil = Poco::Timestamp() + Poco::Timespan(0, 100000);
+                acceptPaused = true;
+            }
+            return;
+        }
+        if (waiting.size() + ready.size() + servingCount >= settings.maxConnections) {
+            ::close(fd);
+            continue;
+        }
+        Poco::Net::StreamSocket socket(new GateSocketImpl(fd));
+        try {
+            socket.setNoDelay(true);
+        } catch (const Poco::Exception&) {
+        }
+        GateSocketImpl& impl = gateImpl(socket);
+        impl.ioTimeout = params->getTimeout();
+        impl.phase = Phase::Head;
+        // A new connection sends its first byte within the I/O time-out, and its whole head
+        // within the head's.
+        const Poco::Timestamp now;
+        impl.headDeadline = now + settings.headTimeout;
+        impl.deadline = now + std::min(settings.headTimeout, params->getTimeout());
+        park(socket, true);
+    }
+}
+
+void GatedHttpServer::Impl::read(int fd) {
+    const auto it = waiting.find(fd);
+    if (it == waiting.end()) return;
+    Poco::Net::StreamSocket socket = it->second;
+    GateSocketImpl& impl = gateImpl(socket);
+    char buffer[READ_CHUNK];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    waiting.erase(it);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return park(socket);
+    // A client that ends its side within the body still gets its answer (a body that is cut off).
+    if (n == 0 && impl.phase == Phase::Body) return dispatch(socket);
+    if (n <= 0) return;  // closed by the client, or broken
+    if (impl.phase == Phase::Idle) {
+        impl.phase = Phase::Head;
+        impl.deadline = Poco::Timestamp() + settings.headTimeout;
+    } else if (impl.pending.empty()) {
+        impl.deadline = impl.headDeadline;
+    }
+    impl.pending.append(buffer, static_cast<std::size_t>(n));
+    advance(socket);
+}
+
+// Moves a connection on as far as its bytes allow: waiting for more, or to a worker.
+void GatedHttpServer::Impl::advance(Poco::Net::StreamSocket socket) {
+    GateSocketImpl& impl = gateImpl(socket);
+    if (impl.phase == Phase::Head) {
+        const std::size_t end = headEnd(impl.pending, impl.scannedTo);
+        if (end == std::string::npos) {
+            if (impl.pending.size() > settings.maxHeadBytes) return dispatch(socket);
+            impl.scannedTo = impl.pending.size() > 2 ? impl.pending.size() - 2 : 0;
+            return park(socket);
+        }
+        impl.headEnd = end;
+        Poco::Net::HTTPRequest request;
+        try {
+            std::istringstream head(impl.pending.substr(0, end));
+            request.read(head);
+            if (request.getExpectContinue()) {
+                static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+                ::send(socket.impl()->sockfd(), kContinue, sizeof kContinue - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+                impl.continueSent = true;
+            }
+            if (request.getChunkedTransferEncoding()) {
+                impl.chunked = true;
+            } else {
+                if (!request.hasContentLength()) return dispatch(socket);
+                const Poco::Int64 length = request.getContentLength64();
+                if (length < 0 || static_cast<Poco::UInt64>(length) > settings.maxGateBodyBytes) return dispatch(socket);
+                impl.bodyEnd = end + static_cast<std::size_t>(length);
+            }
+        } catch (const Poco::Exception&) {
+            return dispatch(socket);  // the worker's parser answers it
+        }
+        impl.phase = Phase::Body;
+        impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
+    }
+    if (impl.chunked) {
+        const Chunks state = chunkedBody(impl.pending, impl.headEnd, impl.chunks, settings.maxGateBodyBytes);
+        if (state == Chunks::Incomplete) return park(socket);
+        return dispatch(socket);
+    }
+    if (impl.pending.size() < impl.bodyEnd) return park(socket);
+    dispatch(socket);
+}
+
+void GatedHttpServer::Impl::park(Poco::Net::StreamSocket socket, bool fresh) {
+    const int fd = socket.impl()->sockfd();
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    event.data.u64 = static_cast<uint64_t>(fd);
+    if (::epoll_ctl(epollFd, fresh ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) != 0) return;  // closes it
+    waiting.emplace(fd, std::move(socket));
+}
+
+void GatedHttpServer::Impl::dispatch(Poco::Net::StreamSocket socket) {
+    // Poco's queue refuses what does not fit; a complete request waits here instead.
+    if (!ready.empty() || dispatcher->queuedConnections() >= params->getMaxQueued()) {
+        ready.push_back(std::move(socket));
+        readyCount = ready.size();
+        return;
+    }
+    enqueue(std::move(socket));
+}
+
+void GatedHttpServer::Impl::dispatchReady() {
+    while (!ready.empty() && dispatcher->queuedConnections() < params->getMaxQueued()) {
+        enqueue(std::move(ready.front()));
+        ready.pop_front();
+    }
+    readyCount = ready.size();
+}
+
+void GatedHttpServer::Impl::enqueue(Poco::Net::StreamSocket socket) {
+    ++servingCount;
+    const std::size_t before = static_cast<std::size_t>(dispatcher->refusedConnections());
+    dispatcher->enqueue(socket);
+    // A full queue refuses the connection; it closes with the last copy of its socket.
+    if (static_cast<std::size_t>(dispatcher->refusedConnections()) != before) --servingCount;
+}
+
+void GatedHttpServer::Impl::expire() {
+    const Poco::Timestamp now;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (gateImpl(it->second).deadline <= now) it = waiting.erase(it);
+        else ++it;
+    }
+}
+
+void GatedHttpServer::Impl::takeReturned() {
+    std::vector<Poco::Net::StreamSocket> back;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        back.swap(returned);
+    }
+    for (auto& socket : back) {
+        GateSocketImpl& impl = gateImpl(socket);
+        if (impl.pending.empty()) {
+            impl.phase = Phase::Idle;
+            impl.deadline = Poco::Timestamp() + params->getKeepAliveTimeout();
+            park(socket);
+        } else {
+            impl.phase = Phase::Head;
+            impl.deadline = Poco::Timestamp() + settings.headTimeout;
+            advance(socket);
+        }
+    }
+}
+
+void GatedHttpServer::Impl::answerBadRequest(Poco::Net::HTTPServerSession& session) const {
+    try {
+        Poco::Net::HTTPServerResponseImpl response(session);
+        response.setVersion(Poco::Net::HTTPMessage::HTTP_1_1);
+        response.setStatusAndReason(Poco::Net::HTTPResponse::HTTP_BAD_REQUEST);
+        response.setKeepAlive(false);
+        response.setDate(Poco::Timestamp());
+        if (!params->getSoftwareVersion().empty()) response.set("Server", params->getSoftwareVersion());
+        if (!settings.badRequestContentType.empty()) response.setContentType(settings.badRequestContentType);
+        response.setContentLength64(static_cast<Poco::Int64>(settings.badRequestBody.size()));
+        response.send() << settings.badRequestBody;
+    } catch (const Poco::Exception&) {
+    }
+    session.setKeepAlive(false);
+}
+
+// One request of a connection; a connection that stays open goes back to the gate.
+void GatedHttpServer::Impl::serve(Poco::Net::StreamSocket& socket) {
+    GateSocketImpl& impl = gateImpl(socket);
+    try {
+        socket.setSendTimeout(params->getTimeout());
+    } catch (const Poco::Exception&) {
+        return;
+    }
+    Poco::Net::HTTPServerSession session(socket, params);
+    bool keepAlive = false;
+    {
+        Poco::Net::HTTPServerResponseImpl response(session);
+        std::unique_ptr<Poco::Net::HTTPServerRequestImpl> request;
+        try {
+            request = std::make_unique<Poco::Net::HTTPServerRequestImpl>(response, session, params);
+            if (contradictoryLength(*request)) throw Poco::Net::MessageException("contradictory Content-Length");
+        } catch (const Poco::Net::NoMessageException&) {
+            return;
+        } catch (const Poco::Exception& e) {
+            // A malformed request line or header, or a Content-Length that is not a number.
+            logging::logWarning() << "http: 400 for a malformed request: " << e.displayText();
+            answerBadRequest(session);
+            return;
+        }
+        impl.socketReads = true;
+        impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
+        try {
+            response.setDate(Poco::Timestamp());
+            response.setVersion(request->getVersion());
+            // Each request has a session of its own, so Poco's count of requests per connection
+            // does not apply: a connection carries any number of them.
+            response.setKeepAlive(params->getKeepAlive() && request->getKeepAlive());
+            if (!params->getSoftwareVersion().empty()) response.set("Server", params->getSoftwareVersion());
+            std::unique_ptr<Poco::Net::HTTPRequestHandler> handler(factory->createRequestHandler(*request));
+            if (!handler) return;
+            if (request->getExpectContinue() && !impl.continueSent &&
+                response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK)
+                response.sendContinue();
+            handler->handleRequest(*request, response);
+            keepAlive = params->getKeepAlive() && response.getKeepAlive() && response.sent() && bodyConsumed(*request);
+        } catch (const Poco::Exception&) {
+            if (!response.sent()) {
+                try {
+                    response.setStatusAndReason(Poco::Net::HTTPResponse::HTTP_INTERNAL_SERVER_ERROR);
+                    response.setKeepAlive(false);
+                    response.setContentLength(0);
+                    response.send();
+                } catch (...) {
+                }
+            }
+            return;
+        }
+        request.reset();
+    }  // the response's stream ends its body here (a chunked one with its last chunk)
+    if (!keepAlive || !socket.impl()->initialized()) return;
+    Poco::Buffer<char> rest(0);
+    session.drainBuffer(rest);
+    std::string next(rest.begin(), rest.size());
+    next += impl.unread();
+    Poco::Net::StreamSocket detached = session.detachSocket();
+    impl.restart(std::move(next));
+    handBack(detached);
+}
+
+GatedHttpServer::GatedHttpServer(Poco::Net::HTTPRequestHandlerFactory::Ptr factory,
+                                 const Poco::Net::ServerSocket& socket, Poco::Net::HTTPServerParams::Ptr params,
+                                 GateSettings settings)
+    : impl(std::make_unique<Impl>(std::move(factory), socket, std::move(params), std::move(settings))) {}
+
+GatedHttpServer::~GatedHttpServer() {
+    try {
+        stop();
+    } catch (...) {
+    }
+}
+
+void GatedHttpServer::start() {
+    if (!impl || impl->running) return;
+    impl->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    impl->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (impl->wakeFd < 0 || impl->epollFd < 0) {
+        if (impl->wakeFd >= 0) ::close(impl->wakeFd);
+        if (impl->epollFd >= 0) ::close(impl->epollFd);
+        throw Poco::IOException("http gate: no event descriptors");
+    }
+    impl->stopRequested = false;
+    impl->listener.setBlocking(false);
+    impl->stopping = false;
+    impl->servingCount = 0;
+    impl->dispatcher = new Poco::Net::TCPServerDispatcher(new GateConnectionFactory(*impl), impl->pool, impl->params);
+    impl->gateThread.startFunc([this] { impl->gateLoop(); });
+    impl->running = true;
+}
+
+void GatedHttpServer::stop() {
+    if (!impl || !impl->running) return;
+    {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        impl->stopping = true;
+        impl->returned.clear();
+    }
+    impl->stopRequested = true;
+    impl->wake();
+    impl->gateThread.join();
+    impl->listener.close();
+    {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        for (Poco::Net::StreamSocket* socket : impl->serving) {
+            try {
+                socket->shutdown();
+            } catch (const Poco::Exception&) {
+            }
+        }
+    }
+    impl->dispatcher->stop();
+    // A handler that does not touch its connection (a long command, say) does not notice the
+    // shut-down; the stop waits for it a little, then leaves it to finish on its own.
+    const Poco::Timestamp until = Poco::Timestamp() + STOP_WAIT;
+    while (impl->dispatcher->currentThreads() > 0 && Poco::Timestamp() < until) Poco::Thread::sleep(10);
+    if (impl->dispatcher->currentThreads() > 0) {
+        logging::logWarning() << "http: requests still running at stop are left to finish";
+        impl.release();  // kept on purpose: the running workers still use it
+        return;
+    }
+    impl->pool.joinAll();
+    impl->dispatcher->release();
+    impl->dispatcher = nullptr;
+    ::close(impl->wakeFd);
+    ::close(impl->epollFd);
+    impl->wakeFd = -1;
+    impl->epollFd = -1;
+    impl->running = false;
+}
+
+uint16_t GatedHttpServer::port() const { return impl ? impl->listener.address().port() : 0; }
+
+}  // namespace korvane::httpserver

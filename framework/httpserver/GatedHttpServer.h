@@ -1,0 +1,65 @@
+#pragma once
+
+// An HTTP server whose workers only ever wait for their own handler. One gate thread accepts the
+// connections, reads each request head (and a body of known size) under its deadline, and keeps
+// the kept-alive connections between their requests; a complete request goes to Poco's
+// dispatcher (a queue and a thread pool, as Poco's TCPServer uses) and is served there with
+// Poco's request and response classes. Slow, idle and stalled clients therefore cost a file
+// descriptor and a buffer, never a worker.
+
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServerParams.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Timespan.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace korvane::httpserver {
+
+struct GateSettings {
+    // From the connection's start (or the first byte after a kept-alive pause) to the end of
+    // the request head.
+    Poco::Timespan headTimeout{10, 0};
+    // From the end of the head to the end of the body.
+    Poco::Timespan bodyTimeout{30, 0};
+    // A head that is not complete within this many bytes is handed on and refused by the parser.
+    std::size_t maxHeadBytes = 64 * 1024;
+    // Bodies up to this size are read by the gate; a longer one is read by the worker under
+    // the body deadline.
+    std::size_t maxGateBodyBytes = 1024 * 1024;
+    // Open connections beyond this many are closed as soon as they are accepted.
+    std::size_t maxConnections = 900;
+    // The answer to a malformed request line, header or Content-Length (status 400); an empty
+    // body sends none.
+    std::string badRequestContentType;
+    std::string badRequestBody;
+};
+
+// Poco's HTTPServerParams are used as Poco's HTTPServer uses them: maxThreads and maxQueued for
+// the dispatcher (queued are complete requests waiting for a worker), threadIdleTime, the
+// per-read and per-write time-out, keep-alive, the keep-alive time-out (how long an idle
+// connection is kept) and the software version for the Server header.
+class GatedHttpServer {
+public:
+    GatedHttpServer(Poco::Net::HTTPRequestHandlerFactory::Ptr factory, const Poco::Net::ServerSocket& socket,
+                    Poco::Net::HTTPServerParams::Ptr params, GateSettings settings = {});
+    ~GatedHttpServer();
+    GatedHttpServer(const GatedHttpServer&) = delete;
+    GatedHttpServer& operator=(const GatedHttpServer&) = delete;
+
+    void start();
+    // Stops accepting, closes the waiting connections, shuts down those being served (as
+    // Poco's HTTPServer::stopAll(true) does) and waits for the workers.
+    void stop();
+    uint16_t port() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace korvane::httpserver
