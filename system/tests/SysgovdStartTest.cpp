@@ -5,6 +5,7 @@
 #include "ServiceProcess.h"
 #include "clients/SystemServiceClient.h"
 #include "serviceinit/NamedMutex.h"
+#include "utils/AppPathConstants.h"
 
 #include "korvane_core_system_notification.grpc.pb.h"
 #include "korvane_core_system_service.grpc.pb.h"
@@ -146,14 +147,21 @@ TEST_F(SysgovdStart, SecretsRoundTripOverGrpcAndNoSecretReachesAnyLog) {
 
     ::kill(service->pid(), SIGTERM);
     EXPECT_EQ(service->wait(), 0);
+    // The payloads go to the debug log (shared by every run on this machine), not to the
+    // console, which follows the main log's level.
+    std::ifstream debugFile((korvane::utils::DEBUG_LOG_DIRECTORY + "/korvane-sysgovd-debug.log").toStdString());
+    const std::string debugLog{std::istreambuf_iterator<char>(debugFile), std::istreambuf_iterator<char>()};
+    EXPECT_NE(debugLog.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
+    EXPECT_NE(debugLog.find("SystemServiceManagementServiceImpl::SetDateTimeUTC response: "), std::string::npos);
     const std::string console = service->text();
-    EXPECT_NE(console.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
-    EXPECT_NE(console.find("SystemServiceManagementServiceImpl::SetDateTimeUTC response: "), std::string::npos);
+    EXPECT_EQ(console.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
     EXPECT_EQ(console.find("EncryptSecret"), std::string::npos);
     EXPECT_EQ(console.find("DecryptSecret"), std::string::npos);
-    EXPECT_EQ(console.find(secret), std::string::npos);
-    EXPECT_EQ(console.find("plain-api-secret"), std::string::npos);
-    EXPECT_EQ(console.find(encrypted.data()), std::string::npos);
+    for (const std::string& log : {console, debugLog}) {
+        EXPECT_EQ(log.find(secret), std::string::npos);
+        EXPECT_EQ(log.find("plain-api-secret"), std::string::npos);
+        EXPECT_EQ(log.find(encrypted.data()), std::string::npos);
+    }
 }
 
 // The backend's own client of the system service against the real service.
