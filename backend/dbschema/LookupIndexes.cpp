@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace korvane::tessaro::dblayer {
 
@@ -54,6 +55,13 @@ bool ensureLookupIndexes(QSqlDatabase& db, QString* error) {
     // An index that exists is no news at every start.
     query.exec(QStringLiteral("SET client_min_messages TO warning"));
     for (const auto& index : lookupIndexes()) {
+        query.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
+        query.addBindValue(QString::fromLatin1(index.table).toLower());
+        if (!query.exec() || !query.next()) {
+            if (error) *error = lookupIndexName(index) + ": " + query.lastError().text();
+            return false;
+        }
+        if (!query.value(0).toBool()) continue;  // a schema without the table
         // Names come from the fixed table above, never from outside.
         const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                 .arg(lookupIndexName(index), QString::fromLatin1(index.table),

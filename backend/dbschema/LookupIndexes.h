@@ -20,8 +20,8 @@ const std::vector<LookupIndex>& lookupIndexes();
 // cut to PostgreSQL's 63 characters.
 QString lookupIndexName(const LookupIndex& index);
 
-// Creates every missing look-up index on an open connection, one statement each
-// ("CREATE INDEX IF NOT EXISTS"); a schema of any version gains them without a version of
+// Creates every missing look-up index of the tables the database holds on an open connection,
+// one statement each ("CREATE INDEX IF NOT EXISTS"); a schema of any version gains them without a version of
 // its own, so dumps and imports keep their schema version. False, with the database's text in
 // `error`, when a statement fails.
 bool ensureLookupIndexes(QSqlDatabase& db, QString* error = nullptr);

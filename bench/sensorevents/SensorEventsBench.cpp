@@ -91,7 +91,7 @@ int main() {
     std::this_thread::sleep_for(2s);
 
     korvane::tessaro::vex::VexSensorManagerApiClient poller(url, 10000);
-    std::vector<double> grpcLatency, baseline;
+    std::vector<double> grpcLatency, baseline, afterManager;
     // Each change at a random moment of the backend's 1 s poll, not right after the last arrival.
     std::mt19937 random(20261219);
     std::uniform_int_distribution<int> pause(0, 999);
@@ -116,6 +116,8 @@ int main() {
                 const auto found = firstVoltage.find(key);
                 if (found != firstVoltage.end()) {
                     grpcLatency.push_back(ms(found->second - start));
+                    // From the moment the sensor manager shows the change to its arrival on the stream.
+                    if (seen) afterManager.push_back(grpcLatency.back() - baseline.back());
                     break;
                 }
             }
@@ -151,6 +153,9 @@ int main() {
               << "gRPC data update: median " << percentile(grpcLatency, 0.5) << " ms, p99 " << percentile(grpcLatency, 0.99) << " ms\n"
               << "sensor manager live data (10 ms polling): median " << percentile(baseline, 0.5) << " ms, p99 "
               << percentile(baseline, 0.99) << " ms\n"
+              << "stream after the sensor manager: median " << percentile(afterManager, 0.5) << " ms, p99 "
+              << percentile(afterManager, 0.99) << " ms over " << afterManager.size()
+              << " changes (aim p99 within the backend's 1000 ms poll plus 50 ms)\n"
               << "fan-out to " << kStreams << " streams: last after first, median " << percentile(spread, 0.5) << " ms, p99 "
               << percentile(spread, 0.99) << " ms over " << spread.size() << " updates\n"
               << "publish of one snapshot-sized event: 1 subscriber " << one << " ms, " << kStreams << " subscribers " << fifty << " ms\n";
