@@ -36,7 +36,7 @@ struct FreeMeasurementDependencies {
     std::function<QString()> currentUserUuid;
     std::function<QString()> currentUserName;
     // Device name and device serial.
-    std::function<std::pair<QString, QString>()> deviceInfo;
+    std::function<QPair<QString, QString>()> deviceInfo;
     IMeasurementResultSelection* resultSelection = nullptr;
     QString methodName;
     int pollIntervalMs = 500;

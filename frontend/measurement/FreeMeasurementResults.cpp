@@ -77,7 +77,7 @@ QString FreeMeasurementController::resultTemperatureText(double celsius) const {
 void FreeMeasurementController::storeMeasurementResults() {
     measurement::MeasurementResults record;
     record.mutable_header()->set_createdbyuseruuid(utf8(userUuid()));
-    const auto device = deps.deviceInfo ? deps.deviceInfo() : std::pair<QString, QString>();
+    const auto device = deps.deviceInfo ? deps.deviceInfo() : QPair<QString, QString>();
     for (const auto& sensor : resultSensors) {
         const auto& info = sensor->measureInfo();
         const QString uuid = text(info.sensor_info().unique_id());
@@ -139,7 +139,7 @@ void FreeMeasurementController::setResultSensor(int index) {
 }
 
 void FreeMeasurementController::setMeasurmentIdComment() {
-    const auto device = deps.deviceInfo ? deps.deviceInfo() : std::pair<QString, QString>();
+    const auto device = deps.deviceInfo ? deps.deviceInfo() : QPair<QString, QString>();
     for (const auto& sensor : resultSensors) {
         sensor->setComment(comment);
         sensor->setSampleId(sampleId);

@@ -175,7 +175,7 @@ struct Stack {
         deps.backend = backend;
         deps.currentUserUuid = [this] { return userUuid; };
         deps.currentUserName = [] { return QString("Ada"); };
-        deps.deviceInfo = [] { return std::make_pair(QString("Bench"), QString("SN-1")); };
+        deps.deviceInfo = [] { return qMakePair(QString("Bench"), QString("SN-1")); };
         deps.resultSelection = selection;
         deps.methodName = "general measurement";
         deps.pollIntervalMs = 3600 * 1000;  // ticks are driven by the test
