@@ -7,6 +7,8 @@ Rectangle {
     property color buttonColor: AppStyle.componentActiveColor
     property url imageSource
     property string statusText: ""
+    // The status text shows only while the sensor holds a finished read.
+    property bool holdTextVisible: true
     property bool arRunning: false
     signal clicked()
     implicitWidth: 120
@@ -19,7 +21,7 @@ Rectangle {
         spacing: 4
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "AR"; color: "#ffffff"; font.bold: true; font.pixelSize: AppStyle.componentPixelSizeStd }
         Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.imageSource; visible: source != ""; width: 32; height: 32 }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: root.statusText; color: "#ffffff"; font.pixelSize: AppStyle.componentPixelSizeSmall }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: root.statusText; visible: root.holdTextVisible && text !== ""; color: "#ffffff"; font.pixelSize: AppStyle.componentPixelSizeSmall }
     }
     Image {
         anchors.centerIn: parent
