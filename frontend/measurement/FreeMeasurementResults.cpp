@@ -10,6 +10,7 @@
 #include "korvane_datastructures_phcalibration.pb.h"
 #include "logging/Logger.h"
 
+#include <QCoreApplication>
 #include <QtConcurrent>
 
 #include <google/protobuf/util/json_util.h>
@@ -105,7 +106,8 @@ void FreeMeasurementController::storeMeasurementResults() {
         const bool rated = deps.backend && deps.backend->fetchCalibrationSnapshot(uuid, text(info.sensor_info().type()), &result);
         sensor->setSensorResultValue(value + QLatin1Char(' ') + sensor->sensorUnit());
         if (deps.temperatureController != nullptr) sensor->setSensorResultTemperature(resultTemperatureText(celsius));
-        if (!rated) sensor->setSensorQuality(tr("T_no_rating", "no rating"));
+        if (!rated) sensor->setSensorQuality(
+                QCoreApplication::translate("korvane::sensor::FreeMeasurementController", "T_no_rating", "no rating"));
     }
     record.set_comment(utf8(comment));
     record.set_sample_id(utf8(sampleId));

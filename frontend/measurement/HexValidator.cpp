@@ -1,5 +1,6 @@
 #include "frontend/measurement/HexValidator.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace korvane::sensor {
@@ -15,12 +16,12 @@ bool HexValidator::validateInput(QString& input, int&, QStringList& errors) cons
     input = input.trimmed().toUpper();
     QString digits = input;
     if (digits.startsWith(QLatin1String("0X"))) digits.remove(0, 2);
-    if (digits.isEmpty()) return fail(errors, tr("T_Please_enter_a_hex_value_", "Please enter a hex value!"));
+    if (digits.isEmpty()) return fail(errors, QCoreApplication::translate("korvane::sensor::HexValidator", "T_Please_enter_a_hex_value_", "Please enter a hex value!"));
     if (!hexDigits.match(digits).hasMatch()) {
-        return fail(errors, tr("T_Only_hex_characters_0_9_A_F_allowed_", "Only hex characters (0-9, A-F) allowed!"));
+        return fail(errors, QCoreApplication::translate("korvane::sensor::HexValidator", "T_Only_hex_characters_0_9_A_F_allowed_", "Only hex characters (0-9, A-F) allowed!"));
     }
     if (digits.size() > 2 * bytes) {
-        return fail(errors, tr("T_Value_exceeds_max_VAR1_bytes_", "Value exceeds max %1 byte(s)!").arg(bytes));
+        return fail(errors, QCoreApplication::translate("korvane::sensor::HexValidator", "T_Value_exceeds_max_VAR1_bytes_", "Value exceeds max %1 byte(s)!").arg(bytes));
     }
     return true;
 }

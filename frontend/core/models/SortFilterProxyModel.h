@@ -19,7 +19,7 @@ public:
     void setSortOrder(Qt::SortOrder value);
 
     // The role number of the proxy's role of that name; -1 when no role has it.
-    int roleForName(const QByteArray& name) const;
+    Q_INVOKABLE int roleForName(const QByteArray& name) const;
 
 signals:
     void sourceChanged();
