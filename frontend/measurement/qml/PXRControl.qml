@@ -42,7 +42,7 @@ Item {
     Text {
         id: lowLabel
         anchors.verticalCenter: bar.verticalCenter
-        anchors.left: parent.left
+        anchors.left: root.left
         text: "0"
         font.family: AppStyle.componentFontFamily
         font.pixelSize: 16
@@ -51,7 +51,7 @@ Item {
     Text {
         id: highLabel
         anchors.verticalCenter: bar.verticalCenter
-        anchors.right: parent.right
+        anchors.right: root.right
         text: "14"
         font.family: AppStyle.componentFontFamily
         font.pixelSize: 16
@@ -64,7 +64,7 @@ Item {
         anchors.right: highLabel.left
         anchors.leftMargin: 6
         anchors.rightMargin: 6
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenter: root.verticalCenter
         height: 23
         radius: 4
         color: "transparent"

@@ -386,8 +386,6 @@ Rectangle {
             anchors.left: badge.right
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 150
-            implicitHeight: 52
             buttonColor: root.arColor
             imageSource: root.arImage
             statusText: root.resultText
@@ -455,6 +453,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: bottomRow.top
         anchors.margins: 8
+        anchors.rightMargin: 44
         Text {
             id: valueLabel
             objectName: "valueText"
@@ -540,15 +539,19 @@ Rectangle {
             buffers: root.sensor ? root.sensor.calibrationBuffers : []
             pHValue: root.sensor && visible ? root.sensor.sensorValue : 7
         }
-        SensorQualityControl {
-            objectName: "qualityControl"
-            visible: root.connectedMode && !root.isCalibrationScreen && !root.isCalibrationActive && !root.sensorCapRemoved
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            isHmk: root.sensor ? root.sensor.qualityMode === SensorQualityModeType.HmkMode : false
-            hmkQuality: root.sensor ? root.sensor.hmkQualityValue : 0
-            stdQuality: root.sensor ? root.sensor.stdQualityValue : 0
-        }
+    }
+    SensorQualityControl {
+        objectName: "qualityControl"
+        visible: root.connectedMode && !root.isCalibrationScreen && !root.isCalibrationActive && !root.sensorCapRemoved
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.top: topRow.bottom
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        width: 28
+        isHmk: root.sensor ? root.sensor.qualityMode === SensorQualityModeType.HmkMode : false
+        hmkQuality: root.sensor ? root.sensor.hmkQualityValue : 0
+        stdQuality: root.sensor ? root.sensor.stdQualityValue : 0
     }
 
     MouseArea {
