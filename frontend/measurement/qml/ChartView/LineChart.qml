@@ -72,6 +72,8 @@ Item {
         return {
             maintainAspectRatio: false,
             responsive: true,
+            // Straight segments without control points; markers only when asked for.
+            elements: { line: { tension: 0, capBezierPoints: false }, point: { radius: pointRadius } },
             title: { display: false },
             legend: {
                 display: true,
