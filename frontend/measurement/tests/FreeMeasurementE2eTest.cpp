@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -89,10 +90,13 @@ class FreeMeasurementE2eTest : public QObject {
         return false;
     }
     bool finishBarShown() { return pixelsOf(grabScreen("free-measurement-finish"), ACTIVE_BLUE, FINISH_BUTTONS, 30) > 8000; }
-    // The interface's last output, for a failure message.
+    // The interface's output so far, kept beside the pictures; the failure message names the file.
     QString recentOutput() {
         output += QString::fromUtf8(panelui->readAll());
-        return output.right(6000);
+        const QString path = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/free-measurement-panelui.log";
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(output.toUtf8());
+        return "korvane-panelui's output is in " + path;
     }
     std::vector<ms::MeasurementResults> storedResults(VexMeasurementResultsServiceClient& client) {
         ms::ResultFilters filters;
@@ -117,6 +121,13 @@ class FreeMeasurementE2eTest : public QObject {
     }
 
 private slots:
+    void cleanup() {
+        if (panelui && panelui->state() != QProcess::NotRunning) {
+            panelui->kill();
+            panelui->waitForFinished(10000);
+        }
+    }
+
     void aStabilityReadIsStoredInTheBackend() {
         // -59.16 mV is pH 8 at the ideal slope.
         ServiceStack stack(true, {"A1=ph:-59.16:25", "A2=cond:1413:25"});
