@@ -1,6 +1,7 @@
 #include "frontend/app/ProductGraph.h"
 
 #include "frontend/app/CoreGraph.h"
+#include "frontend/app/ExportContextProviders.h"
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/MeasurementServiceClient.h"
@@ -11,6 +12,8 @@
 #include "frontend/measurement/MeasurementServiceDiscoveryControl.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
 #include "logging/Logger.h"
+#include "systeminfo/SystemInfoFactory.h"
+#include "utils/TargetHardware.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -25,13 +28,22 @@ using korvane::sensor::MethodExecutionHost;
 
 ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSensorObjects();
+    buildMeasurementObjects();
     QQmlContext& context = *core.engine()->rootContext();
-    registration::registerSensorTypes();
+    registration::registerSensorLibraryQmlTypes();
+    registration::registerAppConstants();
     registration::registerUserManagementTypes();
-    registration::publishSensorContextProperties(
-        context, {sensorListController.get(), autoReadStateHandler.get(), wirelessSensorController.get(),
-                  sensorSettingsController.get(), &sensorSettingParameter, &core.userManagement(),
-                  &core.sessionManager()});
+    registration::SensorContextObjects sensorObjects;
+    sensorObjects.freeMeas = freeMeasurement.get();
+    sensorObjects.sensorManager = sensorListController.get();
+    sensorObjects.sensorSettingCtrl = sensorSettingsController.get();
+    sensorObjects.sensorSettingParameter = &sensorSettingParameter;
+    sensorObjects.temperatureUtil = temperatureController.get();
+    sensorObjects.userManagement = &core.userManagement();
+    sensorObjects.sessionManager = &core.sessionManager();
+    sensorObjects.wirelessSensorCtrl = wirelessSensorController.get();
+    sensorObjects.vexAutoReadStateHandler = autoReadStateHandler.get();
+    registration::exposeSensorLibraryContextProperties(context, sensorObjects);
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     registration::publishRootContextProperties(context, rootObjects);
@@ -51,18 +63,57 @@ void ProductGraph::buildSensorObjects() {
         nullptr, sensors::sensorListAccessOf(*sensorListService));
     QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
-    // No temperature controller exists yet.
+    // Celsius until the instrument's settings provide the unit.
+    temperatureController = std::make_unique<TemperatureController>(nullptr, [] { return TemperatureController::kCelsius; });
     sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
-        sensorListController.get(), nullptr, &core.userManagement());
+        sensorListController.get(), temperatureController.get(), &core.userManagement());
     // Connected before the catalogue loads, so the lists follow its first load too.
     wiring::connectLanguageSwitch(translation, *sensorSettingsController);
     wiring::connectLanguageSwitch(translation, core.userManagement(), core.locationPicker());
     wiring::connectLoginState(core.sessionManager(), *sensorListService);
+}
+
+void ProductGraph::buildMeasurementObjects() {
+    using korvane::tessaro::frontend::TessaroMethodExecutor;
+    korvane::sensor::FreeMeasurementDependencies deps;
+    deps.sensorListController = sensorListController.get();
+    deps.temperatureController = temperatureController.get();
+    deps.backend = korvane::sensor::makeGrpcFreeMeasurementBackend();
+    // The logged-in user names the results.
+    deps.currentUserUuid = [&users = core.userManagement()] { return users.currentUserUuid(); };
+    deps.currentUserName = [&users = core.userManagement()] { return users.currentUser(); };
+    deps.deviceInfo = korvane::frontend::app::makeDeviceIdentityProvider(
+        korvane::systeminfo::SystemInfoFactory().create(), korvane::utils::isTargetHardware());
+    deps.methodName = QStringLiteral("general measurement");
+    deps.pollIntervalMs = 500;
+    freeMeasurement = std::make_unique<korvane::sensor::FreeMeasurementController>(std::move(deps));
+
+    auto connectedModel = [list = sensorListController.get()]() -> QAbstractItemModel* {
+        return list->connectedSensorModel();
+    };
+    freeMeasurementExecutor = std::make_unique<korvane::sensor::FreeMeasurementExecutor>(freeMeasurement.get());
+    // The OUR/SOUR and logger controllers do not exist yet.
+    lyrCheckExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::LyrCheck, QStringLiteral("lyrCheck"),
+                                                               nullptr, connectedModel);
+    ridUridExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::RidUrid, QStringLiteral("ridUrid"),
+                                                              nullptr, connectedModel);
+    measurementLoggerExecutor = std::make_unique<TessaroMethodExecutor>(
+        MethodExecutionHost::MeasurementLogger, QStringLiteral("measurementLogger"), nullptr, connectedModel);
+
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();
     auto discovery = std::make_shared<korvane::sensor::MeasurementServiceDiscoveryControl>(
         std::make_shared<MeasurementServiceClient>());
     methodHost = std::make_unique<MethodExecutionHost>(discovery, MethodExecutionHost::kDiscoveryRecheckMs);
+    for (korvane::sensor::IMethodExecutor* executor :
+         std::initializer_list<korvane::sensor::IMethodExecutor*>{freeMeasurementExecutor.get(), lyrCheckExecutor.get(),
+                                                                  ridUridExecutor.get(), measurementLoggerExecutor.get()}) {
+        methodHost->registerExecutor(executor);
+    }
     methodHost->addActivitySource(calibrationActivity.get());
+    freeMeasurement->setActivityGate(
+        [host = methodHost.get()] { return host->tryBeginActivity(QStringLiteral("autoRead")); });
+    // Until the session provides the active method, the free measurement is the instrument's.
+    methodHost->setActiveMethod(QString(), MethodExecutionHost::FreeMeasurement);
 }
 
 int ProductGraph::run() {

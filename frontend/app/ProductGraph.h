@@ -1,8 +1,13 @@
 #pragma once
 
+#include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/core/translation/mytrans.h"
+#include "frontend/measurement/AppConstants.h"
 #include "frontend/measurement/CalibrationActivitySource.h"
+#include "frontend/measurement/FreeMeasurementController.h"
+#include "frontend/measurement/FreeMeasurementExecutor.h"
 #include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/measurement/TessaroMethodExecutor.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListService.h"
 #include "frontend/sensors/VexAutoReadStateHandler.h"
@@ -32,16 +37,26 @@ public:
 private:
     // The sensor list service, the auto-read state handler, the list controller and the method host.
     void buildSensorObjects();
+    // The free measurement, the four executors and the method host with its activity sources.
+    void buildMeasurementObjects();
 
     CoreGraph& core;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
     std::unique_ptr<korvane::frontend::sensors::VexAutoReadStateHandler> autoReadStateHandler;
     std::unique_ptr<korvane::frontend::sensors::SensorListController> sensorListController;
     std::unique_ptr<korvane::frontend::sensors::WirelessSensorController> wirelessSensorController;
+    std::unique_ptr<TemperatureController> temperatureController;
     std::shared_ptr<korvane::frontend::sensors::SensorSettingsController> sensorSettingsController;
     SensorSettingAdapter sensorSettingParameter;
+    std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
+    std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
+    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
+    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> ridUridExecutor;
+    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> measurementLoggerExecutor;
     std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
     std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
+    // The registry's constants object; QML's singleton is another, owned by the engine.
+    AppConstants appConstants;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
     mytrans translation;
 };

@@ -8,8 +8,11 @@
 #include "frontend/core/translation/mylang.h"
 #include "frontend/core/translation/mytrans.h"
 #include "frontend/core/validators/TempPasswordValidator.h"
+#include "frontend/measurement/AppConstants.h"
+#include "frontend/measurement/BufferSortFilterProxyModel.h"
+#include "frontend/measurement/HexValidator.h"
 #include "frontend/measurement/MethodExecutionHost.h"
-#include "frontend/measurement/SensorAppConstants.h"
+#include "frontend/sensors/settings/SensorSettingsController.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
 #include "frontend/sensors/settings/SensorSettingAdapter.h"
@@ -45,26 +48,34 @@ void registerStyleAndKitTypes() {
     core::registerCoreQmlTypes();
 }
 
-void registerSensorTypes() {
+QObject* createSensorTypeColors(QQmlEngine* engine, QJSEngine*) { return new korvane::sensor::SensorTypeColors(engine); }
+
+void registerSensorLibraryQmlTypes() {
     const QString enumOnly = QStringLiteral("Enum only");
-    qmlRegisterType<SensorAdapter>("QtCustom", 1, 0, "SensorAdapter");
-    qRegisterMetaType<SensorAdapter*>("SensorAdapter*");
-    qmlRegisterType<SensorListModel>("QtCustom", 1, 0, "SensorListModel");
-    qmlRegisterUncreatableType<SensorListModel>("SensorListModel.enum", 1, 0, "SensorListRoles", enumOnly);
-    qRegisterMetaType<SensorListModel*>("SensorListModel*");
-    qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
-        "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
-    qRegisterMetaType<SensorSettingAdapter*>("SensorSettingAdapter*");
-    qmlRegisterSingletonType<korvane::sensor::SensorAppConstants>(
-        "QtCustom", 1, 0, "AppConstants",
-        [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorAppConstants(engine); });
-    qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>(
-        "QtCustom", 1, 0, "SensorTypeColors",
-        [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new korvane::sensor::SensorTypeColors(engine); });
-    // Rows 1 to 4 under their own names; the sensor views also read them as "TlEnums".
+    // Rows 1 to 4: one meta-object under four names, each reaching every value.
     for (const char* name : {"QmlPageTypeInUi", "SensorQualityModeType", "SensorStandardQualityType", "SensorViewMode"}) {
         const QByteArray module = QByteArray(name) + ".enum";
         qmlRegisterUncreatableType<TlEnums>(module.constData(), 1, 0, name, enumOnly);
+    }
+    qmlRegisterUncreatableType<SensorListModel>("SensorListModel.enum", 1, 0, "SensorListRoles", enumOnly);
+    qmlRegisterUncreatableType<korvane::frontend::sensors::SensorSettingsController>(
+        "sensorSettingController.enum", 1, 0, "SensorSettingController", enumOnly);
+    qmlRegisterType<SensorAdapter>("QtCustom", 1, 0, "SensorAdapter");
+    qmlRegisterType<SensorListModel>("QtCustom", 1, 0, "SensorListModel");
+    qmlRegisterType<korvane::sensor::HexValidator>("QtCustom", 1, 0, "HexValidator");
+    qmlRegisterType<korvane::sensor::BufferSortFilterProxyModel>("TessaroSortFilterProxyModel", 1, 0,
+                                                                 "TessaroSortFilterProxyModel");
+    qmlRegisterSingletonType<korvane::sensor::SensorTypeColors>("QtCustom", 1, 0, "SensorTypeColors",
+                                                                createSensorTypeColors);
+
+    qRegisterMetaType<SensorAdapter*>("SensorAdapter*");
+    qRegisterMetaType<SensorListModel*>("SensorListModel*");
+    qRegisterMetaType<SensorSettingAdapter*>("SensorSettingAdapter*");
+    qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
+        "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
+    // The sensor views also read the enumerations as "TlEnums".
+    for (const char* name : {"QmlPageTypeInUi", "SensorQualityModeType", "SensorStandardQualityType", "SensorViewMode"}) {
+        const QByteArray module = QByteArray(name) + ".enum";
         qmlRegisterUncreatableType<TlEnums>(module.constData(), 1, 0, "TlEnums", enumOnly);
     }
     // Row 20.
@@ -82,27 +93,44 @@ void registerUserManagementTypes() {
                                               QStringLiteral("Enum cannot be created in QML"));
 }
 
-void publishSensorContextProperties(QQmlContext& context, const SensorContextObjects& objects) {
-    for (const char* name :
-         {"_freeMeas", "_exportCtrl", "_resultHistory", "_sensorManager", "sensorSettingCtrl",
-          "sensorSettingParameter", "_setDateTime", "_temperatureUtil", "_bufferImportExport", "_dataImportExport",
-          "_userManagement", "_sessionManager", "_sensorsData", "sensorCalibrationInfoController", "_airPressureUtil",
-          "_wirelessSensorCtrl", "_RidUridMeasurementController", "_RidUridMethodSettingController",
-          "_PHCalibrationSettingsController", "_PHCalibrationExeController", "_O2CalibrationSesttingController",
-          "_O2CalibrationExeController", "_CondCalibrationSesttingController", "_CondCalibrationExeController",
-          "_TurbCalibrationSettingController", "_TurbCalibrationExeController", "_vexAutoReadStateHandler"}) {
-        setObject(context, name, nullptr);
-    }
-    // The sensor objects built so far replace their nulls.
-    setObject(context, "_sensorManager", objects.sensorManager);
-    setObject(context, "sensorSettingCtrl", objects.sensorSettingCtrl);
-    setObject(context, "sensorSettingParameter", objects.sensorSettingParameter);
-    setObject(context, "_wirelessSensorCtrl", objects.wirelessSensorCtrl);
-    setObject(context, "_vexAutoReadStateHandler", objects.vexAutoReadStateHandler);
-    setObject(context, "_userManagement", objects.userManagement);
-    setObject(context, "_sessionManager", objects.sessionManager);
-    setObject(context, "_qmlLog", QmlLogger::instance());
-    setObject(context, "_methodImportExport", nullptr);
+void registerAppConstants() {
+    qmlRegisterSingletonType<AppConstants>("QtCustom", 1, 0, "AppConstants",
+                                           [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new AppConstants(engine); });
+}
+
+void exposeSensorLibraryContextProperties(QQmlContext& context, const SensorContextObjects& objects) {
+    const std::pair<const char*, QObject*> table[] = {
+        {"_freeMeas", objects.freeMeas},
+        {"_exportCtrl", objects.exportCtrl},
+        {"_resultHistory", objects.resultHistory},
+        {"_sensorManager", objects.sensorManager},
+        {"sensorSettingCtrl", objects.sensorSettingCtrl},
+        {"sensorSettingParameter", objects.sensorSettingParameter},
+        {"_setDateTime", objects.setDateTime},
+        {"_temperatureUtil", objects.temperatureUtil},
+        {"_bufferImportExport", objects.bufferImportExport},
+        {"_dataImportExport", objects.dataImportExport},
+        {"_userManagement", objects.userManagement},
+        {"_sessionManager", objects.sessionManager},
+        {"_sensorsData", objects.sensorManager},
+        {"sensorCalibrationInfoController", objects.sensorCalibrationInfoController},
+        {"_airPressureUtil", objects.airPressureUtil},
+        {"_wirelessSensorCtrl", objects.wirelessSensorCtrl},
+        {"_RidUridMeasurementController", objects.ridUridMeasurementController},
+        {"_RidUridMethodSettingController", objects.ridUridMethodSettingController},
+        {"_PHCalibrationSettingsController", objects.phCalibrationSettingsController},
+        {"_PHCalibrationExeController", objects.phCalibrationExeController},
+        {"_O2CalibrationSesttingController", objects.o2CalibrationSettingController},
+        {"_O2CalibrationExeController", objects.o2CalibrationExeController},
+        {"_CondCalibrationSesttingController", objects.condCalibrationSettingController},
+        {"_CondCalibrationExeController", objects.condCalibrationExeController},
+        {"_TurbCalibrationSettingController", objects.turbCalibrationSettingController},
+        {"_TurbCalibrationExeController", objects.turbCalibrationExeController},
+        {"_vexAutoReadStateHandler", objects.vexAutoReadStateHandler},
+        {"_qmlLog", QmlLogger::instance()},
+        {"_methodImportExport", objects.methodImportExport},
+    };
+    for (const auto& [name, object] : table) setObject(context, name, object);
 }
 
 void publishRootContextProperties(QQmlContext& context, const RootContextObjects& objects) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QJSEngine;
 class QObject;
 class QQmlComponent;
 class QQmlContext;
@@ -22,25 +23,54 @@ QUrl mainViewUrl();
 // Rows 21 to 39: the style singleton, then the kit's common types.
 void registerStyleAndKitTypes();
 
-// The sensor side's QML types, the enumeration modules and the method host's type.
-void registerSensorTypes();
+// The sensor library's QML types: its enumeration holders, creatable types and colour singleton
+// in table order, then the sensor side's other types and the method host's type.
+void registerSensorLibraryQmlTypes();
 
 // The sort and filter proxy, the temporary password validator and the user list's role enum.
 void registerUserManagementTypes();
 
-// Objects of the sensor interface's context table; null where not built.
+// The factory of the SensorTypeColors singleton: one object owned by the engine.
+QObject* createSensorTypeColors(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+// The constants singleton AppConstants of QtCustom 1.0, one per engine.
+void registerAppConstants();
+
+// The sensor library's controller set, in the order of its context table; null where not built.
+// The auto-read request handler is the one the start-up owns.
 struct SensorContextObjects {
+    QObject* freeMeas = nullptr;
+    QObject* exportCtrl = nullptr;
+    QObject* resultHistory = nullptr;
     QObject* sensorManager = nullptr;
-    QObject* vexAutoReadStateHandler = nullptr;
-    QObject* wirelessSensorCtrl = nullptr;
     QObject* sensorSettingCtrl = nullptr;
     QObject* sensorSettingParameter = nullptr;
+    QObject* setDateTime = nullptr;
+    QObject* temperatureUtil = nullptr;
+    QObject* bufferImportExport = nullptr;
+    QObject* dataImportExport = nullptr;
     QObject* userManagement = nullptr;
     QObject* sessionManager = nullptr;
+    QObject* sensorCalibrationInfoController = nullptr;
+    QObject* airPressureUtil = nullptr;
+    QObject* wirelessSensorCtrl = nullptr;
+    QObject* ridUridMeasurementController = nullptr;
+    QObject* ridUridMethodSettingController = nullptr;
+    QObject* phCalibrationSettingsController = nullptr;
+    QObject* phCalibrationExeController = nullptr;
+    QObject* o2CalibrationSettingController = nullptr;
+    QObject* o2CalibrationExeController = nullptr;
+    QObject* condCalibrationSettingController = nullptr;
+    QObject* condCalibrationExeController = nullptr;
+    QObject* turbCalibrationSettingController = nullptr;
+    QObject* turbCalibrationExeController = nullptr;
+    QObject* vexAutoReadStateHandler = nullptr;
+    QObject* methodImportExport = nullptr;
 };
 
-// The sensor interface's context table, its objects in table order (null where not built).
-void publishSensorContextProperties(QQmlContext& context, const SensorContextObjects& objects = {});
+// The sensor library's 29 context properties in table order ("_sensorsData" is "_sensorManager"
+// again, "_qmlLog" the process-wide logger).
+void exposeSensorLibraryContextProperties(QQmlContext& context, const SensorContextObjects& objects = {});
 
 // Objects of the body's own root-context table, properties 1 to 13; null where not built.
 struct RootContextObjects {

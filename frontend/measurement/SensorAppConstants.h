@@ -6,8 +6,8 @@
 
 namespace korvane::sensor {
 
-// The sensor side's constants as QML reads them: sensor type names and the option identifiers
-// of the settings pages.
+// The sensor side's constants as QML reads them: sensor type names, the option identifiers of
+// the settings pages and the export target's persistence key.
 class SensorAppConstants : public CoreConstants {
     Q_OBJECT
     Q_PROPERTY(QString SENSOR_TYPE_PH READ SENSOR_TYPE_PH CONSTANT)
@@ -20,6 +20,7 @@ class SensorAppConstants : public CoreConstants {
     Q_PROPERTY(QString SALINITY_ADJUST_AUTO READ SALINITY_ADJUST_AUTO CONSTANT)
     Q_PROPERTY(QString SALINITY_ADJUST_MAN READ SALINITY_ADJUST_MAN CONSTANT)
     Q_PROPERTY(QString SALINITY_ADJUST_OFF READ SALINITY_ADJUST_OFF CONSTANT)
+    Q_PROPERTY(QString PERSISTENCE_KEY_TARGET_EXPORT READ PERSISTENCE_KEY_TARGET_EXPORT CONSTANT)
 
 public:
     explicit SensorAppConstants(QObject* parent = nullptr) : CoreConstants(parent) {}
@@ -34,6 +35,8 @@ public:
     QString SALINITY_ADJUST_AUTO() const { return frontend::sensors::SALINITY_ADJUST_ID_AUTO; }
     QString SALINITY_ADJUST_MAN() const { return frontend::sensors::SALINITY_ADJUST_ID_MAN; }
     QString SALINITY_ADJUST_OFF() const { return frontend::sensors::SALINITY_ADJUST_ID_OFF; }
+    // The key under which the export target view remembers its last storage location.
+    static QString PERSISTENCE_KEY_TARGET_EXPORT() { return QStringLiteral("TargetExport"); }
 };
 
 }  // namespace korvane::sensor

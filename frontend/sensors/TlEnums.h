@@ -50,4 +50,50 @@ public:
 
     enum class QmlPageTypeInUi { KCalibrationPage = 0, KHistoryPage = 1, KSettingPage = 2, KUndefined = -1 };
     Q_ENUM(QmlPageTypeInUi)
+
+    enum class WirelessSensorConnectionState { Unknown = 0, Connect = 1, Disconnect = 2 };
+    Q_ENUM(WirelessSensorConnectionState)
+
+    enum class WirelessSensorConnectionStatus {
+        NotFound = 0,
+        Connected = 1,
+        Connecting = 2,
+        Disconnected = 3,
+        Disconnecting = 4,
+        ConnectionFailed = 5,
+        ConnectionAborted = 6,
+    };
+    Q_ENUM(WirelessSensorConnectionStatus)
+
+    enum class ChannelConfig { Channel2 = 2, Channel4 = 4 };
+    Q_ENUM(ChannelConfig)
+
+    enum class DataImportExportResult {
+        NoError = 0,
+        NoUserPermission = 1,
+        NoFileLocaionAccess = 2,
+        InvalidFile = 3,
+        InvalidFileContent = 4,
+        FileTampered = 5,
+        DuplicateRecord = 6,
+        Unsupported = 7,
+        InvalidRequest = 8,
+        UnknownError = 9,
+        ImportSuccessful = 10,
+        ExportSuccessul = 11,
+    };
+    Q_ENUM(DataImportExportResult)
+
+    // How a measuring card shows its sensor.
+    enum class SensorViewMode {
+        InValidCalibrationMode = 0,
+        ExternalCalibrationMode = 1,
+        ExpiredCalibrationMode = 2,
+        UnsupportedSensorMode = 3,
+        NoSensorConnectedMode = 4,
+        SensorConnectedMode = 5,
+        CalibrationMode = 6,
+        InitializingSensorMode = 7,
+    };
+    Q_ENUM(SensorViewMode)
 };

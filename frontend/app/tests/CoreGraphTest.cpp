@@ -50,7 +50,8 @@ private slots:
     }
 
     void sensorEnumerationsReadButNeverCreated() {
-        korvane::frontend::app::registration::registerSensorTypes();
+        korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
+        korvane::frontend::app::registration::registerAppConstants();
         QQmlEngine engine;
         QQmlComponent reader(&engine);
         reader.setData("import QtQml 2.15\nimport SensorChannelType.enum 1.0\nimport SensorViewMode.enum 1.0\n"

@@ -66,8 +66,8 @@ int StackProcess::reportedPort() {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-ServiceStack::ServiceStack(bool withLedgerd)
-    : withLedgerd(withLedgerd), databaseName(QString("t_panelui_stack_%1").arg(::getpid())) {}
+ServiceStack::ServiceStack(bool withLedgerd, QStringList simulatorSlots)
+    : withLedgerd(withLedgerd), simulatorSlots(std::move(simulatorSlots)), databaseName(QString("t_panelui_stack_%1").arg(::getpid())) {}
 
 ServiceStack::~ServiceStack() {
     backend.reset();
@@ -90,9 +90,9 @@ bool ServiceStack::start(QString& why) {
     httpPort = korvane::testsupport::freeLoopbackPort();
     const QString http = QString::number(httpPort);
 
-    simulator = std::make_unique<StackProcess>(
-        KORVANE_SIM_PATH, QStringList{"--link-dir", root + "/sim", "--slot", "A1=ph", "--control", ""},
-        environmentWith(home, {}), root);
+    QStringList simulatorArguments{"--link-dir", root + "/sim", "--control", ""};
+    for (const QString& slot : simulatorSlots) simulatorArguments << "--slot" << slot;
+    simulator = std::make_unique<StackProcess>(KORVANE_SIM_PATH, simulatorArguments, environmentWith(home, {}), root);
     if (!simulator->waitFor("ready", 20000)) {
         why = "korvane-sim: " + simulator->output();
         return false;

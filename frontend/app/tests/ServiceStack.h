@@ -26,12 +26,12 @@ private:
     QString text;
 };
 
-// The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd
-// on its adapters, korvane-sysgovd on a temporary root and, unless left out, korvane-ledgerd on a
-// database of its own; each on a free loopback port.
+// The instrument's services beside the interface: korvane-sim with a pH sensor (or the sensors of
+// the given --slot values), korvane-probelinkd on its adapters, korvane-sysgovd on a temporary root
+// and, unless left out, korvane-ledgerd on a database of its own; each on a free loopback port.
 class ServiceStack {
 public:
-    explicit ServiceStack(bool withLedgerd);
+    explicit ServiceStack(bool withLedgerd, QStringList simulatorSlots = {"A1=ph"});
     ~ServiceStack();
 
     // False with the failing program's output in why.
@@ -42,6 +42,7 @@ public:
 
 private:
     bool withLedgerd;
+    QStringList simulatorSlots;
     QTemporaryDir dir;
     QString databaseName;
     int httpPort = 0;

@@ -7,26 +7,29 @@ Rectangle {
     property color buttonColor: AppStyle.componentActiveColor
     property url imageSource
     property string statusText: ""
+    // The status text shows only while the sensor holds a finished read.
+    property bool holdTextVisible: true
     property bool arRunning: false
     signal clicked()
-    implicitWidth: 120
-    implicitHeight: 120
+    implicitWidth: Math.max(170, content.implicitWidth + 32)
+    implicitHeight: 52
     radius: 8
     color: buttonColor
     opacity: enabled ? 1.0 : 0.5
-    Column {
+    Row {
+        id: content
         anchors.centerIn: parent
-        spacing: 4
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "AR"; color: "#ffffff"; font.bold: true; font.pixelSize: AppStyle.componentPixelSizeStd }
-        Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.imageSource; visible: source != ""; width: 32; height: 32 }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: root.statusText; color: "#ffffff"; font.pixelSize: AppStyle.componentPixelSizeSmall }
+        spacing: 8
+        Text { anchors.verticalCenter: parent.verticalCenter; text: "AR"; color: "#ffffff"; font.bold: true; font.pixelSize: AppStyle.componentPixelSizeStd }
+        Image { anchors.verticalCenter: parent.verticalCenter; source: root.imageSource; visible: source != ""; width: 32; height: 32 }
+        Text { anchors.verticalCenter: parent.verticalCenter; text: root.statusText; visible: root.holdTextVisible && text !== ""; color: "#ffffff"; font.pixelSize: AppStyle.componentPixelSizeSmall }
     }
     Image {
         anchors.centerIn: parent
         visible: root.arRunning
         source: "qrc:/core/assets/images/busy.svg"
-        width: 100
-        height: 100
+        width: Math.min(root.width, root.height) - 8
+        height: width
         RotationAnimator on rotation { running: root.arRunning; from: 0; to: 360; duration: 400; loops: Animation.Infinite }
     }
     MouseArea { anchors.fill: parent; enabled: root.enabled; onClicked: root.clicked() }

@@ -41,7 +41,13 @@ QHash<int, QByteArray> SortFilterProxyModel::roleNames() const {
     return {};
 }
 
-int SortFilterProxyModel::roleKey(const QByteArray& name) const {
+void SortFilterProxyModel::resort() {
+    if (sourceModel() == nullptr) return;
+    invalidate();
+    sort(0, sortOrder());
+}
+
+int SortFilterProxyModel::roleForName(const QByteArray& name) const {
     const QHash<int, QByteArray> roles = roleNames();
     for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
         if (it.value() == name) return it.key();
@@ -54,7 +60,7 @@ bool SortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& so
     if (!model || !m_filterEnabled) return true;
     const QModelIndex index = model->index(sourceRow, 0, sourceParent);
     if (!index.isValid()) return false;
-    if (m_userFilterRole.isEmpty()) return model->data(index, roleKey(m_filterRoleBool)).toBool();
+    if (m_userFilterRole.isEmpty()) return model->data(index, roleForName(m_filterRoleBool)).toBool();
     if (m_userFilterRole == roleFilterSelector)
         return model->data(index, kUserListRoleRole).toString() == adminRoleText;
     return false;
@@ -63,23 +69,23 @@ bool SortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& so
 bool SortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     if (m_bufferAndBuffersetSort) {
         if (m_sortRoleBool.isEmpty()) return false;
-        const int role = roleKey(m_sortRoleBool);
+        const int role = roleForName(m_sortRoleBool);
         const bool l = left.data(role).toBool();
         const bool r = right.data(role).toBool();
         if (l != r) return l;
     }
     if (m_userSort) {
         if (m_sortRoleBool.isEmpty()) return false;
-        const int role = roleKey(m_sortRoleBool);
+        const int role = roleForName(m_sortRoleBool);
         bool l = left.data(role).toBool();
         bool r = right.data(role).toBool();
         if (l != r) return r;
-        const int blocked = roleKey(blockedRoleName);
+        const int blocked = roleForName(blockedRoleName);
         l = left.data(blocked).toBool();
         r = right.data(blocked).toBool();
         if (l != r) return r;
     }
-    const int textRole = roleKey(m_sortRoleString);
+    const int textRole = roleForName(m_sortRoleString);
     return QString::localeAwareCompare(left.data(textRole).toString(), right.data(textRole).toString()) < 0;
 }
 

@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE QModelIndex findIndexByName(QSortFilterProxyModel* proxyModel, const QString& name, int enumRole) const;
     Q_INVOKABLE int getSourceIndex(int proxyRow, int column = 0) const;
     Q_INVOKABLE int getProxyIndex(int sourceRow, int column = 0) const;
+    // The role number of a name in roleNames(), -1 when none.
+    Q_INVOKABLE int roleForName(const QByteArray& name) const;
 
 signals:
     void countChanged();
@@ -59,8 +61,8 @@ signals:
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-    // The role number of a name in roleNames(), -1 when none.
-    int roleKey(const QByteArray& name) const;
+    // Sorts again after a change of what the comparison reads.
+    void resort();
 
 private:
     QByteArray m_filterRoleBool;

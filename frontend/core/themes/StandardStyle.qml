@@ -55,6 +55,24 @@ Item {
     readonly property int sensorViewColums: 2
     readonly property int sensorViewColumsTwoChannelDevice: 1
     readonly property int sensorViewRows: 2
+    readonly property int sensorViewColumSpacing: 5
+    readonly property int sensorViewMinWidth: 472
+    readonly property int sensorViewMinHeight: 248
+    readonly property int sensorViewMaxWidth: 1008
+    readonly property int sensorViewMaxHeight: 536
+    readonly property int sensorViewPreferredWidth: 472
+    readonly property int sensorViewPreferredHeight: 250
+    readonly property string sensorViewNoSensorColor: "#F2F2F2"
+    readonly property string sensorViewNoSensorTextColor: "#A6A6A6"
+    readonly property int finishAutoReadHight: 80
+    readonly property int finishAutoReadTopMargin: 470
+    readonly property int finishAutoReadImageWidth: 40
+    readonly property int finishAutoReadImageHeight: 40
+    readonly property string genericAutoReadButtonColorActiv: componentActiveColor
+    readonly property string genericAutoReadButtonColorInactiv: "#B3B3B3"
+    readonly property string genericAutoReadButtonColorTimeout: "#E07B00"
+    readonly property string genericAutoReadButtonPlayImage: "qrc:/core/assets/images/MeasurementScreen/ar_play_activ.svg"
+    readonly property string genericAutoReadButtonStopImage: "qrc:/core/assets/images/MeasurementScreen/ar_stop_activ.svg"
     readonly property int popUpWidth: 760
     readonly property int popUpHeight: 424
     readonly property int genericConfirmationDialogWidth: 600
@@ -136,6 +154,7 @@ Item {
     readonly property string genericGridItemShortcutBorderColor: "#80C4C4C4"
     readonly property string genericGridItemShortcutTextColor: "#80C4C4C4"
     readonly property string buttonSwitchColorOff: "#FFFFFF"
+    readonly property string pxrNonDocRegionColor: componentBorderColor
     readonly property string pxrMarkingLineColor: "#000000"
     readonly property string pxrValueBarBorderColor: "#6F6F70"
     readonly property string pxrOutOfRangeValueColor: "#EB3324"

@@ -1,6 +1,137 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import QtCustom 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
 
-// Stands in for the view of its own feature until that lands.
+// The free measurement: one card per sensor channel in a grid, a tapped card enlarged, and once
+// every AutoRead finished the finish bar over a frozen image of the cards.
 BaseView {
+    id: root
+    objectName: "fullScreenSensorView"
+    width: AppStyle.applicationWindowWidth
+    height: AppStyle.homescreenHeight
+
+    readonly property var freeMeas: typeof _freeMeas !== "undefined" ? _freeMeas : null
+    readonly property var sensorModel: freeMeas ? freeMeas.connectedSensors : null
+    readonly property var cardSensors: sensorModel ? sensorModel.virtualModel : []
+    readonly property int maxSensors: (typeof _sensorManager !== "undefined" && _sensorManager
+                                       ? _sensorManager.maxConnectedSensorCount : 4)
+    readonly property bool idle: freeMeas ? !freeMeas.autoReadRunning && !freeMeas.autoReadRepeat : true
+    property bool frozen: false
+    property bool settingsOpen: false
+    readonly property alias finishStack: finishStackView
+    readonly property alias enlargedStack: enlargedStackView
+    readonly property alias cardRepeater: cards
+
+    function setDrawers(enabled) {
+        if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.enableDragArea) mainWindow.enableDragArea(enabled)
+        else if (parentViewRef && parentViewRef.enableDragArea) parentViewRef.enableDragArea(enabled)
+    }
+    function updateDrawers() { setDrawers(finishStackView.depth === 0 && !settingsOpen) }
+
+    Component.onCompleted: if (freeMeas) freeMeas.clearResultsSensors()
+
+    SensorAdapter { id: placeholder }
+
+    GridLayout {
+        id: grid
+        objectName: "cardGrid"
+        anchors.fill: parent
+        anchors.margins: 8
+        visible: !root.frozen
+        columns: root.maxSensors === 4 ? AppStyle.sensorViewColums : AppStyle.sensorViewColumsTwoChannelDevice
+        rows: AppStyle.sensorViewRows
+        flow: GridLayout.TopToBottom
+        columnSpacing: AppStyle.sensorViewColumSpacing
+        rowSpacing: AppStyle.sensorViewColumSpacing
+        Repeater {
+            id: cards
+            model: root.cardSensors.length > 0 ? root.cardSensors : [placeholder]
+            SensorView {
+                sensor: modelData
+                onSettingsRequested: {
+                    root.settingsOpen = true
+                    root.updateDrawers()
+                    settingsLoader.active = true
+                    if (settingsLoader.item) settingsLoader.item.open()
+                }
+                onEnlargeRequested: {
+                    if (!root.idle || !sensor || !sensor.sensorConnected) return
+                    enlargedStackView.push("qrc:/tessaro/qml/Measurement/SensorView.qml", { "sensor": sensor })
+                }
+            }
+        }
+    }
+
+    Image {
+        id: frozenImage
+        objectName: "frozenImage"
+        anchors.fill: grid
+        visible: root.frozen
+    }
+
+    StackView {
+        id: enlargedStackView
+        objectName: "enlargedStack"
+        anchors.fill: parent
+        anchors.margins: 8
+        visible: depth > 0
+        MouseArea {
+            anchors.fill: parent
+            enabled: enlargedStackView.depth > 0
+            onClicked: enlargedStackView.clear()
+        }
+        Connections {
+            target: enlargedStackView.currentItem
+            ignoreUnknownSignals: true
+            function onSensorChanged() {
+                if (enlargedStackView.depth === 1 && !enlargedStackView.currentItem.sensor) enlargedStackView.clear()
+            }
+        }
+    }
+
+    StackView {
+        id: finishStackView
+        objectName: "finishStack"
+        anchors.fill: parent
+        visible: depth > 0
+        onDepthChanged: {
+            if (depth === 0) root.frozen = false
+            root.updateDrawers()
+        }
+    }
+
+    Connections {
+        target: root.freeMeas
+        ignoreUnknownSignals: true
+        function onAllAutoReadDoneChanged() {
+            grid.grabToImage(function(result) {
+                frozenImage.source = result.url
+                if (finishStackView.depth > 0) root.frozen = true
+            })
+            finishStackView.push("qrc:/tessaro/qml/Measurement/FinishAutoReadView.qml", { "parentViewRef": finishStackView })
+        }
+        function onClearAllARHoldText() { finishStackView.clear() }
+        function onAutoReadRepeatStart() {
+            finishStackView.clear()
+            root.freeMeas.autoReadExecutorRepeat()
+        }
+    }
+
+    Loader {
+        id: settingsLoader
+        active: false
+        source: "qrc:/tessaro/qml/SensorSettings/SensorSettingsPage.qml"
+        onLoaded: item.open()
+        Connections {
+            target: settingsLoader.item
+            ignoreUnknownSignals: true
+            function onClosed() {
+                root.settingsOpen = false
+                root.updateDrawers()
+            }
+        }
+    }
 }

@@ -29,7 +29,7 @@ public:
 
     void publish(QQmlContext& context) {
         namespace registration = korvane::frontend::app::registration;
-        registration::publishSensorContextProperties(context);
+        registration::exposeSensorLibraryContextProperties(context);
         registration::publishRootContextProperties(context, {});
         publishArtifactsDir(context);
     }

@@ -66,7 +66,8 @@ class SettingsQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorTypes();
+        registration::registerSensorLibraryQmlTypes();
+        registration::registerAppConstants();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {

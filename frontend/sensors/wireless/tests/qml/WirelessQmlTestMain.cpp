@@ -74,7 +74,8 @@ class WirelessQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         korvane::frontend::core::registerAppStyle();
-        korvane::frontend::app::registration::registerSensorTypes();
+        korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
+        korvane::frontend::app::registration::registerAppConstants();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {

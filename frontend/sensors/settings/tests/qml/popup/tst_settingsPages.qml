@@ -161,7 +161,7 @@ SettingsTestBed {
             compare(page.parentStackView, stack)
             verify(!mark.visible)
             tryCompare(stack, "busy", false)
-            mouseClick(findChild(page, "capCoefficientsBack"))
+            mouseClick(page.footerCancelButton)  // Cancel leaves without storing
             tryCompare(stack, "depth", 1)
         }
 

@@ -1,0 +1,77 @@
+// The measurement chart's cost per sample against a bare canvas, in one run under Xvfb with the
+// software back-end: appendSample on a 2400-point LineChart until the next frame is drawn, against
+// appending the same point to a bare Canvas that strokes the whole polyline. Medians of 200 runs.
+#include "frontend/app/QmlRegistration.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int RUNS = 200;
+
+void ensureXServer(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return;
+    std::vector<char*> arguments{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                 const_cast<char*>("-screen 0 1280x800x24")};
+    for (int i = 0; i < argc; ++i) arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    execvp("xvfb-run", arguments.data());
+    std::perror("xvfb-run");
+    std::exit(1);
+}
+
+void waitForFrame(QQuickWindow& window) {
+    QEventLoop loop;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double medianMs(QQuickView& view, const char* function) {
+    QObject* root = view.rootObject();
+    std::vector<double> samples;
+    for (int i = 0; i < RUNS; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(root, function, Q_ARG(QVariant, QVariant(8.0 + (i % 7) * 0.01)));
+        waitForFrame(view);
+        samples.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::nth_element(samples.begin(), samples.begin() + RUNS / 2, samples.end());
+    return samples[RUNS / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ensureXServer(argc, argv);
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    korvane::frontend::app::registration::registerStyleAndKitTypes();
+    korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
+    QQuickView view;
+    view.setSource(QUrl(QStringLiteral("qrc:/bench/LineChartBench.qml")));
+    if (view.status() != QQuickView::Ready) {
+        std::fprintf(stderr, "LineChartBench.qml did not load\n");
+        return 1;
+    }
+    view.show();
+    waitForFrame(view);
+    const double chart = medianMs(view, "appendChart");
+    view.rootObject()->setProperty("useChart", false);
+    waitForFrame(view);
+    const double bare = medianMs(view, "appendBare");
+    std::printf("%-28s chart %7.3f ms  bare %7.3f ms  ratio %5.2f (aim <= 3.0)\n", "appendSample 2400 points", chart,
+                bare, chart / bare);
+    return 0;
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "frontend/measurement/IFreeMeasurementBackend.h"
+#include "frontend/measurement/IMeasurementResultSelection.h"
+#include "frontend/sensors/SensorAdapter.h"
+#include "frontend/sensors/SensorListModel.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TemperatureController;
+
+namespace korvane::frontend::sensors {
+class SensorListController;
+}
+
+namespace korvane::sensor {
+
+// What the free measurement is built from; an empty provider gives empty texts.
+struct FreeMeasurementDependencies {
+    frontend::sensors::SensorListController* sensorListController = nullptr;
+    TemperatureController* temperatureController = nullptr;
+    std::shared_ptr<IFreeMeasurementBackend> backend;
+    std::function<QString()> currentUserUuid;
+    std::function<QString()> currentUserName;
+    // Device name and device serial.
+    std::function<QPair<QString, QString>()> deviceInfo;
+    IMeasurementResultSelection* resultSelection = nullptr;
+    QString methodName;
+    int pollIntervalMs = 500;
+};
+
+// The free measurement: stability reads (AutoRead) per sensor through the backend's measurement
+// service, one queued command or one state poll per tick, the result sensors of a run, their
+// stored result, its sample id and comment, and reloading stored results for the result screen.
+class FreeMeasurementController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(SensorAdapter* currentResultSensor READ currentResultSensor WRITE setCurrentResultSensor NOTIFY
+                   currentResultSensorChanged)
+    Q_PROPERTY(SensorListModel* connectedSensors READ connectedSensors CONSTANT)
+    Q_PROPERTY(bool autoReadRunning READ autoReadRunning WRITE setAutoReadRunning NOTIFY autoReadRunningChanged)
+    Q_PROPERTY(bool autoReadRepeat READ autoReadRepeat WRITE setAutoReadRepeat NOTIFY autoReadRepeatChanged)
+    Q_PROPERTY(QString visibiltyMode READ visibiltyMode CONSTANT)
+    Q_PROPERTY(int sensorsTimeOutSize READ sensorsTimeOutSize NOTIFY sensorsTimeOutSizeChanged)
+    Q_PROPERTY(QString exportComment READ exportComment WRITE setExportComment NOTIFY exportCommentChanged)
+    Q_PROPERTY(QString idResult READ idResult WRITE setIdResult NOTIFY idResultChanged)
+    Q_PROPERTY(int concentrationModeCompareValue READ concentrationModeCompareValue WRITE
+                   setConcentrationModeCompareValue NOTIFY concentrationModeCompareValueChanged)
+
+public:
+    using SensorEntry = QPair<QString, QString>;  // sensor identifier, sensor mode
+
+    explicit FreeMeasurementController(FreeMeasurementDependencies dependencies, QObject* parent = nullptr);
+    ~FreeMeasurementController() override;
+
+    SensorAdapter* currentResultSensor() const { return resultSensor; }
+    void setCurrentResultSensor(SensorAdapter* sensor);
+    SensorListModel* connectedSensors() const;
+    bool autoReadRunning() const { return running; }
+    void setAutoReadRunning(bool value);
+    bool autoReadRepeat() const { return repeat; }
+    void setAutoReadRepeat(bool value);
+    QString visibiltyMode() const { return QStringLiteral("FullScreen"); }
+    int sensorsTimeOutSize() const { return static_cast<int>(timedOutAutoReads.size()); }
+    int concentrationModeCompareValue() const { return concentrationCompare; }
+    void setConcentrationModeCompareValue(int value);
+
+    // Asked before the first sensor of a run starts.
+    void setActivityGate(std::function<bool()> gate) { activityGate = std::move(gate); }
+    // Switches the repeat off and ends the run.
+    void stopAllAutoReads();
+    proto::korvane::ds::measurement::MeasurementResults currentMeasurementResults() const { return results; }
+
+    // The value text of a stored result by the sensor's measuring mode.
+    QString formatMeasuredValue(SensorAdapter& sensor, const QString& sensorId);
+
+public slots:
+    void OnAutoReadCmdReceived(proto::korvane::ds::autoread::AutoReadCmdReply response);
+    void OnAutoReadCheckStateReceived(proto::korvane::ds::autoread::AutoReadStateResp response);
+    void autoRead();
+
+public:
+    Q_INVOKABLE int getNumberOfSensorsForResult() const { return static_cast<int>(resultSensors.size()); }
+    Q_INVOKABLE double monotonicTimestampMs() const;
+    Q_INVOKABLE bool startAutoReadExecutor(const QString& uuid, const QString& sensorMode);
+    Q_INVOKABLE void startAutoReadExecutorRepeat();
+    Q_INVOKABLE void autoReadExecutorRepeat();
+    Q_INVOKABLE void sendAllAutoReadFinished();
+    Q_INVOKABLE void timeoutAutoRead(const QString& uuid, const QString& sensorMode);
+    Q_INVOKABLE void clearResultsSensors();
+    Q_INVOKABLE void setExportComment(const QString& newExportComment);
+    Q_INVOKABLE void setIdResult(const QString& newIdResult);
+    Q_INVOKABLE void setResultSensor(int index);
+    Q_INVOKABLE void setResultSensorFromMeasurementHistory(int index);
+    Q_INVOKABLE bool loadHistoricalResult(const QString& resultUuid);
+    Q_INVOKABLE void setMeasurmentIdComment();
+    Q_INVOKABLE QString exportComment() const { return comment; }
+    Q_INVOKABLE QString idResult() const { return sampleId; }
+    Q_INVOKABLE QVariantMap updResultsInDB();
+    Q_INVOKABLE void updateCalibrationHistoryResultInDBWithComment();
+    Q_INVOKABLE void updateMeasumentHistoryResultInDBWithId();
+
+signals:
+    void currentResultSensorChanged();
+    void sensorDataReceivedFromPort();
+    void autoReadStatusUpdate(QString uuid, bool finished);
+    void autoReadStoped(QString uuid);
+    void autoReadFailStoped(QString uuid);
+    void autoReadStartFailed(QString uuid);
+    void allAutoReadDoneChanged();
+    void clearAllARHoldText();
+    void autoReadRunningChanged();
+    void autoReadRepeatStart();
+    void autoReadRepeatFinish();
+    void autoReadTimeout(QString uuid);
+    void autoReadRepeatChanged();
+    void sensorsTimeOutSizeChanged();
+    void resultSensorsChanged();
+    void exportCommentChanged();
+    void idResultChanged();
+    void updateCalibrationResultReturn(QVariantMap qmlRet);
+    void updateMeasurmentResultReturn(QVariantMap qmlRet);
+    void concentrationModeCompareValueChanged();
+    void calibrationMethodNameChanged();
+    void resultStored(QString resultUuid);
+    // The result of a finished run could not be stored; the record built for it is kept.
+    void resultStoreFailed();
+
+private:
+    using SharedAdapter = std::shared_ptr<SensorAdapter>;
+
+    SharedAdapter findConnected(const QString& uuid) const;
+    int resultIndexOf(const QString& uuid) const;
+    void appendResultSensor(const SharedAdapter& sensor);
+    void clearResultSensorList();
+    void queueCommand(const QString& uuid, const QString& mode, proto::korvane::ds::autoread::AUTOREAD_CMD command);
+    void handleStop(const QString& uuid);
+    void endRunWhenIdle();
+    void finishAll();
+    void storeMeasurementResults();
+    void fillResultSensorsFromRecord(const proto::korvane::ds::measurement::MeasurementResults& record,
+                                     const QString& recordComment, const QString& recordSampleId,
+                                     const QString& recordUser);
+    void applyStoredQuality(SensorAdapter& sensor, const proto::korvane::ds::measurement::Result& result) const;
+    QString resultTemperatureText(double celsius) const;
+    void emitAutoReadSensorsChanged();
+    QString userUuid() const { return deps.currentUserUuid ? deps.currentUserUuid() : QString(); }
+    QString userName() const { return deps.currentUserName ? deps.currentUserName() : QString(); }
+
+    FreeMeasurementDependencies deps;
+    QStringList activeAutoReads;
+    QList<SensorEntry> startedAutoReads;
+    QList<SensorEntry> timedOutAutoReads;
+    std::vector<SharedAdapter> resultSensors;
+    SensorAdapter* resultSensor = nullptr;
+    proto::korvane::ds::autoread::AutoReadCmdRequest pendingCommand;
+    bool commandPending = false;
+    bool statePollActive = false;
+    bool running = false;
+    bool repeat = false;
+    int repeatCountdown = 0;
+    QString comment;
+    QString sampleId;
+    int concentrationCompare = 1;
+    proto::korvane::ds::measurement::MeasurementResults results;
+    std::function<bool()> activityGate;
+    QTimer pollTimer;
+    QRecursiveMutex stateMutex;
+    QFutureWatcher<QVariantMap> calibrationUpdateWatcher;
+    QFutureWatcher<QVariantMap> measurementUpdateWatcher;
+};
+
+}  // namespace korvane::sensor
+
+Q_DECLARE_METATYPE(proto::korvane::ds::autoread::AutoReadCmdReply)
+Q_DECLARE_METATYPE(proto::korvane::ds::autoread::AutoReadStateResp)

@@ -1,0 +1,198 @@
+import QtQuick 2.15
+import QtQml.Models 2.15
+import QtCustom 1.0
+import korvane.standard.style 1.0
+import "qrc:/core/components"
+
+// Sample id and comment of a measurement result, or the comment of a calibration result, in one
+// of seven modes chosen by the pusher; written through the controllers the mode names.
+GenericSubViewAreaWindow {
+    id: root
+    objectName: "idComment"
+
+    property bool calibrationReportpH: false
+    property bool calibrationReportO2: false
+    property bool calibrationReportCond: false
+    property bool calibrationReportTurb: false
+    property bool calibrationHistory: false
+    property bool measurmentHistory: false
+    property string calibrationHistoryType: ""
+    property bool updateError: false
+    readonly property var resultHistory: typeof _resultHistory !== "undefined" ? _resultHistory : null
+    readonly property var freeMeas: typeof _freeMeas !== "undefined" ? _freeMeas : null
+
+    readonly property string mode: calibrationReportpH ? "pH" : calibrationReportO2 ? "O2"
+                                   : calibrationReportCond ? "Cond" : calibrationReportTurb ? "Turb"
+                                   : calibrationHistory ? "calibrationHistory"
+                                   : measurmentHistory ? "measurementHistory" : "measurement"
+    readonly property bool withId: mode === "measurement" || mode === "measurementHistory"
+    readonly property var reportRows: ({
+        "pH": { controller: "_PHCalibrationExeController", comment: "ph_calibration_comment",
+                update: "updatePhCalibrationResultWithComment", relink: "pH", history: "pHComment" },
+        "O2": { controller: "_O2CalibrationExeController", comment: "o2_calibration_comment",
+                update: "updateO2CalibrationResultWithComment", relink: "LYR_Oxygen", history: "o2Comment" },
+        "Cond": { controller: "_CondCalibrationExeController", comment: "cond_calibration_comment",
+                  update: "updateCondCalibrationResultWithComment", relink: "Conductivity", history: "condComment" },
+        "Turb": { controller: "_TurbCalibrationExeController", comment: "turb_calibration_comment",
+                  update: "updateTurbCalibrationResultWithComment", relink: "", history: "turbComment" }
+    })
+    readonly property var historyFields: ({ "pH": "pHComment", "O2": "o2Comment", "Cond": "condComment", "Turb": "turbComment" })
+
+    function contextObject(name) {
+        switch (name) {
+        case "_PHCalibrationExeController": return typeof _PHCalibrationExeController !== "undefined" ? _PHCalibrationExeController : null
+        case "_O2CalibrationExeController": return typeof _O2CalibrationExeController !== "undefined" ? _O2CalibrationExeController : null
+        case "_CondCalibrationExeController": return typeof _CondCalibrationExeController !== "undefined" ? _CondCalibrationExeController : null
+        case "_TurbCalibrationExeController": return typeof _TurbCalibrationExeController !== "undefined" ? _TurbCalibrationExeController : null
+        }
+        return null
+    }
+    function initialId() {
+        const own = freeMeas ? freeMeas.idResult : ""
+        if (mode === "measurementHistory" && resultHistory && resultHistory.sampleId !== "") return resultHistory.sampleId
+        return own
+    }
+    function initialComment() {
+        const own = freeMeas ? freeMeas.exportComment : ""
+        if (reportRows[mode]) {
+            const controller = contextObject(reportRows[mode].controller)
+            return controller ? controller[reportRows[mode].comment] : ""
+        }
+        if (mode === "calibrationHistory") {
+            const field = historyFields[calibrationHistoryType]
+            return field && resultHistory ? resultHistory[field] : own
+        }
+        if (mode === "measurementHistory" && resultHistory && resultHistory.commentMeasurment !== "")
+            return resultHistory.commentMeasurment
+        return own
+    }
+    function leave() {
+        if (!parentStackView) return
+        if (parentStackView.depth > 1) parentStackView.pop()
+        else parentStackView.clear()
+    }
+    function showError(text) {
+        warningPopup.openPopupWithMsg(text)
+    }
+
+    function applyMeasurement(id, comment) {
+        if (id === "" && comment === "") {
+            idValidator.setError(qsTr("T_Input_is_empty", "Input is empty"))
+            return
+        }
+        if (idValidator.hasError || commentValidator.hasError) return
+        const changedId = id !== freeMeas.idResult
+        const changedComment = comment !== freeMeas.exportComment
+        if (changedId || changedComment) {
+            freeMeas.setIdResult(id)
+            if (!changedId || comment !== "") freeMeas.setExportComment(comment)
+            if (mode === "measurementHistory") {
+                freeMeas.updateMeasumentHistoryResultInDBWithId()
+                if (resultHistory) {
+                    resultHistory.idResult = id
+                    resultHistory.comment = comment
+                }
+                freeMeas.exportComment = comment
+            } else {
+                const result = freeMeas.updResultsInDB()
+                if (!result.status) {
+                    updateError = true
+                    showError(qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"))
+                }
+            }
+        }
+        if (mode === "measurementHistory" || !updateError) leave()
+    }
+    function applyReport(comment) {
+        if (comment === "") {
+            commentValidator.setError(qsTr("T_Input_is_empty", "Input is empty"))
+            return
+        }
+        if (commentValidator.hasError) return
+        const row = reportRows[mode]
+        const controller = contextObject(row.controller)
+        if (controller && comment !== controller[row.comment]) {
+            controller[row.comment] = comment
+            const result = controller[row.update]()
+            if (!(result && result.status)) {
+                updateError = true
+                controller[row.comment] = ""
+                showError(qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"))
+            }
+            if (row.relink !== "" && typeof sensorSettingCtrl !== "undefined" && sensorSettingCtrl) {
+                sensorSettingCtrl.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
+                sensorSettingCtrl.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId
+                sensorSettingCtrl.updateCalibrationVersionUuidInDeviceSettingVersion(row.relink)
+            }
+            if (mode === "pH" && resultHistory) resultHistory.pHComment = comment
+        }
+        if (mode !== "pH" && resultHistory) resultHistory[row.history] = comment
+        if (!updateError) leave()
+    }
+    function applyCalibrationHistory(comment) {
+        if (comment === "") {
+            commentValidator.setError(qsTr("T_Input_is_empty", "Input is empty"))
+            return
+        }
+        if (commentValidator.hasError) return
+        if (freeMeas && comment !== freeMeas.exportComment) {
+            freeMeas.exportComment = comment
+            freeMeas.updateCalibrationHistoryResultInDBWithComment()
+            if (resultHistory) {
+                resultHistory.comment = comment
+                const field = historyFields[calibrationHistoryType]
+                if (field) resultHistory[field] = comment
+            }
+        }
+        leave()
+    }
+    function apply() {
+        const id = idField.visible ? idField.contentText : ""
+        const comment = commentField.contentText
+        if (!freeMeas && !reportRows[mode]) return
+        if (withId) applyMeasurement(id, comment)
+        else if (reportRows[mode]) applyReport(comment)
+        else applyCalibrationHistory(comment)
+    }
+
+    header.text: qsTr("T_ID_Comment", "ID / Comment")
+    onFooterApplyClicked: apply()
+
+    EmptyTextFieldValidator { id: idValidator; isCheckEmptyField: false; maxLength: AppStyle.defaultTextEditControlCharLimit }
+    EmptyTextFieldValidator { id: commentValidator; isCheckEmptyField: false; maxLength: AppStyle.defaultTextEditControlCharLimit }
+
+    contentArea.model: ObjectModel {
+        GenericFormInputTextField {
+            id: idField
+            objectName: "idField"
+            visible: root.withId
+            height: visible ? implicitHeight : 0
+            width: root.width
+            title: qsTr("T_Sample_ID_", "edfiti#ID:")
+            viewName: qsTr("T_ID", "edfiti#ID")
+            titleView: qsTr("T_Enter_ID", "edfiti#Enter sample number")
+            maxLength: AppStyle.defaultTextEditControlCharLimit
+            validator: idValidator
+            contentText: root.initialId()
+        }
+        GenericFormInputTextField {
+            id: commentField
+            objectName: "commentField"
+            width: root.width
+            title: qsTr("T_Comment_", "edfiti#Comment:")
+            viewName: qsTr("T_Comment", "edfiti#Comment")
+            titleView: qsTr("T_Enter_Comment", "edfiti#Enter a comment")
+            maxLength: AppStyle.defaultTextEditControlCharLimit
+            validator: commentValidator
+            contentText: root.initialComment()
+        }
+    }
+
+    ConfirmationPopup {
+        id: warningPopup
+        objectName: "warningPopup"
+        imageSource: AppStyle.iconPath.iconError
+        hideCancelButton: true
+        onOkClicked: { close(); root.leave() }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import QtCustom 1.0
+import SensorQualityModeType.enum 1.0
+import SensorStandardQualityType.enum 1.0
+import korvane.standard.style 1.0
+import "qrc:/tessaro/qml/Measurement"
+import "qrc:/tessaro/qml/Measurement/ChartView"
+import "qrc:/tessaro/qml/Measurement/Export/subView"
+
+// One picture of each measuring view at the instrument's 1024 x 600.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    FakeFreeMeasurement { id: freeMeas }
+    FakeSettingsController { id: settings; resolution: 1 }
+    FakeAutoReadHandler { id: handler }
+    QtObject { id: sensorManager; property int maxConnectedSensorCount: 4 }
+    QtObject { id: airPressure; property real pressureValue: 1013.2; property string pressureUnit: "mbar"
+               function startPolling() {} function stopPolling() {} }
+    QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+
+    Rectangle { id: page; anchors.fill: parent; color: "#ffffff" }
+    StackView { id: stack; anchors.fill: parent }
+
+    Component { id: screenComponent; FullScreenSensorView { width: 1024; height: 552 } }
+    Component { id: cardComponent; SensorView {} }
+    Component { id: idCommentComponent; IdComment {} }
+    Component { id: chartComponent; LineChart { resultGraph: true } }
+    Component { id: pxrComponent; PXRControl {} }
+    Component { id: capComponent; SensorCapCoefficients {} }
+
+    TestCase {
+        name: "MeasurementGrabs"
+        when: windowShown
+
+        function init() {
+            _context.clearSensors()
+            freeMeas.connectedSensors = _context.sensorList
+            sensorManager.maxConnectedSensorCount = 4
+            _context.set("_freeMeas", freeMeas)
+            _context.set("sensorSettingCtrl", settings)
+            _context.set("_vexAutoReadStateHandler", handler)
+            _context.set("_sensorManager", sensorManager)
+            _context.set("_airPressureUtil", airPressure)
+            _context.set("_temperatureUtil", temperature)
+            stack.clear()
+        }
+        function save(item, name) {
+            wait(200)
+            waitForRendering(item)
+            const image = grabImage(item)
+            verify(image.width > 0)
+            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        }
+        function fourSensors() {
+            const ph = _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 7.02, temperature: 24.8,
+                                            buffers: [4.01, 7.0, 10.01] })
+            ph.qualityMode = SensorQualityModeType.StandardMode
+            ph.stdQualityValue = SensorStandardQualityType.ThreePlusQuality
+            _context.addSensor({ uuid: "cond", type: "Conductivity", parameter: "Conductivity", slot: "B", channel: 2,
+                                 mode: "Conductivity", unit: "\u00B5S/cm", value: 1413.2, temperature: 25.1 })
+            _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "C", channel: 3,
+                                 mode: "Saturation", unit: "%", value: 98.7, temperature: 22.4 })
+            _context.addSensor({ uuid: "turb", type: "Turbidity", parameter: "Turbidity", slot: "D", channel: 4,
+                                 mode: "NTU", unit: "NTU", value: 3.4, temperature: 21.0 })
+        }
+
+        function test_fullScreenSensorView() {
+            fourSensors()
+            const screen = createTemporaryObject(screenComponent, window)
+            save(screen, "fullScreenSensorView")
+        }
+        function test_fullScreenSensorViewTwoChannel() {
+            sensorManager.maxConnectedSensorCount = 2
+            _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 6.98, buffers: [4.01, 7.0, 10.01] })
+            _context.addSensor({ uuid: "cond", type: "Conductivity", parameter: "Conductivity", slot: "B", channel: 2,
+                                 mode: "Conductivity", unit: "\u00B5S/cm", value: 1412.8 })
+            const screen = createTemporaryObject(screenComponent, window)
+            save(screen, "fullScreenSensorViewTwoChannel")
+        }
+        function test_sensorCardModes() {
+            const grid = Qt.createQmlObject("import QtQuick 2.15; Grid { columns: 2; spacing: 5; x: 8; y: 8 }", window)
+            const running = _context.addSensor({ uuid: "e", channel: 1, value: 4.0 })
+            const invalid = _context.addSensor({ uuid: "b", channel: 2 }); invalid.calibrationIsValid = false
+            const expired = _context.addSensor({ uuid: "c", channel: 3 })
+            expired.calibrationIsExpired = true; expired.calibrationIntervalActiveStatus = true
+            const sensors = [running, invalid, expired, null]
+            const cards = []
+            for (let i = 0; i < 4; ++i)
+                cards.push(cardComponent.createObject(grid, { sensor: sensors[i], width: 501, height: 265 }))
+            tryVerify(function() { return cards[0].card !== null })
+            cards[0].card.handleARStartStop()
+            freeMeas.autoReadStatusUpdate("e", true)
+            save(grid, "sensorCardModes")
+            grid.destroy()
+        }
+        function test_finishAutoReadView() {
+            fourSensors()
+            const screen = createTemporaryObject(screenComponent, window)
+            wait(100)
+            freeMeas.allAutoReadDoneChanged()
+            tryVerify(function() { return screen.frozen })
+            save(screen, "finishAutoReadView")
+        }
+        function test_idComment() {
+            freeMeas.idResult = "S-0042"
+            freeMeas.exportComment = "River sample, inlet"
+            stack.push(idCommentComponent, { parentStackView: stack })
+            save(stack, "idComment")
+        }
+        function test_lineChart() {
+            const values = []
+            for (let i = 0; i < 40; ++i) values.push(8 + Math.sin(i / 5) * 0.8 - i * 0.03)
+            const chart = createTemporaryObject(chartComponent, window, { width: 1024, height: 600, sensorType: "LYR_Oxygen",
+                                                                          labelStepSeconds: 15, xAxisMaxValue: 10,
+                                                                          datasetLabel: "Oxygen" })
+            chart.chartValues = values
+            chart.lineChart.requestPaint()
+            save(chart, "lineChart")
+        }
+        function test_pxrControl() {
+            const holder = Qt.createQmlObject("import QtQuick 2.15; Column { x: 20; y: 20; spacing: 30 }", window)
+            pxrComponent.createObject(holder, { buffers: [4.01, 7.0, 10.01], pHValue: 6.2 })
+            pxrComponent.createObject(holder, { buffers: [1.68, 12.45], pHValue: 9.1 })
+            pxrComponent.createObject(holder, { buffers: [4.01, 7.0], pHValue: 14.5 })
+            save(holder, "pxrControl")
+            holder.destroy()
+        }
+        function test_sensorCapCoefficients() {
+            settings.stored = ["0x1A2B3C4D", "5E6F7081", "92A3B4C5", "D6E7F809", "", ""]
+            stack.push(capComponent, { parentStackView: stack, sensorUuid: "o2", sensorType: "LYR_Oxygen" })
+            save(stack, "sensorCapCoefficients")
+        }
+    }
+}

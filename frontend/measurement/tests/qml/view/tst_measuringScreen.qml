@@ -1,0 +1,199 @@
+import QtQuick 2.15
+import QtTest 1.15
+import QtCustom 1.0
+import korvane.standard.style 1.0
+import SensorViewMode.enum 1.0
+import "qrc:/tessaro/qml/Measurement"
+
+// The measuring screen with a fake free measurement: the cards' AutoRead states, requests from
+// the sensors, the cap, the value texts, the grid and the finish bar.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    FakeFreeMeasurement { id: freeMeas }
+    FakeSettingsController { id: settings }
+    FakeAutoReadHandler { id: handler }
+    QtObject { id: sensorManager; property int maxConnectedSensorCount: 4 }
+
+    Component { id: screenComponent; FullScreenSensorView { width: 1024; height: 552 } }
+
+    TestCase {
+        name: "MeasuringScreen"
+        when: windowShown
+
+        function init() {
+            _context.clearSensors()
+            freeMeas.connectedSensors = _context.sensorList
+            freeMeas.calls = []
+            freeMeas.accept = true
+            freeMeas.clock = 0
+            settings.calls = []
+            settings.phDecimals = 2
+            settings.overflowAbove = 1e9
+            handler.calls = []
+            sensorManager.maxConnectedSensorCount = 4
+            _context.set("_freeMeas", freeMeas)
+            _context.set("sensorSettingCtrl", settings)
+            _context.set("_vexAutoReadStateHandler", handler)
+            _context.set("_sensorManager", sensorManager)
+        }
+
+        function openScreen() {
+            const screen = createTemporaryObject(screenComponent, window)
+            verify(screen)
+            return screen
+        }
+        function cardOf(screen, index) {
+            const wrapper = screen.cardRepeater.itemAt(index)
+            verify(wrapper)
+            tryVerify(function() { return wrapper.card !== null })
+            return wrapper.card
+        }
+        function child(item, name) { return findChild(item, name) }
+
+        function test_placeholderWhenNoSensor() {
+            const screen = openScreen()
+            compare(screen.cardRepeater.count, 1)
+            const card = cardOf(screen, 0)
+            compare(child(card, "cardMessage").text, "No electrode connected")
+            compare(freeMeas.calls[0], "clearResultsSensors")
+        }
+
+        function test_columnsFollowTheChannelCount_data() {
+            return [{ tag: "four channels", count: 4, columns: 2 }, { tag: "two channels", count: 2, columns: 1 }]
+        }
+        function test_columnsFollowTheChannelCount(data) {
+            sensorManager.maxConnectedSensorCount = data.count
+            _context.addSensor({ uuid: "a", channel: 1 })
+            _context.addSensor({ uuid: "b", channel: 2 })
+            const screen = openScreen()
+            compare(child(screen, "cardGrid").columns, data.columns)
+            compare(screen.cardRepeater.count, 4)  // the list's four tiles, two of them empty
+        }
+
+        // The card's states through the controller's signals.
+        function test_autoReadCardStates() {
+            _context.addSensor({ uuid: "a" })
+            const screen = openScreen()
+            const card = cardOf(screen, 0)
+            const button = child(card, "autoReadButton")
+            mouseClick(button)
+            compare(freeMeas.calls[freeMeas.calls.length - 1], "start a pH")
+            verify(card.arRunning)
+            verify(card.sensor.autoReadStarted)
+            freeMeas.autoReadStatusUpdate("a", true)
+            compare(card.arResult, "STABLE")
+            compare(button.statusText, "STABLE")
+            verify(!card.arRunning)
+            freeMeas.allAutoReadDoneChanged()
+            compare(card.arResult, "HOLD")
+            verify(!card.sensor.autoReadStarted)
+            freeMeas.clearAllARHoldText()
+            compare(card.arResult, "")
+            // A time-out survives what follows.
+            mouseClick(button)
+            freeMeas.autoReadTimeout("a")
+            compare(card.arResult, "TIMEOUT")
+            freeMeas.allAutoReadDoneChanged()
+            freeMeas.autoReadStoped("a")
+            freeMeas.autoReadFailStoped("a")
+            compare(card.arResult, "TIMEOUT")
+            verify(!card.arRunning)
+            // Signals of another sensor leave the card alone.
+            freeMeas.autoReadStatusUpdate("other", false)
+            verify(!card.arRunning)
+            // A refused start changes nothing.
+            freeMeas.clearAllARHoldText()
+            freeMeas.accept = false
+            mouseClick(button)
+            verify(!card.arRunning)
+        }
+
+        function test_timeoutAfter180s() {
+            _context.addSensor({ uuid: "a" })
+            const card = cardOf(openScreen(), 0)
+            card.handleARStartStop()
+            freeMeas.clock = 179000
+            wait(1300)
+            verify(freeMeas.calls.indexOf("timeout a") < 0)
+            freeMeas.clock = 180000
+            tryVerify(function() { return freeMeas.calls.indexOf("timeout a") >= 0 }, 5000)
+        }
+
+        function test_sensorRequests() {
+            _context.addSensor({ uuid: "a" })
+            const card = cardOf(openScreen(), 0)
+            handler.startAutoRead("a")
+            compare(freeMeas.calls.filter(function(c) { return c.startsWith("start") }).length, 1)
+            verify(handler.calls.indexOf("accepted a") >= 0)
+            handler.calls = []
+            handler.startAutoRead("a")  // while reading: acknowledged, not started again
+            compare(freeMeas.calls.filter(function(c) { return c.startsWith("start") }).length, 1)
+            verify(handler.calls.indexOf("accepted a") >= 0)
+            freeMeas.autoReadStatusUpdate("a", true)
+            freeMeas.allAutoReadDoneChanged()
+            handler.calls = []
+            handler.startAutoRead("a")  // while holding: the stale echo is rejected
+            compare(handler.calls, ["rejected a"])
+            compare(freeMeas.calls.filter(function(c) { return c.startsWith("start") }).length, 1)
+        }
+
+        function test_capRemovedMidReadStopsAndGreysOut() {
+            const sensor = _context.addSensor({ uuid: "o", type: "LYR_Oxygen", mode: "Saturation", unit: "%" })
+            const card = cardOf(openScreen(), 0)
+            card.handleARStartStop()
+            sensor.capSerial = ""
+            compare(freeMeas.calls.filter(function(c) { return c.startsWith("start o") }).length, 2)
+            compare(String(card.arColor), String(AppStyle.genericAutoReadButtonColorInactiv))
+            verify(!child(card, "autoReadButton").enabled)
+            verify(child(card, "noCap").visible)
+        }
+
+        function test_valueTexts_data() {
+            return [
+                { tag: "pH decimals", sensor: { uuid: "p", value: 7.12345 }, decimals: 3, text: "7.123", mode: "pH", unit: "pH" },
+                { tag: "resolution of the range", sensor: { uuid: "c", type: "Conductivity", mode: "Conductivity", unit: "\u00B5S/cm", value: 1413.04 },
+                  decimals: 2, text: "1413.0", mode: "Conductivity", unit: "\u00B5S/cm" },
+                { tag: "overflow", sensor: { uuid: "x", value: 15 }, overflow: 14, decimals: 2, text: "OFL", mode: "pH", unit: "pH" },
+                { tag: "NTU once", sensor: { uuid: "t", type: "Turbidity", mode: "NTU", unit: "NTU", value: 3.3 },
+                  decimals: 2, text: "3.3", mode: "", unit: "NTU" }
+            ]
+        }
+        function test_valueTexts(data) {
+            settings.phDecimals = data.decimals
+            if (data.overflow) settings.overflowAbove = data.overflow
+            _context.addSensor(data.sensor)
+            const card = cardOf(openScreen(), 0)
+            compare(child(card, "valueText").text, data.text)
+            compare(child(card, "modeText").text, data.mode)
+            compare(child(card, "unitText").text, data.unit)
+            compare(child(card, "temperatureText").text, "25.0 \u00B0C")
+        }
+
+        function test_finishBarOnAllDone() {
+            _context.addSensor({ uuid: "a" })
+            const screen = openScreen()
+            freeMeas.allAutoReadDoneChanged()
+            compare(screen.finishStack.depth, 1)
+            const bar = screen.finishStack.currentItem
+            compare(bar.objectName, "finishAutoReadView")
+            tryVerify(function() { return screen.frozen })
+            mouseClick(child(bar, "repeatButton"))
+            verify(freeMeas.autoReadRepeat)
+            compare(freeMeas.calls[freeMeas.calls.length - 1], "finished")
+            freeMeas.autoReadRepeatStart()
+            compare(screen.finishStack.depth, 0)
+            compare(freeMeas.calls[freeMeas.calls.length - 1], "repeat")
+            verify(!screen.frozen)
+            freeMeas.autoReadRepeat = false
+            freeMeas.allAutoReadDoneChanged()
+            mouseClick(child(screen.finishStack.currentItem, "resultButton"))
+            compare(screen.finishStack.currentItem.objectName, "resultsScreenView")
+            verify(freeMeas.calls.indexOf("setMeasurmentIdComment") >= 0)
+            freeMeas.clearAllARHoldText()
+            compare(screen.finishStack.depth, 0)
+        }
+    }
+}
