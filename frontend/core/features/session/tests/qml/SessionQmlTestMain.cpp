@@ -17,7 +17,8 @@ class SessionQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorTypes();
+        registration::registerSensorLibraryQmlTypes();
+        registration::registerAppConstants();
         registration::registerUserManagementTypes();
         registration::registerTimerAndLanguage();
     }
