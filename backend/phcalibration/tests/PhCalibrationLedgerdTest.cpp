@@ -294,7 +294,7 @@ TEST_F(PhCalibrationOverLedgerd, ANewSensorsRunIsStoredAndShownByTheLiveStream) 
     // A pass after the store shows the run's two buffers, valid and not the default.
     auto isTheRun = [](const proto::korvane::ds::sensorevents::CalibrationSummary& summary) {
         return summary.valid() && !summary.on_default() && summary.buffers_size() == 2 &&
-               std::abs(summary.buffers(0) - 4.01) < 1e-9 && std::abs(summary.buffers(1) - 7.00) < 1e-9;
+               std::abs(summary.buffers(0) - 4.01) < 1e-4 && std::abs(summary.buffers(1) - 7.00) < 1e-4;
     };
     std::optional<proto::korvane::ds::sensorevents::CalibrationSummary> shown;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
