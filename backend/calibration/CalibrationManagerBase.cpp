@@ -12,6 +12,13 @@
 
 namespace korvane::calib {
 
+std::string withStoreReason(const std::string& text, const proto::korvane::ds::status::RequestStatus& status) {
+    const auto& error = status.error();
+    std::string reason = error.text();
+    if (!error.debuginfo().empty()) reason += (reason.empty() ? "" : " ") + ("(" + error.debuginfo() + ")");
+    return reason.empty() ? text : text + " " + reason;
+}
+
 void setCalibRequestStatus(proto::korvane::ds::status::RequestStatus& status,
                            proto::korvane::ds::calibration::Status code) {
     status.set_successfull(code == proto::korvane::ds::calibration::kOk);

@@ -8,6 +8,7 @@
 #include "logging/Logger.h"
 #include "sensors/VexSensors.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,10 @@ namespace korvane::calib {
 // extended_status as a CalibRequestStatus.
 void setCalibRequestStatus(proto::korvane::ds::status::RequestStatus& status,
                            proto::korvane::ds::calibration::Status code);
+
+// A failure text followed by the database's reason from a failed store status: its error
+// text and, in parentheses, the driver's message.
+std::string withStoreReason(const std::string& text, const proto::korvane::ds::status::RequestStatus& status);
 
 // The version text of the next version of a stored result ("1" for a fresh item); throws
 // std::runtime_error("GenerateNewVersionOfAnExistingCalibration" + family + " calibration_version_count
@@ -89,8 +94,16 @@ public:
     using Status = proto::korvane::ds::calibration::Status;
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
 
+    // Called with the sensor and the acting user before every run is initialised; makes the
+    // sensor a known device with a current settings version, so that its result can be stored.
+    std::function<void(const std::string& sensorId, const std::string& userUuid)> prepareSensor;
+
 protected:
     CalibrationManagerBase() = default;
+
+    void prepareRun(const std::string& sensorId, const std::string& userUuid) const {
+        if (prepareSensor) prepareSensor(sensorId, userUuid);
+    }
     ~CalibrationManagerBase() {
         if (stateMachine) stateMachine->retire();
     }

@@ -236,6 +236,7 @@ void CondCalibrationManager::InitializeCondCalibration(const condpb::CondCalibra
                               *response.mutable_status())) {
         return;
     }
+    prepareRun(request.sensorid(), request.user_id());
     calib::setCalibRequestStatus(*response.mutable_status(), startRun(newMachine(), request));
 }
 

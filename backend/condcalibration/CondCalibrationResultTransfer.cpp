@@ -145,7 +145,7 @@ bool CondCalibrationStateMachine::persistResult(CondCalStateMachineContext& run,
     calibrationDb->AddNewCalibrationResult(result, &status);
     if (status.successfull()) return true;
     reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
-                  "Cond Calibration result persist failed.");
+                  calib::withStoreReason("Cond Calibration result persist failed.", status));
     return false;
 }
 

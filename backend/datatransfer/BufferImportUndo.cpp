@@ -30,9 +30,9 @@ void BufferImportUndo::createdBuffer(const std::string& itemUuid) { steps.emplac
 
 void BufferImportUndo::createdBufferset(const std::string& itemUuid) { steps.emplace_back(Created{false, itemUuid}); }
 
-void BufferImportUndo::deleted(const phcal::PhBuffer& former) { steps.emplace_back(Former(former)); }
+void BufferImportUndo::replaced(const phcal::PhBuffer& former) { steps.emplace_back(Former(former)); }
 
-void BufferImportUndo::deleted(const phcal::PhBufferset& former) { steps.emplace_back(Former(former)); }
+void BufferImportUndo::replaced(const phcal::PhBufferset& former) { steps.emplace_back(Former(former)); }
 
 bool BufferImportUndo::undoAll() {
     bool complete = true;

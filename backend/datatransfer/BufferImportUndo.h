@@ -9,16 +9,17 @@
 namespace korvane::datatransfer {
 
 // What one buffer import wrote, so that a failed run can be taken back: records it created
-// are deleted, same-named records it replaced or deleted get their former content back as
-// the version in force. Undone in reverse order of writing.
+// are deleted, same-named records it replaced get their former content back as the version in
+// force. Undone in reverse order of writing. Each step on its own is one database write, so a
+// run cut short leaves every name with its former or its new record in force.
 class BufferImportUndo {
 public:
     BufferImportUndo(clients::PhCalibrationServiceClient& phCalibration, std::string userUuid);
 
     void createdBuffer(const std::string& itemUuid);
     void createdBufferset(const std::string& itemUuid);
-    void deleted(const proto::korvane::ds::phcal::PhBuffer& former);
-    void deleted(const proto::korvane::ds::phcal::PhBufferset& former);
+    void replaced(const proto::korvane::ds::phcal::PhBuffer& former);
+    void replaced(const proto::korvane::ds::phcal::PhBufferset& former);
 
     // False when a step could not be taken back (logged).
     bool undoAll();

@@ -36,11 +36,13 @@ std::optional<std::string> findBufferset(clients::PhCalibrationServiceClient& cl
     return activeItem(reply);
 }
 
-phcal::DeleteUniqueID deleteRequest(const std::string& itemUuid, const std::string& userUuid) {
-    phcal::DeleteUniqueID request;
-    request.set_uuid(itemUuid);
-    request.set_deletebyuseruuid(userUuid);
-    return request;
+// The file's record as the next version of the same-named record in force, active.
+template <class Record>
+Record replacement(Record record, const proto::korvane::ds::common::VersionHeader& inForce) {
+    record.mutable_header()->set_itemuuid(inForce.itemuuid());
+    record.mutable_header()->set_version(inForce.version());
+    record.set_active(true);
+    return record;
 }
 
 proto::korvane::ds::common::UniqueID uniqueId(const std::string& uuid) {
@@ -103,21 +105,26 @@ bool BufferImportSteps::storeBuffer(phcal::PhBuffer buffer, IdentifierMap& ids, 
         return true;
     }
     const std::string& user = getRequest().useruuid();
-    if (const auto existing = findBuffer(phCalibration, buffer.header().name())) {
-        phcal::PhBufferResponse former;
-        phCalibration.GetASpecificPhBuffer(uniqueId(*existing), &former);
-        proto::korvane::ds::status::RequestStatus deleted;
-        phCalibration.DeletePhBuffer(deleteRequest(*existing, user), &deleted);
-        if (deleted.successfull() && former.has_buffer()) undo.deleted(former.buffer());
-    }
     buffer.mutable_header()->set_createdbyuseruuid(user);
     proto::korvane::ds::common::CreateUpateResponse created;
-    phCalibration.CreatePhBuffer(buffer, &created);
+    if (const auto existing = findBuffer(phCalibration, buffer.header().name())) {
+        // The file's content becomes the next version of the record in force: one write.
+        phcal::PhBufferResponse former;
+        phCalibration.GetASpecificPhBuffer(uniqueId(*existing), &former);
+        if (!former.status().successfull() || !former.has_buffer()) {
+            logging::logError() << "Buffer import: buffer to replace not readable: " << buffer.header().name();
+            return false;
+        }
+        phCalibration.UpdatePhBuffer(replacement(buffer, former.buffer().header()), &created);
+        if (created.status().successfull()) undo.replaced(former.buffer());
+    } else {
+        phCalibration.CreatePhBuffer(buffer, &created);
+        if (created.status().successfull()) undo.createdBuffer(created.itemversionuuidpair().itemuuid());
+    }
     if (!created.status().successfull()) {
         logging::logError() << "Buffer import: buffer not stored: " << buffer.header().name();
         return false;
     }
-    undo.createdBuffer(created.itemversionuuidpair().itemuuid());
     ids.emplace(fileItem, created.itemversionuuidpair().itemuuid());
     ids.emplace(fileVersion, created.itemversionuuidpair().versionuuid());
     return true;
@@ -128,13 +135,6 @@ bool BufferImportSteps::storeBuffer(phcal::PhBuffer buffer, IdentifierMap& ids, 
 bool BufferImportSteps::storeBufferset(phcal::PhBufferset set, const IdentifierMap& ids, BufferImportUndo& undo) {
     if (set.predefined()) return true;
     const std::string& user = getRequest().useruuid();
-    if (const auto existing = findBufferset(phCalibration, set.header().name())) {
-        phcal::PhBufferSetResponse former;
-        phCalibration.GetASpecificPhBufferset(uniqueId(*existing), &former);
-        proto::korvane::ds::status::RequestStatus deleted;
-        phCalibration.DeletePhBufferset(deleteRequest(*existing, user), &deleted);
-        if (deleted.successfull() && former.has_bufferset()) undo.deleted(former.bufferset());
-    }
     for (auto& reference : *set.mutable_bufferuuids()) {
         if (const auto item = ids.find(reference.itemuuid()); item != ids.end()) reference.set_itemuuid(item->second);
         if (const auto version = ids.find(reference.versionuuid()); version != ids.end())
@@ -142,12 +142,23 @@ bool BufferImportSteps::storeBufferset(phcal::PhBufferset set, const IdentifierM
     }
     set.mutable_header()->set_createdbyuseruuid(user);
     proto::korvane::ds::common::CreateUpateResponse created;
-    phCalibration.CreatePhBufferset(set, &created);
+    if (const auto existing = findBufferset(phCalibration, set.header().name())) {
+        phcal::PhBufferSetResponse former;
+        phCalibration.GetASpecificPhBufferset(uniqueId(*existing), &former);
+        if (!former.status().successfull() || !former.has_bufferset()) {
+            logging::logError() << "Buffer import: buffer set to replace not readable: " << set.header().name();
+            return false;
+        }
+        phCalibration.UpdatePhBufferset(replacement(set, former.bufferset().header()), &created);
+        if (created.status().successfull()) undo.replaced(former.bufferset());
+    } else {
+        phCalibration.CreatePhBufferset(set, &created);
+        if (created.status().successfull()) undo.createdBufferset(created.itemversionuuidpair().itemuuid());
+    }
     if (!created.status().successfull()) {
         logging::logError() << "Buffer import: buffer set not stored: " << set.header().name();
         return false;
     }
-    undo.createdBufferset(created.itemversionuuidpair().itemuuid());
     return true;
 }
 

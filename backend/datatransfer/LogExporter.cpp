@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
+
 
 namespace korvane::datatransfer {
 
@@ -128,11 +130,19 @@ StatusType LogExporter::createExportDataFile() {
 }
 
 std::vector<std::string> LogDataExporterFactory::defaultLogDirectories() {
-    const auto platform = utils::Platform::current();
+    return defaultLogDirectories(utils::Platform::current(), AppPaths::getDebugLogDirectory());
+}
+
+std::vector<std::string> LogDataExporterFactory::defaultLogDirectories(const utils::Platform& platform,
+                                                                      const QString& debugLogDirectory) {
     const QString home = platform.targetHardware ? platform.rooted(HOME_ON_TARGET) : platform.homeDirectory;
-    std::vector<std::string> directories{home.toStdString()};
-    const std::string logs = AppPaths::getLogDirectory(platform).toStdString();
-    if (QDir(QString::fromStdString(logs)) != QDir(home)) directories.push_back(logs);
+    std::vector<std::string> directories;
+    for (const QString& directory : {home, AppPaths::getLogDirectory(platform), debugLogDirectory}) {
+        const bool seen = std::any_of(directories.begin(), directories.end(), [&](const std::string& d) {
+            return QDir(QString::fromStdString(d)) == QDir(directory);
+        });
+        if (!seen) directories.push_back(directory.toStdString());
+    }
     return directories;
 }
 

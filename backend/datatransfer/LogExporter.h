@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/Platform.h"
+
 #include "datatransfer/BaseExporter.h"
 
 #include <QTemporaryDir>
@@ -34,8 +36,11 @@ private:
 
 class LogDataExporterFactory : public IDataExporterFactory {
 public:
-    // The home directory and the log directory of this machine.
+    // The home directory, the log directory and the debug-log directory of this machine, each
+    // once.
     static std::vector<std::string> defaultLogDirectories();
+    static std::vector<std::string> defaultLogDirectories(const utils::Platform& platform,
+                                                          const QString& debugLogDirectory);
 
     explicit LogDataExporterFactory(std::shared_ptr<IProductInfo> productInfo,
                                     std::vector<std::string> logDirectories = defaultLogDirectories());

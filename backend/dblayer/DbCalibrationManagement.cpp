@@ -1,5 +1,7 @@
 #include "dblayer/DbCalibrationManagement.h"
 
+#include "entities/KnownDevices.h"
+
 #include "dblayer/DbStatus.h"
 #include "dblayer/VersionHeaderMapping.h"
 #include "logging/Logger.h"
@@ -78,6 +80,20 @@ std::optional<long> DbCalibrationManagement::GetCalibrationVersionCount(const st
     }
 }
 
+void DbCalibrationManagement::setResultStoredHook(std::function<void(const std::string&)> hook) {
+    std::lock_guard<std::mutex> lock(hookMutex);
+    resultStoredHook = std::move(hook);
+}
+
+void DbCalibrationManagement::notifyStored(const std::string& deviceId) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex);
+        hook = resultStoredHook;
+    }
+    if (hook && !deviceId.empty()) hook(deviceId);
+}
+
 void DbCalibrationManagement::AddNewCalibrationResult(const CalibrationResult& result, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
         auto version = std::make_shared<CalibrationResults_version>();
@@ -87,13 +103,17 @@ void DbCalibrationManagement::AddNewCalibrationResult(const CalibrationResult& r
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
         status->set_successfull(true);
     });
+    if (status->successfull()) notifyStored(result.device_id());
 }
 
 void DbCalibrationManagement::UpdateCalibrationResult(const CalibrationResult& result, RequestStatus* status) {
+    std::string deviceId;
     runOperation(*this, status, [&](QSqlDatabase& db) {
         auto item = std::make_shared<CalibrationResults>(uuidFromText(result.header().itemuuid()));
         QSqlError e = orm::fetch_by_id(*item, &db);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        if (const auto device = item->getrelationship_with_known_device())
+            deviceId = device->getknown_devices_id().toStdString();
 
         // The payload follows the stored type; the message's item fields are not taken over.
         CalibrationResult asStored = result;
@@ -116,6 +136,7 @@ void DbCalibrationManagement::UpdateCalibrationResult(const CalibrationResult& r
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
         status->set_successfull(true);
     });
+    if (status->successfull()) notifyStored(deviceId.empty() ? result.device_id() : deviceId);
 }
 
 void DbCalibrationManagement::GetASpecificCalibrationResult(const UniqueID& request, CalibrationResult* result,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,10 @@ public:
 
     explicit DbCalibrationManagement(std::unique_ptr<QSqlDatabase> database);
 
+    // Called with the sensor's id after every result stored by AddNewCalibrationResult or
+    // UpdateCalibrationResult, whoever stores it, outside the layer's lock.
+    void setResultStoredHook(std::function<void(const std::string& deviceId)> hook);
+
     // Every result, or those of one type.
     void GetAllCalibrationResults(UniqueIDListResponse* response);
     void GetAllCalibrationResults(CalibrationType type, UniqueIDListResponse* response);
@@ -41,6 +47,12 @@ public:
     void UpdateCalibrationResult(const CalibrationResult& result, RequestStatus* status);
     // The current version of the item.
     void GetASpecificCalibrationResult(const UniqueID& request, CalibrationResult* result, RequestStatus* status);
+
+private:
+    void notifyStored(const std::string& deviceId);
+
+    std::mutex hookMutex;
+    std::function<void(const std::string&)> resultStoredHook;
 };
 
 }  // namespace korvane::dblayer

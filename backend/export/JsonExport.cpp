@@ -21,6 +21,7 @@ const char* const CSV_SETTINGS_MEMBER = "csv_export";
 bool JsonExport::exportReport(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo,
                               const vex::ReportData& data) {
     try {
+        started = std::filesystem::file_time_type::clock::now();
         deviceName = systemInfo ? systemInfo->getDeviceName().value_or("") : "";
         serialNumber = systemInfo ? systemInfo->getSerialNumber().value_or("") : "";
         if (data.measurementResults.empty() && data.measurementLogExports.empty()) {
@@ -39,7 +40,11 @@ bool JsonExport::exportReport(const ResultsList& request, const systeminfo::ISys
 std::string JsonExport::reportDirectory(const ResultsList& request) const {
     const std::string directory =
         prepareReportDirectory(request.resultsavepath().path(), deviceName, serialNumber, ReportFileKind::Json);
-    if (directory.empty()) logging::logError() << "JsonExport: Failed to prepare destination path";
+    if (directory.empty()) {
+        logging::logError() << "JsonExport: Failed to prepare destination path";
+        return directory;
+    }
+    ReportFileWriter::removeStaleTemporaries(directory, started);
     return directory;
 }
 
@@ -49,17 +54,25 @@ std::string JsonExport::reportPath(const std::string& directory, const ResultsLi
 
 bool JsonExport::exportMeasurementResults(const ResultsList& request, const vex::ReportData& data) {
     // One folder for all; each result gets its own time stamp and name.
+    // The files appear under their names together, once all are written.
     const std::string directory = reportDirectory(request);
     if (directory.empty()) return false;
+    ReportFileBatch batch;
     for (const auto& results : data.measurementResults) {
         const std::string path = reportPath(directory, request);
         const std::string json = jsonOf(results);
-        if (json.empty() || !writeJsonFile(path + constants::REPORT_FILE_EXTENSION_JSON, json)) {
+        if (json.empty() || !addJsonFile(batch, path + constants::REPORT_FILE_EXTENSION_JSON, json)) {
             logging::logError() << "JsonExport: JSON export failed";
             return false;
         }
     }
-    return true;
+    try {
+        batch.commit();
+        return true;
+    } catch (const std::exception& e) {
+        logging::logError() << "JsonExport: " << e.what();
+        return false;
+    }
 }
 
 bool JsonExport::exportMeasurementLogs(const ResultsList& request, const vex::ReportData& data) {
@@ -97,6 +110,18 @@ std::string JsonExport::jsonOf(const google::protobuf::Message& message) {
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     document.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool JsonExport::addJsonFile(ReportFileBatch& batch, const std::string& path, const std::string& json) {
+    try {
+        batch.add(path, [&json](const ReportFileWriter::Sink& sink) {
+            sink(reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
+        });
+        return true;
+    } catch (const std::exception& e) {
+        logging::logError() << "JsonExport: " << e.what();
+        return false;
+    }
 }
 
 bool JsonExport::writeJsonFile(const std::string& path, const std::string& json) {

@@ -3,7 +3,11 @@
 #include "export/ReportData.h"
 #include "export/ReportFilePath.h"
 
+#include "report/ReportFileWriter.h"
+
 #include <google/protobuf/message.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -27,6 +31,8 @@ public:
     static std::string jsonOf(const google::protobuf::Message& message);
     // Whole or not at all; false when the file could not be written completely.
     static bool writeJsonFile(const std::string& path, const std::string& json);
+    // The file added to the batch; false when it could not be written completely.
+    static bool addJsonFile(ReportFileBatch& batch, const std::string& path, const std::string& json);
 
 private:
     bool exportMeasurementResults(const ResultsList& request, const vex::ReportData& data);
@@ -37,6 +43,7 @@ private:
     std::string deviceName;
     std::string serialNumber;
     ReportStemReservation reservation;
+    std::filesystem::file_time_type started;  // when the export began
 };
 
 }  // namespace korvane::report

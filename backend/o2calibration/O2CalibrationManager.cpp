@@ -123,6 +123,7 @@ void O2CalibrationManager::InitializeO2Calibration(const o2pb::O2CalibrationInit
                               *response.mutable_status())) {
         return;
     }
+    prepareRun(request.sensorid(), request.user_id());
     replaceMachine(createStateMachine(request.lyrcheck(), request.bod_calibration()));
     auto variant = std::make_shared<proto::korvane::ds::common::Variant>();
     variant->mutable_value()->PackFrom(request);

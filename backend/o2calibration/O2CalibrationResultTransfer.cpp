@@ -171,7 +171,8 @@ void O2CalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
         proto::korvane::ds::status::RequestStatus stored;
         calibrationDb->AddNewCalibrationResult(*result, &stored);
         if (!stored.successfull()) {
-            fail(cal::kFailed_ToPersistData, kTransferFailed + "Failed to persist calibration result in DB.",
+            fail(cal::kFailed_ToPersistData,
+                 calib::withStoreReason(kTransferFailed + "Failed to persist calibration result in DB.", stored),
                  vex::VexApiStatus::kSuccess);
             return;
         }

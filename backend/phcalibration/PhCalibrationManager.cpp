@@ -193,6 +193,7 @@ void PhCalibrationManager::InitializePhCalibration(const phpb::PhCalibrationInit
                                     response)) {
         return;
     }
+    prepareRun(request.sensorid(), request.user_id());
     replaceMachine(newMachine());
     auto variant = std::make_shared<proto::korvane::ds::common::Variant>();
     variant->mutable_value()->PackFrom(request);

@@ -164,7 +164,7 @@ bool PhCalibrationStateMachine::persistResult(PhCalStateMachineContext& run, con
     calibrationDb->AddNewCalibrationResult(result, &status);
     if (status.successfull()) return true;
     reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
-                  "pH Calibration result persist failed.");
+                  calib::withStoreReason("pH Calibration result persist failed.", status));
     return false;
 }
 

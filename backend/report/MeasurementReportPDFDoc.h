@@ -143,6 +143,8 @@ private:
     void DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
                       const std::string& text);
     void DrawBodyCell(const ReportCell& cell);
+    // A plain cell's text, narrowed when it is wider than its columns (less the padding).
+    void DrawFittedCellText(const ReportCell& cell, HPDF_Font font, float size);
     void CCreatePDFAFile();
     bool IsFileExist(const std::string& path) const;
 

@@ -3,6 +3,7 @@
 
 #include "logging/Logger.h"
 #include "report/ReportFileWriter.h"
+#include "report/ReportTextFit.h"
 #include "report/ReportUtilityGuard.h"
 #include "utils/PdfReportException.h"
 
@@ -93,9 +94,24 @@ void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell) {
     if (cell.isTableCell())
         DrawCellText(cell.page, cell.font, tableFontSize, x + cellPadding, y + cellPadding, cell.text);
     else if (cell.font == boldFont)
-        DrawCellText(cell.page, boldFont, boldFontSize, x, y, cell.text);
+        DrawFittedCellText(cell, boldFont, boldFontSize);
     else
-        DrawCellText(cell.page, cell.font, fontSize, x, y, cell.text);
+        DrawFittedCellText(cell, cell.font, fontSize);
+}
+
+// The character limit of a column assumes narrow letters; a text of wide ones is narrowed so
+// that it stays in its columns and on the page.
+void MeasurementReportPDFDoc::DrawFittedCellText(const ReportCell& cell, HPDF_Font font, float size) {
+    if (cell.text.empty()) return;
+    cell.page.setFont(font, size);
+    const float width = cell.page.textWidth(cell.text);
+    const int column = ColumnAt(cell.x - 5 - leftMargin);
+    float available = static_cast<float>(REPORT_COLUMN_WIDTHS.at(column) - 10);
+    if (width > available) available = static_cast<float>(ColumnSpanWidth(column, GetRowTexts(cell.page, cell.y - 15)) - 10);
+    const bool narrowed = width > available && width > 0;
+    if (narrowed) cell.page.setHorizontalScaling(100.0f * available / width);
+    cell.page.writeText(static_cast<float>(cell.x), static_cast<float>(cell.y), cell.text);
+    if (narrowed) cell.page.setHorizontalScaling(100.0f);
 }
 
 void MeasurementReportPDFDoc::set_header(pdf::Page page) {

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +20,23 @@ namespace {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
 
-// Removes the temporary file unless it was renamed onto the target.
-class TemporaryFile {
+constexpr std::size_t kTemporarySuffixLength = 7;  // "." and the six characters of mkstemp
+
+// A temporary's name: "." + the target's name + "." + six characters.
+bool isTemporaryName(const std::string& name) {
+    if (name.size() < 1 + 1 + kTemporarySuffixLength || name[0] != '.') return false;
+    if (name[name.size() - kTemporarySuffixLength] != '.') return false;
+    const std::string target = name.substr(1, name.size() - 1 - kTemporarySuffixLength);
+    return !target.empty() && target[0] != '.' && target.find('.') != std::string::npos;
+}
+
+}  // namespace
+
+// Removes the temporary file unless it was renamed onto the target. While it is written it is
+// locked, so that a clean-up of another export leaves it alone.
+class TemporaryReportFile {
 public:
-    explicit TemporaryFile(const std::string& target) {
+    explicit TemporaryReportFile(const std::string& target) {
         const std::filesystem::path path(target);
         std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
         std::vector<char> name(pattern.begin(), pattern.end());
@@ -30,13 +44,14 @@ public:
         descriptor = ::mkstemp(name.data());
         if (descriptor < 0) fail("cannot create a temporary file for", target);
         this->name = name.data();
+        ::flock(descriptor, LOCK_EX | LOCK_NB);
     }
-    ~TemporaryFile() {
+    ~TemporaryReportFile() {
         if (descriptor >= 0) ::close(descriptor);
         if (!name.empty()) ::unlink(name.c_str());
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    TemporaryReportFile(const TemporaryReportFile&) = delete;
+    TemporaryReportFile& operator=(const TemporaryReportFile&) = delete;
 
     void append(const std::uint8_t* data, std::size_t size) {
         while (size > 0) {
@@ -50,14 +65,18 @@ public:
         }
     }
 
-    void commit(const std::string& target) {
+    // The content is complete: on storage, with the file's final mode.
+    void finish() {
         if (::fchmod(descriptor, 0644) != 0) fail("cannot set the mode of", name);
         if (::fsync(descriptor) != 0) fail("fsync failed for", name);
-        const int closed = ::close(descriptor);
-        descriptor = -1;
-        if (closed != 0) fail("cannot close", name);
+    }
+
+    void commit(const std::string& target) {
         if (::rename(name.c_str(), target.c_str()) != 0) fail("cannot rename onto", target);
         name.clear();
+        const int closed = ::close(descriptor);
+        descriptor = -1;
+        if (closed != 0) fail("cannot close", target);
     }
 
 private:
@@ -65,12 +84,41 @@ private:
     std::string name;
 };
 
-}  // namespace
-
 void ReportFileWriter::write(const std::string& path, const std::function<void(const Sink&)>& producer) {
-    TemporaryFile file(path);
+    TemporaryReportFile file(path);
     producer([&file](const std::uint8_t* data, std::size_t size) { file.append(data, size); });
+    file.finish();
     file.commit(path);
+}
+
+void ReportFileWriter::removeStaleTemporaries(const std::string& directory, std::filesystem::file_time_type before) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryName(name) || !entry.is_regular_file(error)) continue;
+        const auto changed = entry.last_write_time(error);
+        if (error || changed >= before) continue;
+        const int descriptor = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0) continue;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+        ::close(descriptor);
+    }
+}
+
+ReportFileBatch::ReportFileBatch() = default;
+ReportFileBatch::~ReportFileBatch() = default;
+
+void ReportFileBatch::add(const std::string& path,
+                          const std::function<void(const ReportFileWriter::Sink&)>& producer) {
+    auto file = std::make_unique<TemporaryReportFile>(path);
+    producer([&file](const std::uint8_t* data, std::size_t size) { file->append(data, size); });
+    file->finish();
+    files.emplace_back(std::move(file), path);
+}
+
+void ReportFileBatch::commit() {
+    for (auto& [file, target] : files) file->commit(target);
+    files.clear();
 }
 
 }  // namespace korvane::report

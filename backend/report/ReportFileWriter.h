@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace korvane::report {
 
@@ -16,6 +19,31 @@ public:
 
     // The producer writes the content into the sink it is given.
     static void write(const std::string& path, const std::function<void(const Sink&)>& producer);
+
+    // Removes the temporaries of writes that never ended (a process killed meanwhile) from the
+    // folder: those last changed before the time and held by no writer.
+    static void removeStaleTemporaries(const std::string& directory, std::filesystem::file_time_type before);
+};
+
+class TemporaryReportFile;
+
+// Several files that appear under their names together: each is written into its temporary
+// as it is added, and all are renamed onto their targets by commit. What was not committed is
+// removed when the batch ends.
+class ReportFileBatch {
+public:
+    ReportFileBatch();
+    ~ReportFileBatch();
+    ReportFileBatch(const ReportFileBatch&) = delete;
+    ReportFileBatch& operator=(const ReportFileBatch&) = delete;
+
+    // Throws std::runtime_error when the file cannot be written.
+    void add(const std::string& path, const std::function<void(const ReportFileWriter::Sink&)>& producer);
+    // Throws std::runtime_error when a file cannot be put in place.
+    void commit();
+
+private:
+    std::vector<std::pair<std::unique_ptr<TemporaryReportFile>, std::string>> files;
 };
 
 }  // namespace korvane::report

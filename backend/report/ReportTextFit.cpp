@@ -42,11 +42,15 @@ int ColumnAt(int offset) {
     return 0;
 }
 
+int ColumnSpanWidth(int column, const std::array<std::string, 4>& texts) {
+    int width = REPORT_COLUMN_WIDTHS.at(column);
+    for (int next = column + 1; next < 4 && texts[next].empty(); ++next) width += REPORT_COLUMN_WIDTHS[next];
+    return width;
+}
+
 std::string ColmData(int column, const std::string& text, const std::array<std::string, 4>& texts) {
     return guardUtility<NoSpecialFailure>("ColmData", "", text, [&] {
-        int width = REPORT_COLUMN_WIDTHS.at(column);
-        for (int next = column + 1; next < 4 && texts[next].empty(); ++next)
-            width += REPORT_COLUMN_WIDTHS[next];
+        const int width = ColumnSpanWidth(column, texts);
         const std::size_t limit = static_cast<std::size_t>(width / REPORT_CHARACTER_WIDTH);
         return Utf8Length(text) > limit ? TrimString(text, limit) : text;
     });

@@ -17,6 +17,9 @@ std::size_t Utf8Length(const std::string& text);
 // The first n characters and "..."; the text unchanged when it has no (n+1)-th character.
 std::string TrimString(const std::string& text, std::size_t n);
 
+// The width of column c and of the empty columns after it, up to the first filled one.
+int ColumnSpanWidth(int column, const std::array<std::string, 4>& texts);
+
 // The text of column c, cut to the width of its column and of the empty columns after it.
 // `texts` holds the texts of all four columns.
 std::string ColmData(int column, const std::string& text, const std::array<std::string, 4>& texts);

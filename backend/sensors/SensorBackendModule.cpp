@@ -180,12 +180,19 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
         [this] { return miscSettings().externalCalibrationAccepted; }));
     impl->createPhCalibrationManager();
     impl->createCalibrationManagers();
-    const auto hook = [this](const std::string& sensorId) { invalidateCalibrationSummary(sensorId); };
-    impl->phCalibrationManager->onCalibrationResultAdded = hook;
-    impl->condCalibrationManager->onCalibrationResultAdded = hook;
-    impl->calibrationDataManager->onCalibrationStored = hook;
     impl->createOxygenAndTurbidityManagers();
-    impl->turbCalibrationManager->resultAddedCallback = hook;
+    // Every calibration result stored, by a run or by an add or update call, refreshes the
+    // sensor's calibration summary at the next pass.
+    impl->calibrationDb->setResultStoredHook(
+        [this](const std::string& sensorId) { invalidateCalibrationSummary(sensorId); });
+    // Every run starts on a known device with a current settings version.
+    const auto prepare = [this](const std::string& sensorId, const std::string& userUuid) {
+        prepareSensorForCalibration(sensorId, userUuid);
+    };
+    impl->phCalibrationManager->prepareSensor = prepare;
+    impl->condCalibrationManager->prepareSensor = prepare;
+    impl->o2CalibrationManager->prepareSensor = prepare;
+    impl->turbCalibrationManager->prepareSensor = prepare;
 
     const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
     const SensorTypeHandlerDependencies deps{impl->sensorSettingsManager, impl->calibrationDataManager,
@@ -271,6 +278,15 @@ void SensorBackendModule::updateMiscSettings(const SensorMiscSettings& settings)
 SensorMiscSettings SensorBackendModule::miscSettings() const {
     std::lock_guard lock(impl->settingsMutex);
     return impl->settings;
+}
+
+void SensorBackendModule::prepareSensorForCalibration(const std::string& sensorId, const std::string& userUuid) {
+    const auto handler = handlerOf(sensorId);
+    if (!handler) return;
+    sspb::SensorSettingsRequestContext context;
+    context.set_user_uuid(userUuid);
+    if (handler->prepareCalibration(sensorId, context) != sspb::SETTINGS_ERROR_NONE)
+        logging::logWarning() << "SensorBackendModule: calibration preparation failed for " << sensorId;
 }
 
 void SensorBackendModule::invalidateCalibrationSummary(const std::string& sensorId) {

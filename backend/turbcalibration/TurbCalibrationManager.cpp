@@ -195,6 +195,7 @@ void TurbCalibrationManager::InitializeTurbCalibration(const turbpb::TurbCalibra
                               *response.mutable_status())) {
         return;
     }
+    prepareRun(request.sensorid(), request.user_id());
     calib::setCalibRequestStatus(*response.mutable_status(), startRun(CreateStateMachine(), request));
 }
 

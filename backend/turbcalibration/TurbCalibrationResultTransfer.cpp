@@ -105,7 +105,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     calibrationDb->AddNewCalibrationResult(*result, &stored);
     if (!stored.successfull()) {
         setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
-                                    kTransferFailed + "Failed to persist calibration result in DB.");
+                                    calib::withStoreReason(kTransferFailed + "Failed to persist calibration result in DB.", stored));
         return false;
     }
     run.setResultPersisted(true);

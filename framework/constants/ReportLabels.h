@@ -29,11 +29,13 @@ inline const std::string REPORT_SUBDIR_CSV = "reports/csv";
 inline const std::string REPORT_SUBDIR_JSON = "reports/json";
 
 inline const std::string REPORT_ICC_PROFILE_PATH = "/usr/share/color/icc/sRGB2014.icc";
-inline const std::string REPORT_FONT_REGULAR_PATH = "/usr/share/fonts/ttf/LiberationSans-Regular.ttf";
-inline const std::string REPORT_FONT_BOLD_PATH = "/usr/share/fonts/ttf/LiberationSans-Bold.ttf";
+// DejaVu Sans: it has a glyph for every character the reports print (subscript digits, Greek
+// letters, µ, °, ·), which Liberation Sans has not.
+inline const std::string REPORT_FONT_REGULAR_PATH = "/usr/share/fonts/ttf/DejaVuSans.ttf";
+inline const std::string REPORT_FONT_BOLD_PATH = "/usr/share/fonts/ttf/DejaVuSans-Bold.ttf";
 
 // The report writer's fonts and colour profile: on the instrument, and on a development
-// computer from the Debian packages fonts-liberation and icc-profiles-free (a version-2 sRGB
+// computer from the Debian packages fonts-dejavu-core and icc-profiles-free (a version-2 sRGB
 // profile, as PDF/A-1 requires).
 struct ReportResourcePaths {
     std::string regularFont;
@@ -43,8 +45,8 @@ struct ReportResourcePaths {
 inline const ReportResourcePaths REPORT_RESOURCES_TARGET = {REPORT_FONT_REGULAR_PATH, REPORT_FONT_BOLD_PATH,
                                                             REPORT_ICC_PROFILE_PATH};
 inline const ReportResourcePaths REPORT_RESOURCES_DEVELOPMENT = {
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf", "/usr/share/color/icc/sRGB.icc"};
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/color/icc/sRGB.icc"};
 inline const ReportResourcePaths& reportResourcePaths(bool onTarget)
 {
     return onTarget ? REPORT_RESOURCES_TARGET : REPORT_RESOURCES_DEVELOPMENT;

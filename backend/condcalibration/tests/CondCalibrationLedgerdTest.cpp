@@ -108,9 +108,22 @@ protected:
         QSqlQuery query(database.database());
         return query.exec(statement) && query.next() ? query.value(0).toString().toStdString() : "";
     }
+    // An initialised run has made the sensor a known device already.
     void knowSensor() {
-        ASSERT_EQ(sql(QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1')").arg(kSensorId)), "");
+        ASSERT_EQ(sql(QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1') ON CONFLICT DO NOTHING")
+                          .arg(kSensorId)),
+                  "");
     }
+    // The database refuses, then takes, calibration results.
+    void refuseResults() {
+        ASSERT_EQ(sql("CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                      "'refused by the test'; END $$ LANGUAGE plpgsql"),
+                  "");
+        ASSERT_EQ(sql("CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
+                      "FOR EACH ROW EXECUTE FUNCTION refuse_results()"),
+                  "");
+    }
+    void acceptResults() { ASSERT_EQ(sql("DROP TRIGGER refuse_results ON t_CalibrationResults"), ""); }
 
     template <class Request, class Response, class Call>
     Response call(Call method, const Request& request) {
@@ -264,15 +277,18 @@ TEST_F(CondCalibrationOverLedgerd, AutomaticRunWithTheFactorySettingIsValidAndSt
     EXPECT_EQ(generated.payload().calibstandard(), 1413.0);
     EXPECT_EQ(generated.payload().calid(), "");
 
-    // The first store fails (the sensor is not yet a known device); the retry stores the same
-    // payload without writing the sensor again.
+    // The first store fails (the database refuses it, and the status tells why); the retry
+    // stores the same payload without writing the sensor again.
     const std::string before = newestSensorCalibration();
+    refuseResults();
     EXPECT_TRUE(command(&Stub::TransferCondCalibrationResult).successfull());
     ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 10s)) << status().ShortDebugString();
     EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
+    EXPECT_NE(status().current_status_message().find("refused by the test"), std::string::npos)
+        << status().current_status_message();
     const std::string calId = newestSensorCalibration();
     EXPECT_NE(calId, before);
-    knowSensor();
+    acceptResults();
     EXPECT_TRUE(command(&Stub::RetryTransferCondCalibrationResult).successfull());
     ASSERT_TRUE(reaches(cal::kSucceeded, 10s)) << status().ShortDebugString();
     EXPECT_EQ(newestSensorCalibration(), calId);

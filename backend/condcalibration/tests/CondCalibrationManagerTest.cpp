@@ -98,6 +98,11 @@ protected:
         settingsDb.reset();
         QSqlDatabase::removeDatabase("CondCalibrationResults");
         QSqlDatabase::removeDatabase("CondCalibration");
+        // Each case counts only its own results and setting versions.
+        EXPECT_EQ(entitytest::runSql(db, "TRUNCATE t_CalibrationResults_version, t_CalibrationResults, "
+                                         "t_ConductivityCalibrationSetting_version, "
+                                         "t_ConductivityCalibrationSetting CASCADE"),
+                  "");
     }
 
     std::unique_ptr<QSqlDatabase> connection(const QString& name) {

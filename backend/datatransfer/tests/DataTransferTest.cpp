@@ -19,6 +19,7 @@
 #include "dbutils/DbUtils.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "grpcserver/GrpcHost.h"
+#include "utils/AppPaths.h"
 #include "utils/ProcessRunner.h"
 #include "utils/StorageRoots.h"
 
@@ -122,8 +123,8 @@ protected:
                                                                    datastructures::EXPORT_PRODUCT_NAME, nullptr);
         manager->addExporterFactory(
             std::make_shared<datatransfer::SystemDataExporterFactory>(coreManager, schemaVersions, product));
-        manager->addExporterFactory(std::make_shared<datatransfer::LogDataExporterFactory>(
-            product, std::vector<std::string>{(root / "home").string(), (root / "logs").string()}));
+        if (logDirectories.empty()) logDirectories = {(root / "home").string(), (root / "logs").string()};
+        manager->addExporterFactory(std::make_shared<datatransfer::LogDataExporterFactory>(product, logDirectories));
         manager->addImporterFactory(std::make_shared<datatransfer::SystemDataImporterFactory>(
             coreManager, schemaVersions, product, masterTarget));
         manager->addImporterFactory(
@@ -195,6 +196,7 @@ protected:
     QTemporaryDir storage;
     QTemporaryDir records;
     fs::path root;
+    std::vector<std::string> logDirectories;  // of the log export; home and logs below root when empty
     std::unique_ptr<sim::keystone::KeystoneSim> master;
     std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
     std::shared_ptr<datatransfer::DataTransferManager> manager;
@@ -430,6 +432,32 @@ TEST_F(DataTransfer, TheLogExportHoldsTheLogFilesFlatAndLeavesNothingBehind) {
     EXPECT_EQ(run("tar", {"-xOjf", archive, "korvane-ledgerd.log"}).standardOutput, "home copy");
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(entry.path().filename().string().find("korvane-log-export-"), std::string::npos) << entry.path();
+}
+
+// The machine's own directories: the main logs (home directory here) and the debug logs.
+TEST_F(DataTransfer, TheLogExportHoldsTheMainAndTheDebugLogs) {
+    const auto defaults = datatransfer::LogDataExporterFactory::defaultLogDirectories();
+    EXPECT_NE(std::find(defaults.begin(), defaults.end(), AppPaths::getDebugLogDirectory().toStdString()),
+              defaults.end());
+    EXPECT_NE(std::find(defaults.begin(), defaults.end(), AppPaths::getLogDirectory().toStdString()), defaults.end());
+
+    utils::Platform platform;
+    platform.homeDirectory = QString::fromStdString((root / "home").string());
+    const auto directories = datatransfer::LogDataExporterFactory::defaultLogDirectories(
+        platform, QString::fromStdString((root / "debug").string()));
+    EXPECT_EQ(directories, (std::vector<std::string>{(root / "home").string(), (root / "debug").string()}));
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "debug");
+    writeAll(root / "home" / "korvane-ledgerd.log", "main log");
+    writeAll(root / "debug" / "korvane-ledgerd-debug.log", "debug log");
+    logDirectories = directories;
+    startMaster({});
+    ASSERT_EQ(exportData(common::kLog, root.string()).statustype(), common::kNoError);
+    const auto files = exportedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const QString archive = QString::fromStdString(files[0].string());
+    EXPECT_EQ(run("tar", {"-xOjf", archive, "korvane-ledgerd.log"}).standardOutput, "main log");
+    EXPECT_EQ(run("tar", {"-xOjf", archive, "korvane-ledgerd-debug.log"}).standardOutput, "debug log");
 }
 
 TEST_F(DataTransfer, OnlyAClockJumpOfMoreThanFiveMinutesReplansTheSchedule) {

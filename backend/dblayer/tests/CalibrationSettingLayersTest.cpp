@@ -37,8 +37,15 @@ protected:
         names.push_back(name);
         return std::make_unique<Layer>(std::move(connection));
     }
+    // Each case starts without a setting or result of another.
     void TearDown() override {
         for (const QString& name : names) QSqlDatabase::removeDatabase(name);
+        EXPECT_EQ(runSql(db, "TRUNCATE t_ConductivityCalibrationSetting_version, t_ConductivityCalibrationSetting, "
+                             "t_TurbidityCalibrationSetting_version, t_TurbidityCalibrationSetting, "
+                             "t_O2CalibrationSetting_version, t_O2CalibrationSetting, t_CalibrationResults_version, "
+                             "t_CalibrationResults CASCADE"),
+                  "");
+        EXPECT_EQ(runSql(db, "DELETE FROM t_Known_devices WHERE known_devices_id LIKE 'dev-%'"), "");
     }
     static DbCondCalibrationManagement::CondCalibrationSetting condDefault() {
         return *korvane::tessaro::projectconfig::TessaroProjectConfig().getCondCalibrationSetting();

@@ -36,9 +36,11 @@ protected:
         ASSERT_TRUE(connection->open());
         layer = std::make_unique<DbCalibrationManagement>(std::move(connection));
     }
+    // Each case counts only its own results.
     void TearDown() override {
         layer.reset();
         QSqlDatabase::removeDatabase("Calibration");
+        EXPECT_EQ(runSql(db, "TRUNCATE t_CalibrationResults_version, t_CalibrationResults CASCADE"), "");
     }
     static Result result(int type, const google::protobuf::Message* payload) {
         Result r;

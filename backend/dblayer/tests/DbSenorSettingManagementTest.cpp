@@ -22,9 +22,13 @@ protected:
         ASSERT_TRUE(connection->open());
         layer = std::make_unique<DbSenorSettingManagement>(std::move(connection));
     }
+    // Each case finds only the devices it added.
     void TearDown() override {
         layer.reset();
         QSqlDatabase::removeDatabase("SensorSetting");
+        EXPECT_EQ(runSql(db, "TRUNCATE t_Device_settings_version, t_Device_settings, t_CalibrationResults_version, "
+                             "t_CalibrationResults, t_Known_devices CASCADE"),
+                  "");
     }
     static Payload payload(const std::string& uniqueId, int type, const std::string& json) {
         proto::korvane::ds::sensorsetting::SensorSettingsPh ph;

@@ -247,8 +247,12 @@ TEST_F(DbUtilsPipeline, ARestoreStoppedAtAnyPointLosesNoData) {
     for (int changes = 0; !finished && changes < 10; ++changes) {
         SCOPED_TRACE("stopped after " + std::to_string(changes) + " changes");
         auto crashing = std::make_shared<CrashingFactory>(changes);
-        const bool ok = DbUtils(configFactory, crashing).importDatabaseFromFile(dumpPath, liveName());
-        finished = !crashing->last->crashed();
+        bool ok = false;
+        {
+            DbUtils utils(configFactory, crashing);
+            ok = utils.importDatabaseFromFile(dumpPath, liveName());
+            finished = !crashing->last->crashed();  // while the provider still lives
+        }
         EXPECT_EQ(ok, changes >= 5);  // once swapped, a failed drop of the old database is no failure
 
         ASSERT_TRUE(utilsFor()->recoverInterruptedRestore(liveName()));  // the next start

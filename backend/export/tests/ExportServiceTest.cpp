@@ -4,6 +4,7 @@
 #include "constants/ReportTemperatureUnit.h"
 #include "grpcserver/GrpcHost.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
+#include "report/ReportFileWriter.h"
 
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
@@ -16,7 +17,12 @@
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <unistd.h>
+#include <algorithm>
+#include <fstream>
 
 #include <filesystem>
 #include <future>
@@ -376,6 +382,63 @@ TEST_F(ExportService, JsonFilesWithoutCsvSettings) {
     auto audit = request("Json_");
     add(audit, auditList());
     EXPECT_FALSE(exportJson(audit));
+}
+
+// What a JSON export killed midway leaves: hidden temporaries of its files and no file under a
+// name. The next export removes them, but neither another writer's locked temporary nor
+// another hidden file; its own files appear under their names only when all are written.
+TEST_F(ExportService, AJsonExportClearsTheTemporariesOfAKilledOneAndShowsItsFilesTogether) {
+    const fs::path folder = root / "stick" / "Orvel/tessaro/reports/json";
+    fs::create_directories(folder);
+    for (const char* name : {".Json_20260101T000000.json.Ab12Cd", ".Json_20260101T000000_2.json.Xy34Zw"})
+        std::ofstream(folder / name) << "{\"partial\":";
+    std::ofstream(folder / ".keep") << "not a temporary";
+    const fs::path live = folder / ".Other_20260101T000000.json.Qr56St";
+    std::ofstream(live) << "{";
+    const int held = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::last_write_time(entry.path(), fs::last_write_time(entry.path()) - std::chrono::minutes(5));
+
+    auto list = request("Json_");
+    add(list, phResults());
+    add(list, phResults());
+    ASSERT_TRUE(exportJson(list));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 4u) << ::testing::PrintToString(names);
+    EXPECT_EQ(names[0], ".Other_20260101T000000.json.Qr56St") << "a writer's locked temporary stays";
+    EXPECT_EQ(names[1], ".keep");
+    EXPECT_EQ(names[2].rfind("Json_", 0), 0u);
+    EXPECT_EQ(names[3].rfind("Json_", 0), 0u);
+    ::close(held);
+
+    // A batch shows nothing before its commit, and leaves nothing when it ends without one.
+    const fs::path first = folder / "batch_1.json";
+    const fs::path second = folder / "batch_2.json";
+    auto content = [](const korvane::report::ReportFileWriter::Sink& sink) {
+        sink(reinterpret_cast<const std::uint8_t*>("{}"), 2);
+    };
+    {
+        korvane::report::ReportFileBatch batch;
+        batch.add(first.string(), content);
+        batch.add(second.string(), content);
+        EXPECT_FALSE(fs::exists(first));
+        EXPECT_FALSE(fs::exists(second));
+        batch.commit();
+        EXPECT_TRUE(fs::exists(first));
+        EXPECT_TRUE(fs::exists(second));
+    }
+    fs::remove(first);
+    fs::remove(second);
+    const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    {
+        korvane::report::ReportFileBatch batch;
+        batch.add(first.string(), content);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
 }
 
 TEST_F(ExportService, ConcurrentExportsInOneSecondKeepApart) {

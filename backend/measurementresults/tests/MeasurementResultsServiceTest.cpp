@@ -28,13 +28,10 @@ class MeasurementResultsService : public korvane::entitytest::EntityDb {
 protected:
     static void SetUpTestSuite() {
         createDatabase("measurement_results_service");
-        // A version row of user "locked" refuses to be deleted.
+        // A version row of user "locked" refuses to be deleted (while a case installs the trigger).
         ASSERT_EQ(runSql(pg->database(), "CREATE FUNCTION refuse_locked() RETURNS trigger AS $$ BEGIN IF OLD.username "
                                          "= 'locked' THEN RAISE EXCEPTION 'locked version'; END IF; RETURN OLD; END "
                                          "$$ LANGUAGE plpgsql"),
-                  "");
-        ASSERT_EQ(runSql(pg->database(), "CREATE TRIGGER refuse_locked BEFORE DELETE ON t_MeasurementResults_version "
-                                         "FOR EACH ROW EXECUTE FUNCTION refuse_locked()"),
                   "");
     }
     void SetUp() override {
@@ -52,10 +49,15 @@ protected:
         stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
             ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
     }
+    // Each case leaves no row and no trigger behind, whatever it stopped at.
     void TearDown() override {
-        host->uninitialize();
+        if (host) host->uninitialize();
         manager.reset();
         QSqlDatabase::removeDatabase(CONNECTION);
+        EXPECT_EQ(runSql(db, "DROP TRIGGER IF EXISTS refuse_locked ON t_MeasurementResults_version"), "");
+        for (const char* table : {"t_MeasurementResults_version", "t_MeasurementResults", "t_CalibrationResults_version",
+                                  "t_CalibrationResults"})
+            EXPECT_EQ(runSql(db, QString("DELETE FROM ") + table), "");
     }
 
     template <typename Request, typename Response>
@@ -151,6 +153,9 @@ TEST_F(MeasurementResultsService, AddGetAndTwoUpdatesKeepTheCreationAndNameEachE
 }
 
 TEST_F(MeasurementResultsService, ADeleteIsWholeOrRolledBack) {
+    ASSERT_EQ(runSql(db, "CREATE TRIGGER refuse_locked BEFORE DELETE ON t_MeasurementResults_version "
+                         "FOR EACH ROW EXECUTE FUNCTION refuse_locked()"),
+              "");
     const std::string kept = add(result("locked", "pH", "s", U1)).measurementresults().header().itemuuid();
     auto update = result("fine", "pH", "s", U1);
     update.mutable_header()->set_itemuuid(kept);

@@ -12,6 +12,7 @@
 #include "korvane_measurement_service.grpc.pb.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
+#include "korvane_vex_sensor_events.pb.h"
 
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -27,6 +28,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 
 using namespace std::chrono_literals;
 namespace cal = proto::korvane::ds::calibration;
@@ -200,8 +202,9 @@ TEST_F(PhCalibrationOverLedgerd, TwoPointRunIsWrittenToTheSensorAndStoredAfterAR
     ASSERT_TRUE(command(&Stub::GeneratePhCalibrationResult).successfull());
     ASSERT_TRUE(reaches(cal::kResultReady, 5s));
 
-    // The sensor is a known device (as the sensor settings register it); the first store fails.
-    ASSERT_EQ(sql(QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1')").arg(kSensorId)), "");
+    // The run made the sensor a known device with its settings; the first store fails.
+    EXPECT_EQ(sqlValue(QString("SELECT count(*) FROM t_Known_devices WHERE known_devices_id = '%1'").arg(kSensorId)),
+              "1");
     ASSERT_EQ(sql("CREATE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
                   "LANGUAGE plpgsql"),
               "");
@@ -238,6 +241,72 @@ TEST_F(PhCalibrationOverLedgerd, TwoPointRunIsWrittenToTheSensorAndStoredAfterAR
     EXPECT_NEAR(info.payload().doffset(), 3.0, 0.1);
     EXPECT_TRUE(info.payload().bvalid());
     EXPECT_EQ(info.payload().calid(), written.front());
+}
+
+// A sensor the fresh database has never seen: the run registers it, stores its result linked
+// to it, and the live stream shows the new calibration at its next pass.
+TEST_F(PhCalibrationOverLedgerd, ANewSensorsRunIsStoredAndShownByTheLiveStream) {
+    auto measurement = grpc::korvane::measurement::MeasurementService::NewStub(channel);
+    ::grpc::ClientContext streamContext;
+    proto::korvane::ds::sensorevents::SensorStreamRequest streamRequest;
+    streamRequest.set_include_live_data(true);
+    auto reader = measurement->StreamSensorEvents(&streamContext, streamRequest);
+    // The calibration summary of the sensor in the next event that carries it.
+    auto nextSummary = [&](std::chrono::seconds timeout) -> std::optional<proto::korvane::ds::sensorevents::CalibrationSummary> {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        proto::korvane::ds::sensorevents::SensorEvent event;
+        while (std::chrono::steady_clock::now() < deadline && reader->Read(&event)) {
+            for (const auto& sensor : event.sensors())
+                if (sensor.uuid() == kSensorId && sensor.has_calibration()) return sensor.calibration();
+            if (event.sensor().uuid() == kSensorId && event.sensor().has_calibration()) return event.sensor().calibration();
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(nextSummary(30s)) << ledgerd->output();
+
+    auto r = request(2);
+    r.mutable_bufferset()->mutable_header()->set_name("4.01 / 7.00");
+    *r.mutable_phbufferlist()->add_buffers() = storedBuffer(4.01);
+    *r.mutable_phbufferlist()->add_buffers() = storedBuffer(7.00);
+    setMillivolts(millivoltsAt(4.01));
+    ASSERT_TRUE(initialize(r).status().successfull());
+    ASSERT_TRUE(reaches(cal::kInitialized, 5s)) << status().current_status_message();
+    EXPECT_EQ(sqlValue(QString("SELECT count(*) FROM t_Known_devices WHERE known_devices_id = '%1'").arg(kSensorId)),
+              "1");
+    EXPECT_EQ(sqlValue(QString("SELECT count(*) FROM t_Device_settings WHERE relationship_with_known_devices = '%1' "
+                               "AND current_version_id IS NOT NULL")
+                           .arg(kSensorId)),
+              "1");
+    ASSERT_TRUE(command(&Stub::StartPhCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
+    setMillivolts(millivoltsAt(7.00));
+    ASSERT_TRUE(command(&Stub::ContinueToNextPhCalibrationStep).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << status().current_status_message();
+    ASSERT_TRUE(command(&Stub::GeneratePhCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kResultReady, 5s));
+    ASSERT_TRUE(command(&Stub::TransferPhCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kSucceeded, 20s)) << status().current_status_message();
+    EXPECT_EQ(sqlValue(QString("SELECT count(*) FROM t_CalibrationResults WHERE type = 'Ph' AND "
+                               "relationship_with_known_device = '%1'")
+                           .arg(kSensorId)),
+              "1");
+
+    // A pass after the store shows the run's two buffers, valid and not the default.
+    auto isTheRun = [](const proto::korvane::ds::sensorevents::CalibrationSummary& summary) {
+        return summary.valid() && !summary.on_default() && summary.buffers_size() == 2 &&
+               std::abs(summary.buffers(0) - 4.01) < 1e-4 && std::abs(summary.buffers(1) - 7.00) < 1e-4;
+    };
+    std::optional<proto::korvane::ds::sensorevents::CalibrationSummary> shown;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline && (shown = nextSummary(30s)) && !isTheRun(*shown)) {
+    }
+    ASSERT_TRUE(shown) << ledgerd->output();
+    EXPECT_TRUE(isTheRun(*shown)) << shown->DebugString();
+    streamContext.TryCancel();
+    proto::korvane::ds::sensorevents::SensorEvent rest;
+    while (reader->Read(&rest)) {
+    }
+    reader->Finish();
 }
 
 TEST_F(PhCalibrationOverLedgerd, CancelDuringAStepEndsTheRun) {

@@ -76,7 +76,10 @@ TEST_F(PhMachineTest, TransferRetriesSkipWhatSucceeded) {
     ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
     ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
     EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_ToPersistData);
-    EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration result persist failed.");
+    const std::string persistFailure = machine->getContext()->getStatusMessage();
+    EXPECT_EQ(persistFailure.rfind("pH Calibration result persist failed. Db: ", 0), 0u) << persistFailure;
+    EXPECT_NE(persistFailure.find("fk_t_calibrationresults_relationship_with_known_device"), std::string::npos)
+        << "the database's reason: " << persistFailure;
 
     knowDevice(unknownDevice);
     ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);

@@ -18,6 +18,10 @@ float Page::textWidth(const std::string& text) const {
     return width;
 }
 
+void Page::setHorizontalScaling(float percent) const {
+    check(doc, HPDF_Page_SetHorizontalScalling(page, percent), "HPDF_Page_SetHorizontalScalling");
+}
+
 void Page::beginText() const { check(doc, HPDF_Page_BeginText(page), "HPDF_Page_BeginText"); }
 
 void Page::moveTextPos(float x, float y) const {

@@ -27,6 +27,8 @@ public:
     void setFont(HPDF_Font font, float size) const;
     // Width of the text in the page's current font and size.
     float textWidth(const std::string& text) const;
+    // Horizontal scaling of the text drawn afterwards, in percent (100 is none).
+    void setHorizontalScaling(float percent) const;
     void beginText() const;
     void moveTextPos(float x, float y) const;
     void showText(const std::string& text) const;

@@ -28,7 +28,7 @@ void expectWordAt(const std::vector<PdfWord>& words, const std::string& text, in
     ASSERT_EQ(found.size(), 1u) << text << " on page " << page;
     EXPECT_NEAR(found[0].xMin, x, 1) << text;
     EXPECT_NEAR(baselineOf(found[0], size), baseline, 1) << text;
-    EXPECT_NEAR(found[0].top - found[0].bottom, size * (0.905 + 0.212), 0.5) << text;
+    EXPECT_NEAR(found[0].top - found[0].bottom, size * (REPORT_FONT_ASCENT + REPORT_FONT_DESCENT), 0.5) << text;
 }
 
 QColor pixel(const QImage& image, double x, double y) {
@@ -38,6 +38,36 @@ QColor pixel(const QImage& image, double x, double y) {
 bool isWhite(const QColor& colour) { return colour.red() == 255 && colour.green() == 255 && colour.blue() == 255; }
 
 class MeasurementReportLayoutTest : public ReportTest {};
+
+// A text alone in its row keeps its first 80 characters and "..." whatever its letters'
+// widths: wide ones are narrowed to stay within the row, narrow ones stay as they are.
+TEST_F(MeasurementReportLayoutTest, ALongTextAloneInItsRowPrintsItsFirstEightyCharacters) {
+    auto document = newDocument("Long Texts");
+    document->InitiatePdfReport();
+    document->AddRowData(repeat("W", 81), "", "", "");                  // row 0
+    document->AddRowInBoldText(repeat("M", 81), "", "", "");            // row 1
+    document->AddRowData(repeat("W", 30), "Next", "", "");              // row 2
+    document->AddRowData("short", "", "", "");                          // row 3
+    document->GenerateBeutifyPdf(path("long.pdf"));
+    ASSERT_FALSE(document->HasError()) << log();
+
+    const std::vector<PdfWord> words = readWords(path("long.pdf"));
+    const double rowEnd = 20 + 560;
+    for (const auto& [text, row] : {std::pair{repeat("W", 80) + "...", 0}, {repeat("M", 80) + "...", 1}}) {
+        const auto found = findWords(words, text, 1);
+        ASSERT_EQ(found.size(), 1u) << text.substr(0, 1);
+        EXPECT_NEAR(found[0].xMin, 25, 1);
+        EXPECT_LE(found[0].xMax, rowEnd) << "row " << row;
+        EXPECT_NEAR(baselineOf(found[0], 12), bodyBaseline(row), 1);
+    }
+    const auto cut = findWords(words, repeat("W", 27) + "...", 1);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_LE(cut[0].xMax, 215 - 5) << "stays in its column";
+    expectWordAt(words, "Next", 1, 215, bodyBaseline(2), 12);
+    const auto plain = findWords(words, "short", 1);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_GT(plain[0].xMax - plain[0].xMin, 25) << "a text that fits is not narrowed";
+}
 
 TEST_F(MeasurementReportLayoutTest, TextsStandAtTheirRowsColumnsAndCuts) {
     auto document = newDocument("Layout Report");

@@ -75,9 +75,9 @@ std::vector<PdfWord> findWords(const std::vector<PdfWord>& words, const std::str
 }
 
 double baselineOf(const PdfWord& word, double fontSize) {
-    // poppler puts the box from the font's descent to its ascent: 0.212 and 0.905 em here.
+    // poppler puts the box from the font's descent to its ascent.
     (void)fontSize;
-    return word.bottom + (word.top - word.bottom) * 0.212 / (0.905 + 0.212);
+    return word.bottom + (word.top - word.bottom) * REPORT_FONT_DESCENT / (REPORT_FONT_ASCENT + REPORT_FONT_DESCENT);
 }
 
 std::string lineAt(const std::vector<PdfWord>& words, int page, double baseline) {

@@ -30,7 +30,11 @@ std::vector<PdfWord> findWords(const std::vector<PdfWord>& words, const std::str
 // The text of the words of one page on one line (baseline within 1 pt), left to right.
 std::string lineAt(const std::vector<PdfWord>& words, int page, double baseline);
 
-// Baseline of a word set in Liberation Sans at the given size, from its box.
+// Ascent and descent of the report font (DejaVu Sans), in em, as poppler boxes its words.
+inline constexpr double REPORT_FONT_ASCENT = 0.928;
+inline constexpr double REPORT_FONT_DESCENT = 0.236;
+
+// Baseline of a word set in the report font at the given size, from its box.
 double baselineOf(const PdfWord& word, double fontSize);
 
 std::string pdfinfo(const std::string& pdf, bool metadata = false);

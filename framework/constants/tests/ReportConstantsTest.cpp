@@ -33,7 +33,7 @@ TEST(ReportConstants, CsvHeaders)
     EXPECT_EQ(CSV_HEADER_MEASUREMENT_LOG.join(QStringLiteral("|")),
               QStringLiteral("Serial number|Method name|Version number|User|Sample ID|Comment|Start time|End time"));
     EXPECT_EQ(MANUAL_TEMPERATURE_MARK, QStringLiteral("(m)"));
-    EXPECT_EQ(REPORT_FONT_BOLD_PATH, "/usr/share/fonts/ttf/LiberationSans-Bold.ttf");
+    EXPECT_EQ(REPORT_FONT_BOLD_PATH, "/usr/share/fonts/ttf/DejaVuSans-Bold.ttf");
     EXPECT_EQ(REPORT_ICC_PROFILE_PATH, "/usr/share/color/icc/sRGB2014.icc");
 }
 

@@ -58,8 +58,8 @@ TEST_F(HostnameCommands, ManualAndDerivedStates) {
 TEST_F(HostnameCommands, ManualNamesMustBeCanonicalLabels) {
     const std::string refusal =
         "Not a canonical DNS label (a-z 0-9 '-' only, max 63 chars, no leading/trailing/consecutive hyphens)";
-    for (const std::string& label :
-         std::vector<std::string>{"Lab-01", "-lab", "lab-", "lab--01", std::string(64, 'a'), "lab 01", " lab"}) {
+    const std::vector<std::string> labels = {"Lab-01", "-lab", "lab-", "lab--01", std::string(64, 'a'), "lab 01", " lab"};
+    for (const std::string& label : labels) {
         EXPECT_EQ(outcome({"SET_HOSTNAME", QString::fromStdString(label)}), failed(refusal)) << label;
     }
     EXPECT_EQ(stored("hostname"), std::nullopt);

@@ -63,7 +63,7 @@ TEST_F(PdfLayerTest, PagesAreA4AndCarryUtf8TextInAnEmbeddedFont) {
     EXPECT_NEAR(word.xMin, 100, 0.5);
     EXPECT_NEAR(baselineOf(word, 12), 700, 0.5);
     const std::string fonts = runProgram("pdffonts", {file}).text;
-    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
 }
 

@@ -1,0 +1,166 @@
+// A buffer import with override that korvane-ledgerd does not live to finish: killed at random
+// moments of the import, each time restarted, every name of the file is in force.
+#include "ChildProcess.h"
+#include "LedgerdEnvironment.h"
+#include "PgTestDatabase.h"
+
+#include "clients/PhCalibrationServiceClient.h"
+#include "constants/UserManagementDefaults.h"
+#include "helpers/TransferFiles.h"
+#include "korvane_datatransfer_service.grpc.pb.h"
+
+#include <Poco/Net/ServerSocket.h>
+#include <grpcpp/create_channel.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+namespace common = proto::korvane::ds::common;
+namespace dt = proto::korvane::ds::datatransfer;
+namespace phpb = proto::korvane::ds::phcal;
+using korvane::testsupport::PgTestDatabase;
+
+namespace {
+
+const std::vector<std::string> kBuffers = {"Kill acid", "Kill neutral", "Kill base", "Kill high"};
+constexpr char kSet[] = "Kill set";
+constexpr int kRounds = 6;
+
+uint16_t freeLoopbackPort() {
+    Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
+    return socket.address().port();
+}
+
+phpb::PhBuffer buffer(const std::string& name, unsigned referencePoint) {
+    phpb::PhBuffer b;
+    b.mutable_header()->set_name(name);
+    b.mutable_header()->set_createdbyuseruuid(korvane::constants::DEFAULT_USER_ID);
+    b.set_active(true);
+    b.set_refrencebufferpointindex(referencePoint);
+    return b;
+}
+
+class BufferImportKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("buffer-import-kill-" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home / "Orvel");
+        port = std::to_string(freeLoopbackPort());
+        ASSERT_NO_FATAL_FAILURE(startLedgerd());
+
+        // The records in force before any import: the buffers and a set of all of them.
+        korvane::clients::PhCalibrationServiceClient ph("localhost:" + port);
+        phpb::PhBufferset set;
+        set.mutable_header()->set_name(kSet);
+        set.mutable_header()->set_createdbyuseruuid(korvane::constants::DEFAULT_USER_ID);
+        set.set_active(true);
+        for (const auto& name : kBuffers) {
+            common::CreateUpateResponse created;
+            ASSERT_TRUE(ph.CreatePhBuffer(buffer(name, 0), &created));
+            ASSERT_TRUE(created.status().successfull()) << name;
+            *set.add_bufferuuids() = created.itemversionuuidpair();
+        }
+        common::CreateUpateResponse created;
+        ASSERT_TRUE(ph.CreatePhBufferset(set, &created));
+        ASSERT_TRUE(created.status().successfull());
+
+        // The file: the same names with new content, the set referring to the file's buffers.
+        phpb::PhBufferList bufferList;
+        phpb::PhBuffersetList setList;
+        phpb::PhBufferset fileSet = set;
+        fileSet.clear_bufferuuids();
+        for (std::size_t n = 0; n < kBuffers.size(); ++n) {
+            phpb::PhBuffer b = buffer(kBuffers[n], 1);
+            b.mutable_header()->set_itemuuid("file-item-" + std::to_string(n));
+            b.mutable_header()->set_itemversionuuid("file-version-" + std::to_string(n));
+            *bufferList.add_buffers() = b;
+            auto* reference = fileSet.add_bufferuuids();
+            reference->set_itemuuid(b.header().itemuuid());
+            reference->set_versionuuid(b.header().itemversionuuid());
+        }
+        *setList.add_buffersets() = fileSet;
+        const auto content = korvane::tessaro::buildBufferTransferFile(
+            korvane::tessaro::bufferTransferMetaData("product", "serial", "brand", "2026-01-01T00:00:00+0000"),
+            bufferList, setList);
+        file = home / "Orvel" / "buffers.json";
+        std::ofstream(file) << korvane::tessaro::bufferTransferFileJson(content).value();
+    }
+
+    void TearDown() override {
+        if (ledgerd) ledgerd->signal(SIGKILL);
+        ledgerd.reset();
+        fs::remove_all(home);
+    }
+
+    void startLedgerd() {
+        auto environment = korvane::testsupport::ledgerdEnvironment(home.string(), database.name().toStdString(),
+                                                                   database.server(), port);
+        ledgerd = std::make_unique<korvane::testing::ChildProcess>(KORVANE_LEDGERD_PATH, std::vector<std::string>{},
+                                                                   environment);
+        ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
+    }
+
+    // Whether a record is in force under the name.
+    bool inForce(korvane::clients::PhCalibrationServiceClient& ph, const std::string& name, bool set) {
+        phpb::CheckName query;
+        query.set_name(name);
+        phpb::CheckNameResponse found;
+        if (set) {
+            ph.CheckIfPhBuffersetNameExist(query, &found);
+        } else {
+            ph.CheckIfPhBufferNameExist(query, &found);
+        }
+        return found.nameexist() && found.active();
+    }
+
+    common::DataTransferStatusType import(std::chrono::milliseconds deadline) {
+        auto stub = grpc::korvane::datatransfer::DataTransferService::NewStub(
+            ::grpc::CreateChannel("localhost:" + port, ::grpc::InsecureChannelCredentials()));
+        dt::DataImportRequest request;
+        request.set_datatype(common::kBuffer);
+        request.set_datalocation(file.string());
+        request.set_useruuid(korvane::constants::DEFAULT_USER_ID);
+        request.set_overrideduplicates(true);
+        ::grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + deadline);
+        dt::DataTransferResponse reply;
+        const auto status = stub->ImportData(&context, request, &reply);
+        return status.ok() ? reply.statustype() : common::kUnknownError;
+    }
+
+    PgTestDatabase database{"buffer_import_kill"};
+    fs::path home;
+    fs::path file;
+    std::string port;
+    std::unique_ptr<korvane::testing::ChildProcess> ledgerd;
+};
+
+TEST_F(BufferImportKill, EveryNameStaysInForceWhateverMomentTheImportIsKilledAt) {
+    // A whole import first, to learn how long one takes on this machine.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(import(60s), common::kNoError) << ledgerd->output();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> moment(0, std::max<long>(took.count() * 3 / 2, 1000));
+    for (int round = 0; round < kRounds; ++round) {
+        std::thread client([this] { import(30s); });
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ledgerd->signal(SIGKILL);
+        ledgerd->waitExit(10s);
+        client.join();
+        ASSERT_NO_FATAL_FAILURE(startLedgerd());
+        korvane::clients::PhCalibrationServiceClient ph("localhost:" + port);
+        for (const auto& name : kBuffers) EXPECT_TRUE(inForce(ph, name, false)) << name << ", round " << round;
+        EXPECT_TRUE(inForce(ph, kSet, true)) << "round " << round;
+    }
+}
+
+}  // namespace
