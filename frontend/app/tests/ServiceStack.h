@@ -26,12 +26,19 @@ private:
     QString text;
 };
 
+// The simulator's hardware: its slots as a scenario text (empty: a pH sensor in A1) and whether
+// the analog board runs beside the adapters.
+struct SimulatedHardware {
+    QString scenario;
+    bool analogBoard = false;
+};
+
 // The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd
 // on its adapters, korvane-sysgovd on a temporary root and, unless left out, korvane-ledgerd on a
 // database of its own; each on a free loopback port.
 class ServiceStack {
 public:
-    explicit ServiceStack(bool withLedgerd);
+    explicit ServiceStack(bool withLedgerd, SimulatedHardware hardware = SimulatedHardware());
     ~ServiceStack();
 
     // False with the failing program's output in why.
@@ -39,9 +46,13 @@ public:
     // The environment that points korvane-panelui at these services.
     QProcessEnvironment paneluiEnvironment() const;
     StackProcess& sysgovd() { return *systemService; }
+    StackProcess& ledgerd() { return *backend; }
+    // korvane-ledgerd's gRPC target, "127.0.0.1:<port>".
+    QString ledgerdTarget() const { return QString("127.0.0.1:%1").arg(ledgerdPort); }
 
 private:
     bool withLedgerd;
+    SimulatedHardware hardware;
     QTemporaryDir dir;
     QString databaseName;
     int httpPort = 0;
