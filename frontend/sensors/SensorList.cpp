@@ -52,9 +52,12 @@ void SensorList::notifyEach(const SharedSensor& adapter, Call call) {
     for (ISensorSubscriber* subscriber : subscribers) {
         try {
             call(*subscriber);
+            refusals.erase({subscriber, adapter.get()});
         } catch (const std::exception& error) {
-            qWarning().noquote() << "SensorList: " + qtext(subscriber->name()) + " refused " + adapter->sensorUuid() +
-                                        ": " + QString::fromUtf8(error.what());
+            // Every event of the sensor is refused alike: written once until it is taken or goes.
+            if (refusals.insert({subscriber, adapter.get()}).second)
+                qWarning().noquote() << "SensorList: " + qtext(subscriber->name()) + " refused " + adapter->sensorUuid() +
+                                            ": " + QString::fromUtf8(error.what());
         }
     }
 }
@@ -81,6 +84,8 @@ void SensorList::removeSensor(const std::string& uuid) {
     notifySensorRemoved(adapter);
     adapter->setSensorConnected(false);
     entries.erase(uuid);
+    for (auto refusal = refusals.begin(); refusal != refusals.end();)
+        refusal = refusal->second == adapter.get() ? refusals.erase(refusal) : std::next(refusal);
 }
 
 void SensorList::removeSensor(const SensorListFilter& filter) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ private:
     void notifyEach(const SharedSensor& adapter, Call call);
 
     std::map<std::string, SharedSensor> entries;
+    // The subscribers that refused a listed sensor's last event; its next refusal is not logged.
+    std::set<std::pair<ISensorSubscriber*, const SensorAdapter*>> refusals;
     std::vector<ISensorSubscriber*> subscribers;
     double manualTemp = 0;
 };

@@ -215,6 +215,28 @@ ApplicationWindow {
             id: mainLoader
             objectName: "mainLoader"
             anchors.fill: parent
+
+            // The home screen shows the sensors' tiles: it counts as a sensor screen, so the
+            // backend's sensor discovery stays on while it shows. A rebuild (component cleared
+            // and set again) is one change, reported once the loader has settled.
+            readonly property bool showsHome: status === Loader.Ready && sourceComponent === dashboardViewComponent
+            property bool reportedHome: false
+            onShowsHomeChanged: Qt.callLater(reportHome)
+            function reportHome() {
+                const host = typeof _methodHost !== "undefined" ? _methodHost : null
+                if (!host || showsHome === reportedHome)
+                    return
+                reportedHome = showsHome
+                if (showsHome)
+                    host.sensorScreenOpened()
+                else
+                    host.sensorScreenClosed()
+            }
+            Component.onDestruction: {
+                const host = typeof _methodHost !== "undefined" ? _methodHost : null
+                if (host && reportedHome)
+                    host.sensorScreenClosed()
+            }
         }
 
         Component {
@@ -231,7 +253,10 @@ ApplicationWindow {
         parent: Overlay.overlay
         width: AppStyle.homescreenWidth
         height: AppStyle.homescreenHeight
-        modal: true
+        // It covers the home screen only: the status bar below stays bright and takes taps while
+        // a page is open. Pop-ups that ask for a decision are modal themselves.
+        modal: false
+        dim: false
         focus: true
         padding: 0
         closePolicy: Popup.NoAutoClose

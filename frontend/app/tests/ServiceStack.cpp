@@ -1,9 +1,13 @@
 #include "ServiceStack.h"
 
+#include "frontend/clients/MeasurementServiceClient.h"
+
 #include "ListeningSockets.h"
 #include "PgTestDatabase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -20,6 +24,24 @@ QProcessEnvironment environmentWith(const QString& home, const QList<QPair<QStri
         environment.insert(name, value);
     }
     return environment;
+}
+
+// Starts a service and waits for its text; while another test's instance holds the machine's
+// single-instance lock, tries again for up to two minutes.
+bool startService(std::unique_ptr<StackProcess>& slot, const QString& program, const QStringList& arguments,
+                  const QProcessEnvironment& environment, const QString& directory, const QString& ready,
+                  int timeoutMs, QString& why) {
+    const QString busy = "Another instance of " + QFileInfo(program).fileName() + " is already running";
+    QElapsedTimer waiting;
+    waiting.start();
+    do {
+        slot = std::make_unique<StackProcess>(program, arguments, environment, directory);
+        if (slot->waitFor(ready, timeoutMs)) return true;
+        if (!slot->output().contains(busy)) break;
+        ::usleep(1000 * 1000);
+    } while (waiting.elapsed() < 120000);
+    why = QFileInfo(program).fileName() + ": " + slot->output();
+    return false;
 }
 
 }  // namespace
@@ -66,8 +88,8 @@ int StackProcess::reportedPort() {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-ServiceStack::ServiceStack(bool withLedgerd, QStringList simulatorSlots)
-    : withLedgerd(withLedgerd), simulatorSlots(std::move(simulatorSlots)), databaseName(QString("t_panelui_stack_%1").arg(::getpid())) {}
+ServiceStack::ServiceStack(bool withLedgerd, SimulatedHardware hardware)
+    : withLedgerd(withLedgerd), hardware(std::move(hardware)), databaseName(QString("t_panelui_stack_%1").arg(::getpid())) {}
 
 ServiceStack::~ServiceStack() {
     backend.reset();
@@ -90,50 +112,70 @@ bool ServiceStack::start(QString& why) {
     httpPort = korvane::testsupport::freeLoopbackPort();
     const QString http = QString::number(httpPort);
 
-    QStringList simulatorArguments{"--link-dir", root + "/sim", "--control", ""};
-    for (const QString& slot : simulatorSlots) simulatorArguments << "--slot" << slot;
+    QStringList simulatorArguments{"--link-dir", root + "/sim"};
+    QStringList managerArguments{"--uartA", root + "/sim/uartA", "--uartB", root + "/sim/uartB", "--logdir", root + "/logs"};
+    QList<QPair<QString, QString>> managerEnvironment{{"KORVANE_PROBELINKD_HTTP_PORT", http}};
+    if (hardware.scenario.isEmpty()) {
+        for (const QString& slot : hardware.slotValues) simulatorArguments << "--slot" << slot;
+        simulatorArguments << "--control" << "";
+    } else {
+        QFile scenario(root + "/scenario.json");
+        if (!scenario.open(QIODevice::WriteOnly) || scenario.write(hardware.scenario.toUtf8()) < 0) {
+            why = "cannot write " + scenario.fileName();
+            return false;
+        }
+        scenario.close();
+        simulatorArguments << "--scenario" << scenario.fileName() << "--control" << root + "/sim/ctl";
+        managerEnvironment.append({"KORVANE_SIM_CONTROL", root + "/sim/ctl"});
+    }
+    if (hardware.analogBoard) simulatorArguments << "--analog-board";
     simulator = std::make_unique<StackProcess>(KORVANE_SIM_PATH, simulatorArguments, environmentWith(home, {}), root);
     if (!simulator->waitFor("ready", 20000)) {
         why = "korvane-sim: " + simulator->output();
         return false;
     }
-    sensorManager = std::make_unique<StackProcess>(
-        KORVANE_PROBELINKD_PATH,
-        QStringList{"--uartA", root + "/sim/uartA", "--uartB", root + "/sim/uartB", "--logdir", root + "/logs"},
-        environmentWith(home, {{"KORVANE_PROBELINKD_HTTP_PORT", http}}), root);
-    if (!sensorManager->waitFor("Server started", 20000)) {
-        why = "korvane-probelinkd: " + sensorManager->output();
-        return false;
+    if (hardware.analogBoard) {
+        static const QRegularExpression analogLine("analog: (\\S+)");
+        const QRegularExpressionMatch analog = analogLine.match(simulator->output());
+        if (!analog.hasMatch()) {
+            why = "korvane-sim names no analog board: " + simulator->output();
+            return false;
+        }
+        managerArguments << "-a" << analog.captured(1);
     }
-    systemService = std::make_unique<StackProcess>(
-        KORVANE_SYSGOVD_PATH, QStringList{},
-        environmentWith(home, {{"KORVANE_ROOT", root},
-                               {"KORVANE_PROGRAM_DIR", KORVANE_PLATFORM_BIN},
-                               {"KORVANE_PLATFORM_STATE", root + "/state"},
-                               {"KORVANE_SYSGOVD_GRPC_PORT", "0"}}),
-        root);
-    if (!systemService->waitFor("is listening on: localhost:", 30000)) {
-        why = "korvane-sysgovd: " + systemService->output();
+    if (!startService(sensorManager, KORVANE_PROBELINKD_PATH, managerArguments, environmentWith(home, managerEnvironment),
+                      root, "Server started", 20000, why))
         return false;
-    }
+    if (!startService(systemService, KORVANE_SYSGOVD_PATH, {},
+                      environmentWith(home, {{"KORVANE_ROOT", root},
+                                             {"KORVANE_PROGRAM_DIR", KORVANE_PLATFORM_BIN},
+                                             {"KORVANE_PLATFORM_STATE", root + "/state"},
+                                             {"KORVANE_SYSGOVD_GRPC_PORT", "0"}}),
+                      root, "is listening on: localhost:", 30000, why))
+        return false;
     sysgovdPort = systemService->reportedPort();
     if (!withLedgerd) {
         return true;
     }
     const korvane::testsupport::PgServer pg = korvane::testsupport::PgServer::fromEnvironment();
-    backend = std::make_unique<StackProcess>(
-        KORVANE_LEDGERD_PATH, QStringList{},
-        environmentWith(home, {{"KORVANE_DB_NAME", databaseName},
-                               {"KORVANE_PG_PORT", QString::number(pg.port)},
-                               {"KORVANE_DOCKER_DB_PASSWORD", pg.password},
-                               {"KORVANE_LEDGERD_GRPC_PORT", "0"},
-                               {"KORVANE_PROBELINKD_HTTP_PORT", http}}),
-        home);
-    if (!backend->waitFor("is listening on: localhost:", 60000)) {
-        why = "korvane-ledgerd: " + backend->output();
+    if (!startService(backend, KORVANE_LEDGERD_PATH, {},
+                      environmentWith(home, {{"KORVANE_DB_NAME", databaseName},
+                                             {"KORVANE_PG_PORT", QString::number(pg.port)},
+                                             {"KORVANE_DOCKER_DB_PASSWORD", pg.password},
+                                             {"KORVANE_LEDGERD_GRPC_PORT", "0"},
+                                             {"KORVANE_PROBELINKD_HTTP_PORT", http}}),
+                      home, "is listening on: localhost:", 60000, why))
+        return false;
+    ledgerdPort = backend->reportedPort();
+    // Its sensor manager is this stack's, not the one of 127.0.0.1:8000.
+    MeasurementServiceClient measurement(ledgerdTarget().toStdString());
+    proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest address;
+    address.set_ip_address("127.0.0.1:" + http.toStdString());
+    proto::korvane::ds::status::RequestStatus status;
+    if (!measurement.SetSensorManagerIpAddress(address, &status) || !status.successfull()) {
+        why = "korvane-ledgerd refused the sensor manager's address: " + QString::fromStdString(status.DebugString());
         return false;
     }
-    ledgerdPort = backend->reportedPort();
     return true;
 }
 

@@ -26,12 +26,20 @@ private:
     QString text;
 };
 
-// The instrument's services beside the interface: korvane-sim with a pH sensor (or the sensors of
-// the given --slot values), korvane-probelinkd on its adapters, korvane-sysgovd on a temporary root
-// and, unless left out, korvane-ledgerd on a database of its own; each on a free loopback port.
+// The simulator's hardware: its slots as a scenario text, or else as --slot values, and whether
+// the analog board runs beside the adapters.
+struct SimulatedHardware {
+    QString scenario;
+    bool analogBoard = false;
+    QStringList slotValues{"A1=ph"};
+};
+
+// The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd
+// on its adapters, korvane-sysgovd on a temporary root and, unless left out, korvane-ledgerd on a
+// database of its own; each on a free loopback port.
 class ServiceStack {
 public:
-    explicit ServiceStack(bool withLedgerd, QStringList simulatorSlots = {"A1=ph"});
+    explicit ServiceStack(bool withLedgerd, SimulatedHardware hardware = SimulatedHardware());
     ~ServiceStack();
 
     // False with the failing program's output in why.
@@ -39,10 +47,13 @@ public:
     // The environment that points korvane-panelui at these services.
     QProcessEnvironment paneluiEnvironment() const;
     StackProcess& sysgovd() { return *systemService; }
+    StackProcess& ledgerd() { return *backend; }
+    // korvane-ledgerd's gRPC target, "127.0.0.1:<port>".
+    QString ledgerdTarget() const { return QString("127.0.0.1:%1").arg(ledgerdPort); }
 
 private:
     bool withLedgerd;
-    QStringList simulatorSlots;
+    SimulatedHardware hardware;
     QTemporaryDir dir;
     QString databaseName;
     int httpPort = 0;

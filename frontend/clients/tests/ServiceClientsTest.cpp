@@ -1,14 +1,18 @@
 // The touch interface's clients against the real backend on a test database: every operation
-// with a caller once, a frozen backend costing one deadline, and a restarted one answering the
-// same client object again.
+// once, a frozen backend costing one deadline, and a restarted one answering the same client
+// object again.
 #include <gtest/gtest.h>
 
 #include <QUuid>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <regex>
 
 #include "BackendProcess.h"
+#include "ListeningSockets.h"
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/clients/DataTransferServiceClient.h"
@@ -26,9 +30,163 @@ using namespace proto::korvane::ds;
 
 class ServiceClients : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(backend.start()) << backend.output(); }
+    void SetUp() override {
+        // The services behind the backend are nowhere: nothing it forwards reaches this machine's.
+        for (const char* name : {"KORVANE_SYSGOVD_GRPC_PORT", "KORVANE_KEYSTONED_GRPC_PORT", "KORVANE_PROBELINKD_HTTP_PORT"})
+            ::setenv(name, std::to_string(korvane::testsupport::freeLoopbackPort()).c_str(), 1);
+        ASSERT_TRUE(backend.start()) << backend.output();
+    }
     korvane::testsupport::BackendProcess backend{KORVANE_LEDGERD_PATH, "ui_clients"};
 };
+
+namespace {
+
+// True when the operation reached the backend and came back: it succeeded, or the backend
+// answered with a status of its own (not unavailable nor past its deadline). Its output goes to
+// detail.
+bool reachedBackend(const std::function<bool()>& operation, std::string& detail) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool done = operation();
+    detail = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    // A status line: "<code>: ", at a line's start or after "::" or ": ".
+    static const std::regex transportFailure("(^|\n|::|: )(4|14): ");
+    return done || (!detail.empty() && !std::regex_search(detail, transportFailure));
+}
+
+}  // namespace
+
+// Each operation of the interface's clients once, with a default request, on the running backend.
+TEST_F(ServiceClients, EveryOperationReachesTheBackend) {
+    const std::string target = backend.target();
+    AuditTrailManagementServiceClient audit(target);
+    DataTransferServiceClient transfer(target);
+    DateTimeServiceClient clock(target);
+    DeviceResetServiceClient device(target);
+    MeasurementLogServiceClient log(target);
+    MeasurementServiceClient measurement(target);
+    MethodSettingServiceClient methods(target);
+    NetworkServiceClient network(target);
+    SensorSettingsSerivceClient sensors(target);
+    VexMeasurementResultsServiceClient results(target);
+    korvane::clients::ApiAccessServiceClient access(target);
+    common::UniqueID id;
+    id.set_uuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    status::RequestStatus done;
+    bool active = false;
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> operations = {
+        {"LogAuditTrail", [&] { audittrail::AuditTrail r; r.set_item("every-operation"); return audit.LogAuditTrail(r, &done); }},
+        {"GetFilterAuditTrails", [&] { audittrail::UniqueAuditTrailListResponse r; return audit.GetFilterAuditTrails({}, &r); }},
+        {"GetASpecificAuditTrail", [&] { audittrail::AuditTrailResponse r; return audit.GetASpecificAuditTrail(id, &r); }},
+        {"ImportData", [&] { datatransfer::DataTransferResponse r; return transfer.ImportData({}, &r); }},
+        {"ExportData", [&] { datatransfer::DataTransferResponse r; return transfer.ExportData({}, &r); }},
+        {"SyncDateTimeChange", [&] { return transfer.SyncDateTimeChange({}, &done); }},
+        {"ResetScheduledTaskTrackFile", [&] { return transfer.ResetScheduledTaskTrackFile(&done); }},
+        {"SetNtpServer", [&] { return clock.SetNtpServer({}, &done); }},
+        {"EnableDisableNtpServer", [&] { return clock.EnableDisableNtpServer({}, &done); }},
+        {"SetClockTimeUTC", [&] { return clock.SetClockTimeUTC({}, &done); }},
+        {"GetClockTimeUTC", [&] { systemservice::DataTimeUTCResponse r; return clock.GetClockTimeUTC(&r); }},
+        {"GetStatusOfConfiguredNTPServer", [&] { systemservice::NtpAvailableCheckResponse r; return clock.GetStatusOfConfiguredNTPServer(&r); }},
+        {"FactoryReset", [&] { devicereset::DeviceResetResponse r; return device.FactoryReset({}, &r); }},
+        {"CreateLogSession", [&] { common::UniqueIDResponse r; return log.CreateLogSession({}, &r); }},
+        {"AppendLogRecord", [&] { return log.AppendLogRecord({}, &done); }},
+        {"UpdateLogSessionData", [&] { return log.UpdateLogSessionData({}, &done); }},
+        {"GetLogSession", [&] { measurementlog::MeasurementLogSessionResponse r; return log.GetLogSession(id, &r); }},
+        {"GetAllLogSessions", [&] { measurementlog::MeasurementLogSessionListResponse r; return log.GetAllLogSessions(&r); }},
+        {"GetLogRecords", [&] { measurementlog::MeasurementLogRecordListResponse r; return log.GetLogRecords(id, &r); }},
+        {"GetSensorManagerIpAddress", [&] { sensorsmessages::SensorManagerIpAddressGetResponse r; return measurement.GetSensorManagerIpAddress(&r); }},
+        {"SetSensorManagerIpAddress", [&] {
+             sensorsmessages::SensorManagerIpAddressSetRequest r;
+             r.set_ip_address("127.0.0.1:" + std::to_string(korvane::testsupport::freeLoopbackPort()));
+             return measurement.SetSensorManagerIpAddress(r, &done);
+         }},
+        {"SensorDataUpdateRequest", [&] { sensorsmessages::SensorDataUpdateReply r; return measurement.SensorDataUpdateRequest(&r); }},
+        {"GetSensorData", [&] { sensorsmessages::SensorDataReply r; return measurement.GetSensorData({}, &r); }},
+        {"AutoReadCommand", [&] { autoread::AutoReadCmdReply r; return measurement.AutoReadCommand({}, &r); }},
+        {"AutoReadCheckState", [&] { autoread::AutoReadStateResp r; return measurement.AutoReadCheckState(&r); }},
+        {"ScanForWirelessSensors", [&] { wireless::ScanWirelessSensorsResponse r; return measurement.ScanForWirelessSensors(&r); }},
+        {"GetAvailableWirelessSensors", [&] { wireless::AvailableWirelessSensorsResponse r; return measurement.GetAvailableWirelessSensors(&r); }},
+        {"WirelessSensorConnect", [&] { wireless::WirelessSensorConnectionResponse r; return measurement.WirelessSensorConnect({}, &r); }},
+        {"WirelessSensorDisconnect", [&] { wireless::WirelessSensorConnectionResponse r; return measurement.WirelessSensorDisconnect({}, &r); }},
+        {"SetAutoReadState", [&] { return measurement.SetAutoReadState({}, &done); }},
+        {"SetCalculationDefaultValues", [&] { return measurement.SetCalculationDefaultValues({}, &done); }},
+        {"GetCalculationDefaultValues", [&] { measurement::vex::CalculationDefaultValuesResponse r; return measurement.GetCalculationDefaultValues(&r); }},
+        {"GetCurrentAirPressure", [&] { measurement::vex::AirPressureResponse r; return measurement.GetCurrentAirPressure(&r); }},
+        {"SetSensorDiscoveryActive", [&] { return measurement.SetSensorDiscoveryActive(true); }},
+        {"GetSensorDiscoveryState", [&] { return measurement.GetSensorDiscoveryState(active); }},
+        {"GetAllMethodSettings", [&] { methodsetting::MethodSettingListResponse r; return methods.GetAllMethodSettings(&r); }},
+        {"CreateMethodSettings", [&] { return methods.CreateMethodSettings({}, &done); }},
+        {"UpdateMethodSettings", [&] { return methods.UpdateMethodSettings({}, &done); }},
+        {"GetASpecificMethodSetting", [&] { common::GenericResponse r; return methods.GetASpecificMethodSetting(id, &r); }},
+        {"DeleteMethodSetting", [&] { return methods.DeleteMethodSetting(id, &done); }},
+        {"GetNetworkSettings", [&] { appsettings::NetworkSettingsResponse r; return network.GetNetworkSettings(&r); }},
+        {"SetNetworkSettings", [&] { return network.SetNetworkSettings({}, &done); }},
+        {"SetNetworkSettingsToDefault", [&] { return network.SetNetworkSettingsToDefault(&done); }},
+        {"GetSensorCurrentPersistedSetting", [&] { sensorsetting::SensorSettingResponse r; return sensors.GetSensorCurrentPersistedSetting({}, &r); }},
+        {"UpdateSensorPersistentSetting", [&] { common::CreateUpateResponse r; return sensors.UpdateSensorPersistentSetting({}, &r); }},
+        {"AddAKnownSensor", [&] { common::CreateUpateResponse r; return sensors.AddAKnownSensor({}, &r); }},
+        {"UpdateSensorSetting", [&] { common::CreateUpateResponse r; return sensors.UpdateSensorSetting({}, &r); }},
+        {"GetSettingOfSpecificKnownSensor", [&] { sensorsetting::SensorSettingResponse r; return sensors.GetSettingOfSpecificKnownSensor(id, &r); }},
+        {"GetAllKnownSensors", [&] { common::UniqueIDListResponse r; return sensors.GetAllKnownSensors(&r); }},
+        {"GetASpecificKnownSensor", [&] { sensorsetting::SensorSettingResponse r; return sensors.GetASpecificKnownSensor(id, &r); }},
+        {"GetASpecificCalibrationResult", [&] { common::GenericResponse r; return sensors.GetASpecificCalibrationResult(id, &r); }},
+        {"GetLatestCalibrationUuidFromKnownDeviceId", [&] { common::UniqueIDResponse r; return sensors.GetLatestCalibrationUuidFromKnownDeviceId(id, &r); }},
+        {"UpdateCalibrationVersionUuidInDeviceSettingVersion", [&] { return sensors.UpdateCalibrationVersionUuidInDeviceSettingVersion({}, &done); }},
+        {"FilterCalibrationResult", [&] { common::UniqueIDListResponse r; return sensors.FilterCalibrationResult({}, &r); }},
+        {"GetLyrRuntimeSettings", [&] { measurement::vex::LyrSensorRuntimeSettingResponse r; return sensors.GetLyrRuntimeSettings(id, &r); }},
+        {"SetLyrRuntimeSettings", [&] { return sensors.SetLyrRuntimeSettings({}, &done); }},
+        {"GetBodRuntimeSettings", [&] { measurement::vex::BodSensorRuntimeSettingResponse r; return sensors.GetBodRuntimeSettings(id, &r); }},
+        {"SetBodRuntimeSettings", [&] { return sensors.SetBodRuntimeSettings({}, &done); }},
+        {"GetSensorSettings", [&] { sensorsetting::SensorSettingsReply r; return sensors.GetSensorSettings(id, &r); }},
+        {"UpdateSensorSettings", [&] { sensorsetting::SensorSettingsWriteReply r; return sensors.UpdateSensorSettings({}, &r); }},
+        {"ResetSensorSettings", [&] { sensorsetting::SensorSettingsWriteReply r; return sensors.ResetSensorSettings({}, &r); }},
+        {"PrepareSensorCalibration", [&] { sensorsetting::SensorSettingsWriteReply r; return sensors.PrepareSensorCalibration({}, &r); }},
+        {"GetCalibrationHistory", [&] { sensorsetting::CalibrationHistoryReply r; return sensors.GetCalibrationHistory({}, &r); }},
+        {"GetCalibrationResult", [&] { common::GenericResponse r; return sensors.GetCalibrationResult(id, &r); }},
+        {"GetASpecificMeasurementResult", [&] { measurement::MeasurementResultsResponse r; return results.GetASpecificMeasurementResult(id, &r); }},
+        {"AddNewMeasurementResult", [&] { measurement::MeasurementResultsResponse r; return results.AddNewMeasurementResult({}, &r); }},
+        {"UpdateMeasurementResult", [&] { measurement::MeasurementResultsResponse r; return results.UpdateMeasurementResult({}, &r); }},
+        {"DeleteMeasurementResult", [&] { return results.DeleteMeasurementResult(id, &done); }},
+        {"GetFilterMeasurementResult", [&] { measurement::UniqueRsultsListResponse r; return results.GetFilterMeasurementResult({}, &r); }},
+        {"ExportReportPDF", [&] { return results.ExportReportPDF({}, &done); }},
+        {"ExportReportCSV", [&] { return results.ExportReportCSV({}, &done); }},
+        {"ExportReportJSON", [&] { return results.ExportReportJSON({}, &done); }},
+        {"GetSensorCalibrationData", [&] { common::GenericResponse r; return results.GetSensorCalibrationData({}, &r); }},
+        {"FetchpHCalibrationList", [&] { common::UniqueIDListResponse r; return results.FetchpHCalibrationList(id, &r); }},
+        {"FetchO2CalibrationList", [&] { common::UniqueIDListResponse r; return results.FetchO2CalibrationList(id, &r); }},
+        {"FetchBODCalibrationList", [&] { common::UniqueIDListResponse r; return results.FetchBODCalibrationList(id, &r); }},
+        {"FetchCondCalibrationList", [&] { common::UniqueIDListResponse r; return results.FetchCondCalibrationList(id, &r); }},
+        {"FetchTurbCalibrationList", [&] { common::UniqueIDListResponse r; return results.FetchTurbCalibrationList(id, &r); }},
+        {"GetCalibrationUUIDFromSensorInternalId", [&] { common::UniqueIDResponse r; return results.GetCalibrationUUIDFromSensorInternalId(id, &r); }},
+        {"UpdateO2CalibrationResult", [&] { o2cal::O2CalibrationResultResponse r; return results.UpdateO2CalibrationResult({}, &r); }},
+        {"AddNewO2CalibrationResult", [&] { o2cal::O2CalibrationResultResponse r; return results.AddNewO2CalibrationResult({}, &r); }},
+        {"ResetToDefaultO2CalibrationResult", [&] { o2cal::O2CalibrationResultResponse r; return results.ResetToDefaultO2CalibrationResult({}, &r); }},
+        {"GetpHSensorCalibrationFilterData", [&] { common::GenericResponses r; return results.GetpHSensorCalibrationFilterData({}, &r); }},
+        {"GetO2SensorCalibrationFilterData", [&] { common::GenericResponses r; return results.GetO2SensorCalibrationFilterData({}, &r); }},
+        {"GetBODSensorCalibrationFilterData", [&] { common::GenericResponses r; return results.GetBODSensorCalibrationFilterData({}, &r); }},
+        {"GetCondSensorCalibrationFilterData", [&] { common::GenericResponses r; return results.GetCondSensorCalibrationFilterData({}, &r); }},
+        {"GetTurbSensorCalibrationFilterData", [&] { common::GenericResponses r; return results.GetTurbSensorCalibrationFilterData({}, &r); }},
+        {"GetInitialHMKCalibrationData", [&] { common::GenericResponse r; return results.GetInitialHMKCalibrationData(id, &r); }},
+        {"ResetToDefaultBODCalibrationResult", [&] { bodcal::BodCalibrationResultResponse r; return results.ResetToDefaultBODCalibrationResult({}, &r); }},
+        {"CreateApiAccess", [&] { apiaccess::CreateApiAccessResponse r; return access.CreateApiAccess({}, &r); }},
+        {"GetApiAccessesForUser", [&] { apiaccess::ApiAccessListResponse r; return access.GetApiAccessesForUser(id, &r); }},
+        {"GetApiAccessInfo", [&] { apiaccess::ApiAccessInfoResponse r; return access.GetApiAccessInfo({}, &r); }},
+        {"RevokeApiAccess", [&] { apiaccess::RevokeApiAccessResponse r; return access.RevokeApiAccess({}, &r); }},
+        {"ValidateApiAccess", [&] { apiaccess::ValidateApiAccessResponse r; return access.ValidateApiAccess({}, &r); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        std::string detail;
+        EXPECT_TRUE(reachedBackend(operation, detail)) << name << ": " << detail;
+    }
+    EXPECT_TRUE(active) << "discovery was switched on";
+
+    // Where nothing listens, an operation does not count as reaching the backend.
+    MethodSettingServiceClient nowhere("127.0.0.1:" + std::to_string(korvane::testsupport::freeLoopbackPort()));
+    std::string detail;
+    EXPECT_FALSE(reachedBackend([&] { methodsetting::MethodSettingListResponse r; return nowhere.GetAllMethodSettings(&r); },
+                                detail)) << detail;
+}
 
 TEST_F(ServiceClients, MethodsAreCreatedListedReadAndDeleted) {
     MethodSettingServiceClient client(backend.target());

@@ -124,7 +124,7 @@ private slots:
         QTest::newRow("German without catalogue") << QByteArray("1") << true << 1 << "T_Apply" << 1;
         QTest::newRow("unknown number") << QByteArray("2") << true << 2 << "T_Apply" << 1;
         QTest::newRow("not a number") << QByteArray("abc") << true << 0 << "T_Apply" << 1;
-        QTest::newRow("no flag file") << QByteArray() << false << 0 << "T_Apply" << 0;
+        QTest::newRow("no flag file: English") << QByteArray() << false << 0 << "Apply" << 1;
     }
     void languageFlagFile() {
         QFETCH(QByteArray, flag);

@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QFile>
 
+#include "logging/Logger.h"
+
 namespace {
 
 const char* const ENGLISH_CATALOGUE = "en_US_develop.qm";
@@ -15,14 +17,15 @@ mytrans::mytrans(QObject* parent) : QObject(parent) {}
 
 QString mytrans::flagFilePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/languageFlag.txt"); }
 
-// Loads the language's catalogue by bare name (the working directory) and installs the
-// translator even when loading failed; other languages remove it.
+// Loads the language's catalogue by bare name (the working directory, else the program's
+// directory) and installs the translator even when loading failed; other languages remove it.
 bool mytrans::installCatalogue(int language) {
     if (language != 0 && language != 1) {
         QCoreApplication::removeTranslator(&translator);
         return false;
     }
-    const bool loaded = translator.load(QString::fromLatin1(language == 1 ? GERMAN_CATALOGUE : ENGLISH_CATALOGUE));
+    const QString name = QString::fromLatin1(language == 1 ? GERMAN_CATALOGUE : ENGLISH_CATALOGUE);
+    const bool loaded = translator.load(name) || translator.load(name, QCoreApplication::applicationDirPath());
     QCoreApplication::installTranslator(&translator);
     return loaded;
 }
@@ -30,6 +33,12 @@ bool mytrans::installCatalogue(int language) {
 int mytrans::loadLang() {
     QFile flag(flagFilePath());
     if (!flag.open(QIODevice::ReadOnly)) {
+        // A fresh installation has no flag yet: it shows English rather than the text keys.
+        const bool loaded = installCatalogue(0);
+        korvane::logging::logInformation() << "mytrans: no readable " << flag.fileName().toStdString()
+                                           << ", installing the English catalogue (language 0)"
+                                           << (loaded ? "" : ", which could not be loaded");
+        emit emptystringChanged();
         return 0;
     }
     const QString content = QString::fromUtf8(flag.readAll());

@@ -130,7 +130,7 @@ private slots:
 
     void aStabilityReadIsStoredInTheBackend() {
         // -59.16 mV is pH 8 at the ideal slope.
-        ServiceStack stack(true, {"A1=ph:-59.16:25", "A2=cond:1413:25"});
+        ServiceStack stack(true, {QString(), false, {"A1=ph:-59.16:25", "A2=cond:1413:25"}});
         QString why;
         QVERIFY2(stack.start(why), qPrintable(why));
         QProcessEnvironment environment = stack.paneluiEnvironment();

@@ -161,6 +161,34 @@ private slots:
         QCOMPARE(stack.journal, (QStringList{"B+s1", "A+s2", "B+s2"}));
     }
 
+    // A refused sensor is written once while it stays refused, again once it was taken or came back.
+    void refusalIsWrittenOncePerSensorAndConnection() {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) warnings << text;
+        });
+        Stack stack;
+        stack.a.refused << "s1";
+        const auto events = fixtures::snapshot({fixtures::sensor("s1", "AnalogA")});
+        for (int i = 0; i < 5; ++i) stack.feed(events);
+        const int onEvents = warnings.count();
+        stack.feed(fixtures::snapshot({}));
+        stack.feed(events);
+        stack.feed(events);
+        const int afterReturn = warnings.count();
+        stack.a.refused.clear();
+        stack.feed(events);
+        stack.a.refused << "s1";
+        stack.feed(events);
+        stack.feed(events);
+        qInstallMessageHandler(previous);
+        QCOMPARE(onEvents, 1);
+        QCOMPARE(afterReturn, 2);
+        QCOMPARE(warnings.count(), 3);
+        QCOMPARE(warnings.filter("SensorList: A refused s1: no tile").count(), 3);
+    }
+
     void manualTemperatureReachesAdaptersAtTheirNextValues() {
         Stack stack;
         stack.service.setManualTemperature(18.5);

@@ -69,6 +69,10 @@ TestCase {
         }
         function confirmLeave() { confirmationVisible = false; leaveApproved("navigate-home") }
         function cancelLeave() { confirmationVisible = false }
+        property int sensorScreens: 0
+        property int screenChanges: 0
+        function sensorScreenOpened() { ++sensorScreens; ++screenChanges }
+        function sensorScreenClosed() { --sensorScreens; ++screenChanges }
     }
 
     function child(name) {
@@ -78,6 +82,8 @@ TestCase {
     }
 
     function init() {
+        methodHost.sensorScreens = 0
+        methodHost.screenChanges = 0
         session.allowHistory = false
         methodHost.allowLeave = true
         systemEvent.display_orientation_angle = 0
@@ -97,7 +103,8 @@ TestCase {
     }
 
     function cleanup() {
-        window.destroy()
+        if (window)
+            window.destroy()
         window = null
         for (const slot of ["userManagement", "sessionManager", "dateTime", "service", "systemEvent"])
             CoreControllers[slot] = null
@@ -143,14 +150,45 @@ TestCase {
         verify(!child("userName").visible)
     }
 
+    // Real taps: the page stack leaves the status bar bright and reachable.
     function test_manualButtonTwice() {
         const stack = child("baseStackView")
-        child("manualButton").clicked()
+        const popup = child("baseStackViewPopup")
+        const manual = child("manualButton")
+        mouseClick(manual)
         compare(stack.depth, 1)
         compare(String(stack.currentItem).split("_")[0], "ProductManualViewer")
-        child("manualButton").clicked()
+        tryVerify(function() { return popup.opened })
+        verify(!popup.modal && !popup.dim)
+        mouseClick(manual)
         compare(stack.depth, 0)
-        tryVerify(function() { return !child("baseStackViewPopup").opened })
+        tryVerify(function() { return !popup.opened })
+    }
+
+    function test_manualPageHasBack() {
+        mouseClick(child("manualButton"))
+        const popup = child("baseStackViewPopup")
+        tryVerify(function() { return popup.opened })
+        const back = findChild(child("baseStackView").currentItem, "manualBackButton")
+        verify(back, "manualBackButton")
+        waitForRendering(back)
+        mouseClick(back)
+        tryVerify(function() { return !popup.opened })
+        compare(child("baseStackView").depth, 0)
+    }
+
+    // The home screen is a sensor screen for the method host; a rebuild is no change.
+    function test_homeScreenCountsAsSensorScreen() {
+        tryCompare(methodHost, "sensorScreens", 1)
+        const changes = methodHost.screenChanges
+        child("statusBarView").homeButtonEnabled = true
+        child("homeButton").clicked()
+        wait(50)
+        compare(methodHost.sensorScreens, 1)
+        compare(methodHost.screenChanges, changes)
+        window.destroy()
+        window = null
+        tryCompare(methodHost, "sensorScreens", 0)
     }
 
     function test_homeButtonAsksBeforeLeavingAMeasurement() {

@@ -63,14 +63,15 @@ GenericSubViewAreaWindow {
         return first
     }
 
+    // The required-field pass runs first, so a missing field shows even without a controller.
     function apply() {
-        if (!storagePath)
-            return
         const failed = markFieldErrors()
         if (failed >= 0) {
             showWarning(failed)
             return
         }
+        if (!storagePath)
+            return
         const duplicate = storagePath.isConnectionNameDublicate(editMode ? uuid : "", nameField.contentText)
         if (duplicate && duplicate.status) {
             nameField.fieldError = duplicate.errorMsg

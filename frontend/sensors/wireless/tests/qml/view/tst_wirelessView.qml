@@ -133,6 +133,31 @@ Item {
             if (_artifactsDir !== "") image.save(_artifactsDir + "/wirelessSensorsView.png")
         }
 
+        // The footer's controls lie inside the screen; Search draws the icon of its state.
+        function test_footerInsideTheScreenWithSearchIcon() {
+            open([["w1", "disconnected", ""]], 1)
+            _wirelessSensorCtrl.scanRunning = true
+            const spinner = button("wirelessFooterSpinner")
+            tryVerify(function() { return spinner.visible })
+            waitForRendering(view)
+            for (const name of ["wirelessFooterSpinner", "wirelessConnectButton", "wirelessSearchButton", "wirelessBackButton"]) {
+                const item = button(name)
+                const at = item.mapToItem(view, 0, 0)
+                verify(at.x >= 0 && at.x + item.width <= view.width, name + " at x " + at.x + ", width " + item.width)
+                verify(at.y >= 0 && at.y + item.height <= view.height, name + " at y " + at.y)
+            }
+            const icon = findChild(button("wirelessSearchButton"), "footerButtonIcon")
+            verify(icon.visible)
+            compare(icon.status, Image.Ready)
+            verify(String(icon.source).indexOf("stop_search.svg") >= 0)
+            compare(icon.height, 15)
+            const scanning = grabImage(view)
+            if (_artifactsDir !== "") scanning.save(_artifactsDir + "/wirelessSensorsView-scanning.png")
+            _wirelessSensorCtrl.scanRunning = false
+            verify(String(icon.source).indexOf("start_search.svg") >= 0)
+            compare(icon.height, 20)
+        }
+
         function test_searchTogglesAndClearsSelection() {
             open([["w1", "disconnected", ""]], 1)
             box("w1").checked = true

@@ -293,6 +293,19 @@ Item {
             compare(field(editor, "connectionNameField").fieldError, "")
         }
 
+        // Without a storage-path controller Apply still runs the required-field pass.
+        function test_storagePathRequiredFieldsWithoutController() {
+            const editor = push("SubViews/StoragePathCreateEdit.qml")
+            CoreControllers.storagePath = null
+            type(editor, "pathField", "")
+            mouseClick(editor.footerApplyButton)
+            compare(field(editor, "connectionNameField").fieldError, "Please enter a valid connection name")
+            compare(field(editor, "pathField").fieldError, "Please enter a valid path")
+            compare(editor.warningPopup.message, "Not all necessary input has been made.")
+            tryCompare(editor.warningPopup, "opened", true)
+            compare(fakeStorage.calls, [])
+        }
+
         function test_storagePathNormalisedForCheckAndSave_data() {
             return [
                 { tag: "relative", path: "share/data", sent: "/share/data" },

@@ -1,0 +1,256 @@
+// The real korvane-panelui under a private X server beside korvane-sim (a pH sensor, a wireless
+// central with one wireless sensor and the analog board), korvane-probelinkd and korvane-ledgerd,
+// as a new user finds it: the sensors kept while the home screen idles, the status bar reachable
+// while a page is open, English words on a tree without a language flag, the wireless button's
+// count, and one log line for the sensor no tile takes. Taps through xdotool; the screen is read
+// from the X server's frame buffer (words through tesseract).
+#include "ServiceStack.h"
+#include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/sensors/SensorEventStreamClient.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+
+using korvane::frontend::sensors::SensorEventStreamClient;
+
+namespace {
+
+const char* const kScenario = R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"},
+                                            "B1": {"kind": "central", "serial": "C1",
+                                                   "wirelessSensors": ["WPH-SIM,W1,1105"]}}})";
+// Where the controls lie on the 1024 x 600 window at the X server's origin.
+const QPoint kSystemTile(471, 114), kManualButton(984, 576), kManualBack(944, 498), kWirelessBack(524, 498);
+const QPoint kSearchButton(704, 498), kConnectButton(884, 498), kCheckBox(985, 114);
+// The tiles' area, above where a page's footer lies.
+const QRect kStatusBar(0, 552, 1024, 48), kClock(1010, 552, 14, 48), kTileGrid(404, 47, 545, 400);
+const QRect kWirelessButton(850, 552, 70, 48), kWirelessCount(884, 556, 36, 40);
+
+QImage grabScreen(const QString& name) {
+    const QString dir = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    image.save(dir + "/" + name + ".png");
+    return image;
+}
+
+int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
+                qAbs(c.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+// Pixels that differ inside area, leaving out the part skip.
+int changedPixels(const QImage& before, const QImage& after, const QRect& area, const QRect& skip = {}) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!skip.contains(x, y) && before.pixel(x, y) != after.pixel(x, y)) ++count;
+    return count;
+}
+
+const QColor kBlue(0x00, 0x85, 0xAD);
+
+void tap(const QPoint& at) {
+    QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+// The words tesseract reads in a part of the picture, enlarged three times.
+QString wordsIn(const QImage& image, const QRect& area, const QString& pageMode = "11") {
+    const QString path = QDir::temp().filePath(QString("korvane-ocr-%1.png").arg(::getpid()));
+    image.copy(area).scaled(area.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
+    QProcess ocr;
+    ocr.start("tesseract", {path, "stdout", "--psm", pageMode, "-l", "eng"});
+    ocr.waitForFinished(60000);
+    QFile::remove(path);
+    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+}
+
+}  // namespace
+
+class TouchStackE2eTest : public QObject {
+    Q_OBJECT
+
+private:
+    ServiceStack stack{true, {kScenario, true}};
+    QProcess panelui;
+    QString paneluiOutput;
+    QElapsedTimer sinceReady;
+    QImage home;
+
+    QString paneluiText() {
+        paneluiOutput += QString::fromUtf8(panelui.readAll());
+        return paneluiOutput;
+    }
+
+    bool waitForPanelui(const QString& text, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
+            panelui.waitForReadyRead(50);
+            if (paneluiText().contains(text)) return true;
+        }
+        return false;
+    }
+
+    // The uuids of the backend's first sensor snapshot to a new stream.
+    QStringList streamedSensors() {
+        SensorEventStreamClient client(korvane::utils::grpc::makeClientChannel(stack.ledgerdTarget().toStdString()), {});
+        QSignalSpy events(&client, &SensorEventStreamClient::eventReceived);
+        client.start();
+        QStringList uuids;
+        for (int i = 0; i < 300 && events.isEmpty(); ++i) events.wait(50);
+        if (!events.isEmpty()) {
+            const auto event = events.at(0).at(0).value<proto::korvane::ds::sensorevents::SensorEvent>();
+            for (const auto& sensor : event.sensors()) uuids << QString::fromStdString(sensor.uuid());
+        }
+        client.stop();
+        return uuids;
+    }
+
+private slots:
+    void initTestCase() {
+        QString why;
+        QVERIFY2(stack.start(why), qPrintable(why));
+        const QString program = QStringLiteral(KORVANE_PANELUI);
+        const QString programDir = QFileInfo(program).absolutePath();
+        // A fresh tree: no language was ever chosen.
+        QFile::remove(programDir + "/languageFlag.txt");
+        QProcessEnvironment environment = stack.paneluiEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_QUICK_BACKEND", "software");
+        panelui.setProcessEnvironment(environment);
+        panelui.setWorkingDirectory(programDir);
+        panelui.setProcessChannelMode(QProcess::MergedChannels);
+        // One instance per machine: another test's may still be running.
+        QElapsedTimer waiting;
+        waiting.start();
+        do {
+            paneluiOutput.clear();
+            panelui.start(program, {"--config", "/nonexistent/panelui.json"});
+            if (waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000)) break;
+            panelui.waitForFinished(5000);
+            paneluiText();
+            if (!paneluiOutput.contains("Another instance of korvane-panelui is already running")) break;
+            QTest::qWait(1000);
+        } while (waiting.elapsed() < 120000);
+        QVERIFY2(paneluiOutput.contains("Orvel Trellium Tessaro Frontend is ready"), qPrintable(paneluiOutput));
+        sinceReady.start();
+        QVERIFY2(paneluiText().contains("installing the English catalogue (language 0)"), qPrintable(paneluiOutput));
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(home = grabScreen("e2e-home"), kTileGrid, kBlue) > 2000, 15000);
+    }
+
+    void cleanupTestCase() {
+        if (panelui.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(panelui.processId()), SIGTERM);
+            panelui.waitForFinished(20000);
+        }
+    }
+
+    // Past the method host's first discovery checks the backend still streams every sensor.
+    void idleHomeScreenKeepsTheSensors() {
+        QTRY_VERIFY_WITH_TIMEOUT(streamedSensors().size() >= 2, 30000);
+        const QStringList before = streamedSensors();
+        while (sinceReady.elapsed() < 20000) QTest::qWait(200);
+        QCOMPARE(streamedSensors(), before);
+        MeasurementServiceClient measurement(stack.ledgerdTarget().toStdString());
+        bool active = false;
+        QVERIFY(measurement.GetSensorDiscoveryState(active));
+        QVERIFY(active);
+        QVERIFY2(!stack.ledgerd().output().contains("Sensor discovery paused"), qPrintable(stack.ledgerd().output()));
+    }
+
+    // The manual button opens and closes its page; the status bar stays bright and takes taps.
+    void statusBarWorksOverAnOpenPage() {
+        tap(kManualButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-manual"), kTileGrid, kBlue) < 200, 10000);
+        QImage manual = grabScreen("e2e-manual");
+        QVERIFY2(changedPixels(home, manual, kStatusBar, kClock) < 50, "the status bar is dimmed over the page");
+        tap(kManualButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-manual-closed"), kTileGrid, kBlue) > 2000, 10000);
+
+        // Its Back leaves the page as well.
+        tap(kManualButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-manual"), kTileGrid, kBlue) < 200, 10000);
+        tap(kManualBack);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-manual-back"), kTileGrid, kBlue) > 2000, 10000);
+
+        // The wireless button over the open manual page opens the wireless view.
+        tap(kManualButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-manual"), kTileGrid, kBlue) < 200, 10000);
+        tap(kWirelessButton.center());
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-wireless-view"), QRect(0, 0, 1024, 80)).contains("Available wireless sensors"),
+                                 15000);
+        const QImage wireless = grabScreen("e2e-statusbar-over-page");
+        QVERIFY2(changedPixels(home, wireless, kStatusBar, kClock.united(kWirelessButton)) < 50,
+                 "the status bar is dimmed over the page");
+        const QString words = wordsIn(wireless, QRect(0, 400, 1024, 152));
+        QVERIFY2(words.contains("Start the search to find sensors.") && words.contains("Search") && !words.contains("T_"),
+                 qPrintable(words));
+        tap(kWirelessBack);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-wireless-closed"), kTileGrid, kBlue) > 2000, 10000);
+    }
+
+    // One wireless sensor searched, selected and connected on the wireless view: the status
+    // bar's button reads "1".
+    void wirelessButtonShowsTheConnectedCount() {
+        QCOMPARE(wordsIn(home, kWirelessCount, "7"), QString("0"));
+        tap(kWirelessButton.center());
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-wireless-view"), QRect(444, 472, 160, 52), kBlue) > 4000, 10000);
+        tap(kSearchButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-wireless-listed"), QRect(60, 90, 640, 48), QColor(0x59, 0x59, 0x59)) > 300,
+                                 40000);
+        tap(kSearchButton);
+        QTest::qWait(1000);
+        tap(kCheckBox);
+        QTest::qWait(1000);
+        tap(kConnectButton);
+        MeasurementServiceClient measurement(stack.ledgerdTarget().toStdString());
+        const auto connected = [&] {
+            proto::korvane::ds::wireless::AvailableWirelessSensorsResponse available;
+            if (!measurement.GetAvailableWirelessSensors(&available)) return false;
+            for (const auto& sensor : available.sensors())
+                if (sensor.serial_number() == "W1") return sensor.actual_connection_state() == "connected";
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(connected(), 40000);
+        tap(kWirelessBack);
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-wireless-count"), kWirelessCount, "7") == "1", 20000);
+    }
+
+    // No flag beside the program: the English catalogue, no text key.
+    void englishWordsWithoutALanguageFlag() {
+        const QString words = wordsIn(home, QRect(0, 0, 1024, 552));
+        QVERIFY2(words.contains("System") && words.contains("Shut down"), qPrintable(words));
+        QVERIFY2(!words.contains("T_"), qPrintable(words));
+        tap(kSystemTile);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-system-drawer"), kTileGrid, kBlue) < 200, 10000);
+        QTest::qWait(500);
+        const QString drawer = wordsIn(grabScreen("e2e-system-drawer"), QRect(0, 0, 1024, 552));
+        QVERIFY2(!drawer.isEmpty() && !drawer.contains("T_"), qPrintable(drawer));
+    }
+
+    // The analog board's sensor has no tile: its refusal is written once, not at every event.
+    void oneRefusalLineForTheAnalogSensor() {
+        while (sinceReady.elapsed() < 60000) QTest::qWait(200);
+        const QString text = paneluiText();
+        QCOMPARE(text.count("ActiveSensorListHandler Unsupported Channel"), 1);
+    }
+};
+
+QTEST_MAIN(TouchStackE2eTest)
+#include "TouchStackE2eTest.moc"
