@@ -2,6 +2,7 @@
 
 #include "constants/ReportLabels.h"
 #include "constants/ReportTemperatureUnit.h"
+#include "datastructures/SettingsTables.h"
 #include "logging/Logger.h"
 #include "systeminfo/ISystemInfo.h"
 
@@ -80,6 +81,9 @@ void CsvExport::useSettingsOf(const proto::korvane::ds::common::CSVExportSetting
                                      "use a tab and '.'";
             settingsInForce->set_decimalpoint(".");
         }
+        // Stored settings name their characters ("TABULATOR", "DOT", ...).
+        settingsInForce->set_separator(datastructures::csvCharacterOfName(settingsInForce->separator()));
+        settingsInForce->set_decimalpoint(datastructures::csvCharacterOfName(settingsInForce->decimalpoint()));
     }
     const auto& settings = carriesNone ? *settingsInForce : given;
     currentBuilder = std::make_shared<CSVBuilder>(getSeperatorFromString(settings.separator()),

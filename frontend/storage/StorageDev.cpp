@@ -97,7 +97,7 @@ void StorageDev::HelperFnUpdateDevCheck() {
                 log.warning("Error >> HelperFnUpdateDevCheck: while parsing/extracting imageInfo: " + fullPath);
                 continue;
             }
-            log.debug("New Update Image Info prepared: " + fullPath);
+            log.information("New Update Image Info prepared: " + fullPath);
             auto image = std::make_shared<FsCpioUpdateImage>(fullPath, fullPath, info->imageFileName());
             packages_.push_back(std::make_shared<UpdatePackage>(fullPath, image, info));
             hasUpdatePackage_ = true;

@@ -82,8 +82,8 @@ TEST_F(CsvSettingsInForce, StoredSettingsServeEveryEntryAndAnUnreadableStoreWarn
     int reads = 0;
     manager->setCsvSettingsFetch([&reads](proto::korvane::ds::common::CSVExportSettings& settings) {
         ++reads;
-        settings.set_separator(";");
-        settings.set_decimalpoint(",");
+        settings.set_separator("SEMICOLON");  // as stored
+        settings.set_decimalpoint("COMMA");
         return true;
     });
     auto [text, log] = exportReadBackResults();
