@@ -4,6 +4,7 @@
 // while a page is open, English words on a tree without a language flag, the wireless button's
 // count, and one log line for the sensor no tile takes. Taps through xdotool; the screen is read
 // from the X server's frame buffer (words through tesseract).
+#include "frontend/app/tests/ScreenProbe.h"
 #include "ServiceStack.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/sensors/SensorEventStreamClient.h"
@@ -24,6 +25,11 @@ using korvane::frontend::sensors::SensorEventStreamClient;
 
 namespace {
 
+using korvane::frontend::test::changedPixels;
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::pixelsOf;
+using korvane::frontend::test::tap;
+
 const char* const kScenario = R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"},
                                             "B1": {"kind": "central", "serial": "C1",
                                                    "wirelessSensors": ["WPH-SIM,W1,1105"]}}})";
@@ -34,40 +40,7 @@ const QPoint kSearchButton(704, 498), kConnectButton(884, 498), kCheckBox(985, 1
 const QRect kStatusBar(0, 552, 1024, 48), kClock(1010, 552, 14, 48), kTileGrid(404, 47, 545, 400);
 const QRect kWirelessButton(850, 552, 70, 48), kWirelessCount(884, 556, 36, 40);
 
-QImage grabScreen(const QString& name) {
-    const QString dir = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    image.save(dir + "/" + name + ".png");
-    return image;
-}
-
-int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
-        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
-                qAbs(c.blue() - colour.blue()) < 40)
-                ++count;
-        }
-    return count;
-}
-
-// Pixels that differ inside area, leaving out the part skip.
-int changedPixels(const QImage& before, const QImage& after, const QRect& area, const QRect& skip = {}) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (!skip.contains(x, y) && before.pixel(x, y) != after.pixel(x, y)) ++count;
-    return count;
-}
-
 const QColor kBlue(0x00, 0x85, 0xAD);
-
-void tap(const QPoint& at) {
-    QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
 
 // The words tesseract reads in a part of the picture, enlarged three times.
 QString wordsIn(const QImage& image, const QRect& area, const QString& pageMode = "11") {

@@ -2,6 +2,7 @@
 // wireless pH sensor, korvane-probelinkd, korvane-ledgerd and the real korvane-panelui on a
 // private X server. Taps go through xdotool; the screen is read back from the X server, and
 // the sensor manager's wireless list says what the taps did.
+#include "frontend/app/tests/ScreenProbe.h"
 #include "LedgerdEnvironment.h"
 #include "ListeningSockets.h"
 #include "ChildProcess.h"
@@ -32,46 +33,16 @@ using korvane::testsupport::PgTestDatabase;
 
 namespace {
 
+using korvane::frontend::test::changedPixels;
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::pixelsOf;
+using korvane::frontend::test::tap;
+
 const char* const kSensor = "W1";
 // Where the screen's controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kWirelessButton(886, 576), kSearchButton(704, 498), kConnectButton(884, 498), kBox(985, 114);
 
 // The screen as the X server shows it; kept as a picture under the test's name.
-QImage grabScreen(const QString& name) {
-    const QString dir = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    image.save(dir + "/" + name + ".png");
-    return image;
-}
-
-// Pixels within 40 of the colour in every channel, inside the rectangle.
-int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
-        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
-                qAbs(c.blue() - colour.blue()) < 40)
-                ++count;
-        }
-    }
-    return count;
-}
-
-// Pixels that differ between two pictures inside the rectangle.
-int changedPixels(const QImage& before, const QImage& after, const QRect& area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y)) ++count;
-    return count;
-}
-
-void tap(const QPoint& at) {
-    QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
-
 }  // namespace
 
 class WirelessE2eTest : public QObject {

@@ -1,6 +1,7 @@
 // The session on the running stack: korvane-ledgerd on a test database with user management on
 // and three users, and the real korvane-panelui on a private X server. Taps and typing go through
 // xdotool; the screen is read back from the X server, and the backend says what the session did.
+#include "frontend/app/tests/ScreenProbe.h"
 #include "LedgerdEnvironment.h"
 #include "ChildProcess.h"
 #include "ListeningSockets.h"
@@ -30,6 +31,8 @@ namespace common = proto::korvane::ds::common;
 
 namespace {
 
+using korvane::frontend::test::grabScreen;
+
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kUserField(512, 190), kPasswordField(512, 320), kLoginApply(933, 515), kPopupOk(512, 474),
     kLogout(145, 576), kOldField(512, 146), kNewField(512, 262), kRepeatField(512, 380), kChangeApply(753, 515);
@@ -37,32 +40,14 @@ const QRect kPasswordError(177, 352, 670, 26), kStatusUser(260, 556, 300, 40), k
     kChangeCancelArea(860, 495, 140, 40), kPopupOkArea(452, 452, 120, 40);
 const QColor kError("#BF0D3E"), kActive("#0085AD"), kText("#595959"), kWhite("#FFFFFF");
 
-QImage grabScreen(const QString& name = {}) {
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    if (!name.isEmpty()) {
-        const QString dir = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
-        QDir().mkpath(dir);
-        image.save(dir + "/" + name + ".png");
-    }
-    return image;
-}
-
+// This test's colours lie within 30 of their values in every channel.
 int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
-        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < 30 && qAbs(c.green() - colour.green()) < 30 &&
-                qAbs(c.blue() - colour.blue()) < 30)
-                ++count;
-        }
-    }
-    return count;
+    return korvane::frontend::test::pixelsOf(image, area, colour, 30);
 }
 
 void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
 void tap(const QPoint& at) {
-    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    korvane::frontend::test::tap(at);
     QTest::qWait(300);
 }
 // Taps a field, replaces its text in the editor page and applies it with Return.
