@@ -5,15 +5,12 @@ set(input_args "")
 if(INPUT)
   set(input_args -input ${INPUT})
 endif()
+# Leak checks are off while listing: under AddressSanitizer a leak report at exit would end the
+# process before the listing on standard output is flushed.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
-          ${BINARY} ${input_args} -functions
+          ASAN_OPTIONS=detect_leaks=0 ${BINARY} ${input_args} -functions
   OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
-# Under AddressSanitizer the listing may end with a leak report and LeakSanitizer's exit code
-# (23); the functions were listed all the same.
-if(status EQUAL 23 AND errors MATCHES "ERROR: LeakSanitizer")
-  set(status 0)
-endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${BINARY} -functions failed (${status}):\n${listed}\n${errors}")
 endif()
