@@ -2,6 +2,7 @@
 
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
+#include "frontend/calibration/settings/PhCalibResult.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/core/features/user_management/UserListModel.h"
 #include "frontend/core/models/SortFilterProxyModel.h"
@@ -91,6 +92,7 @@ void registerSensorLibraryQmlTypes() {
                                                                                      "CondCalibTypes", enumOnly);
     qmlRegisterUncreatableType<korvane::frontend::TurbCalibrationSettingController>("Korvane.TurbCalib.Types", 1, 0,
                                                                                      "TurbCalibTypes", enumOnly);
+    qRegisterMetaType<PhCalibResult>("PhCalibResult");
     qmlRegisterUncreatableType<korvane::sensor::MethodExecutionHost>(
         "Korvane.Tessaro.MethodExecution", 1, 0, "MethodExecutionHost",
         QStringLiteral("MethodExecutionHost cannot be created in QML - use _methodHost"));

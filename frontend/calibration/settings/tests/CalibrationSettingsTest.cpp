@@ -1,4 +1,6 @@
+#include "frontend/calibration/settings/BufferAdapter.h"
 #include "frontend/calibration/settings/CalibrationResultPoints.h"
+#include "frontend/calibration/settings/PhCalibResult.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 
 #include <QAbstractItemModelTester>
@@ -39,6 +41,179 @@ private slots:
         controller.onTemperatureConfigUpdated();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(controller.temperatureUnit(), QStringLiteral("°F"));
+    }
+
+    // The instrument settings' units as provider codes: the two known ones, else unrecognised.
+    void settingsUnitsAsProviderCodes() {
+        QCOMPARE(TemperatureController::unitCodeOf(1), 1);
+        QCOMPARE(TemperatureController::unitCodeOf(2), 2);
+        QCOMPARE(TemperatureController::unitCodeOf(0), 0);
+        QCOMPARE(TemperatureController::unitCodeOf(3), 0);
+        QCOMPARE(TemperatureController::unitCodeOf(-1), 0);
+    }
+
+    // Quality is a whole number; copies share their points; the properties reach QML by name.
+    void phResultQualityAndSharedPoints() {
+        auto points = std::make_shared<CalibrationResultPoints>();
+        PhCalibResult result(points);
+        result.setQuality(3.9);
+        QCOMPARE(result.quality(), 3.0);
+        result.setQuality(-1.5);
+        QCOMPARE(result.quality(), -1.0);
+        result.setSlope(-58.9);
+        result.setComment("buffers fresh");
+        const PhCalibResult copy = result;
+        std::vector<CalibrationResultPoints::CalibPoint> input(3);
+        input[2].set_assumed_ph_value(10.01);
+        points->append(input);
+        QCOMPARE(copy.calibPointsModel(), points.get());
+        QCOMPARE(copy.calibPointsModel()->rowCount(), 3);
+        QCOMPARE(copy.slope(), -58.9);
+        QCOMPARE(copy.comment(), QString("buffers fresh"));
+        QCOMPARE(PhCalibResult().calibPointsModel(), nullptr);
+
+        const QVariant value = QVariant::fromValue(copy);
+        QCOMPARE(value.typeName(), "PhCalibResult");
+        const QMetaObject& meta = PhCalibResult::staticMetaObject;
+        const char* const names[] = {"successful", "hmk_calibration", "slope", "offset", "quality", "comment",
+                                     "calibPointsModel"};
+        QCOMPARE(meta.propertyCount(), 7);
+        for (int i = 0; i < 7; ++i) QCOMPARE(meta.property(i).name(), names[i]);
+        PhCalibResult written;
+        QVERIFY(meta.property(4).writeOnGadget(&written, 2.7));
+        QCOMPARE(meta.property(4).readOnGadget(&written).toDouble(), 2.0);
+    }
+
+    // A buffer's reference point and its points as text; a negative stored temperature is unset.
+    void bufferShowsItsReferenceAndPoints() {
+        proto::korvane::ds::phcal::PhBuffer buffer;
+        buffer.mutable_header()->set_name("Own 4.01");
+        buffer.mutable_header()->set_itemuuid("b-1");
+        buffer.mutable_header()->set_itemversionuuid("b-1-v2");
+        buffer.mutable_header()->set_version("2");
+        const double points[][2] = {{4.0, 25.0}, {4.01, 30.0}, {4.02, -5.0}};
+        for (const auto& p : points) {
+            auto* point = buffer.add_bufferpoints();
+            point->set_phvalue(p[0]);
+            point->set_tempincelsius(p[1]);
+        }
+        buffer.set_refrencebufferpointindex(1);
+        BufferAdapter adapter;
+        adapter.setBuffer(buffer);
+        QCOMPARE(adapter.bufferName(), QString("Own 4.01"));
+        QCOMPARE(adapter.defaultValue(), QString("4.010"));
+        QCOMPARE(adapter.defaultTemp(), QString("30"));
+        QCOMPARE(adapter.defaultValueIndex(), QString("1"));
+        QCOMPARE(adapter.uuidVersion(), QString("b-1-v2"));
+        QCOMPARE(adapter.version(), QString("2"));
+        BufferPointModel& model = *adapter.pointModel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.bufferPointAt(0)->bufferValue(), QString("4.000"));
+        QCOMPARE(model.bufferPointAt(0)->bufferTemp(), QString("25"));
+        QCOMPARE(model.bufferPointAt(1)->bufferValue(), QString("4.010"));
+        QCOMPARE(model.bufferPointAt(2)->bufferTemp(), QString("nan"));
+        QVERIFY(!model.bufferPointAt(2)->isTempValid());
+        QCOMPARE(model.data(model.index(1), BufferPointModel::BufferPointRole).value<BufferPointAdapter*>(),
+                 model.bufferPointAt(1).get());
+        QVERIFY(!model.data(model.index(1), BufferPointModel::BufferPointRole + 1).isValid());
+        QCOMPARE(model.roleNames().value(BufferPointModel::BufferPointRole), QByteArray("bufferPoint"));
+        const auto outside = model.bufferPointAt(5);
+        QCOMPARE(outside->bufferValue(), QString("nan"));
+        QCOMPARE(outside->bufferTemp(), QString("nan"));
+        QCOMPARE(model.rowCount(), 3);
+
+        // Without its reference point (an empty buffer from a failed read) it reads "nan".
+        BufferAdapter empty;
+        empty.setBuffer({});
+        QCOMPARE(empty.defaultValue(), QString("nan"));
+        QCOMPARE(empty.defaultTemp(), QString("nan"));
+        QCOMPARE(empty.pointModel()->rowCount(), 0);
+    }
+
+    // The step flags follow the order of the reports; every report emits the four signals.
+    void bufferStepFlagsFollowTheReports_data() {
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("finished");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("21") << QList<int>{21} << false << true << false;
+        QTest::newRow("6") << QList<int>{6} << false << true << false;
+        QTest::newRow("21, 19") << QList<int>{21, 19} << true << false << true;
+        QTest::newRow("21, 19, 3") << QList<int>{21, 19, 3} << false << false << true;
+        QTest::newRow("16") << QList<int>{16} << true << false << true;
+        QTest::newRow("20, 21") << QList<int>{20, 21} << false << true << false;
+    }
+    void bufferStepFlagsFollowTheReports() {
+        QFETCH(QList<int>, statuses);
+        QFETCH(bool, running);
+        QFETCH(bool, finished);
+        QFETCH(bool, failed);
+        BufferAdapter adapter;
+        QVERIFY(adapter.calibRunning());
+        QSignalSpy finishedSpy(&adapter, &BufferAdapter::calibFinishedChanged);
+        QSignalSpy runningSpy(&adapter, &BufferAdapter::calibRunningChanged);
+        QSignalSpy valueSpy(&adapter, &BufferAdapter::calibValueChanged);
+        QSignalSpy failedSpy(&adapter, &BufferAdapter::calibStepFailedChanged);
+        for (int status : statuses) adapter.updateCalibStatus(status, 177.6);
+        QCOMPARE(adapter.calibRunning(), running);
+        QCOMPARE(adapter.calibFinished(), finished);
+        QCOMPARE(adapter.calibStepFailed(), failed);
+        QCOMPARE(adapter.calibValue(), QString("178"));
+        for (const QSignalSpy* spy : {&finishedSpy, &runningSpy, &valueSpy, &failedSpy})
+            QCOMPARE(spy->count(), statuses.size());
+
+        adapter.resetCalibState();
+        QVERIFY(adapter.calibRunning() && !adapter.calibFinished() && !adapter.calibStepFailed());
+        QCOMPARE(runningSpy.count(), statuses.size());  // silent
+    }
+
+    // The point texts: "nan" for unset, 0 for text that is no number, negative temperatures unset.
+    void bufferPointTexts_data() {
+        QTest::addColumn<QString>("valueIn");
+        QTest::addColumn<QString>("valueOut");
+        QTest::addColumn<bool>("valueValid");
+        QTest::addColumn<QString>("tempIn");
+        QTest::addColumn<QString>("tempOut");
+        QTest::addColumn<bool>("tempValid");
+        QTest::newRow("empty") << "" << "nan" << false << "" << "nan" << false;
+        QTest::newRow("numbers") << "7" << "7.000" << true << "25.5" << "25.5" << true;
+        QTest::newRow("no number") << "abc" << "0.000" << true << "abc" << "0" << true;
+        QTest::newRow("negative") << "-0.5" << "-0.500" << true << "-0.5" << "nan" << false;
+        QTest::newRow("zero") << "0" << "0.000" << true << "0" << "0" << true;
+        QTest::newRow("nan round trip") << "nan" << "nan" << false << "nan" << "nan" << false;
+    }
+    void bufferPointTexts() {
+        QFETCH(QString, valueIn);
+        QFETCH(QString, valueOut);
+        QFETCH(bool, valueValid);
+        QFETCH(QString, tempIn);
+        QFETCH(QString, tempOut);
+        QFETCH(bool, tempValid);
+        BufferPointAdapter point(20.0);
+        QCOMPARE(point.bufferTemp(), QString("20"));
+        QCOMPARE(point.bufferValue(), QString("nan"));
+        QSignalSpy value(&point, &BufferPointAdapter::bufferValueChanged);
+        QSignalSpy valueFlag(&point, &BufferPointAdapter::isValueValidChanged);
+        QSignalSpy temp(&point, &BufferPointAdapter::bufferTempChanged);
+        point.setBufferValue(valueIn);
+        point.setBufferTemp(tempIn);
+        QCOMPARE(point.bufferValue(), valueOut);
+        QCOMPARE(point.isValueValid(), valueValid);
+        QCOMPARE(point.bufferTemp(), tempOut);
+        QCOMPARE(point.isTempValid(), tempValid);
+        QCOMPARE(value.count(), 1);
+        QCOMPARE(valueFlag.count(), 1);
+        QCOMPARE(temp.count(), 1);
+    }
+
+    void bufferPointValidFlagsAreNotReadBack() {
+        BufferPointAdapter point;
+        QSignalSpy flag(&point, &BufferPointAdapter::isValueValidChanged);
+        point.setIsValueValid(true);
+        point.setIsValueValid(true);
+        QCOMPARE(flag.count(), 1);
+        QVERIFY(!point.isValueValid());
     }
 
     void pointsReplaceTheRowsInOrder() {
