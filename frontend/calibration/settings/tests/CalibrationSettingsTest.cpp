@@ -1,4 +1,5 @@
 #include "frontend/calibration/settings/BufferAdapter.h"
+#include "frontend/calibration/settings/BufferListModel.h"
 #include "frontend/calibration/settings/CalibrationResultPoints.h"
 #include "frontend/calibration/settings/PhCalibResult.h"
 #include "frontend/calibration/settings/TemperatureController.h"
@@ -6,6 +7,23 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+
+// A buffer with one reference point.
+proto::korvane::ds::phcal::PhBuffer buffer(const std::string& uuid, const std::string& name, double ph,
+                                           bool predefined = false) {
+    proto::korvane::ds::phcal::PhBuffer message;
+    message.mutable_header()->set_itemuuid(uuid);
+    message.mutable_header()->set_name(name);
+    message.set_predefined(predefined);
+    auto* point = message.add_bufferpoints();
+    point->set_phvalue(ph);
+    point->set_tempincelsius(25.0);
+    return message;
+}
+
+}  // namespace
 
 class CalibrationSettingsTest : public QObject {
     Q_OBJECT
@@ -214,6 +232,73 @@ private slots:
         point.setIsValueValid(true);
         QCOMPARE(flag.count(), 1);
         QVERIFY(!point.isValueValid());
+    }
+
+    void bufferListRolesNamesAndRows() {
+        BufferListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto seven = buffer("b-7", "TEC 7.00", 6.5, true);
+        auto* point = seven.add_bufferpoints();
+        point->set_phvalue(7.0);
+        point->set_tempincelsius(25.0);
+        seven.set_refrencebufferpointindex(1);
+        model.setBuffers({buffer("b-4", "Own Four", 4.0), seven});
+        QCOMPARE(model.rowCount(), 2);
+        const QModelIndex row = model.index(1);
+        QCOMPARE(model.data(row, BufferListModel::DefaultValueRole).toString(), QString("7.000"));
+        QCOMPARE(model.data(row, BufferListModel::DefaultTempRole).toString(), QString("25"));
+        QCOMPARE(model.data(row, BufferListModel::DefaultIndexRole).toString(), QString("1"));
+        QCOMPARE(model.data(row, BufferListModel::IsSysRole).toBool(), true);
+        QCOMPARE(model.data(row, BufferListModel::BufferRole).value<BufferAdapter*>(), model.bufferAt(1).get());
+        QVERIFY(!model.data(row, BufferListModel::IsCalibRunningRole + 1).isValid());
+        QCOMPARE(model.roleNames().value(BufferListModel::IsCalibRunningRole), QByteArray("isCalibRunning"));
+
+        QVERIFY(!model.checkIfBufferNameExists("own four", "b-4"));  // itself
+        QVERIFY(model.checkIfBufferNameExists("OWN FOUR", "b-9"));
+        QVERIFY(model.checkIfBufferNameExists("own four", ""));
+        QVERIFY(!model.checkIfBufferNameExists("Own Five", ""));
+
+        model.updateBuffer("b-4", buffer("b-4", "Own Four", 4.01));
+        QCOMPARE(model.bufferAt(0)->defaultValue(), QString("4.010"));
+        model.updateBuffer("b-x", buffer("b-x", "Other", 5.0));
+        model.removeBuffer("b-x");
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(!model.removeRows(1, 2));
+        model.removeBuffer("b-4");
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.bufferAt(0)->uuid(), QString("b-7"));
+        QCOMPARE(model.bufferAt(3)->uuid(), QString());
+
+        BufferListModel shared(model.buffers());
+        QCOMPARE(shared.bufferAt(0).get(), model.bufferAt(0).get());
+    }
+
+    // The next buffer follows the reports: after a success the one after the matched row, a
+    // failure keeps it; the first row within 0.01 takes the report.
+    void bufferListFollowsTheCalibration() {
+        BufferListModel model;
+        model.setBuffers({buffer("a", "A", 4.0), buffer("b", "B", 4.005), buffer("c", "C", 7.0)});
+        QCOMPARE(model.nextCalibBuffer(), QString("4.000"));
+        QSignalSpy next(&model, &BufferListModel::nextCalibBufferChanged);
+        model.updateCalibStatus(19, 4.004, 160.0);  // a failed step: the same buffer again
+        QCOMPARE(model.nextCalibIndex(), 0);
+        QVERIFY(model.bufferAt(0)->calibStepFailed());
+        QVERIFY(!model.bufferAt(1)->calibStepFailed());
+        model.updateCalibStatus(21, 4.004, 171.0);
+        QCOMPARE(model.nextCalibIndex(), 1);
+        QVERIFY(model.bufferAt(0)->calibFinished());
+        model.updateCalibStatus(21, 4.02, 0.0);  // matches nothing
+        QCOMPARE(model.nextCalibIndex(), 1);
+        model.updateCalibStatus(21, 7.0, -3.0);
+        QCOMPARE(model.nextCalibIndex(), 3);
+        QCOMPARE(model.nextCalibBuffer(), QString());
+        QCOMPARE(next.count(), 3);
+
+        model.resetCalibState();
+        QCOMPARE(model.nextCalibIndex(), 0);
+        QCOMPARE(model.nextCalibBuffer(), QString("4.000"));
+        QVERIFY(model.bufferAt(0)->calibRunning() && !model.bufferAt(0)->calibFinished());
+        QCOMPARE(next.count(), 4);
     }
 
     void pointsReplaceTheRowsInOrder() {
