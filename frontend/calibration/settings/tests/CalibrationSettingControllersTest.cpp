@@ -3,6 +3,7 @@
 // takes over, what each update sends field by field, failures in transport against refusals,
 // and the audit entry of a logged-in user.
 #include "FakeCalibrationSettingServices.h"
+#include "frontend/calibration/settings/BuffersetAdapter.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
@@ -10,7 +11,9 @@
 #include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
 #include "frontend/core/tests/StderrCapture.h"
 #include "ListeningSockets.h"
+#include "clients/PhCalibrationServiceClient.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -484,6 +487,75 @@ private slots:
         }
         QVERIFY(!condSetting.has_status());
         QVERIFY(!turbSetting.has_turbcalibrationsetting());
+    }
+
+    // Buffer sets read their members' current versions; a member not delivered is an empty buffer.
+    void buffersetsReadTheirMembers() {
+        fixtures::FakeCalibrationBackend backend;
+        namespace phcal = proto::korvane::ds::phcal;
+        const auto addBuffer = [&](const std::string& uuid, double ph) {
+            phcal::PhBuffer buffer;
+            buffer.mutable_header()->set_itemuuid(uuid);
+            buffer.mutable_header()->set_name("pH " + std::to_string(ph));
+            auto* point = buffer.add_bufferpoints();
+            point->set_phvalue(ph);
+            point->set_tempincelsius(25.0);
+            backend.ph.buffers[uuid] = buffer;
+        };
+        addBuffer("b4", 4.0);
+        addBuffer("b7", 7.0);
+        const auto set = [](const std::string& uuid, const std::string& name, bool predefined,
+                            std::initializer_list<const char*> members) {
+            phcal::PhBufferset bufferset;
+            bufferset.mutable_header()->set_itemuuid(uuid);
+            bufferset.mutable_header()->set_name(name);
+            bufferset.set_predefined(predefined);
+            for (const char* member : members) {
+                auto* pair = bufferset.add_bufferuuids();
+                pair->set_itemuuid(member);
+                pair->set_versionuuid(std::string(member) + "-old");
+            }
+            return bufferset;
+        };
+        korvane::clients::PhCalibrationServiceClient client(backend.target());
+        BuffersetListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setBuffersets({set("s1", "TEC", true, {"b4", "b7"}), set("s2", "Own", false, {"b7", "gone", "b4"})},
+                            client);
+        QCOMPARE(backend.ph.reads, 5);
+        QCOMPARE(model.rowCount(), 2);
+        BufferListModel* own = model.buffersets()[1]->buffers();
+        QCOMPARE(own->rowCount(), 3);
+        QCOMPARE(own->bufferAt(0)->defaultValue(), QString("7.000"));
+        QCOMPARE(own->bufferAt(1)->bufferName(), QString());
+        QCOMPARE(own->bufferAt(1)->defaultValue(), QString("nan"));
+        QCOMPARE(own->bufferAt(2)->defaultValue(), QString("4.000"));
+
+        QCOMPARE(model.data(model.index(0), BuffersetListModel::NameRole).toString(), QString("TEC"));
+        QVERIFY(model.data(model.index(0), BuffersetListModel::IsSysRole).toBool());
+        QCOMPARE(model.modelRoleNameStrToEnum("name"), 261);
+        QCOMPARE(model.modelRoleNameStrToEnum("uuid"), 0);
+        QVERIFY(model.checkIfBuffersetNameExists("OWN", ""));
+        QVERIFY(!model.checkIfBuffersetNameExists("own", "s2"));
+        QCOMPARE(model.buffersetByName("Own")->uuid(), QString("s2"));
+        QCOMPARE(model.buffersetByName("own")->uuid(), QString("s1"));  // exact names only, else the first
+        QVERIFY(!model.removeRows(1, 2));
+
+        BuffersetAdapter& tec = *model.buffersets()[0];
+        QVERIFY(tec.isFirstCalibrationStep());
+        tec.updateCalibStatus(21, 4.0, 170.0);
+        QVERIFY(!tec.isFirstCalibrationStep());
+        QCOMPARE(tec.buffers()->nextCalibBuffer(), QString("7.000"));
+        tec.resetCalibState();
+        QVERIFY(tec.isFirstCalibrationStep());
+
+        model.removeBufferset("s1");
+        QCOMPARE(model.rowCount(), 1);
+        model.removeBufferset("s9");
+        QCOMPARE(model.rowCount(), 1);
+        BuffersetListModel empty;
+        QCOMPARE(empty.buffersetByName("x")->buffers()->rowCount(), 0);
+        QCOMPARE(empty.rowCount(), 0);
     }
 
 private:

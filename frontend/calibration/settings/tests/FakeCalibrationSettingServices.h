@@ -6,6 +6,7 @@
 // variable points at the server while the object lives, so the controllers' own clients reach it.
 #include "korvane_condcalibration_service.grpc.pb.h"
 #include "korvane_o2calibration_service.grpc.pb.h"
+#include "korvane_phcalibration_service.grpc.pb.h"
 #include "korvane_turbcalibration_service.grpc.pb.h"
 #include "utils/grpc/MessageLimits.h"
 
@@ -14,6 +15,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -108,7 +110,26 @@ public:
     }
 };
 
-// The three services on one loopback port, named by the backend port variable.
+// The pH calibration service's buffer reads: the buffers by item uuid, each read counted.
+class FakePhService final : public grpc::korvane::phcalibration::PhCalibrationService::Service {
+public:
+    std::map<std::string, proto::korvane::ds::phcal::PhBuffer> buffers;
+    int reads = 0;
+    grpc::Status GetASpecificPhBuffer(grpc::ServerContext*, const common::UniqueID* request,
+                                      proto::korvane::ds::phcal::PhBufferResponse* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++reads;
+        const auto it = buffers.find(request->uuid());
+        reply->mutable_status()->set_successfull(it != buffers.end());
+        if (it != buffers.end()) *reply->mutable_buffer() = it->second;
+        return grpc::Status::OK;
+    }
+
+private:
+    std::mutex mutex;
+};
+
+// The services on one loopback port, named by the backend port variable.
 class FakeCalibrationBackend {
 public:
     FakeCalibrationBackend() {
@@ -118,6 +139,7 @@ public:
         builder.RegisterService(&o2);
         builder.RegisterService(&cond);
         builder.RegisterService(&turb);
+        builder.RegisterService(&ph);
         server = builder.BuildAndStart();
         qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::number(port));
     }
@@ -133,6 +155,7 @@ public:
     FakeO2Service o2;
     FakeCondService cond;
     FakeTurbService turb;
+    FakePhService ph;
 
 private:
     int port = 0;
