@@ -1,5 +1,6 @@
 #include "frontend/app/QmlRegistration.h"
 
+#include "frontend/calibration/settings/BuffersetAdapter.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibResult.h"
@@ -92,6 +93,9 @@ void registerSensorLibraryQmlTypes() {
                                                                                      "CondCalibTypes", enumOnly);
     qmlRegisterUncreatableType<korvane::frontend::TurbCalibrationSettingController>("Korvane.TurbCalib.Types", 1, 0,
                                                                                      "TurbCalibTypes", enumOnly);
+    qRegisterMetaType<BufferAdapter*>("BufferAdapter*");
+    qRegisterMetaType<BufferPointAdapter*>("BufferPointAdapter*");
+    qRegisterMetaType<BuffersetAdapter*>("BuffersetAdapter*");
     qRegisterMetaType<PhCalibResult>("PhCalibResult");
     qmlRegisterUncreatableType<korvane::sensor::MethodExecutionHost>(
         "Korvane.Tessaro.MethodExecution", 1, 0, "MethodExecutionHost",
