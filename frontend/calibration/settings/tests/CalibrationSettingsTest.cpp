@@ -1,4 +1,5 @@
 #include "frontend/calibration/settings/BufferAdapter.h"
+#include "frontend/calibration/settings/BufferCreateEditModel.h"
 #include "frontend/calibration/settings/BufferListModel.h"
 #include "frontend/calibration/settings/CalibrationResultPoints.h"
 #include "frontend/calibration/settings/PhCalibResult.h"
@@ -21,6 +22,37 @@ proto::korvane::ds::phcal::PhBuffer buffer(const std::string& uuid, const std::s
     point->set_phvalue(ph);
     point->set_tempincelsius(25.0);
     return message;
+}
+
+using States = QList<QPair<int, int>>;
+
+// What the editor reports: its states with their index, and the requests it hands on.
+struct EditorRecord {
+    explicit EditorRecord(BufferCreateEditModel& model) {
+        QObject::connect(&model, &BufferCreateEditModel::checkState,
+                         [this](BufferCreateEditModel::BufferReponseState state, int index) {
+                             states.append({static_cast<int>(state), index});
+                         });
+        QObject::connect(&model, &BufferCreateEditModel::createNewBuffer,
+                         [this](const proto::korvane::ds::phcal::PhBuffer& buffer) { created.push_back(buffer); });
+        QObject::connect(&model, &BufferCreateEditModel::editBuffer,
+                         [this](const proto::korvane::ds::phcal::PhBuffer& buffer) { edited.push_back(buffer); });
+        QObject::connect(&model, &BufferCreateEditModel::readSpecificPhBufferData,
+                         [this](const QString& uuid) { reads.append(uuid); });
+    }
+    QList<QPair<int, int>> states;
+    std::vector<proto::korvane::ds::phcal::PhBuffer> created, edited;
+    QStringList reads;
+};
+
+// Writes the rows' temperature and pH texts; an empty pH text leaves it unset.
+void fillRows(BufferCreateEditModel& model, const QList<QPair<QString, QString>>& rows) {
+    while (model.rowCount() < rows.size()) model.addNewBufferPoint();
+    while (model.rowCount() > rows.size()) model.removeEntry(model.rowCount() - 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        model.points()[static_cast<std::size_t>(i)]->setBufferTemp(rows[i].first);
+        model.points()[static_cast<std::size_t>(i)]->setBufferValue(rows[i].second);
+    }
 }
 
 }  // namespace
@@ -299,6 +331,131 @@ private slots:
         QCOMPARE(model.nextCalibBuffer(), QString("4.000"));
         QVERIFY(model.bufferAt(0)->calibRunning() && !model.bufferAt(0)->calibFinished());
         QCOMPARE(next.count(), 4);
+    }
+
+    // The refusals of Apply, each with its index; only a complete buffer is handed on.
+    void editorApplyRefusals_data() {
+        using Rows = QList<QPair<QString, QString>>;
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<States>("states");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("default rows") << Rows{{"20", ""}, {"25", ""}, {"", ""}} << "Own" << QList<QPair<int, int>>{{3, 0}}
+                                      << 1;
+        QTest::newRow("no name") << Rows{{"25", "4.01"}} << "" << QList<QPair<int, int>>{{4, -1}} << 0;
+        QTest::newRow("25 and 25.0") << Rows{{"20", "4.00"}, {"25", "4.01"}, {"25.0", "4.02"}} << "Own"
+                                     << QList<QPair<int, int>>{{8, 1}, {8, 2}} << 1;
+        QTest::newRow("negative temperature") << Rows{{"25", "4.01"}, {"-5", "4.1"}} << "Own"
+                                              << QList<QPair<int, int>>{{2, 1}} << 1;
+        QTest::newRow("25.005 is no reference") << Rows{{"20", "4.00"}, {"25.005", "4.01"}} << "Own"
+                                                << QList<QPair<int, int>>{{1, 2}} << 1;
+        QTest::newRow("24.995 is no reference") << Rows{{"24.995", "4.01"}} << "Own" << QList<QPair<int, int>>{{1, 1}}
+                                                << 1;
+        QTest::newRow("no rows") << Rows{} << "Own" << QList<QPair<int, int>>{{1, 0}} << 1;
+    }
+    void editorApplyRefusals() {
+        using Rows = QList<QPair<QString, QString>>;
+        QFETCH(Rows, rows);
+        QFETCH(QString, name);
+        QFETCH(States, states);
+        QFETCH(int, reads);
+        BufferCreateEditModel model;
+        EditorRecord record(model);
+        model.clearSelection();
+        fillRows(model, rows);
+        model.setBufferName(name);
+        model.setRefTempIndex(1);
+        model.applyClicked(true);
+        QCOMPARE(record.states, states);
+        QCOMPARE(record.reads.size(), reads);
+        QVERIFY(record.created.empty());
+    }
+
+    void editorCreatesWithTheReferenceWithinTolerance() {
+        BufferCreateEditModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        EditorRecord record(model);
+        QCOMPARE(model.refTempIndex(), 1);
+        QCOMPARE(model.refTempDataModel(), QStringList({"20", "25"}));
+        fillRows(model, {{"30", "3.99"}, {"25.004", "4.01"}, {"24.996", "4.02"}});
+        model.setBufferName("E2E 4.00");
+        model.applyClicked(true);
+        QCOMPARE(record.states.size(), 0);
+        QCOMPARE(record.created.size(), std::size_t(1));
+        const auto& buffer = record.created.front();
+        QCOMPARE(buffer.header().name(), std::string("E2E 4.00"));
+        QVERIFY(buffer.header().itemuuid().empty());
+        QVERIFY(buffer.active());
+        QVERIFY(!buffer.predefined());
+        QCOMPARE(buffer.refrencebufferpointindex(), 1u);  // the first accepted row within the tolerance
+        QCOMPARE(buffer.bufferpoints_size(), 3);
+        QCOMPARE(buffer.bufferpoints(0).tempincelsius(), 30.0);  // the message keeps the walked order
+        QCOMPARE(model.points()[0]->bufferTemp(), QString("24.996"));  // the rows are sorted
+
+        model.reportResponseState(BufferCreateEditModel::BUFFER_CREATE_SUCCESS);
+        QCOMPARE(record.states.last(), qMakePair(0, -1));
+        QCOMPARE(model.bufferName(), QString());
+        QCOMPARE(model.bufferVersion(), QString("-"));
+        QCOMPARE(model.rowCount(), 3);
+    }
+
+    // A loaded buffer: sorted rows, its reference as the choice, no changes refused, an edit
+    // carrying the stored identity.
+    void editorLoadsAndEdits() {
+        proto::korvane::ds::phcal::PhBuffer stored;
+        stored.mutable_header()->set_itemuuid("b-1");
+        stored.mutable_header()->set_name("Own");
+        stored.mutable_header()->set_version("3");
+        for (double t : {25.0, 10.0, 20.0}) {
+            auto* point = stored.add_bufferpoints();
+            point->set_tempincelsius(t);
+            point->set_phvalue(4.0 + t / 1000);
+        }
+        stored.set_refrencebufferpointindex(0);  // 25 °C
+        BufferAdapter adapter;
+        adapter.setBuffer(stored);
+        BufferCreateEditModel model;
+        EditorRecord record(model);
+        QSignalSpy names(&model, &BufferCreateEditModel::bufferNameChanged);
+        model.loadBufferForInfoEdit(&adapter);
+        QCOMPARE(names.count(), 0);
+        QCOMPARE(model.bufferName(), QString("Own"));
+        QCOMPARE(model.bufferVersion(), QString("3"));
+        QStringList temperatures;
+        for (const auto& row : model.points()) temperatures << row->bufferTemp();
+        QCOMPARE(temperatures, QStringList({"10", "20", "25"}));
+        QCOMPARE(model.refTempDataModelIndex(), 1);
+        model.setRefTempIndex(model.refTempDataModelIndex());
+
+        model.applyClicked(false);
+        QCOMPARE(record.states, (QList<QPair<int, int>>{{13, -1}}));
+        QVERIFY(record.edited.empty());
+        QVERIFY(record.reads.isEmpty());
+
+        model.points()[0]->setBufferValue("3.5");
+        model.applyClicked(false);
+        QCOMPARE(record.edited.size(), std::size_t(1));
+        const auto& edit = record.edited.front();
+        QCOMPARE(edit.header().itemuuid(), std::string("b-1"));
+        QCOMPARE(edit.header().version(), std::string("3"));
+        QCOMPARE(edit.header().name(), std::string("Own"));
+        QCOMPARE(edit.refrencebufferpointindex(), 2u);
+        QCOMPARE(edit.bufferpoints(0).phvalue(), 3.5);
+
+        // Choosing 20 °C is a change too; a failed answer clears, leaving the choice.
+        model.setRefTempIndex(0);
+        QSignalSpy choice(&model, &BufferCreateEditModel::refTempIndexChanged);
+        model.clearSelection();
+        QCOMPARE(model.refTempIndex(), 0);
+        QCOMPARE(choice.count(), 0);
+        QCOMPARE(names.count(), 0);
+
+        model.removeEntry(-1);
+        model.removeEntry(3);
+        QCOMPARE(model.rowCount(), 3);
+        model.removeEntry(0);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.points()[0]->bufferTemp(), QString("25"));
     }
 
     void pointsReplaceTheRowsInOrder() {
