@@ -4,6 +4,7 @@
 // and the audit entry of a logged-in user.
 #include "FakeCalibrationSettingServices.h"
 #include "frontend/calibration/settings/BuffersetAdapter.h"
+#include "frontend/calibration/settings/BuffersetCreateEditCtrl.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
@@ -556,6 +557,111 @@ private slots:
         BuffersetListModel empty;
         QCOMPARE(empty.buffersetByName("x")->buffers()->rowCount(), 0);
         QCOMPARE(empty.rowCount(), 0);
+    }
+
+    // The buffer-set rules on Apply, in their order, and the requests handed on.
+    void buffersetEditorRules_data() {
+        QTest::addColumn<QStringList>("buffers");  // "ph@temperature" each
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("state");
+        const auto many = [](int n) {
+            QStringList list;
+            for (int i = 0; i < n; ++i) list << QString("%1@25").arg(2.0 * i + 1.0);
+            return list;
+        };
+        QTest::newRow("one buffer") << many(1) << "Set" << 1;
+        QTest::newRow("two buffers") << many(2) << "Set" << -1;
+        QTest::newRow("seven buffers") << many(7) << "Set" << -1;
+        QTest::newRow("eight buffers") << many(8) << "Set" << 1;
+        QTest::newRow("4.0 and 6.0") << QStringList{"4.0@25", "6.0@25"} << "Set" << -1;
+        QTest::newRow("4.0 and 5.99") << QStringList{"4.0@25", "5.99@25"} << "Set" << 5;
+        QTest::newRow("Tref differs") << QStringList{"4.0@25", "7.0@20"} << "Set" << 15;
+        QTest::newRow("no name") << many(2) << "" << 6;
+    }
+    void buffersetEditorRules() {
+        QFETCH(QStringList, buffers);
+        QFETCH(QString, name);
+        QFETCH(int, state);
+        BuffersetCreateEditCtrl editor;
+        QList<int> states;
+        std::vector<proto::korvane::ds::phcal::PhBufferset> created;
+        connect(&editor, &BuffersetCreateEditCtrl::checkState, [&](auto s) { states << static_cast<int>(s); });
+        connect(&editor, &BuffersetCreateEditCtrl::createNewBufferset, [&](const auto& set) { created.push_back(set); });
+        editor.clearSelection();
+        QCOMPARE(editor.buffersetVersion(), QString("-"));
+        for (int i = 0; i < buffers.size(); ++i) {
+            const QStringList parts = buffers[i].split('@');
+            editor.bufferSelected(QString("v%1").arg(i), parts[0], parts[1]);
+        }
+        editor.bufferSelected("v0", "9.0", "30");  // already selected: kept as it was
+        editor.bufferSelected("", "1.0", "25");    // no identifier: nothing
+        QCOMPARE(static_cast<int>(editor.selection().size()), buffers.size());
+        editor.applyClicked(name, "", "", true);
+        if (state < 0) {
+            QVERIFY(states.isEmpty());
+            QCOMPARE(created.size(), std::size_t(1));
+            QCOMPARE(created.front().bufferuuids_size(), buffers.size());
+            QCOMPARE(created.front().bufferuuids(1).itemuuid(), std::string("v1"));
+            QCOMPARE(created.front().bufferuuids(1).versionuuid(), std::string("v1"));
+            QVERIFY(created.front().header().itemuuid().empty());
+        } else {
+            QCOMPARE(states, QList<int>{state});
+            QVERIFY(created.empty());
+        }
+    }
+
+    // A loaded set: another order is no change; a member without its reference point is unset,
+    // so an unchanged Apply is no change and a changed one fails the Tref rule.
+    void buffersetEditorLoadsASet() {
+        namespace phcal = proto::korvane::ds::phcal;
+        korvane::clients::PhCalibrationServiceClient unused("127.0.0.1:1");
+        phcal::PhBufferset stored;
+        stored.mutable_header()->set_itemuuid("s1");
+        stored.mutable_header()->set_name("Own set");
+        stored.mutable_header()->set_version("4");
+        BuffersetAdapter set;
+        set.setBufferset(stored, unused);
+        const auto member = [](const std::string& version, double ph) {
+            phcal::PhBuffer buffer;
+            buffer.mutable_header()->set_itemversionuuid(version);
+            auto* point = buffer.add_bufferpoints();
+            point->set_phvalue(ph);
+            point->set_tempincelsius(25.0);
+            return buffer;
+        };
+        set.bufferModel()->setBuffers({member("A", 4.0), member("B", 7.0), member("C", 10.0)});
+        BuffersetCreateEditCtrl editor;
+        QList<int> states;
+        std::vector<phcal::PhBufferset> edited;
+        connect(&editor, &BuffersetCreateEditCtrl::checkState, [&](auto s) { states << static_cast<int>(s); });
+        connect(&editor, &BuffersetCreateEditCtrl::editBufferset, [&](const auto& bufferset) { edited.push_back(bufferset); });
+        editor.loadBufferset(&set);
+        QCOMPARE(editor.buffersetName(), QString("Own set"));
+        QCOMPARE(editor.buffersetVersion(), QString("4"));
+        QVERIFY(editor.isBufferSelected("B"));
+        editor.bufferSelected("B", "", "", true);
+        editor.bufferSelected("B", "7.000", "25");  // A, C, B
+        editor.applyClicked("Own set", "s1", "4", false);
+        QCOMPARE(states, QList<int>{13});
+        editor.setBuffersetName("Own set renamed");  // the page writes the name as it is typed
+        editor.applyClicked("Own set renamed", "s1", "4", false);
+        QCOMPARE(edited.size(), std::size_t(1));
+        QCOMPARE(edited.front().header().itemuuid(), std::string("s1"));
+        QCOMPARE(edited.front().header().version(), std::string("4"));
+        QCOMPARE(edited.front().bufferuuids(2).itemuuid(), std::string("B"));
+
+        editor.reportCheckState(BuffersetCreateEditCtrl::BUFFERSET_UPDATE_SUCCESS);
+        QCOMPARE(states.last(), 7);
+        QVERIFY(editor.selection().empty());
+
+        set.bufferModel()->setBuffers({member("A", 4.0), phcal::PhBuffer()});
+        editor.loadBufferset(&set);
+        QVERIFY(std::isnan(editor.selection()[1].point.phvalue()));
+        editor.applyClicked("Own set", "s1", "4", false);
+        QCOMPARE(states.last(), 13);
+        editor.setBuffersetName("Own set 2");
+        editor.applyClicked("Own set 2", "s1", "4", false);
+        QCOMPARE(states.last(), 15);
     }
 
 private:
