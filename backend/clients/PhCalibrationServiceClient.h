@@ -11,8 +11,9 @@
 namespace korvane::clients {
 
 // Blocking client of the backend's pH calibration service: one operation per procedure, calls
-// serialised by its mutex and without deadline; true when the call ended with status OK (else
-// "<code>: <message>" on standard error). What the service decided is in the response.
+// serialised by its mutex, each under its row of the deadline table; true when the call ended
+// with status OK (else "<code>: <message>" on standard error). What the service decided is in
+// the response.
 class PhCalibrationServiceClient {
 public:
     using Service = grpc::korvane::phcalibration::PhCalibrationService;

@@ -45,6 +45,8 @@ public:
     UserMangementController& userManagement() const { return *userManagementController; }
     SessionManagerController& sessionManager() const { return *sessionManagerController; }
     StorageLocationSelectorController& locationPicker() const { return *locationSelector; }
+    // The core module's audit-trail client, shared by every controller that logs.
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient() const { return coreModule.auditTrail(); }
     // The software-update client, for the service menu's update controller.
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.

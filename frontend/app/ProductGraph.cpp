@@ -29,6 +29,7 @@ using korvane::sensor::MethodExecutionHost;
 ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSensorObjects();
     buildMeasurementObjects();
+    buildCalibrationSettingObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
@@ -43,9 +44,13 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.sessionManager = &core.sessionManager();
     sensorObjects.wirelessSensorCtrl = wirelessSensorController.get();
     sensorObjects.vexAutoReadStateHandler = autoReadStateHandler.get();
+    sensorObjects.o2CalibrationSettingController = o2CalibrationSettingController.get();
+    sensorObjects.condCalibrationSettingController = condCalibrationSettingController.get();
+    sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
     registration::exposeSensorLibraryContextProperties(context, sensorObjects);
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
+    rootObjects.turbCalibrationSettings = turbCalibrationSettingController.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
@@ -114,6 +119,17 @@ void ProductGraph::buildMeasurementObjects() {
         [host = methodHost.get()] { return host->tryBeginActivity(QStringLiteral("autoRead")); });
     // Until the session provides the active method, the free measurement is the instrument's.
     methodHost->setActiveMethod(QString(), MethodExecutionHost::FreeMeasurement);
+}
+
+void ProductGraph::buildCalibrationSettingObjects() {
+    using namespace korvane::frontend;
+    // Each reads its stored setting once here; its page reads it again when opened.
+    o2CalibrationSettingController =
+        std::make_shared<O2CalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+    condCalibrationSettingController =
+        std::make_shared<CondCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+    turbCalibrationSettingController =
+        std::make_shared<TurbCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
 }
 
 int ProductGraph::run() {

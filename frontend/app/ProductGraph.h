@@ -1,6 +1,9 @@
 #pragma once
 
+#include "frontend/calibration/settings/CondCalibrationSettingController.h"
+#include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/core/translation/mytrans.h"
 #include "frontend/measurement/AppConstants.h"
 #include "frontend/measurement/CalibrationActivitySource.h"
@@ -39,6 +42,8 @@ private:
     void buildSensorObjects();
     // The free measurement, the four executors and the method host with its activity sources.
     void buildMeasurementObjects();
+    // The oxygen/BOD, conductivity and turbidity calibration settings.
+    void buildCalibrationSettingObjects();
 
     CoreGraph& core;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
@@ -55,6 +60,9 @@ private:
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> measurementLoggerExecutor;
     std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
     std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
+    std::shared_ptr<korvane::frontend::O2CalibrationSettingController> o2CalibrationSettingController;
+    std::shared_ptr<korvane::frontend::CondCalibrationSettingController> condCalibrationSettingController;
+    std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;

@@ -1,5 +1,10 @@
 #include "frontend/app/QmlRegistration.h"
 
+#include "frontend/calibration/settings/BuffersetAdapter.h"
+#include "frontend/calibration/settings/CondCalibrationSettingController.h"
+#include "frontend/calibration/settings/O2CalibrationSettingController.h"
+#include "frontend/calibration/settings/PhCalibResult.h"
+#include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/core/features/user_management/UserListModel.h"
 #include "frontend/core/models/SortFilterProxyModel.h"
 #include "frontend/core/qmlutils/QmlLogger.h"
@@ -81,6 +86,17 @@ void registerSensorLibraryQmlTypes() {
     // Row 20.
     qmlRegisterUncreatableType<TlEnums>("SensorChannelType.enum", 1, 0, "SensorChannelType",
                                         QStringLiteral("SensorChannelType Enum only"));
+    // The calibration setting controllers' enumerations.
+    qmlRegisterUncreatableType<korvane::frontend::O2CalibrationSettingController>("Korvane.O2calib.Types", 1, 0,
+                                                                                   "O2CalibTypes", enumOnly);
+    qmlRegisterUncreatableType<korvane::frontend::CondCalibrationSettingController>("Korvane.CondCalib.Types", 1, 0,
+                                                                                     "CondCalibTypes", enumOnly);
+    qmlRegisterUncreatableType<korvane::frontend::TurbCalibrationSettingController>("Korvane.TurbCalib.Types", 1, 0,
+                                                                                     "TurbCalibTypes", enumOnly);
+    qRegisterMetaType<BufferAdapter*>("BufferAdapter*");
+    qRegisterMetaType<BufferPointAdapter*>("BufferPointAdapter*");
+    qRegisterMetaType<BuffersetAdapter*>("BuffersetAdapter*");
+    qRegisterMetaType<PhCalibResult>("PhCalibResult");
     qmlRegisterUncreatableType<korvane::sensor::MethodExecutionHost>(
         "Korvane.Tessaro.MethodExecution", 1, 0, "MethodExecutionHost",
         QStringLiteral("MethodExecutionHost cannot be created in QML - use _methodHost"));

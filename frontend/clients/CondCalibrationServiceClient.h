@@ -6,7 +6,9 @@
 #include "korvane_condcalibration_service.grpc.pb.h"
 #include "utils/grpc/BaseGrpcClient.h"
 
-// The touch interface's client of the backend's conductivity calibration service.
+// The touch interface's client of the backend's conductivity calibration service: one blocking
+// call per remote call, serialised by the client's mutex, each under its deadline. A null reply
+// is refused without a call; the reply's own status is the caller's to judge.
 class CondCalibrationServiceClient
     : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::condcalibration::CondCalibrationService> {
 public:
@@ -16,8 +18,37 @@ public:
     explicit CondCalibrationServiceClient(const std::string& target);
     CondCalibrationServiceClient();
 
+    bool GetCondCalibrationSetting(proto::korvane::ds::condcal::CondCalibrationSettingResponse* response);
+    bool GetAllVersionsOfCondCalibrationSetting(proto::korvane::ds::common::UniqueIDListResponse* response);
+    bool GetASpecificVersionOfCondCalibrationSetting(const proto::korvane::ds::common::UniqueID& request,
+                                                     proto::korvane::ds::condcal::CondCalibrationSettingResponse* response);
+    bool UpdateCondCalibrationSetting(const proto::korvane::ds::condcal::CondCalibrationSetting& request,
+                                      proto::korvane::ds::common::CreateUpateResponse* response);
+    bool GetAllCondCalibrationResults(proto::korvane::ds::common::UniqueIDListResponse* response);
+    bool GetASpecificCalibrationResult(const proto::korvane::ds::common::UniqueID& request,
+                                       proto::korvane::ds::common::GenericResponse* response);
+    bool AddNewCondCalibrationResult(const proto::korvane::ds::condcal::AddCondCalibrationResult& request,
+                                     proto::korvane::ds::condcal::CondCalibrationResultResponse* response);
+    bool DeleteCondCalibrationResult(const proto::korvane::ds::common::UniqueID& request,
+                                     proto::korvane::ds::status::RequestStatus* response);
     bool UpdateCondCalibrationResult(const proto::korvane::ds::calibration::CalibrationResult& request,
-                                   proto::korvane::ds::condcal::CondCalibrationResultResponse* response);
+                                     proto::korvane::ds::condcal::CondCalibrationResultResponse* response);
+    bool ResetToDefaultCondCalibrationResult(const proto::korvane::ds::calibration::CalibrationResult& request,
+                                             proto::korvane::ds::status::RequestStatus* response);
+    bool GetCurrentCondCalibrationStatus(proto::korvane::ds::condcal::CondCalibrationStatusResponse* response);
+    bool GetCurrentCondCalibrationResult(proto::korvane::ds::common::GenericResponse* response);
+    bool SetManualCondCalibrationResult(const proto::korvane::ds::condcal::CondCalibrationManualResultRequest& request,
+                                        proto::korvane::ds::status::RequestStatus* response);
+    bool InitializeCondCalibration(const proto::korvane::ds::condcal::CondCalibrationInitRequest& request,
+                                   proto::korvane::ds::condcal::CondCalibrationInitResponse* response);
+    bool StartCondCalibration(proto::korvane::ds::status::RequestStatus* response);
+    bool ExecuteNextCondCalibrationStep(proto::korvane::ds::status::RequestStatus* response);
+    bool RepeatCondCalibrationStep(proto::korvane::ds::status::RequestStatus* response);
+    bool ContinueToNextCondCalibrationStep(proto::korvane::ds::status::RequestStatus* response);
+    bool GenerateCondCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
+    bool TransferCondCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
+    bool RetryTransferCondCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
+    bool CancelCondCalibration(proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;

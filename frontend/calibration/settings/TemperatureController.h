@@ -20,6 +20,12 @@ public:
 
     TemperatureController(QObject* parent, std::function<int()> unitProvider);
 
+    // The provider's code of the instrument settings' unit (0 unknown, 1 Celsius, 2 Fahrenheit):
+    // the two known units keep their number, anything else is 0.
+    static int unitCodeOf(int settingsUnit) {
+        return settingsUnit == kCelsius || settingsUnit == kFahrenheit ? settingsUnit : 0;
+    }
+
     QString temperatureUnit() const { return unit; }
     void setTemperatureUnit(const QString& text);
 

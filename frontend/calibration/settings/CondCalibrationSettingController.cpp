@@ -1,0 +1,131 @@
+#include "frontend/calibration/settings/CondCalibrationSettingController.h"
+
+#include "frontend/calibration/settings/CalibrationSettingAudit.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "logging/Logger.h"
+
+#include <QCoreApplication>
+
+namespace korvane::frontend {
+
+namespace condcal = proto::korvane::ds::condcal;
+using korvane::logging::logError;
+using korvane::logging::logTrace;
+using korvane::logging::logWarning;
+
+namespace {
+
+const char* const INVALID_TYPE =
+    "Invalid CondCalibration Settings calibType received from backend, setting default value.";
+
+}  // namespace
+
+CondCalibrationSettingController::CondCalibrationSettingController(
+    QObject* parent, UserMangementController* userManagement,
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
+    : BaseController(QStringLiteral("CondCalibrationSettingController"), parent, std::move(auditTrailClient)),
+      userManagement(userManagement) {
+    fetchBackendData(true);
+}
+
+CondCalibrationSettingController::~CondCalibrationSettingController() = default;
+
+bool CondCalibrationSettingController::fetchBackendData(bool) {
+    logTrace() << "CondCalibrationSettingController::FetchBackendData";
+    condcal::CondCalibrationSettingResponse reply;
+    if (!client.GetCondCalibrationSetting(&reply)) {
+        setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
+                                                   "T_Connection_error_with_backend", "Connection error with backend"));
+        logError() << "connection error with backend while fetching Condcalibration settings";
+        return false;
+    }
+    if (!reply.status().successfull()) {
+        setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
+                                                   "T_Connunication_error_with_backend_",
+                                                   "Connunication error with backend."));
+        logError() << "Communication error with backend while fetching Condcalibration settings: "
+                   << reply.status().error().text();
+        return false;
+    }
+    const condcal::CondCalibrationSetting& setting = reply.condcalibrationsetting();
+
+    CondCalibrationType type = defaultCalibrationType;
+    const int typeValue = setting.calibtype();
+    if (typeValue >= condcal::COND_CALIB_AUTO && typeValue <= condcal::COND_CALIB_CELL_CONSTANT) {
+        type = static_cast<CondCalibrationType>(typeValue - 1);
+    } else {
+        logWarning() << INVALID_TYPE;
+    }
+    if (m_calibrationType != type) {
+        m_calibrationType = type;
+        emit calibration_type_Changed();
+    }
+
+    CondCalibrationStandard standard = defaultCalibrationStandard;
+    const int standardValue = setting.calibstandard();
+    if (standardValue >= condcal::COND_CALIB_STANDARD_1413 && standardValue <= condcal::COND_CALIB_STANDARD_1_3) {
+        standard = static_cast<CondCalibrationStandard>(standardValue - 1);
+    } else {
+        logWarning() << "Invalid CondCalibration Settings calibStandard received from backend, setting default value.";
+    }
+    if (m_calibrationStandard != standard) {
+        m_calibrationStandard = standard;
+        emit calibration_standard_Changed();
+    }
+
+    cachedSetting = setting;
+    return true;
+}
+
+bool CondCalibrationSettingController::updateCondCalibrationSetting(CondCalibrationType calibType) {
+    logTrace() << "CondCalibrationSettingController: updateCondCalibrationSetting() called.";
+    resetError();
+    condcal::CondCalibrationSetting setting;
+    setting.mutable_header()->set_editedbyuseruuid(userManagement->currentUserUuid().toStdString());
+    switch (calibType) {
+        case COND_CALIB_AUTO:
+            setting.set_calibtype(condcal::COND_CALIB_AUTO);
+            setting.set_calibstandard(condcal::COND_CALIB_STANDARD_1413);
+            setting.set_calibtempcomp(condcal::COND_CALIB_TEMP_COMP_LIN);
+            break;
+        case COND_CALIB_MANUAL:
+            setting.set_calibtype(condcal::COND_CALIB_MANUAL);
+            setting.set_calibtempcomp(condcal::COND_CALIB_TEMP_COMP_OFF);
+            break;
+        default:
+            logWarning() << INVALID_TYPE;
+            setting.set_calibtype(condcal::COND_CALIB_AUTO);
+            setting.set_calibtempcomp(condcal::COND_CALIB_TEMP_COMP_LIN);
+            break;
+    }
+    setting.set_calibreftemp(condcal::COND_CALIB_TEMP_25);
+    setting.set_cell_constant(m_cellConstant);
+    setting.set_temp_comp_in_percent(m_tempCompInPercent);
+    setting.set_temp_comp_factor(m_tempCompFactor);
+
+    proto::korvane::ds::common::CreateUpateResponse reply;
+    if (!client.UpdateCondCalibrationSetting(setting, &reply)) {
+        setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
+                                                   "T_Connection_error_with_backend_",
+                                                   "Connection error with backend."));
+        logError() << "connection error with backend while updating Cond Calibration settings";
+        return false;
+    }
+    if (!reply.status().successfull()) {
+        setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
+                                                   "T_Communication_error_with_backend_",
+                                                   "Communication error with backend."));
+        logError() << "Communication error with backend while updating Cond Calibration settings: "
+                   << reply.status().error().text();
+        return false;
+    }
+    proto::korvane::ds::common::ItemVersionUuidPair user;
+    if (userManagement->currentUserUuidPair(user)) {
+        logProductAuditTrail(user, reply.itemversionuuidpair(), CALIBRATION_SETTINGS_UPDATE_EVENT,
+                             CALIBRATION_AUDIT_ITEM, calibrationSettingAuditDetails());
+    }
+    return fetchBackendData(true);
+}
+
+}  // namespace korvane::frontend

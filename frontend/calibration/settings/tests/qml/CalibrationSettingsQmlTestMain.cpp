@@ -1,0 +1,50 @@
+// Qt Quick Test runner of the calibration settings pages: the engine set up as the start-up does
+// (style, kit and sensor-library types with the calibration setting enumerations, Korvane.Core
+// with the keyboard controllers, every root-context name, the English catalogue). The tests write
+// their fake controllers into the context names through "_context".
+#include "frontend/app/tests/qml/StartupQmlEngine.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+namespace registration = korvane::frontend::app::registration;
+
+class ContextWriter : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ContextWriter(QQmlContext* context) : context(context) {}
+    Q_INVOKABLE void set(const QString& name, QObject* object) {
+        context->setContextProperty(name, QVariant::fromValue(object));
+    }
+
+private:
+    QQmlContext* context;
+};
+
+class CalibrationSettingsQmlSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() {
+        startup.registerTypes();
+        registration::registerSensorLibraryQmlTypes();
+        registration::registerAppConstants();
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        QQmlContext& context = *engine->rootContext();
+        startup.publish(context);
+        writer = std::make_unique<ContextWriter>(&context);
+        context.setContextProperty("_context", writer.get());
+    }
+
+private:
+    StartupQmlEngine startup;
+    std::unique_ptr<ContextWriter> writer;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(korvane_calibration_settings_qmltest, CalibrationSettingsQmlSetup)
+
+#include "CalibrationSettingsQmlTestMain.moc"
