@@ -169,6 +169,27 @@ protected:
                                     message);
     }
 
+    // The sensor's answer to the result's write (or to the accept of its own calibration): the
+    // result counts as sent, or the transfer fails with message.
+    bool sentToSensor(ContextT& run, core::lib::measurement::vex::VexApiStatus code, const std::string& message) {
+        if (code != core::lib::measurement::vex::VexApiStatus::kSuccess) {
+            failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication, message, code);
+            return false;
+        }
+        run.setResultSentToSensor(true);
+        return true;
+    }
+
+    // The record that has a sensor which calibrates itself accept its calibration as the run's user's.
+    template <typename DetailsDto>
+    static DetailsDto acceptRecord(const ContextT& run) {
+        DetailsDto accept;
+        accept.completedAt = currentTimeText();
+        accept.userName = run.getInitRequest()->username();
+        accept.bDefault = false;
+        return accept;
+    }
+
     // The sensor's newest calibration id, read back after the write; empty after failing the
     // transfer with "<name> FetchCalibrationList failed." (an empty list fails as a failed read).
     std::optional<std::string> readSensorCalibrationId(

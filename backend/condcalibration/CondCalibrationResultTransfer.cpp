@@ -73,9 +73,10 @@ void CondCalibrationStateMachine::transfer(CondCalStateMachineContext& run) {
     }
     condpb::CondCalibrationResultInfo info;
     result->calib_data().UnpackTo(&info);
-    if (!run.isResultSentToSensor()) {
-        if (!sendResultToSensor(run, info)) return;
-        run.setResultSentToSensor(true);
+    if (!run.isResultSentToSensor() &&
+        !sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload())),
+                      "Cond Calibration result transferring failed: Failed to set calibration details to sensor.")) {
+        return;
     }
     if (!run.isResultPersisted()) {
         const auto calId = readSensorCalibrationId(run, *run.getSensor());
@@ -95,15 +96,6 @@ void CondCalibrationStateMachine::transfer(CondCalStateMachineContext& run) {
     }
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
-}
-
-bool CondCalibrationStateMachine::sendResultToSensor(CondCalStateMachineContext& run,
-                                                     const condpb::CondCalibrationResultInfo& info) {
-    const auto status = run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload()));
-    if (status == vex::VexApiStatus::kSuccess) return true;
-    failTransfer(run, cal::kFailed_SensorCommunication,
-                 "Cond Calibration result transferring failed: Failed to set calibration details to sensor.", status);
-    return false;
 }
 
 // The sensor leaves its defaults; a manual cell constant takes effect only through this write.

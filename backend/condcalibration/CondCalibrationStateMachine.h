@@ -53,7 +53,6 @@ private:
 
     // Result and transfer (CondCalibrationResultTransfer.cpp).
     std::shared_ptr<proto::korvane::ds::calibration::CalibrationResult> buildResult(CondCalStateMachineContext& run) const;
-    bool sendResultToSensor(CondCalStateMachineContext& run, const proto::korvane::ds::condcal::CondCalibrationResultInfo& info);
     bool updateSensorSettings(CondCalStateMachineContext& run, const proto::korvane::ds::condcal::CondCalibrationResultInfo& info);
 
     const CondStepTiming timing;

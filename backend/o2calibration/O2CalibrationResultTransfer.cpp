@@ -121,13 +121,10 @@ void O2CalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
         record.capName = details.sensor_cap_name();
         record.capSerial = details.sensor_cap_serial();
         if (!details.calid().empty()) record.calId = details.calid();
-        code = sensor->SetLyrCalibrationDetails(record);
-        if (code != vex::VexApiStatus::kSuccess) {
-            failTransfer(run, cal::kFailed_SensorCommunication,
-                         kTransferFailed + "Failed to set calibration details to sensor.", code);
+        if (!sentToSensor(run, sensor->SetLyrCalibrationDetails(record),
+                          kTransferFailed + "Failed to set calibration details to sensor.")) {
             return;
         }
-        run.setResultSentToSensor(true);
     }
     dto::LyrRuntimeSettingsDto calibrated = *saved;
     calibrated.slopeAdjust = run.getExecutor()->GetSlope();

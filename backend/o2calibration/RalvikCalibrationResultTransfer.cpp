@@ -40,18 +40,8 @@ bool RalvikCalibrationStateMachine::noteNewestCalibration(O2CalStateMachineConte
 }
 
 bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run) {
-    dto::BodCalibrationDetailsDto accept;
-    accept.completedAt = calib::currentTimeText();
-    accept.userName = run.getInitRequest()->username();
-    accept.bDefault = false;
-    const vex::VexApiStatus code = run.getBodSensor()->SetBodSensorCalibrationDetails(accept);
-    if (code != vex::VexApiStatus::kSuccess) {
-        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set calibration details to sensor.",
-                     code);
-        return false;
-    }
-    run.setResultSentToSensor(true);
-    return true;
+    return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(acceptRecord<dto::BodCalibrationDetailsDto>(run)),
+                        kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.

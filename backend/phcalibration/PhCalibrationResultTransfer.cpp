@@ -94,9 +94,10 @@ void PhCalibrationStateMachine::transfer(PhCalStateMachineContext& run) {
     const auto result = run.getResult();
     PhCalibrationResultInfo info;
     result->calib_data().UnpackTo(&info);
-    if (!run.isResultSentToSensor()) {
-        if (!sendResultToSensor(run, info)) return;
-        run.setResultSentToSensor(true);
+    if (!run.isResultSentToSensor() &&
+        !sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload())),
+                      "pH Calibration result transfer failed: Failed to set calibration details to sensor.")) {
+        return;
     }
     const auto calId = readSensorCalibrationId(run, *run.getSensor());
     if (!calId) return;
@@ -107,14 +108,6 @@ void PhCalibrationStateMachine::transfer(PhCalStateMachineContext& run) {
     if (!run.isResultPersisted() && !storeResult(run, result, "pH Calibration result persist failed.")) return;
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
-}
-
-bool PhCalibrationStateMachine::sendResultToSensor(PhCalStateMachineContext& run, const PhCalibrationResultInfo& info) {
-    const auto status = run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload()));
-    if (status == core::lib::measurement::vex::VexApiStatus::kSuccess) return true;
-    failTransfer(run, cal::kFailed_SensorCommunication,
-                 "pH Calibration result transfer failed: Failed to set calibration details to sensor.", status);
-    return false;
 }
 
 }  // namespace korvane::phcal

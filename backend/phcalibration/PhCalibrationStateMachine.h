@@ -53,7 +53,6 @@ private:
 
     // Result and transfer (PhCalibrationResultTransfer.cpp).
     std::shared_ptr<proto::korvane::ds::calibration::CalibrationResult> buildResult(PhCalStateMachineContext& run) const;
-    bool sendResultToSensor(PhCalStateMachineContext& run, const proto::korvane::ds::phcal::PhCalibrationResultInfo& info);
 
     const TemperatureSource temperatureSource;
     const PhCalculatorFactory calculatorFactory;

@@ -38,18 +38,8 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
                      code);
         return false;
     }
-    dto::TurbCalibrationDetailsDto accept;
-    accept.completedAt = calib::currentTimeText();
-    accept.userName = run.getInitRequest()->username();
-    accept.bDefault = false;
-    code = sensor->SetTurbiditySensorCalibrationDetails(accept);
-    if (code != vex::VexApiStatus::kSuccess) {
-        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set calibration details to sensor.",
-                     code);
-        return false;
-    }
-    run.setResultSentToSensor(true);
-    return true;
+    return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(acceptRecord<dto::TurbCalibrationDetailsDto>(run)),
+                        kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.
