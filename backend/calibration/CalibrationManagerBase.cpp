@@ -65,32 +65,9 @@ void stampNewCalibrationResult(proto::korvane::ds::calibration::CalibrationResul
     header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
 }
 
-std::string stampNextCalibrationVersion(proto::korvane::ds::calibration::CalibrationResult& result,
-                                        dblayer::DbCalibrationManagement& calibrationDb, const std::string& family) {
-    auto& header = *result.mutable_header();
-    const std::string versionId = newUuidText();
-    header.set_itemversionuuid(versionId);
-    header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
-    header.set_editedatts(currentTimeText());
-    return versionId;
-}
-
 std::string newUuidText() { return QUuid::createUuid().toString().toStdString(); }
 
 std::string currentTimeText() { return utils::getCurrentTimeString(constants::TIMESTAMP_FORMAT); }
-
-void setNewStoredResultHeader(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& userUuid,
-                              dblayer::DbCalibrationManagement& calibrationDb, const std::string& family) {
-    auto& header = *result.mutable_header();
-    header.set_itemuuid(newUuidText());
-    header.set_itemversionuuid(newUuidText());
-    header.set_version(GenerateNewVersionOfAnExistingCalibration(header.itemuuid(), calibrationDb, family));
-    const std::string now = currentTimeText();
-    header.set_createdatts(now);
-    header.set_editedatts(now);
-    header.set_createdbyuseruuid(userUuid);
-    header.set_editedbyuseruuid(userUuid);
-}
 
 void storeNewResultVersion(const proto::korvane::ds::calibration::CalibrationResult& request,
                            dblayer::DbCalibrationManagement& calibrationDb, const std::string& family,

@@ -52,10 +52,6 @@ void stampRunResult(proto::korvane::ds::calibration::CalibrationResult& result, 
 // GenerateNewVersionOfAnExistingCalibration does.
 void stampNewCalibrationResult(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& user,
                                dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
-// The next version of a stored result: a new version id (returned), its version number and now as
-// edit time. Throws as GenerateNewVersionOfAnExistingCalibration does.
-std::string stampNextCalibrationVersion(proto::korvane::ds::calibration::CalibrationResult& result,
-                                        dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
 // As actingUserMay for a response with a status field, which is written only on refusal.
 template <class Response>
 bool actingUserMayAnswer(const usermanagement::ActingUserCheck& check, const std::string& userUuid,
@@ -68,11 +64,6 @@ bool actingUserMayAnswer(const usermanagement::ActingUserCheck& check, const std
 
 std::string newUuidText();
 std::string currentTimeText();
-
-// The header of a result stored for the first time: new item and version ids, version "1" as
-// counted, created and edited now by the user. Throws as GenerateNewVersionOfAnExistingCalibration.
-void setNewStoredResultHeader(proto::korvane::ds::calibration::CalibrationResult& result, const std::string& userUuid,
-                              dblayer::DbCalibrationManagement& calibrationDb, const std::string& family);
 
 // Stores a new version of a stored result (count + 1, new version id, edited now); answered is
 // the request with only the new version id. Throws as GenerateNewVersionOfAnExistingCalibration.

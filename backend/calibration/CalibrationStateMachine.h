@@ -11,6 +11,8 @@
 //   machine alive and the step carries the generation it was started in.
 // - A manager replaces its machine through CalibrationManagerBase::replaceMachine, which
 //   retires the old run (its step task cancelled, its later transitions dropped) at once.
+// - KindStateMachine (the states' hooks over a kind's steps) and CalibrationKindManager (the
+//   manager operations over a kind's traits) are what every kind builds on.
 
 #include "CalibrationState.h"
 #include "StateMachine.h"
@@ -38,7 +40,7 @@ public:
     };
     using StepFunction = std::function<void(const StepRun&)>;
 
-    // The nine callbacks a pH, conductivity or turbidity machine installs; empty ones are left out.
+    // The nine callbacks a machine installs (KindStateMachine installs all); empty ones are left out.
     struct Hooks {
         Callback initializedEnter;
         Callback determiningNextStepEnter;

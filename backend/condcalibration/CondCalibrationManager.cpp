@@ -2,18 +2,13 @@
 
 #include "condcalibration/CellConstantWindow.h"
 #include "condcalibration/CondResultRecords.h"
-#include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "sensors/VexSensorManager.h"
 
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
 
-#include <google/protobuf/util/json_util.h>
-
 #include <QUuid>
-
-#include <stdexcept>
 
 namespace korvane::condcal {
 
@@ -22,7 +17,6 @@ namespace condpb = proto::korvane::ds::condcal;
 namespace vex = core::lib::measurement::vex;
 
 namespace {
-const std::string kFamily = "Cond";
 
 // The acting user of a new version: its editor, or its creator where the caller names no editor.
 const std::string& actingUserOf(const proto::korvane::ds::common::VersionHeader& header) {
@@ -34,16 +28,15 @@ CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, Calibra
                                                SensorManagerPtr sensorManager,
                                                std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                                                CondStepTiming timing)
-    : settingsDb(std::move(settingsDb)),
-      calibrationDb(std::move(calibrationDb)),
-      sensorManager(std::move(sensorManager)),
-      actingUser(std::move(actingUser)),
-      timing(timing) {
-    stateMachine = newMachine();
-}
+    : CalibrationKindManager(calibrationDb, std::move(actingUser),
+                             [=](const CondKind::InitRequest&) {
+                                 return std::make_shared<CondCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+                             }),
+      settingsDb(std::move(settingsDb)),
+      sensorManager(sensorManager) {}
 
-std::shared_ptr<CondCalibrationStateMachine> CondCalibrationManager::newMachine() const {
-    return std::make_shared<CondCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+const std::string& CondCalibrationManager::updatingUser(const proto::korvane::ds::common::VersionHeader& header) const {
+    return actingUserOf(header);
 }
 
 void CondCalibrationManager::GetCondCalibrationSetting(condpb::CondCalibrationSettingResponse& response) {
@@ -84,69 +77,9 @@ void CondCalibrationManager::UpdateCondCalibrationSetting(const condpb::CondCali
     settingsDb->UpdateCondCalibrationSetting(copy, &response, QUuid::createUuid());
 }
 
-void CondCalibrationManager::GetAllCondCalibrationResults(UniqueIDListResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    calibrationDb->GetAllCalibrationResults(cal::kCond, &response);
-}
-
-void CondCalibrationManager::GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    calib::packStoredResult(*calibrationDb, request, response);
-}
-
-void CondCalibrationManager::AddNewCondCalibrationResult(const condpb::AddCondCalibrationResult& request,
-                                                         condpb::CondCalibrationResultResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    const std::string& user = request.header().createdbyuseruuid();
-    if (!calib::actingUserMay(*actingUser, user, constants::PERMISSION_START_CAL_NAME, *response.mutable_status())) return;
-    condpb::CondCalibrationResultInfo info;
-    if (!google::protobuf::util::JsonStringToMessage(request.resultjsonstd(), &info).ok()) {
-        logging::logWarning() << "AddNewCondCalibrationResult jsonToProto conversion failed!";
-        response.mutable_status()->set_successfull(false);
-        return;
-    }
-    try {
-        CalibrationResult result;
-        calib::setNewStoredResultHeader(result, user, *calibrationDb, kFamily);
-        result.set_methodname("Cond Calibration");
-        result.set_username(request.username());
-        result.set_sample_id("");
-        result.set_calib_setting_version_id(request.condsettingversionuuid());
-        result.set_device_id(request.sensor_uniqueid());
-        result.set_sensor_calibration_internal_id(request.sensorcalibrationinternalid());
-        result.set_calib_type(cal::kCond);
-        result.mutable_calib_data()->PackFrom(info);
-        RequestStatus status;
-        calibrationDb->AddNewCalibrationResult(result, &status);
-        *response.mutable_calibrationresult() = result;
-        *response.mutable_status() = status;
-        if (status.successfull() && onCalibrationResultAdded) onCalibrationResultAdded(request.sensor_uniqueid());
-    } catch (const std::runtime_error& e) {
-        logging::logWarning() << "AddNewCondCalibrationResult Caught runtime_error: " << e.what();
-    }
-}
-
 void CondCalibrationManager::DeleteCondCalibrationResult(const UniqueID& request, RequestStatus& response) {
     std::lock_guard<std::mutex> guard(mutex);
     settingsDb->DeleteCondCalibrationResult(request, &response);
-}
-
-void CondCalibrationManager::UpdateCondCalibrationResult(const CalibrationResult& request,
-                                                         condpb::CondCalibrationResultResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, actingUserOf(request.header()), constants::PERMISSION_START_CAL_NAME,
-                              *response.mutable_status())) {
-        return;
-    }
-    try {
-        CalibrationResult answered;
-        RequestStatus status;
-        calib::storeNewResultVersion(request, *calibrationDb, kFamily, answered, status);
-        *response.mutable_calibrationresult() = answered;
-        *response.mutable_status() = status;
-    } catch (const std::runtime_error& e) {
-        logging::logWarning() << "UpdateCondCalibrationResult Caught runtime_error: " << e.what();
-    }
 }
 
 void CondCalibrationManager::ResetToDefaultCondCalibrationResult(const CalibrationResult& request,
@@ -177,16 +110,6 @@ void CondCalibrationManager::ResetToDefaultCondCalibrationResult(const Calibrati
     details.nQuality = 0;
     details.cellConstant = 0.0;
     response.set_successfull(condSensor->SetCondSensorCalibrationDetails(details) == vex::VexApiStatus::kSuccess);
-}
-
-void CondCalibrationManager::GetCurrentCondCalibrationStatus(condpb::CondCalibrationStatusResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    fillRunStatus(response);
-}
-
-void CondCalibrationManager::GetCurrentCondCalibrationResult(GenericResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    packCurrentResult(response, "CondCalibrationManager::GetCurrentCondCalibrationResult");
 }
 
 // Runs under the manager lock, so it never works on a machine being replaced. Without an
@@ -228,37 +151,5 @@ void CondCalibrationManager::SetManualCondCalibrationResult(const condpb::CondCa
                                                    std::make_shared<calib::EventData>(cal::kOnFinalizeAndGenerateCalibResult));
     calib::setCalibRequestStatus(response, status);
 }
-
-void CondCalibrationManager::InitializeCondCalibration(const condpb::CondCalibrationInitRequest& request,
-                                                       condpb::CondCalibrationInitResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME,
-                              *response.mutable_status())) {
-        return;
-    }
-    prepareRun(request.sensorid(), request.user_id());
-    calib::setCalibRequestStatus(*response.mutable_status(), startRun(newMachine(), request));
-}
-
-void CondCalibrationManager::StartCondCalibration(RequestStatus& response) { fireEvent(cal::kOnCalibStart, response); }
-void CondCalibrationManager::ExecuteNextCondCalibrationStep(RequestStatus& response) {
-    fireEvent(cal::kOnCalibExecuteNstep, response);
-}
-void CondCalibrationManager::RepeatCondCalibrationStep(RequestStatus& response) {
-    fireEvent(cal::kOnCalibRepeatStep, response);
-}
-void CondCalibrationManager::ContinueToNextCondCalibrationStep(RequestStatus& response) {
-    fireEvent(cal::kOnCalibContinueToNextStep, response);
-}
-void CondCalibrationManager::GenerateCondCalibrationResult(RequestStatus& response) {
-    fireEvent(cal::kOnFinalizeAndGenerateCalibResult, response);
-}
-void CondCalibrationManager::TransferCondCalibrationResult(RequestStatus& response) {
-    fireEvent(cal::kOnTransferResult, response);
-}
-void CondCalibrationManager::RetryTransferCondCalibrationResult(RequestStatus& response) {
-    fireEvent(cal::kOnRetryTransferResult, response);
-}
-void CondCalibrationManager::CancelCondCalibration(RequestStatus& response) { fireEvent(cal::kOnCancel, response); }
 
 }  // namespace korvane::condcal

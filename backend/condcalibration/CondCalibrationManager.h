@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/CalibrationManagerBase.h"
+#include "calibration/CalibrationKindManager.h"
 #include "condcalibration/CondCalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
@@ -19,26 +19,34 @@ class ActingUserCheck;
 
 namespace korvane::condcal {
 
+// What conductivity calibration gives the shared manager operations.
+struct CondKind {
+    using Machine = CondCalibrationStateMachine;
+    using InitRequest = proto::korvane::ds::condcal::CondCalibrationInitRequest;
+    using InitResponse = proto::korvane::ds::condcal::CondCalibrationInitResponse;
+    using StatusResponse = proto::korvane::ds::condcal::CondCalibrationStatusResponse;
+    using AddRequest = proto::korvane::ds::condcal::AddCondCalibrationResult;
+    using ResultResponse = proto::korvane::ds::condcal::CondCalibrationResultResponse;
+    using ResultInfo = proto::korvane::ds::condcal::CondCalibrationResultInfo;
+    static constexpr auto type = proto::korvane::ds::calibration::kCond;
+    static constexpr const char* name = "Cond";
+    static constexpr const char* family = "Cond";
+    static std::string methodName(const ResultInfo&) { return "Cond Calibration"; }
+    static const std::string& settingVersionOf(const AddRequest& request) { return request.condsettingversionuuid(); }
+};
+
 // Everything conductivity calibration behind the conductivity calibration service: the
 // versioned setting, stored results, the sensor's default calibration and the live run, one
 // machine at a time, replaced by each initialisation. One operation per RPC.
-class CondCalibrationManager : public calib::CalibrationManagerBase<CondCalibrationStateMachine> {
+class CondCalibrationManager : public calib::CalibrationKindManager<CondKind> {
 public:
     using SettingsDbPtr = std::shared_ptr<dblayer::DbCondCalibrationManagement>;
-    using CalibrationDbPtr = CondCalibrationStateMachine::CalibrationDbPtr;
     using SensorManagerPtr = CondCalibrationStateMachine::SensorManagerPtr;
-    using GenericResponse = proto::korvane::ds::common::GenericResponse;
-    using UniqueID = proto::korvane::ds::common::UniqueID;
-    using UniqueIDListResponse = proto::korvane::ds::common::UniqueIDListResponse;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
-    using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
 
     CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                            CondStepTiming timing = CondStepTiming());
-
-    // Called with the sensor id after a result was added (on the caller's thread, under the lock).
-    std::function<void(const std::string&)> onCalibrationResultAdded;
 
     void GetCondCalibrationSetting(proto::korvane::ds::condcal::CondCalibrationSettingResponse& response);
     void GetAllVersionsOfCondCalibrationSetting(UniqueIDListResponse& response);
@@ -46,38 +54,41 @@ public:
                                                      proto::korvane::ds::condcal::CondCalibrationSettingResponse& response);
     void UpdateCondCalibrationSetting(const proto::korvane::ds::condcal::CondCalibrationSetting& request,
                                       CreateUpateResponse& response);
-    void GetAllCondCalibrationResults(UniqueIDListResponse& response);
-    void GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response);
-    void AddNewCondCalibrationResult(const proto::korvane::ds::condcal::AddCondCalibrationResult& request,
-                                     proto::korvane::ds::condcal::CondCalibrationResultResponse& response);
     void DeleteCondCalibrationResult(const UniqueID& request, RequestStatus& response);
-    void UpdateCondCalibrationResult(const CalibrationResult& request,
-                                     proto::korvane::ds::condcal::CondCalibrationResultResponse& response);
     void ResetToDefaultCondCalibrationResult(const CalibrationResult& request, RequestStatus& response);
-    void GetCurrentCondCalibrationStatus(proto::korvane::ds::condcal::CondCalibrationStatusResponse& response);
-    void GetCurrentCondCalibrationResult(GenericResponse& response);
     void SetManualCondCalibrationResult(const proto::korvane::ds::condcal::CondCalibrationManualResultRequest& request,
                                         RequestStatus& response);
-    void InitializeCondCalibration(const proto::korvane::ds::condcal::CondCalibrationInitRequest& request,
-                                   proto::korvane::ds::condcal::CondCalibrationInitResponse& response);
 
-    void StartCondCalibration(RequestStatus& response);
-    void ExecuteNextCondCalibrationStep(RequestStatus& response);
-    void RepeatCondCalibrationStep(RequestStatus& response);
-    void ContinueToNextCondCalibrationStep(RequestStatus& response);
-    void GenerateCondCalibrationResult(RequestStatus& response);
-    void TransferCondCalibrationResult(RequestStatus& response);
-    void RetryTransferCondCalibrationResult(RequestStatus& response);
-    void CancelCondCalibration(RequestStatus& response);
+    // The shared operations under the service's names.
+    void GetAllCondCalibrationResults(UniqueIDListResponse& response) { listResults(response); }
+    void GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response) { getResult(request, response); }
+    void AddNewCondCalibrationResult(const CondKind::AddRequest& request, CondKind::ResultResponse& response) {
+        addResult(request, response);
+    }
+    void UpdateCondCalibrationResult(const CalibrationResult& request, CondKind::ResultResponse& response) {
+        updateResult(request, response);
+    }
+    void GetCurrentCondCalibrationStatus(CondKind::StatusResponse& response) { status(response); }
+    void GetCurrentCondCalibrationResult(GenericResponse& response) { currentResult(response); }
+    void InitializeCondCalibration(const CondKind::InitRequest& request, CondKind::InitResponse& response) {
+        initialize(request, response);
+    }
+    void StartCondCalibration(RequestStatus& response) { start(response); }
+    void ExecuteNextCondCalibrationStep(RequestStatus& response) { executeNextStep(response); }
+    void RepeatCondCalibrationStep(RequestStatus& response) { repeatStep(response); }
+    void ContinueToNextCondCalibrationStep(RequestStatus& response) { continueToNextStep(response); }
+    void GenerateCondCalibrationResult(RequestStatus& response) { generateResult(response); }
+    void TransferCondCalibrationResult(RequestStatus& response) { transferResult(response); }
+    void RetryTransferCondCalibrationResult(RequestStatus& response) { retryTransferResult(response); }
+    void CancelCondCalibration(RequestStatus& response) { cancel(response); }
+
+protected:
+    // Its editor, or its creator where the caller names no editor.
+    const std::string& updatingUser(const proto::korvane::ds::common::VersionHeader& header) const override;
 
 private:
-    std::shared_ptr<CondCalibrationStateMachine> newMachine() const;
-
     const SettingsDbPtr settingsDb;
-    const CalibrationDbPtr calibrationDb;
     const SensorManagerPtr sensorManager;
-    const std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
-    const CondStepTiming timing;
 };
 
 }  // namespace korvane::condcal

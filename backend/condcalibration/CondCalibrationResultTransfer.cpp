@@ -3,14 +3,9 @@
 #include "calibration/CalibrationManagerBase.h"
 #include "condcalibration/CellConstantWindow.h"
 #include "condcalibration/CondResultRecords.h"
-#include "dblayer/DbCalibrationManagement.h"
 #include "measurement/calibration/CondCalibrationExecutor.h"
-#include "sensors/VexSensors.h"
-
-#include "logging/Logger.h"
 
 #include "dto/LiveDataRecords.h"
-#include "dto/SensorManagerRecords.h"
 
 namespace korvane::condcal {
 
@@ -63,90 +58,44 @@ std::shared_ptr<cal::CalibrationResult> CondCalibrationStateMachine::buildResult
     return newRunResult(*request, info, now);
 }
 
-void CondCalibrationStateMachine::State_ResultReady_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<CondCalStateMachineContext>(base);
-    if (!run) {
-        reportFailure(*base, cal::kFailed, cal::kFailed_InternalError,
-                      "Cond Calibration result generation failed: Invalid context.");
-        return;
-    }
-    if (!run->getExecutor()->IsAutoCalibration()) return;
-    run->setResult(buildResult(*run));
-    run->clearStatus();
+void CondCalibrationStateMachine::generateResult(CondCalStateMachineContext& run) {
+    if (!run.getExecutor()->IsAutoCalibration()) return;
+    run.setResult(buildResult(run));
+    run.clearStatus();
 }
 
 // Each write that succeeded is skipped by a retry: details, then list id and store, then settings.
-void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<CondCalStateMachineContext>(base);
-    if (!run) {
-        reportFailure(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                      "Cond Calibration transfer failed: Invalid context.");
-        return;
-    }
-    const auto result = run->getResult();
+void CondCalibrationStateMachine::transfer(CondCalStateMachineContext& run) {
+    const auto result = run.getResult();
     if (!result) {
-        reportFailure(*run, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                      "Cond Calibration transfer failed: No result.");
+        failTransfer(run, cal::kFailed_InternalError, "Cond Calibration transfer failed: No result.");
         return;
     }
     condpb::CondCalibrationResultInfo info;
     result->calib_data().UnpackTo(&info);
-    if (!run->isResultSentToSensor()) {
-        if (!sendResultToSensor(*run, info)) return;
-        run->setResultSentToSensor(true);
+    if (!run.isResultSentToSensor() &&
+        !sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload())),
+                      "Cond Calibration result transferring failed: Failed to set calibration details to sensor.")) {
+        return;
     }
-    if (!run->isResultPersisted()) {
-        if (!attachSensorCalibrationId(*run, *result, info)) return;
-        if (!persistResult(*run, *result)) return;
-        run->setResultPersisted(true);
+    if (!run.isResultPersisted()) {
+        const auto calId = readSensorCalibrationId(run, *run.getSensor());
+        if (!calId) return;
+        const auto request = run.getInitRequest();
+        result->set_sensor_calibration_internal_id(*calId);
+        auto& payload = *info.mutable_payload();
+        payload.set_calid(*calId);
+        payload.mutable_device()->set_type(request->calideviceinfo().type());
+        payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
+        result->mutable_calib_data()->PackFrom(info);
+        if (!storeResult(run, result, "Cond Calibration result persist failed.")) return;
     }
-    if (!run->isSensorSettingsUpdated()) {
-        if (!updateSensorSettings(*run, info)) return;
-        run->setSensorSettingsUpdated(true);
+    if (!run.isSensorSettingsUpdated()) {
+        if (!updateSensorSettings(run, info)) return;
+        run.setSensorSettingsUpdated(true);
     }
-    run->clearStatus();
+    run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
-}
-
-bool CondCalibrationStateMachine::sendResultToSensor(CondCalStateMachineContext& run,
-                                                     const condpb::CondCalibrationResultInfo& info) {
-    const auto status = run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload()));
-    if (status == vex::VexApiStatus::kSuccess) return true;
-    run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
-    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                  "Cond Calibration result transferring failed: Failed to set calibration details to sensor.");
-    return false;
-}
-
-// An empty list after the write fails like a failed read: the result stays unchanged.
-bool CondCalibrationStateMachine::attachSensorCalibrationId(CondCalStateMachineContext& run, cal::CalibrationResult& result,
-                                                            condpb::CondCalibrationResultInfo& info) {
-    dto::CalibrationListDto list;
-    const auto status = run.getSensor()->FetchCalibrationList(list);
-    if (status != vex::VexApiStatus::kSuccess || list.payload.empty()) {
-        logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
-        reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                      "Cond Calibration FetchCalibrationList failed.");
-        return false;
-    }
-    const auto request = run.getInitRequest();
-    result.set_sensor_calibration_internal_id(list.payload.front());
-    auto& payload = *info.mutable_payload();
-    payload.set_calid(list.payload.front());
-    payload.mutable_device()->set_type(request->calideviceinfo().type());
-    payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
-    result.mutable_calib_data()->PackFrom(info);
-    return true;
-}
-
-bool CondCalibrationStateMachine::persistResult(CondCalStateMachineContext& run, const cal::CalibrationResult& result) {
-    proto::korvane::ds::status::RequestStatus status;
-    calibrationDb->AddNewCalibrationResult(result, &status);
-    if (status.successfull()) return true;
-    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
-                  calib::withStoreReason("Cond Calibration result persist failed.", status));
-    return false;
 }
 
 // The sensor leaves its defaults; a manual cell constant takes effect only through this write.
@@ -162,9 +111,8 @@ bool CondCalibrationStateMachine::updateSensorSettings(CondCalStateMachineContex
         status = sensor->UpdateCondSettings(settings);
     }
     if (status == vex::VexApiStatus::kSuccess) return true;
-    run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
-    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                  "Cond Calibration transfer failed: Failed to update conductivity settings of sensor.");
+    failTransfer(run, cal::kFailed_SensorCommunication,
+                 "Cond Calibration transfer failed: Failed to update conductivity settings of sensor.", status);
     return false;
 }
 

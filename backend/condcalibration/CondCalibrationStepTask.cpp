@@ -20,7 +20,6 @@ namespace vex = core::lib::measurement::vex;
 namespace {
 
 constexpr int kConductivitySensorType = 3;
-const std::string kStepFailed = "Cond Calibration step failed: ";
 
 std::unique_ptr<measurement::CStableMeasurementExecutor> startedAutoRead() {
     auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(kConductivitySensorType);
@@ -52,21 +51,19 @@ bool CondCalibrationStateMachine::extractConductanceAndTemperature(const tessaro
     return false;
 }
 
-void CondCalibrationStateMachine::stepInProgressTask(const StepRun& step) {
+void CondCalibrationStateMachine::runStep(const StepRun& step) {
     const auto run = getContext();
     if (prepareCalibrationStep(*run, step)) runAutoReadLoop(*run, step);
 }
 
 bool CondCalibrationStateMachine::prepareCalibrationStep(CondCalStateMachineContext& run, const StepRun& step) {
     const auto sensor = run.getSensor();
-    const auto result = sensor->refreshLiveData();
+    const auto refreshed = sensor->refreshLiveData();
     run.getExecutor()->Reset();
-    const std::string reason = result != vex::VexApiStatus::kSuccess ? "Sensor communication failed."
-                               : sensor->GetAvailability() != 1      ? "Sensor is not connected."
-                                                                     : "";
+    const std::string reason = sensorNotReady(refreshed, *sensor);
     if (reason.empty()) return true;
-    setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, cal::kFailed_SensorCommunication, kStepFailed + reason,
-                                step.generation);
+    setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, cal::kFailed_SensorCommunication,
+                                texts.stepFailed() + reason, step.generation);
     return false;
 }
 
@@ -75,7 +72,7 @@ void CondCalibrationStateMachine::runAutoReadLoop(CondCalStateMachineContext& ru
     run.clearStatus();
     const auto sensor = run.getSensor();
     auto fail = [&](Status status, const std::string& reason) {
-        setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, kStepFailed + reason, step.generation);
+        setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, texts.stepFailed() + reason, step.generation);
     };
     for (std::uint32_t count = 1;;) {
         if (step.cancelled()) return;
@@ -123,7 +120,7 @@ bool CondCalibrationStateMachine::runCalibrationCalculator(CondCalStateMachineCo
         return true;
     case cal::kCalib_Failed_MaxIterationReached:
         setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, cal::kCalib_Failed_MaxIterationReached,
-                                    kStepFailed + "Calibration calculator max try reached.", step.generation);
+                                    texts.stepFailed() + "Calibration calculator max try reached.", step.generation);
         return true;
     case cal::kCalib_Wait_Next_Itreration:
         logging::logDebug() << "CondCalibrationStateMachine: Cond Calibration executor waiting for next iteration.";

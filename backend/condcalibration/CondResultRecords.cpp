@@ -45,14 +45,7 @@ void addPerformedAtMeasurement(condpb::CondPayloadData& payload, const std::stri
 std::shared_ptr<cal::CalibrationResult> newRunResult(const condpb::CondCalibrationInitRequest& request,
                                                      const condpb::CondCalibrationResultInfo& info, const std::string& now) {
     auto result = std::make_shared<cal::CalibrationResult>();
-    auto& header = *result->mutable_header();
-    header.set_itemuuid(calib::newUuidText());
-    header.set_createdatts(now);
-    header.set_createdbyuseruuid(request.user_id());
-    header.set_version("1");
-    header.set_itemversionuuid(calib::newUuidText());
-    header.set_editedatts(now);
-    header.set_editedbyuseruuid(request.user_id());
+    calib::stampRunResult(*result, request.user_id(), now);
     result->set_device_id(request.sensorid());
     result->set_calib_setting_version_id(request.condcalibrationsetting().header().itemversionuuid());
     result->set_calib_type(cal::kCond);

@@ -24,41 +24,24 @@ float currentSlopeAdjust(const O2CalStateMachineContext& run) {
 }
 }  // namespace
 
+LyrCheckStateMachine::LyrCheckStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
+                                           O2StepTiming timing)
+    : O2CalibrationStateMachine(std::move(sensorManager), std::move(calibrationDb), timing,
+                                {"LYR Check", "O2CalibStateMachine : "}) {}
+
 cal::Status LyrCheckStateMachine::processEvent(cal::Event event, std::shared_ptr<calib::EventData> data) {
     if (event == cal::kOnTransferResult) return cal::kEventNotHandled;
     return O2CalibrationStateMachine::processEvent(event, std::move(data));
 }
 
-void LyrCheckStateMachine::State_Initialized_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
-    if (!run) {
-        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
-                                    "LYR Check Initialization failed: Invalid context.");
-        return;
-    }
-    const auto init = readInitData(*run, "LYR Check");
+void LyrCheckStateMachine::initialize(O2CalStateMachineContext& run) {
+    const auto init = readInitData(run);
     if (!init) return;
-    run->setSensor(init->sensor);
-    run->setInitRequest(init->request);
-    run->setRuntimeSettings(init->settings);
-    run->setExecutor(std::make_shared<vex::LyrCalibrationExecutor>(currentSlopeAdjust(*run)));
-    run->clearStatus();
-}
-
-void LyrCheckStateMachine::State_Calibrating_DeterminingNextStep_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
-    if (!run) {
-        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
-                                    "LYR Check failed: Invalid context. (determining next step)");
-        return;
-    }
-    run->clearStatus();
-    if (run->isAllStepsDone()) {
-        TransitionToAsync(cal::kResultReady);
-        return;
-    }
-    run->setAllStepsDone(true);
-    TransitionToAsync(cal::kCalibrating_StepInProgress);
+    run.setSensor(init->sensor);
+    run.setInitRequest(init->request);
+    run.setRuntimeSettings(init->settings);
+    run.setExecutor(std::make_shared<vex::LyrCalibrationExecutor>(currentSlopeAdjust(run)));
+    run.clearStatus();
 }
 
 bool LyrCheckStateMachine::checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) {
@@ -82,16 +65,10 @@ void LyrCheckStateMachine::executeCalibrationStep(O2CalStateMachineContext& run,
     TransitionToAsync(cal::kResultReady, step.generation);
 }
 
-void LyrCheckStateMachine::State_ResultReady_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
-    if (!run) {
-        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
-                                    "LYR Check step failed: Invalid context.");
-        return;
-    }
-    const auto executor = run->getExecutor();
-    run->setResult(buildResult(*run, executor->GetSlope(), executor->GetAirPressure()));
-    run->clearStatus();
+void LyrCheckStateMachine::generateResult(O2CalStateMachineContext& run) {
+    const auto executor = run.getExecutor();
+    run.setResult(buildResult(run, executor->GetSlope(), executor->GetAirPressure()));
+    run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
 }
 

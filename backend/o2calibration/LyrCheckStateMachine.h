@@ -9,16 +9,16 @@ namespace korvane::o2cal {
 // database; a transfer is refused.
 class LyrCheckStateMachine : public O2CalibrationStateMachine {
 public:
-    using O2CalibrationStateMachine::O2CalibrationStateMachine;
+    LyrCheckStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
+                         O2StepTiming timing = O2StepTiming());
 
     Status processEvent(proto::korvane::ds::calibration::Event event, std::shared_ptr<calib::EventData> data) override;
 
 protected:
-    std::string stepFailedPrefix() const override { return "LYR Check step failed: "; }
-
-    void State_Initialized_EnterCb(ContextPtr base) override;
-    void State_Calibrating_DeterminingNextStep_EnterCb(ContextPtr base) override;
-    void State_ResultReady_EnterCb(ContextPtr base) override;
+    void initialize(O2CalStateMachineContext& run) override;
+    StateId afterLastStep() const override { return proto::korvane::ds::calibration::kResultReady; }
+    // The record is the result, and the check is done.
+    void generateResult(O2CalStateMachineContext& run) override;
     bool checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) override;
     void executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step) override;
 };

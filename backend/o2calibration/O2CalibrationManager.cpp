@@ -3,10 +3,8 @@
 #include "o2calibration/LyrCheckStateMachine.h"
 #include "o2calibration/RalvikCalibrationStateMachine.h"
 
-#include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
 #include "dblayer/DbStatus.h"
-#include "sensors/VexSensors.h"
 
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
@@ -25,20 +23,18 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
                                            SensorManagerPtr sensorManager,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                                            O2StepTiming timing)
-    : settingsDb(std::move(settingsDb)),
-      calibrationDb(std::move(calibrationDb)),
-      sensorManager(std::move(sensorManager)),
-      actingUser(std::move(actingUser)),
-      timing(timing) {
-    stateMachine = createStateMachine(false, false);
-}
-
-std::shared_ptr<O2CalibrationStateMachine> O2CalibrationManager::createStateMachine(bool lyrCheck,
-                                                                                    bool bodCalibration) const {
-    if (bodCalibration) return std::make_shared<RalvikCalibrationStateMachine>(sensorManager, calibrationDb, timing);
-    if (lyrCheck) return std::make_shared<LyrCheckStateMachine>(sensorManager, calibrationDb, timing);
-    return std::make_shared<O2CalibrationStateMachine>(sensorManager, calibrationDb, timing);
-}
+    : CalibrationKindManager(calibrationDb, std::move(actingUser),
+                             [=](const O2Kind::InitRequest& request) -> std::shared_ptr<O2CalibrationStateMachine> {
+                                 if (request.bod_calibration()) {
+                                     return std::make_shared<RalvikCalibrationStateMachine>(sensorManager, calibrationDb,
+                                                                                            timing);
+                                 }
+                                 if (request.lyrcheck()) {
+                                     return std::make_shared<LyrCheckStateMachine>(sensorManager, calibrationDb, timing);
+                                 }
+                                 return std::make_shared<O2CalibrationStateMachine>(sensorManager, calibrationDb, timing);
+                             }),
+      settingsDb(std::move(settingsDb)) {}
 
 void O2CalibrationManager::GetO2CalibrationSetting(o2pb::O2CalibrationSettingResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
@@ -76,83 +72,11 @@ void O2CalibrationManager::UpdateO2CalibrationSetting(const o2pb::O2CalibrationS
     settingsDb->UpdateO2CalibrationSetting(setting, &response, QUuid::createUuid());
 }
 
-void O2CalibrationManager::GetAllO2CalibrationResults(UniqueIDListResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    calibrationDb->GetAllCalibrationResults(cal::kLyr, &response);
-}
-
-void O2CalibrationManager::GetASpecificO2CalibrationResult(const UniqueID& request, GenericResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    cal::CalibrationResult result;
-    calibrationDb->GetASpecificCalibrationResult(request, &result, response.mutable_status());
-    response.mutable_data()->PackFrom(result);
-}
-
-void O2CalibrationManager::GetCurrentO2CalibrationStatus(o2pb::O2CalibrationStatusResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
+void O2CalibrationManager::addStatusDetails(o2pb::O2CalibrationStatusResponse& response) const {
     const auto run = stateMachine->getContext();
-    response.mutable_status()->set_successfull(true);
-    response.set_current_state(stateMachine->getCurrentState());
-    response.set_current_status(run->getStatus());
-    response.set_current_status_message(run->getStatusMessage());
-    response.set_last_sensor_comm_error_code(
-        vex::toInterfaceStatusCode(static_cast<vex::VexApiStatus>(run->getSensorCommErrorCode())));
-    const auto request = run->getInitRequest();
-    response.set_sensor_id(request ? request->sensorid() : "Unknown");
     const auto settings = run->getRuntimeSettings();
     const auto bodSettings = run->getBodRuntimeSettings();
     response.set_sensor_cap_serial(settings ? settings->capSerial : bodSettings ? bodSettings->capSerial : "Unknown");
 }
-
-void O2CalibrationManager::GetCurrentO2CalibrationResult(GenericResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    const auto result = stateMachine->getContext()->getResult();
-    if (!result) {
-        logging::logDebug() << "O2CalibrationManager::GetCurrentO2CalibrationResult: No result";
-        response.mutable_status()->set_successfull(false);
-        return;
-    }
-    response.mutable_data()->PackFrom(*result);
-    response.mutable_status()->set_successfull(true);
-}
-
-void O2CalibrationManager::InitializeO2Calibration(const o2pb::O2CalibrationInitRequest& request,
-                                                   o2pb::O2CalibrationInitResponse& response) {
-    std::lock_guard<std::mutex> guard(mutex);
-    if (!calib::actingUserMay(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME,
-                              *response.mutable_status())) {
-        return;
-    }
-    prepareRun(request.sensorid(), request.user_id());
-    replaceMachine(createStateMachine(request.lyrcheck(), request.bod_calibration()));
-    auto variant = std::make_shared<proto::korvane::ds::common::Variant>();
-    variant->mutable_value()->PackFrom(request);
-    const auto event = std::make_shared<calib::EventData>(cal::kOnInitialize, variant);
-    auto status = stateMachine->processEvent(cal::kOnInitialize, event);
-    if (status == cal::kEventNotHandled_CurrentStateIsEndState) {
-        replaceMachine(createStateMachine(request.lyrcheck(), request.bod_calibration()));
-        status = stateMachine->processEvent(cal::kOnInitialize, event);
-    }
-    calib::setCalibRequestStatus(*response.mutable_status(), status);
-}
-
-void O2CalibrationManager::StartO2Calibration(RequestStatus& response) { fireEvent(cal::kOnCalibStart, response); }
-void O2CalibrationManager::ExecuteNextO2CalibrationStep(RequestStatus& response) {
-    fireEvent(cal::kOnCalibExecuteNstep, response);
-}
-void O2CalibrationManager::RepeatO2CalibrationStep(RequestStatus& response) { fireEvent(cal::kOnCalibRepeatStep, response); }
-void O2CalibrationManager::ContinueToNextO2CalibrationStep(RequestStatus& response) {
-    fireEvent(cal::kOnCalibContinueToNextStep, response);
-}
-void O2CalibrationManager::GenerateO2CalibrationResult(RequestStatus& response) {
-    fireEvent(cal::kOnFinalizeAndGenerateCalibResult, response);
-}
-void O2CalibrationManager::TransferO2CalibrationResult(RequestStatus& response) {
-    fireEvent(cal::kOnTransferResult, response);
-}
-void O2CalibrationManager::RetryTransferO2CalibrationResult(RequestStatus& response) {
-    fireEvent(cal::kOnRetryTransferResult, response);
-}
-void O2CalibrationManager::CancelO2Calibration(RequestStatus& response) { fireEvent(cal::kOnCancel, response); }
 
 }  // namespace korvane::o2cal

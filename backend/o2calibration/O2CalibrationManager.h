@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/CalibrationManagerBase.h"
+#include "calibration/CalibrationKindManager.h"
 #include "o2calibration/O2CalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
@@ -17,17 +17,23 @@ class ActingUserCheck;
 
 namespace korvane::o2cal {
 
+// What oxygen calibration gives the shared manager operations (its results are stored by runs only).
+struct O2Kind {
+    using Machine = O2CalibrationStateMachine;
+    using InitRequest = proto::korvane::ds::o2cal::O2CalibrationInitRequest;
+    using InitResponse = proto::korvane::ds::o2cal::O2CalibrationInitResponse;
+    using StatusResponse = proto::korvane::ds::o2cal::O2CalibrationStatusResponse;
+    static constexpr auto type = proto::korvane::ds::calibration::kLyr;
+    static constexpr const char* name = "O2";
+};
+
 // Everything oxygen calibration behind the oxygen calibration service: the versioned setting,
 // the stored optical-oxygen results and the live run (a calibration, a check or a BOD-probe
 // calibration, as the init request asks), one machine at a time. One operation per RPC.
-class O2CalibrationManager : public calib::CalibrationManagerBase<O2CalibrationStateMachine> {
+class O2CalibrationManager : public calib::CalibrationKindManager<O2Kind> {
 public:
     using SettingsDbPtr = std::shared_ptr<dblayer::DbO2CalibrationManagement>;
-    using CalibrationDbPtr = O2CalibrationStateMachine::CalibrationDbPtr;
     using SensorManagerPtr = O2CalibrationStateMachine::SensorManagerPtr;
-    using GenericResponse = proto::korvane::ds::common::GenericResponse;
-    using UniqueID = proto::korvane::ds::common::UniqueID;
-    using UniqueIDListResponse = proto::korvane::ds::common::UniqueIDListResponse;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
 
     O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
@@ -40,31 +46,33 @@ public:
                                                    proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response);
     void UpdateO2CalibrationSetting(const proto::korvane::ds::o2cal::O2CalibrationSetting& request,
                                     CreateUpateResponse& response);
-    void GetAllO2CalibrationResults(UniqueIDListResponse& response);
-    void GetASpecificO2CalibrationResult(const UniqueID& request, GenericResponse& response);
-    void GetCurrentO2CalibrationStatus(proto::korvane::ds::o2cal::O2CalibrationStatusResponse& response);
-    void GetCurrentO2CalibrationResult(GenericResponse& response);
-    void InitializeO2Calibration(const proto::korvane::ds::o2cal::O2CalibrationInitRequest& request,
-                                 proto::korvane::ds::o2cal::O2CalibrationInitResponse& response);
 
-    void StartO2Calibration(RequestStatus& response);
-    void ExecuteNextO2CalibrationStep(RequestStatus& response);
-    void RepeatO2CalibrationStep(RequestStatus& response);
-    void ContinueToNextO2CalibrationStep(RequestStatus& response);
-    void GenerateO2CalibrationResult(RequestStatus& response);
-    void TransferO2CalibrationResult(RequestStatus& response);
-    void RetryTransferO2CalibrationResult(RequestStatus& response);
-    void CancelO2Calibration(RequestStatus& response);
+    // The shared operations under the service's names.
+    void GetAllO2CalibrationResults(UniqueIDListResponse& response) { listResults(response); }
+    void GetASpecificO2CalibrationResult(const UniqueID& request, GenericResponse& response) {
+        getResult(request, response);
+    }
+    void GetCurrentO2CalibrationStatus(O2Kind::StatusResponse& response) { status(response); }
+    void GetCurrentO2CalibrationResult(GenericResponse& response) { currentResult(response); }
+    // A calibration, a check or a BOD-probe calibration, as the request asks.
+    void InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {
+        initialize(request, response);
+    }
+    void StartO2Calibration(RequestStatus& response) { start(response); }
+    void ExecuteNextO2CalibrationStep(RequestStatus& response) { executeNextStep(response); }
+    void RepeatO2CalibrationStep(RequestStatus& response) { repeatStep(response); }
+    void ContinueToNextO2CalibrationStep(RequestStatus& response) { continueToNextStep(response); }
+    void GenerateO2CalibrationResult(RequestStatus& response) { generateResult(response); }
+    void TransferO2CalibrationResult(RequestStatus& response) { transferResult(response); }
+    void RetryTransferO2CalibrationResult(RequestStatus& response) { retryTransferResult(response); }
+    void CancelO2Calibration(RequestStatus& response) { cancel(response); }
+
+protected:
+    // The cap serial the run read at initialisation.
+    void addStatusDetails(O2Kind::StatusResponse& response) const override;
 
 private:
-    // The machine of the run the request asks for.
-    std::shared_ptr<O2CalibrationStateMachine> createStateMachine(bool lyrCheck, bool bodCalibration) const;
-
     const SettingsDbPtr settingsDb;
-    const CalibrationDbPtr calibrationDb;
-    const SensorManagerPtr sensorManager;
-    const std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
-    const O2StepTiming timing;
 };
 
 }  // namespace korvane::o2cal

@@ -1,16 +1,12 @@
 #include "O2CalibrationStateMachine.h"
 
 #include "calibration/CalibrationManagerBase.h"
-#include "dblayer/DbCalibrationManagement.h"
 #include "measurement/calibration/LyrCalibrationExecutor.h"
-#include "sensors/VexSensors.h"
 
 #include "calculation/OxygenCalculation.h"
-#include "logging/Logger.h"
 
 #include "dto/CalibrationRecords.h"
 #include "dto/RuntimeRecords.h"
-#include "dto/SensorManagerRecords.h"
 
 namespace korvane::o2cal {
 
@@ -89,43 +85,25 @@ std::shared_ptr<cal::CalibrationResult> O2CalibrationStateMachine::buildResult(O
     return result;
 }
 
-void O2CalibrationStateMachine::State_ResultReady_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
-    if (!run) {
-        setStatusAndTransitionAsync(*base, cal::kFailed, cal::kFailed_InternalError,
-                                    "O2 Calibration step failed: Invalid context.");
-        return;
-    }
-    const auto executor = run->getExecutor();
-    run->setResult(buildResult(*run, executor->GetSlope(), executor->GetAirPressure()));
-    run->clearStatus();
+void O2CalibrationStateMachine::generateResult(O2CalStateMachineContext& run) {
+    const auto executor = run.getExecutor();
+    run.setResult(buildResult(run, executor->GetSlope(), executor->GetAirPressure()));
+    run.clearStatus();
 }
 
-void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
-    if (!run) {
-        setStatusAndTransitionAsync(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                                    "O2 Calibration transfer failed: Invalid context.");
-        return;
-    }
-    transfer(*run);
-}
-
+// The cap checked, the details once, the new slope adjustment, the sensor's calibration id and
+// the store; a retry skips the details and the store where they succeeded.
 void O2CalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
     const auto sensor = run.getSensor();
     const auto saved = run.getRuntimeSettings();
-    auto fail = [&](Status status, const std::string& message, vex::VexApiStatus code) {
-        if (code != vex::VexApiStatus::kSuccess) run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, status, message);
-    };
     dto::LyrRuntimeSettingsDto current;
     vex::VexApiStatus code = sensor->FetchLyrRuntimeSettings(current);
     if (code != vex::VexApiStatus::kSuccess) {
-        fail(cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch sensor settings.", code);
+        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch sensor settings.", code);
         return;
     }
     if (current.capSerial != saved->capSerial) {
-        fail(cal::kFailed_InvalidSensorType, kTransferFailed + "Sensor cap change detected.", code);
+        failTransfer(run, cal::kFailed_InvalidSensorType, kTransferFailed + "Sensor cap change detected.");
         return;
     }
     const auto result = run.getResult();
@@ -143,40 +121,27 @@ void O2CalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
         record.capName = details.sensor_cap_name();
         record.capSerial = details.sensor_cap_serial();
         if (!details.calid().empty()) record.calId = details.calid();
-        code = sensor->SetLyrCalibrationDetails(record);
-        if (code != vex::VexApiStatus::kSuccess) {
-            fail(cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set calibration details to sensor.", code);
+        if (!sentToSensor(run, sensor->SetLyrCalibrationDetails(record),
+                          kTransferFailed + "Failed to set calibration details to sensor.")) {
             return;
         }
-        run.setResultSentToSensor(true);
     }
     dto::LyrRuntimeSettingsDto calibrated = *saved;
     calibrated.slopeAdjust = run.getExecutor()->GetSlope();
     code = sensor->SetLyrRuntimeSettings(calibrated);
     if (code != vex::VexApiStatus::kSuccess) {
-        fail(cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set sensor settings.", code);
+        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set sensor settings.", code);
         return;
     }
-    dto::CalibrationListDto list;
-    code = sensor->FetchCalibrationList(list);
-    if (code != vex::VexApiStatus::kSuccess || list.payload.empty()) {
-        logging::logError() << "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!";
-        fail(cal::kFailed_SensorCommunication, "O2 Calibration FetchCalibrationList failed.", code);
-        return;
-    }
-    result->set_sensor_calibration_internal_id(list.payload.front());
-    details.set_calid(list.payload.front());
+    const auto calId =
+        readSensorCalibrationId(run, *sensor, "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!");
+    if (!calId) return;
+    result->set_sensor_calibration_internal_id(*calId);
+    details.set_calid(*calId);
     result->mutable_calib_data()->PackFrom(info);
-    if (!run.isResultPersisted()) {
-        proto::korvane::ds::status::RequestStatus stored;
-        calibrationDb->AddNewCalibrationResult(*result, &stored);
-        if (!stored.successfull()) {
-            fail(cal::kFailed_ToPersistData,
-                 calib::withStoreReason(kTransferFailed + "Failed to persist calibration result in DB.", stored),
-                 vex::VexApiStatus::kSuccess);
-            return;
-        }
-        run.setResultPersisted(true);
+    if (!run.isResultPersisted() &&
+        !storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) {
+        return;
     }
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);

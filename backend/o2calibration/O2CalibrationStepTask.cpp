@@ -30,7 +30,7 @@ bool positiveFinite(double value) { return std::isfinite(value) && value > 0.0; 
 
 void O2CalibrationStateMachine::failStep(O2CalStateMachineContext& run, const StepRun& step, Status status,
                                          const std::string& reason) {
-    setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, stepFailedPrefix() + reason, step.generation);
+    setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, texts.stepFailed() + reason, step.generation);
 }
 
 bool O2CalibrationStateMachine::checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) {

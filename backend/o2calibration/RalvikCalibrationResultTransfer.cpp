@@ -1,15 +1,11 @@
 #include "RalvikCalibrationStateMachine.h"
 
-#include "calibration/CalibrationManagerBase.h"
 #include "calibrationdata/CalibrationDetailsConversions.h"
-#include "dblayer/DbCalibrationManagement.h"
-#include "sensors/VexSensors.h"
 
 #include "helpers/CalibrationNames.h"
 
 #include "dto/CalibrationRecords.h"
 #include "dto/RuntimeRecords.h"
-#include "dto/SensorManagerRecords.h"
 
 #include <thread>
 
@@ -24,27 +20,11 @@ const std::string kTransferFailed = "BOD Calibration result transferring failed:
 const std::string kListFailed = "BOD Calibration FetchCalibrationList failed: Failed to FetchCalibrationList.";
 }  // namespace
 
-void RalvikCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<O2CalStateMachineContext>(base);
-    if (!run) {
-        setStatusAndTransitionAsync(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                                    "BOD Calibration transfer: Invalid context.");
-        return;
-    }
-    transfer(*run);
-}
-
-// Accept, wait until the probe is idle, store: a retry resumes at the part still due.
 void RalvikCalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
-    if (!run.isResultSentToSensor() && !(noteNewestCalibration(run) && acceptOnProbe(run))) return;
-    if (!run.isSensorCalibrationIdle()) {
-        startIdleWaitTask(run, [this](const StepRun& step) { waitForSensorIdleTask(step); }, kTransferFailed,
-                          "Unknown error while starting idle wait task.");
-        return;
-    }
-    if (!run.isResultPersisted() && !storeNewCalibration(run)) return;
-    run.clearStatus();
-    TransitionToAsync(cal::kSucceeded);
+    transferThroughIdleSensor(
+        run, [&] { return noteNewestCalibration(run) && acceptOnProbe(run); },
+        [this](const StepRun& step) { waitForSensorIdleTask(step); }, [&] { return storeNewCalibration(run); },
+        kTransferFailed, "Unknown error while starting idle wait task.");
 }
 
 // The probe's newest calibration before the accept; none when its history is empty.
@@ -52,9 +32,7 @@ bool RalvikCalibrationStateMachine::noteNewestCalibration(O2CalStateMachineConte
     dto::CalibrationListDto list;
     const vex::VexApiStatus code = run.getBodSensor()->FetchCalibrationList(list);
     if (code != vex::VexApiStatus::kSuccess) {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                                    kListFailed);
+        failTransfer(run, cal::kFailed_SensorCommunication, kListFailed, code);
         return false;
     }
     run.setPreviousSensorCalibrationId(list.payload.empty() ? "" : list.payload.front());
@@ -62,19 +40,8 @@ bool RalvikCalibrationStateMachine::noteNewestCalibration(O2CalStateMachineConte
 }
 
 bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run) {
-    dto::BodCalibrationDetailsDto accept;
-    accept.completedAt = calib::currentTimeText();
-    accept.userName = run.getInitRequest()->username();
-    accept.bDefault = false;
-    const vex::VexApiStatus code = run.getBodSensor()->SetBodSensorCalibrationDetails(accept);
-    if (code != vex::VexApiStatus::kSuccess) {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                                    kTransferFailed + "Failed to set calibration details to sensor.");
-        return false;
-    }
-    run.setResultSentToSensor(true);
-    return true;
+    return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(acceptRecord<dto::BodCalibrationDetailsDto>(run)),
+                        kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.
@@ -83,23 +50,15 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     dto::CalibrationListDto list;
     vex::VexApiStatus code = probe->FetchCalibrationList(list);
     if (code != vex::VexApiStatus::kSuccess || list.payload.empty()) {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                                    kListFailed);
+        failTransfer(run, cal::kFailed_SensorCommunication, kListFailed, code);
         return false;
     }
     const std::string calId = list.payload.front();
-    if (calId == run.getPreviousSensorCalibrationId()) {
-        setStatusAndTransitionAsync(run, cal::kFailed, cal::kCalib_Failed_NotStoredInSensor,
-                                    kTransferFailed + "no new calibration record in the sensor.");
-        return false;
-    }
+    if (!isNewSensorCalibration(run, calId, kTransferFailed)) return false;
     dto::BodCalibrationDetailsDto details;
     code = probe->FetchBodCalibrationDetails(calId, details);
     if (code != vex::VexApiStatus::kSuccess) {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                                    "BOD Calibration FetchBodCalibrationDetails failed.");
+        failTransfer(run, cal::kFailed_SensorCommunication, "BOD Calibration FetchBodCalibrationDetails failed.", code);
         return false;
     }
     // The cap is the one read at initialisation, not the one the record names.
@@ -118,16 +77,7 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     result->set_calib_type(cal::kBod);
     result->set_methodname(std::string(korvane::vex::method_names::kBod));
     result->set_username(request->username());
-    proto::korvane::ds::status::RequestStatus stored;
-    calibrationDb->AddNewCalibrationResult(*result, &stored);
-    if (!stored.successfull()) {
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
-                                    calib::withStoreReason(kTransferFailed + "Failed to persist calibration result in DB.", stored));
-        return false;
-    }
-    run.setResultPersisted(true);
-    run.setResult(result);
-    return true;
+    return storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.");
 }
 
 void RalvikCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {
@@ -140,7 +90,7 @@ void RalvikCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {
         const vex::VexApiStatus code = probe->GetBodCalibrationStatus(status);
         if (code != vex::VexApiStatus::kSuccess) {
             if (!step.cancelled()) run->setSensorCommErrorCode(static_cast<std::int32_t>(code));
-            fail(*run, step, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+            failStep(*run, step, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
                  kTransferFailed + "Failed to fetch calibration status while waiting for idle.");
             return;
         }
@@ -156,7 +106,7 @@ void RalvikCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {
         }
         std::this_thread::sleep_until(started + timing.bodPollInterval);
     }
-    fail(*run, step, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
+    failStep(*run, step, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
          kTransferFailed + "Sensor did not reach idle state within timeout.");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/CalibrationManagerBase.h"
+#include "calibration/CalibrationKindManager.h"
 #include "phcalibration/PhCalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
@@ -20,18 +20,32 @@ class ActingUserCheck;
 
 namespace korvane::phcal {
 
+// What pH calibration gives the shared manager operations.
+struct PhKind {
+    using Machine = PhCalibrationStateMachine;
+    using InitRequest = proto::korvane::ds::phcal::PhCalibrationInitRequest;
+    using InitResponse = proto::korvane::ds::phcal::PhCalibrationInitResponse;
+    using StatusResponse = proto::korvane::ds::phcal::PhCalibrationStatusResponse;
+    using AddRequest = proto::korvane::ds::phcal::AddPhCalibrationResult;
+    using ResultResponse = proto::korvane::ds::phcal::PhCalibrationResultResponse;
+    using ResultInfo = proto::korvane::ds::phcal::PhCalibrationResultInfo;
+    static constexpr auto type = proto::korvane::ds::calibration::kPh;
+    static constexpr const char* name = "Ph";
+    static constexpr const char* family = "pH";
+    static std::string methodName(const ResultInfo& info) {
+        return info.payload().bhmkcal() ? "pH HMK Calibration" : "pH Calibration";
+    }
+    static const std::string& settingVersionOf(const AddRequest& request) { return request.phsettingversionuuid(); }
+};
+
 // Everything pH calibration behind the pH calibration service: buffers, buffer sets, the
 // calibration setting, stored results and the live run, one machine at a time, replaced by
 // each initialisation. One operation per RPC; writes are checked against the acting user.
-class PhCalibrationManager : public calib::CalibrationManagerBase<PhCalibrationStateMachine> {
+class PhCalibrationManager : public calib::CalibrationKindManager<PhKind> {
 public:
     using CalibrationDbPtr = PhCalibrationStateMachine::CalibrationDbPtr;
     using SensorManagerPtr = PhCalibrationStateMachine::SensorManagerPtr;
     using TemperatureSource = PhCalibrationStateMachine::TemperatureSource;
-    using GenericResponse = proto::korvane::ds::common::GenericResponse;
-    using UniqueID = proto::korvane::ds::common::UniqueID;
-    using UniqueIDListResponse = proto::korvane::ds::common::UniqueIDListResponse;
-    using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
     using PhCalibrationDbPtr = std::shared_ptr<dblayer::DbPhCalibrationManagement>;
     using ItemVersionUuidPair = proto::korvane::ds::common::ItemVersionUuidPair;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
@@ -48,8 +62,6 @@ public:
     PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager, TemperatureSource temperatureSource,
                          PhCalculatorFactory calculatorFactory, std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                          PhStepTiming timing = PhStepTiming());
-
-    std::function<void(const std::string&)> onCalibrationResultAdded;
 
     // Buffers (PhCalibrationManagerBuffers.cpp).
     void GetAllPhBuffers(UniqueIDListResponse& response);
@@ -78,40 +90,42 @@ public:
     void UpdatePhCalibrationSetting(const PhCalibrationSetting& request, CreateUpateResponse& response);
 
     void DeletePhCalibrationResult(const UniqueID& request, RequestStatus& response);
-    void GetAllPhCalibrationResults(UniqueIDListResponse& response);
-    void GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response);
-    void AddNewPhCalibrationResult(const proto::korvane::ds::phcal::AddPhCalibrationResult& request,
-                                   proto::korvane::ds::phcal::PhCalibrationResultResponse& response);
-    void UpdatePhCalibrationResult(const CalibrationResult& request,
-                                   proto::korvane::ds::phcal::PhCalibrationResultResponse& response);
     void ResetToDefaultPhCalibrationResult(const proto::korvane::ds::phcal::CalibCmdReq& request, RequestStatus& response);
-    void GetCurrentPhCalibrationStatus(proto::korvane::ds::phcal::PhCalibrationStatusResponse& response);
-    void GetCurrentPhCalibrationResult(GenericResponse& response);
-    void InitializePhCalibration(const proto::korvane::ds::phcal::PhCalibrationInitRequest& request,
-                                 proto::korvane::ds::phcal::PhCalibrationInitResponse& response);
 
-    void StartPhCalibration(RequestStatus& response);
-    void ExecuteNextPhCalibrationStep(RequestStatus& response);
-    void RepeatPhCalibrationStep(RequestStatus& response);
-    void ContinueToNextPhCalibrationStep(RequestStatus& response);
-    void GeneratePhCalibrationResult(RequestStatus& response);
-    void TransferPhCalibrationResult(RequestStatus& response);
-    void RetryTransferPhCalibrationResult(RequestStatus& response);
-    void CancelPhCalibration(RequestStatus& response);
+    // The shared operations under the service's names.
+    void GetAllPhCalibrationResults(UniqueIDListResponse& response) { listResults(response); }
+    void GetASpecificCalibrationResult(const UniqueID& request, GenericResponse& response) { getResult(request, response); }
+    void AddNewPhCalibrationResult(const PhKind::AddRequest& request, PhKind::ResultResponse& response) {
+        addResult(request, response);
+    }
+    void UpdatePhCalibrationResult(const CalibrationResult& request, PhKind::ResultResponse& response) {
+        updateResult(request, response);
+    }
+    void GetCurrentPhCalibrationStatus(PhKind::StatusResponse& response) { status(response); }
+    void GetCurrentPhCalibrationResult(GenericResponse& response) { currentResult(response); }
+    void InitializePhCalibration(const PhKind::InitRequest& request, PhKind::InitResponse& response) {
+        initialize(request, response);
+    }
+    void StartPhCalibration(RequestStatus& response) { start(response); }
+    void ExecuteNextPhCalibrationStep(RequestStatus& response) { executeNextStep(response); }
+    void RepeatPhCalibrationStep(RequestStatus& response) { repeatStep(response); }
+    void ContinueToNextPhCalibrationStep(RequestStatus& response) { continueToNextStep(response); }
+    void GeneratePhCalibrationResult(RequestStatus& response) { generateResult(response); }
+    void TransferPhCalibrationResult(RequestStatus& response) { transferResult(response); }
+    void RetryTransferPhCalibrationResult(RequestStatus& response) { retryTransferResult(response); }
+    void CancelPhCalibration(RequestStatus& response) { cancel(response); }
+
+protected:
+    // The reference and measured value of a completed step.
+    void addStatusDetails(PhKind::StatusResponse& response) const override;
 
 private:
-    std::shared_ptr<PhCalibrationStateMachine> newMachine() const;
     // A copy of the set with every buffer reference pinned to a version, or nothing when all
     // are pinned already; lookupFailed is set when a current version could not be read.
     std::optional<PhBufferset> resolveBufferVersions(const PhBufferset& set, bool& lookupFailed) const;
 
     const PhCalibrationDbPtr phCalibrationDb;
-    const CalibrationDbPtr calibrationDb;
     const SensorManagerPtr sensorManager;
-    const TemperatureSource temperatureSource;
-    const PhCalculatorFactory calculatorFactory;
-    const std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
-    const PhStepTiming timing;
 };
 
 }  // namespace korvane::phcal

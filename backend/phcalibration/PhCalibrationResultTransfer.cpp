@@ -1,12 +1,6 @@
 #include "PhCalibrationStateMachine.h"
 
 #include "calibration/CalibrationManagerBase.h"
-#include "dblayer/DbCalibrationManagement.h"
-#include "sensors/VexSensors.h"
-
-#include "logging/Logger.h"
-
-#include "dto/SensorManagerRecords.h"
 
 namespace korvane::phcal {
 
@@ -79,14 +73,7 @@ std::shared_ptr<cal::CalibrationResult> PhCalibrationStateMachine::buildResult(P
     run.getExecutor()->GetResult(outcome);
 
     auto result = std::make_shared<cal::CalibrationResult>();
-    auto& header = *result->mutable_header();
-    header.set_itemuuid(calib::newUuidText());
-    header.set_itemversionuuid(calib::newUuidText());
-    header.set_version("1");
-    header.set_createdatts(now);
-    header.set_editedatts(now);
-    header.set_createdbyuseruuid(request->user_id());
-    header.set_editedbyuseruuid(request->user_id());
+    calib::stampRunResult(*result, request->user_id(), now);
     result->set_device_id(request->sensorid());
     result->set_calib_setting_version_id(request->calibration_settings_id());
     result->set_calib_type(cal::kPh);
@@ -97,75 +84,30 @@ std::shared_ptr<cal::CalibrationResult> PhCalibrationStateMachine::buildResult(P
     return result;
 }
 
-void PhCalibrationStateMachine::State_ResultReady_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<PhCalStateMachineContext>(base);
-    if (!run) {
-        reportFailure(*base, cal::kFailed, cal::kFailed_InternalError,
-                      "pH Calibration result generation failed: Invalid context.");
-        return;
-    }
-    run->setResult(buildResult(*run));
-    run->clearStatus();
+void PhCalibrationStateMachine::generateResult(PhCalStateMachineContext& run) {
+    run.setResult(buildResult(run));
+    run.clearStatus();
 }
 
-void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<PhCalStateMachineContext>(base);
-    if (!run) {
-        reportFailure(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                      "pH Calibration transfer failed: Invalid context.");
-        return;
-    }
-    const auto result = run->getResult();
+// The details once, then the sensor's calibration id and the store; a retry skips what succeeded.
+void PhCalibrationStateMachine::transfer(PhCalStateMachineContext& run) {
+    const auto result = run.getResult();
     PhCalibrationResultInfo info;
     result->calib_data().UnpackTo(&info);
-    if (!run->isResultSentToSensor()) {
-        if (!sendResultToSensor(*run, info)) return;
-        run->setResultSentToSensor(true);
+    if (!run.isResultSentToSensor() &&
+        !sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload())),
+                      "pH Calibration result transfer failed: Failed to set calibration details to sensor.")) {
+        return;
     }
-    if (!attachSensorCalibrationId(*run, *result, info)) return;
-    if (!run->isResultPersisted()) {
-        if (!persistResult(*run, *result)) return;
-        run->setResultPersisted(true);
-    }
-    run->clearStatus();
+    const auto calId = readSensorCalibrationId(run, *run.getSensor());
+    if (!calId) return;
+    result->set_sensor_calibration_internal_id(*calId);
+    info.mutable_payload()->set_calid(*calId);
+    info.mutable_payload()->set_ismanualtemperaturecomp(result->ismanualtemperaturecomp());
+    result->mutable_calib_data()->PackFrom(info);
+    if (!run.isResultPersisted() && !storeResult(run, result, "pH Calibration result persist failed.")) return;
+    run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
-}
-
-bool PhCalibrationStateMachine::sendResultToSensor(PhCalStateMachineContext& run, const PhCalibrationResultInfo& info) {
-    const auto status = run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload()));
-    if (status == core::lib::measurement::vex::VexApiStatus::kSuccess) return true;
-    run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
-    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                  "pH Calibration result transfer failed: Failed to set calibration details to sensor.");
-    return false;
-}
-
-// An empty list after the write fails like a failed read: the result stays unchanged.
-bool PhCalibrationStateMachine::attachSensorCalibrationId(PhCalStateMachineContext& run, cal::CalibrationResult& result,
-                                                          PhCalibrationResultInfo& info) {
-    dto::CalibrationListDto list;
-    const auto status = run.getSensor()->FetchCalibrationList(list);
-    if (status != core::lib::measurement::vex::VexApiStatus::kSuccess || list.payload.empty()) {
-        logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
-        reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                      "pH Calibration FetchCalibrationList failed.");
-        return false;
-    }
-    result.set_sensor_calibration_internal_id(list.payload.front());
-    info.mutable_payload()->set_calid(list.payload.front());
-    info.mutable_payload()->set_ismanualtemperaturecomp(result.ismanualtemperaturecomp());
-    result.mutable_calib_data()->PackFrom(info);
-    return true;
-}
-
-bool PhCalibrationStateMachine::persistResult(PhCalStateMachineContext& run, const cal::CalibrationResult& result) {
-    proto::korvane::ds::status::RequestStatus status;
-    calibrationDb->AddNewCalibrationResult(result, &status);
-    if (status.successfull()) return true;
-    reportFailure(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
-                  calib::withStoreReason("pH Calibration result persist failed.", status));
-    return false;
 }
 
 }  // namespace korvane::phcal

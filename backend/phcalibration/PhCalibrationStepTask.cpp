@@ -29,21 +29,19 @@ std::optional<double> modeValue(const tessaro::vex::dto::ParameterDto& parameter
 
 }  // namespace
 
-void PhCalibrationStateMachine::runStepTask(const StepRun& step) {
+void PhCalibrationStateMachine::runStep(const StepRun& step) {
     const auto run = getContext();
     if (prepareStep(*run, step)) runAutoRead(*run, step);
 }
 
 bool PhCalibrationStateMachine::prepareStep(PhCalStateMachineContext& run, const StepRun& step) {
     const auto sensor = run.getSensor();
-    const auto result = sensor->refreshLiveData();
+    const auto refreshed = sensor->refreshLiveData();
     run.getExecutor()->ResetStatus();
-    const std::string reason = result != core::lib::measurement::vex::VexApiStatus::kSuccess ? "Sensor communication failed."
-                               : sensor->GetAvailability() != 1                              ? "Sensor is not connected."
-                                                                                             : "";
+    const std::string reason = sensorNotReady(refreshed, *sensor);
     if (reason.empty()) return true;
     setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, cal::kFailed_SensorCommunication,
-                                "pH Calibration step failed: " + reason, step.generation);
+                                texts.stepFailed() + reason, step.generation);
     return false;
 }
 
@@ -53,7 +51,7 @@ void PhCalibrationStateMachine::runAutoRead(PhCalStateMachineContext& run, const
     run.clearStatus();
     const auto sensor = run.getSensor();
     auto fail = [&](Status status, const std::string& reason) {
-        setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, "pH Calibration step failed: " + reason,
+        setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, texts.stepFailed() + reason,
                                     step.generation);
     };
     for (std::uint32_t counter = 1;;) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/CalibrationManagerBase.h"
+#include "calibration/CalibrationKindManager.h"
 #include "turbcalibration/TurbCalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
@@ -19,26 +19,37 @@ class ActingUserCheck;
 
 namespace korvane::turbcal {
 
+// What turbidity calibration gives the shared manager operations.
+struct TurbKind {
+    using Machine = TurbCalibrationStateMachine;
+    using InitRequest = proto::korvane::ds::turbcal::TurbCalibrationInitRequest;
+    using InitResponse = proto::korvane::ds::turbcal::TurbCalibrationInitResponse;
+    using StatusResponse = proto::korvane::ds::turbcal::TurbCalibrationStatusResponse;
+    using AddRequest = proto::korvane::ds::turbcal::AddTurbCalibrationResult;
+    using ResultResponse = proto::korvane::ds::turbcal::TurbCalibrationResultResponse;
+    using ResultInfo = proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo;
+    static constexpr auto type = proto::korvane::ds::calibration::kTurbidity;
+    static constexpr const char* name = "Turb";
+    static constexpr const char* family = "Turb";
+    static std::string methodName(const ResultInfo&) { return "Turbidity Calibration"; }
+    static const std::string& settingVersionOf(const AddRequest& request) { return request.turbsettingversionuuid(); }
+};
+
 // Everything turbidity calibration behind the turbidity calibration service: the versioned
 // setting, stored results, the return to the sensor's default calibration and the live run, one
 // machine at a time, replaced by each initialisation. One operation per RPC.
-class TurbCalibrationManager : public calib::CalibrationManagerBase<TurbCalibrationStateMachine> {
+class TurbCalibrationManager : public calib::CalibrationKindManager<TurbKind> {
 public:
     using SettingsDbPtr = std::shared_ptr<dblayer::DbTurbCalibrationManagement>;
-    using CalibrationDbPtr = TurbCalibrationStateMachine::CalibrationDbPtr;
     using SensorManagerPtr = TurbCalibrationStateMachine::SensorManagerPtr;
-    using GenericResponse = proto::korvane::ds::common::GenericResponse;
-    using UniqueID = proto::korvane::ds::common::UniqueID;
-    using UniqueIDListResponse = proto::korvane::ds::common::UniqueIDListResponse;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
-    using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
 
     TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                            TurbTiming timing = TurbTiming());
 
-    // Called with the sensor id whenever a result of that sensor was stored.
-    std::function<void(const std::string&)> resultAddedCallback;
+    // The name its callers know for onCalibrationResultAdded.
+    std::function<void(const std::string&)>& resultAddedCallback = onCalibrationResultAdded;
 
     void GetTurbCalibrationSetting(proto::korvane::ds::turbcal::TurbCalibrationSettingResponse& response);
     void GetAllVersionsOfTurbCalibrationSetting(UniqueIDListResponse& response);
@@ -46,33 +57,36 @@ public:
                                                      proto::korvane::ds::turbcal::TurbCalibrationSettingResponse& response);
     void UpdateTurbCalibrationSetting(const proto::korvane::ds::turbcal::TurbCalibrationSetting& request,
                                       CreateUpateResponse& response);
-    void GetCurrentTurbCalibrationStatus(proto::korvane::ds::turbcal::TurbCalibrationStatusResponse& response);
-    void GetCurrentTurbCalibrationResult(GenericResponse& response);
-    void UpdateTurbCalibrationResult(const CalibrationResult& request,
-                                     proto::korvane::ds::turbcal::TurbCalibrationResultResponse& response);
-    void AddNewTurbCalibrationResult(const proto::korvane::ds::turbcal::AddTurbCalibrationResult& request,
-                                     proto::korvane::ds::turbcal::TurbCalibrationResultResponse& response);
     void ResetToDefaultTurbCalibrationResult(const CalibrationResult& request, RequestStatus& response);
-    void InitializeTurbCalibration(const proto::korvane::ds::turbcal::TurbCalibrationInitRequest& request,
-                                   proto::korvane::ds::turbcal::TurbCalibrationInitResponse& response);
 
-    void StartTurbCalibration(RequestStatus& response);
-    void ExecuteNextTurbCalibrationStep(RequestStatus& response);
-    void RepeatTurbCalibrationStep(RequestStatus& response);
-    void ContinueToNextTurbCalibrationStep(RequestStatus& response);
-    void GenerateTurbCalibrationResult(RequestStatus& response);
-    void TransferTurbCalibrationResult(RequestStatus& response);
-    void RetryTransferTurbCalibrationResult(RequestStatus& response);
-    void CancelTurbCalibration(RequestStatus& response);
+    // The shared operations under the service's names.
+    void GetCurrentTurbCalibrationStatus(TurbKind::StatusResponse& response) { status(response); }
+    void GetCurrentTurbCalibrationResult(GenericResponse& response) { currentResult(response); }
+    void UpdateTurbCalibrationResult(const CalibrationResult& request, TurbKind::ResultResponse& response) {
+        updateResult(request, response);
+    }
+    void AddNewTurbCalibrationResult(const TurbKind::AddRequest& request, TurbKind::ResultResponse& response) {
+        addResult(request, response);
+    }
+    void InitializeTurbCalibration(const TurbKind::InitRequest& request, TurbKind::InitResponse& response) {
+        initialize(request, response);
+    }
+    void StartTurbCalibration(RequestStatus& response) { start(response); }
+    void ExecuteNextTurbCalibrationStep(RequestStatus& response) { executeNextStep(response); }
+    void RepeatTurbCalibrationStep(RequestStatus& response) { repeatStep(response); }
+    void ContinueToNextTurbCalibrationStep(RequestStatus& response) { continueToNextStep(response); }
+    void GenerateTurbCalibrationResult(RequestStatus& response) { generateResult(response); }
+    void TransferTurbCalibrationResult(RequestStatus& response) { transferResult(response); }
+    void RetryTransferTurbCalibrationResult(RequestStatus& response) { retryTransferResult(response); }
+    void CancelTurbCalibration(RequestStatus& response) { cancel(response); }
+
+protected:
+    // The current step and its standard.
+    void addStatusDetails(TurbKind::StatusResponse& response) const override;
 
 private:
-    std::shared_ptr<TurbCalibrationStateMachine> CreateStateMachine();
-
     const SettingsDbPtr settingsDb;
-    const CalibrationDbPtr calibrationDb;
     const SensorManagerPtr sensorManager;
-    const std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
-    const TurbTiming timing;
 };
 
 }  // namespace korvane::turbcal

@@ -1,11 +1,6 @@
 #include "TurbCalibrationStateMachine.h"
 
-#include "calibration/CalibrationManagerBase.h"
-#include "dblayer/DbCalibrationManagement.h"
 #include "sensors/SensorConversions.h"
-#include "sensors/VexSensors.h"
-
-#include "logging/Logger.h"
 
 #include "dto/CalibrationRecords.h"
 
@@ -23,26 +18,10 @@ const std::string kCurrentCalibration = "currentCal";
 enum IdleOutcome { kIdle = 0, kCalibrationError = 1, kStatusReadFailed = 2, kTimedOut = 3, kCancelled = 4 };
 }  // namespace
 
-void TurbCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(ContextPtr base) {
-    const auto run = std::dynamic_pointer_cast<TurbCalStateMachineContext>(base);
-    if (!run) {
-        setStatusAndTransitionAsync(*base, cal::kTransferring_ResultTransferFailed, cal::kFailed_InternalError,
-                                    "Turbidity Calibration step failed: Invalid context.");
-        return;
-    }
-    transfer(*run);
-}
-
 void TurbCalibrationStateMachine::transfer(TurbCalStateMachineContext& run) {
-    if (!run.isResultSentToSensor() && !acceptOnSensor(run)) return;
-    if (!run.isSensorCalibrationIdle()) {
-        startIdleWaitTask(run, [this](const StepRun& step) { waitForSensorIdleTask(step); }, kTransferFailed,
-                          "No thread available to wait for sensor idle.");
-        return;
-    }
-    if (!run.isResultPersisted() && !storeNewCalibration(run)) return;
-    run.clearStatus();
-    TransitionToAsync(cal::kSucceeded);
+    transferThroughIdleSensor(
+        run, [&] { return acceptOnSensor(run); }, [this](const StepRun& step) { waitForSensorIdleTask(step); },
+        [&] { return storeNewCalibration(run); }, kTransferFailed, "No thread available to wait for sensor idle.");
 }
 
 // Notes the sensor's current calibration, then orders the accept that stores a new one.
@@ -55,24 +34,12 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
     } else if (code == vex::VexApiStatus::kSensorNotFound) {
         run.setPreviousSensorCalibrationId("");
     } else {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                                    kTransferFailed + "Failed to fetch the current calibration.");
+        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch the current calibration.",
+                     code);
         return false;
     }
-    dto::TurbCalibrationDetailsDto accept;
-    accept.completedAt = calib::currentTimeText();
-    accept.userName = run.getInitRequest()->username();
-    accept.bDefault = false;
-    code = sensor->SetTurbiditySensorCalibrationDetails(accept);
-    if (code != vex::VexApiStatus::kSuccess) {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                                    kTransferFailed + "Failed to set calibration details to sensor.");
-        return false;
-    }
-    run.setResultSentToSensor(true);
-    return true;
+    return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(acceptRecord<dto::TurbCalibrationDetailsDto>(run)),
+                        kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.
@@ -81,16 +48,11 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     const vex::VexApiStatus code = run.getSensor()->FetchTurbiditySensorCalibrationDetails(kCurrentCalibration, details);
     const std::string calId = details.calId.value_or("");
     if (code != vex::VexApiStatus::kSuccess || calId.empty()) {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_SensorCommunication,
-                                    kTransferFailed + "Failed to fetch the current calibration.");
+        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch the current calibration.",
+                     code);
         return false;
     }
-    if (calId == run.getPreviousSensorCalibrationId()) {
-        setStatusAndTransitionAsync(run, cal::kFailed, cal::kCalib_Failed_NotStoredInSensor,
-                                    kTransferFailed + "no new calibration record in the sensor.");
-        return false;
-    }
+    if (!isNewSensorCalibration(run, calId, kTransferFailed)) return false;
     const auto request = run.getInitRequest();
     auto result = std::make_shared<cal::CalibrationResult>();
     calib::stampRunResult(*result, request->user_id(), calib::currentTimeText());
@@ -101,17 +63,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     result->set_username(request->username());
     result->set_sensor_calibration_internal_id(calId);
     result->mutable_calib_data()->PackFrom(vex::toTurbidityCalibrationResultInfo(details, calId));
-    proto::korvane::ds::status::RequestStatus stored;
-    calibrationDb->AddNewCalibrationResult(*result, &stored);
-    if (!stored.successfull()) {
-        setStatusAndTransitionAsync(run, cal::kTransferring_ResultTransferFailed, cal::kFailed_ToPersistData,
-                                    calib::withStoreReason(kTransferFailed + "Failed to persist calibration result in DB.", stored));
-        return false;
-    }
-    run.setResultPersisted(true);
-    run.setResult(result);
-    if (resultAddedCallback) resultAddedCallback(request->sensorid());
-    return true;
+    return storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.");
 }
 
 void TurbCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {

@@ -20,8 +20,6 @@ namespace dto = tessaro::vex::dto;
 
 namespace {
 
-const std::string kStepFailed = "Turbidity Calibration step failed: ";
-
 cal::Status sensorErrorStatus(const std::string& error) {
     if (error == "invalid cal point") return cal::kCalib_Failed_ValuesOutOfRange;
     if (error == "sensor timeout") return cal::kCalib_Failed_MaxIterationReached;
@@ -36,14 +34,7 @@ bool withinStandardTolerance(double reading, double standard) {
     return reading > standard - tolerance && reading < standard + tolerance;
 }
 
-void TurbCalibrationStateMachine::fail(TurbCalStateMachineContext& run, const StepRun& step, StateId target,
-                                       Status status, const std::string& message) {
-    // A cancelled or replaced run keeps the status it ended with.
-    if (step.cancelled()) return;
-    setStatusAndTransitionAsync(run, target, status, message, step.generation);
-}
-
-void TurbCalibrationStateMachine::stepInProgressTask(const StepRun& step) {
+void TurbCalibrationStateMachine::runStep(const StepRun& step) {
     const auto run = getContext();
     if (prepareCalibrationStep(*run, step)) runSensorCalibrationPoint(*run, step);
 }
@@ -52,11 +43,9 @@ bool TurbCalibrationStateMachine::prepareCalibrationStep(TurbCalStateMachineCont
     const auto sensor = run.getSensor();
     const vex::VexApiStatus refreshed = sensor->refreshLiveData();
     run.getExecutor()->Reset();
-    const std::string reason = refreshed != vex::VexApiStatus::kSuccess ? "Sensor communication failed."
-                               : sensor->GetAvailability() != 1        ? "Sensor is not connected."
-                                                                       : "";
+    const std::string reason = sensorNotReady(refreshed, *sensor);
     if (reason.empty()) return true;
-    fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication, kStepFailed + reason);
+    failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication, texts.stepFailed() + reason);
     return false;
 }
 
@@ -68,7 +57,7 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
     point.standardInNTU = run.getCurrentStandardValue();
     if (sensor->TurbiditySensorDoCalibrationPoint(point) != vex::VexApiStatus::kSuccess) {
         sensor->CancelTurbiditySensorCalibration();
-        fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication,
+        failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication,
              "Turbidity Calibration start failed: Failed to start calibration point.");
         return;
     }
@@ -78,17 +67,17 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
         const vex::VexApiStatus refreshed = sensor->refreshLiveData();
         if (refreshed != vex::VexApiStatus::kSuccess) {
             run.setSensorCommErrorCode(static_cast<std::int32_t>(refreshed));
-            fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication, kStepFailed + "Sensor communication failed.");
+            failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication, texts.stepFailed() + "Sensor communication failed.");
             return;
         }
         dto::TurbCalibStatusDto status;
         if (sensor->FetchTurbiditySensorCalibrationStatus(status) != vex::VexApiStatus::kSuccess) {
-            fail(run, step, cal::kFailed, cal::kFailed_SensorCommunication,
+            failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication,
                  "Turbidity Calibration status fetch failed: Failed to fetch calibration status.");
             return;
         }
         if (status.state == "CAL_ERROR") {
-            fail(run, step, cal::kFailed, sensorErrorStatus(status.error), kStepFailed + status.error);
+            failStep(run, step, cal::kFailed, sensorErrorStatus(status.error), texts.stepFailed() + status.error);
             return;
         }
         if (status.state == "CALPOINT_DONE") {
@@ -96,7 +85,7 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
             return;
         }
         if (poll >= timing.maxPolls) {
-            fail(run, step, cal::kFailed, cal::kFailed_InternalError, kStepFailed + "Auto read timeout.");
+            failStep(run, step, cal::kFailed, cal::kFailed_InternalError, texts.stepFailed() + "Auto read timeout.");
             return;
         }
         std::this_thread::sleep_until(started + timing.pollInterval);
@@ -108,7 +97,7 @@ void TurbCalibrationStateMachine::judgePoint(TurbCalStateMachineContext& run, co
     const double turbidity = live ? vex::findModeValue(*live, "Turbidity", "FNU", "FNU") : NAN;
     const double temperature = live ? vex::findModeValue(*live, "Temperature", "Temperature", "°C") : NAN;
     if (std::isnan(turbidity) || std::isnan(temperature)) {
-        fail(run, step, cal::kFailed, cal::kFailed_InternalError, kStepFailed + "Required parameters not found in live data.");
+        failStep(run, step, cal::kFailed, cal::kFailed_InternalError, texts.stepFailed() + "Required parameters not found in live data.");
         return;
     }
     if (step.cancelled()) return;

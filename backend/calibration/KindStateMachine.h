@@ -1,0 +1,265 @@
+#pragma once
+
+#include "CalibrationManagerBase.h"
+#include "CalibrationStateMachine.h"
+
+#include "dblayer/DbCalibrationManagement.h"
+#include "sensors/VexSensorManager.h"
+#include "sensors/VexSensors.h"
+
+#include "logging/Logger.h"
+
+#include "dto/SensorManagerRecords.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace korvane::calib {
+
+// The words a kind's run speaks with: its name ("pH Calibration", "BOD Calibration", ...) begins
+// every failure message, the prefix every error line of the machine.
+struct KindTexts {
+    std::string name;
+    std::string logPrefix;
+
+    std::string stepFailed() const { return name + " step failed: "; }
+};
+
+// The run of one calibration kind over the thirteen states, written once: the states' hooks call
+// the kind's steps on the machine's own context, and the steps every kind takes (the sensor of
+// the request, the next step, the step task, the sensor's calibration id, the store with its
+// hook, the transfer through an idle sensor) are here with the kind's texts. A kind overrides
+// initialize, runStep and transfer, and whichever of the other steps it does differently.
+template <typename ContextT>
+class KindStateMachine : public CalibrationStateMachine {
+public:
+    using SensorManagerPtr = std::shared_ptr<core::lib::measurement::vex::VexSensorManager>;
+    using CalibrationDbPtr = std::shared_ptr<dblayer::DbCalibrationManagement>;
+    using ContextPtr = std::shared_ptr<StateMachineContext>;
+    using InitRequest = typename ContextT::InitRequestPtr::element_type;
+    using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
+
+    std::shared_ptr<ContextT> getContext() const { return context; }
+
+    // Called with the sensor id after every result the run stored; may be empty.
+    std::function<void(const std::string&)> onResultStored;
+
+    // A run replaced while active ends as its kind ends a cancelled one (endReplacedRun).
+    void retire() override {
+        const StateId state = getCurrentState();
+        CalibrationStateMachine::retire();
+        if (state != proto::korvane::ds::calibration::kIdle && !CalibrationState::isEndState(state)) {
+            endReplacedRun(*context);
+        }
+    }
+
+protected:
+    KindStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb, KindTexts texts)
+        : CalibrationStateMachine(proto::korvane::ds::calibration::kIdle),
+          context(std::make_shared<ContextT>(this)),
+          sensorManager(std::move(sensorManager)),
+          calibrationDb(std::move(calibrationDb)),
+          texts(std::move(texts)) {
+        namespace cal = proto::korvane::ds::calibration;
+        // Every state is built with this machine's context, so the hooks work on it directly.
+        Hooks hooks;
+        hooks.initializedEnter = [this](const ContextPtr&) { initialize(*context); };
+        hooks.determiningNextStepEnter = [this](const ContextPtr&) { determineNextStep(*context); };
+        hooks.stepInProgressEnter = [this](const ContextPtr&) { enterStep(*context); };
+        hooks.stepInProgressExit = [this](const ContextPtr&) { context->cancelStepTask(); };
+        hooks.resultReadyEnter = [this](const ContextPtr&) { generateResult(*context); };
+        hooks.transferringEnter = [this](const ContextPtr&) { transfer(*context); };
+        hooks.stepFailedEnter = [this](const ContextPtr&) { endRun(*context, cal::kCalibrating_StepFailed); };
+        hooks.failedEnter = [this](const ContextPtr&) { endRun(*context, cal::kFailed); };
+        hooks.cancelledEnter = [this](const ContextPtr&) { endRun(*context, cal::kCancelled); };
+        buildStates(context, hooks);
+    }
+
+    std::shared_ptr<StateMachineContext> runContext() const override { return context; }
+    std::string logPrefix() const override { return texts.logPrefix; }
+
+    // kInitialized: reads the request and the sensor and sets the run up, or fails it.
+    virtual void initialize(ContextT& run) = 0;
+    // Counts the step about to run: one step, unless the kind numbers its points.
+    virtual void countStep(ContextT& run) { run.setAllStepsDone(true); }
+    // Where the run goes once its steps are done.
+    virtual StateId afterLastStep() const { return proto::korvane::ds::calibration::kCalibrating_CalibrationCompleted; }
+    // kCalibrating_StepInProgress: runStep on the step task.
+    virtual void enterStep(ContextT& run) {
+        startStepTask(run, [this](const StepRun& step) { runStep(step); }, texts.stepFailed());
+    }
+    virtual void runStep(const StepRun& step) = 0;
+    // kResultReady.
+    virtual void generateResult(ContextT&) {}
+    // kTransferring_TransferringResult: into the sensor and the database, resuming at the part still due.
+    virtual void transfer(ContextT& run) = 0;
+    // kCalibrating_StepFailed, kFailed and kCancelled.
+    virtual void endRun(ContextT&, StateId) {}
+    // A run replaced before its end.
+    virtual void endReplacedRun(ContextT&) {}
+
+    // The init request of the last event; empty after failing the run.
+    std::shared_ptr<InitRequest> readInitRequest(ContextT& run) {
+        return unpackInitRequest<InitRequest>(run, texts.name);
+    }
+
+    // Fails the run from its initialisation.
+    void failInitialization(ContextT& run, Status status, const std::string& message) {
+        setStatusAndTransitionAsync(run, proto::korvane::ds::calibration::kFailed, status, message);
+    }
+
+    // False, after failing the run, unless 1 <= points <= cap.
+    bool checkPointCount(ContextT& run, int points, int cap) {
+        if (points >= 1 && points <= cap) return true;
+        failInitialization(run, proto::korvane::ds::calibration::kFailed_CalibInitalization,
+                           texts.name + " Initialization failed: Invalid number of calibration points.");
+        return false;
+    }
+
+    // The request's sensor as the kind's sensor class; empty after failing the run ("Sensor is
+    // not <typeName> sensor.", "<castName>" where the class does not match).
+    template <typename SensorT>
+    std::shared_ptr<SensorT> findSensor(ContextT& run, const std::string& sensorId,
+                                        core::lib::measurement::vex::SensorType type, const std::string& typeName,
+                                        const std::string& castName) {
+        namespace cal = proto::korvane::ds::calibration;
+        const core::lib::measurement::vex::SensorPtr sensor = sensorManager->GetSensor(sensorId);
+        if (!sensor) {
+            failInitialization(run, cal::kFailed_SensorNotFound, texts.name + " Initialization failed: Sensor not found.");
+            return nullptr;
+        }
+        if (sensor->GetSensorType() != type) {
+            failInitialization(run, cal::kFailed_InvalidSensorType,
+                               texts.name + " Initialization failed: Sensor is not " + typeName + " sensor.");
+            return nullptr;
+        }
+        auto typed = std::dynamic_pointer_cast<SensorT>(sensor);
+        if (!typed) {
+            failInitialization(run, cal::kFailed_InvalidSensorType,
+                               texts.name + " initialization failed: Sensor is not " + castName +
+                                   " sensor. (Type Cast Failed)");
+        }
+        return typed;
+    }
+
+    // The common part of the step check: why a refreshed sensor cannot be measured, empty when it can.
+    static std::string sensorNotReady(core::lib::measurement::vex::VexApiStatus refreshed,
+                                      const core::lib::measurement::vex::VexBaseSensor& sensor) {
+        if (refreshed != core::lib::measurement::vex::VexApiStatus::kSuccess) return "Sensor communication failed.";
+        if (sensor.GetAvailability() != 1) return "Sensor is not connected.";
+        return "";
+    }
+
+    // A step task's failure; a cancelled or replaced run keeps the status it ended with.
+    void failStep(ContextT& run, const StepRun& step, StateId target, Status status, const std::string& message) {
+        if (step.cancelled()) return;
+        setStatusAndTransitionAsync(run, target, status, message, step.generation);
+    }
+
+    // Fails the transfer; a sensor code other than success becomes the run's last sensor error.
+    void failTransfer(ContextT& run, Status status, const std::string& message,
+                      core::lib::measurement::vex::VexApiStatus code = core::lib::measurement::vex::VexApiStatus::kSuccess) {
+        if (code != core::lib::measurement::vex::VexApiStatus::kSuccess) {
+            run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
+        }
+        setStatusAndTransitionAsync(run, proto::korvane::ds::calibration::kTransferring_ResultTransferFailed, status,
+                                    message);
+    }
+
+    // The sensor's answer to the result's write (or to the accept of its own calibration): the
+    // result counts as sent, or the transfer fails with message.
+    bool sentToSensor(ContextT& run, core::lib::measurement::vex::VexApiStatus code, const std::string& message) {
+        if (code != core::lib::measurement::vex::VexApiStatus::kSuccess) {
+            failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication, message, code);
+            return false;
+        }
+        run.setResultSentToSensor(true);
+        return true;
+    }
+
+    // The record that has a sensor which calibrates itself accept its calibration as the run's user's.
+    template <typename DetailsDto>
+    static DetailsDto acceptRecord(const ContextT& run) {
+        DetailsDto accept;
+        accept.completedAt = currentTimeText();
+        accept.userName = run.getInitRequest()->username();
+        accept.bDefault = false;
+        return accept;
+    }
+
+    // The sensor's newest calibration id, read back after the write; empty after failing the
+    // transfer with "<name> FetchCalibrationList failed." (an empty list fails as a failed read).
+    std::optional<std::string> readSensorCalibrationId(
+        ContextT& run, core::lib::measurement::vex::VexBaseSensor& sensor,
+        const std::string& errorLine = "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!") {
+        tessaro::vex::dto::CalibrationListDto list;
+        const auto code = sensor.FetchCalibrationList(list);
+        if (code == core::lib::measurement::vex::VexApiStatus::kSuccess && !list.payload.empty()) return list.payload.front();
+        logging::logError() << errorLine;
+        failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication,
+                     texts.name + " FetchCalibrationList failed.", code);
+        return std::nullopt;
+    }
+
+    // Stores the result, makes it the run's result and runs the stored-result hook; false after
+    // failing the transfer with failedText and the database's reason.
+    bool storeResult(ContextT& run, const std::shared_ptr<CalibrationResult>& result, const std::string& failedText) {
+        proto::korvane::ds::status::RequestStatus stored;
+        calibrationDb->AddNewCalibrationResult(*result, &stored);
+        if (!stored.successfull()) {
+            failTransfer(run, proto::korvane::ds::calibration::kFailed_ToPersistData, withStoreReason(failedText, stored));
+            return false;
+        }
+        run.setResultPersisted(true);
+        run.setResult(result);
+        if (onResultStored) onResultStored(result->device_id());
+        return true;
+    }
+
+    // The transfer of a sensor that calibrates itself: accept (its calibration noted before),
+    // wait on a task until the sensor is idle, then store the record it made; a retry resumes at
+    // the part still due.
+    void transferThroughIdleSensor(ContextT& run, const std::function<bool()>& accept, const StepFunction& waitForIdle,
+                                   const std::function<bool()>& storeNew, const std::string& failedPrefix,
+                                   const std::string& waitStartError) {
+        if (!run.isResultSentToSensor() && !accept()) return;
+        if (!run.isSensorCalibrationIdle()) {
+            startIdleWaitTask(run, waitForIdle, failedPrefix, waitStartError);
+            return;
+        }
+        if (!run.isResultPersisted() && !storeNew()) return;
+        run.clearStatus();
+        TransitionToAsync(proto::korvane::ds::calibration::kSucceeded);
+    }
+
+    // A new calibration the sensor keeps; the one noted before the accept never counts. False
+    // after failing the run with "no new calibration record in the sensor.".
+    bool isNewSensorCalibration(ContextT& run, const std::string& calId, const std::string& failedPrefix) {
+        if (calId != run.getPreviousSensorCalibrationId()) return true;
+        setStatusAndTransitionAsync(run, proto::korvane::ds::calibration::kFailed,
+                                    proto::korvane::ds::calibration::kCalib_Failed_NotStoredInSensor,
+                                    failedPrefix + "no new calibration record in the sensor.");
+        return false;
+    }
+
+    const std::shared_ptr<ContextT> context;
+    const SensorManagerPtr sensorManager;
+    const CalibrationDbPtr calibrationDb;
+    const KindTexts texts;
+
+private:
+    void determineNextStep(ContextT& run) {
+        run.clearStatus();
+        if (run.isAllStepsDone()) {
+            TransitionToAsync(afterLastStep());
+            return;
+        }
+        countStep(run);
+        TransitionToAsync(proto::korvane::ds::calibration::kCalibrating_StepInProgress);
+    }
+};
+
+}  // namespace korvane::calib
