@@ -104,7 +104,8 @@ int main() {
     const std::string direct = "http://127.0.0.1:" + std::to_string(managerPort) + "/api/v1/sensors";
     const std::string gateway = "http://127.0.0.1:" + std::to_string(gatewayPort) + "/api/v1/sensors";
     if (const char* hold = std::getenv("KORVANE_BENCH_HOLD")) {
-        std::printf("portald pid %d, gateway %s, token %s\n", portald.processId(), gateway.c_str(), token.c_str());
+        std::printf("portald pid %d, gateway %s, token %s, sensor manager pid %d, %s\n", portald.processId(),
+                    gateway.c_str(), token.c_str(), manager.processId(), direct.c_str());
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     }

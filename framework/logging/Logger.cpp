@@ -1,20 +1,17 @@
 #include "Logger.h"
 
 #include "LogLineFormatter.h"
+#include "LogWriter.h"
 #include "utils/AppPaths.h"
 
-#include <Poco/AsyncChannel.h>
 #include <Poco/AutoPtr.h>
 #include <Poco/ConsoleChannel.h>
 #include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/FileChannel.h>
-#include <Poco/FormattingChannel.h>
 #include <Poco/Logger.h>
 #include <Poco/Message.h>
 #include <Poco/Path.h>
-#include <Poco/SplitterChannel.h>
-#include <Poco/Thread.h>
 
 #include <sys/stat.h>
 
@@ -28,26 +25,9 @@ namespace {
 
 const char* const LOG_PATTERN = "[%Y-%m-%d %H:%M:%S:%i %Z][%P][%J][%q]: %t";
 
-// Passes on the lines of the given priority and more severe ones.
-class PriorityFilterChannel : public Poco::Channel {
-public:
-    PriorityFilterChannel(Poco::AutoPtr<Poco::Channel> target, int priority)
-        : target(std::move(target)), priority(priority) {}
-    void open() override { target->open(); }
-    void close() override { target->close(); }
-    void log(const Poco::Message& message) override {
-        if (message.getPriority() <= priority) target->log(message);
-    }
-
-private:
-    Poco::AutoPtr<Poco::Channel> target;
-    const int priority;
-};
-
 constexpr int CONSOLE_LEAST_PRIORITY = 6;  // Poco::Message::PRIO_INFORMATION
 
 struct ChannelSettings {
-    Poco::AutoPtr<Poco::Formatter> formatter;
     std::string rotationSize;
     std::string purgeCount;
     std::string purgeAge;
@@ -79,10 +59,9 @@ bool ensureDirectory(const Logger& logger, const std::string& directory) {
     return true;
 }
 
-// With consolePriority above 0 the lines of that priority and more severe ones also go to the console.
-Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSettings& settings,
-                                          const std::string& configuredDirectory, const std::string& fileName,
-                                          int consolePriority) {
+// The opened rotating file, or nothing when it cannot be opened.
+Poco::AutoPtr<Poco::Channel> openFile(const Logger& logger, const ChannelSettings& settings,
+                                      const std::string& configuredDirectory, const std::string& fileName) {
     const std::string directory = expandHome(configuredDirectory);
     if (!ensureDirectory(logger, directory)) return {};
 
@@ -101,9 +80,8 @@ Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSet
     } else {
         file->setProperty("purgeCount", settings.purgeCount);
     }
-    Poco::AutoPtr<Poco::FormattingChannel> formatting(new Poco::FormattingChannel(settings.formatter, file));
     try {
-        formatting->open();
+        file->open();
     } catch (const Poco::FileException& e) {
         logger.printToConsole(std::string("InitializeLogger: Error while opening log files. Exception: ") + e.what() +
                               "(path: " + configuredDirectory + " )");
@@ -113,17 +91,7 @@ Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSet
                               configuredDirectory + " )");
         return {};
     }
-    Poco::AutoPtr<Poco::AsyncChannel> async(new Poco::AsyncChannel(formatting, Poco::Thread::PRIO_NORMAL));
-    if (consolePriority <= 0) return async;
-
-    Poco::AutoPtr<Poco::FormattingChannel> consoleFormatting(
-        new Poco::FormattingChannel(settings.formatter, new Poco::ConsoleChannel(std::cerr)));
-    consoleFormatting->open();
-    Poco::AutoPtr<Poco::Channel> console(new PriorityFilterChannel(consoleFormatting, consolePriority));
-    Poco::AutoPtr<Poco::SplitterChannel> splitter(new Poco::SplitterChannel);
-    splitter->addChannel(console);
-    splitter->addChannel(async);
-    return splitter;
+    return file;
 }
 
 }  // namespace
@@ -148,16 +116,31 @@ void Logger::initialize(const std::string& shortName, const std::string& logDire
     debugName = shortName + "-debug";
     debugLevel = debugLevelLimit;
 
-    ChannelSettings settings{new LogLineFormatter(LOG_PATTERN), rotationSize, purgeCount, purgeAge};
+    ChannelSettings settings{rotationSize, purgeCount, purgeAge};
+    writer = std::make_unique<LogWriter>(new LogLineFormatter(LOG_PATTERN));
+    const std::size_t blockBytes = LogWriter::blockBytesForRotation(rotationSize);
 
-    auto mainChannel = buildChannel(*this, settings, logDirectory, "korvane-" + name, 0);
-    mainLogger = &Poco::Logger::create(name, mainChannel, std::min(level, debugLevel));
+    mainTargets = 0;
+    if (auto file = openFile(*this, settings, logDirectory, "korvane-" + name)) {
+        mainTargets = writer->addTarget(file, Poco::Message::PRIO_TRACE, blockBytes);
+    }
+    mainLogger = &Poco::Logger::create(name, mainTargets ? writer->channelFor(mainTargets) : nullptr,
+                                       std::min(level, debugLevel));
 
     // The console follows the configured log level as the main log does, with the start-up
     // lines (information) on it at least; the debug file keeps everything down to its level.
-    const int consolePriority = consoleLogging ? std::min(std::max(level, CONSOLE_LEAST_PRIORITY), debugLevel) : 0;
-    auto debugChannel = buildChannel(*this, settings, debugLogDirectory, "korvane-" + debugName, consolePriority);
-    debugLogger = &Poco::Logger::create(debugName, debugChannel, debugLevel);
+    debugTargets = 0;
+    if (auto file = openFile(*this, settings, debugLogDirectory, "korvane-" + debugName)) {
+        debugTargets = writer->addTarget(file, Poco::Message::PRIO_TRACE, blockBytes);
+        if (consoleLogging) {
+            const int consolePriority = std::min(std::max(level, CONSOLE_LEAST_PRIORITY), debugLevel);
+            debugTargets |= writer->addTarget(new Poco::ConsoleChannel(std::cerr), consolePriority,
+                                              LogWriter::blockBytesForRotation(""));
+        }
+    }
+    debugLogger = &Poco::Logger::create(debugName, debugTargets ? writer->channelFor(debugTargets) : nullptr,
+                                        debugLevel);
+    writer->start();
 
     initialized = true;
 }
@@ -166,21 +149,18 @@ void Logger::shutdown() {
     std::lock_guard<std::mutex> lock(mutex);
     if (!initialized) return;
     initialized = false;
-    // Closing the channels drains the asynchronous queues before the loggers go away.
-    for (Poco::Logger* logger : {mainLogger, debugLogger}) {
-        if (logger->getChannel()) logger->getChannel()->close();
-    }
+    // Writes what is still queued and closes the files before the loggers go away.
+    writer->stop();
     Poco::Logger::destroy(name);
     Poco::Logger::destroy(debugName);
     mainLogger = nullptr;
     debugLogger = nullptr;
+    writer.reset();
 }
 
 bool Logger::enabled(int priority) const {
     if (!initialized) return true;
-    // The level first: asking for the channel takes a reference count.
-    return (mainLogger->is(priority) && mainLogger->getChannel()) ||
-           (debugLogger->is(priority) && debugLogger->getChannel());
+    return targetsFor(priority) != 0;
 }
 
 void Logger::log(int priority, const std::string& text) {
@@ -188,18 +168,20 @@ void Logger::log(int priority, const std::string& text) {
         printToConsole("(Warning: Logger Not initialized): " + text);
         return;
     }
+    const unsigned targets = targetsFor(priority);
+    if (!targets) return;
     try {
-        for (Poco::Logger* logger : {mainLogger, debugLogger}) {
-            if (!logger->getChannel() || !logger->is(priority)) continue;
-            Poco::Message message(logger->name(), text, static_cast<Poco::Message::Priority>(priority));
-            message.set(LogLineFormatter::THREAD_ID_PARAMETER, LogLineFormatter::currentThreadId());
-            logger->log(message);
-        }
+        // One line for both logs: the files share their line format.
+        writer->enqueue(priority, text, LogLineFormatter::currentThreadId(), targets);
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());
     } catch (...) {
         printToConsole(errorPrefix + "...");
     }
+}
+
+unsigned Logger::targetsFor(int priority) const {
+    return (mainLogger->is(priority) ? mainTargets : 0u) | (debugLogger->is(priority) ? debugTargets : 0u);
 }
 
 void Logger::fatal(const std::string& text) { log(Poco::Message::PRIO_FATAL, text); }
@@ -217,7 +199,7 @@ void Logger::dump(const std::string& text, const void* buffer, std::size_t lengt
     }
     try {
         for (Poco::Logger* logger : {mainLogger, debugLogger}) {
-            if (logger->getChannel()) logger->dump(text, buffer, length, static_cast<Poco::Message::Priority>(priority));
+            if (logger == mainLogger ? mainTargets : debugTargets) logger->dump(text, buffer, length, static_cast<Poco::Message::Priority>(priority));
         }
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());
