@@ -94,6 +94,25 @@ Poco::AutoPtr<Poco::Channel> openFile(const Logger& logger, const ChannelSetting
     return file;
 }
 
+// The writer and the targets of the two logs. Kept out of the class and never destroyed:
+// the logger itself is a static that may log while the program ends.
+struct WriterState {
+    std::unique_ptr<LogWriter> writer;
+    unsigned mainTargets = 0;
+    unsigned debugTargets = 0;
+};
+
+WriterState& writerState() {
+    static WriterState* state = new WriterState;
+    return *state;
+}
+
+// The writer's targets of a line of this priority (none: no log takes it).
+unsigned targetsFor(const Poco::Logger* main, const Poco::Logger* debug, int priority) {
+    const WriterState& state = writerState();
+    return (main->is(priority) ? state.mainTargets : 0u) | (debug->is(priority) ? state.debugTargets : 0u);
+}
+
 }  // namespace
 
 Logger& Logger::instance() {
@@ -117,7 +136,11 @@ void Logger::initialize(const std::string& shortName, const std::string& logDire
     debugLevel = debugLevelLimit;
 
     ChannelSettings settings{rotationSize, purgeCount, purgeAge};
-    writer = std::make_unique<LogWriter>(new LogLineFormatter(LOG_PATTERN));
+    WriterState& state = writerState();
+    state.writer = std::make_unique<LogWriter>(new LogLineFormatter(LOG_PATTERN));
+    LogWriter* const writer = state.writer.get();
+    unsigned& mainTargets = state.mainTargets;
+    unsigned& debugTargets = state.debugTargets;
     const std::size_t blockBytes = LogWriter::blockBytesForRotation(rotationSize);
 
     mainTargets = 0;
@@ -150,17 +173,17 @@ void Logger::shutdown() {
     if (!initialized) return;
     initialized = false;
     // Writes what is still queued and closes the files before the loggers go away.
-    writer->stop();
+    writerState().writer->stop();
     Poco::Logger::destroy(name);
     Poco::Logger::destroy(debugName);
     mainLogger = nullptr;
     debugLogger = nullptr;
-    writer.reset();
+    writerState().writer.reset();
 }
 
 bool Logger::enabled(int priority) const {
     if (!initialized) return true;
-    return targetsFor(priority) != 0;
+    return targetsFor(mainLogger, debugLogger, priority) != 0;
 }
 
 void Logger::log(int priority, const std::string& text) {
@@ -168,20 +191,16 @@ void Logger::log(int priority, const std::string& text) {
         printToConsole("(Warning: Logger Not initialized): " + text);
         return;
     }
-    const unsigned targets = targetsFor(priority);
+    const unsigned targets = targetsFor(mainLogger, debugLogger, priority);
     if (!targets) return;
     try {
         // One line for both logs: the files share their line format.
-        writer->enqueue(priority, text, LogLineFormatter::currentThreadId(), targets);
+        writerState().writer->enqueue(priority, text, LogLineFormatter::currentThreadId(), targets);
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());
     } catch (...) {
         printToConsole(errorPrefix + "...");
     }
-}
-
-unsigned Logger::targetsFor(int priority) const {
-    return (mainLogger->is(priority) ? mainTargets : 0u) | (debugLogger->is(priority) ? debugTargets : 0u);
 }
 
 void Logger::fatal(const std::string& text) { log(Poco::Message::PRIO_FATAL, text); }
@@ -199,7 +218,7 @@ void Logger::dump(const std::string& text, const void* buffer, std::size_t lengt
     }
     try {
         for (Poco::Logger* logger : {mainLogger, debugLogger}) {
-            if (logger == mainLogger ? mainTargets : debugTargets) logger->dump(text, buffer, length, static_cast<Poco::Message::Priority>(priority));
+            if (logger == mainLogger ? writerState().mainTargets : writerState().debugTargets) logger->dump(text, buffer, length, static_cast<Poco::Message::Priority>(priority));
         }
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());

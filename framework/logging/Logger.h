@@ -14,13 +14,10 @@ template <class C> class AutoPtr;
 
 namespace korvane::logging {
 
-class LogWriter;
-
 // The process-wide logger: a main log (warnings and worse by default) and a debug log
-// (down to trace), both rotating files written in batches on one background thread
-// (LogWriter); optionally the lines of the main log's level, and at least information, also
-// go to the console through the same thread. Before initialize() every line goes to
-// standard error.
+// (down to trace), both rotating files written on background threads; optionally the lines
+// of the main log's level, and at least information, also go to the console. Before
+// initialize() every line goes to standard error.
 class Logger {
 public:
     static Logger& instance();
@@ -54,8 +51,6 @@ public:
 private:
     Logger() = default;
     void log(int priority, const std::string& text);
-    // The writer's targets of a line of this priority (none: no log takes it).
-    unsigned targetsFor(int priority) const;
 
     std::mutex mutex;
     std::string name;
@@ -63,9 +58,6 @@ private:
     bool initialized = false;
     Poco::Logger* mainLogger = nullptr;
     Poco::Logger* debugLogger = nullptr;
-    std::unique_ptr<LogWriter> writer;
-    unsigned mainTargets = 0;
-    unsigned debugTargets = 0;
     int debugLevel = 8;
     const std::string errorPrefix = "Error while logging. Exception: ";
 };
