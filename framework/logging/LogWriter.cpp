@@ -56,6 +56,7 @@ void LogWriter::stop() {
     thread.join();
     std::lock_guard<std::mutex> lock(mutex);
     running = false;
+    written.notify_all();
     for (Target& target : targets) target.channel->close();
 }
 
@@ -69,11 +70,23 @@ void LogWriter::enqueue(const Poco::Message& message, unsigned bits) {
                message.get(LogLineFormatter::THREAD_ID_PARAMETER, none)});
 }
 
+void LogWriter::flush() {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!running) return;
+    const unsigned long long target = queuedLines;
+    if (writtenLines >= target) return;
+    urgent = true;
+    sleeping = false;
+    wake.notify_one();
+    written.wait(lock, [&] { return writtenLines >= target || !running; });
+}
+
 void LogWriter::push(Entry entry) {
     bool notify = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         queue.push_back(std::move(entry));
+        ++queuedLines;
         if (sleeping) {
             sleeping = false;  // one wake-up per batch
             notify = true;
@@ -92,13 +105,16 @@ void LogWriter::run() {
             wake.wait(lock, [this] { return !queue.empty() || stopping; });
             sleeping = false;
             // Lines logged meanwhile join this batch without waking anyone.
-            if (!stopping) wake.wait_for(lock, GATHER_TIME, [this] { return stopping; });
+            if (!stopping) wake.wait_for(lock, GATHER_TIME, [this] { return stopping || urgent; });
         }
+        urgent = false;
         batch.swap(queue);
         lock.unlock();
         write(batch);
-        batch.clear();
         lock.lock();
+        writtenLines += batch.size();
+        batch.clear();
+        written.notify_all();
     }
 }
 

@@ -44,6 +44,8 @@ public:
     // A line of the calling thread (its id is the text threadId), stamped now.
     void enqueue(int priority, std::string text, const std::string& threadId, unsigned targets);
     void enqueue(const Poco::Message& message, unsigned targets);
+    // Returns once every line queued before the call is written (at once, without the gather time).
+    void flush();
 
     // The block size for a file that rotates at the given Poco rotation setting: a quarter of
     // a size setting ("4 K", "10 M", "500"), so a file outgrows its rotation size by little,
@@ -75,6 +77,10 @@ private:
     std::vector<Target> targets;
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable written;
+    unsigned long long queuedLines = 0;
+    unsigned long long writtenLines = 0;
+    bool urgent = false;
     std::vector<Entry> queue;
     bool sleeping = false;
     bool stopping = false;

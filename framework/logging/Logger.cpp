@@ -1,5 +1,6 @@
 #include "Logger.h"
 
+#include "LogFlush.h"
 #include "LogLineFormatter.h"
 #include "LogWriter.h"
 #include "utils/AppPaths.h"
@@ -114,6 +115,10 @@ unsigned targetsFor(const Poco::Logger* main, const Poco::Logger* debug, int pri
 }
 
 }  // namespace
+
+void flushLogs() {
+    if (LogWriter* writer = writerState().writer.get()) writer->flush();
+}
 
 Logger& Logger::instance() {
     static Logger logger;

@@ -90,6 +90,22 @@ TEST(LogWriter, TargetsTakeTheirBitsAndPrioritiesAndBoundedBlocks) {
     for (const std::string& block : file->blocks) EXPECT_LT(block.size(), 100u + 60u) << block;
 }
 
+TEST(LogWriter, FlushReturnsOnceEveryEarlierLineIsWritten) {
+    Poco::AutoPtr<RecordingChannel> target(new RecordingChannel);
+    LogWriter writer(new Poco::PatternFormatter("%t"));
+    const unsigned bit = writer.addTarget(target, Poco::Message::PRIO_TRACE, 64 * 1024);
+    writer.flush();  // not started: nothing to wait for
+    writer.start();
+    for (int round = 1; round <= 50; ++round) {
+        writer.enqueue(line("line " + std::to_string(round)), bit);
+        writer.flush();
+        std::lock_guard<std::mutex> lock(target->mutex);
+        ASSERT_EQ(target->blocks.size(), static_cast<std::size_t>(round));
+    }
+    writer.stop();
+    writer.flush();
+}
+
 TEST(LogWriter, StopWithoutStartAndTwiceIsHarmless) {
     LogWriter writer(new Poco::PatternFormatter("%t"));
     writer.stop();
