@@ -1,8 +1,8 @@
 // The real korvane-portald in front of the real korvane-probelinkd on korvane-sim, loaded by wrk
 // (a load generator that is not the bottleneck): GET /api/v1/sensors with a token through the
-// gateway against the same GET straight to the sensor manager, at 1 and at 8 connections. The
-// key pair is the device's kind (RSA 3072, made by openssl) and the token is one the gateway
-// itself would issue with it.
+// gateway against the same GET straight to the sensor manager, at 1 and at 8 connections, each
+// the median of alternated runs. The key pair is the device's kind (RSA 3072, made by openssl)
+// and the token is one the gateway itself would issue with it.
 #include "ChildProcess.h"
 #include "gateway/GatewayConfig.h"
 #include "jwt/JwtService.h"
@@ -13,6 +13,7 @@
 #include <Poco/Process.h>
 #include <Poco/StreamCopier.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using korvane::testing::ChildProcess;
@@ -59,6 +61,14 @@ double wrkRate(const std::string& url, int connections, const std::string& token
     std::smatch rate;
     if (!std::regex_search(output, rate, std::regex("Requests/sec:\\s+([0-9.]+)"))) return -1;
     return std::stod(rate[1].str());
+}
+
+// The machine is shared: each figure is the median of alternated runs.
+constexpr int ROUNDS = 3;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -104,16 +114,21 @@ int main() {
     const std::string direct = "http://127.0.0.1:" + std::to_string(managerPort) + "/api/v1/sensors";
     const std::string gateway = "http://127.0.0.1:" + std::to_string(gatewayPort) + "/api/v1/sensors";
     if (const char* hold = std::getenv("KORVANE_BENCH_HOLD")) {
-        std::printf("portald pid %d, gateway %s, token %s\n", portald.processId(), gateway.c_str(), token.c_str());
+        std::printf("portald pid %d, gateway %s, token %s, sensor manager pid %d, %s\n", portald.processId(),
+                    gateway.c_str(), token.c_str(), manager.processId(), direct.c_str());
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     }
-    std::printf("GET /api/v1/sensors, wrk 5 s each\n");
+    std::printf("GET /api/v1/sensors, wrk 5 s each, median of %d alternated runs\n", ROUNDS);
     bool met = true;
     for (int connections : {1, 8}) {
-        const double straight = wrkRate(direct, connections, "");
-        const double through = wrkRate(gateway, connections, token);
-        if (straight <= 0 || through <= 0) return 1;
+        std::vector<double> straights, throughs;
+        for (int round = 0; round < ROUNDS; ++round) {
+            straights.push_back(wrkRate(direct, connections, ""));
+            throughs.push_back(wrkRate(gateway, connections, token));
+            if (straights.back() <= 0 || throughs.back() <= 0) return 1;
+        }
+        const double straight = median(straights), through = median(throughs);
         std::printf("  %d connection%s: gateway %9.0f req/s, sensor manager directly %9.0f req/s, ratio %5.1f %%\n",
                     connections, connections == 1 ? " " : "s", through, straight, 100.0 * through / straight);
         if (connections == 8 && through < 0.5 * straight) met = false;

@@ -1,5 +1,7 @@
 #include "httpserver/GatedHttpServer.h"
 
+#include "httpserver/WorkerPool.h"
+
 #include "logging/Logger.h"
 
 #include <Poco/Buffer.h>
@@ -13,8 +15,6 @@
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/StreamSocketImpl.h>
 #include <Poco/Net/TCPServerConnection.h>
-#include <Poco/Net/TCPServerConnectionFactory.h>
-#include <Poco/Net/TCPServerDispatcher.h>
 #include <Poco/Thread.h>
 #include <Poco/ThreadPool.h>
 #include <Poco/Timestamp.h>
@@ -191,6 +191,7 @@ struct GatedHttpServer::Impl {
     void park(Poco::Net::StreamSocket socket, bool fresh = false);
     void expire();
     void takeReturned();
+    std::size_t queueLimit() const { return static_cast<std::size_t>(std::max(0, params->getMaxQueued())); }
     void wake() const {
         const uint64_t one = 1;
         [[maybe_unused]] const auto ignored = ::write(wakeFd, &one, sizeof one);
@@ -213,7 +214,7 @@ struct GatedHttpServer::Impl {
     Poco::Net::HTTPServerParams::Ptr params;
     GateSettings settings;
     Poco::ThreadPool pool;
-    Poco::Net::TCPServerDispatcher* dispatcher = nullptr;
+    std::unique_ptr<WorkerPool> workers;
     Poco::Thread gateThread{"http_gate"};
     int wakeFd = -1;
     int epollFd = -1;
@@ -252,17 +253,6 @@ public:
         if (gate.readyCount) gate.wake();  // the queue has room again
     }
     void run() override { gate.serve(socket()); }
-
-private:
-    GatedHttpServer::Impl& gate;
-};
-
-class GateConnectionFactory final : public Poco::Net::TCPServerConnectionFactory {
-public:
-    explicit GateConnectionFactory(GatedHttpServer::Impl& gate) : gate(gate) {}
-    Poco::Net::TCPServerConnection* createConnection(const Poco::Net::StreamSocket& socket) override {
-        return new GateConnection(socket, gate);
-    }
 
 private:
     GatedHttpServer::Impl& gate;
@@ -463,7 +453,7 @@ void GatedHttpServer::Impl::park(Poco::Net::StreamSocket socket, bool fresh) {
 
 void GatedHttpServer::Impl::dispatch(Poco::Net::StreamSocket socket) {
     // Poco's queue refuses what does not fit; a complete request waits here instead.
-    if (!ready.empty() || dispatcher->queuedConnections() >= params->getMaxQueued()) {
+    if (!ready.empty() || workers->queued() >= queueLimit()) {
         ready.push_back(std::move(socket));
         readyCount = ready.size();
         return;
@@ -472,7 +462,7 @@ void GatedHttpServer::Impl::dispatch(Poco::Net::StreamSocket socket) {
 }
 
 void GatedHttpServer::Impl::dispatchReady() {
-    while (!ready.empty() && dispatcher->queuedConnections() < params->getMaxQueued()) {
+    while (!ready.empty() && workers->queued() < queueLimit()) {
         enqueue(std::move(ready.front()));
         ready.pop_front();
     }
@@ -481,10 +471,8 @@ void GatedHttpServer::Impl::dispatchReady() {
 
 void GatedHttpServer::Impl::enqueue(Poco::Net::StreamSocket socket) {
     ++servingCount;
-    const std::size_t before = static_cast<std::size_t>(dispatcher->refusedConnections());
-    dispatcher->enqueue(socket);
     // A full queue refuses the connection; it closes with the last copy of its socket.
-    if (static_cast<std::size_t>(dispatcher->refusedConnections()) != before) --servingCount;
+    if (!workers->enqueue(socket)) --servingCount;
 }
 
 void GatedHttpServer::Impl::expire() {
@@ -620,7 +608,10 @@ void GatedHttpServer::start() {
     impl->listener.setBlocking(false);
     impl->stopping = false;
     impl->servingCount = 0;
-    impl->dispatcher = new Poco::Net::TCPServerDispatcher(new GateConnectionFactory(*impl), impl->pool, impl->params);
+    Impl& gate = *impl;
+    impl->workers = std::make_unique<WorkerPool>(
+        impl->pool, [&gate](Poco::Net::StreamSocket& socket) { GateConnection(socket, gate).run(); },
+        impl->params->getMaxThreads(), impl->queueLimit(), impl->params->getThreadIdleTime());
     impl->gateThread.startFunc([this] { impl->gateLoop(); });
     impl->running = true;
 }
@@ -645,19 +636,18 @@ void GatedHttpServer::stop() {
             }
         }
     }
-    impl->dispatcher->stop();
+    impl->workers->stop();
     // A handler that does not touch its connection (a long command, say) does not notice the
     // shut-down; the stop waits for it a little, then leaves it to finish on its own.
     const Poco::Timestamp until = Poco::Timestamp() + STOP_WAIT;
-    while (impl->dispatcher->currentThreads() > 0 && Poco::Timestamp() < until) Poco::Thread::sleep(10);
-    if (impl->dispatcher->currentThreads() > 0) {
+    while (impl->workers->currentThreads() > 0 && Poco::Timestamp() < until) Poco::Thread::sleep(10);
+    if (impl->workers->currentThreads() > 0) {
         logging::logWarning() << "http: requests still running at stop are left to finish";
         impl.release();  // kept on purpose: the running workers still use it
         return;
     }
     impl->pool.joinAll();
-    impl->dispatcher->release();
-    impl->dispatcher = nullptr;
+    impl->workers.reset();
     ::close(impl->wakeFd);
     ::close(impl->epollFd);
     impl->wakeFd = -1;

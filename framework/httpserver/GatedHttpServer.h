@@ -2,9 +2,9 @@
 
 // An HTTP server whose workers only ever wait for their own handler. One gate thread accepts the
 // connections, reads each request head (and a body of known size) under its deadline, and keeps
-// the kept-alive connections between their requests; a complete request goes to Poco's
-// dispatcher (a queue and a thread pool, as Poco's TCPServer uses) and is served there with
-// Poco's request and response classes. Slow, idle and stalled clients therefore cost a file
+// the kept-alive connections between their requests; a complete request goes to the worker
+// queue (WorkerPool: Poco's thread pool, whose workers wait for the next request) and is served
+// there with Poco's request and response classes. Slow, idle and stalled clients therefore cost a file
 // descriptor and a buffer, never a worker.
 
 #include <Poco/Net/HTTPRequestHandlerFactory.h>

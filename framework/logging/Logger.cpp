@@ -1,20 +1,18 @@
 #include "Logger.h"
 
+#include "LogFlush.h"
 #include "LogLineFormatter.h"
+#include "LogWriter.h"
 #include "utils/AppPaths.h"
 
-#include <Poco/AsyncChannel.h>
 #include <Poco/AutoPtr.h>
 #include <Poco/ConsoleChannel.h>
 #include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/FileChannel.h>
-#include <Poco/FormattingChannel.h>
 #include <Poco/Logger.h>
 #include <Poco/Message.h>
 #include <Poco/Path.h>
-#include <Poco/SplitterChannel.h>
-#include <Poco/Thread.h>
 
 #include <sys/stat.h>
 
@@ -28,26 +26,9 @@ namespace {
 
 const char* const LOG_PATTERN = "[%Y-%m-%d %H:%M:%S:%i %Z][%P][%J][%q]: %t";
 
-// Passes on the lines of the given priority and more severe ones.
-class PriorityFilterChannel : public Poco::Channel {
-public:
-    PriorityFilterChannel(Poco::AutoPtr<Poco::Channel> target, int priority)
-        : target(std::move(target)), priority(priority) {}
-    void open() override { target->open(); }
-    void close() override { target->close(); }
-    void log(const Poco::Message& message) override {
-        if (message.getPriority() <= priority) target->log(message);
-    }
-
-private:
-    Poco::AutoPtr<Poco::Channel> target;
-    const int priority;
-};
-
 constexpr int CONSOLE_LEAST_PRIORITY = 6;  // Poco::Message::PRIO_INFORMATION
 
 struct ChannelSettings {
-    Poco::AutoPtr<Poco::Formatter> formatter;
     std::string rotationSize;
     std::string purgeCount;
     std::string purgeAge;
@@ -79,10 +60,9 @@ bool ensureDirectory(const Logger& logger, const std::string& directory) {
     return true;
 }
 
-// With consolePriority above 0 the lines of that priority and more severe ones also go to the console.
-Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSettings& settings,
-                                          const std::string& configuredDirectory, const std::string& fileName,
-                                          int consolePriority) {
+// The opened rotating file, or nothing when it cannot be opened.
+Poco::AutoPtr<Poco::Channel> openFile(const Logger& logger, const ChannelSettings& settings,
+                                      const std::string& configuredDirectory, const std::string& fileName) {
     const std::string directory = expandHome(configuredDirectory);
     if (!ensureDirectory(logger, directory)) return {};
 
@@ -101,9 +81,8 @@ Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSet
     } else {
         file->setProperty("purgeCount", settings.purgeCount);
     }
-    Poco::AutoPtr<Poco::FormattingChannel> formatting(new Poco::FormattingChannel(settings.formatter, file));
     try {
-        formatting->open();
+        file->open();
     } catch (const Poco::FileException& e) {
         logger.printToConsole(std::string("InitializeLogger: Error while opening log files. Exception: ") + e.what() +
                               "(path: " + configuredDirectory + " )");
@@ -113,20 +92,33 @@ Poco::AutoPtr<Poco::Channel> buildChannel(const Logger& logger, const ChannelSet
                               configuredDirectory + " )");
         return {};
     }
-    Poco::AutoPtr<Poco::AsyncChannel> async(new Poco::AsyncChannel(formatting, Poco::Thread::PRIO_NORMAL));
-    if (consolePriority <= 0) return async;
+    return file;
+}
 
-    Poco::AutoPtr<Poco::FormattingChannel> consoleFormatting(
-        new Poco::FormattingChannel(settings.formatter, new Poco::ConsoleChannel(std::cerr)));
-    consoleFormatting->open();
-    Poco::AutoPtr<Poco::Channel> console(new PriorityFilterChannel(consoleFormatting, consolePriority));
-    Poco::AutoPtr<Poco::SplitterChannel> splitter(new Poco::SplitterChannel);
-    splitter->addChannel(console);
-    splitter->addChannel(async);
-    return splitter;
+// The writer and the targets of the two logs. Kept out of the class and never destroyed:
+// the logger itself is a static that may log while the program ends.
+struct WriterState {
+    std::unique_ptr<LogWriter> writer;
+    unsigned mainTargets = 0;
+    unsigned debugTargets = 0;
+};
+
+WriterState& writerState() {
+    static WriterState* state = new WriterState;
+    return *state;
+}
+
+// The writer's targets of a line of this priority (none: no log takes it).
+unsigned targetsFor(const Poco::Logger* main, const Poco::Logger* debug, int priority) {
+    const WriterState& state = writerState();
+    return (main->is(priority) ? state.mainTargets : 0u) | (debug->is(priority) ? state.debugTargets : 0u);
 }
 
 }  // namespace
+
+void flushLogs() {
+    if (LogWriter* writer = writerState().writer.get()) writer->flush();
+}
 
 Logger& Logger::instance() {
     static Logger logger;
@@ -148,16 +140,35 @@ void Logger::initialize(const std::string& shortName, const std::string& logDire
     debugName = shortName + "-debug";
     debugLevel = debugLevelLimit;
 
-    ChannelSettings settings{new LogLineFormatter(LOG_PATTERN), rotationSize, purgeCount, purgeAge};
+    ChannelSettings settings{rotationSize, purgeCount, purgeAge};
+    WriterState& state = writerState();
+    state.writer = std::make_unique<LogWriter>(new LogLineFormatter(LOG_PATTERN));
+    LogWriter* const writer = state.writer.get();
+    unsigned& mainTargets = state.mainTargets;
+    unsigned& debugTargets = state.debugTargets;
+    const std::size_t blockBytes = LogWriter::blockBytesForRotation(rotationSize);
 
-    auto mainChannel = buildChannel(*this, settings, logDirectory, "korvane-" + name, 0);
-    mainLogger = &Poco::Logger::create(name, mainChannel, std::min(level, debugLevel));
+    mainTargets = 0;
+    if (auto file = openFile(*this, settings, logDirectory, "korvane-" + name)) {
+        mainTargets = writer->addTarget(file, Poco::Message::PRIO_TRACE, blockBytes);
+    }
+    mainLogger = &Poco::Logger::create(name, mainTargets ? writer->channelFor(mainTargets) : nullptr,
+                                       std::min(level, debugLevel));
 
     // The console follows the configured log level as the main log does, with the start-up
     // lines (information) on it at least; the debug file keeps everything down to its level.
-    const int consolePriority = consoleLogging ? std::min(std::max(level, CONSOLE_LEAST_PRIORITY), debugLevel) : 0;
-    auto debugChannel = buildChannel(*this, settings, debugLogDirectory, "korvane-" + debugName, consolePriority);
-    debugLogger = &Poco::Logger::create(debugName, debugChannel, debugLevel);
+    debugTargets = 0;
+    if (auto file = openFile(*this, settings, debugLogDirectory, "korvane-" + debugName)) {
+        debugTargets = writer->addTarget(file, Poco::Message::PRIO_TRACE, blockBytes);
+        if (consoleLogging) {
+            const int consolePriority = std::min(std::max(level, CONSOLE_LEAST_PRIORITY), debugLevel);
+            debugTargets |= writer->addTarget(new Poco::ConsoleChannel(std::cerr), consolePriority,
+                                              LogWriter::blockBytesForRotation(""));
+        }
+    }
+    debugLogger = &Poco::Logger::create(debugName, debugTargets ? writer->channelFor(debugTargets) : nullptr,
+                                        debugLevel);
+    writer->start();
 
     initialized = true;
 }
@@ -166,21 +177,18 @@ void Logger::shutdown() {
     std::lock_guard<std::mutex> lock(mutex);
     if (!initialized) return;
     initialized = false;
-    // Closing the channels drains the asynchronous queues before the loggers go away.
-    for (Poco::Logger* logger : {mainLogger, debugLogger}) {
-        if (logger->getChannel()) logger->getChannel()->close();
-    }
+    // Writes what is still queued and closes the files before the loggers go away.
+    writerState().writer->stop();
     Poco::Logger::destroy(name);
     Poco::Logger::destroy(debugName);
     mainLogger = nullptr;
     debugLogger = nullptr;
+    writerState().writer.reset();
 }
 
 bool Logger::enabled(int priority) const {
     if (!initialized) return true;
-    // The level first: asking for the channel takes a reference count.
-    return (mainLogger->is(priority) && mainLogger->getChannel()) ||
-           (debugLogger->is(priority) && debugLogger->getChannel());
+    return targetsFor(mainLogger, debugLogger, priority) != 0;
 }
 
 void Logger::log(int priority, const std::string& text) {
@@ -188,13 +196,11 @@ void Logger::log(int priority, const std::string& text) {
         printToConsole("(Warning: Logger Not initialized): " + text);
         return;
     }
+    const unsigned targets = targetsFor(mainLogger, debugLogger, priority);
+    if (!targets) return;
     try {
-        for (Poco::Logger* logger : {mainLogger, debugLogger}) {
-            if (!logger->getChannel() || !logger->is(priority)) continue;
-            Poco::Message message(logger->name(), text, static_cast<Poco::Message::Priority>(priority));
-            message.set(LogLineFormatter::THREAD_ID_PARAMETER, LogLineFormatter::currentThreadId());
-            logger->log(message);
-        }
+        // One line for both logs: the files share their line format.
+        writerState().writer->enqueue(priority, text, LogLineFormatter::currentThreadId(), targets);
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());
     } catch (...) {
@@ -217,7 +223,7 @@ void Logger::dump(const std::string& text, const void* buffer, std::size_t lengt
     }
     try {
         for (Poco::Logger* logger : {mainLogger, debugLogger}) {
-            if (logger->getChannel()) logger->dump(text, buffer, length, static_cast<Poco::Message::Priority>(priority));
+            if (logger == mainLogger ? writerState().mainTargets : writerState().debugTargets) logger->dump(text, buffer, length, static_cast<Poco::Message::Priority>(priority));
         }
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());

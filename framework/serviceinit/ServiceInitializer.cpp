@@ -1,5 +1,6 @@
 #include "ServiceInitializer.h"
 
+#include "logging/LogFlush.h"
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
 
@@ -139,6 +140,8 @@ bool ServiceInitializer::acquireSingleInstanceLock() {
 
 void ServiceInitializer::signalReady() {
     if (!readyMarker) return;
+    // What was logged on the way is on the console by the time the ready lock is seen.
+    logging::flushLogs();
     readyLock.reset();
     readyLock = std::make_unique<NamedMutex>(serviceName + "-ready");
     readyLock->lock();

@@ -201,8 +201,8 @@ TEST_F(GrpcLoggingTest, LongPayloadsAreCutAndTheConsoleFollowsTheLogLevel) {
     korvane::logging::logInformation() << "started line";
     korvane::logging::logDebug() << "debug line";
     korvane::logging::logWarning() << "warning line";
+    const std::string log = debugLog();  // the shut-down also writes what the console still has queued
     const std::string console = ::testing::internal::GetCapturedStderr();
-    const std::string log = debugLog();
 
     const auto line = log.find("Handler Request: ");
     ASSERT_NE(line, std::string::npos);

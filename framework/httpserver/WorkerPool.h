@@ -1,0 +1,56 @@
+#pragma once
+
+#include <Poco/Net/StreamSocket.h>
+#include <Poco/Runnable.h>
+#include <Poco/ThreadPool.h>
+#include <Poco/Timespan.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace korvane::httpserver {
+
+// The queue of complete requests and the worker threads that serve them, with the limits of
+// Poco's TCPServerDispatcher (maxThreads, maxQueued, threadIdleTime). Unlike that dispatcher,
+// whose thread leaves as soon as the queue is empty (so that a steady stream of requests
+// starts a thread for nearly every one), a worker that has served a request waits for the next
+// one, and leaves only after the idle time; a thread is started only when the queue holds more
+// requests than there are waiting workers.
+class WorkerPool : public Poco::Runnable {
+public:
+    using Serve = std::function<void(Poco::Net::StreamSocket&)>;
+
+    WorkerPool(Poco::ThreadPool& threads, Serve serve, int maxThreads, std::size_t maxQueued, Poco::Timespan idleTime);
+
+    // False when the pool is stopped or its queue is full; the socket is then not kept.
+    bool enqueue(const Poco::Net::StreamSocket& socket);
+    std::size_t queued();
+    // Workers that have not yet left, serving or waiting.
+    int currentThreads();
+    // Workers started since construction.
+    int startedThreads();
+    // Drops what is queued and lets every worker leave once its request is served.
+    void stop();
+
+    void run() override;
+
+private:
+    Poco::ThreadPool& threads;
+    const Serve serve;
+    const int maxThreads;
+    const std::size_t maxQueued;
+    const std::chrono::milliseconds idleTime;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Poco::Net::StreamSocket> queue;
+    int running = 0;
+    int started = 0;
+    int waiting = 0;
+    bool stopped = false;
+};
+
+}  // namespace korvane::httpserver

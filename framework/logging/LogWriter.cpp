@@ -1,0 +1,182 @@
+#include "LogWriter.h"
+
+#include "LogLineFormatter.h"
+
+#include <Poco/Exception.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+namespace korvane::logging {
+
+namespace {
+
+constexpr std::size_t MAX_BLOCK_BYTES = 64 * 1024;
+
+// Hands the lines logged to it to the writer for its targets.
+class WriterChannel : public Poco::Channel {
+public:
+    WriterChannel(LogWriter& writer, unsigned targets) : writer(writer), targets(targets) {}
+    void log(const Poco::Message& message) override { writer.enqueue(message, targets); }
+
+private:
+    LogWriter& writer;
+    const unsigned targets;
+};
+
+}  // namespace
+
+LogWriter::LogWriter(Poco::AutoPtr<Poco::Formatter> formatter) : formatter(std::move(formatter)) {}
+
+LogWriter::~LogWriter() { stop(); }
+
+unsigned LogWriter::addTarget(Poco::AutoPtr<Poco::Channel> channel, int maxPriority, std::size_t maxBlockBytes) {
+    targets.push_back(Target{std::move(channel), maxPriority, std::max<std::size_t>(maxBlockBytes, 1), {}});
+    return 1u << (targets.size() - 1);
+}
+
+Poco::AutoPtr<Poco::Channel> LogWriter::channelFor(unsigned bits) { return new WriterChannel(*this, bits); }
+
+void LogWriter::start() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (running) return;
+    running = true;
+    stopping = false;
+    thread = std::thread(&LogWriter::run, this);
+}
+
+void LogWriter::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!running) return;
+        stopping = true;
+    }
+    wake.notify_one();
+    thread.join();
+    std::lock_guard<std::mutex> lock(mutex);
+    running = false;
+    written.notify_all();
+    for (Target& target : targets) target.channel->close();
+}
+
+void LogWriter::enqueue(int priority, std::string text, const std::string& threadId, unsigned bits) {
+    push(Entry{Poco::Timestamp(), priority, bits, std::move(text), threadId});
+}
+
+void LogWriter::enqueue(const Poco::Message& message, unsigned bits) {
+    static const std::string none;
+    push(Entry{message.getTime(), message.getPriority(), bits, message.getText(),
+               message.get(LogLineFormatter::THREAD_ID_PARAMETER, none)});
+}
+
+void LogWriter::flush() {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!running) return;
+    const unsigned long long target = queuedLines;
+    if (writtenLines >= target) return;
+    urgent = true;
+    sleeping = false;
+    wake.notify_one();
+    written.wait(lock, [&] { return writtenLines >= target || !running; });
+}
+
+void LogWriter::push(Entry entry) {
+    bool notify = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queue.push_back(std::move(entry));
+        ++queuedLines;
+        if (sleeping) {
+            sleeping = false;  // one wake-up per batch
+            notify = true;
+        }
+    }
+    if (notify) wake.notify_one();
+}
+
+void LogWriter::run() {
+    std::vector<Entry> batch;
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        if (queue.empty()) {
+            if (stopping) break;
+            sleeping = true;
+            wake.wait(lock, [this] { return !queue.empty() || stopping; });
+            sleeping = false;
+            // Lines logged meanwhile join this batch without waking anyone.
+            if (!stopping) wake.wait_for(lock, GATHER_TIME, [this] { return stopping || urgent; });
+        }
+        urgent = false;
+        batch.swap(queue);
+        lock.unlock();
+        write(batch);
+        lock.lock();
+        writtenLines += batch.size();
+        batch.clear();
+        written.notify_all();
+    }
+}
+
+void LogWriter::write(std::vector<Entry>& batch) {
+    Poco::Message message;  // made once: it asks for the process id
+    std::string line;
+    for (Entry& entry : batch) {
+        line.clear();
+        try {
+            message.setTime(entry.time);
+            message.setPriority(static_cast<Poco::Message::Priority>(entry.priority));
+            message.setText(std::move(entry.text));
+            message.set(LogLineFormatter::THREAD_ID_PARAMETER, entry.threadId);
+            formatter->format(message, line);
+        } catch (const std::exception&) {
+            line = message.getText();
+        }
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            Target& target = targets[i];
+            if (!(entry.targets & (1u << i)) || entry.priority > target.maxPriority) continue;
+            if (!target.block.empty()) target.block += '\n';
+            target.block += line;
+            if (target.block.size() >= target.maxBlockBytes) flush(target);
+        }
+    }
+    for (Target& target : targets) flush(target);
+}
+
+// The target writes the block as one message, and so with one write.
+void LogWriter::flush(Target& target) {
+    if (target.block.empty()) return;
+    try {
+        target.channel->log(Poco::Message("", target.block, Poco::Message::PRIO_INFORMATION));
+    } catch (const Poco::Exception& e) {
+        std::cerr << "Error while logging. Exception: " << e.displayText() << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "Error while logging. Exception: " << e.what() << std::endl;
+    }
+    target.block.clear();
+}
+
+std::size_t LogWriter::blockBytesForRotation(const std::string& rotation) {
+    std::size_t pos = 0;
+    while (pos < rotation.size() && std::isspace(static_cast<unsigned char>(rotation[pos]))) ++pos;
+    const std::size_t digits = pos;
+    std::size_t size = 0;
+    while (pos < rotation.size() && std::isdigit(static_cast<unsigned char>(rotation[pos]))) {
+        size = std::min<std::size_t>(size * 10 + static_cast<std::size_t>(rotation[pos] - '0'), MAX_BLOCK_BYTES * 4);
+        ++pos;
+    }
+    if (pos == digits) return MAX_BLOCK_BYTES;  // rotation by time
+    while (pos < rotation.size() && std::isspace(static_cast<unsigned char>(rotation[pos]))) ++pos;
+    std::string unit = rotation.substr(pos);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
+    if (unit == "K") {
+        size *= 1024;
+    } else if (unit == "M") {
+        size *= 1024 * 1024;
+    } else if (!unit.empty()) {
+        return MAX_BLOCK_BYTES;  // "<n> hours" and the like
+    }
+    return std::clamp<std::size_t>(size / 4, 1, MAX_BLOCK_BYTES);
+}
+
+}  // namespace korvane::logging
