@@ -199,7 +199,7 @@ BaseView {
                 id: headerRow
                 objectName: "headerRow"
                 TableHeaderCell { objectName: "headerId"; width: 90; title.text: qsTr("T_ID_Audit_trail", "ID"); onTapped: root.headerTapped(0) }
-                TableHeaderCell { objectName: "headerDate"; width: 200; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(1) }
+                TableHeaderCell { objectName: "headerDate"; width: 230; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(1) }
                 TableHeaderCell { objectName: "headerUser"; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
                 TableHeaderCell { objectName: "headerItem"; width: 180; title.text: qsTr("T_Item", "Item"); onTapped: root.headerTapped(3) }
                 TableHeaderCell { objectName: "headerEvent"; width: 200; title.text: qsTr("T_Event", "Event"); onTapped: root.headerTapped(4) }
@@ -223,7 +223,7 @@ BaseView {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         Repeater {
-                            model: [[90, "id"], [200, "date"], [140, "user"], [180, "item"],
+                            model: [[90, "id"], [230, "date"], [140, "user"], [180, "item"],
                                     [200, "event"], [240, "details"], [160, "comment"]]
                             delegate: Text {
                                 width: modelData[0]
@@ -260,7 +260,6 @@ BaseView {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40
-                rotation: 180
                 visible: root.pageNumber < root.maxPageNumber || root.pageNumber > 1
                 readonly property bool active: root.pageNumber > 1
                 source: active ? AppStyle.iconPath.iconPageChangeBlue : AppStyle.iconPath.iconPageChangeGray
@@ -281,6 +280,7 @@ BaseView {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40
+                rotation: 180
                 visible: previous.visible
                 readonly property bool active: root.pageNumber < root.maxPageNumber
                 source: active ? AppStyle.iconPath.iconPageChangeBlue : AppStyle.iconPath.iconPageChangeGray

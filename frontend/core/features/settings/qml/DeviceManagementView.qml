@@ -75,15 +75,11 @@ BaseView {
             dashboard.enableDragArea(enable)
     }
 
-    Connections {
-        target: root.userManagement
-        ignoreUnknownSignals: true
-        function onEnabledChanged() {
-            if (root.activationPending && root.managementOn) {
-                root.activationPending = false
-                root.userManagementStepDone = true
-                if (root.auditTrail) root.auditTrail.activateAuditTrailSettings()
-            }
+    onManagementOnChanged: {
+        if (activationPending && managementOn) {
+            activationPending = false
+            userManagementStepDone = true
+            if (auditTrail) auditTrail.activateAuditTrailSettings()
         }
     }
     Connections {

@@ -9,10 +9,7 @@ GenericConfigurableMenu {
 
     readonly property bool managementOn: (CoreControllers.userManagement ? CoreControllers.userManagement.enabled : undefined) ?? false
 
-    function switchToTab(index) {
-        selectedIndex = index
-        loadComponent(index)
-    }
+    function switchToTab(index) { loadComponent(index) }
 
     subMenu: qsTr("T_UserMan", "btntab#User management")
     submenuItems: [
