@@ -115,6 +115,12 @@ BaseView {
         }
     }
 
+    // The grid stays hidden under an open view.
+    Rectangle {
+        anchors.fill: parent
+        visible: stack.depth > 0
+        color: AppStyle.componentBackgroundColor
+    }
     SubViewStack {
         id: stack
         objectName: "deviceManagementStack"

@@ -226,7 +226,7 @@ BaseView {
             GenericSelectionControl {
                 id: roleControl
                 objectName: "roleSelection"
-                width: 900
+                width: root.width - 80
                 enabled: !root.roleFixed
                 opacity: enabled ? 1.0 : 0.5
                 captionText: qsTr("T_Role_name_", "drodoti#Role name")
