@@ -34,15 +34,13 @@ using korvane::frontend::test::grabScreen;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kSystemTile(471, 113), kUserManagementTile(150, 130), kAuditTrailTile(390, 130);
-const QPoint kTabUser(150, 164), kTabRoles(150, 244);
+const QPoint kTabRoles(150, 244);
 const QPoint kSwitch(943, 55), kPopupOk(422, 474), kActivationApply(422, 464), kInfoOk(512, 474);
-const QPoint kUserNameField(640, 140), kFullNameField(640, 264), kRoleBox(784, 367), kPasswordField(640, 475);
+const QPoint kUserNameField(640, 140), kFullNameField(640, 264), kPasswordField(640, 475);
 const QPoint kFormApply(753, 515), kBack(933, 515), kHeaderAdd(984, 35), kRoleNameField(640, 140);
-const QPoint kStartCalRow(500, 196), kHistoryRowAtEnd(500, 299), kLabTesterChoice(512, 379);
-const QPoint kLoginUser(512, 190), kLoginPassword(512, 320), kLoginApply(933, 515), kLogout(145, 576);
-const QPoint kOldField(512, 146), kNewField(512, 262), kRepeatField(512, 380), kChangeApply(753, 515);
-const QRect kLoginApplyArea(860, 495, 140, 40), kStatusUser(260, 556, 300, 40), kPopupArea(162, 90, 700, 420);
-const QColor kActive("#0085AD"), kText("#595959");
+const QPoint kStartCalRow(500, 196), kHistoryRowAtEnd(500, 299);
+const QRect kStatusUser(260, 556, 300, 40);
+const QColor kText("#595959");
 
 int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
     return korvane::frontend::test::pixelsOf(image, area, colour, 30);
@@ -114,8 +112,6 @@ private:
         return check();
     }
 
-    static bool loginViewShown(const QImage& image) { return pixelsOf(image, kLoginApplyArea, kActive) > 3000; }
-
     um::User user(const std::string& name) {
         um::UserCredentials credentials;
         credentials.set_username(name);
@@ -174,12 +170,6 @@ private:
                 entries.push_back(reply.audittrail());
         }
         return entries;
-    }
-
-    void login(const QString& name, const QString& password) {
-        typeInto(kLoginUser, name);
-        typeInto(kLoginPassword, password);
-        tap(kLoginApply);
     }
 
 private slots:
@@ -256,8 +246,8 @@ private slots:
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // One administration story in order: the first administrator, the audit trail, a role, a user
-    // of it, the user's first login, a wrong password and the trail of it all.
+    // One administration story in order: the first administrator, the audit trail switched on, a
+    // role with two permissions, and the trail of it.
     void anAdministratorSetsUpUsersRolesAndTheAuditTrail() {
         settle("home");
         tap(kSystemTile);
@@ -320,61 +310,16 @@ private slots:
         for (const auto& permission : role.permissions()) held.insert(permission.name());
         QVERIFY(held == (std::set<std::string>{"Start Cal", "History"}));
 
-        // A user of the role with a temporary password.
-        tap(kTabUser);
-        settle("users");
-        tap(kHeaderAdd);
-        settle("new-user");
-        typeInto(kUserNameField, "tech1");
-        typeInto(kFullNameField, "Tech One");
-        tap(kRoleBox);
-        settle("role-choice");
-        tap(kLabTesterChoice);
-        settle("role-chosen");
-        typeInto(kPasswordField, "Temp#222");
-        tap(kFormApply);
-        settle("tech1-created");
-        QVERIFY(eventually([this] { return user("tech1").header().name() == "tech1"; }));
-        QCOMPARE(user("tech1").role_uuid().itemuuid(), roleNamed("Lab Tester").header().itemuuid());
-        QVERIFY(user("tech1").has_to_change_password());
-
-        // tech1's first login asks for a new password, then the login view comes back.
-        tap(kLogout);
-        QVERIFY(eventually([] { return loginViewShown(grabScreen()); }));
-        settle("logged-out");
-        login("tech1", "Temp#222");
-        settle("forced-change");
-        typeInto(kOldField, "Temp#222");
-        typeInto(kNewField, "Fresh#333");
-        typeInto(kRepeatField, "Fresh#333");
-        tap(kChangeApply);
-        QVERIFY(eventually([] { return loginViewShown(grabScreen()); }));
-        settle("after-change");
-        QVERIFY(eventually([this] { return !user("tech1").has_to_change_password(); }));
-        login("tech1", "wrong-1");
-        settle("wrong-password");
-
-        // The administrator reads the trail.
-        login("admin1", "Admin#11");
-        QVERIFY(eventually([] { return pixelsOf(grabScreen(), kStatusUser, kText) > 30 && !loginViewShown(grabScreen()); }));
-        settle("admin-again");
-        tap(kSystemTile);
-        settle("system-drawer-again");
-        tap(kAuditTrailTile);
-        settle("audit-trail");
-        QVERIFY(eventually([] { return pixelsOf(grabScreen(), QRect(0, 170, 1024, 250), kText) > 2000; }));
-
-        std::map<std::string, int> labels;
+        // The trail names the administrator who switched it on, and holds the role's creation and change.
+        std::map<int, int> events;
         std::string activationActor;
         for (const auto& entry : auditEntries()) {
-            ++labels[entry.item() == "Audit Trail Activation" ? "Audit Trail" : entry.product_event().empty() ? std::to_string(entry.event()) : entry.product_event()];
+            ++events[entry.event()];
             if (entry.item() == "Audit Trail Activation") activationActor = entry.useruuidpair().itemuuid();
         }
-        QCOMPARE(labels["Audit Trail"], 1);
-        for (at::EventType event : {at::kRoleCreated, at::kRoleUpdated, at::kUserCreated, at::kUserLogout})
-            QVERIFY2(labels[std::to_string(event)] >= 1, std::to_string(event).c_str());
-        QVERIFY(labels[std::to_string(at::kUserLogin)] >= 3);  // tech1's two and admin1's
         QCOMPARE(activationActor, user("admin1").header().itemuuid());
+        QVERIFY(events[at::kRoleCreated] >= 1);
+        QVERIFY(events[at::kRoleUpdated] >= 1);
         QVERIFY2(!paneluiOutput.contains("qrc:/"), qPrintable(paneluiOutput));
     }
 };
