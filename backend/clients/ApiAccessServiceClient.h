@@ -21,13 +21,13 @@ public:
     explicit ApiAccessServiceClient(std::shared_ptr<::grpc::Channel> channel);
     virtual ~ApiAccessServiceClient() = default;
 
-    bool CreateApiAccess(const proto::korvane::ds::apiaccess::CreateApiAccessRequest& request,
+    virtual bool CreateApiAccess(const proto::korvane::ds::apiaccess::CreateApiAccessRequest& request,
                          proto::korvane::ds::apiaccess::CreateApiAccessResponse* reply);
-    bool GetApiAccessesForUser(const proto::korvane::ds::common::UniqueID& request,
+    virtual bool GetApiAccessesForUser(const proto::korvane::ds::common::UniqueID& request,
                                proto::korvane::ds::apiaccess::ApiAccessListResponse* reply);
-    bool GetApiAccessInfo(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+    virtual bool GetApiAccessInfo(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
                           proto::korvane::ds::apiaccess::ApiAccessInfoResponse* reply);
-    bool RevokeApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+    virtual bool RevokeApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
                          proto::korvane::ds::apiaccess::RevokeApiAccessResponse* reply);
     // True when the call went through; the verdict stands in the reply. No deadline: the gateway
     // answers its caller when the backend does.

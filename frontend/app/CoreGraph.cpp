@@ -2,6 +2,8 @@
 
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
+#include "frontend/core/features/api_access/ApiAccessController.h"
+#include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/keyboard/KeyEmitterController.h"
@@ -36,11 +38,22 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     sessionManagerController =
         std::make_unique<SessionManagerController>(nullptr, userManagementController.get(), coreModule.auditTrail());
 
+    apiAccessController =
+        std::make_unique<ApiAccessController>(nullptr, sessionManagerController.get(), userManagementController.get());
+    apiAccessController->setRequiredPermissionName(QStringLiteral("VEX Sensor Manager API"));
+    apiAccessController->setAssignablePermissionNames(
+        {QStringLiteral("VEX Sensor Manager API"), QStringLiteral("API Log Export")});
+
     // Every event of the interface restarts the inactivity countdowns.
     app.installEventFilter(sessionManagerController.get());
 
     textEdit = std::make_unique<TextEditController>(nullptr, TextEditController::KeyboardLayout::Qwerty);
     selection = std::make_unique<SelectionController>();
+
+    // No date-time controller yet: offset 0 and local times.
+    auditTrailController = std::make_shared<AuditTrailController>(nullptr, nullptr, coreModule.auditTrail(),
+                                                                  userManagementController.get(),
+                                                                  coreModule.applicationSettings());
 
     keyEmitter = std::make_unique<KeyEmitterController>();
     // No drives or shares until the USB-drive and storage-path controllers exist.
@@ -63,6 +76,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     coreModule.registerModule("Korvane.Core", 1, 0);
     coreModule.setUserManagement(userManagementController.get())
         .setSystemEvent(systemEventController.get())
+        .setAuditTrail(auditTrailController.get())
         .setSessionManager(sessionManagerController.get())
         .setTextEdit(textEdit.get())
         .setSelection(selection.get())

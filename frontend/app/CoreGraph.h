@@ -17,6 +17,8 @@ class KeyEmitterController;
 class SessionManagerController;
 class StorageLocationSelectorController;
 class UserMangementController;
+class ApiAccessController;
+class AuditTrailController;
 namespace korvane::frontend {
 class ApproveCriticalOperationController;
 }
@@ -47,6 +49,8 @@ public:
     StorageLocationSelectorController& locationPicker() const { return *locationSelector; }
     // The core module's audit-trail client, shared by every controller that logs.
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient() const { return coreModule.auditTrail(); }
+    ApiAccessController& apiAccess() const { return *apiAccessController; }
+    AuditTrailController& auditTrail() const { return *auditTrailController; }
     // The software-update client, for the service menu's update controller.
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
@@ -62,8 +66,10 @@ private:
     CoreControllerModule coreModule;                           // step 3
     std::unique_ptr<UserMangementController> userManagementController;  // step 4
     std::unique_ptr<SessionManagerController> sessionManagerController;  // step 5
+    std::unique_ptr<ApiAccessController> apiAccessController;  // step 6
     std::unique_ptr<TextEditController> textEdit;              // step 15
     std::unique_ptr<SelectionController> selection;            // step 15
+    std::shared_ptr<AuditTrailController> auditTrailController;  // step 16
     std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20
     std::unique_ptr<StorageLocationSelectorController> locationSelector;  // step 20
     std::unique_ptr<korvane::frontend::ApproveCriticalOperationController> approval;  // step 25

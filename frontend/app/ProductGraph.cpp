@@ -5,6 +5,8 @@
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/core/features/api_access/ApiAccessController.h"
+#include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
@@ -51,6 +53,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     rootObjects.turbCalibrationSettings = turbCalibrationSettingController.get();
+    rootObjects.auditTrail = &core.auditTrail();
+    rootObjects.apiAccess = &core.apiAccess();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();

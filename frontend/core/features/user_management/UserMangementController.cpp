@@ -364,3 +364,222 @@ void UserMangementController::ReceiveStatusInfoResponsee(QVariantMap& result,
     StatusInfo::insert(result, status);
     logTrace() << "ReceiveStatusInfoResponsee fun finished.";
 }
+
+bool UserMangementController::readUser(const std::string& uuid, um::User& user) const {
+    if (!client) return false;
+    common::GenericResponse reply;
+    if (!client->GetASpecificUser(idOf(uuid), &reply) || !reply.status().successfull()) return false;
+    return reply.has_data() && reply.data().UnpackTo(&user);
+}
+
+bool UserMangementController::readRole(const std::string& uuid, um::Role& role) const {
+    if (!client) return false;
+    common::GenericResponse reply;
+    if (!client->GetASpecificRole(idOf(uuid), &reply) || !reply.status().successfull()) return false;
+    return reply.has_data() && reply.data().UnpackTo(&role);
+}
+
+void UserMangementController::stampEditor(common::VersionHeader& header) const {
+    header.set_editedbyuseruuid(m_currentUserUuid.toStdString());
+}
+
+QVariantMap UserMangementController::setLocked(const QString& id, bool locked) {
+    um::User user;
+    // A record that cannot be read is not written back half-empty.
+    if (!readUser(id.toStdString(), user)) return StatusInfo::failed(um::kErrorDb);
+    user.set_is_locked(locked);
+    stampEditor(*user.mutable_header());
+    common::CreateUpateResponse reply;
+    client->UpdateUser(user, &reply);
+    if (reply.status().successfull()) {
+        logUserManagement(audit::kUserLocked,
+                          {{STATUS, locked ? "locked" : "active"},
+                           {FULL_USER_NAME, user.fullname()},
+                           {USER_ID, user.header().name()},
+                           {USER_UUID, user.header().itemuuid()},
+                           {COMMENT, "-"}},
+                          reply.itemversionuuidpair());
+    }
+    QVariantMap result;
+    ReceiveStatusInfoResponsee(result, reply.status());
+    return result;
+}
+
+QVariantMap UserMangementController::lockUser(const QString& id) {
+    logTrace() << "lockUser fun called.";
+    return setLocked(id, true);
+}
+
+QVariantMap UserMangementController::unlockUser(const QString& id) {
+    logTrace() << "unlockUser fun called.";
+    return setLocked(id, false);
+}
+
+QVariantMap UserMangementController::addNewUser(const QString& userName, const QString& completeName,
+                                                const QString& roleName, const QString& tempPassword,
+                                                const QString& email) {
+    logTrace() << "addNewUser fun called.";
+    QVariantMap result;
+    if (!client) {
+        ReceiveStatusInfoResponsee(result, {});
+        return result;
+    }
+    um::User user;
+    auto* header = user.mutable_header();
+    header->set_name(userName.toStdString());
+    stampEditor(*header);
+    header->set_createdbyuseruuid(m_currentUserUuid.toStdString());
+    user.set_email(email.toStdString());
+    user.set_fullname(completeName.toStdString());
+    user.set_password_plantext(tempPassword.toStdString());
+    user.set_is_predefined(false);
+    // The very first user keeps the password it is given.
+    user.set_has_to_change_password(usersModel->numberOfUsers() > 0);
+    if (const auto role = rolesModel->adapterAt(rolesModel->getIndexOfRoleByName(roleName)))
+        user.mutable_role_uuid()->set_itemuuid(role->uuid().toStdString());
+    common::CreateUpateResponse reply;
+    client->CreateUser(user, &reply);
+    if (reply.status().successfull()) {
+        um::User created;
+        if (readUser(reply.itemversionuuidpair().itemuuid(), created)) usersModel->appendUser(created, client);
+        logUserManagement(audit::kUserCreated,
+                          {{FULL_USER_NAME, created.fullname()},
+                           {USER_ID, created.header().name()},
+                           {USER_UUID, created.header().itemuuid()}},
+                          reply.itemversionuuidpair());
+    }
+    ReceiveStatusInfoResponsee(result, reply.status());
+    logTrace() << "addNewUser fun finished.";
+    return result;
+}
+
+QVariantMap UserMangementController::updateUser(const QString& userId, const QString& userName,
+                                                const QString& completeName, const QString& roleName,
+                                                const QString& tempPassword, const QString& email,
+                                                bool adminActivation) {
+    logTrace() << "updateUser fun called.";
+    um::User user;
+    if (!readUser(userId.toStdString(), user)) return StatusInfo::failed(um::kErrorDb);
+    auto* header = user.mutable_header();
+    header->set_itemuuid(userId.toStdString());
+    header->set_name(userName.toStdString());
+    user.set_email(email.toStdString());
+    user.set_fullname(completeName.toStdString());
+    stampEditor(*header);
+    if (!tempPassword.isEmpty()) {
+        user.set_password_plantext(tempPassword.toStdString());
+        user.set_has_to_change_password(!adminActivation);
+    }
+    if (const auto role = rolesModel->adapterAt(rolesModel->getIndexOfRoleByName(roleName))) {
+        user.mutable_role_uuid()->set_itemuuid(role->uuid().toStdString());
+        user.mutable_role_uuid()->set_versionuuid(role->uuidVersion().toStdString());
+    }
+    common::CreateUpateResponse reply;
+    client->UpdateUser(user, &reply);
+    if (reply.status().successfull()) {
+        usersModel->refreshUser(user, client);
+        logUserManagement(audit::kUserUpdate,
+                          {{STATUS, "active"},
+                           {FULL_USER_NAME, completeName.toStdString()},
+                           {USER_ID, user.header().name()},
+                           {USER_UUID, user.header().itemuuid()},
+                           {COMMENT, "-"}},
+                          reply.itemversionuuidpair());
+    }
+    QVariantMap result;
+    ReceiveStatusInfoResponsee(result, reply.status());
+    logTrace() << "updateUser fun finished.";
+    return result;
+}
+
+QVariantMap UserMangementController::addNewRole(const QString& roleName) {
+    logTrace() << "addNewRole fun called.";
+    QVariantMap result;
+    if (!client) {
+        ReceiveStatusInfoResponsee(result, {});
+        return result;
+    }
+    um::Role role;
+    auto* header = role.mutable_header();
+    stampEditor(*header);
+    header->set_createdbyuseruuid(m_currentUserUuid.toStdString());
+    header->set_name(roleName.toStdString());
+    common::CreateUpateResponse reply;
+    client->CreateRole(role, &reply);
+    if (reply.status().successfull()) {
+        um::Role created;
+        if (readRole(reply.itemversionuuidpair().itemuuid(), created)) rolesModel->appendRole(created);
+        logUserManagement(audit::kRoleCreated,
+                          {{ROLE_NAME, created.header().name()}, {ROLE_UUID, created.header().itemuuid()}},
+                          reply.itemversionuuidpair());
+    }
+    ReceiveStatusInfoResponsee(result, reply.status());
+    logTrace() << "addNewRole fun finished.";
+    return result;
+}
+
+QVariantMap UserMangementController::removeRole(const QString& roleUuid, const QString& nameRole) {
+    logTrace() << "UserMangementController::removeRole " << roleUuid.toStdString();
+    um::Role role;
+    if (!readRole(roleUuid.toStdString(), role)) return StatusInfo::failed(um::kErrorDb);
+    stampEditor(*role.mutable_header());
+    const std::string name = nameRole.toStdString();
+    std::vector<std::shared_ptr<UserAdapter>> holders;
+    for (int row = 0; row < usersModel->numberOfUsers(); ++row) {
+        const auto adapter = usersModel->adapterAt(row);
+        if (adapter->roleOfUser().header().name() != name) continue;
+        if (!adapter->isLocked()) return StatusInfo::failed(um::kRoleIsUsedByUser);
+        holders.push_back(adapter);
+    }
+    proto::korvane::ds::status::RequestStatus status;
+    const bool sent = client->DeactivateRole(role, &status);
+    QVariantMap result;
+    ReceiveStatusInfoResponsee(result, status);
+    if (sent && status.successfull()) {
+        rolesModel->eraseRole(roleUuid);
+        for (const auto& holder : holders) {
+            const um::User& user = holder->user();
+            const QVariantMap moved =
+                updateUser(QString::fromStdString(user.header().itemuuid()), QString::fromStdString(user.header().name()),
+                           QString::fromStdString(user.fullname()), QStringLiteral("Guest"), QString(),
+                           QString::fromStdString(user.email()), false);
+            if (!moved.value("status").toBool())
+                korvane::logging::logWarning() << "Failed to update user role after removeRole request.";
+        }
+        logUserManagement(audit::kRoleDeleted,
+                          {{ROLE_NAME, role.header().name()}, {ROLE_UUID, role.header().itemuuid()}, {COMMENT, "-"}},
+                          common::ItemVersionUuidPair());
+    }
+    logTrace() << "removeRole fun finished.";
+    return result;
+}
+
+QVariantMap UserMangementController::applyPermissions(const QString& roleUuid) {
+    logTrace() << "applyPermissions fun called.";
+    um::Role role;
+    if (!readRole(roleUuid.toStdString(), role)) return StatusInfo::failed(um::kErrorDb);
+    role.clear_permissions();
+    stampEditor(*role.mutable_header());
+    // The backend stores permissions, never a group; a complete group shows checked again on reading.
+    for (const auto& adapter : permissionModel->permissionAdapters()) {
+        if (!adapter->checkState() || adapter->groupParent()) continue;
+        auto* permission = role.add_permissions();
+        permission->set_uuid(adapter->uuid().toStdString());
+        permission->set_name(adapter->name().toStdString());
+    }
+    common::CreateUpateResponse reply;
+    client->UpdateRole(role, &reply);
+    if (reply.status().successfull()) {
+        rolesModel->refreshRole(role);
+        logUserManagement(audit::kRoleUpdated,
+                          {{ROLE_NAME, role.header().name()},
+                           {NEW_ROLE_VERSION, role.header().version()},
+                           {ROLE_UUID, role.header().itemuuid()},
+                           {COMMENT, "-"}},
+                          reply.itemversionuuidpair());
+    }
+    QVariantMap result;
+    ReceiveStatusInfoResponsee(result, reply.status());
+    logTrace() << "applyPermissions fun finished.";
+    return result;
+}

@@ -54,7 +54,17 @@ public:
     void setEnabled(bool enabled);
     std::shared_ptr<UserAdapter> currentUserAdapter() const { return currentEntry; }
 
+    Q_INVOKABLE QVariantMap lockUser(const QString& id);
+    Q_INVOKABLE QVariantMap unlockUser(const QString& id);
     Q_INVOKABLE QVariantMap blockUser(const QString& username);
+    Q_INVOKABLE QVariantMap addNewUser(const QString& userName, const QString& completeName, const QString& roleName,
+                                       const QString& tempPassword, const QString& email);
+    Q_INVOKABLE QVariantMap updateUser(const QString& userId, const QString& userName, const QString& completeName,
+                                       const QString& roleName, const QString& tempPassword, const QString& email,
+                                       bool adminActivation = false);
+    Q_INVOKABLE QVariantMap addNewRole(const QString& roleName);
+    Q_INVOKABLE QVariantMap removeRole(const QString& roleUuid, const QString& nameRole);
+    Q_INVOKABLE QVariantMap applyPermissions(const QString& roleUuid);
     Q_INVOKABLE QVariantMap updatePassword(const QString& userName, const QString& oldPassword,
                                            const QString& newPassword);
     Q_INVOKABLE QVariantMap passwordHint(const QString& password);
@@ -92,6 +102,11 @@ signals:
     void enabledChanged();
 
 private:
+    QVariantMap setLocked(const QString& id, bool locked);
+    // Reads a user or role into the message; false when the call, its status or its payload fails.
+    bool readUser(const std::string& uuid, proto::korvane::ds::usermanagement::User& user) const;
+    bool readRole(const std::string& uuid, proto::korvane::ds::usermanagement::Role& role) const;
+    void stampEditor(proto::korvane::ds::common::VersionHeader& header) const;
     void reloadUserList();
     void reloadRoleList();
     void reloadPermissionList();

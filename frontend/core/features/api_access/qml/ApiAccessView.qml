@@ -1,7 +1,15 @@
 import QtQuick 2.15
 import "qrc:/core/components"
 
-// Stands in for the view of its own feature until that lands.
-BaseView {
-    property var mainStackView: null
+// The API secrets menu.
+GenericConfigurableMenu {
+    id: root
+    objectName: "apiAccessView"
+    subMenu: qsTr("T_API_Access", "hd#API Access")
+    submenuItems: [
+        ConfigurableSubMenuItem {
+            controlName: qsTr("T_Create_token", "btnmenu#Create token")
+            source: "qrc:/core/features/api_access/qml/ApiAccessListView.qml"
+        }
+    ]
 }

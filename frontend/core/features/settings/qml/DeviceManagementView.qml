@@ -1,12 +1,145 @@
 import QtQuick 2.15
+import Korvane.Core 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
+import "qrc:/core/features/audit_trail/qml"
 
-// Stands in for the view of its own feature until that lands.
+// The device-management grid: user management, the audit trail with its one-time activation,
+// and the tiles the product adds; each opens its view on this screen's own stack.
 BaseView {
     id: root
+    objectName: "deviceManagementView"
+
     property list<Component> extraItems
     property alias mainStackView: stack
+    property alias activationPopup: activation
+    property alias infoPopup: info
+    property bool activationPending: false
+    property bool userManagementStepDone: false
+
+    readonly property var userManagement: CoreControllers.userManagement
+    readonly property var auditTrail: CoreControllers.auditTrail
+    readonly property bool managementOn: (userManagement ? userManagement.enabled : undefined) ?? false
+
     function pushToStack(url, parameters) { stack.push(url, parameters) }
-    Grid { x: 40; y: 40; spacing: 20; columns: 4; Repeater { model: root.extraItems.length; delegate: Loader { sourceComponent: root.extraItems[index] } } }
-    SubViewStack { id: stack; anchors.fill: parent }
+
+    iamDoneImpl: function(childView) {
+        if (stack.depth > 1) stack.pop()
+        else stack.clear()
+    }
+
+    function permitted(permission) {
+        const session = CoreControllers.sessionManager
+        return session ? session.checkPermission(permission) === true : false
+    }
+
+    function openUserManagement() {
+        if (!permitted("User management")) {
+            info.openPopupWithMsg(qsTr("T_You_do_not_have_access_permission_Missing_permission_User_management",
+                                       "You do not have access permission.\nMissing permission: User management"))
+            return false
+        }
+        stack.push("qrc:/core/features/user_management/qml/UserManagementView.qml",
+                   {"parentViewRef": root, "mainStackView": stack})
+        return true
+    }
+
+    function openAuditTrail() {
+        if (!permitted("Audit Trail")) {
+            info.openPopupWithMsg(qsTr("T_You_do_not_have_access_permission_Missing_permission_Audit_Trail",
+                                       "You do not have access permission.\nMissing permission: Audit Trail"))
+            return
+        }
+        if (!(auditTrail && auditTrail.enabled)) {
+            activation.open()
+            return
+        }
+        stack.push("qrc:/core/features/audit_trail/qml/AuditTrailView.qml", {"parentViewRef": root, "mainStackView": stack})
+    }
+
+    function activationApplied() {
+        userManagementStepDone = true
+        if (!managementOn) {
+            activationPending = true
+            openUserManagement()
+            activation.close()
+            return
+        }
+        const result = auditTrail ? auditTrail.activateAuditTrailSettings() : {"message": "", "status": false}
+        info.openPopupWithMsg(result.message)
+        activation.close()
+    }
+
+    function enableDrawers(enable) {
+        if (typeof dashboard !== "undefined" && dashboard && dashboard.enableDragArea)
+            dashboard.enableDragArea(enable)
+    }
+
+    onManagementOnChanged: {
+        if (activationPending && managementOn) {
+            activationPending = false
+            userManagementStepDone = true
+            if (auditTrail) auditTrail.activateAuditTrailSettings()
+        }
+    }
+    Connections {
+        target: stack
+        function onDepthChanged() {
+            if (stack.depth === 0 && !root.managementOn)
+                root.activationPending = false
+        }
+    }
+
+    Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }
+
+    Grid {
+        x: 40
+        y: 40
+        spacing: 20
+        columns: 4
+        GenericGridItem {
+            objectName: "userManagementTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/user_management.svg"
+            text: qsTr("T_User_management", "btnmenu#User management")
+            onClicked: root.openUserManagement()
+        }
+        GenericGridItem {
+            objectName: "auditTrailTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/audit_trail.svg"
+            text: qsTr("T_Audit_Trail", "btnmenu#Audit Trail")
+            onClicked: root.openAuditTrail()
+        }
+        Repeater {
+            model: root.extraItems.length
+            delegate: Loader { sourceComponent: root.extraItems[index] }
+        }
+    }
+
+    // The grid stays hidden under an open view.
+    Rectangle {
+        anchors.fill: parent
+        visible: stack.depth > 0
+        color: AppStyle.componentBackgroundColor
+    }
+    SubViewStack {
+        id: stack
+        objectName: "deviceManagementStack"
+        anchors.fill: parent
+    }
+
+    AuditTrailActivationPopup {
+        id: activation
+        onApplyClicked: root.activationApplied()
+        onCancelClicked: close()
+        onOkClicked: close()
+        onOpened: if (stack.depth === 0) root.enableDrawers(false)
+        onClosed: root.enableDrawers(true)
+    }
+
+    ConfirmationPopup {
+        id: info
+        objectName: "deviceManagementInfo"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+    }
 }

@@ -96,6 +96,28 @@ public:
     std::vector<um::UserCredentialsMatchRequest> historyChecks;
     std::vector<std::string> calls;
     std::set<std::string> unreadable;  // users GetASpecificUser does not find
+    // How a read of a user or role fails: "" not at all, "transport", "status" or "payload".
+    std::string readFailure;
+    std::vector<um::User> createdUsers;
+    std::vector<um::Role> createdRoles;
+    std::vector<um::Role> updatedRoles;
+    std::vector<um::Role> deactivatedRoles;
+    std::vector<um::User> updatedUsers;
+    bool createAccepted = true;
+    int createRefusal = 0;            // extended status of a refused create
+    bool deactivateAccepted = true;
+    std::set<std::string> refusedUpdates;  // user UUIDs whose UpdateUser is refused
+
+    // Applies the read failure mode to a reply; false when the call fails in transport.
+    bool failRead(common::GenericResponse* reply) const {
+        if (readFailure == "transport") return false;
+        if (readFailure == "status") *reply->mutable_status() = statusOf(false, um::kErrorDb);
+        if (readFailure == "payload") {
+            *reply->mutable_status() = statusOf(true);
+            reply->clear_data();
+        }
+        return true;
+    }
 
     bool GetAllUsers(common::UniqueIDListResponse* reply) override {
         calls.push_back("GetAllUsers");
@@ -109,6 +131,7 @@ public:
         if (unreadable.count(request.uuid())) it = users.end();
         *reply->mutable_status() = statusOf(it != users.end(), it != users.end() ? 0 : um::kNotFound);
         if (it != users.end()) reply->mutable_data()->PackFrom(it->second);
+        if (!readFailure.empty()) return failRead(reply);
         return true;
     }
     bool GetIdsOfSpecificUserByUserName(const um::UserCredentials& request, common::GenericResponse* reply) override {
@@ -128,12 +151,36 @@ public:
     bool GetASpecificVersionOfASpecificUser(const common::ItemVersionUuidPair&, common::GenericResponse*) override {
         return false;
     }
-    bool CreateUser(const um::User&, common::CreateUpateResponse*) override { return false; }
+    bool CreateUser(const um::User& request, common::CreateUpateResponse* reply) override {
+        calls.push_back("CreateUser");
+        createdUsers.push_back(request);
+        if (!transportUp) return false;
+        const bool taken = userNamed(request.header().name()) != nullptr;
+        const bool ok = createAccepted && !taken;
+        *reply->mutable_status() = statusOf(ok, taken ? um::kUsernameAlreadyExists : createRefusal);
+        if (!ok) return true;
+        const std::string uuid = addUser(request.header().name(), request.password_plantext(),
+                                         request.role_uuid().itemuuid(), request.fullname());
+        um::User& stored = users[uuid];
+        stored.set_email(request.email());
+        stored.set_has_to_change_password(request.has_to_change_password());
+        if (!request.has_role_uuid()) stored.clear_role_uuid();
+        reply->mutable_itemversionuuidpair()->set_itemuuid(uuid);
+        reply->mutable_itemversionuuidpair()->set_versionuuid("v-" + request.header().name());
+        return true;
+    }
     bool UpdateUser(const um::User& request, common::CreateUpateResponse* reply) override {
         calls.push_back("UpdateUser");
+        updatedUsers.push_back(request);
+        if (!transportUp) return false;
+        const bool ok = !refusedUpdates.count(request.header().itemuuid());
+        *reply->mutable_status() = statusOf(ok);
+        if (!ok) return true;
         users[request.header().itemuuid()] = request;
-        *reply->mutable_status() = statusOf(true);
-        return transportUp;
+        if (request.has_password_plantext()) passwords[request.header().name()] = request.password_plantext();
+        reply->mutable_itemversionuuidpair()->set_itemuuid(request.header().itemuuid());
+        reply->mutable_itemversionuuidpair()->set_versionuuid("v2-" + request.header().itemuuid());
+        return true;
     }
     bool DeleteUser(const common::UniqueID&, RequestStatus*) override { return false; }
     bool GetAllRoles(common::UniqueIDListResponse* reply) override {
@@ -146,6 +193,7 @@ public:
         const auto it = roles.find(request.uuid());
         *reply->mutable_status() = statusOf(it != roles.end());
         if (it != roles.end()) reply->mutable_data()->PackFrom(it->second);
+        if (!readFailure.empty()) return failRead(reply);
         return transportUp;
     }
     bool GetAllVersionsOfASpecificRole(const common::UniqueID&, common::UniqueIDListResponse*) override { return false; }
@@ -157,9 +205,35 @@ public:
         if (it != roles.end()) reply->mutable_data()->PackFrom(it->second);
         return transportUp;
     }
-    bool CreateRole(const um::Role&, common::CreateUpateResponse*) override { return false; }
-    bool UpdateRole(const um::Role&, common::CreateUpateResponse*) override { return false; }
-    bool DeactivateRole(const um::Role&, RequestStatus*) override { return false; }
+    bool CreateRole(const um::Role& request, common::CreateUpateResponse* reply) override {
+        calls.push_back("CreateRole");
+        createdRoles.push_back(request);
+        if (!transportUp) return false;
+        bool taken = false;
+        for (const auto& [uuid, role] : roles) taken = taken || role.header().name() == request.header().name();
+        *reply->mutable_status() = statusOf(!taken, taken ? um::kRoleNameAlreadyExists : 0);
+        if (taken) return true;
+        const std::string uuid = addRole(request.header().name(), {});
+        reply->mutable_itemversionuuidpair()->set_itemuuid(uuid);
+        return true;
+    }
+    bool UpdateRole(const um::Role& request, common::CreateUpateResponse* reply) override {
+        calls.push_back("UpdateRole");
+        updatedRoles.push_back(request);
+        if (!transportUp) return false;
+        roles[request.header().itemuuid()] = request;
+        *reply->mutable_status() = statusOf(true);
+        reply->mutable_itemversionuuidpair()->set_itemuuid(request.header().itemuuid());
+        return true;
+    }
+    bool DeactivateRole(const um::Role& request, RequestStatus* reply) override {
+        calls.push_back("DeactivateRole");
+        deactivatedRoles.push_back(request);
+        if (!transportUp) return false;
+        *reply = statusOf(deactivateAccepted);
+        if (deactivateAccepted) roles[request.header().itemuuid()].set_is_active(false);
+        return true;
+    }
     bool GetAllPolicies(common::UniqueIDListResponse*) override { return false; }
     bool GetASpeceficPolicy(const common::UniqueID&, common::GenericResponse*) override { return false; }
     bool GetAllVersionsOfASpecificPolicy(const common::UniqueID&, common::UniqueIDListResponse*) override {
@@ -299,8 +373,25 @@ public:
     bool UpdateGenericSetting(const GenericSetting&, RequestStatus*) override { return false; }
     bool GetKeyboardLayoutSettings(KeyboardLayoutSettingsResponse*) override { return false; }
     bool UpdateKeyboardLayoutSettings(const KeyboardLayoutSettings&, RequestStatus*) override { return false; }
-    bool GetAuditTrailSettings(AuditTrailSettingsResponse*) override { return false; }
-    bool UpdateAuditTrailSettings(const AuditTrailSettings&, RequestStatus*) override { return false; }
+    bool auditTrailActivated = false;
+    bool auditSettingsReadable = true;
+    bool auditUpdateAccepted = true;
+    bool auditUpdateTransport = true;
+    std::vector<AuditTrailSettings> auditUpdates;
+    bool GetAuditTrailSettings(AuditTrailSettingsResponse* response) override {
+        if (!auditSettingsReadable) return false;
+        response->mutable_audittrailsettings()->set_audit_trail_activated(auditTrailActivated);
+        response->mutable_audittrailsettings()->mutable_header()->set_itemuuid("audit-settings");
+        response->mutable_status()->set_successfull(true);
+        return true;
+    }
+    bool UpdateAuditTrailSettings(const AuditTrailSettings& request, RequestStatus* response) override {
+        auditUpdates.push_back(request);
+        if (!auditUpdateTransport) return false;
+        response->set_successfull(auditUpdateAccepted);
+        if (auditUpdateAccepted) auditTrailActivated = request.audit_trail_activated();
+        return true;
+    }
     bool GetDataExportSettings(const DataTransferSettingRequest&, DataTransferSettingResponse*) override { return false; }
     bool UpdateDataExportSettings(const DataTransferSetting&, RequestStatus*) override { return false; }
     bool GetDisplaySettings(DisplaySettingsResponse*) override { return false; }
@@ -320,12 +411,32 @@ public:
         response->set_successfull(true);
         return true;
     }
-    bool GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters&,
-                              proto::korvane::ds::audittrail::UniqueAuditTrailListResponse*) override {
-        return false;
+    // Stored entries by log id, listed by the filter in this order.
+    std::map<std::string, proto::korvane::ds::audittrail::AuditTrail> stored;
+    std::vector<std::string> listed;
+    std::set<std::string> unreadableEntries;
+    std::vector<proto::korvane::ds::audittrail::AuditTrailFilters> filters;
+    int reads = 0;
+
+    void store(const proto::korvane::ds::audittrail::AuditTrail& entry) {
+        stored[entry.log_id()] = entry;
+        listed.push_back(entry.log_id());
     }
-    bool GetASpecificAuditTrail(const common::UniqueID&, proto::korvane::ds::audittrail::AuditTrailResponse*) override {
-        return false;
+    bool GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& request,
+                              proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override {
+        filters.push_back(request);
+        for (const auto& id : listed) reply->add_uniqueaudittrail()->set_uuid(id);
+        reply->mutable_status()->set_successfull(true);
+        return true;
+    }
+    bool GetASpecificAuditTrail(const common::UniqueID& request,
+                                proto::korvane::ds::audittrail::AuditTrailResponse* reply) override {
+        ++reads;
+        const auto it = stored.find(request.uuid());
+        if (it == stored.end() || unreadableEntries.count(request.uuid())) return false;
+        *reply->mutable_audittrail() = it->second;
+        reply->mutable_status()->set_successfull(true);
+        return true;
     }
 };
 

@@ -1,0 +1,132 @@
+// The audit-trail controller's filter (until its page is shown) and its next page, over 100 000
+// stored entries on a loopback service, against a bare GetFilterAuditTrails plus 100 bare
+// GetASpecificAuditTrail calls on a stub of a channel of its own, same server, same run.
+#include <grpcpp/grpcpp.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MedianTiming.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/features/audit_trail/AuditTrailController.h"
+
+namespace at = proto::korvane::ds::audittrail;
+using korvane::bench::medianUs;
+using korvane::bench::timedUs;
+
+namespace {
+
+constexpr int kEntries = 100000;
+constexpr int kRounds = 15;
+
+// Holds the entries in memory; the filter lists every identifier.
+class StoredAuditTrail final : public grpc::korvane::audittrail::AuditTrailManagement::Service {
+public:
+    StoredAuditTrail() {
+        for (int i = 0; i < kEntries; ++i) {
+            at::AuditTrail entry;
+            entry.set_log_id(std::to_string(i));
+            entry.set_ts_at("2026-03-07T10:11:12.000+00:00");
+            entry.set_user_name("admin1");
+            entry.set_event(at::kUserLogin);
+            entry.set_item("User Management");
+            auto* pair = entry.mutable_detailslist()->add_detailskeyvaluelist();
+            pair->set_key("Status");
+            pair->set_value("successful");
+            entries.push_back(entry);
+        }
+        ids.mutable_status()->set_successfull(true);
+        for (int i = 0; i < kEntries; ++i) ids.add_uniqueaudittrail()->set_uuid(std::to_string(i));
+    }
+    grpc::Status GetFilterAuditTrails(grpc::ServerContext*, const at::AuditTrailFilters*,
+                                      at::UniqueAuditTrailListResponse* reply) override {
+        *reply = ids;
+        return grpc::Status::OK;
+    }
+    grpc::Status GetASpecificAuditTrail(grpc::ServerContext*, const proto::korvane::ds::common::UniqueID* request,
+                                        at::AuditTrailResponse* reply) override {
+        const size_t index = std::stoul(request->uuid());
+        if (index < entries.size()) *reply->mutable_audittrail() = entries[index];
+        reply->mutable_status()->set_successfull(index < entries.size());
+        return grpc::Status::OK;
+    }
+
+private:
+    std::vector<at::AuditTrail> entries;
+    at::UniqueAuditTrailListResponse ids;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    StoredAuditTrail service;
+    int port = 0;
+    grpc::ServerBuilder builder;
+    builder.SetMaxSendMessageSize(64 << 20);
+    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+    builder.RegisterService(&service);
+    const std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
+    const std::string target = "127.0.0.1:" + std::to_string(port);
+
+    auto client = std::make_shared<AuditTrailManagementServiceClient>(target);
+    AuditTrailController controller(nullptr, nullptr, client, nullptr, nullptr);
+    QSignalSpy shown(&controller, &AuditTrailController::newListModelDataChanged);
+    const QVariantMap options{{"startDate", "1.3.2026"}, {"endDate", "7.3.2026"}};
+
+    grpc::ChannelArguments arguments;
+    arguments.SetMaxReceiveMessageSize(64 << 20);
+    auto stub = grpc::korvane::audittrail::AuditTrailManagement::NewStub(
+        grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), arguments));
+    const auto bareFilter = [&] {
+        grpc::ClientContext context;
+        at::UniqueAuditTrailListResponse reply;
+        stub->GetFilterAuditTrails(&context, at::AuditTrailFilters(), &reply);
+        return reply;
+    };
+    const auto barePage = [&](int first) {
+        for (int i = first; i < first + 100; ++i) {
+            grpc::ClientContext context;
+            proto::korvane::ds::common::UniqueID id;
+            id.set_uuid(std::to_string(i));
+            at::AuditTrailResponse reply;
+            stub->GetASpecificAuditTrail(&context, id, &reply);
+        }
+    };
+
+    std::vector<double> filter, next, bare, barePageOnly;
+    for (int round = 0; round < kRounds + 2; ++round) {
+        const double f = timedUs([&] {
+            controller.filterListByDate(options);
+            if (shown.isEmpty()) shown.wait(60000);
+        });
+        const double n = timedUs([&] { controller.goToNextPage(); });
+        const double b = timedUs([&] {
+            const auto reply = bareFilter();
+            barePage(kEntries - 100);
+        });
+        const double p = timedUs([&] { barePage(kEntries - 200); });
+        shown.clear();
+        if (round < 2) continue;  // warm-up
+        filter.push_back(f);
+        next.push_back(n);
+        bare.push_back(b);
+        barePageOnly.push_back(p);
+    }
+    if (controller.results()->rowCount() != 100 || controller.pageNumber() != 2) {
+        std::fprintf(stderr, "the controller did not show page 2 of 100 rows\n");
+        return 1;
+    }
+    const double f = medianUs(filter), n = medianUs(next), b = medianUs(bare), p = medianUs(barePageOnly);
+    std::printf("filterListByDate (100000 entries)  %9.0f us  bare filter + 100 reads %9.0f us  ratio %.3f (aim <= 1.2)\n",
+                f, b, f / b);
+    std::printf("goToNextPage                       %9.0f us  bare 100 reads           %9.0f us  ratio %.3f (aim <= 1.2)\n",
+                n, p, n / p);
+    server->Shutdown();
+    return 0;
+}

@@ -1,0 +1,223 @@
+#include "frontend/core/features/audit_trail/AuditTrailController.h"
+
+#include "backend/clients/IApplicationSettingsServiceClient.h"
+#include "datastructures/AuditEventLabels.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/IDateTimeText.h"
+#include "logging/Logger.h"
+
+#include <QDateTime>
+
+namespace at = proto::korvane::ds::audittrail;
+namespace common = proto::korvane::ds::common;
+using korvane::logging::Logger;
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("d.M.yyyy");
+const QString kRangeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000");
+
+QString rangeText(const QString& day, const QTime& time, int offsetSeconds) {
+    const QDate date = QDate::fromString(day, kDayFormat);
+    if (!date.isValid()) return {};
+    return QDateTime(date, time, Qt::LocalTime).addSecs(-offsetSeconds).toString(kRangeFormat);
+}
+
+// A lock is listed under the label of an update.
+QString eventLabel(at::EventType event) {
+    return QString::fromStdString(
+        korvane::datastructures::auditEventLabel(event == at::kUserLocked ? at::kUserUpdate : event));
+}
+
+}  // namespace
+
+AuditTrailController::AuditTrailController(QObject* parent, korvane::frontend::IDateTimeText* dateTimeText,
+                                           std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                                           UserMangementController* userManagementController,
+                                           std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient)
+    : BaseController(QStringLiteral("AuditTrailController"), parent, auditTrailClient),
+      resultsModel(std::make_shared<AuditTrailListModel>()),
+      client(std::move(auditTrailClient)),
+      settings(std::move(settingsClient)),
+      userManagement(userManagementController),
+      dateTime(dateTimeText) {
+    fetchBackendData(false);
+    common::ItemVersionUuidPair user;
+    if (userManagement && userManagement->currentUserUuidPair(user)) {
+        logAuditTrail(user, common::ItemVersionUuidPair(), at::kDeviceStarted, "Device started", {});
+    }
+}
+
+bool AuditTrailController::fetchBackendData(bool) {
+    proto::korvane::ds::appsettings::AuditTrailSettingsResponse reply;
+    const bool ok = settings && settings->GetAuditTrailSettings(&reply);
+    setEnabled(ok && reply.has_audittrailsettings() && reply.audittrailsettings().audit_trail_activated());
+    return true;
+}
+
+void AuditTrailController::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    emit enabledChanged();
+    if (userManagement) userManagement->setAuditTrailEnabled(enabled);
+}
+
+void AuditTrailController::setPageNumber(int page) {
+    m_pageNumber = page;
+    emit pageNumberChanged();
+}
+
+int AuditTrailController::offsetSeconds() const { return dateTime ? dateTime->offsetInSecsFromUTC() : 0; }
+
+QString AuditTrailController::rangeStart(const QString& day, int offset) { return rangeText(day, QTime(0, 0), offset); }
+
+QString AuditTrailController::rangeEnd(const QString& day, int offset) { return rangeText(day, QTime(23, 59, 59), offset); }
+
+void AuditTrailController::filterListByDate(const QVariantMap& options) {
+    Logger::instance().information("void AuditTrailController::filterListByDate(const QVariantMap&)");
+    lastFilter = options;
+    at::AuditTrailFilters filters;
+    filters.set_datafrom(rangeStart(options.value("startDate").toString(), offsetSeconds()).toStdString());
+    filters.set_datato(rangeEnd(options.value("endDate").toString(), offsetSeconds()).toStdString());
+    filters.set_searchtext(options.value("searchText").toString().toStdString());
+    filters.set_ascsort(options.value("ascSort").toBool());
+    filters.set_sortbyid(options.value("sortId").toBool());
+    filters.set_sortbydate(options.value("sortDate").toBool());
+    filters.set_sortbyitem(options.value("sortItem").toBool());
+    filters.set_sortbyevent(options.value("sortEvent").toBool());
+    filters.set_sortbycomment(options.value("sortComment").toBool());
+    filters.set_sortbyuser(options.value("sortUser").toBool());
+    at::UniqueAuditTrailListResponse reply;
+    if (client) client->GetFilterAuditTrails(filters, &reply);
+    entryIds.clear();
+    entryIds.reserve(static_cast<size_t>(reply.uniqueaudittrail_size()));
+    for (int i = reply.uniqueaudittrail_size() - 1; i >= 0; --i) entryIds.push_back(reply.uniqueaudittrail(i).uuid());
+    setPageNumber(1);
+    const int count = static_cast<int>(entryIds.size());
+    m_maxPageNumber = count / kResultsPerPage + (count % kResultsPerPage ? 1 : 0);
+    emit maxPageNumberChanged();
+    loadCurrentPage();
+}
+
+bool AuditTrailController::readEntry(const std::string& uuid, at::AuditTrail& entry) const {
+    if (!client) return false;
+    common::UniqueID id;
+    id.set_uuid(uuid);
+    at::AuditTrailResponse reply;
+    client->GetASpecificAuditTrail(id, &reply);
+    if (!reply.status().successfull()) return false;
+    entry = reply.audittrail();
+    return true;
+}
+
+QString AuditTrailController::localTime(const std::string& tsAt) const {
+    if (tsAt.empty()) return QStringLiteral("-");
+    const QString utc = QString::fromStdString(tsAt).left(19);
+    if (dateTime) return dateTime->isoDateTimeToLocalTime(utc, true, false);
+    QDateTime time = QDateTime::fromString(utc, Qt::ISODate);
+    time.setTimeSpec(Qt::UTC);
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : utc;
+}
+
+std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::AuditTrail& entry) const {
+    AuditTrailAdapter::Fields fields;
+    fields.id = QString::fromStdString(entry.log_id());
+    fields.date = localTime(entry.ts_at());
+    fields.user = entry.user_name().empty() ? QStringLiteral("System User") : QString::fromStdString(entry.user_name());
+    fields.item = QString::fromStdString(entry.item());
+    fields.eventLog = entry.product_event().empty() ? eventLabel(entry.event())
+                                                    : QString::fromStdString(entry.product_event());
+    fields.comment = QString::fromStdString(entry.comments());
+    const auto& pairs = entry.detailslist().detailskeyvaluelist();
+    if (entry.event() == at::kSoftwareUpdate) {
+        QString status, before, after;
+        for (const auto& pair : pairs) {
+            const QString value = pair.value().empty() ? QStringLiteral("-") : QString::fromStdString(pair.value());
+            fields.detailsModel.append(QVariantMap{{"name", QString::fromStdString(pair.key())}, {"value", value}});
+            if (pair.key() == "Status") status = value;
+            else if (pair.key() == "Version Before") before = value;
+            else if (pair.key() == "Version After") after = value;
+        }
+        fields.details = QStringLiteral("%1 (%2 -> %3)").arg(status, before, after);
+    } else {
+        for (int i = pairs.size() - 1; i >= 0; --i) {
+            const QString value = QString::fromStdString(pairs[i].value());
+            fields.detailsModel.append(QVariantMap{{"name", QString::fromStdString(pairs[i].key())}, {"value", value}});
+            if (value == QLatin1String("-")) continue;
+            if (!fields.details.isEmpty()) fields.details += QStringLiteral(", ");
+            fields.details += value;
+        }
+    }
+    return std::make_shared<AuditTrailAdapter>(std::move(fields));
+}
+
+void AuditTrailController::loadCurrentPage() {
+    const size_t first = static_cast<size_t>(kResultsPerPage) * static_cast<size_t>(std::max(m_pageNumber - 1, 0));
+    const size_t end = std::min(static_cast<size_t>(kResultsPerPage) * static_cast<size_t>(std::max(m_pageNumber, 0)),
+                                entryIds.size());
+    std::vector<std::shared_ptr<AuditTrailAdapter>> rows;
+    for (size_t i = first; i < end; ++i) {
+        at::AuditTrail entry;
+        if (readEntry(entryIds[i], entry)) rows.push_back(adapterFor(entry));
+    }
+    resultsModel->setRows(std::move(rows));
+    emit newListModelDataChanged();
+}
+
+void AuditTrailController::goToPreviousPage() {
+    if (m_pageNumber <= 1) return;
+    setPageNumber(m_pageNumber - 1);
+    loadCurrentPage();
+}
+
+void AuditTrailController::goToNextPage() {
+    if (m_pageNumber >= m_maxPageNumber) return;
+    setPageNumber(m_pageNumber + 1);
+    loadCurrentPage();
+}
+
+QVariantMap AuditTrailController::activateAuditTrailSettings() {
+    Logger::instance().information("QVariantMap AuditTrailController::activateAuditTrailSettings()");
+    proto::korvane::ds::appsettings::AuditTrailSettingsResponse reply;
+    if (settings) settings->GetAuditTrailSettings(&reply);
+    proto::korvane::ds::appsettings::AuditTrailSettings update = reply.audittrailsettings();
+    update.set_audit_trail_activated(true);
+    if (userManagement)
+        update.mutable_header()->set_createdbyuseruuid(userManagement->currentUserUuid().toStdString());
+    proto::korvane::ds::status::RequestStatus status;
+    const bool sent = settings && settings->UpdateAuditTrailSettings(update, &status);
+    if (sent && status.successfull()) {
+        // Active first, so that the entry names the administrator who switched it on.
+        setEnabled(true);
+        common::ItemVersionUuidPair user;
+        if (userManagement) userManagement->currentUserUuidPair(user);
+        logAuditTrail(user, common::ItemVersionUuidPair(), at::kAuditTrail, "Audit Trail Activation", {});
+        return {{"message", tr("T_AuditTrail_Activated_Successfully_", "AuditTrail Activated Successfully!")},
+                {"status", true}};
+    }
+    return {{"message", tr("T_AuditTrail_Activation_Failed_", "AuditTrail Activation Failed!")}, {"status", false}};
+}
+
+at::AuditTrailListResponse AuditTrailController::auditTrailListForExport() const {
+    at::AuditTrailListResponse list;
+    const auto flag = [this](const char* key) { return lastFilter.value(key).toBool(); };
+    const char* sort = flag("sortId")        ? "ID"
+                       : flag("sortDate")    ? "Date"
+                       : flag("sortItem")    ? "Item"
+                       : flag("sortEvent")   ? "Event"
+                       : flag("sortComment") ? "Comment"
+                       : flag("sortUser")    ? "User"
+                                             : "-";
+    list.set_used_sort(sort);
+    const QString start = lastFilter.value("startDate").toString();
+    const QString end = lastFilter.value("endDate").toString();
+    list.set_date_interval(!start.isEmpty() && !end.isEmpty() ? (start + " - " + end).toStdString() : "-");
+    const QString search = lastFilter.value("searchText").toString();
+    list.set_text_search(search.isEmpty() ? "-" : search.toStdString());
+    if (userManagement) list.set_user_name(userManagement->currentUser().toStdString());
+    for (const std::string& uuid : entryIds) {
+        at::AuditTrail entry;
+        if (readEntry(uuid, entry)) *list.add_audittrail() = entry;
+    }
+    return list;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "frontend/core/features/audit_trail/AuditTrailListModel.h"
+#include "frontend/core/services/BaseController.h"
+
+#include "korvane_datastructures_audittrail.pb.h"
+
+#include <QVariantMap>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class UserMangementController;
+namespace korvane::clients {
+class IApplicationSettingsServiceClient;
+}
+namespace korvane::frontend {
+class IDateTimeText;
+}
+
+// The audit trail on the screen: switches it on (once), keeps whether it is active, and shows
+// the entries of a date range, search text and sort column page by page.
+class AuditTrailController : public korvane::frontend::BaseController {
+    Q_OBJECT
+    Q_PROPERTY(AuditTrailListModel* results READ results NOTIFY resultsChanged)
+    Q_PROPERTY(int pageNumber READ pageNumber WRITE setPageNumber NOTIFY pageNumberChanged)
+    Q_PROPERTY(int maxPageNumber READ maxPageNumber NOTIFY maxPageNumberChanged)
+    Q_PROPERTY(int numberOfResultsPerPage READ numberOfResultsPerPage CONSTANT)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+
+public:
+    static constexpr int kResultsPerPage = 100;
+
+    // Without a date-time text source the offset is 0 and times show as local "yyyy-MM-dd HH:mm:ss".
+    AuditTrailController(QObject* parent, korvane::frontend::IDateTimeText* dateTime,
+                         std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                         UserMangementController* userManagement,
+                         std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient);
+
+    AuditTrailListModel* results() const { return resultsModel.get(); }
+    int pageNumber() const { return m_pageNumber; }
+    void setPageNumber(int page);
+    int maxPageNumber() const { return m_maxPageNumber; }
+    int numberOfResultsPerPage() const { return kResultsPerPage; }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    Q_INVOKABLE bool fetchBackendData(bool force = false) override;
+    Q_INVOKABLE void filterListByDate(const QVariantMap& options);
+    Q_INVOKABLE int getMaxNumberOfResults() const { return static_cast<int>(entryIds.size()); }
+    Q_INVOKABLE void goToPreviousPage();
+    Q_INVOKABLE void goToNextPage();
+    Q_INVOKABLE QVariantMap activateAuditTrailSettings();
+
+    // Every entry of the last filter, in display order, for the audit-trail report.
+    proto::korvane::ds::audittrail::AuditTrailListResponse auditTrailListForExport() const;
+
+    // The range sent for a start and end text ("d.M.yyyy") at the given offset from UTC.
+    static QString rangeStart(const QString& day, int offsetSeconds);
+    static QString rangeEnd(const QString& day, int offsetSeconds);
+
+signals:
+    void resultsChanged();
+    void newListModelDataChanged();
+    void pageNumberChanged();
+    void maxPageNumberChanged();
+    void enabledChanged();
+
+private:
+    void loadCurrentPage();
+    bool readEntry(const std::string& uuid, proto::korvane::ds::audittrail::AuditTrail& entry) const;
+    std::shared_ptr<AuditTrailAdapter> adapterFor(const proto::korvane::ds::audittrail::AuditTrail& entry) const;
+    QString localTime(const std::string& tsAt) const;
+    int offsetSeconds() const;
+
+    std::vector<std::string> entryIds;
+    std::shared_ptr<AuditTrailListModel> resultsModel;
+    std::shared_ptr<IAuditTrailManagementServiceClient> client;
+    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settings;
+    UserMangementController* userManagement;
+    korvane::frontend::IDateTimeText* dateTime;
+    QVariantMap lastFilter;
+    int m_pageNumber = 1;
+    int m_maxPageNumber = 1;
+    bool m_enabled = false;
+};

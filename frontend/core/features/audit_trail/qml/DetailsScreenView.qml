@@ -1,0 +1,101 @@
+import QtQuick 2.15
+import korvane.standard.style 1.0
+import "qrc:/core/components"
+
+// One audit-trail entry's detail pairs.
+BaseView {
+    id: root
+    objectName: "detailsScreenView"
+
+    property var mainStackView: null
+    property string auditTrailID: ""
+    property string auditTrailItem: ""
+    property string auditTrailEvent: ""
+    property string auditTrailDate: ""
+    property string auditTrailUser: ""
+    property string auditTrailComment: ""
+    property var auditTrailResult: []
+    property var exportHandler: null
+    readonly property bool canExport: !!exportHandler && typeof exportHandler.handleDetailsExport === "function"
+    property var pairs: []
+    property alias exportButton: exportBtn
+
+    function back() {
+        if (!mainStackView) return
+        if (mainStackView.depth > 1) mainStackView.pop()
+        else mainStackView.clear()
+    }
+
+    function exportEntry() {
+        exportHandler.handleDetailsExport(mainStackView, {
+            "id": auditTrailID, "date": auditTrailDate, "user": auditTrailUser, "item": auditTrailItem,
+            "event": auditTrailEvent, "comment": auditTrailComment,
+            "details": pairs.map(function(p) { return {"name": p.name, "value": p.value} }), "changes": []
+        })
+    }
+
+    Component.onCompleted: {
+        const list = []
+        const source = auditTrailResult || []
+        for (let i = 0; i < source.length; ++i)
+            list.push({"name": String(source[i].name), "value": String(source[i].value)})
+        pairs = list
+    }
+
+    Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }
+    SubViewHeader {
+        id: header
+        objectName: "detailsHeader"
+        width: parent.width
+        text: root.auditTrailID + " - " + root.auditTrailItem + " - " + root.auditTrailEvent
+    }
+    ListView {
+        objectName: "detailsList"
+        anchors.top: header.bottom
+        anchors.bottom: footer.top
+        width: parent.width
+        clip: true
+        model: root.pairs
+        delegate: Row {
+            x: 20
+            height: 50
+            spacing: 20
+            Text {
+                width: 400
+                elide: Text.ElideRight
+                text: modelData.name
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeStd
+                color: AppStyle.componentTextColor
+            }
+            Text {
+                width: 520
+                elide: Text.ElideRight
+                text: modelData.value
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeStd
+                color: AppStyle.componentTextColor
+            }
+        }
+    }
+    Row {
+        id: footer
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 11
+        spacing: 20
+        GenericSubViewFooterHighlightableButton {
+            objectName: "backButton"
+            isHighLighted: true
+            text: qsTr("T_Back", "Back")
+            onClicked: root.back()
+        }
+        GenericSubViewFooterHighlightableButton {
+            id: exportBtn
+            objectName: "exportButton"
+            visible: root.canExport
+            text: qsTr("T_Export", "Export")
+            onClicked: root.exportEntry()
+        }
+    }
+}

@@ -1,0 +1,167 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import Korvane.Core 1.0
+import "../views"
+
+// Pictures of the administration, policy, audit-trail and API-access views at 1024 x 600.
+TestCase {
+    id: test
+    name: "UserAdminPictures"
+    when: windowShown
+
+    property var window: null
+    FakeUserManagement { id: users }
+    FakePolicies { id: policies }
+    QtObject { id: session; function checkPermission(name) { return true } }
+    ListModel { id: rows }
+    QtObject {
+        id: audit
+        property bool enabled: true
+        property int pageNumber: 1
+        property int maxPageNumber: 2
+        readonly property int numberOfResultsPerPage: 100
+        property var results: rows
+        function filterListByDate(options) {}
+        function getMaxNumberOfResults() { return 130 }
+        function goToNextPage() {}
+        function goToPreviousPage() {}
+        function activateAuditTrailSettings() { return {"message": "", "status": true} }
+    }
+    QtObject {
+        id: api
+        function accessesForUser(uuid) {
+            return [{"access_id": "a1", "name": "lims-export", "created_at": "", "permissions": []},
+                    {"access_id": "a2", "name": "dashboard", "created_at": "", "permissions": []}]
+        }
+        function accessInfo(id, uuid) {
+            return {"success": true, "name": "lims-export", "raw_secret": "kv_3f9a61c2d8e04b7f",
+                    "permissions": ["VEX Sensor Manager API", "API Log Export"]}
+        }
+        function canCreateAccess() { return true }
+        function assignablePermissionNames() { return ["VEX Sensor Manager API", "API Log Export"] }
+        function isPermissionMandatory(name) { return name === "VEX Sensor Manager API" }
+    }
+    Component {
+        id: windowComponent
+        Window {
+            width: 1024
+            height: 600
+            visible: true
+            color: "white"
+            property alias stack: stackView
+            property var _apiAccessController: api
+            StackView { id: stackView; anchors.fill: parent }
+        }
+    }
+
+    function save(folder, name, item) {
+        wait(700)
+        const image = grabImage(item || window.contentItem)
+        const dir = _fixture.artifactsDir(folder)
+        verify(dir !== "", "KORVANE_TEST_ARTIFACTS is set")
+        image.save(dir + "/" + name + ".png")
+        compare(image.width, 1024, name)
+    }
+    function show(url, properties) {
+        window.stack.clear()
+        window.stack.push(url, Object.assign({"parentStackView": window.stack, "mainStackView": window.stack}, properties || {}))
+        waitForRendering(window.contentItem)
+        return window.stack.currentItem
+    }
+
+    function initTestCase() {
+        users.enabled = true
+        users.currentUser = "admin1"
+        users.currentUserUuid = "u-admin1"
+        users.policies = policies
+        users.currentPermissions = [{"name": "VEX Sensor Manager API"}, {"name": "API Log Export"}]
+        users.roles = _fixture.roles([{"name": "Admin", "predefined": true}, {"name": "Lab Technician", "predefined": true},
+                                      {"name": "Guest", "predefined": true}, {"name": "Lab Tester", "predefined": false}])
+        users.permission = _fixture.permissions([
+            {"uuid": "g1", "name": "Calibration", "permissions": [{"uuid": "p1", "name": "Start Cal"}, {"uuid": "p2", "name": "Cal settings"}]},
+            {"uuid": "g2", "name": "Data", "permissions": [{"uuid": "p3", "name": "History"}, {"uuid": "p4", "name": "Audit Trail"}]}])
+        users.users = _fixture.users([{"name": "admin1", "role": "Admin", "fullName": "Ada Admin"},
+                                      {"name": "tech1", "role": "Lab Technician", "fullName": "Tom Tech"},
+                                      {"name": "tech2", "role": "Lab Tester", "locked": true}])
+        for (let i = 0; i < 12; ++i)
+            rows.append({"id": String(130 - i), "date": "2026-03-07 10:1" + (i % 10) + ":00", "user": i % 3 ? "admin1" : "System User",
+                         "item": i % 4 ? "User Management" : "Device started", "event": ["Login", "Role Changed", "User Created", "Started"][i % 4],
+                         "details": i % 4 ? "successful" : "", "comment": "", "detailsModel": []})
+        CoreControllers.userManagement = users
+        CoreControllers.sessionManager = session
+        CoreControllers.auditTrail = audit
+        window = windowComponent.createObject(null)
+        waitForRendering(window.contentItem)
+    }
+    function cleanupTestCase() {
+        window.destroy()
+        CoreControllers.userManagement = null
+        CoreControllers.sessionManager = null
+        CoreControllers.auditTrail = null
+    }
+
+    function test_userManagementPictures() {
+        let view = show("qrc:/core/features/user_management/qml/UserManagementView.qml")
+        save("user_management", "userManagementView")
+        save("user_management", "enableDisableUserManagement")
+        view.switchToTab(1)
+        waitForRendering(window.contentItem)
+        save("user_management", "user")
+        view = show("qrc:/core/features/user_management/qml/User.qml")
+        view.openAddUser()
+        save("user_management", "addUser")
+        view = show("qrc:/core/features/user_management/qml/UserRoles.qml")
+        save("user_management", "userRoles")
+        view.openAddRole()
+        save("user_management", "addRoles")
+        view = show("qrc:/core/features/user_management/qml/EditRolePermissions.qml", {"roleName": "Lab Tester", "roleUuid": "r-Lab Tester"})
+        users.permission.setRolePermission([{"uuid": "p1"}, {"uuid": "p2"}, {"uuid": "p3"}])
+        save("user_management", "editRolePermissions")
+        view = show("qrc:/core/features/user_management/qml/Policies.qml")
+        save("user_management", "policies")
+        view.open("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
+        save("user_management", "policiesRegistrationRules")
+        view.subViewStack.pop()
+        view.open("qrc:/core/features/user_management/qml/PoliciesLocalPasswordRules.qml")
+        save("user_management", "policiesLocalPasswordRules")
+    }
+
+    function test_auditTrailPictures() {
+        let view = show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
+        save("audit_trail", "auditTrailView")
+        const cell = view.cells()[1]
+        cell.advance()
+        save("audit_trail", "tableHeaderCell", view)
+        view.dateFilterPopup.open()
+        tryVerify(function() { return view.dateFilterPopup.opened })
+        wait(1500)  // the pickers scroll to the stored dates
+        save("audit_trail", "dateFilterPopup")
+        view.dateFilterPopup.close()
+        view.rowTapped({"id": "129", "item": "User Management", "event": "Role Changed", "date": "2026-03-07 10:11:00",
+                        "user": "admin1", "comment": "",
+                        "detailsModel": [{"name": "Role Name", "value": "Lab Tester"}, {"name": "New Role Version", "value": "2"},
+                                         {"name": "Role UUID", "value": "r-Lab Tester"}, {"name": "Comment", "value": "-"}]})
+        save("audit_trail", "detailsScreenView")
+        audit.enabled = false
+        view = show("qrc:/core/features/settings/qml/DeviceManagementView.qml")
+        save("audit_trail", "deviceManagementView")
+        view.openAuditTrail()
+        tryVerify(function() { return view.activationPopup.opened })
+        save("audit_trail", "auditTrailActivationPopup")
+        view.activationPopup.close()
+        audit.enabled = true
+    }
+
+    function test_apiAccessPictures() {
+        let view = show("qrc:/core/features/api_access/qml/ApiAccessView.qml")
+        save("api_access", "apiAccessView")
+        view = show("qrc:/core/features/api_access/qml/ApiAccessListView.qml")
+        save("api_access", "apiAccessListView")
+        view.openAdd()
+        save("api_access", "addApiAccess")
+        view.openInfo({"access_id": "a1", "name": "lims-export"})
+        save("api_access", "apiAccessInfo")
+    }
+}

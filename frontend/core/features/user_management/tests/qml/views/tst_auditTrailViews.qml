@@ -1,0 +1,237 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import Korvane.Core 1.0
+
+// The audit-trail views and the device-management screen's activation steps over stand-in
+// controllers.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    FakeUserManagement { id: users }
+    QtObject {
+        id: session
+        property var denied: []
+        function checkPermission(name) { return denied.indexOf(name) < 0 }
+    }
+    ListModel { id: rows }
+    QtObject {
+        id: audit
+        property bool enabled: true
+        property int entries: 0
+        property int pageNumber: 1
+        property int maxPageNumber: 0
+        readonly property int numberOfResultsPerPage: 100
+        property var results: rows
+        property var filters: []
+        property int activations: 0
+        property var activationResult: ({"message": "AuditTrail Activated Successfully!", "status": true})
+        function filterListByDate(options) {
+            filters = filters.concat([options])
+            pageNumber = 1
+            maxPageNumber = Math.ceil(entries / 100)
+        }
+        function getMaxNumberOfResults() { return entries }
+        function goToNextPage() { if (pageNumber < maxPageNumber) pageNumber++ }
+        function goToPreviousPage() { if (pageNumber > 1) pageNumber-- }
+        function activateAuditTrailSettings() { activations++; enabled = activationResult.status; return activationResult }
+    }
+    StackView { id: stack; anchors.fill: parent }
+
+    TestCase {
+        name: "AuditTrailViews"
+        when: windowShown
+
+        function init() {
+            users.reset()
+            users.enabled = true
+            audit.enabled = true
+            audit.entries = 0
+            audit.filters = []
+            audit.activations = 0
+            session.denied = []
+            rows.clear()
+            CoreControllers.userManagement = users
+            CoreControllers.sessionManager = session
+            CoreControllers.auditTrail = audit
+        }
+        function cleanup() {
+            stack.clear()
+            CoreControllers.userManagement = null
+            CoreControllers.sessionManager = null
+            CoreControllers.auditTrail = null
+        }
+        function openView() {
+            stack.push("qrc:/core/features/audit_trail/qml/AuditTrailView.qml", {"mainStackView": stack})
+            return stack.currentItem
+        }
+        function header(view, name) {
+            for (const cell of view.cells()) if (cell.objectName === name) return cell
+            return null
+        }
+
+        function test_countAndArrows_data() {
+            return [{tag: "none", entries: 0, pages: [["0 / 0", false, false, false]]},
+                    {tag: "101", entries: 101, pages: [["100 / 101", true, true, false], ["101 / 101", true, false, true]]},
+                    {tag: "250", entries: 250, pages: [["100 / 250", true, true, false], ["200 / 250", true, true, true],
+                                                        ["250 / 250", true, false, true]]}]
+        }
+        function test_countAndArrows(data) {
+            audit.entries = data.entries
+            const view = openView()
+            compare(audit.filters.length >= 1, true)
+            for (let i = 0; i < data.pages.length; ++i) {
+                const page = data.pages[i]
+                compare(view.countText.text, page[0])
+                compare(view.nextArrow.visible, page[1])
+                compare(view.nextArrow.active, page[2])
+                compare(view.previousArrow.active, page[3])
+                view.nextArrow.children[0].clicked(null)
+            }
+        }
+
+        function test_threeTapsOnAHeader() {
+            const view = openView()
+            const user = header(view, "headerUser")
+            const date = header(view, "headerDate")
+            date.tapArea.clicked(null)
+            verify(date.sorted)
+            audit.filters = []
+            for (let i = 0; i < 3; ++i)
+                user.tapArea.clicked(null)
+            compare(audit.filters.length, 3)
+            compare([audit.filters[0].ascSort, audit.filters[0].sortUser], [true, true])
+            compare([audit.filters[1].ascSort, audit.filters[1].sortUser], [false, true])
+            compare([audit.filters[2].ascSort, audit.filters[2].sortUser], [false, false])
+            verify(!date.sorted, "another header's tap unsorts the others")
+            verify(view.noActivFilter)
+            user.tapArea.clicked(null)
+            verify(!view.noActivFilter, "sorting by user alone is an active filter")
+            view.resetFilter()
+            verify(view.noActivFilter)
+            verify(!header(view, "headerDetails").tapArea.enabled)
+        }
+
+        function test_defaultRangeIsTheLastSevenDays() {
+            const view = openView()
+            const today = new Date()
+            const start = new Date(today.getFullYear(), today.getMonth(), today.getDate() - 7)
+            compare(audit.filters[0].startDate, start.getDate() + "." + (start.getMonth() + 1) + "." + start.getFullYear())
+            compare(audit.filters[0].endDate, today.getDate() + "." + (today.getMonth() + 1) + "." + today.getFullYear())
+        }
+
+        function test_startAfterEndSendsNothing() {
+            const view = openView()
+            const popup = view.dateFilterPopup
+            popup.open()
+            tryVerify(function() { return popup.opened })
+            audit.filters = []
+            popup.startYearPicker.year = 2030
+            popup.endYearPicker.year = 2029
+            popup.apply()
+            tryVerify(function() { return popup.errorPopup.opened })
+            compare(popup.errorPopup.message, "Start date cannot be after end date.")
+            verify(popup.opened)
+            compare(audit.filters.length, 0)
+            popup.errorPopup.close()
+            popup.startYearPicker.year = 2028
+            popup.apply()
+            compare(audit.filters.length, 1)
+            compare(audit.filters[0].startDate.split(".")[2], "2028")
+            verify(popup.dateChanged)
+            verify(!view.noActivFilter)
+            tryVerify(function() { return !popup.opened })
+        }
+
+        function test_rowsWithoutDetails_data() {
+            return [{tag: "device started", item: "Device started", opens: false},
+                    {tag: "activation", item: "Audit Trail Activation", opens: false},
+                    {tag: "user", item: "User Management", opens: true}]
+        }
+        function test_rowsWithoutDetails(data) {
+            const view = openView()
+            view.rowTapped({"id": "7", "item": data.item, "event": "Login", "date": "d", "user": "admin1", "comment": "",
+                            "detailsModel": [{"name": "Status", "value": "successful"}]})
+            compare(view.subViewStack.depth, data.opens ? 2 : 1)
+            if (data.opens) {
+                const details = view.subViewStack.currentItem
+                compare(details.pairs, [{"name": "Status", "value": "successful"}])
+                verify(!details.canExport)
+                verify(!details.exportButton.visible)
+            }
+        }
+
+        function test_exportHandlers() {
+            let view = openView()
+            verify(!view.canExportList)
+            stack.clear()
+            let exported = null
+            const handler = {"handleExport": function(s) { exported = s }}
+            stack.push("qrc:/core/features/audit_trail/qml/AuditTrailView.qml", {"mainStackView": stack, "onExportClicked": handler})
+            view = stack.currentItem
+            verify(view.canExportList)
+            view.exportList()
+            compare(exported, view.subViewStack)
+            view.rowTapped({"id": "7", "item": "User Management", "event": "Login", "date": "d", "user": "u", "comment": "",
+                            "detailsModel": []})
+            verify(!view.subViewStack.currentItem.exportButton.visible, "the application's handler exports no single entry")
+        }
+
+        function test_activationTile_data() {
+            return [{tag: "denied", denied: ["Audit Trail"], enabled: false, popup: false, pushed: false, info: true},
+                    {tag: "inactive", denied: [], enabled: false, popup: true, pushed: false, info: false},
+                    {tag: "active", denied: [], enabled: true, popup: false, pushed: true, info: false}]
+        }
+        function test_activationTile(data) {
+            session.denied = data.denied
+            audit.enabled = data.enabled
+            const grid = Qt.createComponent("qrc:/core/features/settings/qml/DeviceManagementView.qml").createObject(window, {"anchors.fill": window})
+            verify(grid)
+            grid.openAuditTrail()
+            tryCompare(grid.activationPopup, "opened", data.popup)
+            compare(grid.mainStackView.depth, data.pushed ? 1 : 0)
+            if (data.info) {
+                tryVerify(function() { return grid.infoPopup.opened })
+                compare(grid.infoPopup.message, "You do not have access permission.\nMissing permission: Audit Trail")
+            }
+            grid.activationPopup.close()
+            grid.infoPopup.close()
+            grid.destroy()
+        }
+
+        function test_pendingActivation() {
+            users.enabled = false
+            audit.enabled = false
+            const grid = Qt.createComponent("qrc:/core/features/settings/qml/DeviceManagementView.qml").createObject(window, {"anchors.fill": window})
+            grid.openAuditTrail()
+            grid.activationApplied()
+            compare(audit.activations, 0)
+            verify(grid.activationPending)
+            compare(grid.mainStackView.currentItem.objectName, "userManagementView")
+            // Leaving user management without switching it on drops the step.
+            grid.mainStackView.clear()
+            verify(!grid.activationPending)
+            users.enabled = true
+            compare(audit.activations, 0)
+            // Switching it on while the step is pending activates, without a message.
+            users.enabled = false
+            grid.openAuditTrail()
+            grid.activationApplied()
+            users.enabled = true
+            compare(audit.activations, 1)
+            verify(!grid.infoPopup.opened)
+            // With user management on, Apply activates and shows the message.
+            audit.enabled = false
+            grid.mainStackView.clear()
+            grid.openAuditTrail()
+            grid.activationApplied()
+            compare(audit.activations, 2)
+            tryVerify(function() { return grid.infoPopup.opened })
+            compare(grid.infoPopup.message, "AuditTrail Activated Successfully!")
+            grid.infoPopup.close()
+            grid.destroy()
+        }
+    }
+}
