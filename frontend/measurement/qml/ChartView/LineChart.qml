@@ -39,7 +39,7 @@ Item {
     // Line and marker as Chart.js draws them: 3-pixel line, butt caps, mitred joins, 1-pixel
     // marker border.
     readonly property real lineWidth: 3
-    property int strokePiece: 256
+    readonly property int strokePiece: 128
 
     // The series' lowest and highest value, handed to Chart.js for its value axis.
     function extentOf(points) {
