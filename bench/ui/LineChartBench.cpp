@@ -1,6 +1,8 @@
 // The measurement chart's cost per sample against a bare canvas, in one run under Xvfb with the
 // software back-end: appendSample on a 2400-point LineChart until the next frame is drawn, against
 // appending the same point to a bare Canvas that strokes the whole polyline. Medians of 200 runs.
+// The first figure has the time axis end at the last sample, so every sample widens it and the
+// chart is drawn whole; the second puts the axis at a planned run's end.
 #include "frontend/app/QmlRegistration.h"
 
 #include <QElapsedTimer>
@@ -73,5 +75,12 @@ int main(int argc, char** argv) {
     const double bare = medianMs(view, "appendBare");
     std::printf("%-28s chart %7.3f ms  bare %7.3f ms  ratio %5.2f (aim <= 3.0)\n", "appendSample 2400 points", chart,
                 bare, chart / bare);
+    // The same chart on the axis of a planned run: the samples stay within both scales.
+    view.rootObject()->setProperty("useChart", true);
+    QMetaObject::invokeMethod(view.rootObject(), "planAhead");
+    waitForFrame(view);
+    const double planned = medianMs(view, "appendChart");
+    std::printf("%-28s chart %7.3f ms  bare %7.3f ms  ratio %5.2f\n", "appendSample, planned axis", planned, bare,
+                planned / bare);
     return 0;
 }

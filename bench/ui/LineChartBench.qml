@@ -10,6 +10,7 @@ Item {
 
     function appendChart(value) { chart.appendSample(value); chart.lineChart.requestPaint() }
     function appendBare(value) { bare.points.push(value); bare.requestPaint() }
+    function planAhead() { chart.xAxisMaxValue = 60; chart.lineChart.requestPaint() }
 
     LineChart {
         id: chart

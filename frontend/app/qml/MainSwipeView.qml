@@ -24,10 +24,13 @@ HomescreenView {
     property bool swipeDesiredStateEnabled: true
     property bool desiredStateSet: false
     property bool dragEnabled: true
+    // Set while a view on the stack keeps the drawers shut; no other change reopens them then.
+    property bool dragLocked: false
     readonly property real threshold: 0.3
 
     function enableDragArea(enable) {
-        dragEnabled = enable
+        dragLocked = !enable
+        dragEnabled = enable && !((_freeMeas ? _freeMeas.autoReadRunning : undefined) ?? false)
     }
 
     tileActions: ({
@@ -70,7 +73,7 @@ HomescreenView {
             startMeasurementLogger()
             break
         default:
-            mainStackView.push("qrc:/tessaro/qml/Measurement/FullScreenSensorView.qml")
+            mainStackView.push("qrc:/tessaro/qml/Measurement/FullScreenSensorView.qml", { "parentViewRef": dashboard })
         }
     }
 
@@ -89,7 +92,7 @@ HomescreenView {
                 dashboard.desiredStateSet = true
                 dashboard.dragEnabled = false
             } else if (baseStackView.depth === 0) {
-                dashboard.dragEnabled = dashboard.desiredStateSet ? dashboard.swipeDesiredStateEnabled : true
+                dashboard.dragEnabled = (dashboard.desiredStateSet ? dashboard.swipeDesiredStateEnabled : true) && !dashboard.dragLocked
                 dashboard.desiredStateSet = false
             }
         }
@@ -106,7 +109,7 @@ HomescreenView {
         function onAutoReadRunningChanged() {
             if (_freeMeas.sensorsTimeOutSize === 1 && connectedCount() === 1)
                 return
-            dashboard.dragEnabled = !_freeMeas.autoReadRunning
+            dashboard.dragEnabled = !_freeMeas.autoReadRunning && !dashboard.dragLocked
         }
     }
 

@@ -112,12 +112,15 @@ bool ServiceStack::start(QString& why) {
     httpPort = korvane::testsupport::freeLoopbackPort();
     const QString http = QString::number(httpPort);
 
-    QStringList simulatorArguments{"--link-dir", root + "/sim"};
+    // The adapters' hub and their by-path links are this stack's own: an adapter reset after a
+    // slow reply cycles and finds this simulator's adapters, never another stack's.
+    QStringList simulatorArguments{"--link-dir", root + "/sim", "--control", root + "/sim/ctl"};
     QStringList managerArguments{"--uartA", root + "/sim/uartA", "--uartB", root + "/sim/uartB", "--logdir", root + "/logs"};
-    QList<QPair<QString, QString>> managerEnvironment{{"KORVANE_PROBELINKD_HTTP_PORT", http}};
+    QList<QPair<QString, QString>> managerEnvironment{{"KORVANE_PROBELINKD_HTTP_PORT", http},
+                                                      {"KORVANE_SIM_CONTROL", root + "/sim/ctl"},
+                                                      {"KORVANE_SERIAL_BY_PATH", root + "/sim/by-path"}};
     if (hardware.scenario.isEmpty()) {
         for (const QString& slot : hardware.slotValues) simulatorArguments << "--slot" << slot;
-        simulatorArguments << "--control" << "";
     } else {
         QFile scenario(root + "/scenario.json");
         if (!scenario.open(QIODevice::WriteOnly) || scenario.write(hardware.scenario.toUtf8()) < 0) {
@@ -125,8 +128,7 @@ bool ServiceStack::start(QString& why) {
             return false;
         }
         scenario.close();
-        simulatorArguments << "--scenario" << scenario.fileName() << "--control" << root + "/sim/ctl";
-        managerEnvironment.append({"KORVANE_SIM_CONTROL", root + "/sim/ctl"});
+        simulatorArguments << "--scenario" << scenario.fileName();
     }
     if (hardware.analogBoard) simulatorArguments << "--analog-board";
     simulator = std::make_unique<StackProcess>(KORVANE_SIM_PATH, simulatorArguments, environmentWith(home, {}), root);

@@ -25,15 +25,22 @@ BaseView {
     readonly property alias enlargedStack: enlargedStackView
     readonly property alias cardRepeater: cards
 
+    // The main view that pushed the screen (its parentViewRef) owns the drawers.
     function setDrawers(enabled) {
-        if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.enableDragArea) mainWindow.enableDragArea(enabled)
-        else if (parentViewRef && parentViewRef.enableDragArea) parentViewRef.enableDragArea(enabled)
+        if (parentViewRef && typeof parentViewRef.enableDragArea === "function") parentViewRef.enableDragArea(enabled)
     }
     function updateDrawers() { setDrawers(finishStackView.depth === 0 && !settingsOpen) }
 
     Component.onCompleted: if (freeMeas) freeMeas.clearResultsSensors()
+    Component.onDestruction: setDrawers(true)
 
     SensorAdapter { id: placeholder }
+
+    // The home screen below must not show between the cards.
+    Rectangle {
+        anchors.fill: parent
+        color: AppStyle.componentBackgroundColor
+    }
 
     GridLayout {
         id: grid

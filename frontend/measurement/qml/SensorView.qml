@@ -74,14 +74,23 @@ Item {
         }
     }
 
-    // The method preview and the OUR/SOUR views bring their own cards; until then every context
-    // shows the measuring card.
+    // The method preview's tile, the OUR/SOUR tile, or the measuring card.
+    readonly property string cardUrl: isPreview ? "qrc:/tessaro/qml/Measurement/MeasurementPreview/TessaroSensorViewPreview.qml"
+                                     : isRidUridMethod ? "qrc:/tessaro/qml/Measurement/RidUridSensorView.qml"
+                                     : "qrc:/tessaro/qml/Measurement/SensorMeasurementView.qml"
+
     Loader {
         id: loader
         anchors.fill: parent
-        source: "qrc:/tessaro/qml/Measurement/SensorMeasurementView.qml"
+        source: root.cardUrl
         onLoaded: {
             item.sensor = Qt.binding(function() { return root.sensor })
+            if (root.isPreview) {
+                item.isSettingReseted = Qt.binding(function() { return root.isSettingReseted })
+                item.currentSensorViewMode = Qt.binding(function() { return root.currentSensorViewMode })
+                return
+            }
+            if (root.isRidUridMethod) return
             item.isCalibrationScreen = Qt.binding(function() { return root.isCalibration })
             item.isCalibrationActive = Qt.binding(function() { return root.isCalibrationActive })
             item.isSettingReseted = Qt.binding(function() { return root.isSettingReseted })

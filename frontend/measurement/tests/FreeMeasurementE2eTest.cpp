@@ -1,18 +1,16 @@
 // The free measurement end to end: the real korvane-panelui under Xvfb beside korvane-ledgerd and
-// korvane-probelinkd on korvane-sim with a constant pH sensor and a conductivity sensor. Taps go
-// through xdotool, the screen is read from the X server's frame buffer, and the stored results are
-// read back from korvane-ledgerd.
+// korvane-probelinkd on korvane-sim with a constant pH sensor and a conductivity sensor. Taps and
+// drags go through xdotool, the screen is read from the X server's frame buffer, and the stored
+// results are read back from korvane-ledgerd.
+#include "frontend/app/tests/ScreenProbe.h"
 #include "ServiceStack.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QtTest>
 
 #include <csignal>
@@ -21,30 +19,10 @@
 namespace {
 
 namespace ms = proto::korvane::ds::measurement;
-
-QImage grabScreen(const QString& name) {
-    const QString dir = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    image.save(dir + "/" + name + ".png");
-    return image;
-}
-
-// Pixels within a tolerance of a colour inside a rectangle.
-int pixelsOf(const QImage& screen, QColor colour, const QRect& area, int tolerance = 12) {
-    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
-            if (qAbs(qRed(line[x]) - colour.red()) <= tolerance && qAbs(qGreen(line[x]) - colour.green()) <= tolerance &&
-                qAbs(qBlue(line[x]) - colour.blue()) <= tolerance) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
+using korvane::frontend::test::changedPixels;
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::pixelsOf;
+using korvane::frontend::test::tap;
 
 // Polls the condition every 500 ms until it holds or the time is up.
 bool eventually(const std::function<bool()>& condition, int timeoutMs) {
@@ -57,18 +35,35 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-void tap(int x, int y) { QProcess::execute("xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "1"}); }
+// A finger drawn across the screen in small steps, slow enough for the drag handler to follow.
+void drag(const QPoint& from, const QPoint& to) {
+    QProcess::execute("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    const int steps = 20;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(20);
+    }
+    QProcess::execute("xdotool", {"mouseup", "1"});
+}
 
-// The card colours of the two sensor types and the places the screen puts things at 1024 x 600.
+// The card colours of the two sensor types and the places the screen puts things at 1024 x 600:
+// four cards in two columns filled top to bottom, the finish bar's band and the status bar.
 const QColor PH_CARD("#F7EFC9");
 const QColor CONDUCTIVITY_CARD("#EBFDD9");
 const QColor ACTIVE_BLUE("#0085AD");
+const int CARD_TOLERANCE = 8;
 const QRect SCREEN(0, 0, 1024, 552);
+const QRect CARDS[] = {{8, 8, 501, 265}, {8, 279, 501, 265}, {515, 8, 501, 265}, {515, 279, 501, 265}};
+const QRect COLUMN_GAP(510, 8, 4, 536), ROW_GAP(8, 274, 1008, 4);
+const QPoint AUTOREAD_IN_CARD(142, 36);
 const QRect FINISH_BUTTONS(150, 478, 730, 64);
+const QRect STATUS_BAR(0, 552, 1024, 48), CLOCK(940, 552, 84, 48);
 const QPoint START_TILE(192, 419);
-const QPoint PH_AUTOREAD(150, 44);
 const QPoint FINISH_REPEAT(184, 510);
 const QPoint FINISH_OK(840, 510);
+// The history drawer comes in from the right edge.
+const QPoint DRAWER_FROM(1012, 300), DRAWER_TO(400, 300);
 
 }  // namespace
 
@@ -77,6 +72,7 @@ class FreeMeasurementE2eTest : public QObject {
 
     QString output;
     QProcess* panelui = nullptr;
+    QRect phCard;
 
     bool waitForOutput(const QString& text, int timeoutMs) {
         QElapsedTimer clock;
@@ -89,7 +85,14 @@ class FreeMeasurementE2eTest : public QObject {
         }
         return false;
     }
-    bool finishBarShown() { return pixelsOf(grabScreen("free-measurement-finish"), ACTIVE_BLUE, FINISH_BUTTONS, 30) > 8000; }
+    static bool finishBarShownOn(const QImage& screen) { return pixelsOf(screen, FINISH_BUTTONS, ACTIVE_BLUE, 30) > 8000; }
+    bool finishBarShown() { return finishBarShownOn(grabScreen("free-measurement-finish")); }
+    // The card of a colour, or an empty rectangle while no card shows it.
+    static QRect cardOf(const QImage& screen, const QColor& colour) {
+        for (const QRect& card : CARDS)
+            if (pixelsOf(screen, card, colour, CARD_TOLERANCE) > 20000) return card;
+        return {};
+    }
     // The interface's output so far, kept beside the pictures; the failure message names the file.
     QString recentOutput() {
         output += QString::fromUtf8(panelui->readAll());
@@ -115,7 +118,7 @@ class FreeMeasurementE2eTest : public QObject {
     }
     // Taps AutoRead on the pH card and waits for the finish bar.
     void readUntilFinished(const QString& name) {
-        tap(PH_AUTOREAD.x(), PH_AUTOREAD.y());
+        tap(phCard.topLeft() + AUTOREAD_IN_CARD);
         QVERIFY2(eventually([&] { return finishBarShown(); }, 120000), qPrintable(recentOutput()));
         grabScreen(name);
     }
@@ -140,44 +143,81 @@ private slots:
         panelui->setProcessEnvironment(environment);
         panelui->setWorkingDirectory(QFileInfo(QStringLiteral(KORVANE_PANELUI)).absolutePath());
         panelui->setProcessChannelMode(QProcess::MergedChannels);
-        panelui->start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
-        QVERIFY2(waitForOutput("Orvel Trellium Tessaro Frontend is ready", 60000), qPrintable(output));
+        // One instance per machine: another test's may still be running.
+        QElapsedTimer waiting;
+        waiting.start();
+        bool ready = false;
+        do {
+            output.clear();
+            panelui->start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
+            ready = waitForOutput("Orvel Trellium Tessaro Frontend is ready", 60000);
+            if (ready) break;
+            panelui->waitForFinished(5000);
+            output += QString::fromUtf8(panelui->readAll());
+            if (!output.contains("Another instance of korvane-panelui is already running")) break;
+            QTest::qWait(1000);
+        } while (waiting.elapsed() < 120000);
+        QVERIFY2(ready, qPrintable(output));
 
-        // The start tile opens the measuring screen with both sensors' cards.
+        // The start tile opens the measuring screen with both sensors' cards, each once.
+        QVERIFY(eventually([&] { return pixelsOf(grabScreen("free-measurement-home"), QRect(64, 303, 256, 232), ACTIVE_BLUE) > 2000; },
+                           30000));
+        // The welcome note goes first.
         QTest::qWait(2000);
-        tap(START_TILE.x(), START_TILE.y());
+        tap(START_TILE);
+        QImage grid;
         QVERIFY2(eventually(
                      [&] {
-                         const QImage screen = grabScreen("free-measurement-grid");
-                         return pixelsOf(screen, PH_CARD, SCREEN) > 20000 && pixelsOf(screen, CONDUCTIVITY_CARD, SCREEN) > 20000;
+                         grid = grabScreen("free-measurement-grid");
+                         return !cardOf(grid, PH_CARD).isNull() && !cardOf(grid, CONDUCTIVITY_CARD).isNull();
                      },
                      90000),
                  qPrintable(recentOutput()));
+        phCard = cardOf(grid, PH_CARD);
+        // The screen covers the home screen: nothing of its tiles shows between the cards.
+        QCOMPARE(pixelsOf(grid, COLUMN_GAP, ACTIVE_BLUE) + pixelsOf(grid, ROW_GAP, ACTIVE_BLUE), 0);
 
-        // A read until the finish bar, then OK: one result in the backend.
+        // A read until the finish bar: the status bar is disabled and the drawers stay shut.
         const int port = environment.value("KORVANE_LEDGERD_GRPC_PORT").toInt();
         VexMeasurementResultsServiceClient results("localhost:" + std::to_string(port));
         readUntilFinished("free-measurement-first-read");
-        tap(FINISH_OK.x(), FINISH_OK.y());
+        QTest::qWait(1000);
+        const QImage finished = grabScreen("free-measurement-finish-bar");
+        QVERIFY2(changedPixels(grid, finished, STATUS_BAR, CLOCK) > 100, "the status bar stays enabled under the finish bar");
+        drag(DRAWER_FROM, DRAWER_TO);
+        QTest::qWait(1000);
+        const QImage dragged = grabScreen("free-measurement-finish-drag");
+        QVERIFY2(finishBarShownOn(dragged) && cardOf(dragged, PH_CARD) == phCard, "a drawer opened over the finish bar");
+
+        // OK: one result in the backend, the status bar back as it was.
+        tap(FINISH_OK);
         QVERIFY(eventually([&] { return !finishBarShown(); }, 20000));
         std::vector<ms::MeasurementResults> stored;
         QVERIFY(eventually([&] { return (stored = storedResults(results)).size() == 1; }, 20000));
         QCOMPARE(stored[0].methodname(), std::string("general measurement"));
         QCOMPARE(stored[0].result_size(), 1);
         const ms::Result& reading = stored[0].result(0);
-        QCOMPARE(reading.sensortype(), std::string("pH"));
+        QCOMPARE(QString::fromStdString(reading.sensortype()), QString("pH"));
         QVERIFY(!reading.sensoruuid().empty());
-        QCOMPARE(reading.measuredvalue(), std::string("8.00"));
-        QCOMPARE(reading.measuredtemperature(), std::string("25.00"));
+        QCOMPARE(QString::fromStdString(reading.measuredvalue()), QString("8.00"));
+        QCOMPARE(QString::fromStdString(reading.measuredtemperature()), QString("25.00"));
         const std::string phSensor = reading.sensoruuid();
+        QVERIFY(eventually([&] { return changedPixels(grid, grabScreen(), STATUS_BAR, CLOCK) < 50; }, 10000));
+        // The drawers come back with the live cards: the history drawer covers them and goes again.
+        drag(DRAWER_FROM, DRAWER_TO);
+        QVERIFY2(eventually([&] { return cardOf(grabScreen("free-measurement-history-drawer"), PH_CARD).isNull(); }, 10000),
+                 "the history drawer does not open after the finish bar");
+        drag(DRAWER_TO - QPoint(300, 0), DRAWER_FROM);
+        QVERIFY2(eventually([&] { return cardOf(grabScreen("free-measurement-drawer-closed"), PH_CARD) == phCard; }, 10000),
+                 "the history drawer does not close");
 
         // A second read, Repeat (which stores the repeated read), then OK: two more.
         QTest::qWait(1500);
         readUntilFinished("free-measurement-second-read");
-        tap(FINISH_REPEAT.x(), FINISH_REPEAT.y());
+        tap(FINISH_REPEAT);
         QVERIFY(eventually([&] { return !finishBarShown(); }, 20000));
         QVERIFY2(eventually([&] { return finishBarShown(); }, 120000), qPrintable(recentOutput()));
-        tap(FINISH_OK.x(), FINISH_OK.y());
+        tap(FINISH_OK);
         QVERIFY(eventually([&] { return (stored = storedResults(results)).size() == 3; }, 20000));
         for (const auto& record : stored) {
             QCOMPARE(record.result_size(), 1);

@@ -2,7 +2,8 @@ import QtQuick 2.15
 import "Chart.js" as ChartScript
 
 // A Chart.js 2.9.3 chart on a QML canvas. The chart draws without animation and is drawn again
-// at every paint; with interactive false touches never reach it.
+// at every paint its owner's paint hook does not take; with interactive false touches never
+// reach it.
 Canvas {
     id: root
 
@@ -12,6 +13,9 @@ Canvas {
     property var chartPlugins: []
     property bool interactive: true
     property var chart: null
+    // A paint its owner can make on the kept picture instead of the full redraw: a function of
+    // the context that answers true when it drew.
+    property var paintHook: null
 
     // Replaces the chart's data and draws it.
     function animateToNewData() {
@@ -46,7 +50,7 @@ Canvas {
                 options: fullOptions(),
                 plugins: chartPlugins
             })
-        } else {
+        } else if (!(paintHook && paintHook(context))) {
             chart.width = width
             chart.height = height
             chart.update()

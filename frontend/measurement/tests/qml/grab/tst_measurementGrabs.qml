@@ -122,6 +122,53 @@ Item {
             chart.lineChart.requestPaint()
             save(chart, "lineChart")
         }
+        // Samples appended within both scales are drawn onto the kept picture, which then matches
+        // the chart drawn whole; one past the time axis or the values so far redraws it all.
+        function test_lineChartAppendedSamples() {
+            const values = []
+            for (let i = 0; i < 40; ++i) values.push(8 + Math.sin(i / 3) * 0.8)
+            values[0] = 8.9  // the extremes come first: later samples keep the value axis
+            values[1] = 7.1
+            const options = { width: 512, height: 300, sensorType: "LYR_Oxygen", labelStepSeconds: 15, xAxisMaxValue: 12 }
+            const whole = createTemporaryObject(chartComponent, window, Object.assign({ x: 512 }, options))
+            whole.chartValues = values
+            whole.lineChart.requestPaint()
+            const appended = createTemporaryObject(chartComponent, window, options)
+            appended.chartValues = values.slice(0, 30)
+            appended.lineChart.requestPaint()
+            tryCompare(appended, "drawnCount", 30)
+            let fullDraws = 0
+            const c = appended.lineChart.chart
+            const draw = c.draw
+            c.draw = function() { ++fullDraws; return draw.apply(c, arguments) }
+            for (let i = 30; i < 40; ++i) {
+                appended.appendSample(values[i])
+                appended.lineChart.requestPaint()
+                tryCompare(appended, "drawnCount", i + 1)
+            }
+            compare(fullDraws, 0)
+            tryCompare(whole, "drawnCount", 40)
+            const left = grabImage(appended)
+            const right = grabImage(whole)
+            // Only the anti-aliased edges of the redrawn joins may blend a little darker.
+            let differing = 0
+            for (let y = 0; y < 300; ++y) {
+                for (let x = 0; x < 512; ++x) {
+                    const a = left.pixel(x, y), b = right.pixel(x, y)
+                    if (Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b)) > 0.3) ++differing
+                }
+            }
+            save(appended, "lineChartAppended")
+            verify(differing < 40, differing + " pixels differ from the chart drawn whole")
+            appended.appendSample(20)  // above every value so far: the value axis changes
+            appended.lineChart.requestPaint()
+            tryCompare(appended, "drawnCount", 41)
+            compare(fullDraws, 1)
+            appended.appendSample(8)
+            appended.lineChart.requestPaint()
+            tryCompare(appended, "drawnCount", 42)
+            compare(fullDraws, 1)
+        }
         function test_pxrControl() {
             const holder = Qt.createQmlObject("import QtQuick 2.15; Column { x: 20; y: 20; spacing: 30 }", window)
             pxrComponent.createObject(holder, { buffers: [4.01, 7.0, 10.01], pHValue: 6.2 })

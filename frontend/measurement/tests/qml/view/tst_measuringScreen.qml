@@ -16,8 +16,20 @@ Item {
     FakeSettingsController { id: settings }
     FakeAutoReadHandler { id: handler }
     QtObject { id: sensorManager; property int maxConnectedSensorCount: 4 }
+    // The main view's drawers and the window's status bar, as the pushed screen reaches them.
+    QtObject {
+        id: mainView
+        property var drawerCalls: []
+        function enableDragArea(enable) { drawerCalls = drawerCalls.concat([enable]) }
+    }
+    QtObject {
+        id: statusBarView
+        property bool disabled: false
+        function disableStatusBar(disable) { disabled = disable }
+    }
 
     Component { id: screenComponent; FullScreenSensorView { width: 1024; height: 552 } }
+    Component { id: wrapperComponent; SensorView { width: 472; height: 250 } }
 
     TestCase {
         name: "MeasuringScreen"
@@ -52,6 +64,28 @@ Item {
             return wrapper.card
         }
         function child(item, name) { return findChild(item, name) }
+
+        // The wrapper loads the card of its context and hands it the sensor and the decided mode.
+        function test_wrapperLoadsTheCardOfItsContext_data() {
+            return [
+                { tag: "measuring", flags: {}, card: "tessaroSensorView" },
+                { tag: "preview", flags: { isPreview: true }, card: "tessaroSensorViewPreview" },
+                { tag: "OUR/SOUR", flags: { isRidUridMethod: true }, card: "ridUridSensorView" }
+            ]
+        }
+        function test_wrapperLoadsTheCardOfItsContext(data) {
+            const sensor = _context.addSensor({ uuid: "w" })
+            const flags = Object.assign({ sensor: sensor }, data.flags)
+            const wrapper = createTemporaryObject(wrapperComponent, window, flags)
+            tryVerify(function() { return wrapper.card !== null })
+            compare(wrapper.card.objectName, data.card)
+            verify(wrapper.card.sensor === sensor)
+            compare(wrapper.currentSensorViewMode, SensorViewMode.SensorConnectedMode)
+            sensor.calibrationIsValid = false
+            compare(wrapper.currentSensorViewMode, SensorViewMode.InValidCalibrationMode)
+            if (data.flags.isPreview) compare(wrapper.card.currentSensorViewMode, SensorViewMode.InValidCalibrationMode)
+            else if (!data.flags.isRidUridMethod) compare(wrapper.card.sensorViewMode, SensorViewMode.InValidCalibrationMode)
+        }
 
         function test_placeholderWhenNoSensor() {
             const screen = openScreen()
@@ -175,16 +209,30 @@ Item {
         function test_finishBarOnAllDone() {
             _context.addSensor({ uuid: "a" })
             const screen = openScreen()
+            screen.parentViewRef = mainView
+            mainView.drawerCalls = []
             freeMeas.allAutoReadDoneChanged()
             compare(screen.finishStack.depth, 1)
             const bar = screen.finishStack.currentItem
             compare(bar.objectName, "finishAutoReadView")
             tryVerify(function() { return screen.frozen })
+            // Drawers and status bar are off while the bar and the pages above it show.
+            compare(mainView.drawerCalls, [false])
+            verify(statusBarView.disabled)
+            mouseClick(child(bar, "commentButton"))
+            compare(screen.finishStack.depth, 2)
+            verify(statusBarView.disabled)
+            compare(mainView.drawerCalls[mainView.drawerCalls.length - 1], false)
+            screen.finishStack.pop()
+            tryCompare(screen.finishStack, "busy", false)
+            compare(mainView.drawerCalls[mainView.drawerCalls.length - 1], false)
             mouseClick(child(bar, "repeatButton"))
             verify(freeMeas.autoReadRepeat)
             compare(freeMeas.calls[freeMeas.calls.length - 1], "finished")
             freeMeas.autoReadRepeatStart()
             compare(screen.finishStack.depth, 0)
+            compare(mainView.drawerCalls[mainView.drawerCalls.length - 1], true)
+            tryVerify(function() { return !statusBarView.disabled })
             compare(freeMeas.calls[freeMeas.calls.length - 1], "repeat")
             verify(!screen.frozen)
             freeMeas.autoReadRepeat = false
