@@ -3,6 +3,7 @@
 #include "logging/Logger.h"
 
 #include <QDir>
+#include <QUrl>
 
 using korvane::logging::logDebug;
 using korvane::logging::logWarning;
@@ -16,6 +17,17 @@ const QString kDefaultLanguage = QStringLiteral("en");
 }  // namespace
 
 ProductManualController::ProductManualController(QObject* parent) : QObject(parent) {}
+
+QStringList ProductManualController::manualPageFiles() const {
+    if (m_manualUrl.isEmpty()) return {};
+    QDir directory(m_manualUrl);
+    directory.setNameFilters(fileFilters);
+    directory.setFilter(QDir::Files | QDir::CaseSensitive);
+    directory.setSorting(QDir::Name);
+    QStringList pages;
+    for (const QString& name : directory.entryList()) pages.append(QUrl::fromLocalFile(directory.filePath(name)).toString());
+    return pages;
+}
 
 void ProductManualController::onLanguageChanged(const QString& code) {
     logDebug() << "ProductManualController::onLanguageChanged " << code.toStdString();

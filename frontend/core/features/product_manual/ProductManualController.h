@@ -16,6 +16,8 @@ public:
     QString manualUrl() const { return m_manualUrl; }
     QStringList manualFileFormatFilters() const { return fileFilters; }
     QString manualPathTemplate() const { return pathTemplate; }
+    // The viewer's pages: the chosen folder's files matching the filters in exact case, by name, as file URLs.
+    Q_INVOKABLE QStringList manualPageFiles() const;
 
 public slots:
     void onLanguageChanged(const QString& code);

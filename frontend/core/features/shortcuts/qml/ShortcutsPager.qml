@@ -50,7 +50,6 @@ Item {
         anchors.fill: parent
         clip: true
         currentIndex: 0
-        onDraggingChanged: if (typeof enableDragArea === "function") enableDragArea(!dragging)
         Repeater {
             model: root.pageCount
             ShortcutsPage {
@@ -66,6 +65,12 @@ Item {
                 }
                 onDeleteRequested: root.requestDelete(slotIndex, label)
             }
+        }
+    }
+    Connections {
+        target: pages.contentItem
+        function onDraggingChanged() {
+            if (typeof enableDragArea === "function") enableDragArea(!pages.contentItem.dragging)
         }
     }
     SwipeIndicatorDots {
