@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Korvane.Core 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
 
 // The device-management grid: device settings, communication, data import/export, then the
@@ -57,6 +58,12 @@ BaseView {
             delegate: Loader { sourceComponent: root.extraItems[index] }
         }
     }
-    SubViewStack { id: stack; objectName: "deviceManagementStack"; anchors.fill: parent }
+    SubViewStack {
+        id: stack
+        objectName: "deviceManagementStack"
+        anchors.fill: parent
+        // The grid does not show through an open menu.
+        background: Rectangle { visible: stack.depth > 0; color: AppStyle.componentBackgroundColor }
+    }
     InfoPopUpView { id: permissionInfo }
 }

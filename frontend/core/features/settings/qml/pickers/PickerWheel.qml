@@ -38,6 +38,11 @@ ListView {
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeBig
         color: AppStyle.componentTextColor
+        // A touch on a neighbouring row picks it.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: if (index !== root.index) { root.index = index; root.picked(index) }
+        }
     }
     Rectangle { y: root.rowHeight; width: parent.width; height: 2; color: AppStyle.componentActiveColor }
     Rectangle { y: root.rowHeight * 2; width: parent.width; height: 2; color: AppStyle.componentActiveColor }
