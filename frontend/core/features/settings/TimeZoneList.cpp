@@ -57,6 +57,7 @@ std::vector<ZoneInfo> platformZones() {
         ZoneInfo info;
         info.id = id;
         info.standardOffset = zone.standardTimeOffset(reference);
+        // The locale's display name costs most of the list's time.
         info.displayName = zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName);
         for (const QTimeZone::OffsetData& transition : zone.transitions(yearStart, reference)) {
             info.transitions.push_back({transition.atUtc.toMSecsSinceEpoch(), transition.daylightTimeOffset});
@@ -68,27 +69,36 @@ std::vector<ZoneInfo> platformZones() {
 
 ZoneLabels groupAndLabelZones(const std::vector<ZoneInfo>& zones) {
     std::vector<std::vector<const ZoneInfo*>> groups;
+    std::vector<QString> groupRegions;  // the region of each group's first zone
     for (const ZoneInfo& zone : zones) {
         const QString id = QString::fromLatin1(zone.id);
         const bool plainUtc = isPlainUtc(zone);
+        const QString region = regionOfZone(id);
         if (cityOfZone(id).contains(QLatin1String("Unknown"))) {
-            if (plainUtc) groups.push_back({&zone});
+            if (plainUtc) {
+                groups.push_back({&zone});
+                groupRegions.push_back(region);
+            }
             continue;
         }
         if (plainUtc) {
             groups.push_back({&zone});
+            groupRegions.push_back(region);
             continue;
         }
-        const QString region = regionOfZone(id);
-        auto fits = std::find_if(groups.begin(), groups.end(), [&](const std::vector<const ZoneInfo*>& group) {
-            const ZoneInfo& first = *group.front();
-            return group.size() < 3 && first.standardOffset == zone.standardOffset &&
-                   regionOfZone(QString::fromLatin1(first.id)) == region && first.transitions == zone.transitions;
-        });
-        if (fits != groups.end())
-            fits->push_back(&zone);
-        else
+        std::size_t fits = 0;
+        for (; fits < groups.size(); ++fits) {
+            const ZoneInfo& first = *groups[fits].front();
+            if (groups[fits].size() < 3 && first.standardOffset == zone.standardOffset && groupRegions[fits] == region &&
+                first.transitions == zone.transitions)
+                break;
+        }
+        if (fits < groups.size()) {
+            groups[fits].push_back(&zone);
+        } else {
             groups.push_back({&zone});
+            groupRegions.push_back(region);
+        }
     }
     std::sort(groups.begin(), groups.end(), [](const auto& left, const auto& right) {
         const bool leftUtc = left.front()->displayName.startsWith(QLatin1String("UTC"));
