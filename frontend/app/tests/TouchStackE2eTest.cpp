@@ -210,7 +210,10 @@ private slots:
         QVERIFY2(words.contains("System") && words.contains("Shut down"), qPrintable(words));
         QVERIFY2(!words.contains("T_"), qPrintable(words));
         tap(kSystemTile);
-        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-system-drawer"), kTileGrid, kBlue) < 200, 10000);
+        // The drawer's grid covers the home tiles; only its own few icons are blue.
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-system-drawer"), kTileGrid, kBlue) <
+                                     pixelsOf(home, kTileGrid, kBlue) / 2,
+                                 10000);
         QTest::qWait(500);
         const QString drawer = wordsIn(grabScreen("e2e-system-drawer"), QRect(0, 0, 1024, 552));
         QVERIFY2(!drawer.isEmpty() && !drawer.contains("T_"), qPrintable(drawer));

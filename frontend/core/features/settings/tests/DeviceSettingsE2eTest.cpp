@@ -114,6 +114,15 @@ private:
         settings.GetDateTimeSettings(&reply);
         return reply.datetimesettings();
     }
+    // Each case begins on the home screen of a fresh interface; the services keep what was stored.
+    void freshScreen() {
+        if (used) {
+            stopPanelui();
+            QVERIFY2(startPanelui(), qPrintable(paneluiOutput));
+        }
+        used = true;
+    }
+    bool used = false;
     QString clockTime() {
         static const QRegularExpression time("TimeUSec=\\S+ \\S+ (\\d\\d:\\d\\d:\\d\\d)");
         return time.match(stateFile(stack, "timedate")).captured(1);
@@ -131,6 +140,7 @@ private slots:
     // Manual time switches the time server off; the time pop-up applied unchanged keeps the
     // clock with daylight saving off and on; hour 15 in summer with it on is 13:00 UTC.
     void manualTimeAndTheClock() {
+        freshScreen();
         openDeviceSettings(true);
         step(kDateTimeTab);
         grabScreen("e2e-datetime");
@@ -166,7 +176,8 @@ private slots:
 
     // Dim after 5 minutes is stored as its name.
     void dimDelayIsStored() {
-        openDeviceSettings(false);
+        freshScreen();
+        openDeviceSettings(true);
         step(kDisplayTab);
         step(kSelectionBoxFirst);
         grabScreen("e2e-dim-list");
@@ -179,6 +190,8 @@ private slots:
 
     // German keyboard: stored and handed to the display server's configuration.
     void keyboardGerman() {
+        freshScreen();
+        openDeviceSettings(true);
         step(kKeyboardTab);
         step(kKeyboardBox);
         step(kListRowSecond, 1200);
@@ -194,6 +207,8 @@ private slots:
 
     // German is stored, changes the menu's words and is the language after a restart.
     void germanSurvivesARestart() {
+        freshScreen();
+        openDeviceSettings(true);
         step(kLanguageTab);
         const QImage english = grabScreen("e2e-language-english");
         step(kLanguageGerman);
