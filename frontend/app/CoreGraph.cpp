@@ -4,7 +4,13 @@
 #include "frontend/app/Wiring.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
+#include "frontend/core/features/communication/NetworkAdapterController.h"
+#include "frontend/core/features/product_manual/ProductManualController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/features/settings/DisplaySettingsController.h"
+#include "frontend/core/features/settings/KeyboardController.h"
+#include "frontend/core/features/settings/LanguageController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/keyboard/KeyEmitterController.h"
 #include "frontend/core/keyboard/SelectionController.h"
@@ -16,6 +22,7 @@
 #include "frontend/storage/StorageDevWatcherImp.h"
 #include "frontend/update/UpdateManager.h"
 #include "frontend/update/UpdatePackageNotifier.h"
+#include "constants/PredefinedRecords.h"
 #include "utils/UsbMountBase.h"
 
 #include <QGuiApplication>
@@ -46,6 +53,25 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     // Every event of the interface restarts the inactivity countdowns.
     app.installEventFilter(sessionManagerController.get());
+
+    QStringList productionLanguages;
+    for (const std::string& code : korvane::constants::SUPPORTED_LOCALES) productionLanguages.append(QString::fromStdString(code));
+    // Development mode is read from the environment, so no service controller is handed over.
+    languageController = std::make_unique<LanguageController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
+                                                              coreModule.applicationSettings(), nullptr, productionLanguages);
+    displaySettingsController = std::make_unique<DisplaySettingsController>(
+        nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings());
+    dateTimeController = std::make_unique<DateTimeController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
+                                                              coreModule.applicationSettings(), coreModule.dateTime());
+    dateTimeController->buildTimeZoneList();
+    dateTimeController->readDateTime();
+    networkAdapterController = std::make_unique<NetworkAdapterController>(
+        nullptr, userManagementController.get(), coreModule.auditTrail(), coreModule.network());
+    networkAdapterController->fetchBackendData(false);
+    keyboardController = std::make_unique<KeyboardController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
+                                                              coreModule.applicationSettings(), coreModule.systemService());
+    // The product's manual folders come with its own controller; until then the bare base.
+    productManualController = std::make_unique<ProductManualController>();
 
     textEdit = std::make_unique<TextEditController>(nullptr, TextEditController::KeyboardLayout::Qwerty);
     selection = std::make_unique<SelectionController>();
@@ -78,6 +104,12 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         .setSystemEvent(systemEventController.get())
         .setAuditTrail(auditTrailController.get())
         .setSessionManager(sessionManagerController.get())
+        .setLanguage(languageController.get())
+        .setDisplaySettings(displaySettingsController.get())
+        .setDateTime(dateTimeController.get())
+        .setNetworkAdapter(networkAdapterController.get())
+        .setKeyboard(keyboardController.get())
+        .setProductManual(productManualController.get())
         .setTextEdit(textEdit.get())
         .setSelection(selection.get())
         .setKeyEmitter(keyEmitter.get())
@@ -89,6 +121,11 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 CoreGraph::~CoreGraph() { deleteEngine(); }
 
 void CoreGraph::deleteEngine() { qmlEngine.reset(); }
+
+void CoreGraph::applyStoredLanguage() {
+    languageController->fetchBackendData(false);
+    displaySettingsController->fetchBackendData(true);
+}
 
 void CoreGraph::setMainWindow() {
     const QList<QObject*> roots = qmlEngine->rootObjects();

@@ -13,7 +13,13 @@ class StorageDevWatcherImp;
 }
 class UpdatePackageFsNotifier;
 class UpdateManager;
+class DateTimeController;
+class DisplaySettingsController;
 class KeyEmitterController;
+class KeyboardController;
+class LanguageController;
+class NetworkAdapterController;
+class ProductManualController;
 class SessionManagerController;
 class StorageLocationSelectorController;
 class UserMangementController;
@@ -51,6 +57,14 @@ public:
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient() const { return coreModule.auditTrail(); }
     ApiAccessController& apiAccess() const { return *apiAccessController; }
     AuditTrailController& auditTrail() const { return *auditTrailController; }
+    LanguageController& language() const { return *languageController; }
+    DisplaySettingsController& displaySettings() const { return *displaySettingsController; }
+    DateTimeController& dateTime() const { return *dateTimeController; }
+    NetworkAdapterController& networkAdapter() const { return *networkAdapterController; }
+    KeyboardController& keyboard() const { return *keyboardController; }
+    ProductManualController& productManual() const { return *productManualController; }
+    // The stored language, then the display settings whose lists it fills; before the main view loads.
+    void applyStoredLanguage();
     // The software-update client, for the service menu's update controller.
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
@@ -67,6 +81,12 @@ private:
     std::unique_ptr<UserMangementController> userManagementController;  // step 4
     std::unique_ptr<SessionManagerController> sessionManagerController;  // step 5
     std::unique_ptr<ApiAccessController> apiAccessController;  // step 6
+    std::unique_ptr<LanguageController> languageController;              // step 6, after API access
+    std::unique_ptr<DisplaySettingsController> displaySettingsController;  // step 7
+    std::unique_ptr<DateTimeController> dateTimeController;              // step 8
+    std::unique_ptr<NetworkAdapterController> networkAdapterController;  // step 9
+    std::unique_ptr<KeyboardController> keyboardController;              // step 10
+    std::unique_ptr<ProductManualController> productManualController;    // step 11
     std::unique_ptr<TextEditController> textEdit;              // step 15
     std::unique_ptr<SelectionController> selection;            // step 15
     std::shared_ptr<AuditTrailController> auditTrailController;  // step 16

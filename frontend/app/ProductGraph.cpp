@@ -8,6 +8,9 @@
 #include "frontend/core/features/api_access/ApiAccessController.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/features/settings/DisplaySettingsController.h"
+#include "frontend/core/features/settings/LanguageController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/constants/DeviceChannels.h"
@@ -55,11 +58,19 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.turbCalibrationSettings = turbCalibrationSettingController.get();
     rootObjects.auditTrail = &core.auditTrail();
     rootObjects.apiAccess = &core.apiAccess();
+    sensorObjects.setDateTime = &core.dateTime();
+    registration::exposeSensorLibraryContextProperties(context, sensorObjects);
+    registration::RootContextObjects rootObjects;
+    rootObjects.methodHost = methodHost.get();
+    rootObjects.displaySettings = &core.displaySettings();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
-    translation.loadLang();
     registration::publishTranslation(context, translation);
+    wiring::connectLanguageSwitch(core.language(), *core.engine(), translation, core.displaySettings(), core.keyboard(),
+                                  core.productManual());
+    // The stored language is installed before the main view loads.
+    core.applyStoredLanguage();
 }
 
 void ProductGraph::buildSensorObjects() {
@@ -77,8 +88,8 @@ void ProductGraph::buildSensorObjects() {
     sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
         sensorListController.get(), temperatureController.get(), &core.userManagement());
     // Connected before the catalogue loads, so the lists follow its first load too.
-    wiring::connectLanguageSwitch(translation, *sensorSettingsController);
-    wiring::connectLanguageSwitch(translation, core.userManagement(), core.locationPicker());
+    wiring::connectLanguageSwitch(core.language(), *sensorSettingsController);
+    wiring::connectLanguageSwitch(core.language(), core.userManagement(), core.locationPicker());
     wiring::connectLoginState(core.sessionManager(), *sensorListService);
 }
 

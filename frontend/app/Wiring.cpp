@@ -1,7 +1,11 @@
 #include "frontend/app/Wiring.h"
 
 #include "frontend/app/SystemEventThread.h"
+#include "frontend/core/features/product_manual/ProductManualController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/settings/DisplaySettingsController.h"
+#include "frontend/core/features/settings/KeyboardController.h"
+#include "frontend/core/features/settings/LanguageController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/translation/mytrans.h"
@@ -10,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 
 namespace korvane::frontend::app::wiring {
 
@@ -38,17 +43,30 @@ void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, boo
         sensors.stop();
 }
 
-void connectLanguageSwitch(mytrans& translation, korvane::frontend::sensors::SensorSettingsController& settings) {
-    QObject::connect(&translation, &mytrans::emptystringChanged, &settings,
+void connectLanguageSwitch(LanguageController& language, korvane::frontend::sensors::SensorSettingsController& settings) {
+    QObject::connect(&language, &LanguageController::languageChanged, &settings,
                      &korvane::frontend::sensors::SensorSettingsController::onLanguageChanged);
 }
 
-void connectLanguageSwitch(mytrans& translation, UserMangementController& userManagement,
+void connectLanguageSwitch(LanguageController& language, UserMangementController& userManagement,
                            StorageLocationSelectorController& locationPicker) {
-    QObject::connect(&translation, &mytrans::emptystringChanged, &userManagement,
+    QObject::connect(&language, &LanguageController::languageChanged, &userManagement,
                      &korvane::frontend::BaseController::onLanguageChanged);
-    QObject::connect(&translation, &mytrans::emptystringChanged, &locationPicker,
+    QObject::connect(&language, &LanguageController::languageChanged, &locationPicker,
                      &korvane::frontend::BaseController::onLanguageChanged);
+}
+
+void connectLanguageSwitch(LanguageController& language, QQmlEngine& engine, mytrans& translation,
+                           DisplaySettingsController& display, KeyboardController& keyboard,
+                           ProductManualController& manual) {
+    QObject::connect(&language, &LanguageController::languageChanged, &display,
+                     &korvane::frontend::BaseController::onLanguageChanged);
+    QObject::connect(&language, &LanguageController::languageChanged, &keyboard,
+                     &korvane::frontend::BaseController::onLanguageChanged);
+    QObject::connect(&language, &LanguageController::languageChanged, &manual,
+                     &ProductManualController::onLanguageChanged);
+    QObject::connect(&language, &LanguageController::languageChanged, &translation, &mytrans::emptystringChanged);
+    QObject::connect(&language, &LanguageController::languageChanged, &engine, &QQmlEngine::retranslate);
 }
 
 void connectLoginState(SessionManagerController& session, korvane::frontend::sensors::SensorListService& sensors) {

@@ -7,6 +7,11 @@ class QQmlApplicationEngine;
 class QUrl;
 class SystemEventThread;
 
+class DisplaySettingsController;
+class KeyboardController;
+class LanguageController;
+class ProductManualController;
+class QQmlEngine;
 class mytrans;
 class SessionManagerController;
 class StorageLocationSelectorController;
@@ -32,11 +37,17 @@ void connectStartSteps(QQmlApplicationEngine& engine, QCoreApplication& applicat
 void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, bool loggedIn);
 
 // The language switch refreshes the sensor settings controller's translated lists.
-void connectLanguageSwitch(mytrans& translation, korvane::frontend::sensors::SensorSettingsController& settings);
+void connectLanguageSwitch(LanguageController& language, korvane::frontend::sensors::SensorSettingsController& settings);
 
 // Rows 7 and 11: the language switch rebuilds the policies' texts and the storage labels.
-void connectLanguageSwitch(mytrans& translation, UserMangementController& userManagement,
+void connectLanguageSwitch(LanguageController& language, UserMangementController& userManagement,
                            StorageLocationSelectorController& locationPicker);
+
+// The language switch retranslates the engine, re-evaluates the bindings on mytrans' empty
+// text and refills the display, keyboard and manual controllers.
+void connectLanguageSwitch(LanguageController& language, QQmlEngine& engine, mytrans& translation,
+                           DisplaySettingsController& display, KeyboardController& keyboard,
+                           ProductManualController& manual);
 
 // Row 16: the sensor event stream follows the session's login state, applied once at once.
 void connectLoginState(SessionManagerController& session, korvane::frontend::sensors::SensorListService& sensors);

@@ -109,10 +109,10 @@ private:
         if (checkScreen) {
             const QRect grid(404, 47, 545, 485);
             QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-home"), grid) > 2000, 10000);
+            const int home = bluePixels(grabScreen("e2e-home"), grid);
             QProcess::execute("xdotool", {"mousemove", "471", "114", "click", "1"});
-            // The drawer covers the home tiles; its own tiles lie in its first row, above this area.
-            const QRect belowDrawerTiles(404, 300, 545, 232);
-            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-system-drawer"), belowDrawerTiles) < 200, 10000);
+            // The drawer's grid covers the home tiles; only its own few icons are blue.
+            QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-system-drawer"), grid) < home / 2, 10000);
         }
 
         ::kill(static_cast<pid_t>(panelui->processId()), SIGTERM);

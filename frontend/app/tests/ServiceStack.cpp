@@ -109,6 +109,7 @@ bool ServiceStack::start(QString& why) {
     for (const char* folder : {"home", "sim", "logs", "state"}) {
         QDir(root).mkpath(folder);
     }
+    if (!seedPlatformRoot(why)) return false;
     httpPort = korvane::testsupport::freeLoopbackPort();
     const QString http = QString::number(httpPort);
 
@@ -165,6 +166,7 @@ bool ServiceStack::start(QString& why) {
                                              {"KORVANE_PG_PORT", QString::number(pg.port)},
                                              {"KORVANE_DOCKER_DB_PASSWORD", pg.password},
                                              {"KORVANE_LEDGERD_GRPC_PORT", "0"},
+                                             {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
                                              {"KORVANE_PROBELINKD_HTTP_PORT", http}}),
                       home, "is listening on: localhost:", 60000, why))
         return false;
@@ -180,6 +182,31 @@ bool ServiceStack::start(QString& why) {
     }
     return true;
 }
+
+bool ServiceStack::seedPlatformRoot(QString& why) {
+    const QString root = dir.path();
+    // The files of the instrument's platform korvane-sysgovd reads, as scripts/run.sh seeds them.
+    const QList<QPair<QString, QByteArray>> files{
+        {"lib/systemd/network/10-eth0.network", "[Match]\nName=eth0\n\n[Network]\nDHCP=ipv4\n"},
+        {"etc/xdg/weston/weston.ini", "[core]\nidle-time=0\n\n[keyboard]\nkeymap_layout=de\n"},
+        {"sys/class/backlight/backlight/brightness", "80"},
+        {"sys/class/backlight/backlight/bl_power", "0"},
+        {"state/timedate", "Timezone=UTC\nNTP=yes\nServerName=\nNTPMessage=\n" + hardware.clock.toUtf8()},
+    };
+    for (const char* folder : {"etc/systemd", "lib/systemd/system", "mnt/emmc_config/crypt"}) QDir(root).mkpath(folder);
+    QDir(root).mkpath("media/" + qEnvironmentVariable("USER", "root"));
+    for (const auto& [path, content] : files) {
+        QDir(root).mkpath(QFileInfo(root + "/" + path).path());
+        QFile file(root + "/" + path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            why = "cannot write " + file.fileName();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ServiceStack::root() const { return dir.path(); }
 
 QProcessEnvironment ServiceStack::paneluiEnvironment() const {
     // Without korvane-ledgerd its port points at a loopback port where nothing listens.

@@ -32,6 +32,8 @@ struct SimulatedHardware {
     QString scenario;
     bool analogBoard = false;
     QStringList slotValues{"A1=ph"};
+    // The stand-in clock's line of its state ("TimeUSec=..."); empty: the real time.
+    QString clock;
 };
 
 // The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd
@@ -50,8 +52,13 @@ public:
     StackProcess& ledgerd() { return *backend; }
     // korvane-ledgerd's gRPC target, "127.0.0.1:<port>".
     QString ledgerdTarget() const { return QString("127.0.0.1:%1").arg(ledgerdPort); }
+    QString sysgovdTarget() const { return QString("127.0.0.1:%1").arg(sysgovdPort); }
+    // The root prefix of korvane-sysgovd; its stand-ins keep their state in "state/".
+    QString root() const;
 
 private:
+    bool seedPlatformRoot(QString& why);
+
     bool withLedgerd;
     SimulatedHardware hardware;
     QTemporaryDir dir;

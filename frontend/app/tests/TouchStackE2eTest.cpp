@@ -1,7 +1,7 @@
 // The real korvane-panelui under a private X server beside korvane-sim (a pH sensor, a wireless
 // central with one wireless sensor and the analog board), korvane-probelinkd and korvane-ledgerd,
 // as a new user finds it: the sensors kept while the home screen idles, the status bar reachable
-// while a page is open, English words on a tree without a language flag, the wireless button's
+// while a page is open, English words while no language was ever chosen, the wireless button's
 // count, and one log line for the sensor no tile takes. Taps through xdotool; the screen is read
 // from the X server's frame buffer (words through tesseract).
 #include "frontend/app/tests/ScreenProbe.h"
@@ -101,8 +101,7 @@ private slots:
         QVERIFY2(stack.start(why), qPrintable(why));
         const QString program = QStringLiteral(KORVANE_PANELUI);
         const QString programDir = QFileInfo(program).absolutePath();
-        // A fresh tree: no language was ever chosen.
-        QFile::remove(programDir + "/languageFlag.txt");
+        // A fresh database: no language was ever chosen.
         QProcessEnvironment environment = stack.paneluiEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("QT_QUICK_BACKEND", "software");
@@ -123,7 +122,7 @@ private slots:
         } while (waiting.elapsed() < 120000);
         QVERIFY2(paneluiOutput.contains("Orvel Trellium Tessaro Frontend is ready"), qPrintable(paneluiOutput));
         sinceReady.start();
-        QVERIFY2(paneluiText().contains("installing the English catalogue (language 0)"), qPrintable(paneluiOutput));
+        QVERIFY2(paneluiText().contains("LanguageController: Available language:en_US"), qPrintable(paneluiOutput));
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(home = grabScreen("e2e-home"), kTileGrid, kBlue) > 2000, 15000);
     }
 
@@ -205,14 +204,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-wireless-count"), kWirelessCount, "7") == "1", 20000);
     }
 
-    // No flag beside the program: the English catalogue, no text key.
-    void englishWordsWithoutALanguageFlag() {
+    // No stored language: the English catalogue, no text key.
+    void englishWordsWithoutAStoredLanguage() {
         const QString words = wordsIn(home, QRect(0, 0, 1024, 552));
         QVERIFY2(words.contains("System") && words.contains("Shut down"), qPrintable(words));
         QVERIFY2(!words.contains("T_"), qPrintable(words));
         tap(kSystemTile);
-        // The drawer covers the home tiles; its own tiles lie in its first row, above this area.
-        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-system-drawer"), QRect(404, 300, 545, 147), kBlue) < 200, 10000);
+        // The drawer's grid covers the home tiles; only its own few icons are blue.
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-system-drawer"), kTileGrid, kBlue) <
+                                     pixelsOf(home, kTileGrid, kBlue) / 2,
+                                 10000);
         QTest::qWait(500);
         const QString drawer = wordsIn(grabScreen("e2e-system-drawer"), QRect(0, 0, 1024, 552));
         QVERIFY2(!drawer.isEmpty() && !drawer.contains("T_"), qPrintable(drawer));

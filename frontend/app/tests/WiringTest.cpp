@@ -2,7 +2,7 @@
 #include "frontend/app/Wiring.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
-#include "frontend/core/translation/mytrans.h"
+#include "frontend/core/features/settings/LanguageController.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
 
 #include "PrefixTranslator.h"
@@ -27,12 +27,12 @@ class WiringTest : public QObject {
 
 private slots:
     void theLanguageSwitchRefreshesTheSettingsLists() {
-        mytrans translation;
+        LanguageController language(nullptr, nullptr, nullptr, nullptr, nullptr, {});
         korvane::frontend::sensors::SensorSettingsController settings(nullptr, nullptr, nullptr);
-        korvane::frontend::app::wiring::connectLanguageSwitch(translation, settings);
+        korvane::frontend::app::wiring::connectLanguageSwitch(language, settings);
         fixtures::PrefixTranslator german;
         QCoreApplication::installTranslator(&german);
-        emit translation.emptystringChanged();
+        emit language.languageChanged(QStringLiteral("de_DE"));
         QCoreApplication::removeTranslator(&german);
         QCOMPARE(settings.notConnectedString(), QString("de:T_not_connected_"));
         QCOMPARE(settings.salinityAdjustStateModelLyr()->selectedValue().toMap().value("value").toString(),
@@ -40,13 +40,13 @@ private slots:
     }
 
     void theLanguageSwitchRebuildsPoliciesAndStorageLabels() {
-        mytrans translation;
+        LanguageController language(nullptr, nullptr, nullptr, nullptr, nullptr, {});
         UserMangementController users(nullptr, nullptr, nullptr, nullptr);
         StorageLocationSelectorController picker(nullptr, nullptr, nullptr);
-        korvane::frontend::app::wiring::connectLanguageSwitch(translation, users, picker);
+        korvane::frontend::app::wiring::connectLanguageSwitch(language, users, picker);
         GermanEverywhere german;
         QCoreApplication::installTranslator(&german);
-        emit translation.emptystringChanged();
+        emit language.languageChanged(QStringLiteral("de_DE"));
         QCoreApplication::removeTranslator(&german);
         picker.includeNetworkStorageLocations(false);
         picker.includeMtpStorageLocations(false);

@@ -91,6 +91,10 @@ BaseView {
         width: 300
         Text {
             text: root.subMenu
+            width: tabs.width
+            // A long title shrinks to the tab column instead of being cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: AppStyle.componentPixelSizeSmall
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeBig
             color: AppStyle.componentTextColor

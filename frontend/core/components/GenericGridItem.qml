@@ -1,22 +1,30 @@
 import QtQuick 2.15
 import korvane.standard.style 1.0
 
-// Tile of a shortcut grid.
+// Tile of a grid: icon, caption, a tap and a long press.
 Rectangle {
     id: root
     property string text: ""
     property url iconPath
+    property int iconWidth: 64
+    property int iconHeight: 64
+    property color iconBorderColor: "transparent"
+    property color iconTextColor: AppStyle.componentTextColor
+    property int textMergin: 10
     property int selectedIndex: 0
     signal clicked()
+    signal longPressed()
     implicitWidth: 220
     implicitHeight: 180
     radius: 8
     color: "#F2F3F5"
+    border.color: root.iconBorderColor
+    border.width: 2
     Column {
         anchors.centerIn: parent
-        spacing: 10
-        Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.iconPath; width: 64; height: 64; sourceSize: Qt.size(64, 64) }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: root.text; font.family: AppStyle.componentFontFamily; font.pixelSize: AppStyle.componentPixelSizeSmall; color: AppStyle.componentTextColor }
+        spacing: root.textMergin
+        Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.iconPath; width: root.iconWidth; height: root.iconHeight; sourceSize: Qt.size(root.iconWidth, root.iconHeight) }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; width: root.width - 8; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight; text: root.text; font.family: AppStyle.componentFontFamily; font.pixelSize: AppStyle.componentPixelSizeSmall; color: root.iconTextColor }
     }
-    MouseArea { anchors.fill: parent; onClicked: root.clicked() }
+    MouseArea { anchors.fill: parent; onClicked: root.clicked(); onPressAndHold: root.longPressed() }
 }

@@ -1,11 +1,14 @@
 // Fills a translation source file with the interface's English texts: each message's text is its
 // disambiguation less a leading "word#" ("btnbar#Apply" gives "Apply"); messages without one keep
-// their key. Usage: korvane_ui_english_catalogue <in.ts> <out.ts>
+// their key. With a table of translations (lines "key<TAB>text", UTF-8) a key found there takes
+// its text instead. Usage: korvane_ui_english_catalogue <in.ts> <out.ts> [<table.tsv>]
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <QHash>
 
 #include <cstdio>
 
@@ -17,13 +20,34 @@ QString englishText(const QString& comment) {
     return text.remove(prefix);
 }
 
+QHash<QString, QString> readTable(QFile& file) {
+    QHash<QString, QString> table;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || tab <= 0) continue;
+        // "\n" in a text stands for a line break.
+        table.insert(line.left(tab), line.mid(tab + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    }
+    return table;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <in.ts> <out.ts>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <in.ts> <out.ts> [<table.tsv>]\n", argv[0]);
         return 2;
+    }
+    QHash<QString, QString> table;
+    if (argc == 4) {
+        QFile tableFile(QString::fromLocal8Bit(argv[3]));
+        if (!tableFile.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot open %s\n", argv[3]);
+            return 1;
+        }
+        table = readTable(tableFile);
     }
     QFile in(QString::fromLocal8Bit(argv[1]));
     QFile out(QString::fromLocal8Bit(argv[2]));
@@ -54,7 +78,11 @@ int main(int argc, char** argv) {
         }
         if (reader.isStartElement() && reader.name() == QLatin1String("translation")) {
             reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            writer.writeTextElement(QStringLiteral("translation"), comment.isEmpty() ? source : englishText(comment));
+            const auto translated = table.constFind(source);
+            writer.writeTextElement(QStringLiteral("translation"),
+                                    translated != table.constEnd() ? *translated
+                                    : comment.isEmpty()           ? source
+                                                                  : englishText(comment));
             continue;
         }
         if (!reader.isWhitespace()) {

@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import Korvane.Core 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
-import "qrc:/core/features/settings/qml"
+import "qrc:/core/features/settings/qml/pickers"
 
 // The first and last day of the audit trail's filter.
 Popup {
@@ -36,8 +36,7 @@ Popup {
             return new Date(clock.year, clock.month - 1, clock.date)
         return new Date()
     }
-    function daysIn(month0, year) { return new Date(year, month0 + 1, 0).getDate() }
-    function monthName(month0) { return startMonthPicker.names[month0] }
+    function monthName(month0) { return startMonthPicker.texts[month0] }
     function label(day, month0, year) { return String(day).padStart(2, "0") + " " + monthName(month0) + " " + year }
 
     function apply() {
@@ -103,7 +102,7 @@ Popup {
                 color: AppStyle.componentTextColor
             }
             Row {
-                DayPicker { id: startDayPicker; daysInMonth: root.daysIn(startMonthPicker.month, startYearPickerItem.year) }
+                DayPicker { id: startDayPicker; month: startMonthPicker.month; year: startYearPickerItem.year }
                 MonthPicker { id: startMonthPicker }
                 YearPicker { id: startYearPickerItem; startYear: 2023; endYear: 2050 }
             }
@@ -118,7 +117,7 @@ Popup {
                 color: AppStyle.componentTextColor
             }
             Row {
-                DayPicker { id: endDayPicker; daysInMonth: root.daysIn(endMonthPicker.month, endYearPickerItem.year) }
+                DayPicker { id: endDayPicker; month: endMonthPicker.month; year: endYearPickerItem.year }
                 MonthPicker { id: endMonthPicker }
                 YearPicker { id: endYearPickerItem; startYear: 2023; endYear: 2050 }
             }

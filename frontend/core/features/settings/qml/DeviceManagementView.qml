@@ -4,8 +4,9 @@ import korvane.standard.style 1.0
 import "qrc:/core/components"
 import "qrc:/core/features/audit_trail/qml"
 
-// The device-management grid: user management, the audit trail with its one-time activation,
-// and the tiles the product adds; each opens its view on this screen's own stack.
+// The device-management grid: device settings, communication, data import/export, user
+// management, the audit trail with its one-time activation, then the product's tiles; each opens
+// its view on this screen's own stack.
 BaseView {
     id: root
     objectName: "deviceManagementView"
@@ -28,6 +29,9 @@ BaseView {
         else stack.clear()
     }
 
+    function openMenu(url) {
+        pushToStack(url, { "mainStackView": stack, "parentViewRef": root })
+    }
     function permitted(permission) {
         const session = CoreControllers.sessionManager
         return session ? session.checkPermission(permission) === true : false
@@ -97,6 +101,31 @@ BaseView {
         y: 40
         spacing: 20
         columns: 4
+        GenericGridItem {
+            objectName: "deviceSettingsTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/device_settings.svg"
+            text: qsTr("T_Device_Settings", "btnmenu#Device Settings")
+            onClicked: root.openMenu("qrc:/core/features/settings/qml/DeviceSettingsView.qml")
+        }
+        GenericGridItem {
+            objectName: "communicationTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/communication.svg"
+            text: qsTr("T_Communication", "btnmenu#Communication")
+            onClicked: {
+                if (root.permitted("Communication")) {
+                    root.openMenu("qrc:/core/features/communication/qml/CommunicationMainView.qml")
+                    return
+                }
+                info.openPopupWithMsg(qsTr("T_You_do_not_have_access_permission_Missing_permission_Communication",
+                                           "You do not have access permission.\nMissing permission: Communication"))
+            }
+        }
+        GenericGridItem {
+            objectName: "dataTransferTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/data_transfer.svg"
+            text: qsTr("T_DataImpEx", "btnmenu#Data import/export")
+            onClicked: root.openMenu("qrc:/core/features/data_transfer/qml/DataTransferMainView.qml")
+        }
         GenericGridItem {
             objectName: "userManagementTile"
             iconPath: "qrc:/core/assets/images/SystemSlider/user_management.svg"

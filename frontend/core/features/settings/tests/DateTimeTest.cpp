@@ -1,0 +1,391 @@
+#include "DeviceSettingsTests.h"
+#include "Fixture.h"
+
+#include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/features/settings/TimeZoneList.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace audit = proto::korvane::ds::audittrail;
+using korvane::frontend::settings::ZoneInfo;
+
+namespace {
+
+struct Clock {
+    explicit Clock(const char* zone = "Europe/Berlin", bool dst = true, const char* timeFormat = "24",
+                   bool auditOn = true)
+        : user(auditOn) {
+        settings = std::make_shared<settingsfakes::SettingsClient>();
+        dateTime = std::make_shared<settingsfakes::DateTimeClient>();
+        dateTime->settings = settings.get();
+        settings->dateTime.set_timezone(zone);
+        settings->dateTime.set_daylightsavingtime(dst);
+        settings->dateTime.set_timeformat(timeFormat);
+        settings->dateTime.set_dateformat("0");
+        settings->dateTime.set_ntpenabled(true);
+        controller = std::make_unique<DateTimeController>(nullptr, user.controller.get(), user.audit, settings, dateTime);
+    }
+    std::map<std::string, std::string> detailsOf(const audit::AuditTrail& entry) const {
+        std::map<std::string, std::string> details;
+        for (const auto& detail : entry.detailslist().detailskeyvaluelist()) details[detail.key()] = detail.value();
+        return details;
+    }
+    UserSide user;
+    std::shared_ptr<settingsfakes::SettingsClient> settings;
+    std::shared_ptr<settingsfakes::DateTimeClient> dateTime;
+    std::unique_ptr<DateTimeController> controller;
+};
+
+ZoneInfo zone(const char* id, int offset, const char* name = "Some Time", std::vector<qint64> transitionsAt = {}) {
+    ZoneInfo info;
+    info.id = id;
+    info.standardOffset = offset;
+    info.displayName = QString::fromLatin1(name);
+    for (qint64 at : transitionsAt) info.transitions.push_back({at, 3600});
+    return info;
+}
+
+}  // namespace
+
+void DeviceSettingsTests::berlinClock_data() {
+    QTest::addColumn<bool>("dst");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("ampm");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("daylight saving on") << true << "24" << "Europe/Berlin" << "14" << "" << 7200;
+    QTest::newRow("daylight saving off") << false << "24" << "Europe/Berlin" << "13" << "" << 3600;
+    QTest::newRow("12-hour clock") << true << "12" << "UTC" << "12" << "pm" << 0;
+    QTest::newRow("12-hour, Berlin") << true << "12" << "Europe/Berlin" << "02" << "pm" << 7200;
+    QTest::newRow("unknown zone is UTC") << true << "24" << "Mars/Olympus" << "12" << "" << 0;
+}
+
+void DeviceSettingsTests::berlinClock() {
+    QFETCH(bool, dst);
+    QFETCH(QString, timeFormat);
+    QFETCH(QString, zone);
+    Clock clock(zone.toLatin1().constData(), dst, timeFormat.toLatin1().constData());
+    QTEST(clock.controller->hour(), "hour");
+    QCOMPARE(clock.controller->minute(), QStringLiteral("00"));
+    QTEST(clock.controller->ampm(), "ampm");
+    QTEST(clock.controller->offsetInSecsFromUTC(), "offset");
+    QCOMPARE(clock.controller->date(), QStringLiteral("01"));
+    QCOMPARE(clock.controller->month(), QStringLiteral("07"));
+    QCOMPARE(clock.controller->year(), QStringLiteral("2024"));
+}
+
+void DeviceSettingsTests::dateBefore2024AndPadding() {
+    Clock clock("UTC");
+    clock.dateTime->setClock("2023-12-31 22:15:00");
+    clock.controller->readDateTime();
+    QCOMPARE(clock.controller->date(), QStringLiteral("01"));
+    QCOMPARE(clock.controller->month(), QStringLiteral("01"));
+    QCOMPARE(clock.controller->year(), QStringLiteral("2024"));
+    QCOMPARE(clock.controller->hour(), QStringLiteral("22"));
+    QSignalSpy hours(clock.controller.get(), &DateTimeController::hourChanged);
+    clock.controller->setHour(QStringLiteral("3"));
+    clock.controller->setMinute(QStringLiteral("7"));
+    QCOMPARE(clock.controller->hour(), QStringLiteral("03"));
+    QCOMPARE(clock.controller->minute(), QStringLiteral("07"));
+    clock.controller->setHour(QStringLiteral("03"));
+    QCOMPARE(hours.count(), 1);
+}
+
+void DeviceSettingsTests::minuteTimerAlignsToFullMinute() {
+    Clock clock;
+    clock.dateTime->setClock("2024-07-01 12:00:45");
+    clock.controller->readDateTime();
+    QCOMPARE(clock.controller->minuteTimer().interval(), 15000);
+    QVERIFY(clock.controller->minuteTimer().isActive());
+    clock.dateTime->setClock("2024-07-01 12:01:00");
+    clock.controller->readDateTime();
+    QCOMPARE(clock.controller->minuteTimer().interval(), 60000);
+}
+
+void DeviceSettingsTests::settingsChangedCarriesUtcInstant() {
+    Clock clock("Europe/Berlin", true);
+    QSignalSpy changed(clock.controller.get(), &DateTimeController::dateTimeSettingsChanged);
+    clock.controller->readDateTime();
+    QVERIFY(changed.count() >= 1);
+    // The clock's instant, not Berlin's 14:00 marked as UTC.
+    QCOMPARE(changed.last().at(0).toString(), QStringLiteral("2024-07-01T12:00:00Z"));
+}
+
+void DeviceSettingsTests::setDateTimeSendsUtc_data() {
+    QTest::addColumn<bool>("dst");
+    QTest::addColumn<QString>("ampm");
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("standard time") << false << "" << "10" << "2024-07-01 09:30:00";
+    QTest::newRow("daylight saving") << true << "" << "10" << "2024-07-01 08:30:00";
+    QTest::newRow("12-hour pm") << true << "pm" << "02" << "2024-07-01 12:30:00";
+}
+
+void DeviceSettingsTests::setDateTimeSendsUtc() {
+    QFETCH(bool, dst);
+    QFETCH(QString, ampm);
+    QFETCH(QString, hour);
+    Clock clock("Europe/Berlin", dst);
+    clock.controller->setYear(QStringLiteral("2024"));
+    clock.controller->setMonth(QStringLiteral("07"));
+    clock.controller->setDate(QStringLiteral("01"));
+    clock.controller->setHour(hour);
+    clock.controller->setMinute(QStringLiteral("30"));
+    clock.controller->setSec(QStringLiteral("00"));
+    clock.controller->setAmpm(ampm);
+    QVERIFY(clock.controller->setDateTime(false));
+    QFETCH(QString, sent);
+    QCOMPARE(QString::fromStdString(clock.dateTime->clockWrites.back()), sent);
+    const auto entries = clock.user.audit->all();
+    QCOMPARE(int(entries.size()), 1);
+    QCOMPARE(entries.back().event(), audit::kDateTimeValueUpdated);
+
+    clock.dateTime->setClockOk = false;
+    QVERIFY(!clock.controller->setDateTime(false));
+    QCOMPARE(int(clock.user.audit->all().size()), 1);
+}
+
+void DeviceSettingsTests::dateEditKeepsDeviceTime() {
+    Clock clock("Europe/Berlin", true);
+    clock.dateTime->setClock("2024-07-01 12:34:56");
+    clock.controller->setDate(QStringLiteral("15"));
+    clock.controller->setMonth(QStringLiteral("08"));
+    clock.controller->setYear(QStringLiteral("2025"));
+    QVERIFY(clock.controller->setDateTime(true));
+    QCOMPARE(clock.dateTime->clockWrites.back(), std::string("2025-08-15 12:34:56"));
+}
+
+void DeviceSettingsTests::dstSwitchAudit() {
+    for (bool auditOn : {true, false}) {
+        Clock clock("Europe/Berlin", true, "24", auditOn);
+        clock.controller->setDST(false);
+        QVERIFY(!clock.controller->dstStatus());
+        QCOMPARE(clock.settings->dateTimeWrites.back().daylightsavingtime(), false);
+        QCOMPARE(clock.settings->dateTimeWrites.back().header().createdbyuseruuid(),
+                 clock.user.controller->currentUserUuid().toStdString());
+        const auto entries = clock.user.audit->all();
+        if (!auditOn) {
+            QVERIFY(entries.empty());
+            continue;
+        }
+        QCOMPARE(int(entries.size()), 1);
+        QCOMPARE(entries[0].event(), audit::kDateTimeSettingsUpdated);
+        const auto details = clock.detailsOf(entries[0]);
+        QCOMPARE(details.at("Old Date and Time"), std::string("24-07-01, 14:00"));
+        QCOMPARE(details.at("New Date and Time"), std::string("24-07-01, 13:00"));
+        QCOMPARE(details.at("Comment"), std::string("-"));
+    }
+    // A refused write shows the stored value again and records nothing.
+    Clock refused("Europe/Berlin", true);
+    refused.settings->writeOk = false;
+    refused.controller->setDST(false);
+    QVERIFY(refused.controller->dstStatus());
+    QVERIFY(refused.user.audit->all().empty());
+}
+
+void DeviceSettingsTests::fetchReadsFormats_data() {
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<int>("dateIndex");
+    QTest::addColumn<int>("timeIndex");
+    QTest::newRow("empty") << "" << "" << 2 << 0;
+    QTest::newRow("24 hours") << "1" << "24" << 1 << 1;
+    QTest::newRow("other number") << "3" << "36" << 3 << 1;
+    QTest::newRow("date format no number keeps the shown ones") << "x" << "12" << 0 << 1;
+}
+
+void DeviceSettingsTests::fetchReadsFormats() {
+    QFETCH(QString, dateFormat);
+    QFETCH(QString, timeFormat);
+    Clock clock;
+    clock.settings->dateTime.set_dateformat(dateFormat.toStdString());
+    clock.settings->dateTime.set_timeformat(timeFormat.toStdString());
+    QVERIFY(clock.controller->fetchBackendData(true));
+    QTEST(clock.controller->dateFormateIndex(), "dateIndex");
+    QTEST(clock.controller->timeFormatIndex(), "timeIndex");
+
+    // A format read back that is no number keeps the index shown.
+    clock.controller->setDateFormateIndex(1);
+    clock.settings->writeOk = false;
+    clock.settings->dateTime.set_dateformat("x");
+    clock.controller->updateDateFormat();
+    QCOMPARE(clock.controller->dateFormateIndex(), 1);
+}
+
+void DeviceSettingsTests::ntpSwitchOneJobAndFlipBack() {
+    Clock clock;
+    QSignalSpy done(clock.controller.get(), &DateTimeController::ntpServerStatusCompleted);
+    clock.controller->ntpServerOnOffAsync(true);
+    QVERIFY(clock.controller->busy());
+    clock.controller->ntpServerOnOffAsync(true);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    QCOMPARE(clock.dateTime->count("EnableDisableNtpServer"), 1);
+    QCOMPARE(clock.dateTime->switches[0].ntpstatus(), false);
+    QVERIFY(clock.controller->ntpStatus());
+    QVERIFY(!clock.controller->busy());
+    QCOMPARE(clock.user.audit->all().back().event(), audit::kDateTimeSettingsUpdated);
+
+    // Refused: the switch shows the stored state again and the entry records the failure.
+    clock.dateTime->ntpSwitchOk = false;
+    clock.controller->ntpServerOnOffAsync(false);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 10000);
+    QCOMPARE(done.last().at(0).toBool(), false);
+    QVERIFY(clock.controller->ntpStatus());
+    const auto last = clock.user.audit->all().back();
+    QCOMPARE(last.event(), audit::kDateTimeError);
+    QCOMPARE(clock.detailsOf(last).at("Comment"), std::string("NTP Server Status update failed"));
+}
+
+void DeviceSettingsTests::ntpAddressCheckAndApplyAnyway() {
+    Clock clock;
+    QSignalSpy wait(clock.controller.get(), &DateTimeController::ntpServerNameUpdatewait);
+    clock.dateTime->ntpServerOk = false;
+    clock.controller->updateNTPServerAsync(QStringLiteral("192.0.2.1"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(wait.count(), 1, 10000);
+    QCOMPARE(wait.last().at(0).toBool(), false);
+    QCOMPARE(clock.user.audit->all().back().event(), audit::kDateTimeError);
+
+    clock.controller->updateNTPServerAsync(QStringLiteral("192.0.2.1"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(wait.count(), 2, 10000);
+    QCOMPARE(wait.last().at(0).toBool(), true);
+    QCOMPARE(clock.controller->ntpServerName(), QStringLiteral("192.0.2.1"));
+    QCOMPARE(clock.settings->dateTimeWrites.back().ntpserveraddress(), std::string("192.0.2.1"));
+
+    // "Apply anyway" whose write fails answers the failure.
+    clock.settings->writeOk = false;
+    clock.controller->updateNTPServerAsync(QStringLiteral("198.51.100.7"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(wait.count(), 3, 10000);
+    QCOMPARE(wait.last().at(0).toBool(), false);
+    QCOMPARE(clock.controller->ntpServerName(), QStringLiteral("192.0.2.1"));
+}
+
+void DeviceSettingsTests::ntpPollAuditsNewSynchronisation() {
+    Clock clock;
+    clock.controller->setNtpStatus(false);
+    clock.dateTime->lastSynch = "2024-07-01 11:59:00";
+    clock.controller->updateDateTime();
+    clock.controller->updateDateTime();
+    auto entries = clock.user.audit->all();
+    QCOMPARE(int(entries.size()), 1);
+    QCOMPARE(entries[0].event(), audit::kDateTimeValueUpdated);
+    const auto details = clock.detailsOf(entries[0]);
+    QCOMPARE(details.at("Comment"), std::string("NTP time syncronisation"));
+    QCOMPARE(details.count("Old Date and Time"), std::size_t(0));
+    clock.dateTime->lastSynch = "";
+    clock.controller->updateDateTime();
+    QCOMPARE(int(clock.user.audit->all().size()), 1);
+
+    // Manual time: no poll at the minute tick.
+    const int polls = clock.dateTime->count("GetStatusOfConfiguredNTPServer");
+    clock.controller->setNtpStatus(true);
+    clock.dateTime->lastSynch = "2024-07-01 12:05:00";
+    clock.controller->updateDateTime();
+    QCOMPARE(clock.dateTime->count("GetStatusOfConfiguredNTPServer"), polls);
+}
+
+void DeviceSettingsTests::isoToLocalText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("dst");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<bool>("withDate");
+    QTest::addColumn<bool>("force24h");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("dash") << "-" << true << "24" << true << false << "-";
+    QTest::newRow("empty") << "" << true << "24" << true << false << "-";
+    QTest::newRow("with date") << "2024-07-01T12:00:00Z" << true << "24" << true << false << "01.07.2024 14:00:00 ";
+    QTest::newRow("time only") << "2024-07-01T12:00:00Z" << true << "24" << false << false << "14:00:00 ";
+    QTest::newRow("standard time") << "2024-07-01T12:00:00Z" << false << "24" << false << false << "13:00:00 ";
+    QTest::newRow("12 hours") << "2024-07-01T12:00:00Z" << true << "12" << false << false << "02:00:00 pm";
+    QTest::newRow("forced 24") << "2024-07-01T12:00:00Z" << true << "12" << false << true << "14:00:00 ";
+    QTest::newRow("explicit offset") << "2024-07-01T14:00:00+02:00" << true << "24" << false << false << "14:00:00 ";
+    QTest::newRow("no offset is UTC") << "2024-07-01T12:00:00" << true << "24" << false << false << "14:00:00 ";
+    QTest::newRow("not a time") << "yesterday" << true << "24" << true << false << " :: ";
+}
+
+void DeviceSettingsTests::isoToLocalText() {
+    QFETCH(QString, text);
+    QFETCH(bool, dst);
+    QFETCH(QString, timeFormat);
+    Clock clock("Europe/Berlin", dst, timeFormat.toLatin1().constData());
+    QFETCH(bool, withDate);
+    QFETCH(bool, force24h);
+    QTEST(clock.controller->isoDateTimeToLocalTime(text, withDate, force24h), "shown");
+}
+
+void DeviceSettingsTests::zoneLabelsAndGroups() {
+    using namespace korvane::frontend::settings;
+    QCOMPARE(utcOffsetLabel(19800), QStringLiteral("UTC+05:30"));
+    QCOMPARE(utcOffsetLabel(-12600), QStringLiteral("UTC-03:30"));
+    QCOMPARE(utcOffsetLabel(-9000), QStringLiteral("UTC-02:30"));
+    QCOMPARE(utcOffsetLabel(20700), QStringLiteral("UTC+05:45"));
+    QCOMPARE(utcOffsetLabel(0), QStringLiteral("UTC+00:00"));
+    QCOMPARE(cityOfZone(QStringLiteral("America/Argentina/Buenos_Aires")), QStringLiteral("Buenos Aires"));
+    QCOMPARE(regionOfZone(QStringLiteral("America/Argentina/Buenos_Aires")), QStringLiteral("America/Argentina"));
+
+    const std::vector<qint64> summer{1679792400000, 1698541200000};
+    const std::vector<ZoneInfo> zones{
+        zone("UTC", 0, "UTC"),  // plain UTC without a city: a group without a label
+        zone("Etc/UTC", 0, "UTC"),
+        zone("Europe/Berlin", 3600, "Central European Standard Time", summer),
+        zone("Europe/Paris", 3600, "Central European Standard Time", summer),
+        zone("Europe/Rome", 3600, "Central European Standard Time", summer),
+        zone("Europe/Madrid", 3600, "Central European Standard Time", summer),  // a fourth: new entry
+        zone("Africa/Lagos", 3600, "West Africa Standard Time"),                // another region
+        zone("Asia/Kolkata", 19800, "India Standard Time"),
+        zone("America/St_Johns", -12600, "Newfoundland Standard Time", summer),
+        zone("Nowhere", 3600, "Something"),  // no city, not UTC: left out
+        zone("Long/Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", -7200),
+        zone("Long/Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", -7200),
+        zone("Long/Cccc", -7200),
+    };
+    const ZoneLabels list = groupAndLabelZones(zones);
+    const QStringList expected{
+        "UTC-03:30(St Johns)",
+        "UTC-02:00(Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb)",
+        "UTC+01:00(Berlin, Paris, Rome)",
+        "UTC+01:00(Madrid)",
+        "UTC+01:00(Lagos)",
+        "UTC+05:30(Kolkata)",
+        "UTC+00:00(UTC)",
+    };
+    // Equal keys keep no defined order: compare the +01:00 entries as a set.
+    QCOMPARE(list.labels.size(), expected.size());
+    QCOMPARE(list.labels.first(), expected.first());
+    QCOMPARE(list.labels.at(1), expected.at(1));
+    QCOMPARE(QSet<QString>(list.labels.begin() + 2, list.labels.begin() + 5),
+             QSet<QString>(expected.begin() + 2, expected.begin() + 5));
+    QCOMPARE(list.labels.at(5), expected.at(5));
+    QCOMPARE(list.labels.last(), expected.last());
+    QCOMPARE(list.zones.back(), QByteArray("Etc/UTC"));
+    const int berlin = static_cast<int>(list.labels.indexOf(expected.at(2)));
+    QCOMPARE(list.zones.at(static_cast<std::size_t>(berlin)), QByteArray("Europe/Berlin"));
+}
+
+void DeviceSettingsTests::zoneChoiceWritesFirstZone() {
+    Clock clock("Asia/Kolkata", true);
+    clock.controller->buildTimeZoneList();
+    const QStringList labels = clock.controller->timeZoneList();
+    QVERIFY(labels.size() > 50);
+    QVERIFY(labels.last().startsWith(QLatin1String("UTC")));
+
+    const int berlin = static_cast<int>(std::find_if(labels.begin(), labels.end(), [](const QString& label) {
+                                            return label.contains(QLatin1String("Berlin"));
+                                        }) - labels.begin());
+    QVERIFY(berlin < labels.size());
+    clock.controller->setTimeZone(labels.at(berlin));
+    clock.controller->updateTimeZone();
+    const std::string written = clock.settings->dateTimeWrites.back().timezone();
+    QVERIFY(QTimeZone(QByteArray::fromStdString(written)).isValid());
+    QCOMPARE(clock.controller->timeZone(), QString::fromStdString(written));
+    QCOMPARE(clock.controller->currrentTimeZoneIndex(), berlin);
+    // The "before" time is the stored zone's (Kolkata 17:30), not UTC's.
+    const auto details = clock.detailsOf(clock.user.audit->all().back());
+    QCOMPARE(details.at("Old Date and Time"), std::string("24-07-01, 17:30"));
+
+    clock.controller->setTimeZone(QStringLiteral("no such label"));
+    const int writes = clock.settings->count("UpdateDateTimeSettings");
+    clock.controller->updateTimeZone();
+    QCOMPARE(clock.settings->count("UpdateDateTimeSettings"), writes);
+}
