@@ -11,6 +11,7 @@
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/services/SystemEventController.h"
 #include "frontend/core/services/SystemEventListener.h"
+#include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
 #include "frontend/update/UpdateManager.h"
 #include "frontend/update/UpdatePackageNotifier.h"
@@ -34,7 +35,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     userManagementController = std::make_unique<UserMangementController>(
         nullptr, coreModule.auditTrail(), coreModule.userManagement(), coreModule.applicationSettings());
     sessionManagerController =
-        std::make_unique<SessionManagerController>(nullptr, userManagementController.get(), coreModule.auditTrail());
+        std::make_unique<TessaroSessionManager>(nullptr, userManagementController.get(), coreModule.auditTrail());
 
     // Every event of the interface restarts the inactivity countdowns.
     app.installEventFilter(sessionManagerController.get());

@@ -15,6 +15,7 @@ class UpdatePackageFsNotifier;
 class UpdateManager;
 class KeyEmitterController;
 class SessionManagerController;
+class TessaroSessionManager;
 class StorageLocationSelectorController;
 class UserMangementController;
 namespace korvane::frontend {
@@ -43,7 +44,10 @@ public:
     const QUrl& mainViewUrl() const { return mainUrl; }
     const std::shared_ptr<korvane::StorageDevWatcherImp>& storageWatcher() const { return storageDevWatcher; }
     UserMangementController& userManagement() const { return *userManagementController; }
-    SessionManagerController& sessionManager() const { return *sessionManagerController; }
+    // The instrument's session manager: login state, timers, permissions and the active method.
+    TessaroSessionManager& sessionManager() const { return *sessionManagerController; }
+    // The shared audit-trail client of the controllers.
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrail() const { return coreModule.auditTrail(); }
     StorageLocationSelectorController& locationPicker() const { return *locationSelector; }
     // The software-update client, for the service menu's update controller.
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
@@ -59,7 +63,7 @@ private:
     std::shared_ptr<UpdateManager> updateManager;                       // step 2
     CoreControllerModule coreModule;                           // step 3
     std::unique_ptr<UserMangementController> userManagementController;  // step 4
-    std::unique_ptr<SessionManagerController> sessionManagerController;  // step 5
+    std::unique_ptr<TessaroSessionManager> sessionManagerController;  // step 5
     std::unique_ptr<TextEditController> textEdit;              // step 15
     std::unique_ptr<SelectionController> selection;            // step 15
     std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20

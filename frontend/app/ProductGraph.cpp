@@ -5,7 +5,7 @@
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/MeasurementServiceClient.h"
-#include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/constants/DeviceChannels.h"
@@ -28,7 +28,9 @@ using korvane::sensor::MethodExecutionHost;
 
 ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSensorObjects();
+    buildMethodObjects();
     buildMeasurementObjects();
+    buildSettingsObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
@@ -43,12 +45,18 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.sessionManager = &core.sessionManager();
     sensorObjects.wirelessSensorCtrl = wirelessSensorController.get();
     sensorObjects.vexAutoReadStateHandler = autoReadStateHandler.get();
+    sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
+    sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
     registration::exposeSensorLibraryContextProperties(context, sensorObjects);
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
+    rootObjects.methodSettingModel = methodList.get();
+    rootObjects.miscSettings = miscSettings.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
+    lookupLog = TranslationLookupLog::createFromEnvironment();
+    if (lookupLog) wiring::connectLookupLog(translation, *lookupLog);
     translation.loadLang();
     registration::publishTranslation(context, translation);
 }
@@ -63,14 +71,32 @@ void ProductGraph::buildSensorObjects() {
         nullptr, sensors::sensorListAccessOf(*sensorListService));
     QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
-    // Celsius until the instrument's settings provide the unit.
-    temperatureController = std::make_unique<TemperatureController>(nullptr, [] { return TemperatureController::kCelsius; });
+    // The unit of the miscellaneous settings, Celsius until they are read.
+    temperatureController = std::make_unique<TemperatureController>(nullptr, [this] {
+        const int unit = miscSettings ? int(miscSettings->temperatureUnit()) : MiscSettingsManager::Unknown;
+        return unit == MiscSettingsManager::Unknown ? TemperatureController::kCelsius : unit;
+    });
     sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
         sensorListController.get(), temperatureController.get(), &core.userManagement());
     // Connected before the catalogue loads, so the lists follow its first load too.
     wiring::connectLanguageSwitch(translation, *sensorSettingsController);
     wiring::connectLanguageSwitch(translation, core.userManagement(), core.locationPicker());
     wiring::connectLoginState(core.sessionManager(), *sensorListService);
+}
+
+void ProductGraph::buildMethodObjects() {
+    UserMangementController& users = core.userManagement();
+    const auto audit = core.auditTrail();
+    methodList = std::make_unique<MethodListModel>(&users);
+    ridUridSettings = std::make_unique<korvane::frontend::RidUridMethodSettingController>(&users, audit);
+    ridUridMeasurement = std::make_unique<korvane::frontend::RidUridMeasurementController>(
+        &users, audit, sensorListController.get(), ridUridSettings.get());
+}
+
+void ProductGraph::buildSettingsObjects() {
+    miscSettings = std::make_unique<MiscSettingsManager>(nullptr, &core.sessionManager(), &core.userManagement(),
+                                                         core.auditTrail());
+    wiring::connectMiscSettings(translation, *miscSettings, *temperatureController, *sensorListController);
 }
 
 void ProductGraph::buildMeasurementObjects() {
@@ -92,11 +118,11 @@ void ProductGraph::buildMeasurementObjects() {
         return list->connectedSensorModel();
     };
     freeMeasurementExecutor = std::make_unique<korvane::sensor::FreeMeasurementExecutor>(freeMeasurement.get());
-    // The OUR/SOUR and logger controllers do not exist yet.
+    // The logger controller does not exist yet.
     lyrCheckExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::LyrCheck, QStringLiteral("lyrCheck"),
                                                                nullptr, connectedModel);
     ridUridExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::RidUrid, QStringLiteral("ridUrid"),
-                                                              nullptr, connectedModel);
+                                                              ridUridMeasurement.get(), connectedModel);
     measurementLoggerExecutor = std::make_unique<TessaroMethodExecutor>(
         MethodExecutionHost::MeasurementLogger, QStringLiteral("measurementLogger"), nullptr, connectedModel);
 
@@ -112,8 +138,7 @@ void ProductGraph::buildMeasurementObjects() {
     methodHost->addActivitySource(calibrationActivity.get());
     freeMeasurement->setActivityGate(
         [host = methodHost.get()] { return host->tryBeginActivity(QStringLiteral("autoRead")); });
-    // Until the session provides the active method, the free measurement is the instrument's.
-    methodHost->setActiveMethod(QString(), MethodExecutionHost::FreeMeasurement);
+    wiring::coupleActiveMethod(core.sessionManager(), *methodHost);
 }
 
 int ProductGraph::run() {
