@@ -50,6 +50,8 @@ public:
     StackProcess& ledgerd() { return *backend; }
     // korvane-ledgerd's gRPC target, "127.0.0.1:<port>".
     QString ledgerdTarget() const { return QString("127.0.0.1:%1").arg(ledgerdPort); }
+    // The name of korvane-ledgerd's database on the private cluster.
+    QString database() const { return databaseName; }
 
 private:
     bool withLedgerd;
