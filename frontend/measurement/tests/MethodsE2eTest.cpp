@@ -38,7 +38,7 @@ namespace ms = proto::korvane::ds::methodsetting;
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kMethodTile(660, 114);
 const int kRowStartX = 340, kRowMiddleX = 928, kListTop = 70, kRowHeight = 80;
-const QPoint kFooterApply(753, 515), kNameField(300, 130), kDeleteEntry(300, 190), kConfirmOk(422, 474);
+const QPoint kFooterApply(753, 515), kNameField(300, 130), kDeleteEntry(300, 190), kConfirmOk(422, 466);
 const QRect kStartTile(64, 303, 256, 232), kMethodList(300, 70, 724, 420);
 
 QString wordsIn(const QImage& image, const QRect& area) {
@@ -61,7 +61,8 @@ void type(const QString& text) {
 class MethodsE2eTest : public QObject {
     Q_OBJECT
 
-    ServiceStack stack{true, {"", false, {"A1=oxygen"}}};
+    std::unique_ptr<ServiceStack> stackHolder;
+    ServiceStack& stack() { return *stackHolder; }
     QProcess panelui;
     QString paneluiOutput;
 
@@ -78,7 +79,7 @@ class MethodsE2eTest : public QObject {
 
     // The active records in the backend's order: the rows of the Methods tab.
     QList<ms::MethodSetting> listedMethods() {
-        MethodSettingServiceClient client(stack.ledgerdTarget().toStdString());
+        MethodSettingServiceClient client(stack().ledgerdTarget().toStdString());
         ms::MethodSettingListResponse reply;
         QList<ms::MethodSetting> listed;
         if (!client.GetAllMethodSettings(&reply)) return listed;
@@ -100,7 +101,7 @@ class MethodsE2eTest : public QObject {
     static int rowY(int row) { return kListTop + kRowHeight * row + kRowHeight / 2; }
 
     proto::korvane::ds::tessaro::appsettings::ActiveMethodSettings activeMethod() {
-        korvane::clients::TessaroApplicationSettingsServiceClient client(stack.ledgerdTarget().toStdString());
+        korvane::clients::TessaroApplicationSettingsServiceClient client(stack().ledgerdTarget().toStdString());
         proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse reply;
         client.GetActiveMethodSettings(&reply);
         return reply.activemethodsettings();
@@ -112,7 +113,7 @@ class MethodsE2eTest : public QObject {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PGPASSWORD", pg.password);
         process.setProcessEnvironment(environment);
-        process.start("psql", {"-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-d", stack.database(),
+        process.start("psql", {"-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-d", stack().database(),
                                "-At", "-F", "|", "-c", sql});
         process.waitForFinished(30000);
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -125,10 +126,21 @@ class MethodsE2eTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // One korvane-ledgerd per machine: another test's may still be running.
         QString why;
-        QVERIFY2(stack.start(why), qPrintable(why));
+        QElapsedTimer starting;
+        starting.start();
+        bool started = false;
+        do {
+            stackHolder = std::make_unique<ServiceStack>(true, SimulatedHardware{"", false, {"A1=oxygen"}});
+            started = stack().start(why);
+            if (started || !why.contains("Another instance")) break;
+            stackHolder.reset();
+            QTest::qWait(5000);
+        } while (starting.elapsed() < 240000);
+        QVERIFY2(started, qPrintable(why));
         const QString program = QStringLiteral(KORVANE_PANELUI);
-        QProcessEnvironment environment = stack.paneluiEnvironment();
+        QProcessEnvironment environment = stack().paneluiEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("QT_QUICK_BACKEND", "software");
         panelui.setProcessEnvironment(environment);
@@ -155,9 +167,25 @@ private slots:
             ::kill(static_cast<pid_t>(panelui.processId()), SIGTERM);
             panelui.waitForFinished(20000);
         }
+        stackHolder.reset();
     }
 
-    void methodsTabListsThePredefinedMethods() {
+    // The Methods tab lists the predefined methods; one is started, copied, the copy started and
+    // deleted, from the screens, each step read back from the backend.
+    void methodsAreStartedCopiedAndDeletedOnTheScreens() {
+        listsThePredefinedMethods();
+        if (QTest::currentTestFailed()) return;
+        startingOurAndSourMakesItActive();
+        if (QTest::currentTestFailed()) return;
+        copyAddsAnOurSourMethod();
+        if (QTest::currentTestFailed()) return;
+        deletingTheStartedCopyActivatesTheFreeMeasurement();
+    }
+
+    void anOurSourRunIsStoredOnTheOxygenSensor() { measurementControllerStoresARunOnTheOxygenSensor(); }
+
+private:
+    void listsThePredefinedMethods() {
         openMethodsTab();
         QString words;
         QTRY_VERIFY_WITH_TIMEOUT((words = wordsIn(grabScreen("e2e-methods-list"), kMethodList)).contains("SOUR"), 20000);
@@ -224,10 +252,10 @@ private slots:
     }
 
     void measurementControllerStoresARunOnTheOxygenSensor() {
-        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack.ledgerdTarget().section(':', 1).toUtf8());
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack().ledgerdTarget().section(':', 1).toUtf8());
         // The oxygen sensor as the backend streams it, on the connected list the controller reads.
         korvane::frontend::sensors::SensorEventStreamClient stream(
-            korvane::utils::grpc::makeClientChannel(stack.ledgerdTarget().toStdString()), {});
+            korvane::utils::grpc::makeClientChannel(stack().ledgerdTarget().toStdString()), {});
         QSignalSpy events(&stream, &korvane::frontend::sensors::SensorEventStreamClient::eventReceived);
         stream.start();
         QString oxygen;

@@ -1,7 +1,10 @@
 // The method side of the touch interface against fake backend services on one loopback server:
 // the active method manager, the method list, the OUR/SOUR settings and measurement, the
 // miscellaneous measuring settings, and the translation look-up log.
+#include "frontend/app/Wiring.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/measurement/IActivitySource.h"
+#include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/measurement/MethodListModel.h"
 #include "frontend/measurement/MiscSettingsManager.h"
@@ -234,6 +237,19 @@ public:
     std::vector<proto::korvane::ds::audittrail::AuditTrail> entries;
 };
 
+// An activity the test starts and ends.
+class Activity final : public korvane::sensor::IActivitySource {
+public:
+    bool activityRunning() const override { return running; }
+    QString activityName() const override { return "ridUrid"; }
+    void stopActivity() override {}
+    void set(bool value) {
+        running = value;
+        emit activityRunningChanged();
+    }
+    bool running = false;
+};
+
 const char* const kOurSourId = "our-sour";
 const char* const kGenericPayload = R"({"productType":"tessaro","methodModules":[{}]})";
 
@@ -424,6 +440,32 @@ private slots:
         QCOMPARE(log.count("UpdateActiveMethodSettings"), 2);
         QCOMPARE(session.activeMethodUuid(), QString("free-2"));
         QVERIFY(session.isFreeMeasurementMethod());
+    }
+
+    void hostFollowsTheActiveMethodOnceTheActivityEnds() {
+        predefined();
+        settings.setActive("Free_Measurement", "free");
+        TessaroSessionManager session(nullptr, users.get(), audit);
+        korvane::sensor::MethodExecutionHost host(nullptr, 3600 * 1000);
+        Activity activity;
+        host.addActivitySource(&activity);
+        korvane::frontend::app::wiring::coupleActiveMethod(session, host);
+        QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::FreeMeasurement));
+        QCOMPARE(host.activeMethodUuid(), QString("free"));
+
+        activity.set(true);
+        session.setActiveMethodAndUpdateSettings("OUR_SOUR", kOurSourId, "OUR_SOUR");
+        QCOMPARE(session.activeMethodUuid(), QString(kOurSourId));
+        QCOMPARE(host.activeMethodUuid(), QString("free"));
+        activity.set(false);
+        QCOMPARE(host.activeMethodUuid(), QString(kOurSourId));
+        QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::RidUrid));
+
+        // Any key outside the table is an OUR/SOUR method; "GENERIC" the logger.
+        session.setActiveMethodAndUpdateSettings("GENERIC", "logger", "Data Logger");
+        QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::MeasurementLogger));
+        session.setActiveMethodAndUpdateSettings("", "copy", "");
+        QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::RidUrid));
     }
 
     // --- method list ---

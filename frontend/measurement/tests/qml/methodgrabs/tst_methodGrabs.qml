@@ -94,11 +94,13 @@ Item {
         }
         function test_ourAndSourMethod() {
             const sensor = oxygen()
-            measurement.ourValue = 31.2
-            measurement.sourValue = 15.6
             const screen = screenComponent.createObject(null, { "sensor": sensor, "navigationCompRef": stack })
             stack.push(screen)
-            for (let i = 0; i < 75; ++i) { measurement.pending = 1000; screen.clockTick() }
+            for (let i = 0; i < 75; ++i) {
+                _context.setValue(sensor, 7.46 - i * 0.004)
+                measurement.pending = 1000
+                screen.clockTick()
+            }
             save(screen, "ourAndSourMethod")
             stack.clear()
         }
