@@ -296,7 +296,9 @@ private:
         QVERIFY(controller.stopMeasurement(oxygen, "15", "900", "e2e"));
 
         const QString stored = psql("SELECT results_value FROM t_MeasurementResults_version WHERE method_name = 'Our and Sour'");
-        const QRegularExpressionMatch value = QRegularExpression("\"ridUridValue\"\\s*:\\s*\"([^\"]*)\"").match(stored);
+        // The OUR/SOUR block is stored as JSON text inside the record, its quotes escaped.
+        const QRegularExpressionMatch value =
+            QRegularExpression("\\\\?\"ridUridValue\\\\?\"\\s*:\\s*\\\\?\"([^\"\\\\]*)").match(stored);
         QVERIFY2(value.hasMatch(), qPrintable(stored));
         QCOMPARE(value.captured(1), QString("120"));
         QVERIFY2(stored.contains(oxygen), qPrintable(stored));
