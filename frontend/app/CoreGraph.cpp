@@ -19,6 +19,7 @@
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/services/SystemEventController.h"
 #include "frontend/core/services/SystemEventListener.h"
+#include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
 #include "frontend/update/UpdateManager.h"
 #include "frontend/update/UpdatePackageNotifier.h"
@@ -43,7 +44,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     userManagementController = std::make_unique<UserMangementController>(
         nullptr, coreModule.auditTrail(), coreModule.userManagement(), coreModule.applicationSettings());
     sessionManagerController =
-        std::make_unique<SessionManagerController>(nullptr, userManagementController.get(), coreModule.auditTrail());
+        std::make_unique<TessaroSessionManager>(nullptr, userManagementController.get(), coreModule.auditTrail());
 
     apiAccessController =
         std::make_unique<ApiAccessController>(nullptr, sessionManagerController.get(), userManagementController.get());

@@ -21,6 +21,7 @@ class LanguageController;
 class NetworkAdapterController;
 class ProductManualController;
 class SessionManagerController;
+class TessaroSessionManager;
 class StorageLocationSelectorController;
 class UserMangementController;
 class ApiAccessController;
@@ -51,7 +52,8 @@ public:
     const QUrl& mainViewUrl() const { return mainUrl; }
     const std::shared_ptr<korvane::StorageDevWatcherImp>& storageWatcher() const { return storageDevWatcher; }
     UserMangementController& userManagement() const { return *userManagementController; }
-    SessionManagerController& sessionManager() const { return *sessionManagerController; }
+    // The instrument's session manager: login state, timers, permissions and the active method.
+    TessaroSessionManager& sessionManager() const { return *sessionManagerController; }
     StorageLocationSelectorController& locationPicker() const { return *locationSelector; }
     // The core module's audit-trail client, shared by every controller that logs.
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient() const { return coreModule.auditTrail(); }
@@ -79,7 +81,7 @@ private:
     std::shared_ptr<UpdateManager> updateManager;                       // step 2
     CoreControllerModule coreModule;                           // step 3
     std::unique_ptr<UserMangementController> userManagementController;  // step 4
-    std::unique_ptr<SessionManagerController> sessionManagerController;  // step 5
+    std::unique_ptr<TessaroSessionManager> sessionManagerController;  // step 5
     std::unique_ptr<ApiAccessController> apiAccessController;  // step 6
     std::unique_ptr<LanguageController> languageController;              // step 6, after API access
     std::unique_ptr<DisplaySettingsController> displaySettingsController;  // step 7

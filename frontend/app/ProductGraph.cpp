@@ -11,6 +11,7 @@
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/DisplaySettingsController.h"
 #include "frontend/core/features/settings/LanguageController.h"
+#include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/constants/DeviceChannels.h"
@@ -33,8 +34,10 @@ using korvane::sensor::MethodExecutionHost;
 
 ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSensorObjects();
+    buildMethodObjects();
     buildMeasurementObjects();
     buildCalibrationSettingObjects();
+    buildSettingsObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
@@ -52,20 +55,23 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.o2CalibrationSettingController = o2CalibrationSettingController.get();
     sensorObjects.condCalibrationSettingController = condCalibrationSettingController.get();
     sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
+    sensorObjects.setDateTime = &core.dateTime();
+    sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
+    sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
     registration::exposeSensorLibraryContextProperties(context, sensorObjects);
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     rootObjects.turbCalibrationSettings = turbCalibrationSettingController.get();
     rootObjects.auditTrail = &core.auditTrail();
     rootObjects.apiAccess = &core.apiAccess();
-    sensorObjects.setDateTime = &core.dateTime();
-    registration::exposeSensorLibraryContextProperties(context, sensorObjects);
-    registration::RootContextObjects rootObjects;
-    rootObjects.methodHost = methodHost.get();
     rootObjects.displaySettings = &core.displaySettings();
+    rootObjects.methodSettingModel = methodList.get();
+    rootObjects.miscSettings = miscSettings.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
+    lookupLog = TranslationLookupLog::createFromEnvironment();
+    if (lookupLog) wiring::connectLookupLog(translation, *lookupLog);
     registration::publishTranslation(context, translation);
     wiring::connectLanguageSwitch(core.language(), *core.engine(), translation, core.displaySettings(), core.keyboard(),
                                   core.productManual());
@@ -83,14 +89,32 @@ void ProductGraph::buildSensorObjects() {
         nullptr, sensors::sensorListAccessOf(*sensorListService));
     QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
-    // Celsius until the instrument's settings provide the unit.
-    temperatureController = std::make_unique<TemperatureController>(nullptr, [] { return TemperatureController::kCelsius; });
+    // The unit of the miscellaneous settings, Celsius until they are read.
+    temperatureController = std::make_unique<TemperatureController>(nullptr, [this] {
+        const int unit = miscSettings ? int(miscSettings->temperatureUnit()) : MiscSettingsManager::Unknown;
+        return unit == MiscSettingsManager::Unknown ? TemperatureController::kCelsius : unit;
+    });
     sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
         sensorListController.get(), temperatureController.get(), &core.userManagement());
     // Connected before the catalogue loads, so the lists follow its first load too.
     wiring::connectLanguageSwitch(core.language(), *sensorSettingsController);
     wiring::connectLanguageSwitch(core.language(), core.userManagement(), core.locationPicker());
     wiring::connectLoginState(core.sessionManager(), *sensorListService);
+}
+
+void ProductGraph::buildMethodObjects() {
+    UserMangementController& users = core.userManagement();
+    const auto audit = core.auditTrailClient();
+    methodList = std::make_unique<MethodListModel>(&users);
+    ridUridSettings = std::make_unique<korvane::frontend::RidUridMethodSettingController>(&users, audit);
+    ridUridMeasurement = std::make_unique<korvane::frontend::RidUridMeasurementController>(
+        &users, audit, sensorListController.get(), ridUridSettings.get());
+}
+
+void ProductGraph::buildSettingsObjects() {
+    miscSettings = std::make_unique<MiscSettingsManager>(nullptr, &core.sessionManager(), &core.userManagement(),
+                                                         core.auditTrailClient());
+    wiring::connectMiscSettings(translation, *miscSettings, *temperatureController, *sensorListController);
 }
 
 void ProductGraph::buildMeasurementObjects() {
@@ -112,11 +136,11 @@ void ProductGraph::buildMeasurementObjects() {
         return list->connectedSensorModel();
     };
     freeMeasurementExecutor = std::make_unique<korvane::sensor::FreeMeasurementExecutor>(freeMeasurement.get());
-    // The OUR/SOUR and logger controllers do not exist yet.
+    // The logger controller does not exist yet.
     lyrCheckExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::LyrCheck, QStringLiteral("lyrCheck"),
                                                                nullptr, connectedModel);
     ridUridExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::RidUrid, QStringLiteral("ridUrid"),
-                                                              nullptr, connectedModel);
+                                                              ridUridMeasurement.get(), connectedModel);
     measurementLoggerExecutor = std::make_unique<TessaroMethodExecutor>(
         MethodExecutionHost::MeasurementLogger, QStringLiteral("measurementLogger"), nullptr, connectedModel);
 
@@ -132,8 +156,7 @@ void ProductGraph::buildMeasurementObjects() {
     methodHost->addActivitySource(calibrationActivity.get());
     freeMeasurement->setActivityGate(
         [host = methodHost.get()] { return host->tryBeginActivity(QStringLiteral("autoRead")); });
-    // Until the session provides the active method, the free measurement is the instrument's.
-    methodHost->setActiveMethod(QString(), MethodExecutionHost::FreeMeasurement);
+    wiring::coupleActiveMethod(core.sessionManager(), *methodHost);
 }
 
 void ProductGraph::buildCalibrationSettingObjects() {

@@ -10,6 +10,11 @@
 #include "frontend/measurement/FreeMeasurementController.h"
 #include "frontend/measurement/FreeMeasurementExecutor.h"
 #include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/measurement/MethodListModel.h"
+#include "frontend/measurement/MiscSettingsManager.h"
+#include "frontend/measurement/RidUridMeasurementController.h"
+#include "frontend/measurement/RidUridMethodSettingController.h"
+#include "frontend/measurement/TranslationLookupLog.h"
 #include "frontend/measurement/TessaroMethodExecutor.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListService.h"
@@ -40,10 +45,14 @@ public:
 private:
     // The sensor list service, the auto-read state handler, the list controller and the method host.
     void buildSensorObjects();
+    // The method list and the OUR/SOUR settings and measurement.
+    void buildMethodObjects();
     // The free measurement, the four executors and the method host with its activity sources.
     void buildMeasurementObjects();
     // The oxygen/BOD, conductivity and turbidity calibration settings.
     void buildCalibrationSettingObjects();
+    // The miscellaneous measuring settings.
+    void buildSettingsObjects();
 
     CoreGraph& core;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
@@ -53,6 +62,9 @@ private:
     std::unique_ptr<TemperatureController> temperatureController;
     std::shared_ptr<korvane::frontend::sensors::SensorSettingsController> sensorSettingsController;
     SensorSettingAdapter sensorSettingParameter;
+    std::unique_ptr<MethodListModel> methodList;
+    std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;
+    std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
     std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
     std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
@@ -63,8 +75,11 @@ private:
     std::shared_ptr<korvane::frontend::O2CalibrationSettingController> o2CalibrationSettingController;
     std::shared_ptr<korvane::frontend::CondCalibrationSettingController> condCalibrationSettingController;
     std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
+    std::unique_ptr<MiscSettingsManager> miscSettings;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
     mytrans translation;
+    // Only while KORVANE_TR_LOOKUP_LOG names a file.
+    std::unique_ptr<TranslationLookupLog> lookupLog;
 };

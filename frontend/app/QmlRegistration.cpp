@@ -17,6 +17,7 @@
 #include "frontend/measurement/BufferSortFilterProxyModel.h"
 #include "frontend/measurement/HexValidator.h"
 #include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/measurement/RidUridMethodTypes.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
@@ -65,6 +66,8 @@ void registerSensorLibraryQmlTypes() {
     qmlRegisterUncreatableType<SensorListModel>("SensorListModel.enum", 1, 0, "SensorListRoles", enumOnly);
     qmlRegisterUncreatableType<korvane::frontend::sensors::SensorSettingsController>(
         "sensorSettingController.enum", 1, 0, "SensorSettingController", enumOnly);
+    qmlRegisterUncreatableMetaObject(korvane::sensor::RidUridMethodTypes::staticMetaObject, "Korvane.RidUridMethod.Types",
+                                     1, 0, "RidUridMethod", enumOnly);
     qmlRegisterType<SensorAdapter>("QtCustom", 1, 0, "SensorAdapter");
     qmlRegisterType<SensorListModel>("QtCustom", 1, 0, "SensorListModel");
     qmlRegisterType<korvane::sensor::HexValidator>("QtCustom", 1, 0, "HexValidator");

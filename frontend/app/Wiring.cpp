@@ -9,6 +9,13 @@
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/translation/mytrans.h"
+#include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/measurement/MethodExecutionHost.h"
+#include "frontend/measurement/MethodTypes.h"
+#include "frontend/measurement/MiscSettingsManager.h"
+#include "frontend/measurement/TessaroSessionManager.h"
+#include "frontend/measurement/TranslationLookupLog.h"
+#include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListService.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
 
@@ -73,6 +80,33 @@ void connectLoginState(SessionManagerController& session, korvane::frontend::sen
     QObject::connect(&session, &SessionManagerController::logedInChanged, &sensors,
                      [&session, &sensors] { applyLoginState(sensors, session.logedIn()); });
     applyLoginState(sensors, session.logedIn());
+}
+
+void coupleActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodExecutionHost& host) {
+    const auto sync = [&session, &host] {
+        host.setActiveMethod(session.activeMethodUuid(), korvane::frontend::methods::methodKindFromType(session.activeMethod()));
+    };
+    QObject::connect(&session, &TessaroSessionManager::activeMethodChanged, &host, sync);
+    QObject::connect(&session, &TessaroSessionManager::activeMethodUuidChanged, &host, sync);
+    QObject::connect(&host, &korvane::sensor::MethodExecutionHost::activityChanged, &session, [&session, &host, sync] {
+        if (!host.activityRunning() && host.activeMethodUuid() != session.activeMethodUuid()) sync();
+    });
+    sync();
+}
+
+void connectMiscSettings(mytrans& translation, MiscSettingsManager& misc, TemperatureController& temperature,
+                         korvane::frontend::sensors::SensorListController& sensors) {
+    QObject::connect(&translation, &mytrans::emptystringChanged, &misc, &MiscSettingsManager::onLanguageChanged);
+    QObject::connect(&misc, &MiscSettingsManager::temperatureUnitChanged, &temperature,
+                     &TemperatureController::onTemperatureConfigUpdated);
+    QObject::connect(&misc, &MiscSettingsManager::manualTempInCelsiusChanged, &sensors,
+                     [&misc, &sensors] { sensors.setManualTemperature(misc.manualTempInCelsius()); });
+    misc.onLanguageChanged();
+    sensors.setManualTemperature(misc.manualTempInCelsius());
+}
+
+void connectLookupLog(mytrans& translation, TranslationLookupLog& log) {
+    QObject::connect(&translation, &mytrans::emptystringChanged, &log, &TranslationLookupLog::reinstall);
 }
 
 }  // namespace korvane::frontend::app::wiring

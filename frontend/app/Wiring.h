@@ -17,9 +17,18 @@ class SessionManagerController;
 class StorageLocationSelectorController;
 class UserMangementController;
 
+class MiscSettingsManager;
+class TemperatureController;
+class TessaroSessionManager;
+class TranslationLookupLog;
+
 namespace korvane::frontend::sensors {
+class SensorListController;
 class SensorListService;
 class SensorSettingsController;
+}
+namespace korvane::sensor {
+class MethodExecutionHost;
 }
 
 // The start-up's signal connections, in the order the body makes them.
@@ -51,5 +60,18 @@ void connectLanguageSwitch(LanguageController& language, QQmlEngine& engine, myt
 
 // Row 16: the sensor event stream follows the session's login state, applied once at once.
 void connectLoginState(SessionManagerController& session, korvane::frontend::sensors::SensorListService& sensors);
+
+// The method host follows the session's active method: at once, on every change of the active
+// method, and once an activity ends while the host still holds another method (a change refused
+// while the activity ran).
+void coupleActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodExecutionHost& host);
+
+// The miscellaneous settings: their lists on every language switch, the temperature unit to the
+// temperature controller, the manual temperature to the sensor list (now and on every change).
+void connectMiscSettings(mytrans& translation, MiscSettingsManager& misc, TemperatureController& temperature,
+                         korvane::frontend::sensors::SensorListController& sensors);
+
+// The look-up log stays in front of each newly loaded catalogue.
+void connectLookupLog(mytrans& translation, TranslationLookupLog& log);
 
 }  // namespace korvane::frontend::app::wiring

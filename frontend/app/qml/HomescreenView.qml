@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import Korvane.Core 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
-import "qrc:/tessaro/qml/Measurement"
+import "qrc:/tessaro/qml/Measurement/MeasurementPreview"
 
 // The home screen: the measurement preview, the start tile of the active method and the grid of
 // shortcut tiles. Tile actions call the functions the dashboard overrides.

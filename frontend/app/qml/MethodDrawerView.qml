@@ -27,6 +27,18 @@ BaseView {
         selectedIndex: root.selectedIndex
     }
 
+    // The tab's list opens its pages on the drawer's stack.
+    Connections {
+        target: subMenu.contentLoader
+        function onLoaded() {
+            const item = subMenu.contentLoader.item
+            if (item && item.parentStackView !== undefined) {
+                item.parentStackView = mainStackView
+                item.mainStackView = mainStackView
+            }
+        }
+    }
+
     SubViewStack {
         id: mainStackView
         objectName: "methodDrawerStack"

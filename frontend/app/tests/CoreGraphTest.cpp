@@ -1,7 +1,7 @@
 // The core graph's hand-over and release order; the enumeration modules of the sensor side.
 #include "frontend/app/CoreGraph.h"
 #include "frontend/app/QmlRegistration.h"
-#include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/registry/CoreControllerRegistry.h"

@@ -55,6 +55,8 @@ public:
     QString sysgovdTarget() const { return QString("127.0.0.1:%1").arg(sysgovdPort); }
     // The root prefix of korvane-sysgovd; its stand-ins keep their state in "state/".
     QString root() const;
+    // The name of korvane-ledgerd's database on the private cluster.
+    QString database() const { return databaseName; }
 
 private:
     bool seedPlatformRoot(QString& why);

@@ -74,23 +74,26 @@ Item {
         }
     }
 
-    // The method preview's tile, the OUR/SOUR tile, or the measuring card.
-    readonly property string cardUrl: isPreview ? "qrc:/tessaro/qml/Measurement/MeasurementPreview/TessaroSensorViewPreview.qml"
-                                     : isRidUridMethod ? "qrc:/tessaro/qml/Measurement/RidUridSensorView.qml"
-                                     : "qrc:/tessaro/qml/Measurement/SensorMeasurementView.qml"
-
+    // The home screen's preview and the OUR/SOUR test bring their own faces; every other context
+    // shows the measuring card.
     Loader {
         id: loader
         anchors.fill: parent
-        source: root.cardUrl
+        source: root.isPreview ? "qrc:/tessaro/qml/Measurement/MeasurementPreview/TessaroSensorViewPreview.qml"
+              : root.isRidUridMethod ? "qrc:/tessaro/qml/Measurement/RidUridSensorView.qml"
+              : "qrc:/tessaro/qml/Measurement/SensorMeasurementView.qml"
         onLoaded: {
             item.sensor = Qt.binding(function() { return root.sensor })
             if (root.isPreview) {
                 item.isSettingReseted = Qt.binding(function() { return root.isSettingReseted })
                 item.currentSensorViewMode = Qt.binding(function() { return root.currentSensorViewMode })
+                item.fillsWidth = Qt.binding(function() { return root.parent && root.width >= root.parent.width })
                 return
             }
-            if (root.isRidUridMethod) return
+            if (root.isRidUridMethod) {
+                item.sensorViewMode = Qt.binding(function() { return root.currentSensorViewMode })
+                return
+            }
             item.isCalibrationScreen = Qt.binding(function() { return root.isCalibration })
             item.isCalibrationActive = Qt.binding(function() { return root.isCalibrationActive })
             item.isSettingReseted = Qt.binding(function() { return root.isSettingReseted })

@@ -30,6 +30,9 @@ class PaneluiQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
+        // The home screen's preview holds the sensor library's types, as the start-up registers them.
+        registration::registerSensorLibraryQmlTypes();
+        registration::registerAppConstants();
         registration::registerTimerAndLanguage();
     }
 

@@ -71,6 +71,9 @@ signals:
     void sessionTimeTurnOffScreenStringChanged();
     void turnOffScreenTimerEnabledChanged();
 
+protected:
+    UserMangementController* userManagementController() const { return userManagement; }
+
 private:
     static void startTimer(QTimer* timer, int interval);
     static void stopTimer(QTimer* timer);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "frontend/core/features/session/SessionManagerController.h"
+
+#include <QString>
+
+#include <memory>
+
+class MethodSettingServiceClient;
+namespace korvane::clients {
+class TessaroApplicationSettingsServiceClient;
+}
+namespace proto::korvane::ds::tessaro::appsettings {
+class ActiveMethodSettingsResponse;
+}
+
+// The instrument's active method as the backend stores it: read, changed on the user's choice,
+// reset to the free measurement, with a display name and the family flags the screens read.
+class TessaroSessionManager : public SessionManagerController {
+    Q_OBJECT
+    Q_PROPERTY(QString activeMethod READ activeMethod NOTIFY activeMethodChanged)
+    Q_PROPERTY(QString activeMethodDisplayName READ activeMethodDisplayName NOTIFY activeMethodDisplayNameChanged)
+    Q_PROPERTY(QString activeMethodUuid READ activeMethodUuid NOTIFY activeMethodUuidChanged)
+    Q_PROPERTY(bool isLyrCheckMethod READ isLyrCheckMethod NOTIFY isLyrCheckMethodChanged)
+    Q_PROPERTY(bool isFreeMeasurementMethod READ isFreeMeasurementMethod NOTIFY isFreeMeasurementMethodChanged)
+    Q_PROPERTY(bool isRidUridMethod READ isRidUridMethod NOTIFY isRidUridMethodChanged)
+    Q_PROPERTY(bool isMeasurementLoggerMethod READ isMeasurementLoggerMethod NOTIFY isMeasurementLoggerMethodChanged)
+
+public:
+    TessaroSessionManager(QObject* parent, UserMangementController* userManagement,
+                          std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient);
+    ~TessaroSessionManager() override;
+
+    QString activeMethod() const { return method; }
+    QString activeMethodDisplayName() const { return displayName; }
+    QString activeMethodUuid() const { return methodUuid; }
+    bool isLyrCheckMethod() const { return lyrCheck; }
+    bool isFreeMeasurementMethod() const { return freeMeasurement; }
+    bool isRidUridMethod() const { return ridUrid; }
+    bool isMeasurementLoggerMethod() const { return measurementLogger; }
+
+    Q_INVOKABLE void setActiveMethodAndUpdateSettings(const QString& newActiveMethod, const QString& methodActiveUuid,
+                                                      const QString& methodActiveDisplayName);
+    Q_INVOKABLE void setDefaultActiveMethod();
+    Q_INVOKABLE bool fetchBackendData(bool force = true) override;
+
+public slots:
+    void onLanguageChanged() override;
+
+signals:
+    void activeMethodChanged();
+    void activeMethodUuidChanged();
+    void activeMethodDisplayNameChanged();
+    void isLyrCheckMethodChanged();
+    void isFreeMeasurementMethodChanged();
+    void isRidUridMethodChanged();
+    void isMeasurementLoggerMethodChanged();
+
+private:
+    void updateActiveMethodState(const proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse& reply,
+                                 const QString& name);
+    bool isDataLoggerMethod(const QString& uuid);
+
+    QString method;
+    QString methodUuid;
+    QString displayName;
+    bool lyrCheck = false;
+    bool freeMeasurement = false;
+    bool ridUrid = false;
+    bool measurementLogger = false;
+    bool dataLogger = false;
+    // The predefined OUR/SOUR method, whose shown name is translated.
+    bool predefinedOurSour = false;
+    std::unique_ptr<MethodSettingServiceClient> methodSettings;
+    std::unique_ptr<korvane::clients::TessaroApplicationSettingsServiceClient> appSettings;
+};

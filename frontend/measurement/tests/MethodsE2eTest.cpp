@@ -1,0 +1,309 @@
+// The real korvane-panelui under a private X server beside korvane-sim (an optical oxygen sensor),
+// korvane-probelinkd and korvane-ledgerd: the Methods tab lists the predefined methods; starting
+// "OUR and SOUR" names it on the home screen and stores it as the active method; Additional
+// functions, Copy, a new name and Save add an OUR/SOUR method; the copy started and then deleted
+// leaves "Free_Measurement" active; and the OUR/SOUR measurement controller stores a run on the
+// oxygen sensor. Taps through xdotool; words read with tesseract, records with psql.
+#include "ServiceStack.h"
+#include "clients/TessaroApplicationSettingsServiceClient.h"
+#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/clients/MethodSettingServiceClient.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/measurement/RidUridMeasurementController.h"
+#include "frontend/measurement/RidUridMethodSettingController.h"
+#include "frontend/sensors/SensorEventStreamClient.h"
+#include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/SensorListModel.h"
+#include "frontend/sensors/SensorListService.h"
+#include "testsupport/PgTestDatabase.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::tap;
+namespace ms = proto::korvane::ds::methodsetting;
+
+// Where the controls lie on the 1024 x 600 window at the X server's origin.
+const QPoint kMethodTile(660, 114);
+const int kRowStartX = 340, kRowMiddleX = 928, kListTop = 70, kRowHeight = 80;
+const QPoint kFooterApply(753, 515), kNameField(300, 130), kDeleteEntry(300, 190), kConfirmOk(422, 466);
+const QRect kStartTile(64, 303, 256, 232), kMethodList(300, 70, 724, 420);
+
+QString wordsIn(const QImage& image, const QRect& area) {
+    const QString path = QDir::temp().filePath(QString("korvane-methods-ocr-%1.png").arg(::getpid()));
+    image.copy(area).scaled(area.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
+    QProcess ocr;
+    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng"});
+    ocr.waitForFinished(60000);
+    QFile::remove(path);
+    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+}
+
+void type(const QString& text) {
+    QProcess::execute("xdotool", {"type", "--delay", "60", text});
+    QProcess::execute("xdotool", {"key", "Return"});
+}
+
+}  // namespace
+
+class MethodsE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiceStack> stackHolder;
+    ServiceStack& stack() { return *stackHolder; }
+    QProcess panelui;
+    QString paneluiOutput;
+
+    bool waitForPanelui(const QString& text, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
+            panelui.waitForReadyRead(50);
+            paneluiOutput += QString::fromUtf8(panelui.readAll());
+            if (paneluiOutput.contains(text)) return true;
+        }
+        return false;
+    }
+
+    // The active records in the backend's order: the rows of the Methods tab.
+    QList<ms::MethodSetting> listedMethods() {
+        MethodSettingServiceClient client(stack().ledgerdTarget().toStdString());
+        ms::MethodSettingListResponse reply;
+        QList<ms::MethodSetting> listed;
+        if (!client.GetAllMethodSettings(&reply)) return listed;
+        for (const auto& record : reply.methodsettings())
+            if (record.active()) listed << record;
+        return listed;
+    }
+    int rowOf(const QString& name) {
+        const auto listed = listedMethods();
+        for (int i = 0; i < listed.size(); ++i)
+            if (QString::fromStdString(listed[i].header().name()) == name) return i;
+        return -1;
+    }
+    QString recordId(const QString& name) {
+        for (const auto& record : listedMethods())
+            if (QString::fromStdString(record.header().name()) == name) return QString::fromStdString(record.header().itemuuid());
+        return {};
+    }
+    static int rowY(int row) { return kListTop + kRowHeight * row + kRowHeight / 2; }
+
+    proto::korvane::ds::tessaro::appsettings::ActiveMethodSettings activeMethod() {
+        korvane::clients::TessaroApplicationSettingsServiceClient client(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse reply;
+        client.GetActiveMethodSettings(&reply);
+        return reply.activemethodsettings();
+    }
+
+    QString psql(const QString& sql) {
+        const auto pg = korvane::testsupport::PgServer::fromEnvironment();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PGPASSWORD", pg.password);
+        process.setProcessEnvironment(environment);
+        process.start("psql", {"-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-d", stack().database(),
+                               "-At", "-F", "|", "-c", sql});
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    void openMethodsTab() {
+        tap(kMethodTile);
+        QTest::qWait(1500);
+    }
+
+private slots:
+    void initTestCase() {
+        // One korvane-ledgerd per machine: another test's may still be running.
+        QString why;
+        QElapsedTimer starting;
+        starting.start();
+        bool started = false;
+        do {
+            stackHolder = std::make_unique<ServiceStack>(true, SimulatedHardware{"", false, {"A1=oxygen"}});
+            started = stack().start(why);
+            if (started || !why.contains("Another instance")) break;
+            stackHolder.reset();
+            QTest::qWait(5000);
+        } while (starting.elapsed() < 240000);
+        QVERIFY2(started, qPrintable(why));
+        const QString program = QStringLiteral(KORVANE_PANELUI);
+        QProcessEnvironment environment = stack().paneluiEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_QUICK_BACKEND", "software");
+        panelui.setProcessEnvironment(environment);
+        panelui.setWorkingDirectory(QFileInfo(program).absolutePath());
+        panelui.setProcessChannelMode(QProcess::MergedChannels);
+        // One instance per machine: another test's may still be running.
+        QElapsedTimer waiting;
+        waiting.start();
+        do {
+            paneluiOutput.clear();
+            panelui.start(program, {"--config", "/nonexistent/panelui.json"});
+            if (waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000)) break;
+            panelui.waitForFinished(5000);
+            paneluiOutput += QString::fromUtf8(panelui.readAll());
+            if (!paneluiOutput.contains("Another instance of korvane-panelui is already running")) break;
+            QTest::qWait(1000);
+        } while (waiting.elapsed() < 120000);
+        QVERIFY2(paneluiOutput.contains("Orvel Trellium Tessaro Frontend is ready"), qPrintable(paneluiOutput));
+        QTest::qWait(3000);
+    }
+
+    void cleanupTestCase() {
+        if (panelui.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(panelui.processId()), SIGTERM);
+            panelui.waitForFinished(20000);
+        }
+        stackHolder.reset();
+    }
+
+    // The Methods tab lists the predefined methods; one is started, copied, the copy started and
+    // deleted, from the screens, each step read back from the backend.
+    void methodsAreStartedCopiedAndDeletedOnTheScreens() {
+        listsThePredefinedMethods();
+        if (QTest::currentTestFailed()) return;
+        startingOurAndSourMakesItActive();
+        if (QTest::currentTestFailed()) return;
+        copyAddsAnOurSourMethod();
+        if (QTest::currentTestFailed()) return;
+        deletingTheStartedCopyActivatesTheFreeMeasurement();
+    }
+
+    void anOurSourRunIsStoredOnTheOxygenSensor() { measurementControllerStoresARunOnTheOxygenSensor(); }
+
+private:
+    void listsThePredefinedMethods() {
+        openMethodsTab();
+        QString words;
+        QTRY_VERIFY_WITH_TIMEOUT((words = wordsIn(grabScreen("e2e-methods-list"), kMethodList)).contains("SOUR"), 20000);
+        for (const char* word : {"Free", "Measurement", "LYR", "Check", "OUR", "Data", "Logger"})
+            QVERIFY2(words.contains(word), qPrintable(words));
+    }
+
+    void startingOurAndSourMakesItActive() {
+        const int row = rowOf("OUR_SOUR");
+        QVERIFY(row >= 0);
+        tap({kRowStartX, rowY(row)});
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(activeMethod().active_method_uuid()), recordId("OUR_SOUR"), 20000);
+        QCOMPARE(activeMethod().active_method(), std::string("OUR_SOUR"));
+        QString words;
+        QTRY_VERIFY_WITH_TIMEOUT((words = wordsIn(grabScreen("e2e-methods-home"), kStartTile)).contains("SOUR"), 20000);
+        QVERIFY2(words.contains("OUR and SOUR"), qPrintable(words));
+    }
+
+    void copyAddsAnOurSourMethod() {
+        openMethodsTab();
+        const int row = rowOf("OUR_SOUR");
+        tap({kRowMiddleX, rowY(row)});
+        QTest::qWait(1500);
+        grabScreen("e2e-methods-functions");
+        tap(kFooterApply);
+        QTest::qWait(1500);
+        tap(kNameField);
+        QTest::qWait(1500);
+        type("Tank7");
+        QTest::qWait(1000);
+        grabScreen("e2e-methods-copy");
+        tap(kFooterApply);
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf("Tank7") >= 0, 20000);
+        const QString stored = psql("SELECT v.active, v.method_setting_data FROM t_MethodSetting m JOIN t_MethodSetting_version v "
+                                    "ON v.MethodSetting_version_id = m.current_version_id WHERE m.method_name = 'Tank7'");
+        QVERIFY2(stored.startsWith("t|"), qPrintable(stored));
+        for (const char* field : {"\"method_type\": \"OUR\"", "\"dilution_factor\": 1", "\"max_time\": 15", "\"temp_correction\": \"20\""})
+            QVERIFY2(stored.contains(field), qPrintable(stored));
+    }
+
+    void deletingTheStartedCopyActivatesTheFreeMeasurement() {
+        const QString copyId = recordId("Tank7");
+        QVERIFY(!copyId.isEmpty());
+        // The drawer's list follows the copy; start it.
+        QTest::qWait(1500);
+        int row = rowOf("Tank7");
+        tap({kRowStartX, rowY(row)});
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(activeMethod().active_method_uuid()), copyId, 20000);
+        openMethodsTab();
+        row = rowOf("Tank7");
+        tap({kRowMiddleX, rowY(row)});
+        QTest::qWait(1500);
+        tap(kDeleteEntry);
+        QTest::qWait(500);
+        tap(kFooterApply);
+        QTest::qWait(1500);
+        grabScreen("e2e-methods-delete");
+        tap(kConfirmOk);
+        QTRY_COMPARE_WITH_TIMEOUT(activeMethod().active_method(), std::string("Free_Measurement"), 20000);
+        QCOMPARE(QString::fromStdString(activeMethod().active_method_uuid()), recordId("Free_Measurement"));
+        const QString stored = psql("SELECT v.active FROM t_MethodSetting m JOIN t_MethodSetting_version v "
+                                    "ON v.MethodSetting_version_id = m.current_version_id WHERE m.method_name = 'Tank7'");
+        QCOMPARE(stored, QString("f"));
+    }
+
+    void measurementControllerStoresARunOnTheOxygenSensor() {
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack().ledgerdTarget().section(':', 1).toUtf8());
+        // The oxygen sensor as the backend streams it, on the connected list the controller reads.
+        korvane::frontend::sensors::SensorEventStreamClient stream(
+            korvane::utils::grpc::makeClientChannel(stack().ledgerdTarget().toStdString()), {});
+        QSignalSpy events(&stream, &korvane::frontend::sensors::SensorEventStreamClient::eventReceived);
+        stream.start();
+        QString oxygen;
+        QElapsedTimer clock;
+        clock.start();
+        while (oxygen.isEmpty() && clock.elapsed() < 60000) {
+            if (events.isEmpty() && !events.wait(500)) continue;
+            const auto event = events.takeFirst().at(0).value<proto::korvane::ds::sensorevents::SensorEvent>();
+            for (const auto& sensor : event.sensors())
+                if (QString::fromStdString(sensor.uuid()).startsWith("7001-")) oxygen = QString::fromStdString(sensor.uuid());
+        }
+        stream.stop();
+        QVERIFY2(!oxygen.isEmpty(), "no oxygen sensor streamed");
+
+        korvane::frontend::sensors::SensorListService service;
+        korvane::frontend::sensors::SensorListController list(&service, 4,
+                                                             korvane::frontend::sensors::SensorListController::defaultHandler,
+                                                             nullptr);
+        auto adapter = std::make_shared<SensorAdapter>();
+        proto::korvane::ds::sensorsmessages::MeasureInfo info;
+        info.mutable_sensor_info()->set_unique_id(oxygen.toStdString());
+        info.mutable_sensor_info()->set_type("LYR_Oxygen");
+        info.set_slot("A");
+        info.set_channel_type(proto::korvane::ds::sensorsmessages::CHANNEL_TYPE(1));
+        adapter->updateMeasureInfo(info);
+        adapter->setSensorConnected(true);
+        list.connectedSensorModel()->addOrUpdateSensor(adapter);
+
+        UserMangementController users(nullptr, nullptr, nullptr, nullptr);
+        korvane::frontend::RidUridMethodSettingController settings(&users, nullptr);
+        settings.setRidUridMethodDefaultSettings(recordId("OUR_SOUR"));
+        QCOMPARE(settings.currentMethodId(), recordId("OUR_SOUR"));
+        korvane::frontend::RidUridMeasurementController controller(&users, nullptr, &list, &settings);
+        controller.startMeasurement(oxygen);
+        controller.addMeasurementValue(8.0, 20.0);
+        controller.addMeasurementValue(7.5, 20.0);
+        QCOMPARE(controller.ourValue(), 120.0);
+        QVERIFY(controller.stopMeasurement(oxygen, "15", "900", "e2e"));
+
+        const QString stored = psql("SELECT results_value FROM t_MeasurementResults_version WHERE method_name = 'Our and Sour'");
+        // The OUR/SOUR block is stored as JSON text inside the record, its quotes escaped.
+        const QRegularExpressionMatch value =
+            QRegularExpression("\\\\?\"ridUridValue\\\\?\"\\s*:\\s*\\\\?\"([^\"\\\\]*)").match(stored);
+        QVERIFY2(value.hasMatch(), qPrintable(stored));
+        QCOMPARE(value.captured(1), QString("120"));
+        QVERIFY2(stored.contains(oxygen), qPrintable(stored));
+    }
+};
+
+QTEST_MAIN(MethodsE2eTest)
+#include "MethodsE2eTest.moc"

@@ -1,0 +1,31 @@
+import QtQuick 2.15
+
+// The OUR/SOUR measurement controller with a clock the test advances: restartElapsedTimer hands out
+// the milliseconds the test put into "pending" once.
+QtObject {
+    property bool measurementRunning: false
+    property real ourValue: 0
+    property real sourValue: 0
+    readonly property int measureInterval: 15000
+    property var chartValues: []
+    property real pending: 0
+    property bool storeOk: true
+    property var calls: []
+    property var samples: []
+    function record(call) { const copy = calls.slice(); copy.push(call); calls = copy }
+    function startMeasurement(uuid) { record("start " + uuid); chartValues = []; samples = []; measurementRunning = true }
+    function restartElapsedTimer() { const ms = pending; pending = 0; return ms }
+    function addMeasurementValue(value, temperature) {
+        const copy = samples.slice(); copy.push(value); samples = copy
+        chartValues = copy
+        ourValue = copy.length < 2 ? 0 : (copy[0] - value) / ((copy.length - 1) * 15 / 3600)
+        sourValue = ourValue / 2
+    }
+    function stopMeasurement(uuid, reference, total, comment) {
+        measurementRunning = false
+        record("stop " + uuid + " " + reference + " " + total + " " + comment)
+        return storeOk
+    }
+    function resetController() { record("reset"); measurementRunning = false; ourValue = 0; sourValue = 0; return true }
+    function cancelMeasurement() { record("cancel"); resetController(); chartValues = []; samples = [] }
+}

@@ -1,0 +1,317 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import QtCustom 1.0
+import "qrc:/tessaro/qml/Method/OurAndSourMethod"
+import "qrc:/tessaro/qml/Measurement"
+
+// The OUR/SOUR method screen on a clock the test advances, its result screen and the settings
+// window, over fakes of the two OUR/SOUR controllers and the method list.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    Item { id: mainApplicationWindow; property bool isMeasurmentScreenOpen: true }
+    FakeSettingsController { id: sensorSettings }
+    FakeRidUridSettings { id: settings }
+    FakeRidUridMeasurement { id: measurement }
+    FakeMethodModel { id: methods }
+    QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+    QtObject { id: airPressure; property real pressureValue: 1013.25; property string pressureUnit: "mbar"
+               function startPolling() {} function stopPolling() {} }
+    QtObject {
+        id: parentView
+        property var calls: []
+        function onSensorDisconnected() { calls = calls.concat(["disconnected"]) }
+        function onSensorCapRemoved() { calls = calls.concat(["capRemoved"]) }
+    }
+    StackView { id: stack; anchors.fill: parent }
+
+    Component { id: screenComponent; OurAndSourMethod {} }
+    Component { id: settingsComponent; RidUridSettingsSubViewAreaWindow {} }
+    Component { id: tileComponent; RidUridSensorView { width: 472; height: 250 } }
+    Component { id: resultComponent; RidUridResultScreenView {} }
+
+    TestCase {
+        name: "OurAndSour"
+        when: windowShown
+
+        property var sensor: null
+
+        function init() {
+            _context.clearSensors()
+            settings.method_type = 1
+            settings.minimum_time = 1
+            settings.maximum_time = 15
+            settings.min_beginning_do = 5.0
+            settings.min_ending_do = 2.0
+            settings.calls = []
+            settings.updateOk = true
+            settings.error_message = ""
+            measurement.calls = []
+            measurement.storeOk = true
+            measurement.measurementRunning = false
+            methods.calls = []
+            methods.copyAnswer = { "status": true }
+            parentView.calls = []
+            _context.set("sensorSettingCtrl", sensorSettings)
+            _context.set("_RidUridMethodSettingController", settings)
+            _context.set("_RidUridMeasurementController", measurement)
+            _context.set("_methodSettingModel", methods)
+            _context.set("_temperatureUtil", temperature)
+            _context.set("_airPressureUtil", airPressure)
+            stack.clear()
+            sensor = _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", mode: "DO concentration",
+                                          unit: "mg/l", value: 8.0, temperature: 20.0 })
+        }
+        function cleanup() { stack.clear() }
+
+        function openScreen() {
+            const screen = screenComponent.createObject(null, { "sensor": sensor, "parentViewRef": parentView,
+                                                                "navigationCompRef": stack })
+            stack.push(screen)
+            return screen
+        }
+        // Advances the screen's clock by whole seconds, one tick per second.
+        function advance(screen, seconds) {
+            for (let i = 0; i < seconds; ++i) {
+                measurement.pending = 1000
+                screen.clockTick()
+            }
+        }
+        function statusOf(screen) { return findChild(screen, "statusText").text }
+        function stops() { return measurement.calls.filter(function(c) { return c.indexOf("stop ") === 0 }) }
+
+        function test_waitsWhileTheDoIsLow() {
+            _context.setValue(sensor, 4.0)
+            const screen = openScreen()
+            compare(measurement.calls[0], "start o2")
+            compare(statusOf(screen), "Status: Running and not Measuring.\nDO too low")
+            advance(screen, 30)
+            compare(findChild(screen, "clockText").text, "00:00 min")
+            compare(measurement.samples.length, 0)
+            _context.setValue(sensor, 8.0)
+            advance(screen, 1)
+            compare(measurement.samples.length, 1)
+            compare(statusOf(screen), "Status: Running and Measuring.\nMin Time not reached")
+            advance(screen, 15)
+            compare(findChild(screen, "clockText").text, "00:15 min")
+            compare(measurement.samples.length, 2)
+        }
+
+        function test_stopRefusedBeforeTheMinimumThenStoredOnce() {
+            const screen = openScreen()
+            compare(measurement.samples.length, 1)
+            screen.requestStop()
+            const popup = findChild(screen, "stopPopup")
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "Cannot store and stop measurement.\nReason: minimum time not reached")
+            verify(popup.hideCancelButton)
+            popup.okClicked()
+            popup.close()
+            compare(stops(), [])
+            advance(screen, 60)
+            compare(statusOf(screen), "Status: Running and Measuring")
+            screen.requestStop()
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "Are you sure\nStop and Store the measurement?")
+            popup.okClicked()
+            // The clock ending the run at the same moment stores nothing more.
+            screen.stopAndStore("Tmax was reached")
+            compare(stops(), ["stop o2 60 900 "])
+            const result = stack.currentItem
+            compare(result.objectName, "ridUridResultScreenView")
+            compare(result.subTitle, "OUR")
+            compare(result.dataModel[0].name, "SOUR value")
+            verify(result.dataModel[0].value.endsWith(" mg/g/h"))
+            compare(result.dataModel[3].value, "60")
+            compare(result.dataModel[4].value, "900")
+            compare(result.dataModel[5].value, "-")
+            verify(!findChild(result, "storeFailure").visible)
+        }
+
+        function test_endingDoAfterTheMinimumTime() {
+            settings.minimum_time = 1
+            const screen = openScreen()
+            _context.setValue(sensor, 1.5)
+            advance(screen, 45)
+            // Below the ending minimum but before the minimum time: the run goes on.
+            compare(stops(), [])
+            advance(screen, 15)
+            compare(stops(), ["stop o2 60 900 "])
+        }
+
+        function test_maximumTimeEndsTheRun() {
+            settings.method_type = 0
+            settings.minimum_time = 1
+            settings.maximum_time = 2
+            const screen = openScreen()
+            advance(screen, 120)
+            compare(stops(), ["stop o2 120 120 Tmax was reached"])
+            const result = stack.currentItem
+            compare(result.dataModel[0].name, "OUR value")
+            verify(result.dataModel[0].value.endsWith(" mg/l/h"))
+            compare(result.dataModel[5].value, "Tmax was reached")
+        }
+
+        function test_refusedStoreShowsOnTheResultScreen() {
+            measurement.storeOk = false
+            settings.maximum_time = 1
+            const screen = openScreen()
+            advance(screen, 60)
+            const result = stack.currentItem
+            compare(result.objectName, "ridUridResultScreenView")
+            verify(findChild(result, "storeFailure").visible)
+            compare(findChild(result, "storeFailure").text, "The result could not be stored.")
+        }
+
+        function test_lostSensorAndRemovedCapStoreNothing_data() {
+            return [{ tag: "disconnected", cap: false }, { tag: "cap removed", cap: true }]
+        }
+        function test_lostSensorAndRemovedCapStoreNothing(data) {
+            stack.push(screenComponent.createObject(null, { "parentViewRef": parentView }))
+            const screen = openScreen()
+            advance(screen, 30)
+            if (data.cap) sensor.capSerial = ""
+            else sensor.sensorConnected = false
+            compare(parentView.calls, [data.cap ? "capRemoved" : "disconnected"])
+            compare(stops(), [])
+            verify(measurement.calls.indexOf("cancel") >= 0)
+            compare(stack.depth, 1)
+        }
+
+        function test_newTestWaitsForTheDoAgain() {
+            settings.maximum_time = 1
+            const screen = openScreen()
+            advance(screen, 60)
+            const result = stack.currentItem
+            _context.setValue(sensor, 3.0)
+            result.newTest()
+            tryCompare(stack, "busy", false)
+            compare(stack.currentItem, screen)
+            verify(measurement.measurementRunning)
+            compare(statusOf(screen), "Status: Running and not Measuring.\nDO too low")
+            compare(findChild(screen, "clockText").text, "00:00 min")
+        }
+
+        function test_tileShowsTheMethodsRate() {
+            measurement.ourValue = 120
+            measurement.sourValue = 60
+            settings.method_type = 1
+            const tile = createTemporaryObject(tileComponent, window, { "sensor": sensor })
+            compare(findChild(tile, "rateValue").text, "60.00")
+            compare(findChild(tile, "rateUnit").text, "mg/g/h")
+            compare(findChild(tile, "pressure").text, "1013.3 mbar")
+            settings.method_type = 0
+            compare(findChild(tile, "rateValue").text, "120.00")
+            compare(findChild(tile, "rateUnit").text, "mg/l/h")
+            compare(findChild(tile, "doValue").text, "8.0")
+            compare(findChild(tile, "temperature").text, "20.0 \u00B0C")
+        }
+
+        function test_historyResultGoesBack() {
+            stack.push(resultComponent, { "measurementHistory": true, "parentStackView": stack, "subTitle": "Tank 3" })
+            const result = stack.currentItem
+            compare(findChild(result, "resultHeader").text, "Results screen 1 / 2 - Tank 3")
+            verify(!findChild(result, "okButton").visible)
+            result.back()
+            compare(stack.depth, 0)
+        }
+
+        // --- settings window ---
+
+        function openSettings(copy) {
+            stack.push(settingsComponent, { "mainStackView": stack, "isCopyMethodMode": copy, "methodUUID": "our-sour" })
+            return stack.currentItem
+        }
+        function setField(view, name, text) { findChild(view, name).contentText = text }
+
+        function test_timeAndDoChecks_data() {
+            return [
+                { tag: "5/10 passes", min: "5", max: "10", begin: "10.00", end: "9.50", message: "" },
+                { tag: "10/10 refused", min: "10", max: "10", begin: "10.00", end: "9.50",
+                  message: "Maximum time must be higher than minimum time!" },
+                { tag: "ending = beginning refused", min: "5", max: "10", begin: "6.00", end: "6.00",
+                  message: "Min ending DO must be lower than Min Begining DO!" }
+            ]
+        }
+        function test_timeAndDoChecks(data) {
+            const view = openSettings(false)
+            setField(view, "minTimeField", data.min)
+            setField(view, "maxTimeField", data.max)
+            setField(view, "beginningField", data.begin)
+            setField(view, "endingField", data.end)
+            verify(findChild(view, "applyButton").enabled)
+            view.apply()
+            const popup = findChild(view, "settingsErrorPopup")
+            if (data.message === "") {
+                compare(settings.calls, ["update"])
+                compare(stack.depth, 0)
+            } else {
+                tryCompare(popup, "opened", true)
+                compare(popup.message, data.message)
+                compare(settings.calls, [])
+                popup.close()
+            }
+        }
+
+        function test_hiddenSourFieldsAreSaved() {
+            settings.method_type = 0
+            settings.solid_weight = 2.5
+            settings.temp_correction = 0
+            const view = openSettings(false)
+            verify(!findChild(view, "solidsField").visible)
+            verify(!findChild(view, "correctionChoice").visible)
+            view.apply()
+            compare(settings.lastOptions.type, 0)
+            compare(settings.lastOptions.solid_weight, "2.500")
+            compare(settings.lastOptions.temp_correction, 0)
+            compare(settings.lastOptions.dilution_factor, "1")
+        }
+
+        function test_applyWaitsForTheValidators() {
+            const view = openSettings(false)
+            verify(findChild(view, "applyButton").enabled)
+            setField(view, "dilutionField", "abc")
+            verify(!findChild(view, "applyButton").enabled)
+            setField(view, "dilutionField", "101")
+            verify(!findChild(view, "applyButton").enabled)
+            setField(view, "dilutionField", "100")
+            verify(findChild(view, "applyButton").enabled)
+            setField(view, "beginningField", "80.00")
+            verify(!findChild(view, "applyButton").enabled)
+            view.apply()
+            compare(settings.calls, [])
+        }
+
+        function test_refusedApplyKeepsTheWindow() {
+            settings.updateOk = false
+            const view = openSettings(false)
+            view.apply()
+            const popup = findChild(view, "settingsErrorPopup")
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "Error while upating Our and SOUR method settings.")
+            compare(stack.depth, 1)
+            popup.okClicked()
+            verify(settings.calls.indexOf("resetError") >= 0)
+        }
+
+        function test_copySavesUnderTheNewName() {
+            const view = openSettings(true)
+            compare(findChild(view, "nameField").visible, true)
+            setField(view, "nameField", "Tank 4")
+            methods.copyAnswer = { "status": false, "extendedStatus": "Method Setting Name already exists" }
+            view.apply()
+            const popup = findChild(view, "settingsErrorPopup")
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "Method Setting Name already exists")
+            popup.close()
+            methods.copyAnswer = { "status": true }
+            view.apply()
+            compare(methods.calls.length, 2)
+            verify(methods.calls[1].indexOf("copy our-sour Tank 4 ") === 0)
+            compare(stack.depth, 0)
+        }
+    }
+}
