@@ -143,8 +143,8 @@ protected:
 TEST_F(GatewayE2e, AnApiSecretReadsASensorThroughTheGateway) {
     startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
     home = dir + "/home";
-    startLedgerd();
-    startPortald();
+    ASSERT_NO_FATAL_FAILURE(startLedgerd());
+    ASSERT_NO_FATAL_FAILURE(startPortald());
     const aa::CreateApiAccessResponse created = createSecret();
     ASSERT_TRUE(created.status().successfull()) << ledgerd->output();
     const std::string secret = created.raw_secret();
