@@ -99,6 +99,7 @@ void ProductGraph::buildSensorObjects() {
     // Connected before the catalogue loads, so the lists follow its first load too.
     wiring::connectLanguageSwitch(core.language(), *sensorSettingsController);
     wiring::connectLanguageSwitch(core.language(), core.userManagement(), core.locationPicker());
+    wiring::connectLanguageSwitch(core.language(), core.sessionManager());
     wiring::connectLoginState(core.sessionManager(), *sensorListService);
 }
 

@@ -55,6 +55,11 @@ void connectLanguageSwitch(LanguageController& language, korvane::frontend::sens
                      &korvane::frontend::sensors::SensorSettingsController::onLanguageChanged);
 }
 
+void connectLanguageSwitch(LanguageController& language, korvane::frontend::BaseController& controller) {
+    QObject::connect(&language, &LanguageController::languageChanged, &controller,
+                     &korvane::frontend::BaseController::onLanguageChanged);
+}
+
 void connectLanguageSwitch(LanguageController& language, UserMangementController& userManagement,
                            StorageLocationSelectorController& locationPicker) {
     QObject::connect(&language, &LanguageController::languageChanged, &userManagement,

@@ -22,6 +22,9 @@ class TemperatureController;
 class TessaroSessionManager;
 class TranslationLookupLog;
 
+namespace korvane::frontend {
+class BaseController;
+}
 namespace korvane::frontend::sensors {
 class SensorListController;
 class SensorListService;
@@ -47,6 +50,10 @@ void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, boo
 
 // The language switch refreshes the sensor settings controller's translated lists.
 void connectLanguageSwitch(LanguageController& language, korvane::frontend::sensors::SensorSettingsController& settings);
+
+// The language switch refreshes one controller's translated texts (the session manager's
+// active method name).
+void connectLanguageSwitch(LanguageController& language, korvane::frontend::BaseController& controller);
 
 // Rows 7 and 11: the language switch rebuilds the policies' texts and the storage labels.
 void connectLanguageSwitch(LanguageController& language, UserMangementController& userManagement,

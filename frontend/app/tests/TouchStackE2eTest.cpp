@@ -34,11 +34,11 @@ const char* const kScenario = R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"
                                             "B1": {"kind": "central", "serial": "C1",
                                                    "wirelessSensors": ["WPH-SIM,W1,1105"]}}})";
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
-const QPoint kSystemTile(471, 114), kManualButton(984, 576), kManualBack(944, 498), kWirelessBack(524, 498);
+const QPoint kSystemTile(471, 114), kManualButton(823, 576), kManualBack(944, 498), kWirelessBack(524, 498);
 const QPoint kSearchButton(704, 498), kConnectButton(884, 498), kCheckBox(985, 114);
 // The tiles' area, above where a page's footer lies.
-const QRect kStatusBar(0, 552, 1024, 48), kClock(1010, 552, 14, 48), kTileGrid(404, 47, 545, 400);
-const QRect kWirelessButton(850, 552, 70, 48), kWirelessCount(884, 556, 36, 40);
+const QRect kStatusBar(0, 552, 1024, 48), kClock(880, 552, 144, 48), kTileGrid(404, 47, 545, 400);
+const QRect kWirelessButton(689, 552, 70, 48), kWirelessCount(723, 556, 36, 40);
 
 const QColor kBlue(0x00, 0x85, 0xAD);
 

@@ -58,7 +58,7 @@ const QRect CARDS[] = {{8, 8, 501, 265}, {8, 279, 501, 265}, {515, 8, 501, 265},
 const QRect COLUMN_GAP(510, 8, 4, 536), ROW_GAP(8, 274, 1008, 4);
 const QPoint AUTOREAD_IN_CARD(142, 36);
 const QRect FINISH_BUTTONS(150, 478, 730, 64);
-const QRect STATUS_BAR(0, 552, 1024, 48), CLOCK(940, 552, 84, 48);
+const QRect STATUS_BAR(0, 552, 1024, 48), CLOCK(880, 552, 144, 48);
 const QPoint START_TILE(192, 419);
 const QPoint FINISH_REPEAT(184, 510);
 const QPoint FINISH_OK(840, 510);

@@ -40,7 +40,7 @@ using korvane::frontend::test::tap;
 
 const char* const kSensor = "W1";
 // Where the screen's controls lie on the 1024 x 600 window at the X server's origin.
-const QPoint kWirelessButton(886, 576), kSearchButton(704, 498), kConnectButton(884, 498), kBox(985, 114);
+const QPoint kWirelessButton(725, 576), kSearchButton(704, 498), kConnectButton(884, 498), kBox(985, 114);
 
 // The screen as the X server shows it; kept as a picture under the test's name.
 }  // namespace

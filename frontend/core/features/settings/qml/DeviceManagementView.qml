@@ -4,9 +4,9 @@ import korvane.standard.style 1.0
 import "qrc:/core/components"
 import "qrc:/core/features/audit_trail/qml"
 
-// The device-management grid: device settings, communication, data import/export, user
-// management, the audit trail with its one-time activation, then the product's tiles; each opens
-// its view on this screen's own stack.
+// The device-management grid: device settings, communication, user management, the audit trail
+// with its one-time activation, data import/export, then the product's tiles; each opens its view
+// on this screen's own stack.
 BaseView {
     id: root
     objectName: "deviceManagementView"
@@ -121,12 +121,6 @@ BaseView {
             }
         }
         GenericGridItem {
-            objectName: "dataTransferTile"
-            iconPath: "qrc:/core/assets/images/SystemSlider/data_transfer.svg"
-            text: qsTr("T_DataImpEx", "btnmenu#Data import/export")
-            onClicked: root.openMenu("qrc:/core/features/data_transfer/qml/DataTransferMainView.qml")
-        }
-        GenericGridItem {
             objectName: "userManagementTile"
             iconPath: "qrc:/core/assets/images/SystemSlider/user_management.svg"
             text: qsTr("T_User_management", "btnmenu#User management")
@@ -137,6 +131,12 @@ BaseView {
             iconPath: "qrc:/core/assets/images/SystemSlider/audit_trail.svg"
             text: qsTr("T_Audit_Trail", "btnmenu#Audit Trail")
             onClicked: root.openAuditTrail()
+        }
+        GenericGridItem {
+            objectName: "dataTransferTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/data_transfer.svg"
+            text: qsTr("T_DataImpEx", "btnmenu#Data import/export")
+            onClicked: root.openMenu("qrc:/core/features/data_transfer/qml/DataTransferMainView.qml")
         }
         Repeater {
             model: root.extraItems.length

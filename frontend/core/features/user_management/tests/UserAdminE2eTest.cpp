@@ -33,7 +33,7 @@ namespace {
 using korvane::frontend::test::grabScreen;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
-const QPoint kSystemTile(471, 113), kUserManagementTile(150, 130), kAuditTrailTile(390, 130);
+const QPoint kSystemTile(471, 113), kUserManagementTile(630, 130), kAuditTrailTile(870, 130);
 const QPoint kTabRoles(150, 244);
 const QPoint kSwitch(943, 55), kPopupOk(422, 474), kActivationApply(422, 464), kInfoOk(512, 474);
 const QPoint kUserNameField(640, 140), kFullNameField(640, 264), kPasswordField(640, 475);

@@ -1,4 +1,4 @@
-// Qt Quick Test runner of the device settings views: the engine set up as the start-up does (the
+// Qt Quick Test runner of the communication and device settings views: the engine set up as the start-up does (the
 // Korvane.Core module with the keyboard controllers, the style, the core tree, the English
 // catalogue); the tests write their stand-in controllers into the registry and, through
 // "_testContext", into root-context names. Every message the views log is kept for the tests.
@@ -51,7 +51,7 @@ private:
     QQmlEngine* engine;
 };
 
-class DeviceSettingsQmlSetup : public QObject {
+class CoreFeaturesQmlSetup : public QObject {
     Q_OBJECT
 
 public slots:
@@ -72,6 +72,6 @@ private:
     std::unique_ptr<TestContext> testContext;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(korvane_device_settings_qmltest, DeviceSettingsQmlSetup)
+QUICK_TEST_MAIN_WITH_SETUP(korvane_core_features_qmltest, CoreFeaturesQmlSetup)
 
-#include "DeviceSettingsQmlTestMain.moc"
+#include "CoreFeaturesQmlTestMain.moc"
