@@ -50,6 +50,11 @@ int WorkerPool::startedThreads() {
     return started;
 }
 
+int WorkerPool::waitingThreads() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return waiting;
+}
+
 void WorkerPool::stop() {
     std::deque<Poco::Net::StreamSocket> dropped;
     {

@@ -32,6 +32,8 @@ public:
     int currentThreads();
     // Workers started since construction.
     int startedThreads();
+    // Workers waiting for a request.
+    int waitingThreads();
     // Drops what is queued and lets every worker leave once its request is served.
     void stop();
 

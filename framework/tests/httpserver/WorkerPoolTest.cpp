@@ -52,6 +52,8 @@ TEST(WorkerPool, RequestsOneAfterAnotherKeepTheirWorker) {
     for (int i = 1; i <= 200; ++i) {
         ASSERT_TRUE(pool.enqueue(Poco::Net::StreamSocket()));
         ASSERT_TRUE(served.waitFor(i));
+        // The next request comes once the worker waits again, as a client's next one would.
+        ASSERT_TRUE(eventually([&] { return pool.waitingThreads() == 1; }));
     }
     // No thread is started per request: the worker that served one waits for the next.
     EXPECT_EQ(served.threads.size(), 1u);
