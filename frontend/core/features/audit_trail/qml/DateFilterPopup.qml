@@ -102,9 +102,9 @@ Popup {
                 color: AppStyle.componentTextColor
             }
             Row {
-                DayPicker { id: startDayPicker; month: startMonthPicker.month; year: startYearPickerItem.year }
-                MonthPicker { id: startMonthPicker }
-                YearPicker { id: startYearPickerItem; startYear: 2023; endYear: 2050 }
+                DayPicker { id: startDayPicker; width: 80; month: startMonthPicker.month; year: startYearPickerItem.year }
+                MonthPicker { id: startMonthPicker; width: 180 }
+                YearPicker { id: startYearPickerItem; width: 110; startYear: 2023; endYear: 2050 }
             }
         }
         Column {
@@ -117,9 +117,9 @@ Popup {
                 color: AppStyle.componentTextColor
             }
             Row {
-                DayPicker { id: endDayPicker; month: endMonthPicker.month; year: endYearPickerItem.year }
-                MonthPicker { id: endMonthPicker }
-                YearPicker { id: endYearPickerItem; startYear: 2023; endYear: 2050 }
+                DayPicker { id: endDayPicker; width: 80; month: endMonthPicker.month; year: endYearPickerItem.year }
+                MonthPicker { id: endMonthPicker; width: 180 }
+                YearPicker { id: endYearPickerItem; width: 110; startYear: 2023; endYear: 2050 }
             }
         }
     }
