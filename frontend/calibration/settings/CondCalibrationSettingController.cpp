@@ -1,6 +1,5 @@
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 
-#include "frontend/calibration/settings/CalibrationSettingAudit.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
@@ -24,8 +23,8 @@ const char* const INVALID_TYPE =
 CondCalibrationSettingController::CondCalibrationSettingController(
     QObject* parent, UserMangementController* userManagement,
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
-    : BaseController(QStringLiteral("CondCalibrationSettingController"), parent, std::move(auditTrailClient)),
-      userManagement(userManagement) {
+    : CalibrationSettingUpdate(QStringLiteral("CondCalibrationSettingController"), parent, userManagement,
+                               std::move(auditTrailClient)) {
     fetchBackendData(true);
 }
 
@@ -105,27 +104,8 @@ bool CondCalibrationSettingController::updateCondCalibrationSetting(CondCalibrat
     setting.set_temp_comp_factor(m_tempCompFactor);
 
     proto::korvane::ds::common::CreateUpateResponse reply;
-    if (!client.UpdateCondCalibrationSetting(setting, &reply)) {
-        setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
-                                                   "T_Connection_error_with_backend_",
-                                                   "Connection error with backend."));
-        logError() << "connection error with backend while updating Cond Calibration settings";
-        return false;
-    }
-    if (!reply.status().successfull()) {
-        setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
-                                                   "T_Communication_error_with_backend_",
-                                                   "Communication error with backend."));
-        logError() << "Communication error with backend while updating Cond Calibration settings: "
-                   << reply.status().error().text();
-        return false;
-    }
-    proto::korvane::ds::common::ItemVersionUuidPair user;
-    if (userManagement->currentUserUuidPair(user)) {
-        logProductAuditTrail(user, reply.itemversionuuidpair(), CALIBRATION_SETTINGS_UPDATE_EVENT,
-                             CALIBRATION_AUDIT_ITEM, calibrationSettingAuditDetails());
-    }
-    return fetchBackendData(true);
+    const bool answered = client.UpdateCondCalibrationSetting(setting, &reply);
+    return acceptUpdateReply(answered, reply, "Cond Calibration settings") && fetchBackendData(true);
 }
 
 }  // namespace korvane::frontend

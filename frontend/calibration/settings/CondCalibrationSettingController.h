@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontend/clients/CondCalibrationServiceClient.h"
-#include "frontend/core/services/BaseController.h"
+#include "frontend/calibration/settings/CalibrationSettingUpdate.h"
 
 #include "korvane_datastructures_condcalibration.pb.h"
 
@@ -15,7 +15,7 @@ namespace korvane::frontend {
 // The instrument's conductivity calibration setting on the touch interface: automatic against
 // the 1413 µS/cm standard or manual by the cell constant. A change is stored as a new version
 // and read back; the conductivity execution controller takes the cached setting.
-class CondCalibrationSettingController : public BaseController {
+class CondCalibrationSettingController : public CalibrationSettingUpdate {
     Q_OBJECT
     Q_PROPERTY(CondCalibrationType calibration_type READ calibrationType NOTIFY calibration_type_Changed FINAL)
     Q_PROPERTY(CondCalibrationStandard calibration_standard READ calibrationStandard NOTIFY
@@ -85,7 +85,6 @@ private:
     double m_cellConstant = 0.0;
     double m_tempCompInPercent = 2.0;
     double m_tempCompFactor = 1.0;
-    UserMangementController* userManagement;
     CondCalibrationServiceClient client;
     proto::korvane::ds::condcal::CondCalibrationSetting cachedSetting;
 };

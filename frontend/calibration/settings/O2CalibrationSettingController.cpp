@@ -1,6 +1,5 @@
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 
-#include "frontend/calibration/settings/CalibrationSettingAudit.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
@@ -24,8 +23,8 @@ using korvane::logging::logWarning;
 O2CalibrationSettingController::O2CalibrationSettingController(
     QObject* parent, UserMangementController* userManagement,
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
-    : BaseController(QStringLiteral("O2CalibrationSettingController"), parent, std::move(auditTrailClient)),
-      userManagement(userManagement) {
+    : CalibrationSettingUpdate(QStringLiteral("O2CalibrationSettingController"), parent, userManagement,
+                               std::move(auditTrailClient)) {
     fetchBackendData(true);
 }
 
@@ -141,27 +140,8 @@ bool O2CalibrationSettingController::updateBODCalibrationSetting(bool zero_cal) 
 
 bool O2CalibrationSettingController::sendUpdate(const o2cal::O2CalibrationSetting& setting) {
     proto::korvane::ds::common::CreateUpateResponse reply;
-    if (!client.UpdateO2CalibrationSetting(setting, &reply)) {
-        setError(true, QCoreApplication::translate("korvane::frontend::O2CalibrationSettingController",
-                                                   "T_Connection_error_with_backend_",
-                                                   "Connection error with backend."));
-        logError() << "connection error with backend while updating O2calibration settings";
-        return false;
-    }
-    if (!reply.status().successfull()) {
-        setError(true, QCoreApplication::translate("korvane::frontend::O2CalibrationSettingController",
-                                                   "T_Communication_error_with_backend_",
-                                                   "Communication error with backend."));
-        logError() << "Communication error with backend while updating O2calibration settings: "
-                   << reply.status().error().text();
-        return false;
-    }
-    proto::korvane::ds::common::ItemVersionUuidPair user;
-    if (userManagement->currentUserUuidPair(user)) {
-        logProductAuditTrail(user, reply.itemversionuuidpair(), CALIBRATION_SETTINGS_UPDATE_EVENT,
-                             CALIBRATION_AUDIT_ITEM, calibrationSettingAuditDetails());
-    }
-    return fetchBackendData(true);
+    const bool answered = client.UpdateO2CalibrationSetting(setting, &reply);
+    return acceptUpdateReply(answered, reply, "O2calibration settings") && fetchBackendData(true);
 }
 
 }  // namespace korvane::frontend

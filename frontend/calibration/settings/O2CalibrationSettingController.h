@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/core/services/BaseController.h"
+#include "frontend/calibration/settings/CalibrationSettingUpdate.h"
 
 #include "clients/O2CalibrationServiceClient.h"
 #include "korvane_datastructures_o2calibration.pb.h"
@@ -18,7 +18,7 @@ namespace korvane::frontend {
 // DO Adjust reference value of optical oxygen sensors, and the BOD probes' zero calibration.
 // Every change is stored as a new version and read back; the oxygen execution controller takes
 // the cached setting.
-class O2CalibrationSettingController : public BaseController {
+class O2CalibrationSettingController : public CalibrationSettingUpdate {
     Q_OBJECT
     Q_PROPERTY(bool lyr_check READ lyrCheck NOTIFY lyr_check_Changed FINAL)
     Q_PROPERTY(bool zero_cal READ zeroCal WRITE setZeroCal NOTIFY zero_cal_Changed FINAL)
@@ -68,7 +68,6 @@ private:
     double m_referenceValue = 9.2;
     QString m_settingVersion = QStringLiteral("XX");
     proto::korvane::ds::o2cal::O2CalibrationSetting cachedSetting;
-    UserMangementController* userManagement;
     korvane::clients::O2CalibrationServiceClient client;
 };
 

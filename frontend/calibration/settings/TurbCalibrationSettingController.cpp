@@ -1,6 +1,5 @@
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 
-#include "frontend/calibration/settings/CalibrationSettingAudit.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
@@ -18,8 +17,8 @@ using korvane::logging::logTrace;
 TurbCalibrationSettingController::TurbCalibrationSettingController(
     QObject* parent, UserMangementController* userManagement,
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
-    : BaseController(QStringLiteral("TurbCalibrationSettingController"), parent, std::move(auditTrailClient)),
-      userManagementController(userManagement) {
+    : CalibrationSettingUpdate(QStringLiteral("TurbCalibrationSettingController"), parent, userManagement,
+                               std::move(auditTrailClient)) {
     fetchBackendData(true);
 }
 
@@ -65,7 +64,7 @@ bool TurbCalibrationSettingController::updateTurbCalibrationSetting(TurbCalibrat
     logTrace() << "TurbCalibrationSettingController: updateTurbCalibrationSetting() called.";
     resetError();
     turbcal::TurbCalibrationSetting setting;
-    setting.mutable_header()->set_editedbyuseruuid(userManagementController->currentUserUuid().toStdString());
+    setting.mutable_header()->set_editedbyuseruuid(userManagement->currentUserUuid().toStdString());
     if (calibType == TURB_CALIB_TWO_POINTS) {
         setting.set_calibtype(twoPointText);
     } else if (calibType == TURB_CALIB_THREE_POINTS) {
@@ -76,27 +75,8 @@ bool TurbCalibrationSettingController::updateTurbCalibrationSetting(TurbCalibrat
              << QString::fromStdString(storedSetting.calibtype());
 
     proto::korvane::ds::common::CreateUpateResponse reply;
-    if (!serviceClient.UpdateTurbCalibrationSetting(setting, &reply)) {
-        setError(true, QCoreApplication::translate("korvane::frontend::TurbCalibrationSettingController",
-                                                   "T_Connection_error_with_backend_",
-                                                   "Connection error with backend."));
-        logError() << "connection error with backend while updating Turb Calibration settings";
-        return false;
-    }
-    if (!reply.status().successfull()) {
-        setError(true, QCoreApplication::translate("korvane::frontend::TurbCalibrationSettingController",
-                                                   "T_Communication_error_with_backend_",
-                                                   "Communication error with backend."));
-        logError() << "Communication error with backend while updating Turb Calibration settings: "
-                   << reply.status().error().text();
-        return false;
-    }
-    proto::korvane::ds::common::ItemVersionUuidPair user;
-    if (userManagementController->currentUserUuidPair(user)) {
-        logProductAuditTrail(user, reply.itemversionuuidpair(), CALIBRATION_SETTINGS_UPDATE_EVENT,
-                             CALIBRATION_AUDIT_ITEM, calibrationSettingAuditDetails());
-    }
-    return fetchBackendData(true);
+    const bool answered = serviceClient.UpdateTurbCalibrationSetting(setting, &reply);
+    return acceptUpdateReply(answered, reply, "Turb Calibration settings") && fetchBackendData(true);
 }
 
 }  // namespace korvane::frontend

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontend/clients/TurbCalibrationServiceClient.h"
-#include "frontend/core/services/BaseController.h"
+#include "frontend/calibration/settings/CalibrationSettingUpdate.h"
 
 #include "korvane_datastructures_turbcalibration.pb.h"
 
@@ -16,7 +16,7 @@ namespace korvane::frontend {
 // The instrument's turbidity calibration setting on the touch interface: two or three points.
 // A change is stored as a new version and read back; the turbidity execution controller takes
 // the number of points and the stored setting's version.
-class TurbCalibrationSettingController : public BaseController {
+class TurbCalibrationSettingController : public CalibrationSettingUpdate {
     Q_OBJECT
     Q_PROPERTY(TurbCalibrationType calibType READ calibType NOTIFY calibType_Changed FINAL)
 
@@ -43,7 +43,6 @@ private:
 
     TurbCalibrationServiceClient serviceClient;
     proto::korvane::ds::turbcal::TurbCalibrationSetting storedSetting;
-    UserMangementController* userManagementController;
     TurbCalibrationType m_calibType = TURB_CALIB_THREE_POINTS;
     const std::string twoPointText = "TWO_POINT";
     const std::string threePointText = "THREE_POINT";
