@@ -13,9 +13,9 @@ TokenProxyController::TokenProxyController(std::string prefix, std::string url, 
 void TokenProxyController::forward(const restkit::Request& request, restkit::Response& response) const {
     restkit::RequestContext caller;
     if (request.headers.has("Authorization")) {
-        if (const auto token = jwtService->verify(request.headers.get("Authorization"))) {
-            caller.subject = jwt::subjectOf(*token);
-            caller.roles = jwt::rolesOf(*token);
+        if (const auto token = jwtService->check(request.headers.get("Authorization"))) {
+            caller.subject = token->subject();
+            caller.roles = token->roles();
         }
     }
     if (caller.subject.empty()) {

@@ -2,7 +2,8 @@
 // (a load generator that is not the bottleneck): GET /api/v1/sensors with a token through the
 // gateway against the same GET straight to the sensor manager, at 1 and at 8 connections, each
 // the median of alternated runs. The key pair is the device's kind (RSA 3072, made by openssl)
-// and the token is one the gateway itself would issue with it.
+// and the token is one the gateway itself would issue with it. KORVANE_BENCH_PORTALD and
+// KORVANE_BENCH_PROBELINKD run other builds of the two programs (an earlier one, to compare).
 #include "ChildProcess.h"
 #include "gateway/GatewayConfig.h"
 #include "jwt/JwtService.h"
@@ -66,6 +67,11 @@ double wrkRate(const std::string& url, int connections, const std::string& token
 // The machine is shared: each figure is the median of alternated runs.
 constexpr int ROUNDS = 3;
 
+std::string program(const char* variable, const char* built) {
+    const char* other = std::getenv(variable);
+    return other && *other ? other : built;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -82,7 +88,7 @@ int main() {
     ChildProcess sim(KORVANE_SIM_PATH, {"--scenario", dir + "/scenario.json", "--control", dir + "/ctl", "--link-dir", dir});
     if (!sim.waitFor("ready", 5s)) return 1;
     const uint16_t managerPort = freePort();
-    ChildProcess manager(KORVANE_PROBELINKD_PATH,
+    ChildProcess manager(program("KORVANE_BENCH_PROBELINKD", KORVANE_PROBELINKD_PATH),
                          {"--uartA", sim.valueOf("uartA"), "--uartB", sim.valueOf("uartB"), "--logdir", dir + "/log"},
                          {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(managerPort)}, {"HOME", dir}});
     if (!manager.waitFor("Server started", 10s)) return 1;
@@ -97,7 +103,7 @@ int main() {
     config.rest_listen_address = "127.0.0.1:" + std::to_string(gatewayPort);
     config.upstreams["sensor-manager"].base_url = "http://127.0.0.1:" + std::to_string(managerPort);
     std::ofstream(dir + "/gateway.json") << korvane::util::json::JsonUtil::toJsonString(config);
-    ChildProcess portald(KORVANE_PORTALD_PATH, {"--config=" + dir + "/gateway.json"},
+    ChildProcess portald(program("KORVANE_BENCH_PORTALD", KORVANE_PORTALD_PATH), {"--config=" + dir + "/gateway.json"},
                          {{"HOME", dir}, {"CREDENTIALS_DIRECTORY", dir + "/credentials"}});
     if (!portald.waitFor("Gateway: HTTP server started on", 30s)) {
         std::printf("korvane-portald did not start:\n%s\n", portald.output().c_str());

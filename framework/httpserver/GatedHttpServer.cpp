@@ -19,6 +19,7 @@
 #include <Poco/ThreadPool.h>
 #include <Poco/Timestamp.h>
 
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -43,6 +44,8 @@ namespace {
 constexpr std::size_t READ_CHUNK = 16 * 1024;
 // What a worker reads of a body its handler left unread before it keeps the connection.
 constexpr std::size_t MAX_DRAIN_BYTES = 64 * 1024;
+// A response's bytes are sent in blocks of about this size.
+constexpr std::size_t MAX_COLLECTED_BYTES = 64 * 1024;
 const Poco::Timespan STOP_WAIT(3, 0);
 
 enum class Phase { Head, Body, Idle };
@@ -73,10 +76,43 @@ public:
             return static_cast<int>(n);
         }
         if (!socketReads) return 0;
+        sendCollected();  // a 100 Continue, say, goes out before the body is awaited
         const Poco::Timespan left = deadline - Poco::Timestamp();
         if (left <= 0) throw Poco::TimeoutException("request body time-out");
         if (!poll(std::min(left, ioTimeout), SELECT_READ)) throw Poco::TimeoutException("request body time-out");
         return StreamSocketImpl::receiveBytes(buffer, length, flags);
+    }
+
+    // While a worker serves, what the response writes is collected and sent at once when the
+    // response is complete (head and body in one segment), before the next read of the socket,
+    // or when it grows past a block.
+    using StreamSocketImpl::sendBytes;
+    int sendBytes(const void* buffer, int length, int flags = 0) override {
+        if (!collecting || flags != 0) {
+            sendCollected();
+            return StreamSocketImpl::sendBytes(buffer, length, flags);
+        }
+        if (length > 0) output.append(static_cast<const char*>(buffer), static_cast<std::size_t>(length));
+        if (output.size() >= MAX_COLLECTED_BYTES) sendCollected();
+        return length;
+    }
+
+    // Throws as the socket's sendBytes does; what was collected is dropped then.
+    void sendCollected() {
+        if (output.empty()) return;
+        std::string bytes;
+        bytes.swap(output);
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const int n = StreamSocketImpl::sendBytes(bytes.data() + sent, static_cast<int>(bytes.size() - sent));
+            if (n <= 0) throw Poco::IOException("response not sent");
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+
+    // A body that the end of the connection ends (Poco shuts the sending side) follows its head.
+    void shutdownSend() override {
+        sendCollected();
+        StreamSocketImpl::shutdownSend();
     }
 
     std::string unread() const { return pending.substr(at); }
@@ -100,6 +136,8 @@ public:
     Poco::Timestamp headDeadline;
     Poco::Timespan ioTimeout{5, 0};
     bool continueSent = false;
+    bool collecting = false;
+    std::string output;
 
     // The gate's view.
     Phase phase = Phase::Head;
@@ -184,6 +222,8 @@ struct GatedHttpServer::Impl {
     void gateLoop();
     void accept();
     void read(int fd);
+    enum class Progress { More, Ready };
+    Progress examine(Poco::Net::StreamSocket& socket) const;
     void advance(Poco::Net::StreamSocket socket);
     void dispatch(Poco::Net::StreamSocket socket);
     void dispatchReady();
@@ -199,6 +239,9 @@ struct GatedHttpServer::Impl {
 
     // Worker side.
     void serve(Poco::Net::StreamSocket& socket);
+    bool serveOne(Poco::Net::StreamSocket& socket);
+    enum class Next { Here, Gate, Close };
+    Next awaitNext(Poco::Net::StreamSocket& socket);
     void answerBadRequest(Poco::Net::HTTPServerSession& session) const;
     void handBack(const Poco::Net::StreamSocket& socket) {
         {
@@ -399,15 +442,16 @@ void GatedHttpServer::Impl::read(int fd) {
     advance(socket);
 }
 
-// Moves a connection on as far as its bytes allow: waiting for more, or to a worker.
-void GatedHttpServer::Impl::advance(Poco::Net::StreamSocket socket) {
+// How far a connection's bytes go: More when its request is not complete yet, Ready when it
+// goes to a worker (complete, or for the worker's parser to refuse).
+GatedHttpServer::Impl::Progress GatedHttpServer::Impl::examine(Poco::Net::StreamSocket& socket) const {
     GateSocketImpl& impl = gateImpl(socket);
     if (impl.phase == Phase::Head) {
         const std::size_t end = headEnd(impl.pending, impl.scannedTo);
         if (end == std::string::npos) {
-            if (impl.pending.size() > settings.maxHeadBytes) return dispatch(socket);
+            if (impl.pending.size() > settings.maxHeadBytes) return Progress::Ready;
             impl.scannedTo = impl.pending.size() > 2 ? impl.pending.size() - 2 : 0;
-            return park(socket);
+            return Progress::More;
         }
         impl.headEnd = end;
         Poco::Net::HTTPRequest request;
@@ -422,24 +466,29 @@ void GatedHttpServer::Impl::advance(Poco::Net::StreamSocket socket) {
             if (request.getChunkedTransferEncoding()) {
                 impl.chunked = true;
             } else {
-                if (!request.hasContentLength()) return dispatch(socket);
+                if (!request.hasContentLength()) return Progress::Ready;
                 const Poco::Int64 length = request.getContentLength64();
-                if (length < 0 || static_cast<Poco::UInt64>(length) > settings.maxGateBodyBytes) return dispatch(socket);
+                if (length < 0 || static_cast<Poco::UInt64>(length) > settings.maxGateBodyBytes) return Progress::Ready;
                 impl.bodyEnd = end + static_cast<std::size_t>(length);
             }
         } catch (const Poco::Exception&) {
-            return dispatch(socket);  // the worker's parser answers it
+            return Progress::Ready;  // the worker's parser answers it
         }
         impl.phase = Phase::Body;
         impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
     }
     if (impl.chunked) {
         const Chunks state = chunkedBody(impl.pending, impl.headEnd, impl.chunks, settings.maxGateBodyBytes);
-        if (state == Chunks::Incomplete) return park(socket);
-        return dispatch(socket);
+        return state == Chunks::Incomplete ? Progress::More : Progress::Ready;
     }
-    if (impl.pending.size() < impl.bodyEnd) return park(socket);
-    dispatch(socket);
+    if (impl.pending.size() < impl.bodyEnd) return Progress::More;
+    return Progress::Ready;
+}
+
+// Moves a connection on as far as its bytes allow: waiting for more, or to a worker.
+void GatedHttpServer::Impl::advance(Poco::Net::StreamSocket socket) {
+    if (examine(socket) == Progress::More) return park(socket);
+    dispatch(std::move(socket));
 }
 
 void GatedHttpServer::Impl::park(Poco::Net::StreamSocket socket, bool fresh) {
@@ -489,17 +538,10 @@ void GatedHttpServer::Impl::takeReturned() {
         std::lock_guard<std::mutex> lock(mutex);
         back.swap(returned);
     }
+    // The worker has set each one's phase and deadline for its next request.
     for (auto& socket : back) {
-        GateSocketImpl& impl = gateImpl(socket);
-        if (impl.pending.empty()) {
-            impl.phase = Phase::Idle;
-            impl.deadline = Poco::Timestamp() + params->getKeepAliveTimeout();
-            park(socket);
-        } else {
-            impl.phase = Phase::Head;
-            impl.deadline = Poco::Timestamp() + settings.headTimeout;
-            advance(socket);
-        }
+        if (gateImpl(socket).phase == Phase::Idle) park(socket);
+        else advance(socket);
     }
 }
 
@@ -519,15 +561,37 @@ void GatedHttpServer::Impl::answerBadRequest(Poco::Net::HTTPServerSession& sessi
     session.setKeepAlive(false);
 }
 
-// One request of a connection; a connection that stays open goes back to the gate.
+// The requests of one connection, as long as they follow each other closely; a connection that
+// stays open goes back to the gate.
 void GatedHttpServer::Impl::serve(Poco::Net::StreamSocket& socket) {
-    GateSocketImpl& impl = gateImpl(socket);
     try {
         socket.setSendTimeout(params->getTimeout());
     } catch (const Poco::Exception&) {
         return;
     }
+    while (serveOne(socket)) {
+        const Next next = awaitNext(socket);
+        if (next == Next::Close) return;
+        if (next == Next::Gate) return handBack(socket);
+    }
+}
+
+// One request; true when the connection stays open, set for its next request.
+bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
+    GateSocketImpl& impl = gateImpl(socket);
+    impl.collecting = true;
     Poco::Net::HTTPServerSession session(socket, params);
+    // Sends what is collected once the response is complete, before the session closes.
+    struct SendCollected {
+        GateSocketImpl& impl;
+        ~SendCollected() {
+            impl.collecting = false;
+            try {
+                impl.sendCollected();
+            } catch (const Poco::Exception&) {
+            }
+        }
+    } sendCollected{impl};
     bool keepAlive = false;
     {
         Poco::Net::HTTPServerResponseImpl response(session);
@@ -536,12 +600,12 @@ void GatedHttpServer::Impl::serve(Poco::Net::StreamSocket& socket) {
             request = std::make_unique<Poco::Net::HTTPServerRequestImpl>(response, session, params);
             if (contradictoryLength(*request)) throw Poco::Net::MessageException("contradictory Content-Length");
         } catch (const Poco::Net::NoMessageException&) {
-            return;
+            return false;
         } catch (const Poco::Exception& e) {
             // A malformed request line or header, or a Content-Length that is not a number.
             logging::logWarning() << "http: 400 for a malformed request: " << e.displayText();
             answerBadRequest(session);
-            return;
+            return false;
         }
         impl.socketReads = true;
         impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
@@ -553,7 +617,7 @@ void GatedHttpServer::Impl::serve(Poco::Net::StreamSocket& socket) {
             response.setKeepAlive(params->getKeepAlive() && request->getKeepAlive());
             if (!params->getSoftwareVersion().empty()) response.set("Server", params->getSoftwareVersion());
             std::unique_ptr<Poco::Net::HTTPRequestHandler> handler(factory->createRequestHandler(*request));
-            if (!handler) return;
+            if (!handler) return false;
             if (request->getExpectContinue() && !impl.continueSent &&
                 response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK)
                 response.sendContinue();
@@ -569,18 +633,63 @@ void GatedHttpServer::Impl::serve(Poco::Net::StreamSocket& socket) {
                 } catch (...) {
                 }
             }
-            return;
+            return false;
         }
         request.reset();
     }  // the response's stream ends its body here (a chunked one with its last chunk)
-    if (!keepAlive || !socket.impl()->initialized()) return;
+    impl.collecting = false;
+    try {
+        impl.sendCollected();
+    } catch (const Poco::Exception&) {
+        return false;
+    }
+    if (!keepAlive || !socket.impl()->initialized()) return false;
     Poco::Buffer<char> rest(0);
     session.drainBuffer(rest);
     std::string next(rest.begin(), rest.size());
     next += impl.unread();
-    Poco::Net::StreamSocket detached = session.detachSocket();
+    session.detachSocket();
     impl.restart(std::move(next));
-    handBack(detached);
+    if (impl.pending.empty()) {
+        impl.phase = Phase::Idle;
+        impl.deadline = Poco::Timestamp() + params->getKeepAliveTimeout();
+    } else {
+        impl.phase = Phase::Head;
+        impl.deadline = Poco::Timestamp() + settings.headTimeout;
+    }
+    return true;
+}
+
+// After a kept-alive response the worker waits a moment for the connection's next request: one
+// that is complete within GateSettings::nextRequestWait is served here, without the trips to
+// the gate and back, as long as the pool keeps a worker free for the other connections.
+// Anything slower goes back to the gate with the bytes read so far.
+GatedHttpServer::Impl::Next GatedHttpServer::Impl::awaitNext(Poco::Net::StreamSocket& socket) {
+    GateSocketImpl& impl = gateImpl(socket);
+    if (settings.nextRequestWait <= 0 || stopRequested || !workers->spare()) return Next::Gate;
+    const int fd = socket.impl()->sockfd();
+    const Poco::Timestamp until = Poco::Timestamp() + settings.nextRequestWait;
+    for (;;) {
+        if (impl.phase != Phase::Idle && examine(socket) == Progress::Ready) return Next::Here;
+        const Poco::Timespan left = until - Poco::Timestamp();
+        if (left <= 0) return Next::Gate;
+        pollfd event{fd, POLLIN | POLLRDHUP, 0};
+        const timespec wait{static_cast<time_t>(left.totalSeconds()), static_cast<long>(left.useconds()) * 1000};
+        const int ready = ::ppoll(&event, 1, &wait, nullptr);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return Next::Gate;
+        char buffer[READ_CHUNK];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        // A client that ends its side within the body still gets its answer, as at the gate.
+        if (n == 0 && impl.phase == Phase::Body) return Next::Here;
+        if (n <= 0) return Next::Close;
+        if (impl.phase == Phase::Idle) {
+            impl.phase = Phase::Head;
+            impl.deadline = Poco::Timestamp() + settings.headTimeout;
+        }
+        impl.pending.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 GatedHttpServer::GatedHttpServer(Poco::Net::HTTPRequestHandlerFactory::Ptr factory,

@@ -5,7 +5,8 @@
 // the kept-alive connections between their requests; a complete request goes to the worker
 // queue (WorkerPool: Poco's thread pool, whose workers wait for the next request) and is served
 // there with Poco's request and response classes. Slow, idle and stalled clients therefore cost a file
-// descriptor and a buffer, never a worker.
+// descriptor and a buffer, never a worker (beyond the short wait for a next request, see
+// GateSettings::nextRequestWait). A response is sent in one piece when it is complete.
 
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
 #include <Poco/Net/HTTPServerParams.h>
@@ -30,6 +31,10 @@ struct GateSettings {
     // Bodies up to this size are read by the gate; a longer one is read by the worker under
     // the body deadline.
     std::size_t maxGateBodyBytes = 1024 * 1024;
+    // How long a worker that has answered a kept-alive request waits for the connection's next
+    // one before it hands the connection back to the gate (0: at once). A client that sends
+    // its next request right away is served without the trips through the gate.
+    Poco::Timespan nextRequestWait{0, 2000};
     // Open connections beyond this many are closed as soon as they are accepted.
     std::size_t maxConnections = 900;
     // The answer to a malformed request line, header or Content-Length (status 400); an empty

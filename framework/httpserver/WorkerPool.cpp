@@ -55,6 +55,11 @@ int WorkerPool::waitingThreads() {
     return waiting;
 }
 
+bool WorkerPool::spare() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return !stopped && queue.empty() && (waiting > 0 || running < maxThreads);
+}
+
 void WorkerPool::stop() {
     std::deque<Poco::Net::StreamSocket> dropped;
     {

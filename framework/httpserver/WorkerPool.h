@@ -34,6 +34,9 @@ public:
     int startedThreads();
     // Workers waiting for a request.
     int waitingThreads();
+    // True when nothing is queued and a further request would find a worker at once (one
+    // waits, or one more may start): a worker may then wait on its connection for a moment.
+    bool spare();
     // Drops what is queued and lets every worker leave once its request is served.
     void stop();
 

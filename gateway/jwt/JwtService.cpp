@@ -66,29 +66,52 @@ IssuedToken JwtService::issue(const std::string& subject, const std::vector<std:
     return {Rs256Signer(signingKey).sign(token, Poco::JWT::Signer::ALGO_RS256), expiresAt};
 }
 
+VerifiedToken::VerifiedToken(Poco::JWT::Token token) : jwt(std::move(token)), sub(subjectOf(jwt)) {
+    try {
+        roleList = rolesOf(jwt);
+    } catch (...) {
+        rolesError = std::current_exception();
+    }
+    for (const auto& [name, value] : jwt.payload())
+        if (value.isString()) texts.emplace_back(name, value.convert<std::string>());
+    exp = jwt.payload().get("exp").convert<int64_t>();
+}
+
+const std::vector<std::string>& VerifiedToken::roles() const {
+    if (rolesError) std::rethrow_exception(rolesError);
+    return roleList;
+}
+
 std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented) const {
+    if (const auto verifiedToken = check(presented)) return verifiedToken->token();
+    return std::nullopt;
+}
+
+std::shared_ptr<const VerifiedToken> JwtService::check(const std::string& presented) const {
     try {
         const std::string bare = bareToken(presented);
         if (const auto known = verified.get(bare)) {
-            if (inTime(known->payload(), settings.leewaySeconds)) return *known;
+            const std::shared_ptr<const VerifiedToken> entry = *known;
+            if (nowSeconds() <= entry->expiresAt() + settings.leewaySeconds) return entry;
             verified.remove(bare);
-            return std::nullopt;
+            return nullptr;
         }
         Poco::JWT::Token token;
-        if (!Rs256Signer(verificationKey).tryVerify(bare, token)) return std::nullopt;
-        if (token.getAlgorithm() != Poco::JWT::Signer::ALGO_RS256) return std::nullopt;
+        if (!Rs256Signer(verificationKey).tryVerify(bare, token)) return nullptr;
+        if (token.getAlgorithm() != Poco::JWT::Signer::ALGO_RS256) return nullptr;
         const auto& payload = token.payload();
         const Poco::Dynamic::Var iss = payload.get("iss");
         const bool issuerMatches = iss.isEmpty() ? settings.issuer.empty()
                                                  : iss.isString() && iss.convert<std::string>() == settings.issuer;
-        if (!issuerMatches) return std::nullopt;
+        if (!issuerMatches) return nullptr;
         const auto list = audiencesOf(token);
-        if (std::find(list.begin(), list.end(), settings.audience) == list.end()) return std::nullopt;
-        if (!inTime(payload, settings.leewaySeconds)) return std::nullopt;
-        verified.add(bare, token);
-        return token;
+        if (std::find(list.begin(), list.end(), settings.audience) == list.end()) return nullptr;
+        if (!inTime(payload, settings.leewaySeconds)) return nullptr;
+        auto entry = std::make_shared<const VerifiedToken>(std::move(token));
+        verified.add(bare, entry);
+        return entry;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return nullptr;
     }
 }
 

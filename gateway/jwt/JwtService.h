@@ -6,8 +6,11 @@
 #include <Poco/SharedPtr.h>
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane::jwt {
@@ -26,6 +29,28 @@ struct IssuedToken {
     int64_t expiresAt = 0;
 };
 
+// A token that verified, with what the requests that present it read of it.
+class VerifiedToken {
+public:
+    explicit VerifiedToken(Poco::JWT::Token token);
+
+    const Poco::JWT::Token& token() const { return jwt; }
+    // As subjectOf and rolesOf below; roles() throws as rolesOf does.
+    const std::string& subject() const { return sub; }
+    const std::vector<std::string>& roles() const;
+    // The claims whose values are texts.
+    const std::vector<std::pair<std::string, std::string>>& textClaims() const { return texts; }
+    int64_t expiresAt() const { return exp; }
+
+private:
+    Poco::JWT::Token jwt;
+    std::string sub;
+    std::vector<std::string> roleList;
+    std::exception_ptr rolesError;
+    std::vector<std::pair<std::string, std::string>> texts;
+    int64_t exp = 0;
+};
+
 // Issues RS256 access tokens and verifies presented ones. Only RS256 is accepted, a token must
 // carry a numeric, non-zero "exp", and claims are looked at only after the signature checked out.
 // A token whose whole text verified once is kept (the last 256) and, presented again byte for
@@ -38,6 +63,8 @@ public:
     IssuedToken issue(const std::string& subject, const std::vector<std::string>& roles) const;
     // Takes an Authorization header value or a bare token; never throws.
     std::optional<Poco::JWT::Token> verify(const std::string& presented) const;
+    // As verify, without a copy of the token: the kept one, shared.
+    std::shared_ptr<const VerifiedToken> check(const std::string& presented) const;
 
     const JwtOptions& options() const { return settings; }
 
@@ -45,7 +72,7 @@ private:
     JwtOptions settings;
     Poco::SharedPtr<Poco::Crypto::RSAKey> signingKey;
     Poco::SharedPtr<Poco::Crypto::RSAKey> verificationKey;
-    mutable Poco::LRUCache<std::string, Poco::JWT::Token> verified{256};
+    mutable Poco::LRUCache<std::string, std::shared_ptr<const VerifiedToken>> verified{256};
 };
 
 // "sub" of a verified token as text (a number as its decimal text); empty when absent.

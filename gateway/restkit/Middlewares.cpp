@@ -85,7 +85,7 @@ public:
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
             return !required;
         }
-        const auto token = service->verify(value.substr(7));
+        const auto token = service->check(value.substr(7));
         if (!token) {
             logging::logWarning() << "restkit.JwtAuth: token verification failed";
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
@@ -97,12 +97,11 @@ public:
     }
 
 private:
-    static void adopt(const Poco::JWT::Token& token, RequestContext& context) {
+    static void adopt(const jwt::VerifiedToken& token, RequestContext& context) {
         context.authenticated = true;
-        context.subject = jwt::subjectOf(token);
-        for (const auto& [name, value] : token.payload())
-            if (value.isString()) context.claims[name] = value.convert<std::string>();
-        const auto roles = jwt::rolesOf(token);
+        context.subject = token.subject();
+        for (const auto& [name, value] : token.textClaims()) context.claims[name] = value;
+        const auto& roles = token.roles();
         context.roles.insert(context.roles.end(), roles.begin(), roles.end());
     }
 

@@ -174,6 +174,68 @@ TEST_F(HostileClients, KeptAliveConnectionsServeOneRequestAfterTheOther) {
     EXPECT_EQ(handled, 5);
 }
 
+// One connection whose next requests come at once, in pieces, after a pause, after a 100
+// Continue, and finally a head that stalls.
+TEST_F(HostileClients, NextRequestsOnAKeptAliveConnectionAreServedHoweverTheyArrive) {
+    Poco::Net::StreamSocket socket(Poco::Net::SocketAddress("127.0.0.1", static_cast<Poco::UInt16>(server->port)));
+    socket.setNoDelay(true);
+    socket.setReceiveTimeout(Poco::Timespan(10, 0));
+    const auto send = [&](const std::string& bytes) { socket.sendBytes(bytes.data(), static_cast<int>(bytes.size())); };
+    std::string received;
+    const auto receiveUntil = [&](const std::string& text) {
+        char buffer[4096];
+        while (received.find(text) == std::string::npos) {
+            const int n = socket.receiveBytes(buffer, sizeof buffer);
+            if (n <= 0) return false;
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    };
+    // Each answer's body is one letter after a Content-Length of 1.
+    const auto answered = [&](const std::string& body) {
+        const std::string end = "Content-Length: 1\r\n";
+        if (!receiveUntil("\r\n\r\n" + body)) return false;
+        const bool ok = statusLine(received) == "HTTP/1.1 200 OK" && received.find(end) != std::string::npos;
+        received.clear();
+        return ok;
+    };
+    const std::string echo = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n";
+
+    send(echo + "\r\na");
+    EXPECT_TRUE(answered("a"));
+    send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Le");  // the head in two pieces
+    std::this_thread::sleep_for(50ms);
+    send("ngth: 1\r\n\r\nb");
+    EXPECT_TRUE(answered("b"));
+    send(echo + "\r\n");  // the body after the head
+    std::this_thread::sleep_for(50ms);
+    send("c");
+    EXPECT_TRUE(answered("c"));
+    std::this_thread::sleep_for(100ms);  // idle for a while
+    send(echo + "\r\nd");
+    EXPECT_TRUE(answered("d"));
+    send(echo + "Expect: 100-continue\r\n\r\n");
+    ASSERT_TRUE(receiveUntil("HTTP/1.1 100 Continue\r\n\r\n")) << received;
+    received.clear();
+    send("e");
+    EXPECT_TRUE(answered("e"));
+    EXPECT_EQ(handled, 5);
+
+    // A next head that stalls is closed at the head's deadline (1.5 s).
+    send("POST /echo HTTP/1.1\r\n");
+    const auto start = Clock::now();
+    char buffer[64];
+    int n = 1;
+    try {
+        n = socket.receiveBytes(buffer, sizeof buffer);
+    } catch (const Poco::Net::ConnectionResetException&) {
+        n = 0;
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_LT(Clock::now() - start, 8s);
+    EXPECT_EQ(handled, 5);
+}
+
 TEST_F(HostileClients, ChunkedBodiesArriveInPieces) {
     // Split inside a size line, inside the data, between CR and LF, and inside the trailers.
     const std::vector<std::string> pieces = {
