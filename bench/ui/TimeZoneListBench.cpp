@@ -1,5 +1,6 @@
 // The grouped time-zone list of the date and time settings against a bare loop over every zone's
-// 2023 transitions, in the same run: medians over interleaved rounds and their ratio.
+// 2023 transitions, in the same run: medians over interleaved rounds and their ratio, and the first
+// list's time, which asks the locale for the zones' names.
 #include "frontend/core/features/settings/DateTimeController.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,11 @@ int main(int argc, char** argv) {
     std::vector<double> list;
     std::vector<double> bare;
     std::size_t transitions = 0;
-    controller.buildTimeZoneList();  // warm the zone database
+    // The first list asks the locale for every zone's name; later ones reuse the names.
+    QElapsedTimer firstClock;
+    firstClock.start();
+    controller.buildTimeZoneList();
+    const double first = firstClock.nsecsElapsed() / 1e6;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     const double bareMedian = median(bare);
     std::printf("buildTimeZoneList: median %.1f ms over %d rounds (%lld labels)\n", listMedian, rounds,
                 static_cast<long long>(controller.timeZoneList().size()));
+    std::printf("first buildTimeZoneList (zone names asked): %.1f ms\n", first);
     std::printf("bare loop over every zone's 2023 transitions: median %.1f ms (%zu transitions)\n", bareMedian,
                 transitions);
     std::printf("ratio: %.2f\n", listMedian / bareMedian);

@@ -77,8 +77,8 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     textEdit = std::make_unique<TextEditController>(nullptr, TextEditController::KeyboardLayout::Qwerty);
     selection = std::make_unique<SelectionController>();
 
-    // No date-time controller yet: offset 0 and local times.
-    auditTrailController = std::make_shared<AuditTrailController>(nullptr, nullptr, coreModule.auditTrail(),
+    // The trail shows its times in the configured zone.
+    auditTrailController = std::make_shared<AuditTrailController>(nullptr, dateTimeController.get(), coreModule.auditTrail(),
                                                                   userManagementController.get(),
                                                                   coreModule.applicationSettings());
 

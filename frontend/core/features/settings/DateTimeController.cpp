@@ -401,7 +401,7 @@ QString DateTimeController::currentHour() { return currentDateTime().local.toStr
 
 QString DateTimeController::currentMinute() { return currentDateTime().local.toString(QStringLiteral("mm")); }
 
-QString DateTimeController::isoDateTimeToLocalTime(const QString& isoDateTime, bool dateIncluded, bool force24h) {
+QString DateTimeController::isoDateTimeToLocalTime(const QString& isoDateTime, bool dateIncluded, bool force24h) const {
     if (isoDateTime.isEmpty() || isoDateTime == QLatin1String("-")) return QStringLiteral("-");
     const QDateTime instant = parseIsoAsInstant(isoDateTime);
     const QDateTime local = instant.isValid() ? korvane::utils::dateTimeInTimeZone(instant, timeZone(), dstStatus())

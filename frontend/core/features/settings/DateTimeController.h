@@ -3,6 +3,7 @@
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "frontend/clients/DateTimeServiceClient.h"
 #include "frontend/core/services/BaseController.h"
+#include "frontend/core/services/IDateTimeText.h"
 #include "utils/DateTimeUtils.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ class UserMangementController;
 
 // The clock in the configured zone and formats, its settings record, the time server and the
 // zone list. The clock and every exchanged time are UTC; the zone applies on screen only.
-class DateTimeController : public korvane::frontend::BaseController {
+class DateTimeController : public korvane::frontend::BaseController, public korvane::frontend::IDateTimeText {
     Q_OBJECT
     Q_PROPERTY(QString hour READ hour WRITE setHour NOTIFY hourChanged)
     Q_PROPERTY(QString minute READ minute WRITE setMinute NOTIFY minuteChanged)
@@ -58,7 +59,7 @@ public:
     QString monthAbrev() const { return m_monthAbrev; }
     int timeFormatIndex() const { return m_timeFormatIndex; }
     int dateFormateIndex() const { return m_dateFormateIndex; }
-    int offsetInSecsFromUTC() const { return m_offsetInSecsFromUTC; }
+    int offsetInSecsFromUTC() const override { return m_offsetInSecsFromUTC; }
     bool ntpStatus() const { return m_ntpStatus; }
     bool dstStatus() const;
     bool busy() const { return m_busy; }
@@ -93,7 +94,7 @@ public:
     Q_INVOKABLE QString currentHour();
     Q_INVOKABLE QString currentMinute();
     Q_INVOKABLE QString isoDateTimeToLocalTime(const QString& isoDateTime, bool dateIncluded = false,
-                                               bool force24h = false);
+                                               bool force24h = false) const override;
     Q_INVOKABLE QString lastloginDateTimeIsoToLocal(const QString& lastlogindatetime, bool addSemicolonSeparator = false);
     Q_INVOKABLE void ntpServerOnOffAsync(bool status);
     Q_INVOKABLE int currrentTimeZoneIndex() const;

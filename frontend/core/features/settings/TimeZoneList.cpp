@@ -1,6 +1,9 @@
 #include "frontend/core/features/settings/TimeZoneList.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -21,18 +24,55 @@ const QRegularExpression& cityPattern() {
     return pattern;
 }
 
+// The locale's long standard-time names of the zones, asked once per locale and zone: they cost
+// most of the list's time and do not change while the program runs.
+class DisplayNames {
+public:
+    DisplayNames() : lock(&mutex), names(namesByLocale()[locale.name()]) {}
+    QString of(const QByteArray& id, const QTimeZone& zone) {
+        const auto known = names.constFind(id);
+        if (known != names.constEnd()) return *known;
+        return *names.insert(id, zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName, locale));
+    }
+
+private:
+    static QHash<QString, QHash<QByteArray, QString>>& namesByLocale() {
+        static QHash<QString, QHash<QByteArray, QString>> byLocale;
+        return byLocale;
+    }
+    static QMutex mutex;
+    const QLocale locale;
+    QMutexLocker lock;
+    QHash<QByteArray, QString>& names;
+};
+QMutex DisplayNames::mutex;
+
 bool isPlainUtc(const ZoneInfo& zone) {
     return zone.displayName.startsWith(QLatin1String("UTC")) && zone.transitions.empty();
+}
+
+// On one line of printable ASCII, which every zone identifier is, the patterns split at the last
+// "/"; that is done without them.
+bool isPlainText(const QString& id) {
+    return std::all_of(id.begin(), id.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
 }  // namespace
 
 QString regionOfZone(const QString& id) {
+    if (isPlainText(id)) {
+        const int slash = id.lastIndexOf(QLatin1Char('/'));
+        return slash < 0 ? QStringLiteral("Unknown region") : id.left(slash);
+    }
     const auto match = regionPattern().match(id);
     return match.hasMatch() ? match.captured(1) : QStringLiteral("Unknown region");
 }
 
 QString cityOfZone(const QString& id) {
+    if (isPlainText(id)) {
+        const int slash = id.lastIndexOf(QLatin1Char('/'));
+        return slash < 0 ? QStringLiteral("Unknown city") : id.mid(slash + 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+    }
     const auto match = cityPattern().match(id);
     return match.hasMatch() ? match.captured(1).replace(QLatin1Char('_'), QLatin1Char(' '))
                             : QStringLiteral("Unknown city");
@@ -52,13 +92,13 @@ std::vector<ZoneInfo> platformZones() {
     std::vector<ZoneInfo> zones;
     const QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
     zones.reserve(static_cast<std::size_t>(ids.size()));
+    DisplayNames names;
     for (const QByteArray& id : ids) {
         const QTimeZone zone(id);
         ZoneInfo info;
         info.id = id;
         info.standardOffset = zone.standardTimeOffset(reference);
-        // The locale's display name costs most of the list's time.
-        info.displayName = zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName);
+        info.displayName = names.of(id, zone);
         for (const QTimeZone::OffsetData& transition : zone.transitions(yearStart, reference)) {
             info.transitions.push_back({transition.atUtc.toMSecsSinceEpoch(), transition.daylightTimeOffset});
         }
@@ -69,35 +109,36 @@ std::vector<ZoneInfo> platformZones() {
 
 ZoneLabels groupAndLabelZones(const std::vector<ZoneInfo>& zones) {
     std::vector<std::vector<const ZoneInfo*>> groups;
-    std::vector<QString> groupRegions;  // the region of each group's first zone
-    for (const ZoneInfo& zone : zones) {
+    // The groups whose first zone has an offset and a region, in the order they were started.
+    QHash<QPair<int, QString>, std::vector<std::size_t>> groupsByOffsetAndRegion;
+    std::vector<QString> zoneCities(zones.size());
+    const auto startGroup = [&](const ZoneInfo& zone, const QString& region) {
+        groupsByOffsetAndRegion[qMakePair(zone.standardOffset, region)].push_back(groups.size());
+        groups.push_back({&zone});
+    };
+    for (std::size_t index = 0; index < zones.size(); ++index) {
+        const ZoneInfo& zone = zones[index];
         const QString id = QString::fromLatin1(zone.id);
         const bool plainUtc = isPlainUtc(zone);
         const QString region = regionOfZone(id);
-        if (cityOfZone(id).contains(QLatin1String("Unknown"))) {
-            if (plainUtc) {
-                groups.push_back({&zone});
-                groupRegions.push_back(region);
-            }
+        zoneCities[index] = cityOfZone(id);
+        if (zoneCities[index].contains(QLatin1String("Unknown"))) {
+            if (plainUtc) startGroup(zone, region);
             continue;
         }
         if (plainUtc) {
-            groups.push_back({&zone});
-            groupRegions.push_back(region);
+            startGroup(zone, region);
             continue;
         }
-        std::size_t fits = 0;
-        for (; fits < groups.size(); ++fits) {
-            const ZoneInfo& first = *groups[fits].front();
-            if (groups[fits].size() < 3 && first.standardOffset == zone.standardOffset && groupRegions[fits] == region &&
-                first.transitions == zone.transitions)
-                break;
-        }
-        if (fits < groups.size()) {
-            groups[fits].push_back(&zone);
+        std::vector<std::size_t>& candidates = groupsByOffsetAndRegion[qMakePair(zone.standardOffset, region)];
+        const auto fits = std::find_if(candidates.begin(), candidates.end(), [&](std::size_t group) {
+            return groups[group].size() < 3 && groups[group].front()->transitions == zone.transitions;
+        });
+        if (fits != candidates.end()) {
+            groups[*fits].push_back(&zone);
         } else {
+            candidates.push_back(groups.size());
             groups.push_back({&zone});
-            groupRegions.push_back(region);
         }
     }
     std::sort(groups.begin(), groups.end(), [](const auto& left, const auto& right) {
@@ -110,7 +151,7 @@ ZoneLabels groupAndLabelZones(const std::vector<ZoneInfo>& zones) {
     for (const auto& group : groups) {
         QString cities;
         for (const ZoneInfo* zone : group) {
-            const QString city = cityOfZone(QString::fromLatin1(zone->id));
+            const QString& city = zoneCities[static_cast<std::size_t>(zone - zones.data())];
             if (city.contains(QLatin1String("Unknown"))) continue;
             if (!cities.isEmpty()) cities += QStringLiteral(", ");
             cities += city;

@@ -1,11 +1,15 @@
 #include "DeviceSettingsTests.h"
 #include "Fixture.h"
 
+#include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/TimeZoneList.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QtTest>
+
+#include <array>
 
 namespace audit = proto::korvane::ds::audittrail;
 using korvane::frontend::settings::ZoneInfo;
@@ -323,6 +327,16 @@ void DeviceSettingsTests::zoneLabelsAndGroups() {
     QCOMPARE(utcOffsetLabel(0), QStringLiteral("UTC+00:00"));
     QCOMPARE(cityOfZone(QStringLiteral("America/Argentina/Buenos_Aires")), QStringLiteral("Buenos Aires"));
     QCOMPARE(regionOfZone(QStringLiteral("America/Argentina/Buenos_Aires")), QStringLiteral("America/Argentina"));
+    // Region and city: before and after the last "/", on the identifier's first line only.
+    const std::vector<std::array<const char*, 3>> splits{{"UTC", "Unknown region", "Unknown city"},
+                                                         {"Etc/", "Etc", ""},
+                                                         {"/Lima", "", "Lima"},
+                                                         {"Bad\nZone/Lima", "Unknown region", "Lima"}};
+    for (const auto& split : splits) {
+        const QString id = QString::fromLatin1(split[0]);
+        QCOMPARE(regionOfZone(id), QString::fromLatin1(split[1]));
+        QCOMPARE(cityOfZone(id), QString::fromLatin1(split[2]));
+    }
 
     const std::vector<qint64> summer{1679792400000, 1698541200000};
     const std::vector<ZoneInfo> zones{
@@ -369,6 +383,10 @@ void DeviceSettingsTests::zoneChoiceWritesFirstZone() {
     const QStringList labels = clock.controller->timeZoneList();
     QVERIFY(labels.size() > 50);
     QVERIFY(labels.last().startsWith(QLatin1String("UTC")));
+    // A later list, with the zones' names kept from the first, is the same.
+    Clock later;
+    later.controller->buildTimeZoneList();
+    QCOMPARE(later.controller->timeZoneList(), labels);
 
     const int berlin = static_cast<int>(std::find_if(labels.begin(), labels.end(), [](const QString& label) {
                                             return label.contains(QLatin1String("Berlin"));
@@ -388,4 +406,33 @@ void DeviceSettingsTests::zoneChoiceWritesFirstZone() {
     const int writes = clock.settings->count("UpdateDateTimeSettings");
     clock.controller->updateTimeZone();
     QCOMPARE(clock.settings->count("UpdateDateTimeSettings"), writes);
+}
+
+// The audit trail handed the date-time controller: its day range and its rows' times follow the
+// configured zone and daylight saving.
+void DeviceSettingsTests::auditTrailTimesInConfiguredZone() {
+    struct Case {
+        bool dst;
+        const char* from;
+        const char* to;
+        const char* shown;
+    };
+    for (const Case& item : {Case{true, "2024-06-30T22:00:00+0000", "2024-07-01T21:59:59+0000", "01.07.2024 14:00:00 "},
+                             Case{false, "2024-06-30T23:00:00+0000", "2024-07-01T22:59:59+0000", "01.07.2024 13:00:00 "}}) {
+        Clock clock("Europe/Berlin", item.dst);
+        auto trail = std::make_shared<fakes::AuditTrailClient>();
+        audit::AuditTrail entry;
+        entry.set_log_id("1");
+        entry.set_ts_at("2024-07-01T12:00:00.000+00:00");
+        entry.set_user_name("admin1");
+        entry.set_event(audit::kUserLogin);
+        trail->store(entry);
+        AuditTrailController controller(nullptr, clock.controller.get(), trail, clock.user.controller.get(),
+                                        clock.settings);
+        controller.filterListByDate({{"startDate", "1.7.2024"}, {"endDate", "1.7.2024"}});
+        QCOMPARE(trail->filters.back().datafrom(), std::string(item.from));
+        QCOMPARE(trail->filters.back().datato(), std::string(item.to));
+        QCOMPARE(controller.results()->adapters().size(), std::size_t(1));
+        QCOMPARE(controller.results()->adapters().front()->date(), QString::fromLatin1(item.shown));
+    }
 }

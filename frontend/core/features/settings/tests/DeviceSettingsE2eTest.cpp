@@ -5,6 +5,7 @@
 #include "frontend/app/tests/ScreenProbe.h"
 #include "frontend/app/tests/ServiceStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
+#include "frontend/core/features/settings/TimeZoneList.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +14,14 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -29,8 +37,13 @@ const QPoint kManualSwitch(943, 105), kDstSwitch(943, 255), kTimeField(853, 330)
 const QPoint kHourBelow(447, 373), kPopupApply(741, 551), kMessageOk(512, 474);
 const QPoint kSelectionBoxFirst(803, 190), kSelectionBoxSecond(803, 270), kKeyboardBox(803, 105);
 const QPoint kLanguageGerman(660, 115), kPageApply(753, 515);
+const QRect kListArea(0, 90, 1024, 350);
+// White page beside the popups, dimmed while one is open.
+const QRect kPageBelowPopups(20, 520, 120, 25);
+const QPoint kZoneBox(803, 179), kCommunicationTile(390, 130), kNtpField(660, 460), kPopupOk(422, 474);
+const QPoint kEthernetEdit(984, 114), kDhcpSwitch(943, 105), kIpField(300, 200), kMaskField(300, 340);
 // Rows of a selection list, the one shown first and the one below it.
-const QPoint kListRowSecond(512, 186);
+const QPoint kListRowFirst(512, 135), kListRowSecond(512, 186);
 const QRect kMenuTitle(0, 0, 300, 45);
 const QColor kBlue(0x00, 0x85, 0xAD);
 
@@ -43,6 +56,94 @@ QString fileOf(ServiceStack& stack, const QString& path) {
     QFile file(stack.root() + "/" + path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
+
+// A drag from one point to another in small steps, so that a list or page follows it.
+void drag(const QPoint& from, const QPoint& to) {
+    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (int step = 1; step <= 15; ++step) {
+        const QPoint at = from + (to - from) * step / 15;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    }
+    QTest::qWait(300);
+    xdotool({"mouseup", "1"});
+    QTest::qWait(700);
+}
+
+// Flicks a list from one point towards another until the picture inside the area stays the same,
+// that is the list stands at its end.
+void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) {
+    QImage last = grabScreen().copy(area);
+    for (int flick = 0; flick < 40; ++flick) {
+        xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint at = from + (to - from) * step / 6;
+            xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        }
+        xdotool({"mouseup", "1"});
+        QTest::qWait(1500);
+        const QImage next = grabScreen().copy(area);
+        if (next == last) return;
+        last = next;
+    }
+}
+
+// Types into the text-entry popup a field opened, replacing its text, and applies it.
+void typeAndApply(const QString& text) {
+    QTest::qWait(800);
+    xdotool({"key", "ctrl+a", "BackSpace"});
+    xdotool({"type", "--delay", "40", text});
+    xdotool({"key", "Return"});
+}
+
+// A time server on 127.0.0.1:123 that answers every client request with a server reply.
+class SntpResponder {
+public:
+    bool start(QString& why) {
+        socketFd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(123);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int on = 1;
+        ::setsockopt(socketFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (socketFd < 0 || ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            why = QStringLiteral("cannot bind 127.0.0.1:123: %1").arg(qt_error_string(errno));
+            return false;
+        }
+        timeval wait{0, 200000};
+        ::setsockopt(socketFd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        worker = std::thread([this] { serve(); });
+        return true;
+    }
+    ~SntpResponder() {
+        stopping = true;
+        if (worker.joinable()) worker.join();
+        if (socketFd >= 0) ::close(socketFd);
+    }
+    int answered() const { return replies; }
+
+private:
+    void serve() {
+        while (!stopping) {
+            unsigned char packet[48] = {};
+            sockaddr_in sender{};
+            socklen_t length = sizeof sender;
+            if (::recvfrom(socketFd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&sender), &length) != 48)
+                continue;
+            packet[0] = 0x1C;  // version 3, mode 4 (server)
+            const std::uint32_t seconds = 2208988800u + 1719835200u;  // 2024-07-01 12:00:00 UTC
+            for (int index = 0; index < 4; ++index) packet[40 + index] = (seconds >> (24 - 8 * index)) & 0xFF;
+            ::sendto(socketFd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&sender), length);
+            ++replies;
+        }
+    }
+    int socketFd = -1;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> replies{0};
+    std::thread worker;
+};
 
 }  // namespace
 
@@ -172,6 +273,86 @@ private slots:
         step(kPopupApply, 1500);
         QCOMPARE(clockTime(), QStringLiteral("13:00:00"));
         step(kMessageOk);
+    }
+
+    // The first entry of the zone list stores the first zone of its group; the zone is the
+    // screen's, so the system's stays UTC.
+    void firstZoneEntry() {
+        using namespace korvane::frontend::settings;
+        const QByteArray firstZone = groupAndLabelZones(platformZones()).zones.front();
+        freshScreen();
+        openDeviceSettings(true);
+        step(kDateTimeTab);
+        step(kZoneBox, 1500);
+        grabScreen("e2e-zone-list");
+        flickToEnd({512, 120}, {512, 440}, kListArea);
+        grabScreen("e2e-zone-list-top");
+        step(kListRowFirst, 2000);
+        grabScreen("e2e-zone-first");
+        QTRY_COMPARE_WITH_TIMEOUT(QByteArray::fromStdString(storedDateTime().timezone()), firstZone, 20000);
+        QVERIFY(stateFile(stack, "timedate").contains("Timezone=UTC\n"));
+    }
+
+    // A time server that answers reaches timesyncd.conf and the record; one that does not shows
+    // the popup, and Apply anyway stores it in the record only.
+    void timeServerReachableOrAppliedAnyway() {
+        SntpResponder responder;
+        QString why;
+        QVERIFY2(responder.start(why), qPrintable(why));
+        freshScreen();
+        openDeviceSettings(true);
+        step(kDateTimeTab);
+        for (int flick = 0; flick < 3; ++flick) drag({650, 440}, {650, 120});
+        grabScreen("e2e-ntp-field");
+        step(kNtpField, 1200);
+        grabScreen("e2e-ntp-entry");
+        typeAndApply("127.0.0.1");
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen(), kPageBelowPopups, Qt::white, 10) == 0, 30000);
+        QTest::qWait(500);
+        grabScreen("e2e-ntp-reached");
+        QTRY_VERIFY_WITH_TIMEOUT(fileOf(stack, "etc/systemd/timesyncd.conf").contains("NTP=127.0.0.1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedDateTime().ntpserveraddress(), std::string("127.0.0.1"), 20000);
+        QVERIFY(responder.answered() >= 1);
+        step(kMessageOk);
+
+        openDeviceSettings(false);
+        step(kDateTimeTab);
+        for (int flick = 0; flick < 3; ++flick) drag({650, 440}, {650, 120});
+        step(kNtpField, 1200);
+        typeAndApply("192.0.2.1");
+        // The probe of an address that does not answer takes its time; then the popup dims the page.
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen(), kPageBelowPopups, Qt::white, 10) == 0, 30000);
+        QTest::qWait(500);
+        grabScreen("e2e-ntp-not-reachable");
+        step(kPopupOk, 2500);
+        grabScreen("e2e-ntp-applied-anyway");
+        QTRY_COMPARE_WITH_TIMEOUT(storedDateTime().ntpserveraddress(), std::string("192.0.2.1"), 20000);
+        QVERIFY(fileOf(stack, "etc/systemd/timesyncd.conf").contains("NTP=127.0.0.1"));
+        QVERIFY(!fileOf(stack, "etc/systemd/timesyncd.conf").contains("192.0.2.1"));
+    }
+
+    // A fixed address for eth0 reaches the adapter's network file.
+    void fixedEthernetAddress() {
+        freshScreen();
+        tap(kSystemTile);
+        QTest::qWait(1200);
+        step(kCommunicationTile, 1200);
+        grabScreen("e2e-communication");
+        step(kEthernetEdit, 1500);
+        grabScreen("e2e-ethernet");
+        step(kDhcpSwitch);
+        step(kIpField, 1200);
+        typeAndApply("192.168.10.20");
+        QTest::qWait(800);
+        step(kMaskField, 1200);
+        typeAndApply("255.255.255.0");
+        QTest::qWait(800);
+        grabScreen("e2e-ethernet-fixed");
+        step(kPageApply, 2500);
+        grabScreen("e2e-ethernet-applied");
+        QTRY_VERIFY_WITH_TIMEOUT(fileOf(stack, "lib/systemd/network/10-eth0.network").contains("Address=192.168.10.20/24"),
+                                 20000);
+        QVERIFY(fileOf(stack, "lib/systemd/network/10-eth0.network").contains("DHCP=no"));
     }
 
     // Dim after 5 minutes is stored as its name.

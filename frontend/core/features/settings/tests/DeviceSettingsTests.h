@@ -31,6 +31,7 @@ private slots:
     void isoToLocalText();
     void zoneLabelsAndGroups();
     void zoneChoiceWritesFirstZone();
+    void auditTrailTimesInConfiguredZone();
 
     // DeviceSettingsTest.cpp
     void screenTimes_data();
