@@ -200,18 +200,15 @@ GenericSubViewAreaWindow {
         }
     }
 
-    GenericButton {
+    GenericSubViewFooterHighlightableButton {
         id: startBackupButton
         objectName: "startBackup"
         visible: !root.isImport
         enabled: root.targetChosen
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.right: root.footer.left
         anchors.rightMargin: 20
-        anchors.bottomMargin: 90
-        width: 260
-        height: 60
-        text: qsTr("T_Start_Backup", "btn#Start Backup")
+        anchors.verticalCenter: root.footer.verticalCenter
+        text: qsTr("T_Start_Backup", "btnbar#Start Backup")
         onClicked: root.startBackup()
     }
 
