@@ -7,6 +7,7 @@
 #include "frontend/core/features/communication/NetworkAdapterController.h"
 #include "frontend/core/features/communication/StoragepPathController.h"
 #include "frontend/core/features/data_transfer/DataTransferController.h"
+#include "frontend/core/features/data_transfer/PrintHeaderImportController.h"
 #include "frontend/core/features/product_manual/ProductManualController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
@@ -99,6 +100,9 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         userManagementController.get(), coreModule.dataTransfer(), coreModule.applicationSettings());
     wiring::connectDataTransfer(*languageController, *dateTimeController, *dataTransferController);
 
+    // The report's print header, loaded at each login.
+    printHeaderImportController = std::make_unique<PrintHeaderImportController>(nullptr, sessionManagerController.get());
+
     approval = std::make_unique<korvane::frontend::ApproveCriticalOperationController>(nullptr,
                                                                                       coreModule.userManagement());
 
@@ -132,6 +136,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         .setUsbDrive(usbDriveController.get())
         .setStoragePath(storagePathController.get())
         .setDataTransfer(dataTransferController.get())
+        .setPrintHeaderImport(printHeaderImportController.get())
         .setApproveCriticalOperation(approval.get());
     coreModule.initializeControllers();
 }

@@ -26,6 +26,7 @@ class StorageLocationSelectorController;
 class UsbDriveController;
 class StoragepPathController;
 class DataTransferController;
+class PrintHeaderImportController;
 class UserMangementController;
 class ApiAccessController;
 class AuditTrailController;
@@ -61,6 +62,7 @@ public:
     UsbDriveController& usbDrive() const { return *usbDriveController; }
     StoragepPathController& storagePath() const { return *storagePathController; }
     DataTransferController& dataTransfer() const { return *dataTransferController; }
+    PrintHeaderImportController& printHeaderImport() const { return *printHeaderImportController; }
     // The core module's audit-trail client, shared by every controller that logs.
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient() const { return coreModule.auditTrail(); }
     ApiAccessController& apiAccess() const { return *apiAccessController; }
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20
     std::unique_ptr<StorageLocationSelectorController> locationSelector;  // step 20
     std::unique_ptr<DataTransferController> dataTransferController;  // step 21
+    std::unique_ptr<PrintHeaderImportController> printHeaderImportController;  // step 21
     std::unique_ptr<korvane::frontend::ApproveCriticalOperationController> approval;  // step 25
     std::unique_ptr<SystemEventController> systemEventController;  // step 28
     std::unique_ptr<SystemEventThread> systemEventThread;      // step 28

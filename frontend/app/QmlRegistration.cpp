@@ -8,6 +8,7 @@
 #include "frontend/core/features/communication/StoragePathListModel.h"
 #include "frontend/core/features/data_transfer/CoreEnums.h"
 #include "frontend/core/features/data_transfer/DataImportExport.h"
+#include "frontend/core/features/data_transfer/PrintHeaderImportController.h"
 #include "frontend/core/features/user_management/UserListModel.h"
 #include "frontend/core/models/SortFilterProxyModel.h"
 #include "frontend/core/qmlutils/QmlLogger.h"
@@ -65,6 +66,9 @@ void registerDataTransferTypes() {
     qRegisterMetaType<DataImportExport*>("DataImportExport*");
     qRegisterMetaType<UsbDriveListModel*>("UsbDriveListModel*");
     qRegisterMetaType<StoragePathListModel*>("StoragePathListModel*");
+    qRegisterMetaType<PrintHeaderImportListModel*>("PrintHeaderImportListModel*");
+    qRegisterMetaType<PrintHeaderImportAdpater*>("PrintHeaderImportAdpater*");
+    qRegisterMetaType<ImageHandler*>("ImageHandler*");
 }
 
 QObject* createSensorTypeColors(QQmlEngine* engine, QJSEngine*) { return new korvane::sensor::SensorTypeColors(engine); }

@@ -16,6 +16,14 @@ Item {
     FakeTransfer { id: fakeTransfer }
     FakeHandler { id: systemHandler }
     FakeHandler { id: logHandler }
+    FakePrintHeader { id: fakePrintHeader }
+    Rectangle {
+        id: logoArt
+        width: 240
+        height: 120
+        color: "#0085AD"
+        Text { anchors.centerIn: parent; text: "ACME"; color: "white"; font.pixelSize: 48; font.bold: true }
+    }
     QtObject {
         id: fakeSession
         function checkPermission(name) { return true }
@@ -35,12 +43,14 @@ Item {
             fakeTransfer.logExport = logHandler
             CoreControllers.dataTransfer = fakeTransfer
             CoreControllers.sessionManager = fakeSession
+            CoreControllers.printHeaderImport = fakePrintHeader
             stack.push(menuPage, {}, StackView.Immediate)
         }
         function cleanup() {
             stack.clear(StackView.Immediate)
             CoreControllers.dataTransfer = null
             CoreControllers.sessionManager = null
+            CoreControllers.printHeaderImport = null
         }
         function push(file) {
             const view = stack.push("qrc:/core/features/data_transfer/qml/" + file,
@@ -60,6 +70,16 @@ Item {
         }
 
         function test_pictures() {
+            // The sample logo is drawn first, then hidden under the pages.
+            let logoFound = fakePrintHeader.logo
+            if (_artifactsDir !== "") {
+                const logoFile = _artifactsDir + "/logo-sample.png"
+                waitForRendering(logoArt)
+                grabImage(logoArt).save(logoFile)
+                logoFound = { "logoName": "logo.jpeg", "logoFormat": "JPEG", "logoSize": "0.004 MB",
+                              "logoPath": "korvane-import/report-header", "logoFullPath": logoFile, "isUSBFound": true }
+            }
+            logoArt.visible = false
             const menu = push("DataTransferMainView.qml")
             tryCompare(menu.subMenuStackView, "status", Loader.Ready)
             save("dataTransferMainView")
@@ -85,6 +105,15 @@ Item {
             view = push("SubViews/LogExportView.qml")
             choose(view, "logTarget", "/media/usb/stick1", "stick1")
             save("logExportView")
+            stack.clear(StackView.Immediate)
+
+            push("SubViews/PrintHeaderImportView.qml")
+            save("printHeaderImportView_noLogo")
+            stack.clear(StackView.Immediate)
+            fakePrintHeader.logo = logoFound
+            push("SubViews/PrintHeaderImportView.qml")
+            wait(200)
+            save("printHeaderImportView")
         }
     }
 }
