@@ -99,6 +99,7 @@ BaseView {
             }
             contentArea.model: sorted
             contentArea.highlight: Rectangle { color: AppStyle.componentActiveColor; opacity: 0.2 }
+            contentArea.currentIndex: -1
             contentArea.delegate: Item {
                 width: window.width
                 height: 80

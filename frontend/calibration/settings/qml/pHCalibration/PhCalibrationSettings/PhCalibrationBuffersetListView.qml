@@ -101,6 +101,7 @@ BaseView {
             }
             contentArea.model: sorted
             contentArea.highlight: Rectangle { color: AppStyle.componentActiveColor; opacity: 0.2 }
+            contentArea.currentIndex: -1
             contentArea.delegate: Item {
                 id: setRow
                 width: window.width
