@@ -152,6 +152,12 @@ public:
         for (const auto& uuid : sets) reply->add_uuids(uuid);
         return answer("GetAllPhBuffersets", reply->mutable_status());
     }
+    grpc::Status GetAllUserDefinedPhBuffersets(Context*, const Empty*, Ids* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& uuid : sets)
+            if (!setByUuid[uuid].predefined()) reply->add_uuids(uuid);
+        return answer("GetAllUserDefinedPhBuffersets", reply->mutable_status());
+    }
     grpc::Status GetASpecificPhBufferset(Context*, const Id* request,
                                          proto::korvane::ds::phcal::PhBufferSetResponse* reply) override {
         std::lock_guard<std::mutex> lock(mutex);

@@ -2,6 +2,7 @@
 // what a fetch reads in which order, what an apply stores or refuses, each editor request and its
 // answer to the editor, the deletions it refuses, and the audit entries of a logged-in user.
 #include "FakePhSettingService.h"
+#include "frontend/calibration/settings/BuffersetImportExport.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
@@ -456,6 +457,69 @@ private slots:
         f.controller.buffersetsModel()->buffersetByName("TEC")->updateCalibStatus(21, 4.01, 170);
         f.controller.resetBuffersetCalibState();
         QVERIFY(f.controller.selectedBufferset()->isFirstCalibrationStep());
+    }
+
+    // The own sets by name, the first of a name winning, inactive ones too; predefined ones never.
+    void buffersetExportOffer() {
+        fixtures::FakePhSettingService service;
+        service.addSet("s1", "Mine", {});
+        service.addSet("s2", "TEC", {}, true, true);
+        service.addSet("s3", "Mine", {});
+        service.addSet("s4", "Gone", {}, false);
+        service.addSet("s5", "Alpha", {});
+        BuffersetImportExport handler(nullptr, service.target());
+        QCOMPARE(handler.dataType(), proto::korvane::ds::common::kBuffer);
+        handler.loadData();
+        handler.dataExports()->setItemSelected(0, true);
+        handler.dataExports()->setItemSelected(2, true);
+        QCOMPARE(handler.dataExports()->rowCount(), 3);
+        QCOMPARE(handler.selectedExportIds(), (QStringList{"s5", "s1"}));
+        QVERIFY(service.count("GetAllPhBuffersets") == 0);
+
+        BuffersetImportExport down(nullptr, "127.0.0.1:1");
+        down.loadData();
+        QCOMPARE(down.dataExports()->rowCount(), 0);
+    }
+
+    void methodExportOffer_data() {
+        QTest::addColumn<QStringList>("entries");  // "id:name", "-" marks excluded, "!" not eligible
+        QTest::addColumn<QStringList>("offered");   // in offer order
+        QTest::newRow("one name three times") << QStringList{"1:A", "2:A", "3:A"}
+                                              << QStringList{"A (1)", "A (2)", "A (3)"};
+        QTest::newRow("a later text already offered") << QStringList{"1:A", "2:A", "7:A (1)"}
+                                                      << QStringList{"A (1)", "A (1) (7)", "A (2)"};
+        QTest::newRow("excluded and not eligible left out") << QStringList{"1:B", "2:-B", "3:!B", "4:C"}
+                                                            << QStringList{"B", "C"};
+    }
+    void methodExportOffer() {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, offered);
+        std::vector<MethodExportEntry> methods;
+        for (const QString& entry : entries) {
+            MethodExportEntry method;
+            method.id = entry.section(':', 0, 0);
+            QString name = entry.section(':', 1);
+            method.excluded = name.startsWith('-');
+            method.eligible = !name.startsWith('!');
+            if (method.excluded || !method.eligible) name.remove(0, 1);
+            method.name = name;
+            methods.push_back(method);
+        }
+        int completed = 0;
+        MethodImportExport handler(nullptr, [&] { return methods; }, [&] { ++completed; });
+        handler.loadData();
+        GenericMultiSelectListModel* list = handler.dataExports();
+        QStringList shown;
+        for (int row = 0; row < list->rowCount(); ++row)
+            shown << list->data(list->index(row), GenericMultiSelectListModel::TextRole).toString();
+        QCOMPARE(shown, offered);
+        handler.importCompleted();
+        QCOMPARE(completed, 1);
+
+        MethodImportExport none(nullptr, {}, {});
+        none.loadData();
+        none.importCompleted();
+        QCOMPARE(none.dataExports()->rowCount(), 0);
     }
 };
 
