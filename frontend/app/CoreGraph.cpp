@@ -5,6 +5,8 @@
 #include "frontend/core/features/api_access/ApiAccessController.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/communication/NetworkAdapterController.h"
+#include "frontend/core/features/communication/StoragepPathController.h"
+#include "frontend/core/features/data_transfer/DataTransferController.h"
 #include "frontend/core/features/product_manual/ProductManualController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
@@ -21,6 +23,7 @@
 #include "frontend/core/services/SystemEventListener.h"
 #include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
+#include "frontend/storage/UsbDriveController.h"
 #include "frontend/update/UpdateManager.h"
 #include "frontend/update/UpdatePackageNotifier.h"
 #include "constants/PredefinedRecords.h"
@@ -82,9 +85,19 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
                                                                   userManagementController.get(),
                                                                   coreModule.applicationSettings());
 
+    // The picker's sources: the mounted USB drives and the network shares.
+    usbDriveController = std::make_unique<UsbDriveController>();
+    storagePathController = std::make_unique<StoragepPathController>();
+
     keyEmitter = std::make_unique<KeyEmitterController>();
-    // No drives or shares until the USB-drive and storage-path controllers exist.
-    locationSelector = std::make_unique<StorageLocationSelectorController>(nullptr, nullptr, nullptr);
+    locationSelector = std::make_unique<StorageLocationSelectorController>(nullptr, usbDriveController.get(),
+                                                                           storagePathController.get());
+
+    // Data transfer, after the picker and user management.
+    dataTransferController = std::make_unique<DataTransferController>(
+        nullptr, sessionManagerController.get(), coreModule.auditTrail(), locationSelector.get(),
+        userManagementController.get(), coreModule.dataTransfer(), coreModule.applicationSettings());
+    wiring::connectDataTransfer(*languageController, *dateTimeController, *dataTransferController);
 
     approval = std::make_unique<korvane::frontend::ApproveCriticalOperationController>(nullptr,
                                                                                       coreModule.userManagement());
@@ -98,6 +111,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     qmlEngine = std::make_unique<QQmlApplicationEngine>();
     registration::registerStyleAndKitTypes();
+    registration::registerDataTransferTypes();
     mainUrl = registration::mainViewUrl();
 
     coreModule.registerModule("Korvane.Core", 1, 0);
@@ -115,6 +129,9 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         .setSelection(selection.get())
         .setKeyEmitter(keyEmitter.get())
         .setLocationPicker(locationSelector.get())
+        .setUsbDrive(usbDriveController.get())
+        .setStoragePath(storagePathController.get())
+        .setDataTransfer(dataTransferController.get())
         .setApproveCriticalOperation(approval.get());
     coreModule.initializeControllers();
 }

@@ -23,6 +23,9 @@ class ProductManualController;
 class SessionManagerController;
 class TessaroSessionManager;
 class StorageLocationSelectorController;
+class UsbDriveController;
+class StoragepPathController;
+class DataTransferController;
 class UserMangementController;
 class ApiAccessController;
 class AuditTrailController;
@@ -55,6 +58,9 @@ public:
     // The instrument's session manager: login state, timers, permissions and the active method.
     TessaroSessionManager& sessionManager() const { return *sessionManagerController; }
     StorageLocationSelectorController& locationPicker() const { return *locationSelector; }
+    UsbDriveController& usbDrive() const { return *usbDriveController; }
+    StoragepPathController& storagePath() const { return *storagePathController; }
+    DataTransferController& dataTransfer() const { return *dataTransferController; }
     // The core module's audit-trail client, shared by every controller that logs.
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient() const { return coreModule.auditTrail(); }
     ApiAccessController& apiAccess() const { return *apiAccessController; }
@@ -92,8 +98,11 @@ private:
     std::unique_ptr<TextEditController> textEdit;              // step 15
     std::unique_ptr<SelectionController> selection;            // step 15
     std::shared_ptr<AuditTrailController> auditTrailController;  // step 16
+    std::unique_ptr<UsbDriveController> usbDriveController;          // step 19, the picker's source
+    std::unique_ptr<StoragepPathController> storagePathController;  // step 19, the picker's source
     std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20
     std::unique_ptr<StorageLocationSelectorController> locationSelector;  // step 20
+    std::unique_ptr<DataTransferController> dataTransferController;  // step 21
     std::unique_ptr<korvane::frontend::ApproveCriticalOperationController> approval;  // step 25
     std::unique_ptr<SystemEventController> systemEventController;  // step 28
     std::unique_ptr<SystemEventThread> systemEventThread;      // step 28

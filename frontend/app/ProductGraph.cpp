@@ -1,5 +1,9 @@
 #include "frontend/app/ProductGraph.h"
 
+#include "frontend/core/features/communication/StoragepPathController.h"
+#include "frontend/core/features/data_transfer/DataTransferController.h"
+#include "frontend/storage/UsbDriveController.h"
+
 #include "frontend/app/CoreGraph.h"
 #include "frontend/app/ExportContextProviders.h"
 #include "frontend/app/QmlRegistration.h"
@@ -57,6 +61,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
     sensorObjects.phCalibrationSettingsController = phCalibrationSettingController.get();
     sensorObjects.setDateTime = &core.dateTime();
+    sensorObjects.dataImportExport = &core.dataTransfer();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
     sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
     registration::exposeSensorLibraryContextProperties(context, sensorObjects);
@@ -68,6 +73,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.displaySettings = &core.displaySettings();
     rootObjects.methodSettingModel = methodList.get();
     rootObjects.miscSettings = miscSettings.get();
+    rootObjects.usbDrive = &core.usbDrive();
+    rootObjects.storagePath = &core.storagePath();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();

@@ -5,6 +5,9 @@
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibResult.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
+#include "frontend/core/features/communication/StoragePathListModel.h"
+#include "frontend/core/features/data_transfer/CoreEnums.h"
+#include "frontend/core/features/data_transfer/DataImportExport.h"
 #include "frontend/core/features/user_management/UserListModel.h"
 #include "frontend/core/models/SortFilterProxyModel.h"
 #include "frontend/core/qmlutils/QmlLogger.h"
@@ -24,6 +27,7 @@
 #include "frontend/sensors/settings/SensorSettingAdapter.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 #include "frontend/sensors/TlEnums.h"
+#include "frontend/storage/UsbDriveListModel.h"
 #include "logging/Logger.h"
 
 #include <QQmlComponent>
@@ -52,6 +56,15 @@ void registerStyleAndKitTypes() {
     core::registerAppStyle();
     // QmlTimer (row 44) is one of the kit's common types and is registered here, once.
     core::registerCoreQmlTypes();
+}
+
+void registerDataTransferTypes() {
+    qmlRegisterUncreatableMetaObject(CoreEnums::staticMetaObject, "DataImportExportResult.enum", 1, 0,
+                                     "DataImportExportResult", QStringLiteral("DataImportExportResult Enum only"));
+    qRegisterMetaType<CoreEnums::DataImportExportResult>("CoreEnums::DataImportExportResult");
+    qRegisterMetaType<DataImportExport*>("DataImportExport*");
+    qRegisterMetaType<UsbDriveListModel*>("UsbDriveListModel*");
+    qRegisterMetaType<StoragePathListModel*>("StoragePathListModel*");
 }
 
 QObject* createSensorTypeColors(QQmlEngine* engine, QJSEngine*) { return new korvane::sensor::SensorTypeColors(engine); }

@@ -22,6 +22,9 @@ QUrl mainViewUrl();
 
 // Rows 21 to 39: the style singleton, then the kit's common types.
 void registerStyleAndKitTypes();
+// The transfer result codes as the uncreatable DataImportExportResult, and the handler and
+// list-model pointer types the data-transfer pages read.
+void registerDataTransferTypes();
 
 // The sensor library's QML types: its enumeration holders, creatable types and colour singleton
 // in table order, then the sensor side's other types and the method host's type.

@@ -8,6 +8,8 @@
 #include "frontend/core/features/settings/LanguageController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
+#include "frontend/core/features/data_transfer/DataTransferController.h"
+#include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/translation/mytrans.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/measurement/MethodExecutionHost.h"
@@ -58,6 +60,13 @@ void connectLanguageSwitch(LanguageController& language, korvane::frontend::sens
 void connectLanguageSwitch(LanguageController& language, korvane::frontend::BaseController& controller) {
     QObject::connect(&language, &LanguageController::languageChanged, &controller,
                      &korvane::frontend::BaseController::onLanguageChanged);
+}
+
+void connectDataTransfer(LanguageController& language, DateTimeController& dateTime, DataTransferController& dataTransfer) {
+    QObject::connect(&language, &LanguageController::languageChanged, &dataTransfer,
+                     &DataTransferController::onLanguageChanged);
+    QObject::connect(&dateTime, &DateTimeController::dateTimeSettingsChanged, &dataTransfer,
+                     &DataTransferController::syncDateTimeChange);
 }
 
 void connectLanguageSwitch(LanguageController& language, UserMangementController& userManagement,

@@ -7,6 +7,8 @@ class QQmlApplicationEngine;
 class QUrl;
 class SystemEventThread;
 
+class DataTransferController;
+class DateTimeController;
 class DisplaySettingsController;
 class KeyboardController;
 class LanguageController;
@@ -64,6 +66,10 @@ void connectLanguageSwitch(LanguageController& language, UserMangementController
 void connectLanguageSwitch(LanguageController& language, QQmlEngine& engine, mytrans& translation,
                            DisplaySettingsController& display, KeyboardController& keyboard,
                            ProductManualController& manual);
+
+// The data-transfer controller hears every language switch and every minute's clock (the
+// backend's export scheduler follows it).
+void connectDataTransfer(LanguageController& language, DateTimeController& dateTime, DataTransferController& dataTransfer);
 
 // Row 16: the sensor event stream follows the session's login state, applied once at once.
 void connectLoginState(SessionManagerController& session, korvane::frontend::sensors::SensorListService& sensors);

@@ -1,5 +1,9 @@
 // The start-up's connections that need no running service.
 #include "frontend/app/Wiring.h"
+#include "frontend/clients/DataTransferServiceClient.h"
+#include "frontend/core/features/data_transfer/DataTransferController.h"
+#include "frontend/core/features/data_transfer/tests/FakeTransferServices.h"
+#include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 #include "frontend/core/features/settings/LanguageController.h"
@@ -54,6 +58,22 @@ private slots:
         QCOMPARE(picker.locations()->at(0)->displayName(), QString("de:T_USB"));
         QCOMPARE(users.policies()->autoLogoutOnInactivitySelectionModel()->selectedValue().toMap().value("value").toString(),
                  QString("de:T_off"));
+    }
+
+    void theDataTransferHearsTheLanguageAndTheClock() {
+        datatransfertest::FakeTransferService service;
+        LanguageController language(nullptr, nullptr, nullptr, nullptr, nullptr, {});
+        DateTimeController dateTime(nullptr, nullptr, nullptr, nullptr, nullptr);
+        DataTransferController transfer(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        std::make_shared<DataTransferServiceClient>(service.server.target()), nullptr);
+        korvane::frontend::app::wiring::connectDataTransfer(language, dateTime, transfer);
+        QCOMPARE(transfer.systemImportExport()->dataIntervalModel()->rowCount(), 0);
+        emit language.languageChanged(QStringLiteral("en_US"));
+        QCOMPARE(transfer.systemImportExport()->dataIntervalModel()->rowCount(), 6);
+        emit dateTime.dateTimeSettingsChanged(QStringLiteral("2026-12-20T00:50:00Z"));
+        std::lock_guard<std::mutex> lock(service.mutex);
+        QVERIFY(!service.clockTexts.empty());
+        QCOMPARE(service.clockTexts.back(), std::string("2026-12-20 00:50:00"));
     }
 };
 

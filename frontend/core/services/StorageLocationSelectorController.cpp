@@ -1,10 +1,11 @@
 #include "frontend/core/services/StorageLocationSelectorController.h"
 
+#include "frontend/core/services/IniSettings.h"
+
 #include "utils/AppPaths.h"
 #include "utils/RegexMatch.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QtConcurrent>
 
 namespace {
@@ -129,22 +130,23 @@ QString StorageLocationSelectorController::settingsFile() const {
 
 void StorageLocationSelectorController::restoreSelection() {
     if (m_persistenceKey.isEmpty()) return;
-    QSettings settings(settingsFile(), QSettings::IniFormat);
+    IniSettings settings(settingsFile());
     const int rows = m_selectionModel->rowCount();
     // The mount paths tell drives of one name apart; the names key stays for older readers.
-    if (settings.contains(m_persistenceKey + MOUNT_PATHS_KEY)) {
-        const QStringList paths = settings.value(m_persistenceKey + MOUNT_PATHS_KEY).toString().split('|', Qt::SkipEmptyParts);
+    if (settings.hasProperty(m_persistenceKey + MOUNT_PATHS_KEY)) {
+        const QStringList paths =
+            settings.getProperty(m_persistenceKey + MOUNT_PATHS_KEY).toString().split('|', Qt::SkipEmptyParts);
         for (int row = 0; row < rows; ++row) {
             if (paths.contains(rowPaths.value(row))) m_selectionModel->setItemSelected(row, true);
         }
-    } else if (settings.contains(m_persistenceKey + NAMES_KEY)) {
-        const QStringList names = settings.value(m_persistenceKey + NAMES_KEY).toString().split('|', Qt::SkipEmptyParts);
+    } else if (settings.hasProperty(m_persistenceKey + NAMES_KEY)) {
+        const QStringList names = settings.getProperty(m_persistenceKey + NAMES_KEY).toString().split('|', Qt::SkipEmptyParts);
         for (int row = 0; row < rows; ++row) {
             const QString text = m_selectionModel->data(m_selectionModel->index(row), Qt::UserRole + 1).toString();
             if (names.contains(text)) m_selectionModel->setItemSelected(row, true);
         }
-    } else if (settings.contains(m_persistenceKey + PATHS_KEY)) {
-        const QStringList paths = settings.value(m_persistenceKey + PATHS_KEY).toString().split(',', Qt::SkipEmptyParts);
+    } else if (settings.hasProperty(m_persistenceKey + PATHS_KEY)) {
+        const QStringList paths = settings.getProperty(m_persistenceKey + PATHS_KEY).toString().split(',', Qt::SkipEmptyParts);
         for (int row = 0; row < rows; ++row) {
             if (paths.contains(rowPaths.value(row))) m_selectionModel->setItemSelected(row, true);
         }
@@ -154,10 +156,9 @@ void StorageLocationSelectorController::restoreSelection() {
 void StorageLocationSelectorController::saveSelectionsToSettings() {
     if (m_persistenceKey.isEmpty()) return;
     QDir().mkpath(AppPaths::getTargetSettingDirectory());
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    settings.setValue(m_persistenceKey + NAMES_KEY, m_selectionModel->getSelectedItems().join('|'));
-    settings.setValue(m_persistenceKey + MOUNT_PATHS_KEY, getSelectedMountPaths().join('|'));
-    settings.sync();
+    IniSettings settings(settingsFile());
+    settings.setProperty(m_persistenceKey + NAMES_KEY, m_selectionModel->getSelectedItems().join('|'));
+    settings.setProperty(m_persistenceKey + MOUNT_PATHS_KEY, getSelectedMountPaths().join('|'));
 }
 
 QStringList StorageLocationSelectorController::getSelectedMountPaths() const {

@@ -1,0 +1,90 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import Korvane.Core 1.0
+import "qrc:/core/components"
+
+// Pictures of the data-transfer pages at the screen's size, over stand-in controllers.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    SubViewStack { id: stack; anchors.fill: parent }
+    Component { id: menuPage; Item {} }
+
+    FakeTransfer { id: fakeTransfer }
+    FakeHandler { id: systemHandler }
+    FakeHandler { id: logHandler }
+    QtObject {
+        id: fakeSession
+        function checkPermission(name) { return true }
+    }
+
+    TestCase {
+        name: "DataTransferPictures"
+        when: windowShown
+
+        function init() {
+            systemHandler.dataActionModel = _testContext.listModel([{ "id": "IMPORT", "value": "Import" },
+                                                                    { "id": "EXPORT", "value": "Export" }], 0)
+            systemHandler.dataIntervalModel = _testContext.listModel(
+                ["Daily", "Weekly", "Monthly", "Quaterly", "Yearly", "None"].map(function(v) { return { "id": v.toUpperCase(), "value": v } }), 1)
+            logHandler.dataActionModel = _testContext.listModel([{ "id": "EXPORT", "value": "Export" }], 0)
+            fakeTransfer.systemImportExport = systemHandler
+            fakeTransfer.logExport = logHandler
+            CoreControllers.dataTransfer = fakeTransfer
+            CoreControllers.sessionManager = fakeSession
+            stack.push(menuPage, {}, StackView.Immediate)
+        }
+        function cleanup() {
+            stack.clear(StackView.Immediate)
+            CoreControllers.dataTransfer = null
+            CoreControllers.sessionManager = null
+        }
+        function push(file) {
+            const view = stack.push("qrc:/core/features/data_transfer/qml/" + file,
+                                    { "mainStackView": stack, "parentStackView": stack }, StackView.Immediate)
+            verify(view, file)
+            return view
+        }
+        function save(name) {
+            waitForRendering(window)
+            const image = grabImage(window)
+            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        }
+        function choose(view, name, path, listedName) {
+            const selector = findChild(view, name)
+            selector.selectedPath = path
+            selector.selectedPathName = listedName
+        }
+
+        function test_pictures() {
+            const menu = push("DataTransferMainView.qml")
+            tryCompare(menu.subMenuStackView, "status", Loader.Ready)
+            save("dataTransferMainView")
+            stack.clear(StackView.Immediate)
+
+            let view = push("SubViews/SystemBackupImportExportView.qml")
+            choose(view, "backupSource", "/media/usb/stick1/System_Data_20261220_004500.json", "System_Data_20261220_004500.json")
+            save("systemBackupImport")
+            view.apply()
+            verify(view.confirmation.opened)
+            wait(300)
+            save("importConfirmation")
+            view.confirmation.close()
+            stack.clear(StackView.Immediate)
+
+            view = push("SubViews/SystemBackupImportExportView.qml")
+            systemHandler.dataActionModel.setSelectedIndex(1)
+            view.actionIndex = 1
+            choose(view, "backupTarget", "/media/usb/stick1", "stick1")
+            save("systemBackupExport")
+            stack.clear(StackView.Immediate)
+
+            view = push("SubViews/LogExportView.qml")
+            choose(view, "logTarget", "/media/usb/stick1", "stick1")
+            save("logExportView")
+        }
+    }
+}
