@@ -60,6 +60,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.condCalibrationSettingController = condCalibrationSettingController.get();
     sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
     sensorObjects.phCalibrationSettingsController = phCalibrationSettingController.get();
+    sensorObjects.bufferImportExport = bufferImportExport.get();
     sensorObjects.setDateTime = &core.dateTime();
     sensorObjects.dataImportExport = &core.dataTransfer();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
@@ -183,6 +184,10 @@ void ProductGraph::buildCalibrationSettingObjects() {
         std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
     phCalibrationSettingController->onLanguageChanged();
     wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
+
+    // The buffer-set page of the data-transfer menu; its action texts are filled once.
+    bufferImportExport = std::make_unique<BuffersetImportExport>();
+    bufferImportExport->onLanguageChanged();
 }
 
 int ProductGraph::run() {

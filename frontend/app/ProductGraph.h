@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/calibration/settings/BuffersetImportExport.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<korvane::frontend::CondCalibrationSettingController> condCalibrationSettingController;
     std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
     std::shared_ptr<korvane::frontend::PhCalibrationSettingController> phCalibrationSettingController;
+    std::unique_ptr<BuffersetImportExport> bufferImportExport;
     std::unique_ptr<MiscSettingsManager> miscSettings;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;

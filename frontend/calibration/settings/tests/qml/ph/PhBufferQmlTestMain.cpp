@@ -3,6 +3,7 @@
 // in-memory pH calibration service on loopback, reached by the tests through "_phBackend".
 #include "../../FakePhSettingService.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
+#include "frontend/calibration/settings/BuffersetImportExport.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
 
 #include <QQmlContext>
@@ -26,6 +27,8 @@ public:
     // Fresh data and a fresh controller that has read them; "_context" writers come after.
     Q_INVOKABLE QObject* reset() {
         context->setContextProperty("_PHCalibrationSettingsController", QVariant::fromValue<QObject*>(nullptr));
+        context->setContextProperty("_bufferImportExport", QVariant::fromValue<QObject*>(nullptr));
+        transfer.reset();
         controller.reset();
         service = std::make_unique<fixtures::FakePhSettingService>();
         auto& s = *service;
@@ -48,7 +51,21 @@ public:
         controller->fetchBackendData();
         service->clearCalls();
         context->setContextProperty("_PHCalibrationSettingsController", QVariant::fromValue<QObject*>(controller.get()));
+        transfer = std::make_unique<BuffersetImportExport>(nullptr, s.target());
+        QQmlEngine::setObjectOwnership(transfer.get(), QQmlEngine::CppOwnership);
+        transfer->onLanguageChanged();
+        context->setContextProperty("_bufferImportExport", QVariant::fromValue<QObject*>(transfer.get()));
         return controller.get();
+    }
+    // A method handler with three methods, two of one name, in "_methodImportExport".
+    Q_INVOKABLE QObject* publishMethods() {
+        methods = std::make_unique<MethodImportExport>(nullptr, [] {
+            return std::vector<MethodExportEntry>{{"m1", "Sludge OUR"}, {"m2", "Sludge OUR"}, {"m3", "Inflow"}};
+        }, [] {});
+        QQmlEngine::setObjectOwnership(methods.get(), QQmlEngine::CppOwnership);
+        methods->onLanguageChanged();
+        context->setContextProperty("_methodImportExport", QVariant::fromValue<QObject*>(methods.get()));
+        return methods.get();
     }
     Q_INVOKABLE void refuse(const QString& rpc) { service->refused.insert(rpc.toStdString()); }
     Q_INVOKABLE int calls(const QString& rpc) const { return service->count(rpc.toStdString()); }
@@ -81,6 +98,8 @@ private:
     QQmlContext* context;
     std::unique_ptr<fixtures::FakePhSettingService> service;
     std::unique_ptr<PhCalibrationSettingController> controller;
+    std::unique_ptr<BuffersetImportExport> transfer;
+    std::unique_ptr<MethodImportExport> methods;
 };
 
 class ContextWriter : public QObject {
@@ -104,6 +123,7 @@ public slots:
         startup.registerTypes();
         registration::registerSensorLibraryQmlTypes();
         registration::registerAppConstants();
+        registration::registerDataTransferTypes();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {

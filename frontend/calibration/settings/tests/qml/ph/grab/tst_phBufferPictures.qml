@@ -63,6 +63,27 @@ PhBufferTestBed {
             save("PhCalibrationCreateEditBufferset")
         }
 
+        function transferPage(file) {
+            bed.stack.push(Qt.createComponent("qrc:/tessaro/qml/DataTransfer/SubViews/" + file),
+                           { "mainStackView": bed.stack }, StackView.Immediate)
+            return bed.stack.currentItem
+        }
+        function test_transfers() {
+            let page = transferPage("BuffersetImportExportView.qml")
+            save("BuffersetImportExportView")
+            page.actionSelection.selectedItemIndex = 1
+            page.exports.setItemSelected(0, true)
+            save("BuffersetImportExportView_Export")
+            bed.uninstall()
+            bed.reset()
+            _phBackend.publishMethods()
+            page = transferPage("MethodImportExportView.qml")
+            page.actionSelection.selectedItemIndex = 1
+            page.exports.setItemSelected(1, true)
+            page.exports.setItemSelected(2, true)
+            save("MethodImportExportView")
+        }
+
         function test_settings() {
             bed.open("PhCalibrationSettingsListView.qml", { "sensorTypeIndex": "pH" })
             save("PhCalibrationSettingsListView")
