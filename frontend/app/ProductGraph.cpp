@@ -59,6 +59,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.o2CalibrationSettingController = o2CalibrationSettingController.get();
     sensorObjects.condCalibrationSettingController = condCalibrationSettingController.get();
     sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
+    sensorObjects.phCalibrationSettingsController = phCalibrationSettingController.get();
+    sensorObjects.bufferImportExport = bufferImportExport.get();
     sensorObjects.setDateTime = &core.dateTime();
     sensorObjects.dataImportExport = &core.dataTransfer();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
@@ -176,6 +178,16 @@ void ProductGraph::buildCalibrationSettingObjects() {
         std::make_shared<CondCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
     turbCalibrationSettingController =
         std::make_shared<TurbCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+
+    // The pH setting: buffers, buffer sets and the two settings, read at each login.
+    phCalibrationSettingController =
+        std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+    phCalibrationSettingController->onLanguageChanged();
+    wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
+
+    // The buffer-set page of the data-transfer menu; its action texts are filled once.
+    bufferImportExport = std::make_unique<BuffersetImportExport>();
+    bufferImportExport->onLanguageChanged();
 }
 
 int ProductGraph::run() {

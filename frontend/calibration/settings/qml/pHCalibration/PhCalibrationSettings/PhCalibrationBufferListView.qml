@@ -1,10 +1,185 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import TessaroSortFilterProxyModel 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
+import "qrc:/tessaro/qml/Calibration/CalibrationSettingsPage.js" as Page
 
-// Stands in for the view of its own feature until that lands.
+// The pH buffers: predefined ones first, then the own ones, each group by name; own buffers are
+// edited or deleted, predefined ones shown. The page keeps its own stack for the editor.
 BaseView {
+    id: root
+    objectName: "phCalibrationBufferListView"
+
     property var parentStackView: null
     property var mainStackView: null
     property string sensorTypeIndex: ""
     property bool isLYRCheckSettings: false
+    readonly property var controller: typeof _PHCalibrationSettingsController !== "undefined"
+                                      ? _PHCalibrationSettingsController : null
+    readonly property var editor: controller ? controller.bufferCreateEditModel : null
+    readonly property string editorUrl:
+        "qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationSettings/PhCalibrationCreateEditBuffer.qml"
+    // The name the editor applied last, shown once the list is rebuilt.
+    property string listViewscrollToBuffer: ""
+    property alias sortedBuffers: sorted
+    property alias stack: ownStack
+    property alias deletePopup: confirmDelete
+    property alias errorPopup: error
+    property var listWindow: null
+
+    function ensureBuffers() {
+        if (!controller || controller.buffers.rowCount() > 0)
+            return
+        wait.open()
+        controller.makeBufferModelList()
+        wait.close()
+    }
+    // ViewOption of the editor: 0 Create, 1 Edit, 2 Info.
+    function openEditor(option, buffer, uuid) {
+        ensureBuffers()
+        if (option !== 0 && controller)
+            controller.prepareBufferDataForInfoEdit(buffer)
+        return ownStack.push(editorUrl, { "parentUserViewRef": root, "permission": option, "uuid": uuid || "" })
+    }
+    function popMeStackView() {
+        if (ownStack.depth > 1) {
+            ownStack.pop()
+            return
+        }
+        ownStack.clear()
+        Page.leave(mainStackView ? mainStackView : parentStackView)
+    }
+    function askDelete(name, uuid) {
+        confirmDelete.uuid = uuid
+        confirmDelete.openPopupWithMsg(qsTr("T_Do_you_really_want_to_delete_buffer_VAR1_",
+                                            "Do you really want to delete buffer %1?").arg(name))
+    }
+    function showApplied() {
+        if (!controller || !listWindow || listViewscrollToBuffer === "")
+            return
+        const uuid = controller.getUuidOfBufferByName(listViewscrollToBuffer)
+        for (let row = 0; row < sorted.count; ++row) {
+            if (sorted.get(row).uuid === uuid) {
+                listWindow.contentArea.positionViewAtIndex(row, ListView.Center)
+                listWindow.contentArea.currentIndex = row
+                return
+            }
+        }
+    }
+
+    TessaroSortFilterProxyModel {
+        id: sorted
+        source: root.controller ? root.controller.buffers : null
+        sortRoleBool: "isSys"
+        sortRoleString: "name"
+        bufferSort: false
+        bufferAndBuffersetSort: true
+        filterEnabled: false
+        sortOrder: Qt.AscendingOrder
+    }
+
+    SubViewStack { id: ownStack; objectName: "phBufferListStack"; anchors.fill: parent }
+
+    Component {
+        id: listComponent
+        GenericSubViewAreaWindow {
+            id: window
+            objectName: "phBufferListWindow"
+            enableHighLight: true
+            header.text: qsTr("T_Create_edit_own_buffer", "Create / edit own buffer")
+            header.enableHeaderButtons: true
+            footerApplyButton.visible: false
+            footerCancelButton.objectName: "phBufferListBack"
+            footerCancelButton.text: qsTr("T_Back", "btnbar#Back")
+            onFooterCancelClicked: root.popMeStackView()
+            Connections {
+                target: window.header.addButton
+                function onClicked() { root.openEditor(0, null, "") }
+            }
+            contentArea.model: sorted
+            contentArea.highlight: Rectangle { color: AppStyle.componentActiveColor; opacity: 0.2 }
+            contentArea.currentIndex: -1
+            contentArea.delegate: Item {
+                width: window.width
+                height: 80
+                GenericDualLineText {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 160
+                    captionText: model.name
+                    subText: qsTr("T_pH_VAR1_", "pH %1").arg(model.buffer ? model.buffer.defaultValue : "")
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 16
+                    GenericInlineIconButton {
+                        objectName: "deleteBuffer_" + model.name
+                        isHide: model.isSys
+                        iconSource: AppStyle.iconPath.iconDelete
+                        onClicked: root.askDelete(model.name, model.uuid)
+                    }
+                    GenericInlineIconButton {
+                        objectName: "openBuffer_" + model.name
+                        iconSource: model.isSys ? AppStyle.iconPath.iconInfo : AppStyle.iconPath.iconEdit
+                        onClicked: root.openEditor(model.isSys ? 2 : 1, model.buffer, model.uuid)
+                    }
+                }
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#D5D8DE" }
+            }
+        }
+    }
+
+    Connections {
+        target: root.controller
+        ignoreUnknownSignals: true
+        function onBufferDataUpdated() { root.showApplied() }
+    }
+    Connections {
+        target: root.editor
+        ignoreUnknownSignals: true
+        function onCheckState(state, index) {
+            if (state === 11)
+                error.openPopupWithMsg(qsTr("T_This_buffer_is_still_referenced_in_at_least_one_bufferset_",
+                                            "This buffer is still referenced in at least one bufferset!"))
+        }
+    }
+
+    ConfirmationPopup {
+        id: confirmDelete
+        objectName: "phBufferDeletePopup"
+        property string uuid: ""
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: false
+        hideOkButton: false
+        onOkClicked: {
+            close()
+            if (root.controller) root.controller.deleteBuffer(uuid)
+        }
+        onCancelClicked: close()
+    }
+    ConfirmationPopup {
+        id: error
+        objectName: "phBufferListError"
+        imageSource: AppStyle.iconPath.iconError
+        hideCancelButton: true
+        hideOkButton: false
+        onOkClicked: close()
+    }
+    ConfirmationPopup {
+        id: wait
+        objectName: "phBufferListWait"
+        message: qsTr("T_Please_wait_", "Please wait..")
+        hideCancelButton: true
+        hideOkButton: true
+    }
+
+    Component.onCompleted: {
+        if (editor) editor.clearSelection()
+        ensureBuffers()
+        listWindow = ownStack.push(listComponent, {}, StackView.Immediate)
+    }
 }

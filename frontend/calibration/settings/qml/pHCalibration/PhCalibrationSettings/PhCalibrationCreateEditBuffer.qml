@@ -1,0 +1,249 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtCustom 1.0
+import korvane.standard.style 1.0
+import "qrc:/core/components"
+
+// Creates an own pH buffer, edits one or shows a predefined one: its name, the reference
+// temperature and one row per point. Apply hands the rows to the editor model; the controller's
+// answer comes back as checkState.
+GenericSubViewAreaWindow {
+    id: root
+    objectName: "phCalibrationCreateEditBuffer"
+
+    // The page's view options.
+    readonly property int create: 0
+    readonly property int edit: 1
+    readonly property int info: 2
+
+    property var parentUserViewRef: null
+    property int permission: 0
+    property string uuid: ""
+    readonly property var controller: typeof _PHCalibrationSettingsController !== "undefined"
+                                      ? _PHCalibrationSettingsController : null
+    readonly property var editor: controller ? controller.bufferCreateEditModel : null
+    readonly property bool isCreate: permission === create
+    readonly property bool isInfo: permission === info
+    property bool showErrors: false
+    property int duplicateRow: -1
+    // The name field and the reference choice head the rows.
+    readonly property var nameField: contentArea.headerItem ? contentArea.headerItem.nameField : null
+    readonly property var refTempSelection: contentArea.headerItem ? contentArea.headerItem.refTemp : null
+    property alias messagePopup: message
+
+    header.text: {
+        switch (permission) {
+        case create: return qsTr("T_Create_buffer", "Create buffer")
+        case edit: return qsTr("T_Edit_buffer", "Edit buffer")
+        case info: return qsTr("T_Buffer_information", "Buffer information")
+        }
+        return qsTr("T_Invalid_option", "Invalid option")
+    }
+    header.enableHeaderButtons: !isInfo
+    footerApplyButton.objectName: "phBufferApply"
+    footerApplyButton.visible: !isInfo
+    footerApplyButton.text: isCreate ? qsTr("T_Apply", "btnbar#Apply") : qsTr("T_Save", "Save")
+    footerCancelButton.objectName: "phBufferCancel"
+    footerCancelButton.text: isInfo ? qsTr("T_Back", "btnbar#Back") : qsTr("T_Cancel", "btnbar#Cancel")
+    parentStackView: null
+
+    readonly property string versionText: {
+        const version = editor ? editor.bufferVersion : ""
+        return isCreate ? version : qsTr("T_V_VAR1_", "V%1").arg(version)
+    }
+
+    function leave() { if (parentUserViewRef) parentUserViewRef.popMeStackView() }
+    function scrollTo(item) { contentArea.positionViewAtIndex(item, ListView.Beginning) }
+
+    function apply() {
+        showErrors = false
+        duplicateRow = -1
+        if (nameValidator.hasError && nameField.contentText !== "")
+            return
+        showErrors = true
+        if (nameField.contentText === "") {
+            nameValidator.setError(qsTr("T_Input_is_empty", "Input is empty"))
+            scrollTo(0)
+            return
+        }
+        if (controller && controller.buffers.checkIfBufferNameExists(nameField.contentText, uuid)) {
+            nameValidator.setError(qsTr("T_Name_already_exists", "Name already exists"))
+            scrollTo(0)
+            return
+        }
+        if (parentUserViewRef) parentUserViewRef.listViewscrollToBuffer = nameField.contentText
+        if (editor) editor.applyClicked(isCreate)
+    }
+    function showMessage(error, text) {
+        message.imageSource = error ? AppStyle.iconPath.iconError : AppStyle.iconPath.iconInfoSameSizeAsError
+        message.closesPage = false
+        message.openPopupWithMsg(text)
+    }
+    function showAndClose(text) {
+        showMessage(false, text)
+        message.closesPage = true
+    }
+    function onState(state, index) {
+        switch (state) {
+        case 0: showAndClose(qsTr("T_Buffer_created_", "Buffer created!")); break
+        case 1:
+            showMessage(true, qsTr("T_One_buffer_point_need_to_be_at_VAR1_C_", "One buffer point need to be at %1 °C!")
+                        .arg(refTempSelection.selectionBoxText))
+            showErrors = true
+            break
+        case 2:
+            showMessage(true, qsTr("T_Invalid_temperature_value_for_one_or_more_buffer_points_",
+                                   "Invalid temperature value for one or more buffer points!"))
+            showErrors = true; scrollTo(index + 1); break
+        case 3:
+            showMessage(true, qsTr("T_Invalid_pH_value_for_one_or_more_buffer_points_",
+                                   "Invalid pH value for one or more buffer points!"))
+            showErrors = true; scrollTo(index + 1); break
+        case 4:
+            showMessage(true, qsTr("T_Invalid_name_set_for_buffer_", "Invalid name set for buffer!"))
+            showErrors = true; scrollTo(index + 1); break
+        case 5: showMessage(true, qsTr("T_Create_buffer_failed_", "Create buffer failed!")); break
+        case 6: showAndClose(qsTr("T_Buffer_updated_", "Buffer updated!")); break
+        case 7: showMessage(true, qsTr("T_Update_buffer_failed_", "Update buffer failed!")); break
+        case 8:
+            showMessage(true, qsTr("T_There_is_a_duplicate_temperature_value_", "There is a duplicate temperature value!"))
+            showErrors = true
+            if (duplicateRow < 0) duplicateRow = index
+            scrollTo(index + 1)
+            break
+        case 9:
+            showMessage(true, qsTr("T_Create_buffer_failed_buffer_already_exists_",
+                                   "Create buffer failed, buffer already exists!"))
+            nameValidator.setError(qsTr("T_Name_already_exists_", "Name already exists!"))
+            scrollTo(index + 1)
+            break
+        case 12:
+            showMessage(true, qsTr("T_No_white_space_at_start_or_end_and_more_than_one",
+                                   "No white space at start or end and more than one in a row"))
+            showErrors = true; scrollTo(index + 1); break
+        case 13: leave(); break
+        }
+    }
+
+    onFooterApplyClicked: apply()
+    onFooterCancelClicked: {
+        if (editor) editor.clearSelection()
+        leave()
+    }
+    Connections {
+        target: root.header.addButton
+        function onClicked() {
+            if (!root.editor) return
+            root.editor.addNewBufferPoint()
+            root.contentArea.positionViewAtEnd()
+        }
+    }
+    Connections {
+        target: root.editor
+        ignoreUnknownSignals: true
+        function onCheckState(state, index) { root.onState(state, index) }
+    }
+
+    BufferNameValidator { id: nameValidator; skipFirstNvalidationCalls: 2; maxLength: AppStyle.textEditControlCharLimit }
+
+    contentArea.header: Column {
+        property alias nameField: name
+        property alias refTemp: refTemp
+        width: root.width
+        spacing: 10
+        GenericFormInputTextField {
+            id: name
+            objectName: "phBufferName"
+            x: 20
+            contentWidth: 690
+            title: qsTr("T_Buffer_name_", "Buffer name:")
+            viewName: qsTr("T_Buffer_name", "Buffer name")
+            titleView: qsTr("T_Enter_Buffer_name", "Enter Buffer name")
+            maxLength: AppStyle.textEditControlCharLimit
+            validator: nameValidator
+            enabled: root.isCreate
+            onTextChanged: if (root.editor) root.editor.bufferName = text
+            Component.onCompleted: contentText = root.editor ? root.editor.bufferName : ""
+        }
+        GenericSelectionControl {
+            id: refTemp
+            objectName: "phBufferRefTemp"
+            x: 20
+            width: 690
+            titleText: qsTr("T_Reference_temperature_in_degC", "Reference temperature in °C")
+            captionText: titleText
+            enabled: root.isCreate
+            dataModel: root.editor ? root.editor.refTempDataModel() : []
+            onSelectedItemIndexChanged: if (root.editor && selectedItemIndex >= 0) root.editor.refTempIndex = selectedItemIndex
+        }
+    }
+    contentArea.model: editor
+    contentArea.delegate: Item {
+        id: row
+        readonly property var point: model.bufferPoint
+        width: root.width
+        height: 110
+        Row {
+            x: 20
+            spacing: 20
+            GenericFormInputTextField {
+                objectName: "phBufferTemp_" + index
+                contentWidth: 300
+                title: "T [\u00B0C]"
+                viewName: qsTr("T_Temperature", "Temperature")
+                titleView: qsTr("T_EnterTemperature", "Enter temperature")
+                isNumericField: true
+                enabled: !root.isInfo
+                validator: DoubleTypeValidator { bottom: 0; top: 100; decimals: 1 }
+                Component.onCompleted: contentText = row.point && row.point.isTempValid ? row.point.bufferTemp : ""
+                validationErrorMessage: root.duplicateRow === index
+                                        ? qsTr("T_Duplicate_temperature_", "Duplicate temperature!")
+                                        : (root.showErrors && contentText === "" ? qsTr("T_Input_is_empty", "Input is empty") : "")
+                onTextChanged: if (row.point) row.point.bufferTemp = text
+            }
+            GenericFormInputTextField {
+                objectName: "phBufferValue_" + index
+                contentWidth: 300
+                title: "pH"
+                viewName: qsTr("T_pH_Value", "pH value")
+                titleView: qsTr("T_Enter_pH_Valu", "Enter pH value")
+                isNumericField: true
+                enabled: !root.isInfo
+                validator: DoubleTypeValidator { bottom: 0; top: 14; decimals: 3; skipFirstNvalidationCalls: 2 }
+                Component.onCompleted: contentText = row.point && row.point.bufferValue !== "nan" ? row.point.bufferValue : ""
+                validationErrorMessage: root.showErrors && contentText === "" ? qsTr("T_Input_is_empty", "Input is empty") : ""
+                onTextChanged: if (row.point) row.point.bufferValue = text
+            }
+            GenericInlineIconButton {
+                objectName: "phBufferRemove_" + index
+                anchors.verticalCenter: parent.verticalCenter
+                isHide: index < 3 || root.isInfo
+                iconSource: AppStyle.iconPath.iconDelete
+                onClicked: if (root.editor) root.editor.removeEntry(index)
+            }
+        }
+    }
+    contentArea.footer: GenericTextReadOnlyControl {
+        objectName: "phBufferVersion"
+        x: 20
+        contentWidth: 690
+        title: qsTr("T_Version_number", "Version number")
+        contentText: root.versionText
+    }
+
+    ConfirmationPopup {
+        id: message
+        objectName: "phBufferMessage"
+        property bool closesPage: false
+        hideCancelButton: true
+        hideOkButton: false
+        onOkClicked: close()
+        onClosed: if (closesPage) { closesPage = false; root.leave() }
+    }
+
+    Component.onCompleted: {
+        if (!editor) return
+        refTempSelection.selectedItemIndex = isCreate ? 1 : editor.refTempDataModelIndex()
+        editor.refTempIndex = refTempSelection.selectedItemIndex
+    }
+}
