@@ -55,6 +55,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.o2CalibrationSettingController = o2CalibrationSettingController.get();
     sensorObjects.condCalibrationSettingController = condCalibrationSettingController.get();
     sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
+    sensorObjects.phCalibrationSettingsController = phCalibrationSettingController.get();
     sensorObjects.setDateTime = &core.dateTime();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
     sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
@@ -169,6 +170,12 @@ void ProductGraph::buildCalibrationSettingObjects() {
         std::make_shared<CondCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
     turbCalibrationSettingController =
         std::make_shared<TurbCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+
+    // The pH setting: buffers, buffer sets and the two settings, read at each login.
+    phCalibrationSettingController =
+        std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+    phCalibrationSettingController->onLanguageChanged();
+    wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
 }
 
 int ProductGraph::run() {

@@ -2,6 +2,7 @@
 
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
+#include "frontend/calibration/settings/PhCalibrationSettingController.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/core/translation/mytrans.h"
@@ -49,7 +50,7 @@ private:
     void buildMethodObjects();
     // The free measurement, the four executors and the method host with its activity sources.
     void buildMeasurementObjects();
-    // The oxygen/BOD, conductivity and turbidity calibration settings.
+    // The oxygen/BOD, conductivity, turbidity and pH calibration settings.
     void buildCalibrationSettingObjects();
     // The miscellaneous measuring settings.
     void buildSettingsObjects();
@@ -75,6 +76,7 @@ private:
     std::shared_ptr<korvane::frontend::O2CalibrationSettingController> o2CalibrationSettingController;
     std::shared_ptr<korvane::frontend::CondCalibrationSettingController> condCalibrationSettingController;
     std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
+    std::shared_ptr<korvane::frontend::PhCalibrationSettingController> phCalibrationSettingController;
     std::unique_ptr<MiscSettingsManager> miscSettings;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;

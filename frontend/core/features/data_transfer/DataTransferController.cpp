@@ -1,0 +1,254 @@
+#include "frontend/core/features/data_transfer/DataTransferController.h"
+
+#include "clients/IApplicationSettingsServiceClient.h"
+#include "frontend/clients/DataTransferServiceClient.h"
+#include "frontend/core/features/data_transfer/LogExport.h"
+#include "frontend/core/features/data_transfer/SystemImportExport.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "logging/Logger.h"
+
+#include <QDateTime>
+#include <QtConcurrent>
+
+#include <exception>
+
+namespace common = proto::korvane::ds::common;
+namespace dt = proto::korvane::ds::datatransfer;
+namespace audit = proto::korvane::ds::audittrail;
+using Result = CoreEnums::DataImportExportResult;
+using namespace korvane::logging;
+
+namespace {
+
+audit::EventType auditEvent(common::DataType type, bool import) {
+    switch (type) {
+        case common::kSystem: return import ? audit::kSystemDataImported : audit::kSystemDataExported;
+        case common::kBuffer: return import ? audit::kBufferDataImported : audit::kBufferDataExported;
+        case common::kMethod: return import ? audit::kMethodDataImported : audit::kMethodDataExported;
+        default: return import ? audit::kLogDataImported : audit::kLogDataExported;
+    }
+}
+
+// The result of a reply: a call that did not reach the backend, or a reply that is not successful
+// without naming its failure, is an unknown error; success becomes the import or export value.
+Result resultOf(bool reached, const dt::DataTransferResponse& reply, Result success) {
+    if (!reached) return CoreEnums::UnknownError;
+    const int type = reply.statustype();
+    if (!reply.status().successfull()) {
+        if (type > common::kNoError && type <= common::kUnknownError) return static_cast<Result>(type);
+        return CoreEnums::UnknownError;
+    }
+    if (type == common::kNoError) return success;
+    if (type > common::kNoError && type <= common::kUnknownError) return static_cast<Result>(type);
+    return CoreEnums::UnknownError;
+}
+
+}  // namespace
+
+DataTransferController::DataTransferController(QObject* parent, SessionManagerController* sessionManager,
+                                               std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                                               StorageLocationSelectorController* locationPicker,
+                                               UserMangementController* userManagement,
+                                               std::shared_ptr<IDataTransferServiceClient> dataTransferClient,
+                                               std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient)
+    : BaseController("DataTransferController", parent, std::move(auditTrailClient)),
+      m_transferClient(std::move(dataTransferClient)),
+      m_settingsClient(std::move(settingsClient)),
+      m_sessionManager(sessionManager),
+      m_locationPicker(locationPicker),
+      m_userManagement(userManagement),
+      m_systemHandler(new SystemImportExport(parent)),
+      m_logHandler(new LogExport(parent)) {
+    qRegisterMetaType<CoreEnums::DataImportExportResult>("CoreEnums::DataImportExportResult");
+    connect(&m_watcher, &QFutureWatcher<Result>::finished, this, &DataTransferController::onTransferFinished);
+}
+
+DataTransferController::~DataTransferController() {
+    m_watcher.disconnect(this);
+    m_transfer.waitForFinished();
+    delete m_systemHandler;
+    delete m_logHandler;
+}
+
+DataImportExport* DataTransferController::systemImportExport() const { return m_systemHandler; }
+DataImportExport* DataTransferController::logExport() const { return m_logHandler; }
+
+bool DataTransferController::fetchBackendData(bool) { return true; }
+
+bool DataTransferController::startable(DataImportExport* handler) {
+    if (!handler) {
+        logWarning() << "DataTransferController: no handler given, nothing started";
+        return false;
+    }
+    if (m_transfer.isStarted() && !m_transfer.isFinished()) {
+        logWarning() << "DataTransferController: a transfer is still running, the new one is refused";
+        return false;
+    }
+    return true;
+}
+
+DataTransferController::Job DataTransferController::jobFor(DataImportExport* handler) {
+    Job job;
+    job.dataType = handler->dataType();
+    job.location = handler->datalocation().toStdString();
+    job.exportIds = handler->selectedExportIds();
+    if (m_userManagement) {
+        job.userUuid = m_userManagement->currentUserUuid().toStdString();
+        job.auditEnabled = m_userManagement->currentUserUuidPair(job.userPair);
+    }
+    job.overwriteKey = m_overwriteKey.toStdString();
+    job.auditItem = m_auditItem.toStdString();
+    return job;
+}
+
+void DataTransferController::importData(DataImportExport* handler, bool overrideDuplicates) {
+    if (!startable(handler)) return;
+    emit showBusyIndicator(tr("T_Please_wait_Import_in_progress", "Please wait. Import in progress"));
+    const Job job = jobFor(handler);
+    m_transfer = QtConcurrent::run([this, job, overrideDuplicates] { return performImport(job, overrideDuplicates); });
+    m_watcher.setFuture(m_transfer);
+}
+
+void DataTransferController::exportData(DataImportExport* handler) {
+    if (!startable(handler)) return;
+    emit showBusyIndicator(tr("T_Please_wait_Export_in_progress", "Please wait. Export in progress"));
+    const Job job = jobFor(handler);
+    m_transfer = QtConcurrent::run([this, job] { return performExport(job); });
+    m_watcher.setFuture(m_transfer);
+}
+
+Result DataTransferController::performImport(const Job& job, bool overrideDuplicates) {
+    try {
+        logTrace() << "DataTransferController::performImport called for handler: " << static_cast<int>(job.dataType)
+                   << " with data location: " << job.location
+                   << ", overrideDuplicates: " << (overrideDuplicates ? "true" : "false");
+        dt::DataImportRequest request;
+        request.set_datatype(job.dataType);
+        request.set_datalocation(job.location);
+        request.set_useruuid(job.userUuid);
+        request.set_overrideduplicates(overrideDuplicates);
+        dt::DataTransferResponse reply;
+        const bool reached = m_transferClient && m_transferClient->ImportData(request, &reply);
+        if (reached && reply.status().successfull()) {
+            std::map<std::string, std::string> details;
+            if (overrideDuplicates) details.emplace(job.overwriteKey, "1");
+            writeAudit(job, true, reply.statustype(), details);
+        }
+        logInformation() << "DataTransferController::performImport response status type: "
+                         << static_cast<int>(reply.statustype());
+        return resultOf(reached, reply, CoreEnums::ImportSuccessful);
+    } catch (const std::exception& error) {
+        logError() << "DataTransferController::performImport failed: " << error.what();
+    } catch (...) {
+        logError() << "DataTransferController::performImport failed";
+    }
+    return CoreEnums::UnknownError;
+}
+
+Result DataTransferController::performExport(const Job& job) {
+    try {
+        logTrace() << "DataTransferController::performExport called for handler: " << static_cast<int>(job.dataType)
+                   << " with data location: " << job.location;
+        dt::DataExportRequest request;
+        request.set_datatype(job.dataType);
+        request.set_datalocation(job.location);
+        request.set_useruuid(job.userUuid);
+        auto* list = request.mutable_exportlist();
+        for (const QString& id : job.exportIds) list->add_uuids(id.toStdString());
+        request.set_datascheduletype(common::kNone);
+        dt::DataTransferResponse reply;
+        const bool reached = m_transferClient && m_transferClient->ExportData(request, &reply);
+        if (reached && reply.status().successfull()) writeAudit(job, false, reply.statustype(), {});
+        logInformation() << "DataTransferController::performExport response status type: "
+                         << static_cast<int>(reply.statustype());
+        return resultOf(reached, reply, CoreEnums::ExportSuccessul);
+    } catch (const std::exception& error) {
+        logError() << "DataTransferController::performExport failed: " << error.what();
+    } catch (...) {
+        logError() << "DataTransferController::performExport failed";
+    }
+    return CoreEnums::UnknownError;
+}
+
+void DataTransferController::writeAudit(const Job& job, bool import, int statusType,
+                                        const std::map<std::string, std::string>& details) {
+    if (!job.auditEnabled) return;
+    logAuditTrail(job.userPair, job.userPair, auditEvent(job.dataType, import), job.auditItem, details,
+                  std::to_string(statusType), {});
+}
+
+void DataTransferController::onTransferFinished() {
+    emit closeBusyIndicator();
+    emit importExportFinished(m_transfer.result());
+}
+
+bool DataTransferController::saveConfig(DataImportExport* handler) {
+    if (!handler || handler->datalocation().isEmpty() || !m_settingsClient) return false;
+    proto::korvane::ds::appsettings::DataTransferSettingRequest request;
+    request.set_datatype(common::kSystem);
+    proto::korvane::ds::appsettings::DataTransferSettingResponse current;
+    m_settingsClient->GetDataExportSettings(request, &current);
+
+    proto::korvane::ds::appsettings::DataTransferSetting setting = current.datatransfer_setting();
+    setting.mutable_header()->set_createdbyuseruuid(m_userManagement ? m_userManagement->currentUserUuid().toStdString()
+                                                                      : std::string());
+    auto* exportSetting = setting.mutable_export_setting();
+    exportSetting->set_datalocation(handler->datalocation().toStdString());
+    exportSetting->set_datascheduletype(handler->selectedScheduleType());
+
+    proto::korvane::ds::status::RequestStatus stored;
+    if (!m_settingsClient->UpdateDataExportSettings(setting, &stored)) return false;
+    if (stored.successfull()) {
+        proto::korvane::ds::status::RequestStatus reset;
+        if (!m_transferClient || !m_transferClient->ResetScheduledTaskTrackFile(&reset) || !reset.successfull())
+            logWarning() << "DataTransferController::saveConfig: Failed to reset scheduled task track file";
+    }
+    return stored.successfull();
+}
+
+QString DataTransferController::getErrorMessage(CoreEnums::DataImportExportResult result) const {
+    switch (result) {
+        case CoreEnums::NoError: return tr("T_successful", "Successful");
+        case CoreEnums::NoUserPermission: return tr("T_Permission_denied", "Permission denied.");
+        case CoreEnums::NoFileLocaionAccess: return tr("T_Invalid_location", "Invalid location.");
+        case CoreEnums::InvalidFile: return tr("T_Invalid_file", "Invalid file.");
+        case CoreEnums::InvalidFileContent: return tr("T_Invalid_file_content.", "Invalid file content.");
+        case CoreEnums::FileTampered: return tr("T_File_is_tampered_", "File is tampered.");
+        case CoreEnums::DuplicateRecord:
+            return tr("T_Bufferset_Buffer_exists_with_same_name", "Bufferset/Buffer exists with same name.");
+        case CoreEnums::Unsupported: return tr("T_Unsupported", "Unsupported");
+        case CoreEnums::InvalidRequest: return tr("T_InvalidRequest", "InvalidRequest");
+        case CoreEnums::ImportSuccessful: return tr("T_Import_successful", "Import successful");
+        case CoreEnums::ExportSuccessul: return tr("T_Export_successful", "Export successful");
+        default: return tr("T_Unknown_error_occurred_", "Unknown error occurred.");
+    }
+}
+
+QString DataTransferController::backendUtcText(const QString& iso) {
+    QDateTime time = QDateTime::fromString(iso.trimmed(), Qt::ISODateWithMs);
+    if (!time.isValid()) time = QDateTime::fromString(iso.trimmed(), Qt::ISODate);
+    if (!time.isValid()) return {};
+    // A text without an offset is already UTC, as every exchanged time is.
+    if (time.timeSpec() == Qt::LocalTime) time.setTimeSpec(Qt::UTC);
+    return time.toUTC().toString("yyyy-MM-dd hh:mm:ss");
+}
+
+void DataTransferController::syncDateTimeChange(QString currentDateTimeUtc) {
+    const QString utc = backendUtcText(currentDateTimeUtc);
+    if (utc.isEmpty()) {
+        logWarning() << "DataTransferController::syncDateTimeChange: not a date and time: " << currentDateTimeUtc.toStdString();
+        return;
+    }
+    if (!m_transferClient) return;
+    proto::korvane::ds::systemservice::DataTimeUTC request;
+    request.set_timeutc(utc.toStdString());
+    proto::korvane::ds::status::RequestStatus reply;
+    m_transferClient->SyncDateTimeChange(request, &reply);
+}
+
+void DataTransferController::onLanguageChanged() {
+    m_overwriteKey = tr("T_User_confirmed_overwrite", "User confirmed overwrite?");
+    m_auditItem = tr("T_Data_Import_Export", "Data Import/Export");
+    m_systemHandler->onLanguageChanged();
+    m_logHandler->loadData();
+}

@@ -1,0 +1,293 @@
+// The data-transfer controller against the data-transfer, audit-trail and settings services faked
+// on loopback servers and reached through the real clients.
+#include "FakeSettingsService.h"
+#include "FakeTransferServices.h"
+#include "clients/ApplicationSettingsServiceClient.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/DataTransferServiceClient.h"
+#include "frontend/core/features/data_transfer/DataTransferController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+namespace common = proto::korvane::ds::common;
+namespace audit = proto::korvane::ds::audittrail;
+using namespace datatransfertest;
+
+namespace {
+
+// One controller over the three fakes; the audit trail is on unless a test switches it off.
+struct Stack {
+    FakeTransferService transfer;
+    FakeAuditService auditService;
+    FakeSettingsService settings;
+    UserMangementController users{nullptr, nullptr, nullptr, nullptr};
+    std::unique_ptr<DataTransferController> controller;
+
+    Stack() {
+        users.setAuditTrailEnabled(true);
+        controller = std::make_unique<DataTransferController>(
+            nullptr, nullptr, std::make_shared<AuditTrailManagementServiceClient>(auditService.server.target()), nullptr,
+            &users, std::make_shared<DataTransferServiceClient>(transfer.server.target()),
+            std::make_shared<korvane::clients::ApplicationSettingsServiceClient>(settings.server.target()));
+        controller->onLanguageChanged();
+    }
+
+    CoreEnums::DataImportExportResult finish(QSignalSpy& finished) {
+        if (finished.isEmpty() && !finished.wait(30000)) return static_cast<CoreEnums::DataImportExportResult>(-1);
+        return finished.takeFirst().at(0).value<CoreEnums::DataImportExportResult>();
+    }
+};
+
+}  // namespace
+
+class ControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
+        QCoreApplication::installTranslator(&english);
+    }
+
+    void replyStatusBecomesTheResult_data() {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("successful");
+        QTest::addColumn<int>("statusType");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("auditEntries");
+        QTest::newRow("import ok") << true << false << true << 0 << int(CoreEnums::ImportSuccessful) << 1;
+        QTest::newRow("export ok") << false << false << true << 0 << int(CoreEnums::ExportSuccessul) << 1;
+        QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 0;
+        QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 0;
+        QTest::newRow("refused without a type") << false << false << false << 0 << int(CoreEnums::UnknownError) << 0;
+        QTest::newRow("unknown type") << true << false << false << 12 << int(CoreEnums::UnknownError) << 0;
+        QTest::newRow("backend down import") << true << true << true << 0 << int(CoreEnums::UnknownError) << 0;
+        QTest::newRow("backend down export") << false << true << true << 0 << int(CoreEnums::UnknownError) << 0;
+    }
+    void replyStatusBecomesTheResult() {
+        QFETCH(bool, import);
+        QFETCH(bool, down);
+        QFETCH(bool, successful);
+        QFETCH(int, statusType);
+        QFETCH(int, result);
+        QFETCH(int, auditEntries);
+        Stack stack;
+        stack.transfer.reply(successful, statusType, down);
+        QSignalSpy busy(stack.controller.get(), &DataTransferController::showBusyIndicator);
+        QSignalSpy closed(stack.controller.get(), &DataTransferController::closeBusyIndicator);
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        DataImportExport* handler = stack.controller->systemImportExport();
+        handler->setDatalocation("/media/usb/stick1");
+        if (import) stack.controller->importData(handler);
+        else stack.controller->exportData(handler);
+        QCOMPARE(busy.count(), 1);
+        QCOMPARE(busy.at(0).at(0).toString(),
+                 import ? QString("Please wait. Import in progress") : QString("Please wait. Export in progress"));
+        QCOMPARE(int(stack.finish(finished)), result);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(int(stack.auditService.taken().size()), auditEntries);
+    }
+
+    void requestsCarryTheirFieldsAlways() {
+        Stack stack;
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        DataImportExport* system = stack.controller->systemImportExport();
+        system->setDatalocation(QString::fromUtf8("/media/usb/stick1/System_Data_ä.json"));
+        stack.controller->importData(system);
+        QCOMPARE(stack.finish(finished), CoreEnums::ImportSuccessful);
+        stack.controller->exportData(stack.controller->logExport());
+        QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
+
+        DataImportExport buffers(nullptr, common::kBuffer);
+        QMap<QString, QString> records{{"B", "id-b"}, {"A", "id-a"}, {"C", "id-c"}};
+        buffers.setExportsList(records);
+        buffers.dataExports()->setItemSelected(2, true);
+        buffers.dataExports()->setItemSelected(1, true);
+        stack.controller->exportData(&buffers);
+        QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
+
+        std::lock_guard<std::mutex> lock(stack.transfer.mutex);
+        QCOMPARE(stack.transfer.imports.size(), size_t(1));
+        const auto& import = stack.transfer.imports[0];
+        QCOMPARE(import.datatype(), common::kSystem);
+        QCOMPARE(QString::fromStdString(import.datalocation()), QString::fromUtf8("/media/usb/stick1/System_Data_ä.json"));
+        QVERIFY(import.has_overrideduplicates());
+        QCOMPARE(import.overrideduplicates(), false);
+        QCOMPARE(stack.transfer.exports.size(), size_t(2));
+        QCOMPARE(stack.transfer.exports[0].datatype(), common::kLog);
+        QVERIFY(stack.transfer.exports[0].has_exportlist());
+        QCOMPARE(stack.transfer.exports[0].exportlist().uuids_size(), 0);
+        QVERIFY(stack.transfer.exports[0].has_datascheduletype());
+        QCOMPARE(stack.transfer.exports[0].datascheduletype(), common::kNone);
+        QCOMPARE(stack.transfer.exports[1].datatype(), common::kBuffer);
+        QCOMPARE(stack.transfer.exports[1].exportlist().uuids_size(), 2);
+        QCOMPARE(stack.transfer.exports[1].exportlist().uuids(0), std::string("id-b"));
+        QCOMPARE(stack.transfer.exports[1].exportlist().uuids(1), std::string("id-c"));
+    }
+
+    void auditEntriesFollowSuccessWhileTheTrailIsOn() {
+        Stack stack;
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        DataImportExport* system = stack.controller->systemImportExport();
+        system->setDatalocation("/media/usb/stick1/a.json");
+        stack.controller->importData(system, true);
+        QCOMPARE(stack.finish(finished), CoreEnums::ImportSuccessful);
+        stack.controller->exportData(system);
+        QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
+        DataImportExport methods(nullptr, common::kMethod);
+        stack.controller->importData(&methods);
+        QCOMPARE(stack.finish(finished), CoreEnums::ImportSuccessful);
+        stack.users.setAuditTrailEnabled(false);
+        stack.controller->exportData(system);
+        QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
+
+        const auto entries = stack.auditService.taken();
+        QCOMPARE(entries.size(), size_t(3));
+        QCOMPARE(entries[0].event(), audit::kSystemDataImported);
+        QCOMPARE(QString::fromStdString(entries[0].item()), QString("Data Import/Export"));
+        QCOMPARE(entries[0].detailslist().detailskeyvaluelist_size(), 1);
+        QCOMPARE(QString::fromStdString(entries[0].detailslist().detailskeyvaluelist(0).key()),
+                 QString("User confirmed overwrite?"));
+        QCOMPARE(entries[0].detailslist().detailskeyvaluelist(0).value(), std::string("1"));
+        audit::AuditTrailStatusMessage status;
+        QVERIFY(entries[0].description().UnpackTo(&status));
+        QCOMPARE(status.status(), std::string("0"));
+        QCOMPARE(entries[1].event(), audit::kSystemDataExported);
+        QCOMPARE(entries[1].detailslist().detailskeyvaluelist_size(), 0);
+        QCOMPARE(entries[2].event(), audit::kMethodDataImported);
+        QCOMPARE(entries[2].detailslist().detailskeyvaluelist_size(), 0);
+    }
+
+    void aSecondStartWhileOneRunsIsRefused() {
+        Stack stack;
+        QSignalSpy busy(stack.controller.get(), &DataTransferController::showBusyIndicator);
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        stack.transfer.hold();
+        stack.controller->exportData(stack.controller->systemImportExport());
+        stack.controller->importData(stack.controller->systemImportExport());
+        stack.controller->exportData(stack.controller->logExport());
+        QCOMPARE(busy.count(), 1);
+        stack.transfer.release();
+        QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 0);
+        std::lock_guard<std::mutex> lock(stack.transfer.mutex);
+        QCOMPARE(stack.transfer.exports.size(), size_t(1));
+        QCOMPARE(stack.transfer.imports.size(), size_t(0));
+    }
+
+    void destructionWaitsForTheRunningTransfer() {
+        Stack stack;
+        stack.transfer.hold();
+        stack.controller->importData(stack.controller->systemImportExport());
+        QTRY_COMPARE_WITH_TIMEOUT(([&] {
+                                      std::lock_guard<std::mutex> lock(stack.transfer.mutex);
+                                      return stack.transfer.imports.size();
+                                  }()),
+                                  size_t(1), 30000);
+        std::thread opener([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stack.transfer.release();
+        });
+        stack.controller.reset();  // returns once the job has ended and written its entry
+        opener.join();
+        QCOMPARE(stack.auditService.taken().size(), size_t(1));
+    }
+
+    void saveConfigStoresTheSchedule_data() {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("type");
+        QTest::newRow("weekly") << 1 << int(common::kWeekly);
+        QTest::newRow("none") << 5 << int(common::kNone);
+    }
+    void saveConfigStoresTheSchedule() {
+        QFETCH(int, interval);
+        QFETCH(int, type);
+        Stack stack;
+        stack.settings.store(common::kDaily, "old place");
+        DataImportExport* system = stack.controller->systemImportExport();
+        system->dataIntervalModel()->setSelectedIndex(interval);
+        system->setDatalocation("stick1");
+        QVERIFY(stack.controller->saveConfig(system));
+        std::lock_guard<std::mutex> lock(stack.settings.mutex);
+        QCOMPARE(stack.settings.writes.size(), size_t(1));
+        const auto& written = stack.settings.writes[0];
+        QCOMPARE(written.header().itemuuid(), std::string("setting-item"));  // kept as read
+        QVERIFY(written.header().has_createdbyuseruuid());
+        QCOMPARE(written.datatype(), common::kSystem);
+        QCOMPARE(written.export_setting().datalocation(), std::string("stick1"));
+        QCOMPARE(int(written.export_setting().datascheduletype()), type);
+        std::lock_guard<std::mutex> transferLock(stack.transfer.mutex);
+        QCOMPARE(stack.transfer.resets, 1);
+    }
+
+    void saveConfigSendsNothingWithoutALocationAndResetsOnlyAfterSuccess() {
+        Stack stack;
+        DataImportExport* system = stack.controller->systemImportExport();
+        QVERIFY(!stack.controller->saveConfig(system));
+        {
+            std::lock_guard<std::mutex> lock(stack.settings.mutex);
+            QVERIFY(stack.settings.reads.empty());
+            QVERIFY(stack.settings.writes.empty());
+        }
+        system->setDatalocation("stick1");
+        stack.settings.acceptWrites = false;
+        QVERIFY(!stack.controller->saveConfig(system));
+        {
+            std::lock_guard<std::mutex> lock(stack.transfer.mutex);
+            QCOMPARE(stack.transfer.resets, 0);
+        }
+        // A failed reset is only logged.
+        stack.settings.acceptWrites = true;
+        stack.transfer.resetOk = false;
+        QVERIFY(stack.controller->saveConfig(system));
+        std::lock_guard<std::mutex> lock(stack.transfer.mutex);
+        QCOMPARE(stack.transfer.resets, 1);
+    }
+
+    void clockTextReachesTheBackendInItsUtcForm() {
+        Stack stack;
+        stack.controller->syncDateTimeChange("2026-12-20T00:36:05Z");
+        stack.controller->syncDateTimeChange("2026-03-01T01:30:00+02:00");
+        stack.controller->syncDateTimeChange("2026-07-04T10:00:00.250Z");
+        stack.controller->syncDateTimeChange("not a time");
+        std::lock_guard<std::mutex> lock(stack.transfer.mutex);
+        QCOMPARE(stack.transfer.clockTexts, (std::vector<std::string>{"2026-12-20 00:36:05", "2026-02-28 23:30:00",
+                                                                      "2026-07-04 10:00:00"}));
+    }
+
+    void messagesOfTheResults() {
+        Stack stack;
+        QCOMPARE(stack.controller->getErrorMessage(CoreEnums::DuplicateRecord),
+                 QString("Bufferset/Buffer exists with same name."));
+        QCOMPARE(stack.controller->getErrorMessage(CoreEnums::FileTampered), QString("File is tampered."));
+        QCOMPARE(stack.controller->getErrorMessage(CoreEnums::ExportSuccessul), QString("Export successful"));
+        QCOMPARE(stack.controller->getErrorMessage(CoreEnums::UnknownError), QString("Unknown error occurred."));
+        QCOMPARE(stack.controller->getErrorMessage(static_cast<CoreEnums::DataImportExportResult>(42)),
+                 QString("Unknown error occurred."));
+    }
+
+    void languageChangeRebuildsTheHandlersLists() {
+        Stack stack;
+        QCOMPARE(stack.controller->systemImportExport()->dataIntervalModel()->rowCount(), 6);
+        QCOMPARE(stack.controller->systemImportExport()->dataIntervalModel()->selectedIndex(), 4);
+        QCOMPARE(stack.controller->logExport()->dataActionModel()->rowCount(), 1);
+        QCOMPARE(stack.controller->logExport()->dataActionModel()->list().at(0).toMap().value("value").toString(),
+                 QString("Export"));
+        QVERIFY(stack.controller->fetchBackendData());
+        QVERIFY(!stack.controller->isBackendDataFetched());
+    }
+
+private:
+    QTranslator english;
+};
+
+QTEST_GUILESS_MAIN(ControllerTest)
+#include "ControllerTest.moc"
