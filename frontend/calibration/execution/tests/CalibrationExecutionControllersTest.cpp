@@ -5,9 +5,12 @@
 #include "FakeCalibrationRunServices.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
+#include "frontend/calibration/execution/PhCalibrationExecutionController.h"
 #include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
+#include "frontend/calibration/settings/PhCalibrationSettingController.h"
+#include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
@@ -29,6 +32,7 @@
 using namespace korvane::frontend;
 namespace sensors = korvane::frontend::sensors;
 namespace smpb = proto::korvane::ds::sensorsmessages;
+namespace phcal = proto::korvane::ds::phcal;
 namespace o2cal = proto::korvane::ds::o2cal;
 namespace condcal = proto::korvane::ds::condcal;
 namespace turbcal = proto::korvane::ds::turbcal;
@@ -62,7 +66,22 @@ struct Rig {
         backend.o2.settingReply.mutable_status()->set_successfull(true);
         backend.cond.settingReply.mutable_status()->set_successfull(true);
         backend.turb.settingReply.mutable_status()->set_successfull(true);
-        if (kind == "O2") {
+        if (kind == "Ph") {
+            addBuffer("b4", 4.01);
+            addBuffer("b7", 7.00);
+            addBuffer("b10", 10.01);
+            addBufferset("std-set", {"b4", "b7"});
+            addBufferset("hmk-set", {"b4", "b7", "b10"});
+            addPhSetting(PhCalibrationSettingController::PH_SETTING_UUID, "ph-set-v3", "std-set", "2");
+            addPhSetting(PhCalibrationSettingController::HMK_SETTING_UUID, "hmk-set-v1", "hmk-set", "3");
+            phSetting = std::make_shared<PhCalibrationSettingController>(nullptr, users.get(), nullptr);
+            auto c = std::make_unique<PhCalibrationExecutionController>(phSetting, users.get(), nullptr, auditClient,
+                                                                         identity, &list, &temperature);
+            ph = c.get();
+            controller = std::move(c);
+            book = &backend.ph.run.book;
+            setStatusFn = [this](int a, int b, int c) { backend.ph.run.setStatus(a, b, c); };
+        } else if (kind == "O2") {
             auto* setting = backend.o2.settingReply.mutable_o2calibrationsetting();
             setting->mutable_header()->set_itemuuid("o2-set");
             setting->mutable_header()->set_itemversionuuid("o2-set-v2");
@@ -107,6 +126,42 @@ struct Rig {
             book = &backend.turb.run.book;
             setStatusFn = [this](int a, int b, int c) { backend.turb.run.setStatus(a, b, c); };
         }
+    }
+
+    void addBuffer(const std::string& uuid, double ph) {
+        phcal::PhBuffer buffer;
+        buffer.mutable_header()->set_itemuuid(uuid);
+        buffer.mutable_header()->set_itemversionuuid(uuid + "-v1");
+        buffer.mutable_header()->set_name("pH " + std::to_string(ph));
+        buffer.set_active(true);
+        auto* point = buffer.add_bufferpoints();
+        point->set_phvalue(ph);
+        point->set_tempincelsius(25.0);
+        backend.ph.buffers[uuid] = buffer;
+    }
+    void addBufferset(const std::string& uuid, std::initializer_list<const char*> members) {
+        phcal::PhBufferset set;
+        set.mutable_header()->set_itemuuid(uuid);
+        set.mutable_header()->set_itemversionuuid(uuid + "-v1");
+        set.mutable_header()->set_name(uuid);
+        set.set_active(true);
+        for (const char* member : members) {
+            auto* pair = set.add_bufferuuids();
+            pair->set_itemuuid(member);
+            pair->set_versionuuid(std::string(member) + "-v1");
+        }
+        backend.ph.buffersets[uuid + "-v1"] = set;
+    }
+    void addPhSetting(const std::string& item, const std::string& version, const std::string& set,
+                      const std::string& points) {
+        phcal::PhCalibrationSetting setting;
+        setting.mutable_header()->set_itemuuid(item);
+        setting.mutable_header()->set_itemversionuuid(version);
+        setting.mutable_buffersetuuid()->set_itemuuid(set);
+        setting.mutable_buffersetuuid()->set_versionuuid(set + "-v1");
+        setting.set_calibrationtype(points);
+        backend.ph.settings[item] = setting;
+        backend.ph.settings[version] = setting;
     }
 
     std::shared_ptr<SensorAdapter> addSensor(const std::string& uuid) {
@@ -182,10 +237,13 @@ struct Rig {
     Comments comments;
     sensors::SensorListService service;
     sensors::SensorListController list;
+    TemperatureController temperature{nullptr, [] { return TemperatureController::kCelsius; }};
+    std::shared_ptr<PhCalibrationSettingController> phSetting;
     std::unique_ptr<O2CalibrationSettingController> o2Setting;
     std::unique_ptr<CondCalibrationSettingController> condSetting;
     std::shared_ptr<TurbCalibrationSettingController> turbSetting;
     std::unique_ptr<CalibrationExecutionController> controller;
+    PhCalibrationExecutionController* ph = nullptr;
     O2CalibrationExecutionController* o2 = nullptr;
     CondCalibrationExecutionController* cond = nullptr;
     TurbCalibrationExecutionController* turb = nullptr;
@@ -193,7 +251,7 @@ struct Rig {
     std::function<void(int, int, int)> setStatusFn;
 };
 
-const QStringList KINDS = {"O2", "Cond", "Turb"};
+const QStringList KINDS = {"Ph", "O2", "Cond", "Turb"};
 
 void addKindRows(const char* suffix = "") {
     for (const QString& kind : KINDS) QTest::newRow(qPrintable(kind + suffix)) << kind;
@@ -559,7 +617,13 @@ private slots:
                 row("15 in 4", 4, 15, 0, "Result not saved.");
                 row("12 in 4", 4, 12, 0, "AutoRead timeout.");
                 row("12 final", 11, 12, 0, "Calibration failed: AutoRead timeout.");
-                row("5 final", 11, 5, 0, "Calibration failed: maximum number of attempts reached.");
+                if (kind != "Ph") row("5 final", 11, 5, 0, "Calibration failed: maximum number of attempts reached.");
+            }
+            if (kind == "Ph") {
+                row("5", 11, 5, 0, "Calibration failed.");
+                row("16", 11, 16, 0, "Calibration temperature too high!");
+                row("18", 4, 18, 0, "Cannot find buffer!");
+                row("20", 11, 20, 0, "Buffer used is not in order!");
             }
             if (kind == "O2") {
                 row("11 in 4", 4, 11, 0, "Wrong sensor type.");
@@ -618,7 +682,10 @@ private slots:
         vexaudit::AuditTrailCalibrationStarted startedDescription;
         QVERIFY(started.description().UnpackTo(&startedDescription));
         QCOMPARE(startedDescription.sensor_uuid(), std::string("s1"));
-        const std::string settingVersion = kind == "O2" ? "o2-set-v2" : kind == "Cond" ? "cond-set-v4" : "turb-set-v1";
+        const std::string settingVersion = kind == "Ph"     ? "ph-set-v3"
+                                           : kind == "O2"   ? "o2-set-v2"
+                                           : kind == "Cond" ? "cond-set-v4"
+                                                            : "turb-set-v1";
         QCOMPARE(startedDescription.settingsuuidpair().versionuuid(), settingVersion);
 
         // Reset in a completed step or a failed one writes nothing; in a running step "aborted".
@@ -639,7 +706,7 @@ private slots:
         rig.running();
         rig.setStatus(10);
         rig.poll();
-        rig.setResult(storedResult(kind == "O2" ? 2 : kind == "Cond" ? 3 : 4));
+        rig.setResult(storedResult(kind == "Ph" ? 1 : kind == "O2" ? 2 : kind == "Cond" ? 3 : 4));
         QVERIFY(rig.finalize());
         const audit::AuditTrail& ready = rig.auditClient->entries.back();
         QCOMPARE(ready.product_event(), std::string("Calibration Finished"));

@@ -126,8 +126,26 @@ public:
         run;
     // Buffers by item uuid; a missing one is refused.
     std::map<std::string, proto::korvane::ds::phcal::PhBuffer> buffers;
-    proto::korvane::ds::phcal::PhCalibrationSettingResponse settingReply;
+    // The pH and HMK settings by item and by version uuid, the buffer sets by version uuid.
+    std::map<std::string, proto::korvane::ds::phcal::PhCalibrationSetting> settings;
+    std::map<std::string, proto::korvane::ds::phcal::PhBufferset> buffersets;
 
+    grpc::Status GetPhCalibrationSetting(grpc::ServerContext*, const common::UniqueID* request,
+                                         proto::korvane::ds::phcal::PhCalibrationSettingResponse* reply) override {
+        return setting(request->uuid(), reply);
+    }
+    grpc::Status GetASpecificVersionOfPhCalibrationSetting(grpc::ServerContext*, const common::UniqueID* request,
+                                                           proto::korvane::ds::phcal::PhCalibrationSettingResponse* reply) override {
+        return setting(request->uuid(), reply);
+    }
+    grpc::Status GetASpecificVersionOfASpecificPhBufferset(grpc::ServerContext*, const common::ItemVersionUuidPair* request,
+                                                           proto::korvane::ds::phcal::PhBufferSetResponse* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = buffersets.find(request->versionuuid());
+        reply->mutable_status()->set_successfull(it != buffersets.end());
+        if (it != buffersets.end()) *reply->mutable_bufferset() = it->second;
+        return grpc::Status::OK;
+    }
     grpc::Status GetCurrentPhCalibrationStatus(grpc::ServerContext*, const google::protobuf::Empty*,
                                                proto::korvane::ds::phcal::PhCalibrationStatusResponse* reply) override {
         return run.status(reply);
@@ -169,6 +187,13 @@ public:
     KORVANE_FAKE_COMMAND(CancelPhCalibration, "Cancel")
 
 private:
+    grpc::Status setting(const std::string& uuid, proto::korvane::ds::phcal::PhCalibrationSettingResponse* reply) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = settings.find(uuid);
+        reply->mutable_status()->set_successfull(it != settings.end());
+        if (it != settings.end()) *reply->mutable_phcalibrationsetting() = it->second;
+        return grpc::Status::OK;
+    }
     std::mutex mutex;
 };
 
