@@ -7,6 +7,7 @@
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
 #include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
+#include "frontend/calibration/settings/CalibrationResultPoints.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
@@ -26,6 +27,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -736,6 +738,416 @@ private slots:
         QCOMPARE(answer.value("status"), QVariant(false));
         QVERIFY(rig.controller->currentCalibratedSensorUuid().isEmpty());
         QVERIFY(rig.controller->currentCalibratedSensorCaliVerId().isEmpty());
+    }
+
+    // pH requests: standard with the setting's points and order rule, HMK with three unordered
+    // points and the HMK set; a buffer that cannot be read sends nothing.
+    void phInitializationRequests_data() {
+        QTest::addColumn<bool>("hmk");
+        QTest::addColumn<bool>("autoCalib");
+        QTest::newRow("standard in order") << false << false;
+        QTest::newRow("standard automatic") << false << true;
+        QTest::newRow("hmk") << true << false;
+    }
+    void phInitializationRequests() {
+        QFETCH(bool, hmk);
+        QFETCH(bool, autoCalib);
+        Rig rig("Ph");
+        auto sensor = rig.list.connectedSensorModel()->findSensorByUuid("s1");
+        sensor->setQualityMode(TlEnums::SensorQualityModeType::HmkMode);
+        sensor->setHmkInitialSlope(-58.1);
+        sensor->setHmkInitialOffset(2.5);
+        rig.phSetting->fetchBackendData(true);
+        rig.phSetting->setAutoCalib(autoCalib);
+        rig.ph->setIsHmkCalibration(hmk);
+        rig.ph->setIsManualTemperatureComp(true);
+        rig.setStatus(0);
+        QVERIFY(rig.init());
+        const phcal::PhCalibrationInitRequest& request = rig.backend.ph.run.lastInit;
+        QCOMPARE(request.sensorid(), std::string("s1"));
+        QCOMPARE(request.calibrationpoints(), hmk ? 3 : 2);
+        QCOMPARE(request.buffersinorder(), !hmk && !autoCalib);
+        QCOMPARE(request.bufferset().header().itemuuid(), std::string(hmk ? "hmk-set" : "std-set"));
+        QCOMPARE(request.calibration_settings_id(), std::string(hmk ? "hmk-set-v1" : "ph-set-v3"));
+        QCOMPARE(request.phbufferlist().buffers_size(), hmk ? 3 : 2);
+        QCOMPARE(request.phbufferlist().buffers(1).header().itemuuid(), std::string("b7"));
+        QVERIFY(request.ismanualtemperaturecomp());
+        QCOMPARE(request.hmkoptions().hmk_calibration(), hmk);
+        QVERIFY(request.hmkoptions().hmk_calibration_active());
+        QCOMPARE(request.hmkoptions().initial_slope(), -58.1);
+        QCOMPARE(request.hmkoptions().initial_offset(), 2.5);
+        QCOMPARE(request.calideviceinfo().type(), std::string("Bench"));
+        QCOMPARE(request.calideviceinfo().serial_no(), std::string("SN-7"));
+
+        rig.backend.ph.buffers.erase("b7");
+        rig.book->clear();
+        QVERIFY(!rig.init());
+        QCOMPARE(rig.book->count("Initialize"), 0);
+        QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: initialization data missing."));
+
+        // A sensor that is not connected ends the start without a text.
+        rig.controller->resetError();
+        rig.book->clear();
+        QVERIFY(!rig.init("gone"));
+        QCOMPARE(rig.book->calls.size(), std::size_t(0));
+        QVERIFY(!rig.controller->hasError());
+    }
+
+    // pH step outcomes: a step the backend cannot place marks without an error; after the
+    // transfer the decimals are read for the calibrated sensor.
+    void phStepOutcomes() {
+        Rig rig("Ph");
+        rig.phSetting->fetchBackendData(true);
+        rig.running();
+        rig.setStatus(5, 18);
+        rig.backend.ph.run.statusReply.set_calib_assumed_value(4.01);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QVERIFY(!rig.controller->hasError());
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+
+        rig.controller->setCurrentCalibratedSensorUuid("previous-sensor");
+        rig.backend.sensorSettings.phDecimals = 3;
+        rig.setStatus(7, 0);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.book->count("Transfer"), 1);
+        QCOMPARE(rig.backend.sensorSettings.lastKnownSensor, std::string("s1"));
+        QCOMPARE(rig.ph->phDecimalPoint(), 3);
+    }
+
+    // The quality of a pH result: the raw number for an HMK result, the standard class otherwise.
+    void phResultQuality_data() {
+        QTest::addColumn<bool>("hmkActive");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("standard 4") << false << 4 << int(TlEnums::SensorStandardQualityType::ThreePlusQuality);
+        QTest::newRow("standard 0") << false << 0 << int(TlEnums::SensorStandardQualityType::InvalidQuality);
+        QTest::newRow("hmk 4") << true << 4 << 4;
+    }
+    void phResultQuality() {
+        QFETCH(bool, hmkActive);
+        QFETCH(int, quality);
+        QFETCH(int, expected);
+        Rig rig("Ph");
+        calibration::CalibrationResult result = storedResult(1);
+        phcal::PhCalibrationResultInfo info;
+        info.mutable_payload()->set_dslope(-57.5);
+        info.mutable_payload()->set_nquality(quality);
+        info.mutable_payload()->set_bhmkactive(hmkActive);
+        info.mutable_payload()->set_comment("rinsed");
+        auto* m = info.mutable_payload()->add_measurements();
+        m->set_drefphvalue(4.01);
+        m->set_drawvalue(174.9);
+        result.mutable_calib_data()->PackFrom(info);
+        rig.setResult(result);
+        rig.controller->setCalibratedSensorSerial("SER-1");
+        QVERIFY(rig.finalize());
+        QCOMPARE(rig.controller->sensorQuality(), QVariant(expected));
+        QCOMPARE(rig.ph->sensorQualityHmk(), QVariant(hmkActive));
+        QCOMPARE(rig.ph->isHmkCalibration(), hmkActive);
+        QCOMPARE(rig.ph->relativeSlope(), -57.5);
+        QCOMPARE(rig.ph->phCalibrationComment(), QString("rinsed"));
+        QCOMPARE(rig.ph->calibrationResultPoints()->rowCount(), 1);
+        QCOMPARE(rig.controller->calibrationResult().device_serial(), std::string("SER-1"));
+    }
+
+    // Turbidity marks: the point of calib_step by state and status.
+    void turbidityPointMarks_data() {
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QString>("calibrated");  // one letter per point: c calibrated, f failed, - none
+        for (double step : {1.0, 2.0, 3.0, 2.5, 4.0}) {
+            const int index = step == 1.0 ? 0 : step == 2.0 ? 1 : step == 3.0 ? 2 : -1;
+            QString done = "---", red = "---", last = "---";
+            if (index >= 0) {
+                done[index] = 'c';
+                red[index] = 'f';
+                if (index > 0) last[index] = 'c';
+            }
+            const QString name = QString::number(step);
+            QTest::newRow(qPrintable("5/21 at " + name)) << 5 << 21 << step << done;
+            QTest::newRow(qPrintable("5/0 at " + name)) << 5 << 0 << step << QString("---");
+            QTest::newRow(qPrintable("6/21 at " + name)) << 6 << 21 << step << last;
+            QTest::newRow(qPrintable("4/18 at " + name)) << 4 << 18 << step << red;
+            QTest::newRow(qPrintable("11/18 at " + name)) << 11 << 18 << step << red;
+        }
+    }
+    void turbidityPointMarks() {
+        QFETCH(int, backendState);
+        QFETCH(int, status);
+        QFETCH(double, step);
+        QFETCH(QString, calibrated);
+        Rig rig("Turb");
+        rig.running();
+        rig.setStatus(backendState, status);
+        rig.backend.turb.run.statusReply.set_calib_step(step);
+        rig.poll();
+        const bool done[] = {rig.turb->stepOneCalibrated(), rig.turb->stepTwoCalibrated(), rig.turb->stepThreeCalibrated()};
+        const bool red[] = {rig.turb->stepOneFailed(), rig.turb->stepTwoFailed(), rig.turb->stepThreeFailed()};
+        QString seen = "---";
+        for (int i = 0; i < 3; ++i)
+            if (done[i]) seen[i] = red[i] ? 'f' : 'c';
+        QCOMPARE(seen, calibrated);
+        if (status == 18) QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: standard not found."));
+        if (backendState == 5 && status == 0) QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QSignalSpy cleared(rig.turb, &TurbCalibrationExecutionController::step_three_failed_Changed);
+        QVERIFY(rig.controller->cancelCalibration());
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(!rig.turb->stepOneCalibrated() && !rig.turb->stepTwoCalibrated() && !rig.turb->stepThreeCalibrated());
+    }
+
+    // Turbidity requests: the setting's point count and version; a sensor not connected stops.
+    void turbidityInitializationRequest() {
+        Rig rig("Turb");
+        rig.setStatus(0);
+        QVERIFY(rig.init());
+        QCOMPARE(rig.backend.turb.run.lastInit.calibrationpoints(), 3);
+        QCOMPARE(rig.backend.turb.run.lastInit.calibration_settings_id(), std::string("turb-set-v1"));
+        rig.backend.turb.settingReply.mutable_turbcalibrationsetting()->set_calibtype("TWO_POINT");
+        rig.turbSetting->fetchBackendData(true);
+        QVERIFY(rig.init());
+        QCOMPARE(rig.backend.turb.run.lastInit.calibrationpoints(), 2);
+        rig.book->clear();
+        QVERIFY(!rig.init("gone"));
+        QCOMPARE(rig.book->calls.size(), std::size_t(0));
+    }
+
+    // Conductivity requests by the cell's support and the setting's type.
+    void conductivityRequestRules_data() {
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("sentType");
+        QTest::addColumn<int>("sentStandard");
+        QTest::addColumn<int>("sentComp");
+        QTest::addColumn<QString>("followUp");
+        QTest::addColumn<QString>("tempComp");
+        QTest::addColumn<QString>("refTemp");
+        QTest::newRow("automatic") << true << int(condcal::COND_CALIB_AUTO) << int(condcal::COND_CALIB_AUTO)
+                                   << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_LIN)
+                                   << "Generate" << "Linear" << "25";
+        QTest::newRow("manual setting") << true << int(condcal::COND_CALIB_MANUAL) << int(condcal::COND_CALIB_MANUAL)
+                                        << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_OFF)
+                                        << "Manual" << "Non-linear" << "20";
+        QTest::newRow("cell constant setting")
+            << true << int(condcal::COND_CALIB_CELL_CONSTANT) << int(condcal::COND_CALIB_CELL_CONSTANT)
+            << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_OFF) << "Manual"
+            << "Non-linear" << "20";
+        QTest::newRow("no automatic cell") << false << int(condcal::COND_CALIB_AUTO) << int(condcal::COND_CALIB_MANUAL)
+                                           << int(condcal::COND_CALIB_STANDARD_UNKNOWN)
+                                           << int(condcal::COND_CALIB_TEMP_COMP_OFF) << "Manual" << "Non-linear" << "20";
+    }
+    void conductivityRequestRules() {
+        QFETCH(bool, supported);
+        QFETCH(int, type);
+        QFETCH(int, sentType);
+        QFETCH(int, sentStandard);
+        QFETCH(int, sentComp);
+        QFETCH(QString, followUp);
+        QFETCH(QString, tempComp);
+        QFETCH(QString, refTemp);
+        Rig rig("Cond");
+        rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(supported);
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        rig.backend.cond.settingReply.mutable_condcalibrationsetting()->set_calibtype(
+            static_cast<condcal::CondCalibrationType>(type));
+        rig.condSetting->fetchBackendData(true);
+        QCOMPARE(rig.cond->tempComp(), tempComp);
+        QCOMPARE(rig.cond->refTemp(), refTemp);
+        rig.setStatus(1);
+        QVERIFY(rig.init());
+        const condcal::CondCalibrationInitRequest& request = rig.backend.cond.run.lastInit;
+        QCOMPARE(int(request.condcalibrationsetting().calibtype()), sentType);
+        QCOMPARE(int(request.condcalibrationsetting().calibstandard()), sentStandard);
+        QCOMPARE(int(request.condcalibrationsetting().calibtempcomp()), sentComp);
+        QCOMPARE(request.automatic_calib_supported(), supported);
+        QCOMPARE(request.default_cell_constant(), 0.475);
+        QCOMPARE(request.min_cell_constant(), 0.45);
+        QCOMPARE(request.max_cell_constant(), 0.5);
+        QCOMPARE(request.calideviceinfo().serial_no(), std::string("SN-7"));
+
+        rig.cond->setManualConductanceValue(1413.0);
+        rig.cond->setCalibratedSensorUnit("µS/cm");
+        rig.cond->manualCalibrationUpArrow();
+        rig.cond->prepareManualCalibrationResult(24.5);
+        rig.setStatus(6, 0);
+        rig.book->clear();
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.book->count(followUp.toStdString()), 1);
+        if (followUp == "Manual") {
+            QCOMPARE(rig.backend.cond.lastManual.manual_cell_constant(), 0.476);
+            QCOMPARE(rig.backend.cond.lastManual.manual_standard(), 1413.0);
+            QCOMPARE(rig.backend.cond.lastManual.manual_standard_temp(), 24.5);
+            QCOMPARE(rig.backend.cond.lastManual.manual_temperature_compensation(), std::string("Non-linear"));
+            QCOMPARE(rig.backend.cond.lastManual.manual_ref_temperature(), std::string("20"));
+            // A refused or dropped hand-over fails the step either way.
+            rig.backend.cond.run.book.down.insert("Manual");
+            QVERIFY(!rig.poll());
+            QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+            QCOMPARE(rig.controller->errorMessage(), QString("Internal Error: Unable to generate calibration result. (CCC)"));
+        }
+    }
+
+    // The sensor's cell constant: manual setting, the latest valid calibration otherwise; a failed
+    // read changes nothing and keeps the start refused.
+    void conductivitySensorSettings() {
+        Rig rig("Cond");
+        QCOMPARE(rig.cond->currentCellConstant(), 0.475);
+        QCOMPARE(rig.backend.results.book.count("CondList"), 0);
+        condcal::CondCalibrationResultInfo latest;
+        latest.mutable_payload()->set_bvalid(true);
+        latest.mutable_payload()->set_cellconstant(0.481);
+        rig.backend.results.condList = {latest};
+        rig.backend.sensorSettings.conductivity.set_use_manual_set_cell_constant(false);
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QCOMPARE(rig.cond->currentCellConstant(), 0.481);
+        QCOMPARE(rig.cond->initialCellConstant(), 0.481);
+        const QVariantMap map = rig.cond->fetchCondSensorSettingsMap("s1");
+        QCOMPARE(map.value("currentCellConstant").toDouble(), 0.481);
+        QCOMPARE(map.value("tempCompensation").toString(), QString("Non-linear"));
+        QCOMPARE(map.value("referenceTemp").toString(), QString("20"));
+
+        rig.backend.sensorSettings.book.down.insert("Persisted");
+        QVERIFY(!rig.cond->fetchCondSensorSettings("s1"));
+        QCOMPARE(rig.cond->currentCellConstant(), 0.481);
+        QCOMPARE(rig.cond->maxCellConstant(), 0.5);
+
+        Rig fresh("Cond");
+        fresh.backend.sensorSettings.book.down.insert("Persisted");
+        auto* unread = new CondCalibrationExecutionController(fresh.condSetting.get(), fresh.users.get(), nullptr,
+                                                              fresh.auditClient, {}, &fresh.comments, &fresh.list);
+        std::unique_ptr<CondCalibrationExecutionController> owner(unread);
+        QVERIFY(!unread->fetchCondSensorSettings("s1"));
+        fresh.book->clear();
+        QVERIFY(!unread->initializeCalibration("s1"));
+        QCOMPARE(fresh.book->calls.size(), std::size_t(0));
+        QCOMPARE(unread->errorMessage(), QString("Calibration failed: initialization data missing."));
+    }
+
+    // The arrows, the standard at a temperature and the displayed manual value.
+    void conductivityManualValues() {
+        Rig rig("Cond");
+        for (int i = 0; i < 10; ++i) rig.cond->manualCalibrationUpArrow();
+        QVERIFY(qAbs(rig.cond->currentCellConstant() - 0.485) < 1e-9);
+        rig.cond->manualCalibrationDownArrow();
+        QVERIFY(qAbs(rig.cond->currentCellConstant() - 0.484) < 1e-9);
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(25), QString("1413"));
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(20), QString("1272"));
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(30), QString("1554"));
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(0), QString("708"));
+
+        // Manual procedure (the setting is automatic, the cell is not): the sensor's own rules.
+        rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(false);
+        rig.backend.sensorSettings.conductivity.set_en_temp_compensation("None");
+        rig.backend.sensorSettings.conductivity.set_reference_temp("25");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        // 2826 µS at 30 °C with K 0.5: 1413 µS/cm uncompensated.
+        QCOMPARE(rig.cond->calculateManualConductanceValue(2826.0, 30.0, 0.5), 1413.0);
+        QCOMPARE(rig.cond->manualConductanceValue(), 1413.0);
+        rig.backend.sensorSettings.conductivity.set_en_temp_compensation("Linear");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        const double linear25 = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
+        QVERIFY(qAbs(linear25 - 1413.0) < 0.5);
+        rig.backend.sensorSettings.conductivity.set_reference_temp("20");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        const double linear20 = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
+        QVERIFY(qAbs(linear20 - 1295.5) < 1.0);  // 1553.9 µS/cm at 30 °C referred to 20 °C
+        rig.backend.sensorSettings.conductivity.set_en_temp_compensation("Non-linear");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        const double nonLinear = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
+        QVERIFY(nonLinear != linear20);
+        // A value outside every display range stays in µS/cm.
+        QVERIFY(std::isfinite(rig.cond->calculateManualConductanceValue(-10.0, 25.0, 0.5)));
+    }
+
+    // Oxygen results: BOD slope -1 with quality 3 or 0, an optical quality outside 0..3 as -1.
+    void oxygenResults_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("quality");
+        QTest::addColumn<double>("slope");
+        QTest::addColumn<int>("index");
+        QTest::newRow("bod valid") << 5 << true << 0.0 << -1.0 << 3;
+        QTest::newRow("bod invalid") << 5 << false << 0.0 << -1.0 << 0;
+        QTest::newRow("lyr 2") << 2 << true << 2.0 << 0.98 << 2;
+        QTest::newRow("lyr 4") << 2 << true << 4.0 << 0.98 << -1;
+    }
+    void oxygenResults() {
+        QFETCH(int, type);
+        QFETCH(bool, valid);
+        QFETCH(double, quality);
+        QFETCH(double, slope);
+        QFETCH(int, index);
+        Rig rig("O2");
+        calibration::CalibrationResult result = storedResult(type);
+        if (type == 5) {
+            proto::korvane::ds::bodcal::BodCalibrationResultInfo info;
+            info.mutable_payload()->set_bvalid(valid);
+            info.mutable_payload()->set_slopevalue(0.7);
+            result.mutable_calib_data()->PackFrom(info);
+        } else {
+            o2cal::LyrCalibrationResult info;
+            info.set_quality(static_cast<o2cal::CalibrationQuality>(int(quality)));
+            info.mutable_lyr_calibration_details()->set_slope(0.98);
+            result.mutable_calib_data()->PackFrom(info);
+        }
+        rig.setResult(result);
+        QVERIFY(rig.finalize());
+        QCOMPARE(rig.o2->relativeSlope(), slope);
+        QCOMPARE(rig.o2->qualityIndex(), index);
+        QCOMPARE(rig.o2->resultTimestamp(), QString("2026-12-20T01:00:00Z"));
+        QCOMPARE(rig.o2->sensorQualityHmk(), QVariant(false));
+
+        // The comment goes into the result through the measurement results service.
+        rig.o2->setO2CalibrationComment("air saturated");
+        rig.backend.results.o2UpdateReply.mutable_result()->set_sensor_id("known-s1");
+        rig.backend.results.o2UpdateReply.mutable_result()->mutable_header()->set_itemversionuuid("result-1-v2");
+        const QVariantMap answer = rig.o2->updateO2CalibrationResultWithComment();
+        QCOMPARE(answer.value("status"), QVariant(true));
+        QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v2"));
+        std::string comment;
+        if (type == 5) {
+            proto::korvane::ds::bodcal::BodCalibrationResultInfo sent;
+            QVERIFY(rig.backend.results.lastO2Update.calib_data().UnpackTo(&sent));
+            comment = sent.payload().comment();
+        } else {
+            o2cal::LyrCalibrationResult sent;
+            QVERIFY(rig.backend.results.lastO2Update.calib_data().UnpackTo(&sent));
+            comment = sent.lyr_calibration_details().comment();
+        }
+        QCOMPARE(comment, std::string("air saturated"));
+    }
+
+    // Oxygen: the attempts note, a repeated BOD run stays a BOD run, and the BOD cancel.
+    void oxygenRunParticulars() {
+        Rig rig("O2");
+        rig.setStatus(1);
+        bool started = false;
+        QVERIFY(QMetaObject::invokeMethod(rig.controller.get(), "initializeCalibration", Q_RETURN_ARG(bool, started),
+                                          Q_ARG(QString, "s1"), Q_ARG(bool, false), Q_ARG(bool, true)));
+        QVERIFY(started);
+        QVERIFY(rig.backend.o2.run.lastInit.bod_calibration());
+        QCOMPARE(rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid(), std::string("o2-set-v2"));
+
+        rig.setStatus(5, 5);
+        QVERIFY(rig.poll());
+        QVERIFY(!rig.controller->hasError());
+        QCOMPARE(rig.controller->errorMessage(), QString("Maximum number of attempts reached."));
+
+        rig.setStatus(11, 0);
+        rig.poll();
+        rig.setStatus(1);
+        QVERIFY(rig.repeat());
+        QVERIFY(rig.backend.o2.run.lastInit.bod_calibration());
+
+        rig.setStatus(0);
+        rig.book->clear();
+        QVERIFY(rig.o2->cancelBodCalibration());
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(rig.book->count("Status"), 0);
+        rig.book->refused.insert("Cancel");
+        QVERIFY(!rig.o2->cancelBodCalibration());
+        QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
     }
 
 private:
