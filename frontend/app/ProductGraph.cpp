@@ -37,6 +37,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildMethodObjects();
     buildMeasurementObjects();
     buildCalibrationSettingObjects();
+    buildCalibrationExecutionObjects();
     buildSettingsObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
@@ -56,6 +57,10 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.condCalibrationSettingController = condCalibrationSettingController.get();
     sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
     sensorObjects.phCalibrationSettingsController = phCalibrationSettingController.get();
+    sensorObjects.phCalibrationExeController = phCalibrationExecutionController.get();
+    sensorObjects.o2CalibrationExeController = o2CalibrationExecutionController.get();
+    sensorObjects.condCalibrationExeController = condCalibrationExecutionController.get();
+    sensorObjects.turbCalibrationExeController = turbCalibrationExecutionController.get();
     sensorObjects.setDateTime = &core.dateTime();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
     sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
@@ -176,6 +181,39 @@ void ProductGraph::buildCalibrationSettingObjects() {
         std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
     phCalibrationSettingController->onLanguageChanged();
     wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
+}
+
+void ProductGraph::buildCalibrationExecutionObjects() {
+    using namespace korvane::frontend;
+    UserMangementController& users = core.userManagement();
+    const auto audit = core.auditTrailClient();
+    const auto identity = korvane::frontend::app::makeDeviceIdentityProvider(
+        korvane::systeminfo::SystemInfoFactory().create(), korvane::utils::isTargetHardware());
+    phCalibrationExecutionController = std::make_shared<PhCalibrationExecutionController>(
+        phCalibrationSettingController, &users, nullptr, audit, identity, sensorListController.get(),
+        temperatureController.get());
+    // Without a results controller the comments are the controllers' own.
+    o2CalibrationExecutionController = std::make_unique<O2CalibrationExecutionController>(
+        o2CalibrationSettingController.get(), &users, nullptr, audit, identity, &calibrationComments,
+        sensorListController.get());
+    condCalibrationExecutionController = std::make_unique<CondCalibrationExecutionController>(
+        condCalibrationSettingController.get(), &users, nullptr, audit, identity, &calibrationComments,
+        sensorListController.get());
+    turbCalibrationExecutionController = std::make_unique<TurbCalibrationExecutionController>(
+        turbCalibrationSettingController, &users, nullptr, audit, &calibrationComments, sensorListController.get());
+    calibrationComments.o2Comment = [c = o2CalibrationExecutionController.get()] { return c->o2CalibrationComment(); };
+    calibrationComments.condComment = [c = condCalibrationExecutionController.get()] {
+        return c->condCalibrationComment();
+    };
+    for (QObject* controller :
+         std::initializer_list<QObject*>{phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
+                                         condCalibrationExecutionController.get(),
+                                         turbCalibrationExecutionController.get()}) {
+        calibrationActivity->watchController(controller);
+    }
+    calibrationReportData = korvane::frontend::app::makeCalibrationReportDataProvider(
+        {phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
+         condCalibrationExecutionController.get(), turbCalibrationExecutionController.get()});
 }
 
 int ProductGraph::run() {
