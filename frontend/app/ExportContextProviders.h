@@ -11,6 +11,13 @@
 #include <memory>
 #include <string>
 
+namespace korvane::frontend {
+class PhCalibrationExecutionController;
+class O2CalibrationExecutionController;
+class CondCalibrationExecutionController;
+class TurbCalibrationExecutionController;
+}  // namespace korvane::frontend
+
 // The functions the start-up hands to the measurement and export controllers.
 namespace korvane::frontend::app {
 
@@ -26,9 +33,18 @@ using ShareNameResolver = std::function<QString(const QString& mountPath)>;
 DeviceIdentityProvider makeDeviceIdentityProvider(std::shared_ptr<korvane::systeminfo::ISystemInfo> systemInfo,
                                                   bool targetHardware);
 
-// Until the calibration execution controllers exist, every call returns false, leaves both
-// outputs untouched and warns.
-CalibrationReportDataProvider makeCalibrationReportDataProvider();
+// The execution controllers a calibration report reads; an absent one answers nothing.
+struct CalibrationReportSources {
+    const korvane::frontend::PhCalibrationExecutionController* ph = nullptr;
+    const korvane::frontend::O2CalibrationExecutionController* o2 = nullptr;
+    const korvane::frontend::CondCalibrationExecutionController* cond = nullptr;
+    const korvane::frontend::TurbCalibrationExecutionController* turb = nullptr;
+};
+
+// Report types 2 (pH), 3 (oxygen), 4 (conductivity) and 7 (turbidity) take the controller's last
+// result and its comment; any other type, or a kind without its controller, returns false,
+// leaves both outputs untouched and warns.
+CalibrationReportDataProvider makeCalibrationReportDataProvider(CalibrationReportSources sources = {});
 
 // Each call asks the system service at target for its shares through a client of its own and
 // matches the mount path exactly.

@@ -41,6 +41,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildMethodObjects();
     buildMeasurementObjects();
     buildCalibrationSettingObjects();
+    buildCalibrationExecutionObjects();
     buildSettingsObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
@@ -61,6 +62,10 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.turbCalibrationSettingController = turbCalibrationSettingController.get();
     sensorObjects.phCalibrationSettingsController = phCalibrationSettingController.get();
     sensorObjects.bufferImportExport = bufferImportExport.get();
+    sensorObjects.phCalibrationExeController = phCalibrationExecutionController.get();
+    sensorObjects.o2CalibrationExeController = o2CalibrationExecutionController.get();
+    sensorObjects.condCalibrationExeController = condCalibrationExecutionController.get();
+    sensorObjects.turbCalibrationExeController = turbCalibrationExecutionController.get();
     sensorObjects.setDateTime = &core.dateTime();
     sensorObjects.dataImportExport = &core.dataTransfer();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
@@ -188,6 +193,39 @@ void ProductGraph::buildCalibrationSettingObjects() {
     // The buffer-set page of the data-transfer menu; its action texts are filled once.
     bufferImportExport = std::make_unique<BuffersetImportExport>();
     bufferImportExport->onLanguageChanged();
+}
+
+void ProductGraph::buildCalibrationExecutionObjects() {
+    using namespace korvane::frontend;
+    UserMangementController& users = core.userManagement();
+    const auto audit = core.auditTrailClient();
+    const auto identity = korvane::frontend::app::makeDeviceIdentityProvider(
+        korvane::systeminfo::SystemInfoFactory().create(), korvane::utils::isTargetHardware());
+    phCalibrationExecutionController = std::make_shared<PhCalibrationExecutionController>(
+        phCalibrationSettingController, &users, nullptr, audit, identity, sensorListController.get(),
+        temperatureController.get());
+    // Without a results controller the comments are the controllers' own.
+    o2CalibrationExecutionController = std::make_unique<O2CalibrationExecutionController>(
+        o2CalibrationSettingController.get(), &users, nullptr, audit, identity, &calibrationComments,
+        sensorListController.get());
+    condCalibrationExecutionController = std::make_unique<CondCalibrationExecutionController>(
+        condCalibrationSettingController.get(), &users, nullptr, audit, identity, &calibrationComments,
+        sensorListController.get());
+    turbCalibrationExecutionController = std::make_unique<TurbCalibrationExecutionController>(
+        turbCalibrationSettingController, &users, nullptr, audit, &calibrationComments, sensorListController.get());
+    calibrationComments.o2Comment = [c = o2CalibrationExecutionController.get()] { return c->o2CalibrationComment(); };
+    calibrationComments.condComment = [c = condCalibrationExecutionController.get()] {
+        return c->condCalibrationComment();
+    };
+    for (QObject* controller :
+         std::initializer_list<QObject*>{phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
+                                         condCalibrationExecutionController.get(),
+                                         turbCalibrationExecutionController.get()}) {
+        calibrationActivity->watchController(controller);
+    }
+    calibrationReportData = korvane::frontend::app::makeCalibrationReportDataProvider(
+        {phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
+         condCalibrationExecutionController.get(), turbCalibrationExecutionController.get()});
 }
 
 int ProductGraph::run() {

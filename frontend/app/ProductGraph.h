@@ -1,6 +1,12 @@
 #pragma once
 
 #include "frontend/calibration/settings/BuffersetImportExport.h"
+#include "frontend/app/ExportContextProviders.h"
+#include "frontend/calibration/execution/CondCalibrationExecutionController.h"
+#include "frontend/calibration/execution/ControllerCalibrationComments.h"
+#include "frontend/calibration/execution/O2CalibrationExecutionController.h"
+#include "frontend/calibration/execution/PhCalibrationExecutionController.h"
+#include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
@@ -53,6 +59,8 @@ private:
     void buildMeasurementObjects();
     // The oxygen/BOD, conductivity, turbidity and pH calibration settings.
     void buildCalibrationSettingObjects();
+    // The pH, oxygen/BOD, conductivity and turbidity calibration runs.
+    void buildCalibrationExecutionObjects();
     // The miscellaneous measuring settings.
     void buildSettingsObjects();
 
@@ -79,6 +87,13 @@ private:
     std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
     std::shared_ptr<korvane::frontend::PhCalibrationSettingController> phCalibrationSettingController;
     std::unique_ptr<BuffersetImportExport> bufferImportExport;
+    // The calibration runs, after the settings they read.
+    korvane::frontend::ControllerCalibrationComments calibrationComments;
+    std::shared_ptr<korvane::frontend::PhCalibrationExecutionController> phCalibrationExecutionController;
+    std::unique_ptr<korvane::frontend::O2CalibrationExecutionController> o2CalibrationExecutionController;
+    std::unique_ptr<korvane::frontend::CondCalibrationExecutionController> condCalibrationExecutionController;
+    std::unique_ptr<korvane::frontend::TurbCalibrationExecutionController> turbCalibrationExecutionController;
+    korvane::frontend::app::CalibrationReportDataProvider calibrationReportData;
     std::unique_ptr<MiscSettingsManager> miscSettings;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;

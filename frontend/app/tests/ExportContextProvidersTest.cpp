@@ -2,6 +2,10 @@
 // without calibration controllers, and the share-name resolver against a share list on loopback.
 #include "LoopbackGrpcServer.h"
 #include "frontend/app/ExportContextProviders.h"
+#include "frontend/calibration/execution/CondCalibrationExecutionController.h"
+#include "frontend/calibration/execution/O2CalibrationExecutionController.h"
+#include "frontend/calibration/execution/PhCalibrationExecutionController.h"
+#include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
 #include "frontend/core/tests/StderrCapture.h"
 #include "korvane_core_system_ns.grpc.pb.h"
 
@@ -110,6 +114,38 @@ private slots:
         QCOMPARE(capture.lines().filter("Calibration report data").size(), 1);
         QCOMPARE(result.device_serial(), std::string("prepared"));
         QCOMPARE(comment, std::string("prepared"));
+    }
+
+    // With the four controllers each calibration type answers its kind's result and comment.
+    void calibrationDataComesFromTheControllers_data() {
+        QTest::addColumn<int>("reportType");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("PH_Calibration_Type") << 2 << "ph note";
+        QTest::newRow("O2_Calibration_Type") << 3 << "o2 note";
+        QTest::newRow("COND_Calibration_Type") << 4 << "cond note";
+        QTest::newRow("TURB_Calibration_Type") << 7 << "turb note";
+        QTest::newRow("Measurement_Type") << 0 << "";
+        QTest::newRow("BOD type without a controller") << 5 << "";
+    }
+    void calibrationDataComesFromTheControllers() {
+        QFETCH(int, reportType);
+        QFETCH(QString, comment);
+        using namespace korvane::frontend;
+        PhCalibrationExecutionController ph(nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr);
+        O2CalibrationExecutionController o2(nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr);
+        CondCalibrationExecutionController cond(nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr);
+        TurbCalibrationExecutionController turb(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ph.setPhCalibrationComment("ph note");
+        o2.setO2CalibrationComment("o2 note");
+        cond.setCondCalibrationComment("cond note");
+        turb.setTurbCalibrationComment("turb note");
+        const auto provider = korvane::frontend::app::makeCalibrationReportDataProvider({&ph, &o2, &cond, &turb});
+        proto::korvane::ds::calibration::CalibrationResult result;
+        result.set_device_serial("prepared");
+        std::string text = "prepared";
+        QCOMPARE(provider(reportType, result, text), !comment.isEmpty());
+        QCOMPARE(QString::fromStdString(text), comment.isEmpty() ? QString("prepared") : comment);
+        QCOMPARE(result.device_serial(), std::string(comment.isEmpty() ? "prepared" : ""));
     }
 
     void shareNames_data() {

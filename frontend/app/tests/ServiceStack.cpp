@@ -160,12 +160,18 @@ bool ServiceStack::start(QString& why) {
     if (!withLedgerd) {
         return true;
     }
+    return startLedgerd(0, why);
+}
+
+bool ServiceStack::startLedgerd(int port, QString& why) {
+    const QString home = dir.path() + "/home";
+    const QString http = QString::number(httpPort);
     const korvane::testsupport::PgServer pg = korvane::testsupport::PgServer::fromEnvironment();
     if (!startService(backend, KORVANE_LEDGERD_PATH, {},
                       environmentWith(home, {{"KORVANE_DB_NAME", databaseName},
                                              {"KORVANE_PG_PORT", QString::number(pg.port)},
                                              {"KORVANE_DOCKER_DB_PASSWORD", pg.password},
-                                             {"KORVANE_LEDGERD_GRPC_PORT", "0"},
+                                             {"KORVANE_LEDGERD_GRPC_PORT", QString::number(port)},
                                              {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
                                              {"KORVANE_PROBELINKD_HTTP_PORT", http}}),
                       home, "is listening on: localhost:", 60000, why))
@@ -207,6 +213,13 @@ bool ServiceStack::seedPlatformRoot(QString& why) {
 }
 
 QString ServiceStack::root() const { return dir.path(); }
+
+void ServiceStack::stopLedgerd() { backend.reset(); }
+
+bool ServiceStack::restartLedgerd(QString& why) {
+    backend.reset();
+    return startLedgerd(ledgerdPort, why);
+}
 
 QProcessEnvironment ServiceStack::paneluiEnvironment() const {
     // Without korvane-ledgerd its port points at a loopback port where nothing listens.

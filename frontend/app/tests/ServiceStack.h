@@ -55,11 +55,16 @@ public:
     QString sysgovdTarget() const { return QString("127.0.0.1:%1").arg(sysgovdPort); }
     // The root prefix of korvane-sysgovd; its stand-ins keep their state in "state/".
     QString root() const;
+    // Ends korvane-ledgerd (SIGTERM); the restart keeps its port and database.
+    void stopLedgerd();
+    bool restartLedgerd(QString& why);
     // The name of korvane-ledgerd's database on the private cluster.
     QString database() const { return databaseName; }
 
 private:
     bool seedPlatformRoot(QString& why);
+    // korvane-ledgerd on the port (0: a free one), told this stack's sensor manager.
+    bool startLedgerd(int port, QString& why);
 
     bool withLedgerd;
     SimulatedHardware hardware;

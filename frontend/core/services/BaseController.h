@@ -39,6 +39,7 @@ public:
                                                 bool single_shot = false, bool do_failed_log = false);
     Q_INVOKABLE void stopFetchBackendDataTimer();
     Q_INVOKABLE bool isFetchBackendDataTimerActive() const;
+    int fetchBackendDataTimerInterval() const { return fetchTimer.interval(); }
     Q_INVOKABLE void resetError();
 
     // Writes one audit-trail entry; without a client nothing is sent.

@@ -125,6 +125,11 @@ float CondCompensationInput::compute() {
 
 double calcCompensatedConductivity(CondCompensationInput input) { return static_cast<double>(input.compute()); }
 
+double standardConductivityAtTemperature(double standardAt25, double temperature) {
+    constexpr double coefficient = static_cast<double>(1.995f);
+    return standardAt25 * (1.0 - (25.0 - temperature) * coefficient / 100.0);
+}
+
 UnitRange selectConductivityRange(double v) { return selectRange(conductivityTable(), v); }
 UnitRange selectResistivityRange(double v) { return selectRange(resistivityTable(), v); }
 UnitRange selectConcentrationRange(double v) { return selectRange(concentrationTable(), v); }

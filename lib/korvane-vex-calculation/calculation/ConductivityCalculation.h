@@ -34,6 +34,8 @@ float compensateLinear(int32_t pureWaterCorrection, float raw, float temperature
                        float referenceTemperature);
 float calcSalinity(float raw, float temperature);
 double calcCompensatedConductivity(CondCompensationInput input);
+// A standard's conductivity at a temperature: linear with 1.995 %/K (the float widened) about 25 °C.
+double standardConductivityAtTemperature(double standardAt25, double temperature);
 
 // One entry of an auto-ranging table: min <= v < max is shown as v / divisor with the decimals and unit.
 struct UnitRange {

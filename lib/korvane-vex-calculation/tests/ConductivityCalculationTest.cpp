@@ -144,3 +144,11 @@ TEST(Polynomials, ShiftNormaliseEvaluate) {
     EXPECT_EQ(polyNormalise(zero, 1), 0.0f);
     EXPECT_EQ(zero[1], 2.0f);
 }
+
+TEST(ConductivityCalculation, StandardAtTemperatureFollowsTheWidenedCoefficient) {
+    EXPECT_DOUBLE_EQ(standardConductivityAtTemperature(1413.0, 25.0), 1413.0);
+    EXPECT_DOUBLE_EQ(standardConductivityAtTemperature(1413.0, 20.0),
+                     1413.0 * (1.0 - 5.0 * 1.9950000047683716 / 100.0));
+    EXPECT_NEAR(standardConductivityAtTemperature(1413.0, 30.0), 1553.9468, 1e-3);
+    EXPECT_NEAR(standardConductivityAtTemperature(1413.0, 0.0), 708.2662, 1e-3);
+}

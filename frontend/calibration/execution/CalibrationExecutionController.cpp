@@ -1,0 +1,501 @@
+#include "frontend/calibration/execution/CalibrationExecutionController.h"
+
+#include "frontend/calibration/settings/CalibrationSettingAudit.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/SensorListModel.h"
+#include "helpers/CalibrationAuditDescriptions.h"
+#include "logging/Logger.h"
+
+#include <QCoreApplication>
+
+namespace korvane::frontend {
+
+using korvane::logging::logInformation;
+using korvane::logging::logTrace;
+using korvane::logging::logWarning;
+namespace common = proto::korvane::ds::common;
+
+namespace {
+
+// Backend calibration states and the statuses the frame reads.
+enum BackendState {
+    kIdle = 0,
+    kInitialized = 1,
+    kDeterminingNextStep = 2,
+    kStepInProgress = 3,
+    kStepFailed = 4,
+    kStepCompleted = 5,
+    kCalibrationCompleted = 6,
+    kResultReady = 7,
+    kTransferringResult = 8,
+    kResultTransferFailed = 9,
+    kSucceeded = 10,
+    kFailed = 11,
+    kCancelled = 12,
+};
+constexpr int kStatusMaxIterationReached = 5;
+constexpr int kStatusStepCompleted = 21;
+constexpr int kMaxFailedPolls = 5;
+constexpr unsigned int kPollInterval = 1000;
+constexpr unsigned int kStepPollInterval = 200;
+
+const char* const DASH = "-";
+
+}  // namespace
+
+CalibrationExecutionController::CalibrationExecutionController(
+    const Traits& traits, UserMangementController* userManagement, sensors::SensorListController* sensorList,
+    QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+    CalibrationDeviceIdentity deviceIdentity)
+    : BaseController(QString::fromLatin1(traits.className), parent, std::move(auditTrailClient)),
+      traits(traits),
+      userManagement(userManagement),
+      sensorList(sensorList),
+      m_state(traits.states.idle),
+      deviceIdentityProvider(std::move(deviceIdentity)) {}
+
+CalibrationExecutionController::~CalibrationExecutionController() = default;
+
+QString CalibrationExecutionController::text(const char* key, const char* english) const {
+    return QCoreApplication::translate(traits.context, key, english);
+}
+
+std::string CalibrationExecutionController::logName(const char* operation) const {
+    return std::string(traits.className) + ": " + operation + "() called.";
+}
+
+// ---- properties
+
+#define KORVANE_COMPARE_SETTER(setter, member, signal) \
+    void CalibrationExecutionController::setter(const QString& value) { \
+        if (member == value) return;                                      \
+        member = value;                                                   \
+        emit signal();                                                    \
+    }
+KORVANE_COMPARE_SETTER(setCalibratedSensorName, m_calibratedSensorName, calibratedSensorNameChanged)
+KORVANE_COMPARE_SETTER(setCalibratedSensorSerial, m_calibratedSensorSerial, calibratedSensorSerialChanged)
+KORVANE_COMPARE_SETTER(setCurrentUserForCalibration, m_currentUserForCalibration, currentUserForCalibrationChanged)
+KORVANE_COMPARE_SETTER(setCalibratedSensorType, m_calibratedSensorType, calibratedSensorTypeChanged)
+KORVANE_COMPARE_SETTER(setCurrentCalibratedSensorUuid, m_currentCalibratedSensorUuid, currentCalibratedSensorUuidChanged)
+KORVANE_COMPARE_SETTER(setCurrentCalibratedSensorCaliVerId, m_currentCalibratedSensorCaliVerId,
+                       currentCalibratedSensorCaliVerIdChanged)
+KORVANE_COMPARE_SETTER(setCalibratedSensorModel, m_calibratedSensorModel, calibratedSensorModelChanged)
+KORVANE_COMPARE_SETTER(setState, m_state, state_Changed)
+#undef KORVANE_COMPARE_SETTER
+
+void CalibrationExecutionController::setSensorQuality(const QVariant& value) {
+    if (m_sensorQuality == value && m_sensorQuality.isValid() == value.isValid()) return;
+    m_sensorQuality = value;
+    emit sensorQualityChanged();
+}
+
+void CalibrationExecutionController::setQmlPage(TlEnums::QmlPageTypeInUi value) {
+    if (m_qmlPage == value) return;
+    m_qmlPage = value;
+    emit qmlPageChanged();
+}
+
+// ---- errors
+
+void CalibrationExecutionController::setInternalError(const QString& state, const QString& message) {
+    setState(state);
+    stopFetchBackendDataTimer();
+    setError(true, text("T_Internal_Error_VAR1_", "Internal Error: %1").arg(message));
+}
+
+void CalibrationExecutionController::setCommunicationError(const QString& message) {
+    setState(traits.states.communicationError);
+    stopFetchBackendDataTimer();
+    setError(true, text("T_Communication_Error_VAR1_", "Communication Error: %1").arg(message));
+}
+
+void CalibrationExecutionController::showStatusError() {
+    const BackendStatus& status = backendStatus;
+    const bool shortForm =
+        status.state == kResultTransferFailed || (traits.shortFormInStepFailed && status.state == kStepFailed);
+    QString message = kindStatusText(status.status, shortForm);
+    if (message.isEmpty()) {
+        switch (status.status) {
+        case 8:
+            message = text("T_Calibration_failed_initialization_data_missing_",
+                           "Calibration failed: initialization data missing.");
+            break;
+        case 10:
+            message = text("T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found.");
+            break;
+        case 11:
+            message = text("T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type.");
+            break;
+        case 13:
+            switch (status.commCode) {
+            case 0:
+                message = text("T_Sensor_Communication_Error_Request_was_not_successfull",
+                               "Sensor Communication Error: Request was not successfull");
+                break;
+            case 1:
+                message = text("T_Sensor_Communication_Error_Request_execution_was_not_successfull",
+                               "Sensor Communication Error: Request execution was not successfull");
+                break;
+            case 3:
+                message = text("T_Sensor_Communication_Error_Sensor_not_found",
+                               "Sensor Communication Error: Sensor not found");
+                break;
+            case 4:
+                message = text("T_Sensor_Communication_Error_Sensor_not_connected",
+                               "Sensor Communication Error: Sensor not connected");
+                break;
+            case 5:
+                message = text("T_Sensor_Communication_Error_Invalid_Sensor_type",
+                               "Sensor Communication Error: Invalid Sensor type");
+                break;
+            case 6:
+                message = text("T_Sensor_Communication_failed", "Sensor Communication failed");
+                break;
+            case 7:
+                message = text("T_Sensor_Communication_Timeout", "Sensor Communication Timeout");
+                break;
+            case 8:
+                message = text("T_Sensor_Communication_Error_Data_format_is_not_correct",
+                               "Sensor Communication Error: Data format is not correct");
+                break;
+            case 9:
+                message = text("T_Sensor_Communication_Error_Data_Type_is_not_correct",
+                               "Sensor Communication Error: Data Type is not correct");
+                break;
+            case 10:
+                message = text("T_Failed_and_not_found", "Failed and not found");
+                break;
+            case 11:
+                message = text("T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data");
+                break;
+            default:
+                message = text("T_Sensor_Communication_Error", "Sensor Communication Error");
+                break;
+            }
+            break;
+        case 14:
+            message = text("T_Calibration_failed_unknown_calibration_procedure_",
+                           "Calibration failed: unknown calibration procedure.");
+            break;
+        case 15:
+            message = shortForm ? text("T_Result_not_saved_", "Result not saved.")
+                                : text("T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved.");
+            break;
+        default:
+            message = text("T_Calibration_failed_", "Calibration failed.");
+            break;
+        }
+    }
+    setError(true, message);
+    stopFetchBackendDataTimer();
+}
+
+// ---- polling
+
+bool CalibrationExecutionController::fetchBackendData(bool) {
+    logTrace() << logName("fetchBackendData");
+    BackendStatus fetched;
+    if (!fetchStatus(fetched)) {
+        ++fetchFailureCount;
+        if (fetchFailureCount > kMaxFailedPolls)
+            setCommunicationError(text("T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."));
+        return false;
+    }
+    backendStatus = fetched;
+    fetchFailureCount = 0;
+
+    const States& s = traits.states;
+    switch (backendStatus.state) {
+    case kIdle: setState(s.idle); break;
+    case kInitialized: setState(s.initialized); break;
+    case kDeterminingNextStep:
+    case kStepInProgress:
+    case kCalibrationCompleted:
+    case kResultReady:
+    case kTransferringResult: setState(s.stepInProgress); break;
+    case kStepFailed:
+    case kResultTransferFailed: setState(s.stepFailed); break;
+    case kStepCompleted:
+        if (!traits.stepCompletedState)
+            setState(s.stepInProgress);
+        else if (backendStatus.status == kStatusStepCompleted)
+            setState(s.stepCompleted);
+        break;
+    case kSucceeded: setState(s.succeeded); break;
+    case kFailed: setState(s.failed); break;
+    case kCancelled: setState(s.cancelled); break;
+    default:
+        setInternalError(s.failed, text("T_An_unexpected_error_has_occurred_Unknown_state_",
+                                        "An unexpected error has occurred. (Unknown state)"));
+        break;
+    }
+
+    bool stop = false;
+    const bool handled = handleStepOutcome(stop);
+    if (stop) return false;
+    const int st = backendStatus.state;
+    const bool errorEnd = st == kStepFailed || st == kResultTransferFailed || st == kFailed || st == kCancelled;
+    if (errorEnd && (traits.statusErrorAfterOutcome || !handled)) showStatusError();
+    if (handled && traits.maxIterationNote && backendStatus.status == kStatusMaxIterationReached)
+        setError(false, text("T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."));
+    return true;
+}
+
+bool CalibrationExecutionController::followUp(Command command, const char* key, const char* english, bool& stop) {
+    const CallOutcome outcome = call(command);
+    if (!outcome.transport) {
+        ++fetchFailureCount;
+        return false;
+    }
+    if (!outcome.successful) {
+        setInternalError(traits.states.stepFailed, text(key, english));
+        stop = true;
+        return false;
+    }
+    return true;
+}
+
+// ---- cancelling
+
+bool CalibrationExecutionController::cancelBackendCalibrationAndSetErrorIfInCancelableState() {
+    logTrace() << logName("CancelBackendCalibrationAndSetErrorIfInCancelableState");
+    BackendStatus fetched;
+    if (!fetchStatus(fetched)) {
+        logWarning() << traits.cancelCheckPrefix << " Canceling: Fetching backend data failed.";
+        setError(true, text("T_Communication_Error_Failed_to_fetch_backend_data_",
+                            "Communication Error: Failed to fetch backend data."));
+        return false;
+    }
+    backendStatus = fetched;
+    const int st = backendStatus.state;
+    if (st == kIdle || st == kSucceeded || st == kFailed || st == kCancelled) {
+        logInformation() << traits.cancelCheckPrefix << " Cancel request not required.";
+        return true;
+    }
+    if (st >= kInitialized && st <= kResultTransferFailed) {
+        logInformation() << traits.cancelCheckPrefix << " Cancel request required.";
+        return cancelBackendCalibrationAndSetError();
+    }
+    logWarning() << traits.cancelCheckPrefix << " Canceling: Unknown state.";
+    setError(true, text("T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."));
+    return false;
+}
+
+bool CalibrationExecutionController::cancelBackendCalibrationAndSetError() {
+    logTrace() << logName("CancelBackendCalibrationAndSetError");
+    const CallOutcome outcome = call(Command::Cancel);
+    if (outcome.transport && outcome.successful) {
+        logInformation() << traits.cancelSentPrefix << " Cancel request sent.";
+        return true;
+    }
+    if (outcome.transport)
+        logWarning() << traits.logPrefix << " Cancel request failed.";
+    else
+        logWarning() << traits.logPrefix << " Cancel request communication error.";
+    setError(true, text("T_Communication_Error_Failed_to_fetch_backend_data_",
+                        "Communication Error: Failed to fetch backend data."));
+    return false;
+}
+
+bool CalibrationExecutionController::resetController() {
+    logTrace() << logName("resetController");
+    cleanUp();
+    stopFetchBackendDataTimer();
+    setState(traits.states.idle);
+    resetError();
+    cancelBackendCalibrationAndSetErrorIfInCancelableState();
+    backendStatus = {};
+    clearStatus();
+    return true;
+}
+
+bool CalibrationExecutionController::cancelCalibration() {
+    logTrace() << logName("cancelCalibration");
+    cleanUp();
+    if (!isFetchBackendDataTimerActive()) return true;
+    stopFetchBackendDataTimer();
+    return cancelBackendCalibrationAndSetErrorIfInCancelableState();
+}
+
+void CalibrationExecutionController::logAbortedIfRunning() {
+    if (m_state != traits.states.initialized && m_state != traits.states.stepInProgress) return;
+    logCalibrationEvent(korvane::vex::calibration_audit_labels::kCalibrationFinished, "aborted",
+                        korvane::vex::AuditTrailCalibrationFinished());
+}
+
+void CalibrationExecutionController::resetAndLogEvent() {
+    logAbortedIfRunning();
+    resetController();
+}
+
+void CalibrationExecutionController::logCalibrationEvent(const char* event, const char* status,
+                                                         const google::protobuf::Message& description) {
+    if (!userManagement || !auditTrailClient()) return;
+    common::ItemVersionUuidPair user;
+    if (!userManagement->currentUserUuidPair(user)) return;
+    std::map<std::string, std::string> details = calibrationSettingAuditDetails();
+    details["Status"] = status;
+    details["Sensor ID"] = m_calibratedSensorSerial.toStdString();
+    logProductAuditTrail(user, description, event, CALIBRATION_AUDIT_ITEM, details);
+}
+
+// ---- the run
+
+bool CalibrationExecutionController::sensorConnected(const QString& sensorId) const {
+    return sensorList && sensorList->connectedSensorModel() &&
+           sensorList->connectedSensorModel()->findSensorByUuid(sensorId) != nullptr;
+}
+
+bool CalibrationExecutionController::initializeFrame(const QString& sensorId) {
+    logTrace() << logName("initializeCalibration");
+    if (traits.lookUpSensor && !sensorConnected(sensorId)) return false;
+    if (traits.userBeforeCancelCheck) takePerformingUser();
+    if (!cancelBackendCalibrationAndSetErrorIfInCancelableState()) {
+        setError(true, text("T_Calibration_failed_running_process_could_not_be_cancelled_",
+                            "Calibration failed: running process could not be cancelled."));
+        logWarning() << traits.logPrefix
+                     << " Initialization failed: Error while attemting to cancel any existing process.";
+        return false;
+    }
+    if (!traits.userBeforeCancelCheck) takePerformingUser();
+    const CallOutcome outcome = callInitialize(sensorId);
+    if (outcome.notSent) return false;
+    if (!outcome.transport) {
+        setError(true, text("T_Communication_Error_Failed_to_initialize_calibration_",
+                            "Communication Error: Failed to initialize calibration."));
+        setState(traits.states.communicationError);
+        logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (comm err)";
+        return false;
+    }
+    if (!outcome.successful) {
+        setError(true, text("T_Calibration_failed_initialization_not_possible_",
+                            "Calibration failed: initialization not possible."));
+        logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (backend res)";
+        return false;
+    }
+    fetchBackendData(true);
+    m_lastSensorId = sensorId;
+    initializationAccepted();
+    startFetchBackendDataTimer(kPollInterval, false, false, false);
+    logInformation() << traits.initializedPrefix << " Initialization successful sent.";
+    logCalibrationEvent(korvane::vex::calibration_audit_labels::kCalibrationStarted, "started",
+                        korvane::vex::makeCalibrationStartedDescription(sensorId.toStdString(), sentSettingPair()));
+    return true;
+}
+
+bool CalibrationExecutionController::executeNextCalibrationStep() {
+    CallOutcome outcome;
+    if (!traits.twoStepCommands) {
+        logTrace() << logName("executeNextCalibrationStep");
+        outcome = call(Command::Start);
+    } else if (m_state == traits.states.initialized) {
+        logTrace() << traits.className << ": Start" << traits.rpcKind << "Calibration() called.";
+        outcome = call(Command::Start);
+    } else {
+        logTrace() << traits.className << ": ExecuteNext" << traits.rpcKind << "CalibrationStep() called.";
+        startFetchBackendDataTimer(kStepPollInterval, false, false, false);
+        outcome = call(Command::Continue);
+    }
+    if (!outcome.transport) {
+        setCommunicationError(text("T_Failed_to_start_calibration_", "Failed to start calibration."));
+        return false;
+    }
+    if (!outcome.successful) {
+        setError(true, text("T_Calibration_failed_initialization_not_possible_",
+                            "Calibration failed: initialization not possible."));
+        return false;
+    }
+    fetchBackendData(true);
+    return true;
+}
+
+bool CalibrationExecutionController::repeatFrame(const std::function<bool()>& restart) {
+    logTrace() << logName("repeatCalibration");
+    const QString notPossible = text("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible.");
+    const int st = backendStatus.state;
+    if (st == kResultTransferFailed || st == kStepFailed) {
+        const CallOutcome outcome = call(st == kStepFailed ? Command::Repeat : Command::RetryTransfer);
+        if (!outcome.transport) {
+            setState(traits.states.communicationError);
+            stopFetchBackendDataTimer();
+            setError(true, text("T_Communication_Error_Failed_to_repeat_calibration_",
+                                "Communication Error: Failed to repeat calibration."));
+            return false;
+        }
+        if (!outcome.successful) {
+            setError(true, notPossible);
+            return false;
+        }
+        fetchBackendData(true);
+        startFetchBackendDataTimer(traits.repeatInterval, false, false, false);
+        return true;
+    }
+    if (st == kFailed) {
+        if (restart()) return true;
+        stopFetchBackendDataTimer();
+        setError(true, notPossible);
+        return false;
+    }
+    setError(true, notPossible);
+    return false;
+}
+
+bool CalibrationExecutionController::tryToRecoverFromError() {
+    logTrace() << logName("tryToRecoverFromError");
+    if (fetchBackendData(true)) {
+        startFetchBackendDataTimer(kPollInterval, false, false, false);
+        return true;
+    }
+    setError(true, text("T_Communication_Error_Failed_to_recover_from_error_",
+                        "Communication Error: Failed to recover from error."));
+    return false;
+}
+
+bool CalibrationExecutionController::finalizeFrame() {
+    logTrace() << logName("finalizeAndGenerateResults");
+    stopFetchBackendDataTimer();
+    common::GenericResponse reply;
+    const CallOutcome outcome = callResult(reply);
+    if (!outcome.transport) {
+        setError(true, text("T_Communication_Error_Failed_to_finalize_and_generate_results_",
+                            "Communication Error: Failed to finalize and generate results."));
+        setState(traits.states.communicationError);
+        return false;
+    }
+    if (!outcome.successful) {
+        setError(true, text("T_Calibration_failed_results_could_not_be_generated_",
+                            "Calibration failed: results could not be generated."));
+        return false;
+    }
+    fetchBackendData(true);
+    lastResult.Clear();
+    reply.data().UnpackTo(&lastResult);
+    setCurrentCalibratedSensorUuid(QString::fromStdString(lastResult.device_id()));
+    setCurrentCalibratedSensorCaliVerId(QString::fromStdString(lastResult.header().itemversionuuid()));
+    if (writesIdentityIntoResult()) {
+        lastResult.set_device_serial(m_calibratedSensorSerial.toStdString());
+        lastResult.set_device_name(m_calibratedSensorName.toStdString());
+        lastResult.set_username(m_currentUserForCalibration.toStdString());
+    }
+    const QVariant quality = applyResult();
+    common::ItemVersionUuidPair resultPair;
+    resultPair.set_itemuuid(lastResult.header().itemuuid());
+    resultPair.set_versionuuid(lastResult.header().itemversionuuid());
+    logCalibrationEvent(korvane::vex::calibration_audit_labels::kCalibrationFinished, "ready",
+                        korvane::vex::makeCalibrationFinishedDescription("", resultPair));
+    setQmlPage(TlEnums::QmlPageTypeInUi::KCalibrationPage);
+    setSensorQuality(quality);
+    if (sensorList) emit sensorList->calibrationDataUpdated(m_currentCalibratedSensorUuid);
+    return true;
+}
+
+QVariantMap CalibrationExecutionController::finishCommentUpdate(bool successful, const std::string& deviceId,
+                                                                const std::string& versionId) {
+    setCurrentCalibratedSensorUuid(QString::fromStdString(deviceId));
+    setCurrentCalibratedSensorCaliVerId(QString::fromStdString(versionId));
+    return {{QStringLiteral("status"), successful}};
+}
+
+}  // namespace korvane::frontend

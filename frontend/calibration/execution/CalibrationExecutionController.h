@@ -1,0 +1,231 @@
+#pragma once
+
+#include "frontend/core/services/BaseController.h"
+#include "frontend/sensors/TlEnums.h"
+
+#include "korvane_datastructures_calibration.pb.h"
+#include "korvane_datastructures_common.pb.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <string>
+
+class UserMangementController;
+
+namespace korvane::frontend::sensors {
+class SensorListController;
+}
+
+namespace korvane::frontend {
+
+// (device type or name, serial number) put into the device information of a calibration.
+using CalibrationDeviceIdentity = std::function<QPair<QString, QString>()>;
+
+// The run of one backend calibration as the four execution controllers share it: the GUI state
+// that follows the backend's state, the status polling with its failure count, the error texts,
+// cancel, reset, repeat and recovery, and the calibration audit entries. A kind supplies its
+// calls, its request and result fields and its own error rows.
+class CalibrationExecutionController : public BaseController {
+    Q_OBJECT
+    Q_PROPERTY(QString state READ state NOTIFY state_Changed FINAL)
+    Q_PROPERTY(QString calibratedSensorName READ calibratedSensorName WRITE setCalibratedSensorName NOTIFY
+                   calibratedSensorNameChanged)
+    Q_PROPERTY(QString calibratedSensorSerial READ calibratedSensorSerial WRITE setCalibratedSensorSerial NOTIFY
+                   calibratedSensorSerialChanged)
+    Q_PROPERTY(QString currentUserForCalibration READ currentUserForCalibration WRITE setCurrentUserForCalibration
+                   NOTIFY currentUserForCalibrationChanged)
+    Q_PROPERTY(QString calibratedSensorType READ calibratedSensorType WRITE setCalibratedSensorType NOTIFY
+                   calibratedSensorTypeChanged)
+    Q_PROPERTY(QString currentCalibratedSensorUuid READ currentCalibratedSensorUuid WRITE
+                   setCurrentCalibratedSensorUuid NOTIFY currentCalibratedSensorUuidChanged)
+    Q_PROPERTY(QString currentCalibratedSensorCaliVerId READ currentCalibratedSensorCaliVerId WRITE
+                   setCurrentCalibratedSensorCaliVerId NOTIFY currentCalibratedSensorCaliVerIdChanged)
+    Q_PROPERTY(QString calibratedSensorModel READ calibratedSensorModel WRITE setCalibratedSensorModel NOTIFY
+                   calibratedSensorModelChanged)
+    Q_PROPERTY(QVariant sensorQuality READ sensorQuality WRITE setSensorQuality NOTIFY sensorQualityChanged)
+    Q_PROPERTY(TlEnums::QmlPageTypeInUi qmlPage READ qmlPage WRITE setQmlPage NOTIFY qmlPageChanged)
+
+public:
+    // The backend's view of the run that the frame reads from each kind's status reply.
+    struct BackendStatus {
+        int state = 0;
+        int status = 0;
+        int commCode = 0;
+    };
+    struct CallOutcome {
+        bool transport = false;
+        bool successful = false;
+        bool notSent = false;  // refused before sending; the kind set the error
+    };
+    enum class Command { Start, Continue, Repeat, RetryTransfer, Generate, Transfer, Cancel };
+
+    // The kind's own copies of the nine GUI state names.
+    struct States {
+        QString idle, initialized, stepInProgress, stepFailed, stepCompleted, succeeded, failed, cancelled,
+            communicationError;
+    };
+    // What differs between the kinds inside the shared frame.
+    struct Traits {
+        States states;
+        const char* className;           // "PhCalibrationExecutionController"
+        const char* context;             // the translation context
+        const char* rpcKind;             // "Ph" in "StartPhCalibration"
+        std::string logPrefix;           // "pHCalibration": initialization failures, cancel checks
+        std::string initializedPrefix;   // "phCalibration Initialization successful sent."
+        std::string cancelCheckPrefix;   // "turbCalibration Cancel request not required."
+        std::string cancelSentPrefix;    // "PhCalibration Cancel request sent."
+        bool lookUpSensor;               // initialization needs a connected sensor
+        bool stepCompletedState;         // state 5 with status 21 shows "STATE_STEP_COMPLETED"
+        bool statusErrorAfterOutcome;    // the status error also after a handled step
+        bool shortFormInStepFailed;      // short texts in state 4 as well as 9
+        bool twoStepCommands;            // Start first, Continue with a 200 ms timer after
+        bool maxIterationNote;           // status 5 after a handled step notes the attempts
+        bool userBeforeCancelCheck;      // the performing user is taken before the cancel check
+        unsigned int repeatInterval;     // timer after an accepted repeat
+    };
+
+    CalibrationExecutionController(const Traits& traits, UserMangementController* userManagement,
+                                   sensors::SensorListController* sensorList, QObject* parent,
+                                   std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                                   CalibrationDeviceIdentity deviceIdentity);
+    ~CalibrationExecutionController() override;
+
+    QString state() const { return m_state; }
+    QString calibratedSensorName() const { return m_calibratedSensorName; }
+    void setCalibratedSensorName(const QString& value);
+    QString calibratedSensorSerial() const { return m_calibratedSensorSerial; }
+    void setCalibratedSensorSerial(const QString& value);
+    QString currentUserForCalibration() const { return m_currentUserForCalibration; }
+    void setCurrentUserForCalibration(const QString& value);
+    QString calibratedSensorType() const { return m_calibratedSensorType; }
+    void setCalibratedSensorType(const QString& value);
+    QString currentCalibratedSensorUuid() const { return m_currentCalibratedSensorUuid; }
+    void setCurrentCalibratedSensorUuid(const QString& value);
+    QString currentCalibratedSensorCaliVerId() const { return m_currentCalibratedSensorCaliVerId; }
+    void setCurrentCalibratedSensorCaliVerId(const QString& value);
+    QString calibratedSensorModel() const { return m_calibratedSensorModel; }
+    void setCalibratedSensorModel(const QString& value);
+    QVariant sensorQuality() const { return m_sensorQuality; }
+    void setSensorQuality(const QVariant& value);
+    TlEnums::QmlPageTypeInUi qmlPage() const { return m_qmlPage; }
+    void setQmlPage(TlEnums::QmlPageTypeInUi value);
+
+    // The last result fetched by finalizeAndGenerateResults, as the backend sent it (with the
+    // sensor's identity where the kind writes it).
+    proto::korvane::ds::calibration::CalibrationResult calibrationResult() const { return lastResult; }
+    // The sensor given to the last accepted initialization.
+    QString lastSensorId() const { return m_lastSensorId; }
+
+    Q_INVOKABLE bool fetchBackendData(bool force) override;
+    Q_INVOKABLE bool resetController() override;
+    Q_INVOKABLE bool executeNextCalibrationStep();
+    Q_INVOKABLE bool cancelCalibration();
+    Q_INVOKABLE bool tryToRecoverFromError();
+
+signals:
+    void state_Changed();
+    void calibratedSensorNameChanged();
+    void calibratedSensorSerialChanged();
+    void currentUserForCalibrationChanged();
+    void calibratedSensorTypeChanged();
+    void currentCalibratedSensorUuidChanged();
+    void currentCalibratedSensorCaliVerIdChanged();
+    void calibratedSensorModelChanged();
+    void sensorQualityChanged();
+    void qmlPageChanged();
+
+protected:
+    // The kind's calls. Each answers whether the call arrived and whether the reply was successful.
+    virtual bool fetchStatus(BackendStatus& status) = 0;  // stores the reply on success
+    virtual void clearStatus() = 0;
+    virtual CallOutcome call(Command command) = 0;
+    virtual CallOutcome callInitialize(const QString& sensorId) = 0;
+    virtual CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) = 0;
+    // The follow-up of a fetched status; stop ends the poll at once with false.
+    virtual bool handleStepOutcome(bool& stop) = 0;
+    // The kind's own error row for a status; an empty text leaves the frame's rows.
+    virtual QString kindStatusText(int status, bool shortForm) const {
+        (void)status;
+        (void)shortForm;
+        return {};
+    }
+    // The kind's clean-up before a reset or a cancel.
+    virtual void cleanUp() {}
+    // Takes the performing user of the result.
+    virtual void takePerformingUser() {}
+    // Called after an accepted initialization, before the timer starts.
+    virtual void initializationAccepted() {}
+    // The setting version the initialization sent, for the start entry.
+    virtual proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const { return {}; }
+    // Whether the sensor's identity and the user are written into the kept result.
+    virtual bool writesIdentityIntoResult() const { return true; }
+    // Fills the kind's result properties from the kept result; answers the sensor quality to show.
+    virtual QVariant applyResult() = 0;
+
+    // The frame's operations, behind each kind's own invokables.
+    bool initializeFrame(const QString& sensorId);
+    bool repeatFrame(const std::function<bool()>& restart);
+    bool finalizeFrame();
+    void resetAndLogEvent();
+    // The status update of a comment: the ids of the reply's result, and the map for QML.
+    QVariantMap finishCommentUpdate(bool successful, const std::string& deviceId, const std::string& versionId);
+
+    // Followed-up call at states 5, 6 and 7: the outcome, counted or turned into the internal error.
+    bool followUp(Command command, const char* key, const char* english, bool& stop);
+
+    void setState(const QString& value);
+    void setInternalError(const QString& state, const QString& message);
+    void setCommunicationError(const QString& message);
+    void showStatusError();
+    bool cancelBackendCalibrationAndSetErrorIfInCancelableState();
+    bool cancelBackendCalibrationAndSetError();
+    void logAbortedIfRunning();
+    // The calibration audit entry of a logged-in user; none without one.
+    void logCalibrationEvent(const char* event, const char* status, const google::protobuf::Message& description);
+
+    // Assigns a changed value and answers whether it changed.
+    template <class T>
+    static bool assign(T& member, const T& value) {
+        if (member == value) return false;
+        member = value;
+        return true;
+    }
+    static bool assign(QVariant& member, const QVariant& value) {
+        if (member == value && member.isValid() == value.isValid()) return false;
+        member = value;
+        return true;
+    }
+
+    QString text(const char* key, const char* english) const;
+    std::string logName(const char* operation) const;
+    const BackendStatus& lastBackendStatus() const { return backendStatus; }
+    QPair<QString, QString> deviceIdentity() const { return deviceIdentityProvider ? deviceIdentityProvider() : QPair<QString, QString>(); }
+    // The connected sensor of that id, or none.
+    bool sensorConnected(const QString& sensorId) const;
+
+    const Traits traits;
+    UserMangementController* userManagement;
+    sensors::SensorListController* sensorList;
+    proto::korvane::ds::calibration::CalibrationResult lastResult;
+    int fetchFailureCount = 0;
+
+private:
+    QString m_state;
+    QString m_calibratedSensorName;
+    QString m_calibratedSensorSerial;
+    QString m_currentUserForCalibration;
+    QString m_calibratedSensorType;
+    QString m_currentCalibratedSensorUuid;
+    QString m_currentCalibratedSensorCaliVerId;
+    QString m_calibratedSensorModel;
+    QVariant m_sensorQuality;
+    TlEnums::QmlPageTypeInUi m_qmlPage = TlEnums::QmlPageTypeInUi::KUndefined;
+    QString m_lastSensorId;
+    BackendStatus backendStatus;
+    CalibrationDeviceIdentity deviceIdentityProvider;
+};
+
+}  // namespace korvane::frontend

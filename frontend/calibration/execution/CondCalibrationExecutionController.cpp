@@ -1,0 +1,445 @@
+#include "frontend/calibration/execution/CondCalibrationExecutionController.h"
+
+#include "calculation/ConductivityCalculation.h"
+#include "frontend/calibration/settings/CondCalibrationSettingController.h"
+#include "frontend/clients/SensorSettingsSerivceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/constants/CalibrationStates.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/sensors/SensorListController.h"
+#include "korvane_datastructures_sensorsettings.pb.h"
+#include "logging/Logger.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace korvane::frontend {
+
+namespace condcal = proto::korvane::ds::condcal;
+namespace common = proto::korvane::ds::common;
+namespace calibration = proto::korvane::ds::calibration;
+namespace sensorsetting = proto::korvane::ds::sensorsetting;
+namespace states = constants::cond_calibration;
+using korvane::logging::logTrace;
+using korvane::logging::logWarning;
+
+namespace {
+
+// The shared frame's texts in this class's translation context.
+// frame-texts-begin
+const struct {
+    const char* source;
+    const char* comment;
+} FRAME_TEXTS[] = {
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Internal_Error_VAR1_", "Internal Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Communication_Error_VAR1_", "Communication Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_initialization_data_missing_", "Calibration failed: initialization data missing."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Request_was_not_successfull", "Sensor Communication Error: Request was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Request_execution_was_not_successfull", "Sensor Communication Error: Request execution was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_found", "Sensor Communication Error: Sensor not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_connected", "Sensor Communication Error: Sensor not connected"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Sensor_type", "Sensor Communication Error: Invalid Sensor type"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_failed", "Sensor Communication failed"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Timeout", "Sensor Communication Timeout"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Data_format_is_not_correct", "Sensor Communication Error: Data format is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Data_Type_is_not_correct", "Sensor Communication Error: Data Type is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Failed_and_not_found", "Failed and not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Sensor_Communication_Error", "Sensor Communication Error"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_unknown_calibration_procedure_", "Calibration failed: unknown calibration procedure."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Result_not_saved_", "Result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_", "Calibration failed."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_An_unexpected_error_has_occurred_Unknown_state_", "An unexpected error has occurred. (Unknown state)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Communication_Error_Failed_to_fetch_backend_data_", "Communication Error: Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_running_process_could_not_be_cancelled_", "Calibration failed: running process could not be cancelled."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Communication_Error_Failed_to_initialize_calibration_", "Communication Error: Failed to initialize calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_initialization_not_possible_", "Calibration failed: initialization not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Failed_to_start_calibration_", "Failed to start calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Communication_Error_Failed_to_repeat_calibration_", "Communication Error: Failed to repeat calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Communication_Error_Failed_to_recover_from_error_", "Communication Error: Failed to recover from error."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Communication_Error_Failed_to_finalize_and_generate_results_", "Communication Error: Failed to finalize and generate results."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_results_could_not_be_generated_", "Calibration failed: results could not be generated."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_maximum_number_of_attempts_reached_", "Calibration failed: maximum number of attempts reached."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_AutoRead_timeout_", "AutoRead timeout."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::CondCalibrationExecutionController", "T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout."),
+};
+// frame-texts-end
+
+CalibrationExecutionController::Traits condTraits() {
+    CalibrationExecutionController::Traits t{};
+    t.states = {states::STATE_IDLE,          states::STATE_INITIALIZED, states::STATE_STEP_IN_PROGRESS,
+                states::STATE_STEP_FAILED,   states::STATE_STEP_COMPLETED, states::STATE_SUCCEEDED,
+                states::STATE_FAILED,        states::STATE_CANCELLED,   states::STATE_INTERNAL_COMMUNICATION_ERROR};
+    t.className = "CondCalibrationExecutionController";
+    t.context = "korvane::frontend::CondCalibrationExecutionController";
+    t.rpcKind = "Cond";
+    t.logPrefix = t.initializedPrefix = t.cancelCheckPrefix = t.cancelSentPrefix = "CondCalibration";
+    t.lookUpSensor = false;
+    t.stepCompletedState = false;
+    t.statusErrorAfterOutcome = false;
+    t.shortFormInStepFailed = true;
+    t.twoStepCommands = false;
+    t.maxIterationNote = false;
+    t.userBeforeCancelCheck = false;
+    t.repeatInterval = 1000;
+    return t;
+}
+
+constexpr double kArrowStep = 0.001;
+constexpr double kStandard1413 = 1413.0;
+constexpr float kLinearCoefficient = 1.995f;
+
+}  // namespace
+
+CondCalibrationExecutionController::CondCalibrationExecutionController(
+    CondCalibrationSettingController* settingController, UserMangementController* userManagement, QObject* parent,
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient, CalibrationDeviceIdentity deviceIdentity,
+    korvane::sensor::ICalibrationHistoryComments* historyComments, sensors::SensorListController* sensorList)
+    : CalibrationExecutionController(condTraits(), userManagement, sensorList, parent, std::move(auditTrailClient),
+                                     std::move(deviceIdentity)),
+      settingController(settingController),
+      historyComments(historyComments),
+      settingsServiceClient(std::make_unique<SensorSettingsSerivceClient>()) {}
+
+CondCalibrationExecutionController::~CondCalibrationExecutionController() = default;
+
+// ---- properties
+
+void CondCalibrationExecutionController::setCalibratedSensorUnit(const QString& value) {
+    m_unit = value;
+    emit calibratedSensorUnitChanged();
+}
+void CondCalibrationExecutionController::setCondCalibrationComment(const QString& value) {
+    if (assign(m_comment, value)) emit cond_calibration_commentChanged();
+}
+void CondCalibrationExecutionController::setInitialCellConstant(double value) {
+    m_initialCellConstant = value;
+    emit initial_cell_constant_Changed();
+}
+void CondCalibrationExecutionController::setManualConductanceValue(double value) {
+    m_manualConductance = value;
+    emit manual_conductance_value_Changed();
+}
+void CondCalibrationExecutionController::setCurrentCellConstant(double value) {
+    if (assign(m_currentCellConstant, value)) emit current_cell_constant_Changed();
+}
+void CondCalibrationExecutionController::setTempComp(const QString& value) {
+    if (assign(m_tempComp, value)) emit temp_comp_Changed();
+}
+void CondCalibrationExecutionController::setRefTemp(const QString& value) {
+    if (assign(m_refTemp, value)) emit ref_temp_Changed();
+}
+
+condcal::CondCalibrationSetting CondCalibrationExecutionController::setting() const {
+    return settingController ? settingController->currentSetting() : condcal::CondCalibrationSetting();
+}
+
+bool CondCalibrationExecutionController::automaticProcedure() const {
+    return m_autoCalibSupported && setting().calibtype() == condcal::COND_CALIB_AUTO;
+}
+
+QString CondCalibrationExecutionController::tempComp() const {
+    return automaticProcedure() ? QStringLiteral("Linear") : m_tempComp;
+}
+QString CondCalibrationExecutionController::refTemp() const {
+    return automaticProcedure() ? QStringLiteral("25") : m_refTemp;
+}
+
+// ---- the backend calls
+
+bool CondCalibrationExecutionController::fetchStatus(BackendStatus& status) {
+    condcal::CondCalibrationStatusResponse reply;
+    if (!client.GetCurrentCondCalibrationStatus(&reply) || !reply.status().successfull()) return false;
+    lastStatus = reply;
+    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
+    return true;
+}
+
+CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::call(Command command) {
+    proto::korvane::ds::status::RequestStatus reply;
+    bool transport = false;
+    switch (command) {
+    case Command::Start: transport = client.StartCondCalibration(&reply); break;
+    case Command::Continue: transport = client.ContinueToNextCondCalibrationStep(&reply); break;
+    case Command::Repeat: transport = client.RepeatCondCalibrationStep(&reply); break;
+    case Command::RetryTransfer: transport = client.RetryTransferCondCalibrationResult(&reply); break;
+    case Command::Generate: transport = client.GenerateCondCalibrationResult(&reply); break;
+    case Command::Transfer: transport = client.TransferCondCalibrationResult(&reply); break;
+    case Command::Cancel: transport = client.CancelCondCalibration(&reply); break;
+    }
+    return {transport, transport && reply.successfull()};
+}
+
+bool CondCalibrationExecutionController::handleStepOutcome(bool& stop) {
+    switch (lastBackendStatus().state) {
+    case 5:
+        return followUp(Command::Continue, "T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_",
+                        "Unable Continue Calibration due to unexpected backend state. (CSP)", stop);
+    case 6: {
+        if (automaticProcedure())
+            return followUp(Command::Generate, "T_Unable_to_generate_calibration_result_CCC_",
+                            "Unable to generate calibration result. (CCC)", stop);
+        proto::korvane::ds::status::RequestStatus reply;
+        if (client.SetManualCondCalibrationResult(manualResultRequest, &reply) && reply.successfull()) return true;
+        setInternalError(traits.states.stepFailed,
+                         text("T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"));
+        stop = true;
+        return false;
+    }
+    case 7:
+        return followUp(Command::Transfer, "T_Unable_to_transfer_calibration_result_RR_",
+                        "Unable to transfer calibration result. (RR)", stop);
+    default: return false;
+    }
+}
+
+QString CondCalibrationExecutionController::kindStatusText(int status, bool shortForm) const {
+    switch (status) {
+    case 5:
+        return shortForm ? text("T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached.")
+                         : text("T_Calibration_failed_maximum_number_of_attempts_reached_",
+                              "Calibration failed: maximum number of attempts reached.");
+    case 12:
+        return shortForm ? text("T_AutoRead_timeout_", "AutoRead timeout.")
+                         : text("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
+    default: return {};
+    }
+}
+
+void CondCalibrationExecutionController::takePerformingUser() {
+    if (userManagement) {
+        if (assign(m_performedBy, userManagement->currentUser())) emit calib_result_performedby_username_Changed();
+    }
+}
+
+CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::callInitialize(const QString& sensorId) {
+    condcal::CondCalibrationInitRequest request;
+    request.set_sensorid(sensorId.toStdString());
+    if (userManagement) request.set_user_id(userManagement->currentUserUuid().toStdString());
+    request.set_username(userManagement ? userManagement->currentUser().toStdString() : std::string());
+    // A setting never fetched is read before it is sent.
+    if (settingController) settingController->fetchBackendData(false);
+    pendingSetting = setting();
+    if (m_autoCalibSupported) {
+        pendingSetting.set_calibstandard(condcal::COND_CALIB_STANDARD_1413);
+        pendingSetting.set_calibtempcomp(pendingSetting.calibtype() == condcal::COND_CALIB_AUTO
+                                             ? condcal::COND_CALIB_TEMP_COMP_LIN
+                                             : condcal::COND_CALIB_TEMP_COMP_OFF);
+    } else {
+        pendingSetting.set_calibtype(condcal::COND_CALIB_MANUAL);
+        pendingSetting.set_calibstandard(condcal::COND_CALIB_STANDARD_UNKNOWN);
+        pendingSetting.set_calibtempcomp(condcal::COND_CALIB_TEMP_COMP_OFF);
+    }
+    *request.mutable_condcalibrationsetting() = pendingSetting;
+    const QPair<QString, QString> device = deviceIdentity();
+    request.mutable_calideviceinfo()->set_type(device.first.toStdString());
+    request.mutable_calideviceinfo()->set_serial_no(device.second.toStdString());
+    request.set_automatic_calib_supported(m_autoCalibSupported);
+    request.set_default_cell_constant(m_initialCellConstant);
+    request.set_min_cell_constant(m_minCellConstant);
+    request.set_max_cell_constant(m_maxCellConstant);
+    condcal::CondCalibrationInitResponse reply;
+    const bool transport = client.InitializeCondCalibration(request, &reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+void CondCalibrationExecutionController::initializationAccepted() { calibrationSetting = pendingSetting; }
+
+common::ItemVersionUuidPair CondCalibrationExecutionController::sentSettingPair() const {
+    common::ItemVersionUuidPair pair;
+    pair.set_itemuuid(pendingSetting.header().itemuuid());
+    pair.set_versionuuid(pendingSetting.header().itemversionuuid());
+    return pair;
+}
+
+bool CondCalibrationExecutionController::initializeCalibration(const QString& sensor_id) {
+    if (!sensorSettingsRead) {
+        // Without the sensor's cell constants the backend would get zeros.
+        logTrace() << logName("initializeCalibration");
+        setError(true, text("T_Calibration_failed_initialization_data_missing_",
+                            "Calibration failed: initialization data missing."));
+        logWarning() << "CondCalibration Initialization failed: the sensor's settings were never read.";
+        return false;
+    }
+    return initializeFrame(sensor_id);
+}
+
+bool CondCalibrationExecutionController::resetController() {
+    logAbortedIfRunning();
+    return CalibrationExecutionController::resetController();
+}
+
+bool CondCalibrationExecutionController::repeatCalibration() {
+    return repeatFrame([this] {
+        const QString sensor = lastSensorId();
+        return initializeCalibration(sensor) && executeNextCalibrationStep();
+    });
+}
+
+CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::callResult(common::GenericResponse& reply) {
+    const bool transport = client.GetCurrentCondCalibrationResult(&reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+bool CondCalibrationExecutionController::finalizeAndGenerateResults() { return finalizeFrame(); }
+
+QVariant CondCalibrationExecutionController::applyResult() {
+    lastResultInfo.Clear();
+    lastResult.calib_data().UnpackTo(&lastResultInfo);
+    const condcal::CondPayloadData& payload = lastResultInfo.payload();
+    if (assign(m_timestamp, QString::fromStdString(lastResult.header().createdatts())))
+        emit calib_result_timestamp_Changed();
+    const int quality = payload.bvalid() ? 3 : 0;
+    if (assign(m_qualityIndex, quality)) emit calib_result_quality_index_Changed();
+    if (assign(m_resultCellConstant, payload.cellconstant())) emit calib_result_cell_constant_Changed();
+    m_calibrationStandard = payload.calibstandard();
+    if (assign(m_standardTemp, payload.calibstandardtemp())) emit calib_result_standard_temp_Changed();
+    m_isAutoCalibration = payload.bautocal();
+    emit is_auto_calibration_Changed();
+    if (payload.bvalid()) setCurrentCellConstant(payload.cellconstant());
+    if (!sensorList) return {};
+    return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Conductivity, quality)));
+}
+
+QVariantMap CondCalibrationExecutionController::updateCondCalibrationResultWithComment() {
+    logTrace() << logName("updateCondCalibrationResultWithComment");
+    calibration::CalibrationResult copy = lastResult;
+    condcal::CondCalibrationResultInfo info;
+    copy.calib_data().UnpackTo(&info);
+    info.mutable_payload()->set_comment(m_comment.toStdString());
+    copy.mutable_calib_data()->PackFrom(info);
+    condcal::CondCalibrationResultResponse reply;
+    if (!client.UpdateCondCalibrationResult(copy, &reply)) {
+        logWarning() << "CondCalibrationExecutionController::updateCondCalibrationResultWithComment grpc failed !";
+        reply.Clear();
+    }
+    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
+                               reply.calibrationresult().header().itemversionuuid());
+}
+
+// ---- the sensor's settings and the manual cell constant
+
+CondCalibrationExecutionController::SensorReading CondCalibrationExecutionController::readCondSensorSettings(
+    const QString& sensorUuid) {
+    SensorReading reading;
+    sensorsetting::SensorSettingsPayload request;
+    request.set_sensor_type(proto::korvane::ds::sensorsmessages::TYPE_CONDUCTIVITY);
+    sensorsetting::SensorSettingsConductivity query;
+    query.mutable_sensor_setting_info()->set_unique_id(sensorUuid.toStdString());
+    request.mutable_sensor_setting()->PackFrom(query);
+    sensorsetting::SensorSettingResponse reply;
+    if (!settingsServiceClient->GetSensorCurrentPersistedSetting(request, &reply) || !reply.status().successfull())
+        return reading;
+    sensorsetting::SensorSettingsConductivity stored;
+    reply.sensor_setting_payload().sensor_setting().UnpackTo(&stored);
+    reading.read = true;
+    reading.cellConstant = stored.manual_set_cell_constant();
+    reading.minimum = stored.min_cell_constant();
+    reading.maximum = stored.max_cell_constant();
+    reading.autoSupported = stored.automatic_calib_supported();
+    reading.compensation = QString::fromStdString(stored.en_temp_compensation());
+    reading.reference = QString::fromStdString(stored.reference_temp());
+    if (!stored.use_manual_set_cell_constant()) {
+        VexMeasurementResultsServiceClient results(korvane::utils::grpc::backendTarget());
+        proto::korvane::ds::measurement::CalibrationResultFilters filters;
+        filters.set_sensoruuid(sensorUuid.toStdString());
+        filters.set_number_of_records(1);
+        common::GenericResponses list;
+        if (results.GetCondSensorCalibrationFilterData(filters, &list) && list.status().successfull()) {
+            condcal::CondCalibrationResultInfo latest;
+            for (const auto& entry : list.data()) entry.UnpackTo(&latest);
+            if (latest.payload().bvalid()) reading.cellConstant = latest.payload().cellconstant();
+        }
+    }
+    return reading;
+}
+
+bool CondCalibrationExecutionController::fetchCondSensorSettings(const QString& sensor_uuid) {
+    logTrace() << logName("fetchCondSensorSettings");
+    const SensorReading reading = readCondSensorSettings(sensor_uuid);
+    if (!reading.read) {
+        logWarning() << "CondCalibrationExecutionController: reading the sensor's settings failed.";
+        return false;
+    }
+    sensorSettingsRead = true;
+    setCurrentCellConstant(reading.cellConstant);
+    setInitialCellConstant(reading.cellConstant);
+    if (assign(m_minCellConstant, reading.minimum)) emit min_cell_constant_Changed();
+    if (assign(m_maxCellConstant, reading.maximum)) emit max_cell_constant_Changed();
+    m_autoCalibSupported = reading.autoSupported;
+    emit auto_calib_supported_Changed();
+    setTempComp(reading.compensation);
+    setRefTemp(reading.reference);
+    return true;
+}
+
+QVariantMap CondCalibrationExecutionController::fetchCondSensorSettingsMap(const QString& sensor_uuid) {
+    logTrace() << logName("fetchCondSensorSettingsMap");
+    const SensorReading reading = readCondSensorSettings(sensor_uuid);
+    return {{QStringLiteral("currentCellConstant"), reading.cellConstant},
+            {QStringLiteral("tempCompensation"), reading.compensation},
+            {QStringLiteral("referenceTemp"), reading.reference}};
+}
+
+void CondCalibrationExecutionController::manualCalibrationUpArrow() {
+    setCurrentCellConstant(m_currentCellConstant + kArrowStep);
+}
+
+void CondCalibrationExecutionController::manualCalibrationDownArrow() {
+    setCurrentCellConstant(m_currentCellConstant - kArrowStep);
+}
+
+void CondCalibrationExecutionController::prepareManualCalibrationResult(double new_standard_temp) {
+    logTrace() << logName("prepareManualCalibrationResult");
+    manualResultRequest.set_manual_cell_constant(m_currentCellConstant);
+    manualResultRequest.set_manual_standard(m_manualConductance);
+    manualResultRequest.set_manual_standard_temp(new_standard_temp);
+    manualResultRequest.set_manual_standard_unit(m_unit.toStdString());
+    manualResultRequest.set_manual_temperature_compensation(m_tempComp.toStdString());
+    manualResultRequest.set_manual_ref_temperature(m_refTemp.toStdString());
+}
+
+double CondCalibrationExecutionController::calculateManualConductanceValue(double conductance, double temperature,
+                                                                           double cell_constant) {
+    namespace calc = korvane::calculation;
+    calc::CondCompensationInput input{static_cast<float>(conductance / 1000000.0),
+                                      static_cast<float>(temperature),
+                                      static_cast<float>(cell_constant),
+                                      25.0f,
+                                      kLinearCoefficient,
+                                      calc::kCompensationLinear,
+                                      calc::kModeConductivity,
+                                      0.0f};
+    if (!automaticProcedure()) {
+        input.referenceTemperature = m_refTemp == QLatin1String("20") ? 20.0f : 25.0f;
+        if (m_tempComp == QLatin1String("Non-linear"))
+            input.compensationKind = calc::kCompensationNonLinear;
+        else if (m_tempComp == QLatin1String("None"))
+            input.compensationKind = 0;
+    }
+    const double microSiemens = calc::calcCompensatedConductivity(input) * 1000.0;
+    const calc::UnitRange range = calc::selectConductivityRange(microSiemens);
+    // Outside every range the value stays in µS/cm.
+    const double value =
+        range.divisor == 0.0 ? microSiemens : calc::roundToDecimalPlaces(range.decimals, microSiemens / range.divisor);
+    setManualConductanceValue(value);
+    return value;
+}
+
+QString CondCalibrationExecutionController::kappaCalculationWithTemperature(double currentTemp) const {
+    return QString::number(korvane::calculation::standardConductivityAtTemperature(kStandard1413, currentTemp), 'f', 0);
+}
+
+}  // namespace korvane::frontend

@@ -1,0 +1,318 @@
+#include "frontend/calibration/execution/O2CalibrationExecutionController.h"
+
+#include "frontend/calibration/settings/O2CalibrationSettingController.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/constants/CalibrationStates.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/sensors/SensorListController.h"
+#include "korvane_datastructures_bodcalibration.pb.h"
+#include "logging/Logger.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QCoreApplication>
+
+namespace korvane::frontend {
+
+namespace o2cal = proto::korvane::ds::o2cal;
+namespace bodcal = proto::korvane::ds::bodcal;
+namespace common = proto::korvane::ds::common;
+namespace calibration = proto::korvane::ds::calibration;
+namespace states = constants::o2_calibration;
+using korvane::logging::logWarning;
+
+namespace {
+
+// The shared frame's texts in this class's translation context.
+// frame-texts-begin
+const struct {
+    const char* source;
+    const char* comment;
+} FRAME_TEXTS[] = {
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Internal_Error_VAR1_", "Internal Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_VAR1_", "Communication Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_initialization_data_missing_", "Calibration failed: initialization data missing."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Request_was_not_successfull", "Sensor Communication Error: Request was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Request_execution_was_not_successfull", "Sensor Communication Error: Request execution was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_found", "Sensor Communication Error: Sensor not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_connected", "Sensor Communication Error: Sensor not connected"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Sensor_type", "Sensor Communication Error: Invalid Sensor type"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_failed", "Sensor Communication failed"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Timeout", "Sensor Communication Timeout"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Data_format_is_not_correct", "Sensor Communication Error: Data format is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Data_Type_is_not_correct", "Sensor Communication Error: Data Type is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Failed_and_not_found", "Failed and not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error", "Sensor Communication Error"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_unknown_calibration_procedure_", "Calibration failed: unknown calibration procedure."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Result_not_saved_", "Result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_", "Calibration failed."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_An_unexpected_error_has_occurred_Unknown_state_", "An unexpected error has occurred. (Unknown state)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_fetch_backend_data_", "Communication Error: Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_running_process_could_not_be_cancelled_", "Calibration failed: running process could not be cancelled."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_initialize_calibration_", "Communication Error: Failed to initialize calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_initialization_not_possible_", "Calibration failed: initialization not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Failed_to_start_calibration_", "Failed to start calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_repeat_calibration_", "Communication Error: Failed to repeat calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_recover_from_error_", "Communication Error: Failed to recover from error."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_finalize_and_generate_results_", "Communication Error: Failed to finalize and generate results."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_results_could_not_be_generated_", "Calibration failed: results could not be generated."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_maximum_number_of_attempts_reached_", "Calibration failed: maximum number of attempts reached."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Wrong_sensor_type_", "Wrong sensor type."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_AutoRead_timeout_", "AutoRead timeout."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Invalid_calibration_point", "Invalid calibration point"),
+};
+// frame-texts-end
+
+CalibrationExecutionController::Traits o2Traits() {
+    CalibrationExecutionController::Traits t{};
+    t.states = {states::STATE_IDLE,          states::STATE_INITIALIZED, states::STATE_STEP_IN_PROGRESS,
+                states::STATE_STEP_FAILED,   states::STATE_STEP_COMPLETED, states::STATE_SUCCEEDED,
+                states::STATE_FAILED,        states::STATE_CANCELLED,   states::STATE_INTERNAL_COMMUNICATION_ERROR};
+    t.className = "O2CalibrationExecutionController";
+    t.context = "korvane::frontend::O2CalibrationExecutionController";
+    t.rpcKind = "O2";
+    t.logPrefix = t.initializedPrefix = t.cancelCheckPrefix = t.cancelSentPrefix = "O2Calibration";
+    t.lookUpSensor = false;
+    t.stepCompletedState = false;
+    t.statusErrorAfterOutcome = false;
+    t.shortFormInStepFailed = true;
+    t.twoStepCommands = false;
+    t.maxIterationNote = true;
+    t.userBeforeCancelCheck = false;
+    t.repeatInterval = 1000;
+    return t;
+}
+
+constexpr int kCalibTypeLyr = 2;
+constexpr int kCalibTypeBod = 5;
+
+}  // namespace
+
+O2CalibrationExecutionController::O2CalibrationExecutionController(
+    O2CalibrationSettingController* settingController, UserMangementController* userManagement, QObject* parent,
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient, CalibrationDeviceIdentity deviceIdentity,
+    korvane::sensor::ICalibrationHistoryComments* historyComments, sensors::SensorListController* sensorList)
+    : CalibrationExecutionController(o2Traits(), userManagement, sensorList, parent, std::move(auditTrailClient),
+                                     std::move(deviceIdentity)),
+      settingController(settingController),
+      historyComments(historyComments) {}
+
+O2CalibrationExecutionController::~O2CalibrationExecutionController() = default;
+
+void O2CalibrationExecutionController::setO2CalibrationComment(const QString& value) {
+    if (assign(m_comment, value)) emit o2_calibration_commentChanged();
+}
+void O2CalibrationExecutionController::setSensorQualityHmk(const QVariant& value) {
+    if (assign(m_sensorQualityHmk, value)) emit sensorQualityHmkChanged();
+}
+void O2CalibrationExecutionController::setIsHmkCalibration(bool value) {
+    if (assign(m_isHmkCalibration, value)) emit isHmkCalibrationChanged();
+}
+void O2CalibrationExecutionController::setPerformedBy(const QString& value) {
+    if (assign(m_performedBy, value)) emit calib_result_performedby_username_Changed();
+}
+void O2CalibrationExecutionController::setRelativeSlope(double value) {
+    if (assign(m_relativeSlope, value)) emit calib_result_relative_slope_Changed();
+}
+void O2CalibrationExecutionController::setQualityIndex(int value) {
+    if (assign(m_qualityIndex, value)) emit calib_result_quality_index_Changed();
+}
+void O2CalibrationExecutionController::setTimestamp(const QString& value) {
+    if (assign(m_timestamp, value)) emit calib_result_timestamp_Changed();
+}
+
+bool O2CalibrationExecutionController::fetchStatus(BackendStatus& status) {
+    o2cal::O2CalibrationStatusResponse reply;
+    if (!client.GetCurrentO2CalibrationStatus(&reply) || !reply.status().successfull()) return false;
+    lastStatus = reply;
+    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
+    if (assign(m_sensorCapSerial, QString::fromStdString(reply.sensor_cap_serial()))) emit sensor_cap_serial_Changed();
+    return true;
+}
+
+CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::call(Command command) {
+    proto::korvane::ds::status::RequestStatus reply;
+    bool transport = false;
+    switch (command) {
+    case Command::Start: transport = client.StartO2Calibration(&reply); break;
+    case Command::Continue: transport = client.ContinueToNextO2CalibrationStep(&reply); break;
+    case Command::Repeat: transport = client.RepeatO2CalibrationStep(&reply); break;
+    case Command::RetryTransfer: transport = client.RetryTransferO2CalibrationResult(&reply); break;
+    case Command::Generate: transport = client.GenerateO2CalibrationResult(&reply); break;
+    case Command::Transfer: transport = client.TransferO2CalibrationResult(&reply); break;
+    case Command::Cancel: transport = client.CancelO2Calibration(&reply); break;
+    }
+    return {transport, transport && reply.successfull()};
+}
+
+void O2CalibrationExecutionController::takePerformingUser() {
+    setPerformedBy(QStringLiteral("Unknown"));
+    setRelativeSlope(-1.0);
+    setQualityIndex(0);
+    if (userManagement) setPerformedBy(userManagement->currentUser());
+}
+
+CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::callInitialize(const QString& sensorId) {
+    o2cal::O2CalibrationInitRequest request;
+    request.set_sensorid(sensorId.toStdString());
+    request.set_lyrcheck(pendingLyrCheck);
+    request.set_bod_calibration(pendingBod);
+    if (userManagement) {
+        request.set_user_id(userManagement->currentUserUuid().toStdString());
+        request.set_username(userManagement->currentUser().toStdString());
+    } else {
+        request.set_username("");
+    }
+    const QPair<QString, QString> device = deviceIdentity();
+    request.mutable_calideviceinfo()->set_type(device.first.toStdString());
+    request.mutable_calideviceinfo()->set_serial_no(device.second.toStdString());
+    // A setting never fetched is read before it is sent.
+    if (settingController) {
+        settingController->fetchBackendData(false);
+        pendingSetting = settingController->o2CalibrationSetting();
+    } else {
+        pendingSetting.Clear();
+    }
+    *request.mutable_o2calibrationsetting() = pendingSetting;
+    o2cal::O2CalibrationInitResponse reply;
+    const bool transport = client.InitializeO2Calibration(request, &reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+void O2CalibrationExecutionController::initializationAccepted() {
+    sentSetting = pendingSetting;
+    runLyrCheck = pendingLyrCheck;
+    runBod = pendingBod;
+}
+
+common::ItemVersionUuidPair O2CalibrationExecutionController::sentSettingPair() const {
+    common::ItemVersionUuidPair pair;
+    pair.set_itemuuid(pendingSetting.header().itemuuid());
+    pair.set_versionuuid(pendingSetting.header().itemversionuuid());
+    return pair;
+}
+
+bool O2CalibrationExecutionController::initializeCalibration(const QString& sensor_id, bool lyr_check,
+                                                             bool bodCalibration) {
+    pendingLyrCheck = lyr_check;
+    pendingBod = bodCalibration;
+    return initializeFrame(sensor_id);
+}
+
+bool O2CalibrationExecutionController::handleStepOutcome(bool& stop) {
+    switch (lastBackendStatus().state) {
+    case 5:
+        return followUp(Command::Continue, "T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_",
+                        "Unable Continue Calibration due to unexpected backend state. (CSP)", stop);
+    case 6:
+        return followUp(Command::Generate, "T_Unable_to_generate_calibration_result_CCC_",
+                        "Unable to generate calibration result. (CCC)", stop);
+    case 7:
+        return followUp(Command::Transfer, "T_Unable_to_transfer_calibration_result_RR_",
+                        "Unable to transfer calibration result. (RR)", stop);
+    default: return false;
+    }
+}
+
+QString O2CalibrationExecutionController::kindStatusText(int status, bool shortForm) const {
+    switch (status) {
+    case 5:
+        return text("T_Calibration_failed_maximum_number_of_attempts_reached_",
+                  "Calibration failed: maximum number of attempts reached.");
+    case 11:
+        return shortForm ? text("T_Wrong_sensor_type_", "Wrong sensor type.")
+                         : text("T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type.");
+    case 12:
+        return shortForm ? text("T_AutoRead_timeout_", "AutoRead timeout.")
+                         : text("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
+    case 20: return text("T_Invalid_calibration_point", "Invalid calibration point");
+    case 16:
+    case 17:
+    case 18:
+    case 19: return text("T_Calibration_failed_", "Calibration failed.");
+    default: return {};
+    }
+}
+
+void O2CalibrationExecutionController::resetControllerAndLogEvent(bool) { resetAndLogEvent(); }
+
+bool O2CalibrationExecutionController::cancelBodCalibration() {
+    korvane::logging::logTrace() << logName("cancelBodCalibration");
+    stopFetchBackendDataTimer();
+    return cancelBackendCalibrationAndSetError();
+}
+
+bool O2CalibrationExecutionController::repeatCalibration(bool) {
+    // A failed run starts again as the same kind of run.
+    return repeatFrame([this] {
+        const QString sensor = lastSensorId();
+        return initializeCalibration(sensor, runLyrCheck, runBod) && executeNextCalibrationStep();
+    });
+}
+
+CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::callResult(common::GenericResponse& reply) {
+    const bool transport = client.GetCurrentO2CalibrationResult(&reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+bool O2CalibrationExecutionController::finalizeAndGenerateResults(bool) { return finalizeFrame(); }
+
+QVariant O2CalibrationExecutionController::applyResult() {
+    if (lastResult.calib_type() == kCalibTypeBod) {
+        bodcal::BodCalibrationResultInfo info;
+        lastResult.calib_data().UnpackTo(&info);
+        setTimestamp(QString::fromStdString(lastResult.header().createdatts()));
+        setRelativeSlope(-1.0);
+        setQualityIndex(info.payload().bvalid() ? 3 : 0);
+    } else if (lastResult.calib_type() == kCalibTypeLyr) {
+        o2cal::LyrCalibrationResult info;
+        lastResult.calib_data().UnpackTo(&info);
+        setTimestamp(QString::fromStdString(lastResult.header().createdatts()));
+        setRelativeSlope(info.lyr_calibration_details().slope());
+        const int quality = info.quality();
+        setQualityIndex(quality >= 0 && quality <= 3 ? quality : -1);
+    }
+    setSensorQualityHmk(QVariant(false));
+    setIsHmkCalibration(false);
+    if (!sensorList) return {};
+    return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Lyr, m_qualityIndex)));
+}
+
+QVariantMap O2CalibrationExecutionController::updateO2CalibrationResultWithComment() {
+    korvane::logging::logTrace() << logName("updateO2CalibrationResultWithComment");
+    calibration::CalibrationResult copy = lastResult;
+    if (copy.calib_type() == kCalibTypeLyr) {
+        o2cal::LyrCalibrationResult info;
+        copy.calib_data().UnpackTo(&info);
+        info.mutable_lyr_calibration_details()->set_comment(m_comment.toStdString());
+        copy.mutable_calib_data()->PackFrom(info);
+    } else if (copy.calib_type() == kCalibTypeBod) {
+        bodcal::BodCalibrationResultInfo info;
+        copy.calib_data().UnpackTo(&info);
+        info.mutable_payload()->set_comment(m_comment.toStdString());
+        copy.mutable_calib_data()->PackFrom(info);
+    }
+    o2cal::O2CalibrationResultResponse reply;
+    {
+        VexMeasurementResultsServiceClient results(korvane::utils::grpc::backendTarget());
+        if (!results.UpdateO2CalibrationResult(copy, &reply)) {
+            logWarning() << "O2CalibrationExecutionController::updateO2CalibrationResultWithComment grpc failed !";
+            reply.Clear();
+        }
+    }
+    return finishCommentUpdate(reply.status().successfull(), reply.result().sensor_id(),
+                               reply.result().header().itemversionuuid());
+}
+
+}  // namespace korvane::frontend

@@ -1,0 +1,364 @@
+#include "frontend/calibration/execution/PhCalibrationExecutionController.h"
+
+#include "frontend/calibration/settings/BuffersetAdapter.h"
+#include "frontend/calibration/settings/CalibrationResultPoints.h"
+#include "frontend/calibration/settings/PhCalibrationSettingController.h"
+#include "frontend/clients/SensorSettingsSerivceClient.h"
+#include "frontend/constants/CalibrationStates.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/sensors/SensorAdapter.h"
+#include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/SensorListModel.h"
+#include "korvane_datastructures_sensorsettings.pb.h"
+#include "logging/Logger.h"
+
+#include <QCoreApplication>
+
+namespace korvane::frontend {
+
+namespace phcal = proto::korvane::ds::phcal;
+namespace common = proto::korvane::ds::common;
+namespace calibration = proto::korvane::ds::calibration;
+namespace sensorsetting = proto::korvane::ds::sensorsetting;
+namespace states = constants::ph_calibration;
+using korvane::logging::logDebug;
+using korvane::logging::logError;
+using korvane::logging::logTrace;
+using korvane::logging::logWarning;
+
+namespace {
+
+// The shared frame's texts in this class's translation context.
+// frame-texts-begin
+const struct {
+    const char* source;
+    const char* comment;
+} FRAME_TEXTS[] = {
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Internal_Error_VAR1_", "Internal Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_VAR1_", "Communication Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_initialization_data_missing_", "Calibration failed: initialization data missing."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Request_was_not_successfull", "Sensor Communication Error: Request was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Request_execution_was_not_successfull", "Sensor Communication Error: Request execution was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_found", "Sensor Communication Error: Sensor not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_connected", "Sensor Communication Error: Sensor not connected"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Sensor_type", "Sensor Communication Error: Invalid Sensor type"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_failed", "Sensor Communication failed"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Timeout", "Sensor Communication Timeout"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Data_format_is_not_correct", "Sensor Communication Error: Data format is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Data_Type_is_not_correct", "Sensor Communication Error: Data Type is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Failed_and_not_found", "Failed and not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error", "Sensor Communication Error"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_unknown_calibration_procedure_", "Calibration failed: unknown calibration procedure."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Result_not_saved_", "Result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_", "Calibration failed."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_An_unexpected_error_has_occurred_Unknown_state_", "An unexpected error has occurred. (Unknown state)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_fetch_backend_data_", "Communication Error: Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_running_process_could_not_be_cancelled_", "Calibration failed: running process could not be cancelled."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_initialize_calibration_", "Communication Error: Failed to initialize calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_initialization_not_possible_", "Calibration failed: initialization not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Failed_to_start_calibration_", "Failed to start calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_repeat_calibration_", "Communication Error: Failed to repeat calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_recover_from_error_", "Communication Error: Failed to recover from error."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_finalize_and_generate_results_", "Communication Error: Failed to finalize and generate results."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_results_could_not_be_generated_", "Calibration failed: results could not be generated."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_AutoRead_timeout_", "AutoRead timeout."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Cannot_find_buffer_", "infofiin#Cannot find buffer!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Buffer_already_used_", "infofiin#Buffer already used!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Buffer_used_is_not_in_order_", "infofiin#Buffer used is not in order!"),
+};
+// frame-texts-end
+
+CalibrationExecutionController::Traits phTraits() {
+    CalibrationExecutionController::Traits t{};
+    t.states = {states::STATE_IDLE,          states::STATE_INITIALIZED, states::STATE_STEP_IN_PROGRESS,
+                states::STATE_STEP_FAILED,   states::STATE_STEP_COMPLETED, states::STATE_SUCCEEDED,
+                states::STATE_FAILED,        states::STATE_CANCELLED,   states::STATE_INTERNAL_COMMUNICATION_ERROR};
+    t.className = "PhCalibrationExecutionController";
+    t.context = "korvane::frontend::PhCalibrationExecutionController";
+    t.rpcKind = "Ph";
+    t.logPrefix = t.cancelCheckPrefix = "pHCalibration";
+    t.initializedPrefix = "phCalibration";
+    t.cancelSentPrefix = "PhCalibration";
+    t.lookUpSensor = true;
+    t.stepCompletedState = true;
+    t.statusErrorAfterOutcome = true;
+    t.shortFormInStepFailed = true;
+    t.twoStepCommands = true;
+    t.maxIterationNote = false;
+    t.userBeforeCancelCheck = false;
+    t.repeatInterval = 200;
+    return t;
+}
+
+}  // namespace
+
+PhCalibrationExecutionController::PhCalibrationExecutionController(
+    std::shared_ptr<PhCalibrationSettingController> settingController, UserMangementController* userManagement,
+    QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+    CalibrationDeviceIdentity deviceIdentity, sensors::SensorListController* sensorList,
+    TemperatureController* temperatureController)
+    : CalibrationExecutionController(phTraits(), userManagement, sensorList, parent, std::move(auditTrailClient),
+                                     std::move(deviceIdentity)),
+      settingController(std::move(settingController)),
+      temperature(temperatureController) {}
+
+PhCalibrationExecutionController::~PhCalibrationExecutionController() = default;
+
+void PhCalibrationExecutionController::setPhCalibrationComment(const QString& value) {
+    if (assign(m_comment, value)) emit ph_calibration_commentChanged();
+}
+void PhCalibrationExecutionController::setSensorQualityHmk(const QVariant& value) {
+    if (assign(m_sensorQualityHmk, value)) emit sensorQualityHmkChanged();
+}
+void PhCalibrationExecutionController::setIsHmkCalibration(bool newHmkCalibration) {
+    if (assign(m_isHmkCalibration, newHmkCalibration)) emit isHmkCalibrationChanged();
+}
+void PhCalibrationExecutionController::setIsManualTemperatureComp(bool value) {
+    if (assign(m_isManualTemperatureComp, value)) emit isManualTemperatureCompChanged();
+}
+
+bool PhCalibrationExecutionController::fetchStatus(BackendStatus& status) {
+    phcal::PhCalibrationStatusResponse reply;
+    if (!client.GetCurrentPhCalibrationStatus(&reply) || !reply.status().successfull()) return false;
+    lastStatus = reply;
+    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
+    return true;
+}
+
+CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::call(Command command) {
+    proto::korvane::ds::status::RequestStatus reply;
+    bool transport = false;
+    switch (command) {
+    case Command::Start: transport = client.StartPhCalibration(&reply); break;
+    case Command::Continue: transport = client.ContinueToNextPhCalibrationStep(&reply); break;
+    case Command::Repeat: transport = client.RepeatPhCalibrationStep(&reply); break;
+    case Command::RetryTransfer: transport = client.RetryTransferPhCalibrationResult(&reply); break;
+    case Command::Generate: transport = client.GeneratePhCalibrationResult(&reply); break;
+    case Command::Transfer: transport = client.TransferPhCalibrationResult(&reply); break;
+    case Command::Cancel: transport = client.CancelPhCalibration(&reply); break;
+    }
+    return {transport, transport && reply.successfull()};
+}
+
+void PhCalibrationExecutionController::cleanUp() {
+    if (settingController) settingController->resetBuffersetCalibState();
+}
+
+void PhCalibrationExecutionController::takePerformingUser() {
+    if (userManagement && assign(m_performedBy, userManagement->currentUser()))
+        emit calib_result_performedby_username_Changed();
+}
+
+CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::callInitialize(const QString& sensorId) {
+    phcal::PhCalibrationInitRequest request;
+    request.set_sensorid(sensorId.toStdString());
+    if (userManagement) {
+        request.set_user_id(userManagement->currentUserUuid().toStdString());
+        request.set_username(userManagement->currentUser().toStdString());
+    }
+    request.set_ismanualtemperaturecomp(m_isManualTemperatureComp);
+    const QPair<QString, QString> device = deviceIdentity();
+    request.mutable_calideviceinfo()->set_type(device.first.toStdString());
+    request.mutable_calideviceinfo()->set_serial_no(device.second.toStdString());
+
+    std::shared_ptr<BuffersetAdapter> set;
+    phcal::PhCalibrationSettingResponse setting;
+    if (settingController) {
+        // A setting never fetched is read before it is sent.
+        if (!settingController->isBackendDataFetched()) settingController->fetchBackendData(false);
+        set = m_isHmkCalibration ? settingController->selectedHMKBufferset() : settingController->selectedBufferset();
+        setting = settingController->settingResponse(m_isHmkCalibration);
+    }
+    if (set) *request.mutable_bufferset() = set->phBufferset();
+    pendingSetting.Clear();
+    pendingSetting.set_itemuuid(setting.phcalibrationsetting().header().itemuuid());
+    pendingSetting.set_versionuuid(setting.phcalibrationsetting().header().itemversionuuid());
+    request.set_calibration_settings_id(pendingSetting.versionuuid());
+    if (m_isHmkCalibration) {
+        request.set_calibrationpoints(kHmkCalibrationPoints);
+        request.set_buffersinorder(false);
+    } else {
+        request.set_calibrationpoints(settingController ? settingController->noOfCalibPoints() : 0);
+        request.set_buffersinorder(settingController ? !settingController->autoCalib() : true);
+    }
+    // Every member buffer as stored; a calibration against an unreadable one is not started.
+    for (const auto& member : request.bufferset().bufferuuids()) {
+        phcal::PhBufferResponse reply;
+        if (!client.GetASpecificVersionOfASpecificPhBuffer(member, &reply) || !reply.status().successfull()) {
+            setError(true, text("T_Calibration_failed_initialization_data_missing_",
+                                "Calibration failed: initialization data missing."));
+            logWarning() << "pHCalibration Initialization failed: buffer " << member.itemuuid() << " could not be read.";
+            return {false, false, true};
+        }
+        *request.mutable_phbufferlist()->add_buffers() = reply.buffer();
+    }
+    auto* hmk = request.mutable_hmkoptions();
+    hmk->set_hmk_calibration(m_isHmkCalibration);
+    const auto sensor = sensorList && sensorList->connectedSensorModel()
+                            ? sensorList->connectedSensorModel()->findSensorByUuid(sensorId)
+                            : nullptr;
+    if (sensor) {
+        hmk->set_hmk_calibration_active(sensor->qualityMode() == TlEnums::SensorQualityModeType::HmkMode);
+        hmk->set_initial_offset(sensor->hmkInitialOffset());
+        hmk->set_initial_slope(sensor->hmkInitialSlope());
+    }
+    phcal::PhCalibrationInitResponse reply;
+    const bool transport = client.InitializePhCalibration(request, &reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+bool PhCalibrationExecutionController::initializeCalibration(const QString& sensor_id) {
+    return initializeFrame(sensor_id);
+}
+
+void PhCalibrationExecutionController::resetControllerAndLogEvent() { resetAndLogEvent(); }
+
+bool PhCalibrationExecutionController::repeatCalibration() {
+    return repeatFrame([this] {
+        const QString sensor = lastSensorId();
+        return initializeCalibration(sensor) && executeNextCalibrationStep();
+    });
+}
+
+void PhCalibrationExecutionController::markBuffers() {
+    if (!settingController) return;
+    const auto set = m_isHmkCalibration ? settingController->selectedHMKBufferset() : settingController->selectedBufferset();
+    if (set) set->updateCalibStatus(lastStatus.current_status(), lastStatus.calib_assumed_value(), lastStatus.calib_value());
+}
+
+void PhCalibrationExecutionController::readDecimalPoint() {
+    SensorSettingsSerivceClient settings;
+    common::UniqueID id;
+    // The calibrated sensor, not the previous result's.
+    id.set_uuid(lastSensorId().toStdString());
+    sensorsetting::SensorSettingResponse reply;
+    if (!settings.GetSettingOfSpecificKnownSensor(id, &reply)) {
+        logError() << "GetSettingOfSpecificKnownSensor grpc failed !";
+        return;
+    }
+    sensorsetting::SensorSettingsPh ph;
+    reply.sensor_setting_payload().sensor_setting().UnpackTo(&ph);
+    m_phDecimalPoint = ph.decimal_point();
+}
+
+bool PhCalibrationExecutionController::handleStepOutcome(bool& stop) {
+    const int status = lastStatus.current_status();
+    switch (lastStatus.current_state()) {
+    case 5:
+        stopFetchBackendDataTimer();
+        if (status == 18) {
+            logDebug() << "kCalib_Failed_CannotFindBuffer " << lastStatus.calib_value() << " "
+                       << lastStatus.calib_assumed_value() << " " << state().toStdString();
+            markBuffers();
+            return false;
+        }
+        if (status == 21) {
+            logDebug() << "kCalib_Step_CompletedInfo from backend " << lastStatus.calib_value() << " "
+                       << lastStatus.calib_assumed_value() << " " << state().toStdString();
+            markBuffers();
+            return true;
+        }
+        return false;
+    case 6: {
+        const CallOutcome outcome = call(Command::Generate);
+        if (!outcome.transport) {
+            ++fetchFailureCount;
+        } else if (!outcome.successful) {
+            setInternalError(traits.states.stepFailed, text("T_Unable_to_generate_calibration_result_CCC_",
+                                                            "Unable to generate calibration result. (CCC)"));
+            stop = true;
+            return false;
+        }
+        if (status != 21) return false;
+        logDebug() << "kCalibrating_CalibrationCompleted - Info from backend " << lastStatus.calib_value() << " "
+                   << lastStatus.calib_assumed_value();
+        markBuffers();
+        return true;
+    }
+    case 7:
+        if (!followUp(Command::Transfer, "T_Unable_to_transfer_calibration_result_RR_",
+                      "Unable to transfer calibration result. (RR)", stop))
+            return false;
+        readDecimalPoint();
+        return true;
+    default: return false;
+    }
+}
+
+QString PhCalibrationExecutionController::kindStatusText(int status, bool shortForm) const {
+    switch (status) {
+    case 12:
+        return shortForm ? text("T_AutoRead_timeout_", "AutoRead timeout.")
+                         : text("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
+    case 16: return text("T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!");
+    case 17: return text("T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!");
+    case 18: return text("T_Cannot_find_buffer_", "infofiin#Cannot find buffer!");
+    case 19: return text("T_Buffer_already_used_", "infofiin#Buffer already used!");
+    case 20: return text("T_Buffer_used_is_not_in_order_", "infofiin#Buffer used is not in order!");
+    default: return {};
+    }
+}
+
+CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::callResult(common::GenericResponse& reply) {
+    const bool transport = client.GetCurrentPhCalibrationResult(&reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+bool PhCalibrationExecutionController::finalizeAndGenerateResults() { return finalizeFrame(); }
+
+QVariant PhCalibrationExecutionController::applyResult() {
+    resultInfo.Clear();
+    lastResult.calib_data().UnpackTo(&resultInfo);
+    const phcal::PhPayloadData& payload = resultInfo.payload();
+    if (assign(m_timestamp, QString::fromStdString(lastResult.header().createdatts())))
+        emit calib_result_timestamp_Changed();
+    if (assign(m_relativeSlope, payload.dslope())) emit calib_result_relative_slope_Changed();
+    if (assign(m_qualityIndex, static_cast<int>(payload.nquality()))) emit calib_result_quality_index_Changed();
+    std::vector<CalibrationResultPoints::CalibPoint> points;
+    for (const auto& measurement : payload.measurements()) {
+        CalibrationResultPoints::CalibPoint point;
+        point.set_assumed_ph_value(measurement.drefphvalue());
+        point.set_assumed_temp(measurement.dreftemperature());
+        point.set_measured_ph_voltage(measurement.drawvalue());
+        point.set_measured_temp(measurement.dtemperature());
+        points.push_back(point);
+    }
+    resultPoints = std::make_shared<CalibrationResultPoints>();
+    resultPoints->append(points);
+    setSensorQualityHmk(QVariant(payload.bhmkactive()));
+    setIsHmkCalibration(payload.bhmkactive());
+    setPhCalibrationComment(QString::fromStdString(payload.comment()));
+    if (payload.bhmkactive()) return QVariant(static_cast<int>(payload.nquality()));
+    if (!sensorList) return {};
+    return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Ph, payload.nquality())));
+}
+
+QVariantMap PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
+    logTrace() << logName("updatePhCalibrationResultWithComment");
+    calibration::CalibrationResult copy = lastResult;
+    phcal::PhCalibrationResultInfo info;
+    copy.calib_data().UnpackTo(&info);
+    info.mutable_payload()->set_comment(m_comment.toStdString());
+    copy.mutable_calib_data()->PackFrom(info);
+    phcal::PhCalibrationResultResponse reply;
+    if (!client.UpdatePhCalibrationResult(copy, &reply) || !reply.status().successfull()) {
+        logWarning() << "CalibrationExecutionController::updatePhCalibrationResultWithComment() grpc failed !";
+    }
+    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
+                               reply.calibrationresult().header().itemversionuuid());
+}
+
+}  // namespace korvane::frontend

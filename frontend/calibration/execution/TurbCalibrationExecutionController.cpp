@@ -1,0 +1,306 @@
+#include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
+
+#include "frontend/calibration/settings/TurbCalibrationSettingController.h"
+#include "frontend/constants/CalibrationStates.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/sensors/SensorListController.h"
+#include "logging/Logger.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace korvane::frontend {
+
+namespace turbcal = proto::korvane::ds::turbcal;
+namespace common = proto::korvane::ds::common;
+namespace calibration = proto::korvane::ds::calibration;
+namespace vex = proto::korvane::ds::measurement::vex;
+namespace states = constants::turb_calibration;
+using korvane::logging::logTrace;
+using korvane::logging::logWarning;
+
+namespace {
+
+// The shared frame's texts in this class's translation context.
+// frame-texts-begin
+const struct {
+    const char* source;
+    const char* comment;
+} FRAME_TEXTS[] = {
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Internal_Error_VAR1_", "Internal Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_VAR1_", "Communication Error: %1"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_initialization_data_missing_", "Calibration failed: initialization data missing."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Request_was_not_successfull", "Sensor Communication Error: Request was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Request_execution_was_not_successfull", "Sensor Communication Error: Request execution was not successfull"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_found", "Sensor Communication Error: Sensor not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_connected", "Sensor Communication Error: Sensor not connected"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Sensor_type", "Sensor Communication Error: Invalid Sensor type"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_failed", "Sensor Communication failed"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Timeout", "Sensor Communication Timeout"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Data_format_is_not_correct", "Sensor Communication Error: Data format is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Data_Type_is_not_correct", "Sensor Communication Error: Data Type is not correct"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Failed_and_not_found", "Failed and not found"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error", "Sensor Communication Error"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_unknown_calibration_procedure_", "Calibration failed: unknown calibration procedure."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Result_not_saved_", "Result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_", "Calibration failed."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_An_unexpected_error_has_occurred_Unknown_state_", "An unexpected error has occurred. (Unknown state)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_fetch_backend_data_", "Communication Error: Failed to fetch backend data."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_running_process_could_not_be_cancelled_", "Calibration failed: running process could not be cancelled."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_initialize_calibration_", "Communication Error: Failed to initialize calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_initialization_not_possible_", "Calibration failed: initialization not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Failed_to_start_calibration_", "Failed to start calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_repeat_calibration_", "Communication Error: Failed to repeat calibration."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_recover_from_error_", "Communication Error: Failed to recover from error."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_finalize_and_generate_results_", "Communication Error: Failed to finalize and generate results."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_results_could_not_be_generated_", "Calibration failed: results could not be generated."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_timeout_calibration_point_not_confirmed_", "Calibration failed: timeout, calibration point not confirmed."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Internal_error_", "Internal error."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_internal_error_", "Calibration failed: internal error."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_standard_not_found_", "Calibration failed: standard not found."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_infofiin_Standard_already_used_", "infofiin#Standard already used!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_infofiin_Standard_used_is_not_in_order_", "infofiin#Standard used is not in order!"),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_values_out_of_range_", "Calibration failed: values out of range."),
+    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_new_calibration_not_saved_in_sensor_", "Calibration failed: new calibration not saved in the sensor."),
+};
+// frame-texts-end
+
+CalibrationExecutionController::Traits turbTraits() {
+    CalibrationExecutionController::Traits t{};
+    t.states = {states::STATE_IDLE,          states::STATE_INITIALIZED, states::STATE_STEP_IN_PROGRESS,
+                states::STATE_STEP_FAILED,   states::STATE_STEP_COMPLETED, states::STATE_SUCCEEDED,
+                states::STATE_FAILED,        states::STATE_CANCELLED,   states::STATE_INTERNAL_COMMUNICATION_ERROR};
+    t.className = "TurbCalibrationExecutionController";
+    t.context = "korvane::frontend::TurbCalibrationExecutionController";
+    t.rpcKind = "Turb";
+    t.logPrefix = t.initializedPrefix = t.cancelSentPrefix = "TurbCalibration";
+    t.cancelCheckPrefix = "turbCalibration";
+    t.lookUpSensor = true;
+    t.stepCompletedState = true;
+    t.statusErrorAfterOutcome = true;
+    t.shortFormInStepFailed = false;
+    t.twoStepCommands = true;
+    t.maxIterationNote = false;
+    t.userBeforeCancelCheck = true;
+    t.repeatInterval = 200;
+    return t;
+}
+
+}  // namespace
+
+TurbCalibrationExecutionController::TurbCalibrationExecutionController(
+    std::shared_ptr<TurbCalibrationSettingController> settingController, UserMangementController* userManagement,
+    QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+    korvane::sensor::ICalibrationHistoryComments* resultsController, sensors::SensorListController* sensorList)
+    : CalibrationExecutionController(turbTraits(), userManagement, sensorList, parent, std::move(auditTrailClient), {}),
+      settingController(std::move(settingController)),
+      resultsController(resultsController) {}
+
+TurbCalibrationExecutionController::~TurbCalibrationExecutionController() = default;
+
+void TurbCalibrationExecutionController::setCalibratedSensorUnit(const QString& value) {
+    if (assign(m_unit, value)) emit calibratedSensorUnitChanged();
+}
+void TurbCalibrationExecutionController::setTurbCalibrationComment(const QString& value) {
+    if (assign(m_comment, value)) emit turb_calibration_commentChanged();
+}
+
+void TurbCalibrationExecutionController::emitPoint(int index) {
+    switch (index) {
+    case 0: emit step_one_calibrated_Changed(); emit step_one_failed_Changed(); break;
+    case 1: emit step_two_calibrated_Changed(); emit step_two_failed_Changed(); break;
+    default: emit step_three_calibrated_Changed(); emit step_three_failed_Changed(); break;
+    }
+}
+
+void TurbCalibrationExecutionController::markPoint(double step, bool pointFailed) {
+    int index = -1;
+    if (step == 1.0)
+        index = 0;
+    else if (step == 2.0)
+        index = 1;
+    else if (step == 3.0)
+        index = 2;
+    if (index < 0) return;
+    calibrated[index] = true;
+    failed[index] = pointFailed;
+    emitPoint(index);
+}
+
+void TurbCalibrationExecutionController::cleanUp() {
+    for (int i = 0; i < 3; ++i) calibrated[i] = failed[i] = false;
+    emit step_one_calibrated_Changed();
+    emit step_two_calibrated_Changed();
+    emit step_three_calibrated_Changed();
+    emit step_one_failed_Changed();
+    emit step_two_failed_Changed();
+    emit step_three_failed_Changed();
+}
+
+bool TurbCalibrationExecutionController::fetchStatus(BackendStatus& status) {
+    turbcal::TurbCalibrationStatusResponse reply;
+    if (!serviceClient.GetCurrentTurbCalibrationStatus(&reply) || !reply.status().successfull()) return false;
+    lastStatus = reply;
+    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
+    return true;
+}
+
+CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::call(Command command) {
+    proto::korvane::ds::status::RequestStatus reply;
+    bool transport = false;
+    switch (command) {
+    case Command::Start: transport = serviceClient.StartTurbCalibration(&reply); break;
+    case Command::Continue: transport = serviceClient.ContinueToNextTurbCalibrationStep(&reply); break;
+    case Command::Repeat: transport = serviceClient.RepeatTurbCalibrationStep(&reply); break;
+    case Command::RetryTransfer: transport = serviceClient.RetryTransferTurbCalibrationResult(&reply); break;
+    case Command::Generate: transport = serviceClient.GenerateTurbCalibrationResult(&reply); break;
+    case Command::Transfer: transport = serviceClient.TransferTurbCalibrationResult(&reply); break;
+    case Command::Cancel: transport = serviceClient.CancelTurbCalibration(&reply); break;
+    }
+    return {transport, transport && reply.successfull()};
+}
+
+bool TurbCalibrationExecutionController::handleStepOutcome(bool& stop) {
+    const int status = lastStatus.current_status();
+    switch (lastStatus.current_state()) {
+    case 4:
+    case 11:
+        if (status == 18) {
+            qDebug() << "kCalib_Failed_CannotFindBuffer" << lastStatus.calib_value() << lastStatus.calib_step() << state();
+            markPoint(lastStatus.calib_step(), true);
+        }
+        return false;
+    case 5:
+        stopFetchBackendDataTimer();
+        if (status != 21) return false;
+        markPoint(lastStatus.calib_step(), false);
+        return true;
+    case 6: {
+        const CallOutcome outcome = call(Command::Generate);
+        if (!outcome.transport) {
+            ++fetchFailureCount;
+        } else if (!outcome.successful) {
+            setInternalError(traits.states.stepFailed, text("T_Unable_to_generate_calibration_result_CCC_",
+                                                            "Unable to generate calibration result. (CCC)"));
+            stop = true;
+        }
+        if (status == 21) {
+            if (lastStatus.calib_step() == 2.0 || lastStatus.calib_step() == 3.0) markPoint(lastStatus.calib_step(), false);
+            return true;
+        }
+        return outcome.successful;
+    }
+    case 7:
+        return followUp(Command::Transfer, "T_Unable_to_transfer_calibration_result_RR_",
+                        "Unable to transfer calibration result. (RR)", stop);
+    default: return false;
+    }
+}
+
+QString TurbCalibrationExecutionController::kindStatusText(int status, bool shortForm) const {
+    switch (status) {
+    case 5:
+        return text("T_Calibration_failed_timeout_calibration_point_not_confirmed_",
+                  "Calibration failed: timeout, calibration point not confirmed.");
+    case 12:
+        return shortForm ? text("T_Internal_error_", "Internal error.")
+                         : text("T_Calibration_failed_internal_error_", "Calibration failed: internal error.");
+    case 16: return text("T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!");
+    case 17: return text("T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!");
+    case 18: return text("T_Calibration_failed_standard_not_found_", "Calibration failed: standard not found.");
+    case 19: return text("T_infofiin_Standard_already_used_", "infofiin#Standard already used!");
+    case 20: return text("T_infofiin_Standard_used_is_not_in_order_", "infofiin#Standard used is not in order!");
+    case 22: return text("T_Calibration_failed_values_out_of_range_", "Calibration failed: values out of range.");
+    case 23:
+        return text("T_Calibration_failed_new_calibration_not_saved_in_sensor_",
+                  "Calibration failed: new calibration not saved in the sensor.");
+    default: return {};
+    }
+}
+
+void TurbCalibrationExecutionController::takePerformingUser() {
+    if (userManagement && assign(m_performedBy, userManagement->currentUser()))
+        emit turb_result_performedby_username_Changed();
+}
+
+CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::callInitialize(const QString& sensorId) {
+    turbcal::TurbCalibrationInitRequest request;
+    request.set_sensorid(sensorId.toStdString());
+    if (userManagement) request.set_user_id(userManagement->currentUserUuid().toStdString());
+    request.set_username(userManagement ? userManagement->currentUser().toStdString() : std::string());
+    pendingSetting.Clear();
+    int points = 2;
+    if (settingController) {
+        pendingSetting.set_itemuuid(settingController->currentSetting().header().itemuuid());
+        pendingSetting.set_versionuuid(settingController->currentSetting().header().itemversionuuid());
+        if (settingController->calibType() == TurbCalibrationSettingController::TURB_CALIB_THREE_POINTS) points = 3;
+    }
+    request.set_calibration_settings_id(pendingSetting.versionuuid());
+    request.set_calibrationpoints(points);
+    turbcal::TurbCalibrationInitResponse reply;
+    const bool transport = serviceClient.InitializeTurbCalibration(request, &reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+common::ItemVersionUuidPair TurbCalibrationExecutionController::sentSettingPair() const { return pendingSetting; }
+
+bool TurbCalibrationExecutionController::initializeCalibration(const QString& sensor_id) {
+    return initializeFrame(sensor_id);
+}
+
+void TurbCalibrationExecutionController::resetControllerAndLogEvent() { resetAndLogEvent(); }
+
+bool TurbCalibrationExecutionController::repeatCalibration() {
+    return repeatFrame([this] {
+        const QString sensor = lastSensorId();
+        return initializeCalibration(sensor) && executeNextCalibrationStep();
+    });
+}
+
+CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::callResult(common::GenericResponse& reply) {
+    const bool transport = serviceClient.GetCurrentTurbCalibrationResult(&reply);
+    return {transport, transport && reply.status().successfull()};
+}
+
+bool TurbCalibrationExecutionController::finalizeAndGenerateResults() { return finalizeFrame(); }
+
+QVariant TurbCalibrationExecutionController::applyResult() {
+    lastResultInfo.Clear();
+    lastResult.calib_data().UnpackTo(&lastResultInfo);
+    if (assign(m_timestamp, QString::fromStdString(lastResult.header().createdatts())))
+        emit turb_result_timestamp_Changed();
+    const int quality = lastResultInfo.payload().quality();
+    if (assign(m_qualityIndex, quality)) emit turb_result_quality_index_Changed();
+    if (!sensorList) return {};
+    return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Turbidity, quality)));
+}
+
+QVariantMap TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment() {
+    logTrace() << logName("updateTurbCalibrationResultWithComment");
+    calibration::CalibrationResult copy = lastResult;
+    vex::TurbidityCalibrationResultInfo info;
+    copy.calib_data().UnpackTo(&info);
+    info.mutable_payload()->set_comment(m_comment.toStdString());
+    copy.mutable_calib_data()->PackFrom(info);
+    turbcal::TurbCalibrationResultResponse reply;
+    if (!serviceClient.UpdateTurbCalibrationResult(copy, &reply)) {
+        logWarning() << "TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment grpc failed !";
+        reply.Clear();
+    }
+    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
+                               reply.calibrationresult().header().itemversionuuid());
+}
+
+}  // namespace korvane::frontend

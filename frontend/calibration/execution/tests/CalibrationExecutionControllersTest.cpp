@@ -1,0 +1,1159 @@
+// The calibration execution controllers against scripted calibration services on one loopback
+// server: the shared run (state mapping, polling and its failure count, follow-up calls, timer
+// intervals, cancel and reset, repeat, the error texts and the audit entries) as tables over the
+// kinds, then what each kind sends and shows of its own.
+#include "FakeCalibrationRunServices.h"
+#include "frontend/calibration/execution/CondCalibrationExecutionController.h"
+#include "frontend/calibration/execution/O2CalibrationExecutionController.h"
+#include "frontend/calibration/execution/PhCalibrationExecutionController.h"
+#include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
+#include "frontend/calibration/settings/CalibrationResultPoints.h"
+#include "frontend/calibration/settings/CondCalibrationSettingController.h"
+#include "frontend/calibration/settings/O2CalibrationSettingController.h"
+#include "frontend/calibration/settings/PhCalibrationSettingController.h"
+#include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/calibration/settings/TurbCalibrationSettingController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
+#include "frontend/results/ICalibrationHistoryComments.h"
+#include "frontend/sensors/SensorAdapter.h"
+#include "frontend/sensors/SensorEventStreamClient.h"
+#include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/SensorListModel.h"
+#include "frontend/sensors/SensorListService.h"
+#include "korvane_vex_audittrail.pb.h"
+
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace korvane::frontend;
+namespace sensors = korvane::frontend::sensors;
+namespace smpb = proto::korvane::ds::sensorsmessages;
+namespace phcal = proto::korvane::ds::phcal;
+namespace o2cal = proto::korvane::ds::o2cal;
+namespace condcal = proto::korvane::ds::condcal;
+namespace turbcal = proto::korvane::ds::turbcal;
+namespace calibration = proto::korvane::ds::calibration;
+namespace audit = proto::korvane::ds::audittrail;
+namespace vexaudit = proto::korvane::vex::audittrail;
+
+namespace {
+
+struct Comments : korvane::sensor::ICalibrationHistoryComments {
+    QString o2CalibrationComment() const override { return "o2 history"; }
+    QString condCalibrationComment() const override { return "cond history"; }
+};
+
+// One kind's controller on the fake backend, with a connected sensor "s1", a user manager
+// (optionally "anna" logged in with audit entries on) and the kind's setting controller.
+struct Rig {
+    explicit Rig(const QString& kind, bool loggedIn = false)
+        : kind(kind),
+          userClient(std::make_shared<fakes::UserManagementClient>()),
+          service(std::make_unique<sensors::SensorEventStreamClient>(nullptr, sensors::SensorEventStreamClient::StreamConfig{})),
+          list(&service, 4, sensors::SensorListController::defaultHandler, nullptr) {
+        userClient->addUser("anna", "secret");
+        users = std::make_unique<UserMangementController>(nullptr, nullptr, userClient, nullptr);
+        if (loggedIn) {
+            users->setAuditTrailEnabled(true);
+            users->loginUser("anna", "secret");
+        }
+        addSensor("s1");
+        const auto identity = [] { return qMakePair(QString("Bench"), QString("SN-7")); };
+        backend.o2.settingReply.mutable_status()->set_successfull(true);
+        backend.cond.settingReply.mutable_status()->set_successfull(true);
+        backend.turb.settingReply.mutable_status()->set_successfull(true);
+        if (kind == "Ph") {
+            addBuffer("b4", 4.01);
+            addBuffer("b7", 7.00);
+            addBuffer("b10", 10.01);
+            addBufferset("std-set", {"b4", "b7"});
+            addBufferset("hmk-set", {"b4", "b7", "b10"});
+            addPhSetting(PhCalibrationSettingController::PH_SETTING_UUID, "ph-set-v3", "std-set", "2");
+            addPhSetting(PhCalibrationSettingController::HMK_SETTING_UUID, "hmk-set-v1", "hmk-set", "3");
+            phSetting = std::make_shared<PhCalibrationSettingController>(nullptr, users.get(), nullptr);
+            auto c = std::make_unique<PhCalibrationExecutionController>(phSetting, users.get(), nullptr, auditClient,
+                                                                         identity, &list, &temperature);
+            ph = c.get();
+            controller = std::move(c);
+            book = &backend.ph.run.book;
+            setStatusFn = [this](int a, int b, int c) { backend.ph.run.setStatus(a, b, c); };
+        } else if (kind == "O2") {
+            auto* setting = backend.o2.settingReply.mutable_o2calibrationsetting();
+            setting->mutable_header()->set_itemuuid("o2-set");
+            setting->mutable_header()->set_itemversionuuid("o2-set-v2");
+            setting->set_calibprocedure(o2cal::O2CALIB_PROCEDURE_DOSAT);
+            o2Setting = std::make_unique<O2CalibrationSettingController>(nullptr, users.get(), nullptr);
+            auto c = std::make_unique<O2CalibrationExecutionController>(o2Setting.get(), users.get(), nullptr, auditClient,
+                                                                         identity, &comments, &list);
+            o2 = c.get();
+            controller = std::move(c);
+            book = &backend.o2.run.book;
+            setStatusFn = [this](int a, int b, int c) { backend.o2.run.setStatus(a, b, c); };
+        } else if (kind == "Cond") {
+            auto* setting = backend.cond.settingReply.mutable_condcalibrationsetting();
+            setting->mutable_header()->set_itemuuid("cond-set");
+            setting->mutable_header()->set_itemversionuuid("cond-set-v4");
+            setting->set_calibtype(condcal::COND_CALIB_AUTO);
+            condSetting = std::make_unique<CondCalibrationSettingController>(nullptr, users.get(), nullptr);
+            auto c = std::make_unique<CondCalibrationExecutionController>(condSetting.get(), users.get(), nullptr,
+                                                                           auditClient, identity, &comments, &list);
+            cond = c.get();
+            controller = std::move(c);
+            book = &backend.cond.run.book;
+            setStatusFn = [this](int a, int b, int c) { backend.cond.run.setStatus(a, b, c); };
+            backend.sensorSettings.conductivity.set_manual_set_cell_constant(0.475);
+            backend.sensorSettings.conductivity.set_use_manual_set_cell_constant(true);
+            backend.sensorSettings.conductivity.set_min_cell_constant(0.45);
+            backend.sensorSettings.conductivity.set_max_cell_constant(0.5);
+            backend.sensorSettings.conductivity.set_automatic_calib_supported(true);
+            backend.sensorSettings.conductivity.set_en_temp_compensation("Non-linear");
+            backend.sensorSettings.conductivity.set_reference_temp("20");
+            cond->fetchCondSensorSettings("s1");
+        } else {
+            auto* setting = backend.turb.settingReply.mutable_turbcalibrationsetting();
+            setting->mutable_header()->set_itemuuid("turb-set");
+            setting->mutable_header()->set_itemversionuuid("turb-set-v1");
+            setting->set_calibtype("THREE_POINT");
+            turbSetting = std::make_shared<TurbCalibrationSettingController>(nullptr, users.get(), nullptr);
+            auto c = std::make_unique<TurbCalibrationExecutionController>(turbSetting, users.get(), nullptr, auditClient,
+                                                                           &comments, &list);
+            turb = c.get();
+            controller = std::move(c);
+            book = &backend.turb.run.book;
+            setStatusFn = [this](int a, int b, int c) { backend.turb.run.setStatus(a, b, c); };
+        }
+    }
+
+    void addBuffer(const std::string& uuid, double ph) {
+        phcal::PhBuffer buffer;
+        buffer.mutable_header()->set_itemuuid(uuid);
+        buffer.mutable_header()->set_itemversionuuid(uuid + "-v1");
+        buffer.mutable_header()->set_name("pH " + std::to_string(ph));
+        buffer.set_active(true);
+        auto* point = buffer.add_bufferpoints();
+        point->set_phvalue(ph);
+        point->set_tempincelsius(25.0);
+        backend.ph.buffers[uuid] = buffer;
+    }
+    void addBufferset(const std::string& uuid, std::initializer_list<const char*> members) {
+        phcal::PhBufferset set;
+        set.mutable_header()->set_itemuuid(uuid);
+        set.mutable_header()->set_itemversionuuid(uuid + "-v1");
+        set.mutable_header()->set_name(uuid);
+        set.set_active(true);
+        for (const char* member : members) {
+            auto* pair = set.add_bufferuuids();
+            pair->set_itemuuid(member);
+            pair->set_versionuuid(std::string(member) + "-v1");
+        }
+        backend.ph.buffersets[uuid + "-v1"] = set;
+    }
+    void addPhSetting(const std::string& item, const std::string& version, const std::string& set,
+                      const std::string& points) {
+        phcal::PhCalibrationSetting setting;
+        setting.mutable_header()->set_itemuuid(item);
+        setting.mutable_header()->set_itemversionuuid(version);
+        setting.mutable_buffersetuuid()->set_itemuuid(set);
+        setting.mutable_buffersetuuid()->set_versionuuid(set + "-v1");
+        setting.set_calibrationtype(points);
+        backend.ph.settings[item] = setting;
+        backend.ph.settings[version] = setting;
+    }
+
+    std::shared_ptr<SensorAdapter> addSensor(const std::string& uuid) {
+        auto sensor = std::make_shared<SensorAdapter>();
+        smpb::MeasureInfo info;
+        info.mutable_sensor_info()->set_unique_id(uuid);
+        info.mutable_sensor_info()->set_type("pH");
+        info.mutable_sensor_info()->set_serial_no("S-" + uuid);
+        info.set_slot("A");
+        info.set_channel_type(smpb::CHANNEL_TYPE(1 + list.connectedSensorModel()->rowCount()));
+        sensor->updateMeasureInfo(info);
+        sensor->setSensorConnected(true);
+        list.connectedSensorModel()->addOrUpdateSensor(sensor);
+        return sensor;
+    }
+
+    void setStatus(int state, int status = 0, int comm = 0) { setStatusFn(state, status, comm); }
+    void setResult(const calibration::CalibrationResult& result) {
+        auto& reply = kind == "Ph"     ? backend.ph.run.resultReply
+                      : kind == "O2"   ? backend.o2.run.resultReply
+                      : kind == "Cond" ? backend.cond.run.resultReply
+                                       : backend.turb.run.resultReply;
+        reply.mutable_data()->PackFrom(result);
+    }
+    bool poll() { return controller->fetchBackendData(false); }
+    bool invoke(const char* method, const QString& sensor = {}) {
+        bool result = false;
+        const bool called = sensor.isNull()
+                                ? QMetaObject::invokeMethod(controller.get(), method, Q_RETURN_ARG(bool, result))
+                                : QMetaObject::invokeMethod(controller.get(), method, Q_RETURN_ARG(bool, result),
+                                                            Q_ARG(QString, sensor));
+        if (!called) qWarning() << "no invokable" << method;
+        return result;
+    }
+    bool init(const QString& sensor = "s1") { return invoke("initializeCalibration", sensor); }
+    bool repeat() { return invoke("repeatCalibration"); }
+    bool finalize() { return invoke("finalizeAndGenerateResults"); }
+    // The reset of a leaving page: conductivity logs inside its reset.
+    void resetAndLog() {
+        if (kind == "Cond")
+            controller->resetController();
+        else
+            QMetaObject::invokeMethod(controller.get(), "resetControllerAndLogEvent");
+    }
+    QVariantMap updateComment() {
+        QVariantMap result;
+        QMetaObject::invokeMethod(controller.get(), ("update" + kind + "CalibrationResultWithComment").toLatin1(),
+                                  Q_RETURN_ARG(QVariantMap, result));
+        return result;
+    }
+    // Initialized against the backend's state 1, the calls so far forgotten.
+    void initialized() {
+        setStatus(1);
+        QVERIFY(init());
+        QCOMPARE(controller->state(), QString("STATE_INITIALIZED"));
+        book->clear();
+    }
+    // A step running in the backend.
+    void running() {
+        initialized();
+        setStatus(3);
+        QVERIFY(controller->executeNextCalibrationStep());
+        QCOMPARE(controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        book->clear();
+    }
+    bool stepCompletedKind() const { return kind == "Ph" || kind == "Turb"; }
+
+    QString kind;
+    fixtures::FakeCalibrationRunBackend backend;
+    std::shared_ptr<fakes::UserManagementClient> userClient;
+    std::unique_ptr<UserMangementController> users;
+    std::shared_ptr<fakes::AuditTrailClient> auditClient = std::make_shared<fakes::AuditTrailClient>();
+    Comments comments;
+    sensors::SensorListService service;
+    sensors::SensorListController list;
+    TemperatureController temperature{nullptr, [] { return TemperatureController::kCelsius; }};
+    std::shared_ptr<PhCalibrationSettingController> phSetting;
+    std::unique_ptr<O2CalibrationSettingController> o2Setting;
+    std::unique_ptr<CondCalibrationSettingController> condSetting;
+    std::shared_ptr<TurbCalibrationSettingController> turbSetting;
+    std::unique_ptr<CalibrationExecutionController> controller;
+    PhCalibrationExecutionController* ph = nullptr;
+    O2CalibrationExecutionController* o2 = nullptr;
+    CondCalibrationExecutionController* cond = nullptr;
+    TurbCalibrationExecutionController* turb = nullptr;
+    fixtures::CallBook* book = nullptr;
+    std::function<void(int, int, int)> setStatusFn;
+};
+
+const QStringList KINDS = {"Ph", "O2", "Cond", "Turb"};
+
+void addKindRows(const char* suffix = "") {
+    for (const QString& kind : KINDS) QTest::newRow(qPrintable(kind + suffix)) << kind;
+}
+
+calibration::CalibrationResult storedResult(int type) {
+    calibration::CalibrationResult result;
+    result.mutable_header()->set_itemuuid("result-1");
+    result.mutable_header()->set_itemversionuuid("result-1-v1");
+    result.mutable_header()->set_createdatts("2026-12-20T01:00:00Z");
+    result.set_device_id("known-s1");
+    result.set_calib_type(static_cast<calibration::CalibrationType>(type));
+    return result;
+}
+
+}  // namespace
+
+class CalibrationExecutionControllersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
+        QCoreApplication::installTranslator(&english);
+    }
+
+    // Backend states 0 to 13 as GUI states; 5 with and without the step-completed status.
+    void backendStatesMapToGuiStates_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+        for (const QString& kind : KINDS) {
+            const bool completed = kind == "Ph" || kind == "Turb";
+            const QString rows[] = {"STATE_IDLE",          "STATE_INITIALIZED",     "STATE_STEP_IN_PROGRESS",
+                                    "STATE_STEP_IN_PROGRESS", "STATE_STEP_FAILED",   "",
+                                    "STATE_STEP_IN_PROGRESS", "STATE_STEP_IN_PROGRESS", "STATE_STEP_IN_PROGRESS",
+                                    "STATE_STEP_FAILED",   "STATE_SUCCEEDED",       "STATE_FAILED",
+                                    "STATE_CANCELLED",     "STATE_FAILED"};
+            for (int state = 0; state <= 13; ++state) {
+                if (state == 5) continue;
+                QTest::newRow(qPrintable(QString("%1 %2").arg(kind).arg(state))) << kind << state << 0 << rows[state];
+            }
+            QTest::newRow(qPrintable(kind + " 5 with 21"))
+                << kind << 5 << 21 << (completed ? "STATE_STEP_COMPLETED" : "STATE_STEP_IN_PROGRESS");
+            QTest::newRow(qPrintable(kind + " 5 without 21"))
+                << kind << 5 << 0 << (completed ? "STATE_STEP_IN_PROGRESS" : "STATE_STEP_IN_PROGRESS");
+        }
+    }
+    void backendStatesMapToGuiStates() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendState);
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        Rig rig(kind);
+        rig.running();  // "STATE_STEP_IN_PROGRESS": a state 5 without 21 keeps it
+        rig.setStatus(backendState, status);
+        QSignalSpy changes(rig.controller.get(), &CalibrationExecutionController::state_Changed);
+        QVERIFY(rig.poll() || backendState == 5 || backendState == 6 || backendState == 7);
+        QCOMPARE(rig.controller->state(), expected);
+        QCOMPARE(changes.count(), expected == "STATE_STEP_IN_PROGRESS" ? 0 : 1);
+        if (backendState == 13) {
+            QVERIFY(rig.controller->hasError());
+            QCOMPARE(rig.controller->errorMessage(),
+                     QString("Internal Error: An unexpected error has occurred. (Unknown state)"));
+            QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+        }
+    }
+
+    // States 5, 6 and 7 are followed up in the same poll; a refusal fails the step.
+    void followUpCallsInTheSamePoll_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("refusedText");
+        for (const QString& kind : KINDS) {
+            if (kind == "O2" || kind == "Cond")
+                QTest::newRow(qPrintable(kind + " 5")) << kind << 5 << "Continue"
+                                                       << "Unable Continue Calibration due to unexpected backend state. (CSP)";
+            QTest::newRow(qPrintable(kind + " 6")) << kind << 6 << "Generate" << "Unable to generate calibration result. (CCC)";
+            QTest::newRow(qPrintable(kind + " 7")) << kind << 7 << "Transfer" << "Unable to transfer calibration result. (RR)";
+        }
+    }
+    void followUpCallsInTheSamePoll() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendState);
+        QFETCH(QString, call);
+        QFETCH(QString, refusedText);
+        {
+            Rig rig(kind);
+            rig.running();
+            rig.setStatus(backendState, 21);
+            QVERIFY(rig.poll());
+            QCOMPARE(rig.book->count(call.toStdString()), 1);
+            QVERIFY(!rig.controller->hasError());
+        }
+        Rig rig(kind);
+        rig.running();
+        rig.book->refused.insert(call.toStdString());
+        rig.setStatus(backendState, 0);
+        QVERIFY(!rig.poll());
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+        QCOMPARE(rig.controller->errorMessage(), "Internal Error: " + refusedText);
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+    }
+
+    // Five failed polls change nothing; the sixth shows the communication error; a good poll
+    // in between starts the count again. A dropped follow-up counts like a failed poll.
+    void sixthFailedPollShowsTheCommunicationError_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void sixthFailedPollShowsTheCommunicationError() {
+        QFETCH(QString, kind);
+        Rig rig(kind);
+        rig.running();
+        rig.book->down.insert("Status");
+        for (int i = 0; i < 4; ++i) QVERIFY(!rig.poll());
+        rig.book->down.clear();
+        QVERIFY(rig.poll());
+        rig.book->down.insert("Status");
+        for (int i = 0; i < 5; ++i) QVERIFY(!rig.poll());
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QVERIFY(!rig.controller->hasError());
+        QVERIFY(rig.controller->isFetchBackendDataTimerActive());
+        QVERIFY(!rig.poll());
+        QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+        QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+
+        // Recovery polls once and resumes at 1000 ms with the state the backend reports.
+        rig.book->down.clear();
+        rig.setStatus(4, 0);
+        QVERIFY(rig.controller->tryToRecoverFromError());
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+        QVERIFY(rig.controller->isFetchBackendDataTimerActive());
+        QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 1000);
+        rig.book->down.insert("Status");
+        QVERIFY(!rig.controller->tryToRecoverFromError());
+        QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to recover from error."));
+    }
+
+    // The poll timer: 1000 ms after the start, 200 ms for a confirmed later step, and after an
+    // accepted repeat 200 ms (pH, turbidity) or 1000 ms (oxygen, conductivity).
+    void timerIntervals_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void timerIntervals() {
+        QFETCH(QString, kind);
+        Rig rig(kind);
+        rig.initialized();
+        QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 1000);
+        rig.setStatus(3);
+        QVERIFY(rig.controller->executeNextCalibrationStep());
+        QCOMPARE(rig.book->count("Start"), 1);
+        QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 1000);
+        if (rig.stepCompletedKind()) {
+            rig.setStatus(5, 21);
+            QVERIFY(rig.poll());
+            QCOMPARE(rig.controller->state(), QString("STATE_STEP_COMPLETED"));
+            QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+            rig.setStatus(3);
+            QVERIFY(rig.controller->executeNextCalibrationStep());
+            QCOMPARE(rig.book->count("Continue"), 1);
+            QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 200);
+        } else {
+            QVERIFY(rig.controller->executeNextCalibrationStep());
+            QCOMPARE(rig.book->count("Start"), 2);
+            QCOMPARE(rig.book->count("Continue"), 0);
+        }
+        rig.setStatus(4, 0);
+        QVERIFY(rig.poll());
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+        QVERIFY(rig.repeat());
+        QCOMPARE(rig.book->count("Repeat"), 1);
+        QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), rig.stepCompletedKind() ? 200 : 1000);
+    }
+
+    // Transport failures of the run's calls end in the communication state; refusals only set
+    // the error.
+    void callFailuresAgainstRefusals_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void callFailuresAgainstRefusals() {
+        QFETCH(QString, kind);
+        {
+            Rig rig(kind);
+            rig.setStatus(0);
+            rig.book->refused.insert("Initialize");
+            QVERIFY(!rig.init());
+            QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+            QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: initialization not possible."));
+            rig.book->refused.clear();
+            rig.book->down.insert("Initialize");
+            QVERIFY(!rig.init());
+            QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+            QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to initialize calibration."));
+        }
+        {
+            Rig rig(kind);
+            rig.initialized();
+            rig.book->refused.insert("Start");
+            QVERIFY(!rig.controller->executeNextCalibrationStep());
+            QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
+            QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: initialization not possible."));
+            QVERIFY(rig.controller->isFetchBackendDataTimerActive());
+            rig.book->down.insert("Start");
+            QVERIFY(!rig.controller->executeNextCalibrationStep());
+            QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+            QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to start calibration."));
+        }
+        {
+            Rig rig(kind);
+            rig.running();
+            rig.setStatus(10);
+            QVERIFY(rig.poll());
+            rig.book->refused.insert("Result");
+            QVERIFY(!rig.finalize());
+            QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: results could not be generated."));
+            QCOMPARE(rig.controller->state(), QString("STATE_SUCCEEDED"));
+            rig.book->down.insert("Result");
+            QVERIFY(!rig.finalize());
+            QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+            QCOMPARE(rig.controller->errorMessage(),
+                     QString("Communication Error: Failed to finalize and generate results."));
+        }
+        {
+            // A running process that cannot be cancelled blocks a new start.
+            Rig rig(kind);
+            rig.setStatus(3);
+            rig.book->refused.insert("Cancel");
+            QVERIFY(!rig.init());
+            QCOMPARE(rig.book->count("Initialize"), 0);
+            QCOMPARE(rig.controller->errorMessage(),
+                     QString("Calibration failed: running process could not be cancelled."));
+        }
+    }
+
+    // Reset cancels in backend states 1 to 9 only; cancel without a running timer sends nothing.
+    void resetAndCancelByState_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<bool>("cancels");
+        for (const QString& kind : KINDS)
+            for (int state : {0, 1, 3, 5, 9, 10, 11, 12})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(kind).arg(state)))
+                    << kind << state << (state >= 1 && state <= 9);
+    }
+    void resetAndCancelByState() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendState);
+        QFETCH(bool, cancels);
+        Rig rig(kind);
+        rig.running();
+        rig.setStatus(backendState, 0);
+        QVERIFY(rig.controller->resetController());
+        QCOMPARE(rig.book->count("Status"), 1);
+        QCOMPARE(rig.book->count("Cancel"), cancels ? 1 : 0);
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QVERIFY(!rig.controller->hasError());
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+
+        rig.book->clear();
+        QVERIFY(rig.controller->cancelCalibration());
+        QCOMPARE(rig.book->calls.size(), std::size_t(0));
+
+        // A refused cancel during a reset leaves its error visible.
+        if (cancels) {
+            rig.book->refused.insert("Cancel");
+            QVERIFY(rig.controller->resetController());
+            QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
+        }
+    }
+
+    // Repeat in backend states 4, 9 and 11, and refused elsewhere.
+    void repeatByBackendState_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<QString>("call");
+        for (const QString& kind : KINDS) {
+            QTest::newRow(qPrintable(kind + " 4")) << kind << 4 << "Repeat";
+            QTest::newRow(qPrintable(kind + " 9")) << kind << 9 << "RetryTransfer";
+            QTest::newRow(qPrintable(kind + " 11")) << kind << 11 << "Initialize";
+            QTest::newRow(qPrintable(kind + " 12")) << kind << 12 << "";
+        }
+    }
+    void repeatByBackendState() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendState);
+        QFETCH(QString, call);
+        Rig rig(kind);
+        rig.running();
+        rig.setStatus(backendState, 0);
+        rig.poll();
+        rig.book->clear();
+        if (call.isEmpty()) {
+            QVERIFY(!rig.repeat());
+            QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: repeat not possible."));
+            QCOMPARE(rig.book->calls.size(), std::size_t(0));
+            return;
+        }
+        if (backendState == 11) rig.setStatus(1);  // the new run's first poll
+        QVERIFY(rig.repeat());
+        QCOMPARE(rig.book->count(call.toStdString()), 1);
+        if (backendState == 11) {
+            QCOMPARE(rig.book->count("Start"), 1);
+            // The sensor unplugged: the restart fails for the kinds that look it up.
+            rig.setStatus(11, 0);
+            rig.poll();
+            rig.book->clear();
+            if (kind == "Turb") {
+                rig.list.connectedSensorModel()->removeSensorByUuid("s1");
+                QVERIFY(!rig.repeat());
+                QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: repeat not possible."));
+                QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+                QCOMPARE(rig.book->count("Initialize"), 0);
+            }
+        } else {
+            rig.book->refused.insert(call.toStdString());
+            QVERIFY(!rig.repeat());
+            QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: repeat not possible."));
+            rig.book->down.insert(call.toStdString());
+            QVERIFY(!rig.repeat());
+            QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+            QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to repeat calibration."));
+        }
+    }
+
+    // The status texts, their long and short forms and the sensor communication texts.
+    void statusErrorTexts_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("comm");
+        QTest::addColumn<QString>("expected");
+        for (const QString& kind : KINDS) {
+            auto row = [&](const char* name, int state, int status, int comm, const QString& text) {
+                QTest::newRow(qPrintable(kind + " " + name)) << kind << state << status << comm << text;
+            };
+            row("8", 11, 8, 0, "Calibration failed: initialization data missing.");
+            row("10", 11, 10, 0, "Calibration failed: sensor not found.");
+            row("13/0", 11, 13, 0, "Sensor Communication Error: Request was not successfull");
+            row("13/7", 4, 13, 7, "Sensor Communication Timeout");
+            row("13/10", 11, 13, 10, "Failed and not found");
+            row("13/99", 11, 13, 99, "Sensor Communication Error");
+            row("14", 12, 14, 0, "Calibration failed: unknown calibration procedure.");
+            row("15 final", 11, 15, 0, "Calibration failed: result not saved.");
+            row("15 in 9", 9, 15, 0, "Result not saved.");
+            row("99", 11, 99, 0, "Calibration failed.");
+            if (kind == "Turb") {
+                row("15 in 4", 4, 15, 0, "Calibration failed: result not saved.");
+                row("12 in 9", 9, 12, 0, "Internal error.");
+                row("12 in 4", 4, 12, 0, "Calibration failed: internal error.");
+                row("18", 4, 18, 0, "Calibration failed: standard not found.");
+                row("22", 11, 22, 0, "Calibration failed: values out of range.");
+                row("23", 11, 23, 0, "Calibration failed: new calibration not saved in the sensor.");
+                row("5", 11, 5, 0, "Calibration failed: timeout, calibration point not confirmed.");
+            } else {
+                row("15 in 4", 4, 15, 0, "Result not saved.");
+                row("12 in 4", 4, 12, 0, "AutoRead timeout.");
+                row("12 final", 11, 12, 0, "Calibration failed: AutoRead timeout.");
+                if (kind != "Ph") row("5 final", 11, 5, 0, "Calibration failed: maximum number of attempts reached.");
+            }
+            if (kind == "Ph") {
+                row("5", 11, 5, 0, "Calibration failed.");
+                row("16", 11, 16, 0, "Calibration temperature too high!");
+                row("18", 4, 18, 0, "Cannot find buffer!");
+                row("20", 11, 20, 0, "Buffer used is not in order!");
+            }
+            if (kind == "O2") {
+                row("11 in 4", 4, 11, 0, "Wrong sensor type.");
+                row("11 final", 11, 11, 0, "Calibration failed: wrong sensor type.");
+                row("20", 11, 20, 0, "Invalid calibration point");
+                row("18", 11, 18, 0, "Calibration failed.");
+                row("5 in 4", 4, 5, 0, "Calibration failed: maximum number of attempts reached.");
+            }
+            if (kind == "Cond") row("5 in 4", 4, 5, 0, "Maximum number of attempts reached.");
+        }
+    }
+    void statusErrorTexts() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendState);
+        QFETCH(int, status);
+        QFETCH(int, comm);
+        QFETCH(QString, expected);
+        Rig rig(kind);
+        rig.running();
+        rig.setStatus(backendState, status, comm);
+        QVERIFY(rig.poll());
+        QVERIFY(rig.controller->hasError());
+        QCOMPARE(rig.controller->errorMessage(), expected);
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+    }
+
+    // The start, finish and abort entries of a logged-in user, and none without one.
+    void auditEntries_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void auditEntries() {
+        QFETCH(QString, kind);
+        {
+            Rig rig(kind, false);
+            rig.running();
+            rig.resetAndLog();
+            QCOMPARE(rig.auditClient->entries.size(), std::size_t(0));
+        }
+        Rig rig(kind, true);
+        rig.controller->setCalibratedSensorSerial("SER-1");
+        rig.running();
+        QCOMPARE(rig.auditClient->entries.size(), std::size_t(1));
+        const audit::AuditTrail started = rig.auditClient->entries[0];
+        QCOMPARE(started.product_event(), std::string("Calibration Started"));
+        QCOMPARE(started.item(), std::string("Calibration"));
+        QCOMPARE(started.useruuidpair().itemuuid(), std::string("u-anna"));
+        const char* const keys[] = {"Buffer Set with VersionCal", "Cal. Version", "Comment", "Sensor ID", "Status",
+                                    "UUID Calmethod"};
+        const char* const values[] = {"-", "-", "-", "SER-1", "started", "-"};
+        QCOMPARE(started.detailslist().detailskeyvaluelist_size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(started.detailslist().detailskeyvaluelist(i).key(), std::string(keys[i]));
+            QCOMPARE(started.detailslist().detailskeyvaluelist(i).value(), std::string(values[i]));
+        }
+        vexaudit::AuditTrailCalibrationStarted startedDescription;
+        QVERIFY(started.description().UnpackTo(&startedDescription));
+        QCOMPARE(startedDescription.sensor_uuid(), std::string("s1"));
+        const std::string settingVersion = kind == "Ph"     ? "ph-set-v3"
+                                           : kind == "O2"   ? "o2-set-v2"
+                                           : kind == "Cond" ? "cond-set-v4"
+                                                            : "turb-set-v1";
+        QCOMPARE(startedDescription.settingsuuidpair().versionuuid(), settingVersion);
+
+        // Reset in a completed step or a failed one writes nothing; in a running step "aborted".
+        rig.setStatus(4);
+        rig.poll();
+        rig.resetAndLog();
+        QCOMPARE(rig.auditClient->entries.size(), std::size_t(1));
+        rig.running();
+        rig.resetAndLog();
+        QCOMPARE(rig.auditClient->entries.size(), std::size_t(3));
+        const audit::AuditTrail& aborted = rig.auditClient->entries[2];
+        QCOMPARE(aborted.product_event(), std::string("Calibration Finished"));
+        QCOMPARE(aborted.detailslist().detailskeyvaluelist(4).value(), std::string("aborted"));
+        vexaudit::AuditTrailCalibrationFinished abortedDescription;
+        QVERIFY(aborted.description().UnpackTo(&abortedDescription));
+        QVERIFY(!abortedDescription.has_calibrationresultuuidpair());
+
+        rig.running();
+        rig.setStatus(10);
+        rig.poll();
+        rig.setResult(storedResult(kind == "Ph" ? 1 : kind == "O2" ? 2 : kind == "Cond" ? 3 : 4));
+        QVERIFY(rig.finalize());
+        const audit::AuditTrail& ready = rig.auditClient->entries.back();
+        QCOMPARE(ready.product_event(), std::string("Calibration Finished"));
+        QCOMPARE(ready.detailslist().detailskeyvaluelist(4).value(), std::string("ready"));
+        vexaudit::AuditTrailCalibrationFinished readyDescription;
+        QVERIFY(ready.description().UnpackTo(&readyDescription));
+        QCOMPARE(readyDescription.calibrationresultuuidpair().itemuuid(), std::string("result-1"));
+        QCOMPARE(readyDescription.calibrationresultuuidpair().versionuuid(), std::string("result-1-v1"));
+        QCOMPARE(rig.controller->currentCalibratedSensorUuid(), QString("known-s1"));
+        QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v1"));
+        QCOMPARE(rig.controller->qmlPage(), TlEnums::QmlPageTypeInUi::KCalibrationPage);
+    }
+
+    // A comment update whose call fails answers false and empties both ids.
+    void commentUpdateFailureEmptiesTheIds_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void commentUpdateFailureEmptiesTheIds() {
+        QFETCH(QString, kind);
+        Rig rig(kind);
+        rig.controller->setCurrentCalibratedSensorUuid("old");
+        rig.controller->setCurrentCalibratedSensorCaliVerId("old-v");
+        rig.backend.results.book.down.insert("UpdateO2");
+        rig.book->down.insert("Update");
+        const QVariantMap answer = rig.updateComment();
+        QCOMPARE(answer.value("status"), QVariant(false));
+        QVERIFY(rig.controller->currentCalibratedSensorUuid().isEmpty());
+        QVERIFY(rig.controller->currentCalibratedSensorCaliVerId().isEmpty());
+    }
+
+    // pH requests: standard with the setting's points and order rule, HMK with three unordered
+    // points and the HMK set; a buffer that cannot be read sends nothing.
+    void phInitializationRequests_data() {
+        QTest::addColumn<bool>("hmk");
+        QTest::addColumn<bool>("autoCalib");
+        QTest::newRow("standard in order") << false << false;
+        QTest::newRow("standard automatic") << false << true;
+        QTest::newRow("hmk") << true << false;
+    }
+    void phInitializationRequests() {
+        QFETCH(bool, hmk);
+        QFETCH(bool, autoCalib);
+        Rig rig("Ph");
+        auto sensor = rig.list.connectedSensorModel()->findSensorByUuid("s1");
+        sensor->setQualityMode(TlEnums::SensorQualityModeType::HmkMode);
+        sensor->setHmkInitialSlope(-58.1);
+        sensor->setHmkInitialOffset(2.5);
+        rig.phSetting->fetchBackendData(true);
+        rig.phSetting->setAutoCalib(autoCalib);
+        rig.ph->setIsHmkCalibration(hmk);
+        rig.ph->setIsManualTemperatureComp(true);
+        rig.setStatus(0);
+        QVERIFY(rig.init());
+        const phcal::PhCalibrationInitRequest& request = rig.backend.ph.run.lastInit;
+        QCOMPARE(request.sensorid(), std::string("s1"));
+        QCOMPARE(request.calibrationpoints(), hmk ? 3 : 2);
+        QCOMPARE(request.buffersinorder(), !hmk && !autoCalib);
+        QCOMPARE(request.bufferset().header().itemuuid(), std::string(hmk ? "hmk-set" : "std-set"));
+        QCOMPARE(request.calibration_settings_id(), std::string(hmk ? "hmk-set-v1" : "ph-set-v3"));
+        QCOMPARE(request.phbufferlist().buffers_size(), hmk ? 3 : 2);
+        QCOMPARE(request.phbufferlist().buffers(1).header().itemuuid(), std::string("b7"));
+        QVERIFY(request.ismanualtemperaturecomp());
+        QCOMPARE(request.hmkoptions().hmk_calibration(), hmk);
+        QVERIFY(request.hmkoptions().hmk_calibration_active());
+        QCOMPARE(request.hmkoptions().initial_slope(), -58.1);
+        QCOMPARE(request.hmkoptions().initial_offset(), 2.5);
+        QCOMPARE(request.calideviceinfo().type(), std::string("Bench"));
+        QCOMPARE(request.calideviceinfo().serial_no(), std::string("SN-7"));
+
+        rig.backend.ph.buffers.erase("b7");
+        rig.book->clear();
+        QVERIFY(!rig.init());
+        QCOMPARE(rig.book->count("Initialize"), 0);
+        QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: initialization data missing."));
+
+        // A sensor that is not connected ends the start without a text.
+        rig.controller->resetError();
+        rig.book->clear();
+        QVERIFY(!rig.init("gone"));
+        QCOMPARE(rig.book->calls.size(), std::size_t(0));
+        QVERIFY(!rig.controller->hasError());
+    }
+
+    // pH step outcomes: a step the backend cannot place marks without an error; after the
+    // transfer the decimals are read for the calibrated sensor.
+    void phStepOutcomes() {
+        Rig rig("Ph");
+        rig.phSetting->fetchBackendData(true);
+        rig.running();
+        rig.setStatus(5, 18);
+        rig.backend.ph.run.statusReply.set_calib_assumed_value(4.01);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QVERIFY(!rig.controller->hasError());
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+
+        rig.controller->setCurrentCalibratedSensorUuid("previous-sensor");
+        rig.backend.sensorSettings.phDecimals = 3;
+        rig.setStatus(7, 0);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.book->count("Transfer"), 1);
+        QCOMPARE(rig.backend.sensorSettings.lastKnownSensor, std::string("s1"));
+        QCOMPARE(rig.ph->phDecimalPoint(), 3);
+    }
+
+    // The quality of a pH result: the raw number for an HMK result, the standard class otherwise.
+    void phResultQuality_data() {
+        QTest::addColumn<bool>("hmkActive");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("standard 4") << false << 4 << int(TlEnums::SensorStandardQualityType::ThreePlusQuality);
+        QTest::newRow("standard 0") << false << 0 << int(TlEnums::SensorStandardQualityType::InvalidQuality);
+        QTest::newRow("hmk 4") << true << 4 << 4;
+    }
+    void phResultQuality() {
+        QFETCH(bool, hmkActive);
+        QFETCH(int, quality);
+        QFETCH(int, expected);
+        Rig rig("Ph");
+        calibration::CalibrationResult result = storedResult(1);
+        phcal::PhCalibrationResultInfo info;
+        info.mutable_payload()->set_dslope(-57.5);
+        info.mutable_payload()->set_nquality(quality);
+        info.mutable_payload()->set_bhmkactive(hmkActive);
+        info.mutable_payload()->set_comment("rinsed");
+        auto* m = info.mutable_payload()->add_measurements();
+        m->set_drefphvalue(4.01);
+        m->set_drawvalue(174.9);
+        result.mutable_calib_data()->PackFrom(info);
+        rig.setResult(result);
+        rig.controller->setCalibratedSensorSerial("SER-1");
+        QVERIFY(rig.finalize());
+        QCOMPARE(rig.controller->sensorQuality(), QVariant(expected));
+        QCOMPARE(rig.ph->sensorQualityHmk(), QVariant(hmkActive));
+        QCOMPARE(rig.ph->isHmkCalibration(), hmkActive);
+        QCOMPARE(rig.ph->relativeSlope(), -57.5);
+        QCOMPARE(rig.ph->phCalibrationComment(), QString("rinsed"));
+        QCOMPARE(rig.ph->calibrationResultPoints()->rowCount(), 1);
+        QCOMPARE(rig.controller->calibrationResult().device_serial(), std::string("SER-1"));
+    }
+
+    // Turbidity marks: the point of calib_step by state and status.
+    void turbidityPointMarks_data() {
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QString>("calibrated");  // one letter per point: c calibrated, f failed, - none
+        for (double step : {1.0, 2.0, 3.0, 2.5, 4.0}) {
+            const int index = step == 1.0 ? 0 : step == 2.0 ? 1 : step == 3.0 ? 2 : -1;
+            QString done = "---", red = "---", last = "---";
+            if (index >= 0) {
+                done[index] = 'c';
+                red[index] = 'f';
+                if (index > 0) last[index] = 'c';
+            }
+            const QString name = QString::number(step);
+            QTest::newRow(qPrintable("5/21 at " + name)) << 5 << 21 << step << done;
+            QTest::newRow(qPrintable("5/0 at " + name)) << 5 << 0 << step << QString("---");
+            QTest::newRow(qPrintable("6/21 at " + name)) << 6 << 21 << step << last;
+            QTest::newRow(qPrintable("4/18 at " + name)) << 4 << 18 << step << red;
+            QTest::newRow(qPrintable("11/18 at " + name)) << 11 << 18 << step << red;
+        }
+    }
+    void turbidityPointMarks() {
+        QFETCH(int, backendState);
+        QFETCH(int, status);
+        QFETCH(double, step);
+        QFETCH(QString, calibrated);
+        Rig rig("Turb");
+        rig.running();
+        rig.setStatus(backendState, status);
+        rig.backend.turb.run.statusReply.set_calib_step(step);
+        rig.poll();
+        const bool done[] = {rig.turb->stepOneCalibrated(), rig.turb->stepTwoCalibrated(), rig.turb->stepThreeCalibrated()};
+        const bool red[] = {rig.turb->stepOneFailed(), rig.turb->stepTwoFailed(), rig.turb->stepThreeFailed()};
+        QString seen = "---";
+        for (int i = 0; i < 3; ++i)
+            if (done[i]) seen[i] = red[i] ? 'f' : 'c';
+        QCOMPARE(seen, calibrated);
+        if (status == 18) QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: standard not found."));
+        if (backendState == 5 && status == 0) QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QSignalSpy cleared(rig.turb, &TurbCalibrationExecutionController::step_three_failed_Changed);
+        QVERIFY(rig.controller->cancelCalibration());
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(!rig.turb->stepOneCalibrated() && !rig.turb->stepTwoCalibrated() && !rig.turb->stepThreeCalibrated());
+    }
+
+    // Turbidity requests: the setting's point count and version; a sensor not connected stops.
+    void turbidityInitializationRequest() {
+        Rig rig("Turb");
+        rig.setStatus(0);
+        QVERIFY(rig.init());
+        QCOMPARE(rig.backend.turb.run.lastInit.calibrationpoints(), 3);
+        QCOMPARE(rig.backend.turb.run.lastInit.calibration_settings_id(), std::string("turb-set-v1"));
+        rig.backend.turb.settingReply.mutable_turbcalibrationsetting()->set_calibtype("TWO_POINT");
+        rig.turbSetting->fetchBackendData(true);
+        QVERIFY(rig.init());
+        QCOMPARE(rig.backend.turb.run.lastInit.calibrationpoints(), 2);
+        rig.book->clear();
+        QVERIFY(!rig.init("gone"));
+        QCOMPARE(rig.book->calls.size(), std::size_t(0));
+    }
+
+    // Conductivity requests by the cell's support and the setting's type.
+    void conductivityRequestRules_data() {
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("sentType");
+        QTest::addColumn<int>("sentStandard");
+        QTest::addColumn<int>("sentComp");
+        QTest::addColumn<QString>("followUp");
+        QTest::addColumn<QString>("tempComp");
+        QTest::addColumn<QString>("refTemp");
+        QTest::newRow("automatic") << true << int(condcal::COND_CALIB_AUTO) << int(condcal::COND_CALIB_AUTO)
+                                   << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_LIN)
+                                   << "Generate" << "Linear" << "25";
+        QTest::newRow("manual setting") << true << int(condcal::COND_CALIB_MANUAL) << int(condcal::COND_CALIB_MANUAL)
+                                        << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_OFF)
+                                        << "Manual" << "Non-linear" << "20";
+        QTest::newRow("cell constant setting")
+            << true << int(condcal::COND_CALIB_CELL_CONSTANT) << int(condcal::COND_CALIB_CELL_CONSTANT)
+            << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_OFF) << "Manual"
+            << "Non-linear" << "20";
+        QTest::newRow("no automatic cell") << false << int(condcal::COND_CALIB_AUTO) << int(condcal::COND_CALIB_MANUAL)
+                                           << int(condcal::COND_CALIB_STANDARD_UNKNOWN)
+                                           << int(condcal::COND_CALIB_TEMP_COMP_OFF) << "Manual" << "Non-linear" << "20";
+    }
+    void conductivityRequestRules() {
+        QFETCH(bool, supported);
+        QFETCH(int, type);
+        QFETCH(int, sentType);
+        QFETCH(int, sentStandard);
+        QFETCH(int, sentComp);
+        QFETCH(QString, followUp);
+        QFETCH(QString, tempComp);
+        QFETCH(QString, refTemp);
+        Rig rig("Cond");
+        rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(supported);
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        rig.backend.cond.settingReply.mutable_condcalibrationsetting()->set_calibtype(
+            static_cast<condcal::CondCalibrationType>(type));
+        rig.condSetting->fetchBackendData(true);
+        QCOMPARE(rig.cond->tempComp(), tempComp);
+        QCOMPARE(rig.cond->refTemp(), refTemp);
+        rig.setStatus(1);
+        QVERIFY(rig.init());
+        const condcal::CondCalibrationInitRequest& request = rig.backend.cond.run.lastInit;
+        QCOMPARE(int(request.condcalibrationsetting().calibtype()), sentType);
+        QCOMPARE(int(request.condcalibrationsetting().calibstandard()), sentStandard);
+        QCOMPARE(int(request.condcalibrationsetting().calibtempcomp()), sentComp);
+        QCOMPARE(request.automatic_calib_supported(), supported);
+        QCOMPARE(request.default_cell_constant(), 0.475);
+        QCOMPARE(request.min_cell_constant(), 0.45);
+        QCOMPARE(request.max_cell_constant(), 0.5);
+        QCOMPARE(request.calideviceinfo().serial_no(), std::string("SN-7"));
+
+        rig.cond->setManualConductanceValue(1413.0);
+        rig.cond->setCalibratedSensorUnit("µS/cm");
+        rig.cond->manualCalibrationUpArrow();
+        rig.cond->prepareManualCalibrationResult(24.5);
+        rig.setStatus(6, 0);
+        rig.book->clear();
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.book->count(followUp.toStdString()), 1);
+        if (followUp == "Manual") {
+            QCOMPARE(rig.backend.cond.lastManual.manual_cell_constant(), 0.476);
+            QCOMPARE(rig.backend.cond.lastManual.manual_standard(), 1413.0);
+            QCOMPARE(rig.backend.cond.lastManual.manual_standard_temp(), 24.5);
+            QCOMPARE(rig.backend.cond.lastManual.manual_temperature_compensation(), std::string("Non-linear"));
+            QCOMPARE(rig.backend.cond.lastManual.manual_ref_temperature(), std::string("20"));
+            // A refused or dropped hand-over fails the step either way.
+            rig.backend.cond.run.book.down.insert("Manual");
+            QVERIFY(!rig.poll());
+            QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+            QCOMPARE(rig.controller->errorMessage(), QString("Internal Error: Unable to generate calibration result. (CCC)"));
+        }
+    }
+
+    // The sensor's cell constant: manual setting, the latest valid calibration otherwise; a failed
+    // read changes nothing and keeps the start refused.
+    void conductivitySensorSettings() {
+        Rig rig("Cond");
+        QCOMPARE(rig.cond->currentCellConstant(), 0.475);
+        QCOMPARE(rig.backend.results.book.count("CondList"), 0);
+        condcal::CondCalibrationResultInfo latest;
+        latest.mutable_payload()->set_bvalid(true);
+        latest.mutable_payload()->set_cellconstant(0.481);
+        rig.backend.results.condList = {latest};
+        rig.backend.sensorSettings.conductivity.set_use_manual_set_cell_constant(false);
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QCOMPARE(rig.cond->currentCellConstant(), 0.481);
+        QCOMPARE(rig.cond->initialCellConstant(), 0.481);
+        const QVariantMap map = rig.cond->fetchCondSensorSettingsMap("s1");
+        QCOMPARE(map.value("currentCellConstant").toDouble(), 0.481);
+        QCOMPARE(map.value("tempCompensation").toString(), QString("Non-linear"));
+        QCOMPARE(map.value("referenceTemp").toString(), QString("20"));
+
+        rig.backend.sensorSettings.book.down.insert("Persisted");
+        QVERIFY(!rig.cond->fetchCondSensorSettings("s1"));
+        QCOMPARE(rig.cond->currentCellConstant(), 0.481);
+        QCOMPARE(rig.cond->maxCellConstant(), 0.5);
+
+        Rig fresh("Cond");
+        fresh.backend.sensorSettings.book.down.insert("Persisted");
+        auto* unread = new CondCalibrationExecutionController(fresh.condSetting.get(), fresh.users.get(), nullptr,
+                                                              fresh.auditClient, {}, &fresh.comments, &fresh.list);
+        std::unique_ptr<CondCalibrationExecutionController> owner(unread);
+        QVERIFY(!unread->fetchCondSensorSettings("s1"));
+        fresh.book->clear();
+        QVERIFY(!unread->initializeCalibration("s1"));
+        QCOMPARE(fresh.book->calls.size(), std::size_t(0));
+        QCOMPARE(unread->errorMessage(), QString("Calibration failed: initialization data missing."));
+    }
+
+    // The arrows, the standard at a temperature and the displayed manual value.
+    void conductivityManualValues() {
+        Rig rig("Cond");
+        for (int i = 0; i < 10; ++i) rig.cond->manualCalibrationUpArrow();
+        QVERIFY(qAbs(rig.cond->currentCellConstant() - 0.485) < 1e-9);
+        rig.cond->manualCalibrationDownArrow();
+        QVERIFY(qAbs(rig.cond->currentCellConstant() - 0.484) < 1e-9);
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(25), QString("1413"));
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(20), QString("1272"));
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(30), QString("1554"));
+        QCOMPARE(rig.cond->kappaCalculationWithTemperature(0), QString("708"));
+
+        // Manual procedure (the setting is automatic, the cell is not): the sensor's own rules.
+        rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(false);
+        rig.backend.sensorSettings.conductivity.set_en_temp_compensation("None");
+        rig.backend.sensorSettings.conductivity.set_reference_temp("25");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        // 2826 µS at 30 °C with K 0.5: 1413 µS/cm uncompensated.
+        QCOMPARE(rig.cond->calculateManualConductanceValue(2826.0, 30.0, 0.5), 1413.0);
+        QCOMPARE(rig.cond->manualConductanceValue(), 1413.0);
+        rig.backend.sensorSettings.conductivity.set_en_temp_compensation("Linear");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        const double linear25 = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
+        QVERIFY(qAbs(linear25 - 1413.0) < 0.5);
+        rig.backend.sensorSettings.conductivity.set_reference_temp("20");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        const double linear20 = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
+        QVERIFY(qAbs(linear20 - 1295.5) < 1.0);  // 1553.9 µS/cm at 30 °C referred to 20 °C
+        rig.backend.sensorSettings.conductivity.set_en_temp_compensation("Non-linear");
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        const double nonLinear = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
+        QVERIFY(nonLinear != linear20);
+        // A value outside every display range stays in µS/cm.
+        QVERIFY(std::isfinite(rig.cond->calculateManualConductanceValue(-10.0, 25.0, 0.5)));
+    }
+
+    // Oxygen results: BOD slope -1 with quality 3 or 0, an optical quality outside 0..3 as -1.
+    void oxygenResults_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("quality");
+        QTest::addColumn<double>("slope");
+        QTest::addColumn<int>("index");
+        QTest::newRow("bod valid") << 5 << true << 0.0 << -1.0 << 3;
+        QTest::newRow("bod invalid") << 5 << false << 0.0 << -1.0 << 0;
+        QTest::newRow("lyr 2") << 2 << true << 2.0 << 0.98 << 2;
+        QTest::newRow("lyr 4") << 2 << true << 4.0 << 0.98 << -1;
+    }
+    void oxygenResults() {
+        QFETCH(int, type);
+        QFETCH(bool, valid);
+        QFETCH(double, quality);
+        QFETCH(double, slope);
+        QFETCH(int, index);
+        Rig rig("O2");
+        calibration::CalibrationResult result = storedResult(type);
+        if (type == 5) {
+            proto::korvane::ds::bodcal::BodCalibrationResultInfo info;
+            info.mutable_payload()->set_bvalid(valid);
+            info.mutable_payload()->set_slopevalue(0.7);
+            result.mutable_calib_data()->PackFrom(info);
+        } else {
+            o2cal::LyrCalibrationResult info;
+            info.set_quality(static_cast<o2cal::CalibrationQuality>(int(quality)));
+            info.mutable_lyr_calibration_details()->set_slope(0.98);
+            result.mutable_calib_data()->PackFrom(info);
+        }
+        rig.setResult(result);
+        QVERIFY(rig.finalize());
+        QCOMPARE(rig.o2->relativeSlope(), slope);
+        QCOMPARE(rig.o2->qualityIndex(), index);
+        QCOMPARE(rig.o2->resultTimestamp(), QString("2026-12-20T01:00:00Z"));
+        QCOMPARE(rig.o2->sensorQualityHmk(), QVariant(false));
+
+        // The comment goes into the result through the measurement results service.
+        rig.o2->setO2CalibrationComment("air saturated");
+        rig.backend.results.o2UpdateReply.mutable_result()->set_sensor_id("known-s1");
+        rig.backend.results.o2UpdateReply.mutable_result()->mutable_header()->set_itemversionuuid("result-1-v2");
+        const QVariantMap answer = rig.o2->updateO2CalibrationResultWithComment();
+        QCOMPARE(answer.value("status"), QVariant(true));
+        QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v2"));
+        std::string comment;
+        if (type == 5) {
+            proto::korvane::ds::bodcal::BodCalibrationResultInfo sent;
+            QVERIFY(rig.backend.results.lastO2Update.calib_data().UnpackTo(&sent));
+            comment = sent.payload().comment();
+        } else {
+            o2cal::LyrCalibrationResult sent;
+            QVERIFY(rig.backend.results.lastO2Update.calib_data().UnpackTo(&sent));
+            comment = sent.lyr_calibration_details().comment();
+        }
+        QCOMPARE(comment, std::string("air saturated"));
+    }
+
+    // Oxygen: the attempts note, a repeated BOD run stays a BOD run, and the BOD cancel.
+    void oxygenRunParticulars() {
+        Rig rig("O2");
+        rig.setStatus(1);
+        bool started = false;
+        QVERIFY(QMetaObject::invokeMethod(rig.controller.get(), "initializeCalibration", Q_RETURN_ARG(bool, started),
+                                          Q_ARG(QString, "s1"), Q_ARG(bool, false), Q_ARG(bool, true)));
+        QVERIFY(started);
+        QVERIFY(rig.backend.o2.run.lastInit.bod_calibration());
+        QCOMPARE(rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid(), std::string("o2-set-v2"));
+
+        rig.setStatus(5, 5);
+        QVERIFY(rig.poll());
+        QVERIFY(!rig.controller->hasError());
+        QCOMPARE(rig.controller->errorMessage(), QString("Maximum number of attempts reached."));
+
+        rig.setStatus(11, 0);
+        rig.poll();
+        rig.setStatus(1);
+        QVERIFY(rig.repeat());
+        QVERIFY(rig.backend.o2.run.lastInit.bod_calibration());
+
+        rig.setStatus(0);
+        rig.book->clear();
+        QVERIFY(rig.o2->cancelBodCalibration());
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(rig.book->count("Status"), 0);
+        rig.book->refused.insert("Cancel");
+        QVERIFY(!rig.o2->cancelBodCalibration());
+        QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
+    }
+
+private:
+    QTemporaryDir home;
+    QTranslator english;
+};
+
+QTEST_GUILESS_MAIN(CalibrationExecutionControllersTest)
+#include "CalibrationExecutionControllersTest.moc"

@@ -1,0 +1,243 @@
+// The execution controllers as the start-up wires them, beside korvane-ledgerd and
+// korvane-probelinkd on korvane-sim: a two-point pH calibration of a simulated electrode, a
+// manual conductivity calibration, and korvane-ledgerd ended in a step and started again. What
+// the runs stored is read back through gRPC.
+#include "frontend/app/tests/ServiceStack.h"
+#include "frontend/calibration/execution/CondCalibrationExecutionController.h"
+#include "frontend/calibration/execution/ControllerCalibrationComments.h"
+#include "frontend/calibration/execution/PhCalibrationExecutionController.h"
+#include "frontend/calibration/settings/CondCalibrationSettingController.h"
+#include "frontend/calibration/settings/PhCalibrationSettingController.h"
+#include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/CondCalibrationServiceClient.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/sensors/SensorAdapter.h"
+#include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/SensorListService.h"
+#include "clients/PhCalibrationServiceClient.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QTranslator>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace korvane::frontend;
+namespace sensors = korvane::frontend::sensors;
+namespace phcal = proto::korvane::ds::phcal;
+namespace condcal = proto::korvane::ds::condcal;
+namespace calibration = proto::korvane::ds::calibration;
+namespace common = proto::korvane::ds::common;
+
+namespace {
+
+// The simulated electrode: 3 mV at pH 7, -57.5 mV per pH.
+double millivoltsAt(double ph) { return 3.0 - 57.5 * (ph - 7.0); }
+
+bool eventually(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (condition()) return true;
+        QTest::qWait(100);
+    }
+    return condition();
+}
+
+}  // namespace
+
+class CalibrationExecutionE2eTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServiceStack> stack;
+    std::unique_ptr<sensors::SensorListService> service;
+    std::unique_ptr<sensors::SensorListController> list;
+    std::unique_ptr<TemperatureController> temperature;
+    std::unique_ptr<UserMangementController> users;
+    std::shared_ptr<AuditTrailManagementServiceClient> audit;
+    std::shared_ptr<PhCalibrationSettingController> phSetting;
+    std::shared_ptr<CondCalibrationSettingController> condSetting;
+    ControllerCalibrationComments comments;
+    std::unique_ptr<PhCalibrationExecutionController> ph;
+    std::unique_ptr<CondCalibrationExecutionController> cond;
+    QTranslator english;
+
+    QString control(const QString& line) {
+        QLocalSocket socket;
+        socket.connectToServer(stack->root() + "/sim/ctl");
+        if (!socket.waitForConnected(5000)) return "no control socket";
+        socket.write((line + "\n").toUtf8());
+        socket.flush();
+        QByteArray reply;
+        while (!reply.endsWith('\n') && socket.waitForReadyRead(5000)) reply += socket.readAll();
+        return QString::fromUtf8(reply);
+    }
+    QString sensorOfType(const QString& type) const {
+        for (const auto& sensor : list->connectedSensors())
+            if (sensor->sensorType() == type) return sensor->sensorUuid();
+        return {};
+    }
+    // Polls as the controller's timer does until the state is reached.
+    bool reaches(CalibrationExecutionController& controller, const QString& state, int timeoutMs = 120000) {
+        return eventually(
+            [&] {
+                controller.fetchBackendData(false);
+                return controller.state() == state;
+            },
+            timeoutMs);
+    }
+    // The latest stored version of a result.
+    calibration::CalibrationResult stored(const std::string& itemUuid, bool phKind) {
+        common::UniqueID id;
+        id.set_uuid(itemUuid);
+        common::GenericResponse reply;
+        calibration::CalibrationResult result;
+        if (phKind) {
+            korvane::clients::PhCalibrationServiceClient client(stack->ledgerdTarget().toStdString());
+            if (client.GetASpecificCalibrationResult(id, &reply)) reply.data().UnpackTo(&result);
+        } else {
+            CondCalibrationServiceClient client(stack->ledgerdTarget().toStdString());
+            if (client.GetASpecificCalibrationResult(id, &reply)) reply.data().UnpackTo(&result);
+        }
+        return result;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
+        QCoreApplication::installTranslator(&english);
+        stack = std::make_unique<ServiceStack>(
+            true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25",
+                                                       "A2=cond:1413:25"}});
+        QString why;
+        QVERIFY2(stack->start(why), qPrintable(why));
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::number(stack->ledgerdTarget().section(':', 1).toInt()));
+        service = std::make_unique<sensors::SensorListService>();
+        list = std::make_unique<sensors::SensorListController>(service.get(), 4,
+                                                               sensors::SensorListController::defaultHandler, nullptr);
+        service->start();
+        QVERIFY2(eventually([&] { return !sensorOfType("pH").isEmpty() && !sensorOfType("Conductivity").isEmpty(); },
+                            90000),
+                 qPrintable(stack->ledgerd().output()));
+        temperature = std::make_unique<TemperatureController>(nullptr, [] { return TemperatureController::kCelsius; });
+        // Nobody logged in: user management is off on the test database.
+        users = std::make_unique<UserMangementController>(nullptr, nullptr, nullptr, nullptr);
+        audit = std::make_shared<AuditTrailManagementServiceClient>(stack->ledgerdTarget().toStdString());
+        phSetting = std::make_shared<PhCalibrationSettingController>(nullptr, users.get(), audit);
+        phSetting->onLanguageChanged();
+        condSetting = std::make_shared<CondCalibrationSettingController>(nullptr, users.get(), audit);
+        const auto identity = [] { return qMakePair(QString("Bench"), QString("SN-E2E")); };
+        ph = std::make_unique<PhCalibrationExecutionController>(phSetting, users.get(), nullptr, audit, identity,
+                                                                list.get(), temperature.get());
+        cond = std::make_unique<CondCalibrationExecutionController>(condSetting.get(), users.get(), nullptr, audit,
+                                                                    identity, &comments, list.get());
+    }
+
+    void cleanupTestCase() {
+        ph.reset();
+        cond.reset();
+        if (service) service->stop();
+        list.reset();
+        service.reset();
+        stack.reset();
+    }
+
+    // 4.01 and 7.00 on a -57.5 mV/pH, +3 mV electrode: the stored result and its comment.
+    void twoPointPhCalibrationIsStored() {
+        const QString sensor = sensorOfType("pH");
+        QVERIFY(ph->resetController());
+        ph->setCalibratedSensorSerial("PH1");
+        ph->setCalibratedSensorName("pH electrode");
+        QVERIFY2(ph->initializeCalibration(sensor), qPrintable(ph->errorMessage()));
+        QVERIFY(reaches(*ph, "STATE_INITIALIZED", 10000));
+        QVERIFY(ph->executeNextCalibrationStep());
+        QVERIFY2(reaches(*ph, "STATE_STEP_COMPLETED"), qPrintable(ph->state() + " " + ph->errorMessage()));
+        QCOMPARE(control("sensor A1 course=constant,value=" + QString::number(millivoltsAt(7.0)) + ",temperature=25"),
+                 QString("ok\n"));
+        QVERIFY(ph->executeNextCalibrationStep());
+        QVERIFY2(reaches(*ph, "STATE_SUCCEEDED"), qPrintable(ph->state() + " " + ph->errorMessage()));
+        QVERIFY2(ph->finalizeAndGenerateResults(), qPrintable(ph->errorMessage()));
+
+        const std::string version = ph->currentCalibratedSensorCaliVerId().toStdString();
+        const std::string item = ph->calibrationResult().header().itemuuid();
+        const calibration::CalibrationResult result = stored(item, true);
+        QCOMPARE(result.header().itemversionuuid(), version);
+        phcal::PhCalibrationResultInfo info;
+        QVERIFY(result.calib_data().UnpackTo(&info));
+        QVERIFY2(std::abs(info.payload().dslope() - -57.5) <= 0.3, qPrintable(QString::number(info.payload().dslope())));
+        QVERIFY2(std::abs(info.payload().doffset() - 3.0) <= 1.0, qPrintable(QString::number(info.payload().doffset())));
+        QCOMPARE(info.payload().measurements_size(), 2);
+        QCOMPARE(result.calib_setting_version_id(),
+                 phSetting->settingResponse(false).phcalibrationsetting().header().itemversionuuid());
+
+        ph->setPhCalibrationComment("two buffers, 25 °C");
+        const QVariantMap answer = ph->updatePhCalibrationResultWithComment();
+        QCOMPARE(answer.value("status"), QVariant(true));
+        const std::string commented = ph->currentCalibratedSensorCaliVerId().toStdString();
+        QVERIFY(!commented.empty());
+        QVERIFY(commented != version);
+        const calibration::CalibrationResult latest = stored(item, true);
+        QCOMPARE(latest.header().itemversionuuid(), commented);
+        phcal::PhCalibrationResultInfo updated;
+        QVERIFY(latest.calib_data().UnpackTo(&updated));
+        QCOMPARE(updated.payload().comment(), std::string("two buffers, 25 °C"));
+    }
+
+    // A manual conductivity calibration stores the cell constant three up-arrows gave.
+    void manualConductivityCalibrationStoresTheCellConstant() {
+        QVERIFY(condSetting->updateCondCalibrationSetting(CondCalibrationSettingController::COND_CALIB_MANUAL));
+        const QString sensor = sensorOfType("Conductivity");
+        QVERIFY(cond->resetController());
+        QVERIFY(cond->fetchCondSensorSettings(sensor));
+        const double before = cond->currentCellConstant();
+        QVERIFY(before > 0);
+        QVERIFY2(cond->initializeCalibration(sensor), qPrintable(cond->errorMessage()));
+        QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
+        for (int i = 0; i < 3; ++i) cond->manualCalibrationUpArrow();
+        cond->setManualConductanceValue(1413.0);
+        cond->setCalibratedSensorUnit(QString::fromUtf8("µS/cm"));
+        cond->prepareManualCalibrationResult(25.0);
+        QVERIFY(cond->executeNextCalibrationStep());
+        QVERIFY2(reaches(*cond, "STATE_SUCCEEDED"), qPrintable(cond->state() + " " + cond->errorMessage()));
+        QVERIFY2(cond->finalizeAndGenerateResults(), qPrintable(cond->errorMessage()));
+        condcal::CondCalibrationResultInfo info;
+        QVERIFY(stored(cond->calibrationResult().header().itemuuid(), false).calib_data().UnpackTo(&info));
+        QVERIFY2(std::abs(info.payload().cellconstant() - (before + 0.003)) < 1e-6,
+                 qPrintable(QString::number(info.payload().cellconstant(), 'f', 6)));
+    }
+
+    // korvane-ledgerd ended in a step: the sixth failed poll shows the communication error;
+    // started again, recovery shows the state it reports.
+    void backendEndedInAStepAndRestarted() {
+        QCOMPARE(control("sensor A1 course=noise,value=" + QString::number(millivoltsAt(4.01)) +
+                         ",amplitude=30,temperature=25"),
+                 QString("ok\n"));
+        QVERIFY(ph->resetController());
+        QVERIFY2(ph->initializeCalibration(sensorOfType("pH")), qPrintable(ph->errorMessage()));
+        QVERIFY(reaches(*ph, "STATE_INITIALIZED", 10000));
+        QVERIFY(ph->executeNextCalibrationStep());
+        QVERIFY(reaches(*ph, "STATE_STEP_IN_PROGRESS", 10000));
+        ph->stopFetchBackendDataTimer();
+        stack->stopLedgerd();
+        for (int i = 0; i < 5; ++i) QVERIFY(!ph->fetchBackendData(false));
+        QCOMPARE(ph->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QVERIFY(!ph->hasError());
+        QVERIFY(!ph->fetchBackendData(false));
+        QCOMPARE(ph->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+        QCOMPARE(ph->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
+
+        QString why;
+        QVERIFY2(stack->restartLedgerd(why), qPrintable(why));
+        QVERIFY(eventually([&] { return ph->tryToRecoverFromError(); }, 30000));
+        QCOMPARE(ph->state(), QString("STATE_IDLE"));
+        QVERIFY(ph->isFetchBackendDataTimerActive());
+        QVERIFY(ph->resetController());
+    }
+};
+
+QTEST_GUILESS_MAIN(CalibrationExecutionE2eTest)
+#include "CalibrationExecutionE2eTest.moc"
