@@ -242,6 +242,7 @@ struct GatedHttpServer::Impl {
     bool serveOne(Poco::Net::StreamSocket& socket);
     enum class Next { Here, Gate, Close };
     Next awaitNext(Poco::Net::StreamSocket& socket);
+    Next awaitNextWaiting(Poco::Net::StreamSocket& socket);
     void answerBadRequest(Poco::Net::HTTPServerSession& session) const;
     void handBack(const Poco::Net::StreamSocket& socket) {
         {
@@ -662,22 +663,30 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
 
 // After a kept-alive response the worker waits a moment for the connection's next request: one
 // that is complete within GateSettings::nextRequestWait is served here, without the trips to
-// the gate and back, as long as the pool keeps a worker free for the other connections.
-// Anything slower goes back to the gate with the bytes read so far.
+// the gate and back. Anything slower goes back to the gate with the bytes read so far, and so
+// does the connection when a request of another one is queued and finds no free worker.
 GatedHttpServer::Impl::Next GatedHttpServer::Impl::awaitNext(Poco::Net::StreamSocket& socket) {
+    if (settings.nextRequestWait <= 0 || stopRequested || !workers->beginWait()) return Next::Gate;
+    const Next next = awaitNextWaiting(socket);
+    workers->endWait();
+    return next;
+}
+
+GatedHttpServer::Impl::Next GatedHttpServer::Impl::awaitNextWaiting(Poco::Net::StreamSocket& socket) {
     GateSocketImpl& impl = gateImpl(socket);
-    if (settings.nextRequestWait <= 0 || stopRequested || !workers->spare()) return Next::Gate;
     const int fd = socket.impl()->sockfd();
     const Poco::Timestamp until = Poco::Timestamp() + settings.nextRequestWait;
     for (;;) {
         if (impl.phase != Phase::Idle && examine(socket) == Progress::Ready) return Next::Here;
         const Poco::Timespan left = until - Poco::Timestamp();
         if (left <= 0) return Next::Gate;
-        pollfd event{fd, POLLIN | POLLRDHUP, 0};
+        pollfd events[2] = {{fd, POLLIN | POLLRDHUP, 0}, {workers->waitFd(), POLLIN, 0}};
         const timespec wait{static_cast<time_t>(left.totalSeconds()), static_cast<long>(left.useconds()) * 1000};
-        const int ready = ::ppoll(&event, 1, &wait, nullptr);
+        const int ready = ::ppoll(events, 2, &wait, nullptr);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return Next::Gate;
+        if ((events[1].revents & POLLIN) && workers->called()) return Next::Gate;  // a queued request needs this worker
+        if (!events[0].revents) continue;
         char buffer[READ_CHUNK];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;

@@ -4,7 +4,11 @@
 
 #include <Poco/Exception.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace korvane::httpserver {
 
@@ -14,21 +18,32 @@ WorkerPool::WorkerPool(Poco::ThreadPool& threads, Serve serve, int maxThreads, s
       serve(std::move(serve)),
       maxThreads(std::max(1, maxThreads)),
       maxQueued(maxQueued),
-      idleTime(std::max<Poco::Timespan::TimeDiff>(1, idleTime.totalMilliseconds())) {}
+      idleTime(std::max<Poco::Timespan::TimeDiff>(1, idleTime.totalMilliseconds())),
+      callFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK | EFD_SEMAPHORE)) {}
+
+WorkerPool::~WorkerPool() {
+    if (callFd >= 0) ::close(callFd);
+}
 
 bool WorkerPool::enqueue(const Poco::Net::StreamSocket& socket) {
     std::unique_lock<std::mutex> lock(mutex);
     if (stopped || queue.size() >= maxQueued) return false;
     queue.push_back(socket);
+    bool startedOne = false;
     if (static_cast<int>(queue.size()) > waiting && running < maxThreads) {
         try {
             threads.start(*this, "http_worker");
             ++running;
             ++started;
+            startedOne = true;
         } catch (const Poco::Exception& e) {
             // The workers already running take the request in turn.
             logging::logWarning() << "http: no worker thread could be started: " << e.displayText();
         }
+    }
+    if (!startedOne && static_cast<int>(queue.size()) > waiting && onConnections > 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto ignored = ::write(callFd, &one, sizeof one);
     }
     lock.unlock();
     wake.notify_one();
@@ -55,9 +70,21 @@ int WorkerPool::waitingThreads() {
     return waiting;
 }
 
-bool WorkerPool::spare() {
+bool WorkerPool::beginWait() {
     std::lock_guard<std::mutex> lock(mutex);
-    return !stopped && queue.empty() && (waiting > 0 || running < maxThreads);
+    if (stopped || !queue.empty() || callFd < 0) return false;
+    ++onConnections;
+    return true;
+}
+
+void WorkerPool::endWait() {
+    std::lock_guard<std::mutex> lock(mutex);
+    --onConnections;
+}
+
+bool WorkerPool::called() {
+    uint64_t count = 0;
+    return ::read(callFd, &count, sizeof count) == static_cast<ssize_t>(sizeof count);
 }
 
 void WorkerPool::stop() {

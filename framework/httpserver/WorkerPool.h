@@ -24,6 +24,9 @@ public:
     using Serve = std::function<void(Poco::Net::StreamSocket&)>;
 
     WorkerPool(Poco::ThreadPool& threads, Serve serve, int maxThreads, std::size_t maxQueued, Poco::Timespan idleTime);
+    ~WorkerPool() override;
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
     // False when the pool is stopped or its queue is full; the socket is then not kept.
     bool enqueue(const Poco::Net::StreamSocket& socket);
@@ -34,9 +37,14 @@ public:
     int startedThreads();
     // Workers waiting for a request.
     int waitingThreads();
-    // True when nothing is queued and a further request would find a worker at once (one
-    // waits, or one more may start): a worker may then wait on its connection for a moment.
-    bool spare();
+    // A worker that has served a request may wait on its connection for the next one while
+    // nothing is queued: beginWait says whether it may, and a request queued meanwhile that finds
+    // no waiting worker makes waitFd readable for one of those waiting on their connections, which
+    // takes the call with called() and leaves its connection to serve the queue.
+    bool beginWait();
+    void endWait();
+    int waitFd() const { return callFd; }
+    bool called();
     // Drops what is queued and lets every worker leave once its request is served.
     void stop();
 
@@ -55,6 +63,8 @@ private:
     int running = 0;
     int started = 0;
     int waiting = 0;
+    int onConnections = 0;  // workers waiting on their connection
+    int callFd = -1;
     bool stopped = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -145,6 +147,48 @@ TEST(WorkerPool, IdleWorkersLeaveButOneStays) {
     ASSERT_TRUE(pool.enqueue(Poco::Net::StreamSocket()));
     EXPECT_TRUE(started.waitFor(5));
     pool.stop();
+    EXPECT_TRUE(eventually([&] { return pool.currentThreads() == 0; }));
+    threads.joinAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The one worker of the pool waits "on its connection" after its first request; the second
+// request, queued meanwhile, calls it away.
+TEST(WorkerPool, AQueuedRequestCallsAWorkerThatWaitsOnItsConnection) {
+    Poco::ThreadPool threads(1, 8, 60);
+    Served served;
+    std::atomic<bool> onConnection{false};
+    std::atomic<bool> calledAway{false};
+    WorkerPool* poolOf = nullptr;
+    WorkerPool pool(
+        threads,
+        [&](Poco::Net::StreamSocket&) {
+            WorkerPool& self = *poolOf;
+            if (served.count == 0) {
+                EXPECT_TRUE(self.beginWait());
+                onConnection = true;
+                pollfd event{self.waitFd(), POLLIN, 0};
+                calledAway = ::poll(&event, 1, 30000) == 1 && self.called();
+                self.endWait();
+            }
+            served.record();
+        },
+        1, 8, Poco::Timespan(60, 0));
+    poolOf = &pool;
+    ASSERT_TRUE(pool.enqueue(Poco::Net::StreamSocket()));
+    ASSERT_TRUE(eventually([&] { return onConnection.load(); }));
+    ASSERT_TRUE(pool.enqueue(Poco::Net::StreamSocket()));
+    ASSERT_TRUE(served.waitFor(2));
+    EXPECT_TRUE(calledAway);
+    EXPECT_FALSE(pool.called()) << "one call for one queued request";
+    // Nothing queued: a worker may wait; a stopped pool lets none.
+    EXPECT_TRUE(pool.beginWait());
+    pool.endWait();
+    pool.stop();
+    EXPECT_FALSE(pool.beginWait());
     EXPECT_TRUE(eventually([&] { return pool.currentThreads() == 0; }));
     threads.joinAll();
 }
