@@ -5,6 +5,10 @@
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibResult.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
+#include "frontend/core/features/service/CoreEnums.h"
+#include "frontend/core/features/service/LegalLicenseInfoController.h"
+#include "frontend/core/features/service/ServiceDeviceInfoController.h"
+#include "frontend/core/features/service/ServiceSoftwareUpdateController.h"
 #include "frontend/core/features/user_management/UserListModel.h"
 #include "frontend/core/models/SortFilterProxyModel.h"
 #include "frontend/core/qmlutils/QmlLogger.h"
@@ -110,6 +114,15 @@ void registerUserManagementTypes() {
     qmlRegisterType<TempPasswordValidator>("QtCustom", 1, 0, "TempPasswordValidator");
     qmlRegisterUncreatableType<UserListModel>("UserListModel.enum", 1, 0, "UserListModel",
                                               QStringLiteral("Enum cannot be created in QML"));
+}
+
+void registerServiceMenuTypes() {
+    const QString reason = QStringLiteral("Reached through CoreControllers.service");
+    qmlRegisterUncreatableType<ServiceDeviceInfoController>("Korvane.Service", 1, 0, "ServiceDeviceInfoController", reason);
+    qmlRegisterUncreatableType<ServiceSoftwareUpdateController>("Korvane.Service", 1, 0,
+                                                                "ServiceSoftwareUpdateController", reason);
+    qmlRegisterUncreatableType<LegalLicenseInfoController>("Korvane.Service", 1, 0, "LegalLicenseInfoController", reason);
+    qmlRegisterUncreatableType<CoreEnums>("Korvane.Service", 1, 0, "CoreEnums", reason);
 }
 
 void registerAppConstants() {
