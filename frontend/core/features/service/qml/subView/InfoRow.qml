@@ -9,7 +9,7 @@ Item {
     signal tapped()
 
     width: parent ? parent.width : 600
-    height: 56
+    height: 50
     Text {
         anchors.left: parent.left
         anchors.leftMargin: 40
