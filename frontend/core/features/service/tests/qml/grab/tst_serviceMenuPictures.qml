@@ -59,7 +59,7 @@ TestCase {
         return menu
     }
 
-    function test_pictures() {
+    function test_menuPages() {
         menuWithPage(0, "serviceView")
         stack.clear(StackView.Immediate)
         menuWithPage(0, "deviceInformation")
@@ -75,6 +75,9 @@ TestCase {
         save("softwareUpdateInstall")
         install.close()
         stack.clear(StackView.Immediate)
+    }
+
+    function test_informationPages() {
         menuWithPage(3, "manual")
         stack.clear(StackView.Immediate)
         menuWithPage(4, "technicalSupport")
@@ -82,7 +85,9 @@ TestCase {
         menuWithPage(5, "about")
         stack.clear(StackView.Immediate)
         menuWithPage(6, "developmentFeaturesSubView")
-        stack.clear(StackView.Immediate)
+    }
+
+    function test_loginSupportPages() {
         const support = push("qrc:/core/features/session/qml/SupportLogin.qml")
         tryVerify(function() { return support.subMenuStackView.status === Loader.Ready })
         save("supportLogin")
