@@ -35,6 +35,8 @@
 #include "usermanagement/UserManagementConfig.h"
 #include "usermanagement/UsermanagementManager.h"
 #include "usermanagement/UsermanagementServiceImpl.h"
+#include "utils/Platform.h"
+#include "utils/RootPrefix.h"
 #include "utils/scheduler/ScheduledTaskHandler.h"
 
 #include <QSqlDatabase>
@@ -63,8 +65,13 @@ bool LedgerdServices::initialize() {
         layers->networkDatabase, settingsConfig->getDefaultNetworkSettings(), systemService, actingUser);
     auto networkService = std::make_shared<NetworkServiceImpl>(networkManager, LOG_PAYLOADS);
 
-    auto settingsService = std::make_shared<ApplicationSettingsManagementServiceImpl>(layers->applicationSettings,
-                                                                                     actingUser, LOG_PAYLOADS);
+    // The login support's service code: the platform's script, with the device's serial number.
+    const auto platform = korvane::utils::Platform::current();
+    auto serviceCode = std::make_shared<const korvane::applicationsettings::ServiceCodeValidator>(
+        platform.targetHardware, QString::fromStdString(korvane::utils::rootedPath("")),
+        [platform] { return deviceIdentity(platform).second; });
+    auto settingsService = std::make_shared<ApplicationSettingsManagementServiceImpl>(
+        layers->applicationSettings, actingUser, LOG_PAYLOADS, serviceCode);
     auto instrumentSettingsService =
         std::make_shared<TessaroApplicationSettingsServiceImpl>(layers->applicationSettings, LOG_PAYLOADS);
     auto& middleware = sensors->module();  // released after the services

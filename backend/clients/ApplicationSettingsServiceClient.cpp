@@ -138,4 +138,13 @@ bool ApplicationSettingsServiceClient::UpdateLanguageSettings(const LanguageSett
                 [&](grpc::ClientContext* context) { return stub->UpdateLanguageSettings(context, request, response); });
 }
 
+bool ApplicationSettingsServiceClient::DisableUserManagementWithServiceCode(const ServiceCodeRequest& request,
+                                                                            RequestStatus* response) {
+    return call("DisableUserManagementWithServiceCode",
+                "gRpcClient: DisableUserManagementWithServiceCode: arg response pointer is null", response,
+                [&](grpc::ClientContext* context) {
+                    return stub->DisableUserManagementWithServiceCode(context, request, response);
+                });
+}
+
 }  // namespace korvane::clients

@@ -39,6 +39,7 @@ public:
     bool UpdateCSVExportSettings(const CSVExportSettings& request, RequestStatus* response) override;
     bool GetLanguageSettings(LanguageSettingsResponse* response) override;
     bool UpdateLanguageSettings(const LanguageSettings& request, RequestStatus* response) override;
+    bool DisableUserManagementWithServiceCode(const ServiceCodeRequest& request, RequestStatus* response) override;
 
 private:
     template <class Reply, class Rpc>

@@ -29,6 +29,9 @@ public:
     virtual bool UpdateCSVExportSettings(const CSVExportSettings& request, RequestStatus* response) = 0;
     virtual bool GetLanguageSettings(LanguageSettingsResponse* response) = 0;
     virtual bool UpdateLanguageSettings(const LanguageSettings& request, RequestStatus* response) = 0;
+    // Switches user management off when the backend accepts the service code; a client that does
+    // not offer it reports a failed call.
+    virtual bool DisableUserManagementWithServiceCode(const ServiceCodeRequest&, RequestStatus*) { return false; }
 };
 
 }  // namespace korvane::clients

@@ -9,6 +9,12 @@ namespace constants = korvane::constants;
 
 namespace {
 
+void refuse(::proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
+    status->Clear();
+    status->set_successfull(false);
+    status->mutable_error()->set_text(text);
+}
+
 // The permission that guards the typed write of each record name; a generic write of that
 // name is held to it as well. Records missing here have no guarded typed write.
 const std::string* typedRecordPermission(const std::string& name) {
@@ -26,8 +32,9 @@ const std::string* typedRecordPermission(const std::string& name) {
 }  // namespace
 
 ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceImpl(
-    std::shared_ptr<Store> s, std::shared_ptr<const korvane::usermanagement::ActingUserCheck> a, bool logPayloads)
-    : BaseGrpcService(logPayloads), store(std::move(s)), actingUser(std::move(a)) {}
+    std::shared_ptr<Store> s, std::shared_ptr<const korvane::usermanagement::ActingUserCheck> a, bool logPayloads,
+    std::shared_ptr<const korvane::applicationsettings::ServiceCodeValidator> code)
+    : BaseGrpcService(logPayloads), store(std::move(s)), actingUser(std::move(a)), serviceCode(std::move(code)) {}
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDateTimeSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
@@ -217,4 +224,39 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
     const ::proto::korvane::ds::appsettings::GenericSetting& setting, Store::RequestStatus* status) const {
     const std::string* permission = typedRecordPermission(setting.name());
     return !permission || actingUser->permits(setting.header().createdbyuseruuid(), *permission, status);
+}
+
+::grpc::Status ApplicationSettingsManagementServiceImpl::DisableUserManagementWithServiceCode(
+    ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::ServiceCodeRequest* request,
+    ::proto::korvane::ds::status::RequestStatus* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] { disableWithServiceCode(request->otp(), response); });
+}
+
+void ApplicationSettingsManagementServiceImpl::disableWithServiceCode(const std::string& otp,
+                                                                      Store::RequestStatus* status) {
+    if (!serviceCode || !serviceCode->onInstrument()) {
+        refuse(status, "Service codes are checked on the instrument only");
+        return;
+    }
+    // An audit trail that cannot be read counts as on.
+    Store::AuditTrailSettingsResponse auditTrail;
+    store->GetAuditTrailSettings(&auditTrail);
+    if (!auditTrail.status().successfull() || auditTrail.audittrailsettings().audit_trail_activated()) {
+        refuse(status, "User management stays on while the audit trail is active");
+        return;
+    }
+    if (!serviceCode->accepts(otp)) {
+        refuse(status, "The service code was not accepted");
+        return;
+    }
+    Store::UserManagementSettingsResponse current;
+    store->GetUserManagementSettings(&current);
+    if (!current.status().successfull()) {
+        refuse(status, "The user-management settings cannot be read");
+        return;
+    }
+    Store::UserManagementSettings settings = current.usermanagementsettings();
+    settings.set_enabled(false);
+    settings.mutable_header()->set_createdbyuseruuid(constants::DEFAULT_USER_ID);
+    store->UpdateUserManagementSettings(settings, status);
 }

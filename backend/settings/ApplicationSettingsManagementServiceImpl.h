@@ -5,6 +5,7 @@
 
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "settings/ServiceCodeValidator.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "utils/grpc/BaseGrpcService.h"
 
@@ -21,7 +22,9 @@ public:
 
     ApplicationSettingsManagementServiceImpl(std::shared_ptr<Store> store,
                                              std::shared_ptr<const korvane::usermanagement::ActingUserCheck> actingUser,
-                                             bool logPayloads);
+                                             bool logPayloads,
+                                             std::shared_ptr<const korvane::applicationsettings::ServiceCodeValidator>
+                                                 serviceCode = nullptr);
 
     ::grpc::Status GetDateTimeSettings(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                        ::proto::korvane::ds::appsettings::DateTimeSettingsResponse* response) override;
@@ -100,8 +103,14 @@ public:
     ::grpc::Status CreateLanguageSettings(::grpc::ServerContext*,
                                           const ::proto::korvane::ds::appsettings::LanguageSettings* request,
                                           ::proto::korvane::ds::status::RequestStatus* response) override;
+    // Switches user management off for a service code the platform accepts, never while the
+    // audit trail is on.
+    ::grpc::Status DisableUserManagementWithServiceCode(
+        ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::ServiceCodeRequest* request,
+        ::proto::korvane::ds::status::RequestStatus* response) override;
 
 private:
+    void disableWithServiceCode(const std::string& otp, Store::RequestStatus* status);
     bool genericWritePermitted(const ::proto::korvane::ds::appsettings::GenericSetting& setting,
                                Store::RequestStatus* status) const;
     // A Create makes the new record's item identifier first, then its first version's.
@@ -123,4 +132,5 @@ private:
 
     std::shared_ptr<Store> store;
     std::shared_ptr<const korvane::usermanagement::ActingUserCheck> actingUser;
+    std::shared_ptr<const korvane::applicationsettings::ServiceCodeValidator> serviceCode;
 };

@@ -32,6 +32,7 @@ struct SettingsMessages {
     using CSVExportSettingsResponse = proto::korvane::ds::common::CSVExportSettingsResponse;
     using LanguageSettings = proto::korvane::ds::appsettings::LanguageSettings;
     using LanguageSettingsResponse = proto::korvane::ds::appsettings::LanguageSettingsResponse;
+    using ServiceCodeRequest = proto::korvane::ds::appsettings::ServiceCodeRequest;
 };
 
 }  // namespace korvane::applicationsettings

@@ -9,6 +9,12 @@
 #include "frontend/core/features/data_transfer/DataTransferController.h"
 #include "frontend/core/features/data_transfer/PrintHeaderImportController.h"
 #include "frontend/core/features/product_manual/ProductManualController.h"
+#include "frontend/core/features/service/DeviceResetController.h"
+#include "frontend/core/features/service/ServiceController.h"
+#include "frontend/core/features/service/ServiceDeviceInfoController.h"
+#include "frontend/core/features/service/ServiceSoftwareUpdateController.h"
+#include "frontend/core/features/service/ServiceSupportInfoController.h"
+#include "frontend/core/features/session/OtpController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/DisplaySettingsController.h"
@@ -28,6 +34,7 @@
 #include "frontend/update/UpdateManager.h"
 #include "frontend/update/UpdatePackageNotifier.h"
 #include "constants/PredefinedRecords.h"
+#include "systeminfo/SystemInfoFactory.h"
 #include "utils/UsbMountBase.h"
 
 #include <QGuiApplication>
@@ -55,6 +62,15 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     apiAccessController->setRequiredPermissionName(QStringLiteral("VEX Sensor Manager API"));
     apiAccessController->setAssignablePermissionNames(
         {QStringLiteral("VEX Sensor Manager API"), QStringLiteral("API Log Export")});
+
+    // The service menu: device information, software update and the controller over both.
+    deviceInfoController =
+        std::make_shared<ServiceDeviceInfoController>(korvane::systeminfo::SystemInfoFactory().create());
+    deviceInfoController->setAppVersion(QStringLiteral("2.4.1-9-5bad82b48"));
+    softwareUpdateController = std::make_shared<ServiceSoftwareUpdateController>(
+        updateManager, nullptr, QStringList{QStringLiteral("korvane-tessaro-image")}, userManagementController.get(),
+        coreModule.auditTrail(), deviceInfoController);
+    serviceController = std::make_shared<ServiceController>(softwareUpdateController, deviceInfoController, nullptr);
 
     // Every event of the interface restarts the inactivity countdowns.
     app.installEventFilter(sessionManagerController.get());
@@ -103,8 +119,18 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     // The report's print header, loaded at each login.
     printHeaderImportController = std::make_unique<PrintHeaderImportController>(nullptr, sessionManagerController.get());
 
+    // The login support's one-time code, for this device's serial number.
+    otpController = std::make_shared<OtpController>(QStringLiteral("korvane-tessaro"),
+                                                    deviceInfoController->deviceSerialNumber(), nullptr);
+    otpController->setUserManagementAccess(coreModule.applicationSettings(), userManagementController.get());
+
     approval = std::make_unique<korvane::frontend::ApproveCriticalOperationController>(nullptr,
                                                                                       coreModule.userManagement());
+
+    // The reset request names the logged-in user; its options follow the language.
+    deviceResetController = std::make_unique<DeviceResetController>(nullptr, coreModule.auditTrail(),
+                                                                    coreModule.deviceReset(), userManagementController.get());
+    wiring::connectLanguageSwitch(*languageController, *deviceResetController);
 
     systemEventController = std::make_unique<SystemEventController>();
     systemEventThread = std::make_unique<SystemEventThread>(app, nullptr, std::move(signalReady));
@@ -118,6 +144,9 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     registration::registerDataTransferTypes();
     mainUrl = registration::mainViewUrl();
 
+    supportInfoController = std::make_unique<ServiceSupportInfoController>(serviceController.get(), nullptr);
+    supportInfoController->fetchBrandData();
+
     coreModule.registerModule("Korvane.Core", 1, 0);
     coreModule.setUserManagement(userManagementController.get())
         .setSystemEvent(systemEventController.get())
@@ -126,6 +155,8 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         .setLanguage(languageController.get())
         .setDisplaySettings(displaySettingsController.get())
         .setDateTime(dateTimeController.get())
+        .setService(serviceController.get())
+        .setDeviceReset(deviceResetController.get())
         .setNetworkAdapter(networkAdapterController.get())
         .setKeyboard(keyboardController.get())
         .setProductManual(productManualController.get())
@@ -137,11 +168,15 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         .setStoragePath(storagePathController.get())
         .setDataTransfer(dataTransferController.get())
         .setPrintHeaderImport(printHeaderImportController.get())
+        .setServiceSupportInfo(supportInfoController.get())
+        .setOtpController(otpController.get())
         .setApproveCriticalOperation(approval.get());
     coreModule.initializeControllers();
 }
 
 CoreGraph::~CoreGraph() { deleteEngine(); }
+
+ServiceController& CoreGraph::service() const { return *serviceController; }
 
 void CoreGraph::deleteEngine() { qmlEngine.reset(); }
 

@@ -39,6 +39,12 @@ class SystemEventListener;
 class QQmlApplicationEngine;
 class SelectionController;
 class TextEditController;
+class ServiceDeviceInfoController;
+class ServiceSoftwareUpdateController;
+class ServiceController;
+class ServiceSupportInfoController;
+class DeviceResetController;
+class OtpController;
 
 // The first half of the interface's object graph: service clients and core controllers up to
 // their hand-over to the core module. Members are declared in the order of creation, so they are
@@ -79,6 +85,8 @@ public:
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
     void setMainWindow();
+    // The service menu's controller: device information, software update, licences.
+    ServiceController& service() const;
     // Deletes the engine, before any controller is released.
     void deleteEngine();
 
@@ -90,6 +98,10 @@ private:
     CoreControllerModule coreModule;                           // step 3
     std::unique_ptr<UserMangementController> userManagementController;  // step 4
     std::unique_ptr<TessaroSessionManager> sessionManagerController;  // step 5
+    // The service menu, steps 9 to 12.
+    std::shared_ptr<ServiceDeviceInfoController> deviceInfoController;          // steps 9 and 10
+    std::shared_ptr<ServiceSoftwareUpdateController> softwareUpdateController;  // step 11
+    std::shared_ptr<ServiceController> serviceController;                       // step 12
     std::unique_ptr<ApiAccessController> apiAccessController;  // step 6
     std::unique_ptr<LanguageController> languageController;              // step 6, after API access
     std::unique_ptr<DisplaySettingsController> displaySettingsController;  // step 7
@@ -106,10 +118,13 @@ private:
     std::unique_ptr<StorageLocationSelectorController> locationSelector;  // step 20
     std::unique_ptr<DataTransferController> dataTransferController;  // step 21
     std::unique_ptr<PrintHeaderImportController> printHeaderImportController;  // step 21
+    std::shared_ptr<OtpController> otpController;              // step 24
     std::unique_ptr<korvane::frontend::ApproveCriticalOperationController> approval;  // step 25
+    std::unique_ptr<DeviceResetController> deviceResetController;  // step 27
     std::unique_ptr<SystemEventController> systemEventController;  // step 28
     std::unique_ptr<SystemEventThread> systemEventThread;      // step 28
     std::unique_ptr<SystemEventListener> systemEventListener;  // step 28
     std::unique_ptr<QQmlApplicationEngine> qmlEngine;          // step 33
     QUrl mainUrl;                                              // step 33
+    std::unique_ptr<ServiceSupportInfoController> supportInfoController;  // step 34
 };

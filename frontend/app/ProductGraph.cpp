@@ -18,7 +18,8 @@
 #include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
-#include "frontend/constants/DeviceChannels.h"
+#include "frontend/core/features/service/ServiceController.h"
+#include "frontend/core/features/service/ServiceDeviceInfoController.h"
 #include "frontend/measurement/MeasurementServiceDiscoveryControl.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
 #include "logging/Logger.h"
@@ -47,6 +48,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
     registration::registerUserManagementTypes();
+    registration::registerServiceMenuTypes();
     registration::SensorContextObjects sensorObjects;
     sensorObjects.freeMeas = freeMeasurement.get();
     sensorObjects.sensorManager = sensorListController.get();
@@ -97,7 +99,7 @@ void ProductGraph::buildSensorObjects() {
     sensorListService = std::make_unique<sensors::SensorListService>();
     autoReadStateHandler = std::make_unique<sensors::VexAutoReadStateHandler>();
     sensorListController = std::make_unique<sensors::SensorListController>(
-        sensorListService.get(), korvane::frontend::constants::DEVICE_SENSOR_CHANNELS,
+        sensorListService.get(), int(core.service().deviceInfoController()->channelConfig()),
         sensors::SensorListController::defaultHandler, autoReadStateHandler.get());
     wirelessSensorController = std::make_unique<sensors::WirelessSensorController>(
         nullptr, sensors::sensorListAccessOf(*sensorListService));

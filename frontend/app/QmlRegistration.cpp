@@ -6,12 +6,15 @@
 #include "frontend/calibration/settings/PhCalibResult.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/core/features/communication/StoragePathListModel.h"
-#include "frontend/core/features/data_transfer/CoreEnums.h"
 #include "frontend/core/features/data_transfer/DataImportExport.h"
 #include "frontend/core/features/data_transfer/PrintHeaderImportController.h"
+#include "frontend/core/features/service/LegalLicenseInfoController.h"
+#include "frontend/core/features/service/ServiceDeviceInfoController.h"
+#include "frontend/core/features/service/ServiceSoftwareUpdateController.h"
 #include "frontend/core/features/user_management/UserListModel.h"
 #include "frontend/core/models/SortFilterProxyModel.h"
 #include "frontend/core/qmlutils/QmlLogger.h"
+#include "frontend/core/registry/CoreEnums.h"
 #include "frontend/core/registry/CoreQmlTypes.h"
 #include "frontend/core/themes/AppStyle.h"
 #include "frontend/core/translation/mylang.h"
@@ -127,6 +130,15 @@ void registerUserManagementTypes() {
     qmlRegisterType<TempPasswordValidator>("QtCustom", 1, 0, "TempPasswordValidator");
     qmlRegisterUncreatableType<UserListModel>("UserListModel.enum", 1, 0, "UserListModel",
                                               QStringLiteral("Enum cannot be created in QML"));
+}
+
+void registerServiceMenuTypes() {
+    const QString reason = QStringLiteral("Reached through CoreControllers.service");
+    qmlRegisterUncreatableType<ServiceDeviceInfoController>("Korvane.Service", 1, 0, "ServiceDeviceInfoController", reason);
+    qmlRegisterUncreatableType<ServiceSoftwareUpdateController>("Korvane.Service", 1, 0,
+                                                                "ServiceSoftwareUpdateController", reason);
+    qmlRegisterUncreatableType<LegalLicenseInfoController>("Korvane.Service", 1, 0, "LegalLicenseInfoController", reason);
+    qmlRegisterUncreatableMetaObject(CoreEnums::staticMetaObject, "Korvane.Service", 1, 0, "CoreEnums", reason);
 }
 
 void registerAppConstants() {

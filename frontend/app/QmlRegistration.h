@@ -33,6 +33,9 @@ void registerSensorLibraryQmlTypes();
 // The sort and filter proxy, the temporary password validator and the user list's role enum.
 void registerUserManagementTypes();
 
+// The service menu's controller types, reached through CoreControllers.service.
+void registerServiceMenuTypes();
+
 // The factory of the SensorTypeColors singleton: one object owned by the engine.
 QObject* createSensorTypeColors(QQmlEngine* engine, QJSEngine* scriptEngine);
 

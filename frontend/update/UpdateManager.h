@@ -8,42 +8,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "frontend/update/IUpdateManager.h"
 #include "frontend/update/UpdateHandlerMessage.h"
 #include "frontend/update/UpdatePackage.h"
 #include "frontend/update/UpdatePackageNotifier.h"
 #include "frontend/update/UpdateSessionManager.h"
 #include "utils/CallbackRegistry.h"
-
-// One report of the update manager to its listeners.
-class UpdateManagerEvent {
-public:
-    enum Type {
-        UPDATE_PACKAGE_ADDED = 0,
-        UPDATE_PACKAGE_REMOVED = 1,
-        STATE_CHANGED = 2,
-        ERROR = 3,
-        LOG_PROGRESS = 4,
-        LOG_WARNING = 5,
-        LOG_ERROR = 6,
-        LOG_DEBUG = 7,
-        LOG_INFO = 8,
-    };
-
-    UpdateManagerEvent(int type, std::string message) : type_(type), message_(std::move(message)) {}
-    UpdateManagerEvent(int type, std::shared_ptr<korvane::UpdatePackage> package, std::string message)
-        : type_(type), message_(std::move(message)), package_(std::move(package)) {}
-    virtual ~UpdateManagerEvent() = default;
-
-    int type() const { return type_; }
-    const std::string& message() const { return message_; }
-    std::shared_ptr<korvane::UpdatePackage> package() const { return package_; }
-    static std::string typeName(int type);
-
-private:
-    int type_;
-    std::string message_;
-    std::shared_ptr<korvane::UpdatePackage> package_;
-};
 
 // The update packages known now, by uuid.
 class UpdatePackageRegistry {
@@ -58,11 +28,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<korvane::UpdatePackage>> packages;
 };
 
-using UpdateManagerCallback = std::function<void(std::shared_ptr<UpdateManagerEvent>)>;
-
 // The software-update client's facade: the packages on storage, one update session at a time,
 // and one stream of events (states, progress, log lines) for its listeners.
-class UpdateManager : public korvane::utils::CallbackRegistry<UpdateManagerCallback> {
+class UpdateManager : public IUpdateManager, public korvane::utils::CallbackRegistry<UpdateManagerCallback> {
 public:
     enum State { INVALID = 0, IDLE = 1, UPDATE_INPROGRESS = 2, UPDATE_SUCCESSFUL = 3, UPDATE_FAILED = 4 };
 
@@ -71,7 +39,13 @@ public:
 
     void startPackageMonitoring();
     void stopPackageMonitoring();
-    void startUpdate(const std::string& uuid);
+    void startUpdate(const std::string& uuid) override;
+    void start() override { startPackageMonitoring(); }
+    void stop() override { stopPackageMonitoring(); }
+    std::uint64_t registerCallback(const UpdateManagerCallback& callback) override {
+        return CallbackRegistry::registerCallback(callback);
+    }
+    void unregisterCallback(std::uint64_t id) override { CallbackRegistry::unregisterCallback(id); }
     void terminateUpdate();
     static State stateFromName(const std::string& name);
     static std::string stateName(int state);

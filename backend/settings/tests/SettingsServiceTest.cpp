@@ -8,6 +8,12 @@
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
 #include "grpcserver/GrpcHost.h"
+#include "utils/ProgramTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
 #include "settings/TessaroApplicationSettingsServiceImpl.h"
 
@@ -129,6 +135,126 @@ TEST_F(SettingsService, StoredPayloadsThatCannotBeReadAreFailures) {
     ASSERT_TRUE(platformClient->GetAuditTrailSettings(&audit));
     EXPECT_EQ(audit.status().error().code(), 500);
     EXPECT_FALSE(audit.has_audittrailsettings());
+}
+
+}  // namespace
+
+namespace {
+
+// The login support's service code against stand-in scripts in the instrument's file tree
+// below a temporary root: a sudo that runs its arguments and a validation script that records
+// them and exits with the code the test wrote.
+class ServiceCodeService : public korvane::settingstest::SettingsDb {
+protected:
+    static void SetUpTestSuite() { createDatabase("settings_service_code"); }
+    void SetUp() override {
+        SettingsDb::SetUp();
+        ASSERT_TRUE(root.isValid());
+        write("/bin/sudo", "#!/bin/sh\nexec \"$@\"\n");
+        write("/etc/kvn_hotp_secret/korvane-tessaro.challenge", "ABCD1234EFGH5678\n");
+        setExitCode(0);
+        korvane::utils::ProgramTable::setStandIn("sudo", (root.path() + "/bin/sudo").toStdString());
+    }
+    void TearDown() override {
+        if (host) host->uninitialize();
+        korvane::utils::ProgramTable::clearStandIns();
+        SettingsDb::TearDown();
+    }
+    void write(const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(root.path() + path).path());
+        QFile file(root.path() + path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    void setExitCode(int code) {
+        write("/usr/bin/kvn_sys_hotp_validate_otp.sh",
+              QByteArray("#!/bin/sh\necho \"$*\" >> '") + root.path().toUtf8() + "/calls'\nexit " +
+                  QByteArray::number(code) + "\n");
+    }
+    void start(bool onInstrument) {
+        if (host) host->uninitialize();
+        QFile::remove(root.path() + "/calls");
+        auto validator = std::make_shared<const korvane::applicationsettings::ServiceCodeValidator>(
+            onInstrument, root.path(), [] { return std::string("SN-0042"); });
+        host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Service code test"});
+        host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(
+            store, korvane::settingstest::anyActingUser(), false, validator));
+        ASSERT_TRUE(host->initialize());
+        client = std::make_unique<korvane::clients::ApplicationSettingsServiceClient>(host->address());
+    }
+    void setUserManagement(bool enabled) {
+        proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
+        ASSERT_TRUE(client->GetUserManagementSettings(&current));
+        auto settings = current.usermanagementsettings();
+        settings.set_enabled(enabled);
+        proto::korvane::ds::status::RequestStatus status;
+        ASSERT_TRUE(client->UpdateUserManagementSettings(settings, &status));
+        ASSERT_TRUE(status.successfull());
+    }
+    bool userManagementEnabled() {
+        proto::korvane::ds::appsettings::UserManagementSettingsResponse current;
+        EXPECT_TRUE(client->GetUserManagementSettings(&current));
+        return current.usermanagementsettings().enabled();
+    }
+    QStringList calls() {
+        QFile file(root.path() + "/calls");
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir root;
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host;
+    std::unique_ptr<korvane::clients::ApplicationSettingsServiceClient> client;
+};
+
+struct ServiceCodeCase {
+    const char* name;
+    bool onInstrument;
+    bool auditTrailOn;
+    int exitCode;
+    const char* otp;
+    bool switchedOff;
+    bool scriptRuns;
+};
+
+TEST_F(ServiceCodeService, UserManagementGoesOffOnlyForAnAcceptedCodeWithoutAuditTrail) {
+    const ServiceCodeCase cases[] = {
+        {"accepted", true, false, 0, "ab12-cd34 ef56", true, true},
+        {"refused by the script", true, false, 1, "AB12CD34EF56", false, true},
+        {"script failure", true, false, 2, "AB12CD34EF56", false, true},
+        {"off the instrument", false, false, 0, "AB12CD34EF56", false, false},
+        {"eleven characters", true, false, 0, "AB12-CD34-EF5", false, false},
+        {"shell text", true, false, 0, "AB12CD34EF5;", false, false},
+        // Last: the audit trail stays on once switched on.
+        {"audit trail on", true, true, 0, "AB12CD34EF56", false, false},
+    };
+    for (const ServiceCodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.onInstrument);
+        setExitCode(c.exitCode);
+        setUserManagement(true);
+        if (c.auditTrailOn) {
+            proto::korvane::ds::appsettings::AuditTrailSettingsResponse auditTrail;
+            ASSERT_TRUE(client->GetAuditTrailSettings(&auditTrail));
+            auto settings = auditTrail.audittrailsettings();
+            settings.set_audit_trail_activated(true);
+            proto::korvane::ds::status::RequestStatus status;
+            ASSERT_TRUE(client->UpdateAuditTrailSettings(settings, &status));
+            ASSERT_TRUE(status.successfull());
+        }
+        proto::korvane::ds::appsettings::ServiceCodeRequest request;
+        request.set_otp(c.otp);
+        proto::korvane::ds::status::RequestStatus status;
+        ASSERT_TRUE(client->DisableUserManagementWithServiceCode(request, &status));
+        EXPECT_EQ(status.successfull(), c.switchedOff);
+        EXPECT_EQ(userManagementEnabled(), !c.switchedOff);
+        const QStringList expected =
+            c.scriptRuns ? QStringList{"AB12CD34EF56 ABCD1234EFGH5678 SN-0042 " + root.path() +
+                                       "/etc/kvn_hotp_secret/kvn_hotp_secret.key"}
+                         : QStringList{};
+        EXPECT_EQ(calls(), expected);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/core/features/data_transfer/CoreEnums.h"
+#include "frontend/core/registry/CoreEnums.h"
 #include "frontend/core/features/data_transfer/DataImportExport.h"
 #include "frontend/core/services/BaseController.h"
 #include "korvane_datastructures_common.pb.h"

@@ -2,7 +2,7 @@
 // the stored interval the system handler reads from a fake settings service.
 #include "FakeSettingsService.h"
 #include "korvane_datastructures_datatransfer.pb.h"
-#include "frontend/core/features/data_transfer/CoreEnums.h"
+#include "frontend/core/registry/CoreEnums.h"
 #include "frontend/core/features/data_transfer/LogExport.h"
 #include "frontend/core/features/data_transfer/SystemImportExport.h"
 

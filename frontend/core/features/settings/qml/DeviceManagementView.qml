@@ -5,8 +5,8 @@ import "qrc:/core/components"
 import "qrc:/core/features/audit_trail/qml"
 
 // The device-management grid: device settings, communication, user management, the audit trail
-// with its one-time activation, data import/export, then the product's tiles; each opens its view
-// on this screen's own stack.
+// with its one-time activation, data import/export, the service menu, then the product's tiles;
+// each opens its view on this screen's own stack.
 BaseView {
     id: root
     objectName: "deviceManagementView"
@@ -137,6 +137,12 @@ BaseView {
             iconPath: "qrc:/core/assets/images/SystemSlider/data_transfer.svg"
             text: qsTr("T_DataImpEx", "btnmenu#Data import/export")
             onClicked: root.openMenu("qrc:/core/features/data_transfer/qml/DataTransferMainView.qml")
+        }
+        GenericGridItem {
+            objectName: "serviceTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/service.svg"
+            text: qsTr("T_Service", "btnmenu#Service")
+            onClicked: root.openMenu("qrc:/core/features/service/qml/ServiceView.qml")
         }
         Repeater {
             model: root.extraItems.length
