@@ -40,6 +40,9 @@ void MeasurementPdfReport::reportLogSession(const mpb::MeasurementResults& entry
     for (const auto& request : jsonPart.genericrequest()) *json.add_genericrequest() = request;
 }
 
+void MeasurementPdfReport::printCalibrationReport(int, const proto::korvane::ds::calibration::CalibrationResult&,
+                                                  ResultsList&, ResultsList&, const QString&) {}
+
 void MeasurementPdfReport::printPhCalibrationBlock(const Result&, PrintList*) {}
 void MeasurementPdfReport::printO2CalibrationBlock(const Result&, PrintList*) {}
 void MeasurementPdfReport::printRalvixCalibrationBlock(const Result&, PrintList*) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "korvane_datastructures_applicationsettings.pb.h"
+#include "korvane_datastructures_calibration.pb.h"
 #include "korvane_datastructures_measurement.pb.h"
 
 #include <QObject>
@@ -39,6 +40,10 @@ public:
     virtual void printHistoricalMeasurementReport(const ResultsList& history, ResultsList& pdf, ResultsList& csv,
                                                   ResultsList& json, const QString& separator,
                                                   const QString& decimalPoint);
+
+    // The calibration report of a report type (2 pH, 3 oxygen, 4 conductivity, 7 turbidity).
+    virtual void printCalibrationReport(int reportType, const proto::korvane::ds::calibration::CalibrationResult& result,
+                                        ResultsList& pdf, ResultsList& csv, const QString& comment);
 
     // The rows that describe a result's calibration, one block per parameter.
     virtual void printPhCalibrationBlock(const Result& result, PrintList* list);

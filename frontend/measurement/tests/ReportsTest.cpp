@@ -5,11 +5,13 @@
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/tests/SettingsFakes.h"
 #include "frontend/measurement/ISelectedCalibrationHistory.h"
+#include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementLogChart.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/SensorHistoryCalibrationInfoAdapter.h"
 #include "korvane_measurementlog_service.grpc.pb.h"
+#include "korvane_measurementresults_service.grpc.pb.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
 
 #include <google/protobuf/util/json_util.h>
@@ -77,6 +79,61 @@ public:
     std::optional<gm::GenericMethod> method;
 };
 
+// The three export calls; a path listed for a kind answers "not successful" for that kind.
+class Exports final : public grpc::korvane::vex::measurementresults::MeasurementResultsService::Service {
+public:
+    Status ExportReportPDF(ServerContext*, const mpb::ResultsList* l, proto::korvane::ds::status::RequestStatus* r) override {
+        return answer("PDF", *l, r);
+    }
+    Status ExportReportCSV(ServerContext*, const mpb::ResultsList* l, proto::korvane::ds::status::RequestStatus* r) override {
+        return answer("CSV", *l, r);
+    }
+    Status ExportReportJSON(ServerContext*, const mpb::ResultsList* l, proto::korvane::ds::status::RequestStatus* r) override {
+        return answer("JSON", *l, r);
+    }
+    Status answer(const QString& kind, const mpb::ResultsList& list, proto::korvane::ds::status::RequestStatus* r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const QString call = kind + " " + QString::fromStdString(list.resultsavepath().path());
+        calls << call + " " + QString::fromStdString(list.generated_by_user());
+        if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
+        r->set_successfull(!refused.contains(call));
+        return Status::OK;
+    }
+    QStringList take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        QStringList result;
+        result.swap(calls);
+        return result;
+    }
+    std::mutex mutex;
+    QStringList calls;
+    QStringList refused;
+    QStringList down;
+};
+
+// A builder that puts one entry in each list it is asked to fill.
+class OneEntryReport : public korvane::sensor::MeasurementPdfReport {
+public:
+    OneEntryReport() : MeasurementPdfReport(nullptr, nullptr) {}
+    void printMeasurementReport(const mpb::MeasurementResults& results, ResultsList& pdf, ResultsList& csv,
+                                ResultsList& json) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        separators << QString::fromStdString(results.csv_export().separator() + results.csv_export().decimalpoint());
+        if (withPdf) pdf.add_genericrequest();
+        csv.add_genericrequest();
+        json.add_genericrequest();
+    }
+    void printCalibrationReport(int type, const proto::korvane::ds::calibration::CalibrationResult& result,
+                                ResultsList& pdf, ResultsList&, const QString& comment) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        separators << QString("%1 %2 %3").arg(type).arg(QString::fromStdString(result.csv_export().separator()), comment);
+        pdf.add_genericrequest();
+    }
+    std::mutex mutex;
+    QStringList separators;
+    bool withPdf = true;
+};
+
 mlog::MeasurementLogRecord record(const std::string& at, double value, int number = 1) {
     mlog::MeasurementLogRecord result;
     result.set_recordedatts(at);
@@ -142,6 +199,7 @@ class ReportsTest : public QObject {
 
     Logs logs;
     Methods methods;
+    Exports exports;
     std::unique_ptr<grpc::Server> server;
     QTranslator english;
 
@@ -219,6 +277,7 @@ private slots:
         builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
         builder.RegisterService(&logs);
         builder.RegisterService(&methods);
+        builder.RegisterService(&exports);
         server = builder.BuildAndStart();
         QVERIFY(port > 0);
         qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::number(port));
@@ -414,6 +473,100 @@ private slots:
         QCOMPARE(p.genericrequest_size(), 1);
         QCOMPARE(c.genericrequest_size(), 1);
         QCOMPARE(j.genericrequest_size(), 0);
+    }
+
+    void measurementExport() {
+        using Type = korvane::sensor::MeasurementExportController::ReportType;
+        auto report = std::make_shared<OneEntryReport>();
+        QList<int> delegated;
+        korvane::sensor::MeasurementExportDependencies deps;
+        deps.report = report;
+        deps.currentUserName = [] { return QString("Ada"); };
+        deps.connectionName = [](const QString& path) { return path == "/mnt/share" ? QString("office") : QString(); };
+        deps.exportOtherReport = [&](const QStringList& paths, int type) {
+            delegated << type;
+            return QVariantMap{{"delegated", paths.join(',')}};
+        };
+        deps.calibrationReport = [](int type, proto::korvane::ds::calibration::CalibrationResult*, QString* comment) {
+            *comment = "cal";
+            return type != 7;
+        };
+        korvane::sensor::MeasurementExportController controller(std::move(deps));
+        QSignalSpy finished(&controller, &korvane::sensor::MeasurementExportController::exportFinished);
+        const auto run = [&](const QStringList& paths, Type type) {
+            const int before = finished.count();
+            controller.exportToLocations(paths, type);
+            if (!finished.wait(30000) && finished.count() == before) return QVariantMap{{"timeout", true}};
+            return finished.last().at(0).toMap();
+        };
+
+        // Two targets, each written as PDF, CSV and JSON, without CSV settings: "," and ".".
+        QCOMPARE(run({"/media/usb", "/mnt/share"}, Type::Measurement_Type), (QVariantMap{{"status", true}}));
+        QCOMPARE(exports.take(), QStringList({"PDF /media/usb Ada", "CSV /media/usb ", "JSON /media/usb ",
+                                              "PDF /mnt/share Ada", "CSV /mnt/share ", "JSON /mnt/share "}));
+        QCOMPARE(report->separators.last(), QString(",."));
+
+        // A refused PDF stops there with the target's error.
+        exports.refused = QStringList{"PDF /mnt/share"};
+        QVariantMap failed = run({"/mnt/share", "/media/usb"}, Type::Measurement_Type);
+        QCOMPARE(failed, (QVariantMap{{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
+                                      {"errorMsg", "Error at Target office"}}));
+        QCOMPARE(exports.take(), QStringList({"PDF /mnt/share Ada"}));
+        // Next: the faulty one excluded (twice, one entry), the rest written; case differs, two entries.
+        controller.excludeMountPath("/mnt/share");
+        controller.excludeMountPath("/mnt/share");
+        controller.excludeMountPath("/MNT/share");
+        QCOMPARE(controller.excludedMountPaths().size(), 2);
+        QCOMPARE(run({"/mnt/share", "/media/usb"}, Type::Measurement_Type), (QVariantMap{{"status", true}}));
+        QCOMPARE(exports.take().first(), QString("PDF /media/usb Ada"));
+        // Every target excluded: an empty map.
+        QCOMPARE(run({"/mnt/share"}, Type::Measurement_Type), QVariantMap());
+        controller.clearExcludedMountPaths();
+
+        // With PDF entries a failed CSV still fails the target: its CSV file would be missing.
+        exports.refused = QStringList{"CSV /media/usb"};
+        failed = run({"/media/usb"}, Type::Measurement_Type);
+        QCOMPARE(failed.value("status").toBool(), false);
+        QCOMPARE(failed.value("mountPath").toString(), QString("/media/usb"));
+        QCOMPARE(failed.value("errorMsg").toString(), QString("Error at Target "));
+        exports.take();
+        exports.refused.clear();
+        exports.down = QStringList{"JSON /media/usb"};
+        QCOMPARE(run({"/media/usb"}, Type::Measurement_Type).value("status").toBool(), false);
+        exports.down = QStringList{"PDF /media/usb"};
+        QCOMPARE(run({"/media/usb"}, Type::Measurement_Type),
+                 (QVariantMap{{"status", false}, {"errorMsg", "ExportReportPDF grpc response failed !"}}));
+        exports.down.clear();
+        exports.take();
+
+        // An empty path, and no paths at all.
+        QCOMPARE(run({""}, Type::Measurement_Type).value("mountPath").toString(), QString());
+        QCOMPARE(run({}, Type::Measurement_Type), QVariantMap());
+
+        // Calibration reports through their provider; none for turbidity here.
+        QCOMPARE(run({"/media/usb"}, Type::PH_Calibration_Type), (QVariantMap{{"status", true}}));
+        QCOMPARE(report->separators.last(), QString("2 , cal"));
+        QCOMPARE(run({"/media/usb"}, Type::TURB_Calibration_Type), (QVariantMap{{"status", false}}));
+        exports.take();
+
+        // Audit trail and log exports are the general export's.
+        QCOMPARE(run({"/a", "/b"}, Type::Audit_Trail_Export_Type), (QVariantMap{{"delegated", "/a,/b"}}));
+        QCOMPARE(run({"/a"}, Type::Measurement_Log_Auto_Type), (QVariantMap{{"delegated", "/a"}}));
+        QCOMPARE(delegated, QList<int>({5, 6}));
+        QVERIFY(exports.take().isEmpty());
+
+        // A cancelled export emits nothing.
+        const int before = finished.count();
+        exports.refused = QStringList{"PDF /media/usb"};
+        controller.exportToLocations({"/media/usb"}, Type::Measurement_Type);
+        controller.cancelExport();
+        QStringList sent;
+        QTRY_VERIFY_WITH_TIMEOUT(!(sent << exports.take()).isEmpty(), 30000);
+        QCOMPARE(sent, QStringList({"PDF /media/usb Ada"}));
+        QTest::qWait(200);
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), before);
+        exports.refused.clear();
     }
 
     void historyAdapterFollowsTheSelection() {
