@@ -6,6 +6,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/communication/NetworkAdapterController.h"
 #include "frontend/core/features/product_manual/ProductManualController.h"
+#include "frontend/measurement/TessaroProductManualController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/DisplaySettingsController.h"
@@ -71,8 +72,8 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     networkAdapterController->fetchBackendData(false);
     keyboardController = std::make_unique<KeyboardController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
                                                               coreModule.applicationSettings(), coreModule.systemService());
-    // The product's manual folders come with its own controller; until then the bare base.
-    productManualController = std::make_unique<ProductManualController>();
+    // The instrument's manual folder; the device brand comes from the service menu once it exists.
+    productManualController = std::make_unique<TessaroProductManualController>(nullptr, nullptr);
 
     textEdit = std::make_unique<TextEditController>(nullptr, TextEditController::KeyboardLayout::Qwerty);
     selection = std::make_unique<SelectionController>();

@@ -26,6 +26,11 @@ using ShareNameResolver = std::function<QString(const QString& mountPath)>;
 DeviceIdentityProvider makeDeviceIdentityProvider(std::shared_ptr<korvane::systeminfo::ISystemInfo> systemInfo,
                                                   bool targetHardware);
 
+// A CSV choice of the results screen as the export writes it: "COMMA" ",", "SEMICOLON" ";",
+// "TABULATOR" backslash and t (the backend reads it as a tab), "PIPE" "|", "DOT" "."; any other
+// text unchanged.
+QString csvFormatText(const QString& identifier);
+
 // Until the calibration execution controllers exist, every call returns false, leaves both
 // outputs untouched and warns.
 CalibrationReportDataProvider makeCalibrationReportDataProvider();

@@ -9,6 +9,10 @@
 #include "frontend/measurement/CalibrationActivitySource.h"
 #include "frontend/measurement/FreeMeasurementController.h"
 #include "frontend/measurement/FreeMeasurementExecutor.h"
+#include "frontend/measurement/MeasurementExportController.h"
+#include "frontend/measurement/MeasurementLoggerController.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/measurement/MethodListModel.h"
 #include "frontend/measurement/MiscSettingsManager.h"
@@ -53,6 +57,10 @@ private:
     void buildCalibrationSettingObjects();
     // The miscellaneous measuring settings.
     void buildSettingsObjects();
+    // The measurement logger over the generic-method adapter.
+    void buildMeasurementLoggerObjects();
+    // The report builder, the PDF export controller and the measurement export.
+    void buildReportObjects();
 
     CoreGraph& core;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
@@ -66,6 +74,8 @@ private:
     std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;
     std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
     std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
+    std::shared_ptr<korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient> genericMethodClient;
+    std::unique_ptr<korvane::frontend::MeasurementLoggerController> measurementLogger;
     std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> ridUridExecutor;
@@ -76,6 +86,9 @@ private:
     std::shared_ptr<korvane::frontend::CondCalibrationSettingController> condCalibrationSettingController;
     std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
     std::unique_ptr<MiscSettingsManager> miscSettings;
+    std::shared_ptr<PdfExportController> pdfExport;
+    std::shared_ptr<korvane::sensor::MeasurementPdfReport> pdfReport;
+    std::unique_ptr<korvane::sensor::MeasurementExportController> exportController;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
