@@ -42,6 +42,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildCalibrationSettingObjects();
     buildSettingsObjects();
     buildReportObjects();
+    buildDevelopmentObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
@@ -74,6 +75,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.miscSettings = miscSettings.get();
     rootObjects.measurementLogger = measurementLogger.get();
     rootObjects.pdfExport = pdfExport.get();
+    rootObjects.devFeatures = devFeatures.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
@@ -204,6 +206,16 @@ void ProductGraph::buildReportObjects() {
         return true;
     };
     exportController = std::make_unique<korvane::sensor::MeasurementExportController>(std::move(deps));
+}
+
+void ProductGraph::buildDevelopmentObjects() {
+    devFeatures = std::make_unique<DevelopmentFeaturesController>(
+        nullptr, korvane::utils::Platform::current(),
+        [&session = core.sessionManager()](const QString& permission) { return session.checkPermission(permission); });
+    // The service menu's device information is not built yet: the system information's serial.
+    const auto identity = korvane::frontend::app::makeDeviceIdentityProvider(
+        korvane::systeminfo::SystemInfoFactory().create(), korvane::utils::isTargetHardware());
+    devFeatures->setDeviceSerialNumber(identity().second);
 }
 
 void ProductGraph::buildCalibrationSettingObjects() {

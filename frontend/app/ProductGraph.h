@@ -8,6 +8,7 @@
 #include "frontend/measurement/AppConstants.h"
 #include "frontend/measurement/CalibrationActivitySource.h"
 #include "frontend/measurement/FreeMeasurementController.h"
+#include "frontend/measurement/DevelopmentFeaturesController.h"
 #include "frontend/measurement/FreeMeasurementExecutor.h"
 #include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementLoggerController.h"
@@ -61,6 +62,8 @@ private:
     void buildMeasurementLoggerObjects();
     // The report builder, the PDF export controller and the measurement export.
     void buildReportObjects();
+    // The service menu's development features and service mode.
+    void buildDevelopmentObjects();
 
     CoreGraph& core;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
@@ -89,6 +92,7 @@ private:
     std::shared_ptr<PdfExportController> pdfExport;
     std::shared_ptr<korvane::sensor::MeasurementPdfReport> pdfReport;
     std::unique_ptr<korvane::sensor::MeasurementExportController> exportController;
+    std::unique_ptr<DevelopmentFeaturesController> devFeatures;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
