@@ -31,15 +31,15 @@ MeasurementExportController::MeasurementExportController(MeasurementExportDepend
 
 MeasurementExportController::~MeasurementExportController() { watcher.waitForFinished(); }
 
-void MeasurementExportController::exportToLocations(const QStringList& paths, ReportType reportType) {
+void MeasurementExportController::exportToLocations(const QStringList& paths, int reportType) {
     mpb::ResultsList history;
-    if (reportType == ReportType::Historical_Measurement_Type && deps.resultSelection)
+    if (reportType == static_cast<int>(ReportType::Historical_Measurement_Type) && deps.resultSelection)
         history = deps.resultSelection->selectedResults();
     cancelled = false;
     QStringList kept;
     for (const QString& path : paths)
         if (!excluded.contains(path)) kept << path;
-    const int type = static_cast<int>(reportType);
+    const int type = reportType;
     watcher.setFuture(QtConcurrent::run([this, kept, type, history] { return runExport(kept, type, history); }));
 }
 

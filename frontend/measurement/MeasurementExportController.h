@@ -60,7 +60,11 @@ public:
     explicit MeasurementExportController(MeasurementExportDependencies dependencies, QObject* parent = nullptr);
     ~MeasurementExportController() override;
 
-    Q_INVOKABLE void exportToLocations(const QStringList& paths, korvane::sensor::MeasurementExportController::ReportType reportType);
+    // The report type is a ReportType value; QML hands it over as a number.
+    Q_INVOKABLE void exportToLocations(const QStringList& paths, int reportType);
+    void exportToLocations(const QStringList& paths, ReportType reportType) {
+        exportToLocations(paths, static_cast<int>(reportType));
+    }
     Q_INVOKABLE void cancelExport();
     Q_INVOKABLE void excludeMountPath(const QString& mountPath);
     Q_INVOKABLE void clearExcludedMountPaths();
