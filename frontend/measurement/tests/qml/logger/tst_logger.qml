@@ -55,7 +55,18 @@ Item {
                                                   value: 7.0, temperature: 25.0 }))
             logger.measuredValueSensors = []
         }
+        // The charts are created asynchronously; the views go only once theirs exist.
+        function settleCharts() {
+            for (let i = 0; i < stack.depth; ++i) {
+                const item = stack.get(i)
+                if (!item) continue
+                if (item.objectName === "measurementLogger") tryVerify(function() { return item.chart !== null }, 30000)
+                if (item.objectName === "measurementLoggerResultView")
+                    tryVerify(function() { return findChild(item, "resultChart") !== null }, 30000)
+            }
+        }
         function cleanup() {
+            settleCharts()
             stack.clear()
             CoreControllers.locationPicker = null
         }

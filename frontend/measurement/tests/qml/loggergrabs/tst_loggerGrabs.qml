@@ -40,7 +40,18 @@ Item {
             logger.maxDurationMinutes = 10
             stack.clear()
         }
+        // The charts are created asynchronously; the views go only once theirs exist.
+        function settleCharts() {
+            for (let i = 0; i < stack.depth; ++i) {
+                const item = stack.get(i)
+                if (!item) continue
+                if (item.objectName === "measurementLogger") tryVerify(function() { return item.chart !== null }, 30000)
+                if (item.objectName === "measurementLoggerResultView")
+                    tryVerify(function() { return findChild(item, "resultChart") !== null }, 30000)
+            }
+        }
         function cleanup() {
+            settleCharts()
             stack.clear()
             CoreControllers.locationPicker = null
         }
