@@ -15,6 +15,7 @@
 #include "frontend/core/features/service/ServiceSoftwareUpdateController.h"
 #include "frontend/core/features/service/ServiceSupportInfoController.h"
 #include "frontend/core/features/session/OtpController.h"
+#include "frontend/measurement/TessaroProductManualController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/DisplaySettingsController.h"
@@ -91,8 +92,9 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     networkAdapterController->fetchBackendData(false);
     keyboardController = std::make_unique<KeyboardController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
                                                               coreModule.applicationSettings(), coreModule.systemService());
-    // The product's manual folders come with its own controller; until then the bare base.
-    productManualController = std::make_unique<ProductManualController>();
+    // The instrument's manual folder, named by the service menu's device brand.
+    productManualController = std::make_unique<TessaroProductManualController>(
+        nullptr, [info = deviceInfoController] { return info->deviceBrand(); });
 
     textEdit = std::make_unique<TextEditController>(nullptr, TextEditController::KeyboardLayout::Qwerty);
     selection = std::make_unique<SelectionController>();

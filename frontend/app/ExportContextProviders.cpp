@@ -81,4 +81,13 @@ ShareNameResolver makeShareNameResolver(std::string target) {
     };
 }
 
+QString csvFormatText(const QString& identifier) {
+    if (identifier == QLatin1String("COMMA")) return QStringLiteral(",");
+    if (identifier == QLatin1String("SEMICOLON")) return QStringLiteral(";");
+    if (identifier == QLatin1String("TABULATOR")) return QStringLiteral("\\t");
+    if (identifier == QLatin1String("PIPE")) return QStringLiteral("|");
+    if (identifier == QLatin1String("DOT")) return QStringLiteral(".");
+    return identifier;
+}
+
 }  // namespace korvane::frontend::app

@@ -33,6 +33,11 @@ using ShareNameResolver = std::function<QString(const QString& mountPath)>;
 DeviceIdentityProvider makeDeviceIdentityProvider(std::shared_ptr<korvane::systeminfo::ISystemInfo> systemInfo,
                                                   bool targetHardware);
 
+// A CSV choice of the results screen as the export writes it: "COMMA" ",", "SEMICOLON" ";",
+// "TABULATOR" backslash and t (the backend reads it as a tab), "PIPE" "|", "DOT" "."; any other
+// text unchanged.
+QString csvFormatText(const QString& identifier);
+
 // The execution controllers a calibration report reads; an absent one answers nothing.
 struct CalibrationReportSources {
     const korvane::frontend::PhCalibrationExecutionController* ph = nullptr;

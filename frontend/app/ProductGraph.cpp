@@ -9,6 +9,9 @@
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
+#include "utils/grpc/ClientChannel.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/session/SessionManagerController.h"
@@ -44,6 +47,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildCalibrationSettingObjects();
     buildCalibrationExecutionObjects();
     buildSettingsObjects();
+    buildReportObjects();
+    buildDevelopmentObjects();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
@@ -51,6 +56,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     registration::registerServiceMenuTypes();
     registration::SensorContextObjects sensorObjects;
     sensorObjects.freeMeas = freeMeasurement.get();
+    sensorObjects.exportCtrl = exportController.get();
     sensorObjects.sensorManager = sensorListController.get();
     sensorObjects.sensorSettingCtrl = sensorSettingsController.get();
     sensorObjects.sensorSettingParameter = &sensorSettingParameter;
@@ -83,6 +89,9 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.miscSettings = miscSettings.get();
     rootObjects.usbDrive = &core.usbDrive();
     rootObjects.storagePath = &core.storagePath();
+    rootObjects.measurementLogger = measurementLogger.get();
+    rootObjects.pdfExport = pdfExport.get();
+    rootObjects.devFeatures = devFeatures.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
@@ -153,13 +162,14 @@ void ProductGraph::buildMeasurementObjects() {
         return list->connectedSensorModel();
     };
     freeMeasurementExecutor = std::make_unique<korvane::sensor::FreeMeasurementExecutor>(freeMeasurement.get());
-    // The logger controller does not exist yet.
+    buildMeasurementLoggerObjects();
     lyrCheckExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::LyrCheck, QStringLiteral("lyrCheck"),
                                                                nullptr, connectedModel);
     ridUridExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::RidUrid, QStringLiteral("ridUrid"),
                                                               ridUridMeasurement.get(), connectedModel);
     measurementLoggerExecutor = std::make_unique<TessaroMethodExecutor>(
-        MethodExecutionHost::MeasurementLogger, QStringLiteral("measurementLogger"), nullptr, connectedModel);
+        MethodExecutionHost::MeasurementLogger, QStringLiteral("measurementLogger"), measurementLogger.get(),
+        connectedModel);
 
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();
     auto discovery = std::make_shared<korvane::sensor::MeasurementServiceDiscoveryControl>(
@@ -174,6 +184,51 @@ void ProductGraph::buildMeasurementObjects() {
     freeMeasurement->setActivityGate(
         [host = methodHost.get()] { return host->tryBeginActivity(QStringLiteral("autoRead")); });
     wiring::coupleActiveMethod(core.sessionManager(), *methodHost);
+}
+
+void ProductGraph::buildMeasurementLoggerObjects() {
+    genericMethodClient =
+        std::make_shared<korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter>(
+            korvane::utils::grpc::backendTarget());
+    // No results screen's export controller yet: the automatic export reports itself unavailable.
+    measurementLogger = std::make_unique<korvane::frontend::MeasurementLoggerController>(
+        nullptr, &core.userManagement(), core.auditTrailClient(), sensorListController.get(), genericMethodClient,
+        nullptr);
+}
+
+void ProductGraph::buildReportObjects() {
+    pdfExport = std::make_shared<PdfExportController>(&core.dateTime(), temperatureController.get());
+    pdfReport = std::make_shared<korvane::sensor::MeasurementPdfReport>(&core.dateTime(), temperatureController.get());
+    pdfReport->setLogSessionReport([controller = pdfExport](const auto& entry, auto& pdf, auto& csv, auto& json,
+                                                            const QString& separator, const QString& decimalPoint) {
+        controller->AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
+    });
+    korvane::sensor::MeasurementExportDependencies deps;
+    deps.freeMeasurement = freeMeasurement.get();
+    deps.report = pdfReport;
+    deps.currentUserName = [&users = core.userManagement()] { return users.currentUser(); };
+    // The results screen's CSV choices are not built yet: comma and point.
+    deps.csvFormat = [] {
+        return qMakePair(korvane::frontend::app::csvFormatText(QStringLiteral("COMMA")),
+                         korvane::frontend::app::csvFormatText(QStringLiteral("DOT")));
+    };
+    deps.connectionName = korvane::frontend::app::makeShareNameResolver();
+    deps.resultsClient = std::make_shared<VexMeasurementResultsServiceClient>(korvane::utils::grpc::backendTarget());
+    deps.calibrationReport = [provider = calibrationReportData](
+                                 int type, proto::korvane::ds::calibration::CalibrationResult* result, QString* comment) {
+        std::string text;
+        if (!provider(type, *result, text)) return false;
+        *comment = QString::fromStdString(text);
+        return true;
+    };
+    exportController = std::make_unique<korvane::sensor::MeasurementExportController>(std::move(deps));
+}
+
+void ProductGraph::buildDevelopmentObjects() {
+    devFeatures = std::make_unique<DevelopmentFeaturesController>(
+        nullptr, korvane::utils::Platform::current(),
+        [&session = core.sessionManager()](const QString& permission) { return session.checkPermission(permission); });
+    devFeatures->setDeviceSerialNumber(core.service().deviceInfoController()->deviceSerialNumber());
 }
 
 void ProductGraph::buildCalibrationSettingObjects() {

@@ -16,7 +16,12 @@
 #include "frontend/measurement/AppConstants.h"
 #include "frontend/measurement/CalibrationActivitySource.h"
 #include "frontend/measurement/FreeMeasurementController.h"
+#include "frontend/measurement/DevelopmentFeaturesController.h"
 #include "frontend/measurement/FreeMeasurementExecutor.h"
+#include "frontend/measurement/MeasurementExportController.h"
+#include "frontend/measurement/MeasurementLoggerController.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/measurement/MethodListModel.h"
 #include "frontend/measurement/MiscSettingsManager.h"
@@ -63,6 +68,12 @@ private:
     void buildCalibrationExecutionObjects();
     // The miscellaneous measuring settings.
     void buildSettingsObjects();
+    // The measurement logger over the generic-method adapter.
+    void buildMeasurementLoggerObjects();
+    // The report builder, the PDF export controller and the measurement export.
+    void buildReportObjects();
+    // The service menu's development features and service mode.
+    void buildDevelopmentObjects();
 
     CoreGraph& core;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
@@ -76,6 +87,8 @@ private:
     std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;
     std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
     std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
+    std::shared_ptr<korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient> genericMethodClient;
+    std::unique_ptr<korvane::frontend::MeasurementLoggerController> measurementLogger;
     std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> ridUridExecutor;
@@ -95,6 +108,10 @@ private:
     std::unique_ptr<korvane::frontend::TurbCalibrationExecutionController> turbCalibrationExecutionController;
     korvane::frontend::app::CalibrationReportDataProvider calibrationReportData;
     std::unique_ptr<MiscSettingsManager> miscSettings;
+    std::shared_ptr<PdfExportController> pdfExport;
+    std::shared_ptr<korvane::sensor::MeasurementPdfReport> pdfReport;
+    std::unique_ptr<korvane::sensor::MeasurementExportController> exportController;
+    std::unique_ptr<DevelopmentFeaturesController> devFeatures;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;

@@ -1,3 +1,4 @@
+#include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/app/QmlRegistration.h"
 
 #include "frontend/calibration/settings/BuffersetAdapter.h"
@@ -86,6 +87,8 @@ void registerSensorLibraryQmlTypes() {
     qmlRegisterUncreatableType<SensorListModel>("SensorListModel.enum", 1, 0, "SensorListRoles", enumOnly);
     qmlRegisterUncreatableType<korvane::frontend::sensors::SensorSettingsController>(
         "sensorSettingController.enum", 1, 0, "SensorSettingController", enumOnly);
+    qmlRegisterUncreatableType<korvane::sensor::MeasurementExportController>("ExportReportType.enum", 1, 0,
+                                                                             "ExportReportType", enumOnly);
     qmlRegisterUncreatableMetaObject(korvane::sensor::RidUridMethodTypes::staticMetaObject, "Korvane.RidUridMethod.Types",
                                      1, 0, "RidUridMethod", enumOnly);
     qmlRegisterType<SensorAdapter>("QtCustom", 1, 0, "SensorAdapter");

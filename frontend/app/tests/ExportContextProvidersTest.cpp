@@ -165,6 +165,14 @@ private slots:
         QCOMPARE(korvane::frontend::app::makeShareNameResolver(shares.target())(mountPath), name);
     }
 
+    void csvFormatTexts() {
+        using korvane::frontend::app::csvFormatText;
+        const QList<QPair<QString, QString>> rows = {{"COMMA", ","},     {"SEMICOLON", ";"}, {"TABULATOR", "\\t"},
+                                                     {"PIPE", "|"},      {"DOT", "."},       {"comma", "comma"},
+                                                     {"", ""}};
+        for (const auto& [identifier, text] : rows) QCOMPARE(csvFormatText(identifier), text);
+        QCOMPARE(csvFormatText("TABULATOR").size(), 2);
+    }
     void shareNameWithTheSystemServiceDown() {
         QCOMPARE(korvane::frontend::app::makeShareNameResolver("127.0.0.1:1")("/media/shares/lab"), QString());
     }

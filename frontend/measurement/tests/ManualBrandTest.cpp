@@ -1,5 +1,6 @@
 #include "frontend/measurement/ManualBrand.h"
 #include "frontend/measurement/ServiceModeFiles.h"
+#include "frontend/measurement/TessaroProductManualController.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,25 @@ TEST(ServiceModeFiles, ChallengeAndKeyLieTogetherInTheDevicesSecretFolder)
     EXPECT_EQ(SERVICE_MODE_CHALLENGE_FILE.section('/', 0, -2), "/etc/kvn_hotp_secret");
     EXPECT_EQ(SERVICE_MODE_OTP_KEY_FILE.section('/', 0, -2), "/etc/kvn_hotp_secret");
     EXPECT_EQ(SERVICE_MODE_REFERENCE_CODE_PREFIX + "1234", "SM-1234");
+}
+
+TEST(TessaroProductManual, OnTheInstrumentTheDeviceBrandNamesTheFolder)
+{
+    const QString pattern = TessaroProductManualController::kManualPathPattern;
+    const auto folder = [&](const QString& brand) { return QString(pattern).replace("<brand>", brand); };
+    const std::vector<std::pair<QString, QString>> rows = {{"KEL", "KEL"}, {"", "RYN"}, {"kel", "RYN"}, {"RYN", "RYN"}};
+    for (const auto& [brand, expected] : rows) {
+        TessaroProductManualController manual(nullptr, [b = brand] { return b; }, true);
+        EXPECT_EQ(manual.manualPathTemplate(), folder(expected)) << brand.toStdString();
+    }
+    EXPECT_EQ(folder("KEL"), "/usr/share/korvane/brand/KEL/manual/tessaro/<languageCode>/pdf2svg");
+
+    // Without a service controller, and off the instrument, "<brand>" stays.
+    TessaroProductManualController noService(nullptr, nullptr, true);
+    EXPECT_EQ(noService.manualPathTemplate(), pattern);
+    TessaroProductManualController development(nullptr, [] { return QString("KEL"); }, false);
+    EXPECT_EQ(development.manualPathTemplate(), pattern);
+    EXPECT_STREQ(development.metaObject()->className(), "TessaroProductManualController");
 }
 
 }  // namespace

@@ -1,19 +1,147 @@
 import QtQuick 2.15
+import QtQml.Models 2.15
+import QtCustom 1.0
+import ExportReportType.enum 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
 
-// Stands in for the export target view of its own feature until that lands: it only leads back.
-BaseView {
+// Chooses the storage locations of an export and runs it; a failing target can be tried again,
+// skipped for the remaining ones, or the export cancelled.
+GenericSubViewAreaWindow {
     id: root
     objectName: "exportTargetView"
-    property var parentStackView: null
-    property int reportType: 0
-    SubViewFooterButton {
-        objectName: "exportTargetBack"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 11
-        isHighLighted: true
-        text: qsTr("T_Back", "btnbar#Back")
-        onClicked: if (root.parentStackView) root.parentStackView.pop()
+
+    property int reportType: ExportReportType.Measurement_Type
+    property string persistenceKey: AppConstants.PERSISTENCE_KEY_TARGET_EXPORT
+    property string faultyMountPathName: ""
+    property string faultyConnName: ""
+    readonly property var exporter: typeof _exportCtrl !== "undefined" ? _exportCtrl : null
+    readonly property bool anySelected: (selector.selectedPaths || []).length > 0
+
+    function leave() {
+        const stack = parentStackView
+        if (!stack) return
+        if (stack.depth > 1) stack.pop()
+        else stack.clear()
+    }
+    function startExport() {
+        progressPopup.openPopupWithMsg(qsTr("T_Please_wait_", "msgpopup#Please wait.."))
+        exportTimer.start()
+    }
+
+    header.text: qsTr("T_Target", "Target")
+    footerApplyButton.text: qsTr("T_Apply", "btnbar#Apply")
+    footerApplyButton.enabled: anySelected
+    footerApplyButton.isHighLighted: anySelected
+    footerCancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
+    onFooterApplyClicked: {
+        if (exporter) exporter.clearExcludedMountPaths()
+        startExport()
+    }
+    onFooterCancelClicked: {
+        if (exporter) exporter.cancelExport()
+        leave()
+    }
+
+    Timer {
+        id: exportTimer
+        objectName: "exportTimer"
+        interval: 100
+        repeat: false
+        onTriggered: {
+            const paths = selector.getSelectedMountPaths()
+            if (!paths || paths.length === 0 || !root.exporter) {
+                progressPopup.close()
+                return
+            }
+            root.exporter.exportToLocations(paths, root.reportType)
+        }
+    }
+
+    Connections {
+        target: root.exporter
+        ignoreUnknownSignals: true
+        function onExportFinished(qmlRet) {
+            progressPopup.close()
+            if (qmlRet && qmlRet.status !== undefined && qmlRet.status !== null && qmlRet.status === false) {
+                root.faultyMountPathName = qmlRet.mountPath || ""
+                root.faultyConnName = qmlRet.connName || ""
+                errorPopup.openPopupWithMsg(root.faultyConnName === ""
+                                            ? qsTr("T_Error_at_Target_USB_Not_found_", "msgpopup#Error at Target USB(Not found)")
+                                            : (qmlRet.errorMsg || ""))
+                return
+            }
+            root.leave()
+        }
+    }
+
+    contentArea.model: ObjectModel {
+        Item {
+            width: root.width
+            height: 48
+            Text {
+                objectName: "targetInfo"
+                anchors.left: parent.left
+                anchors.leftMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("T_TargetInfo", "Select the target directory")
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeStd
+                color: AppStyle.componentTextColor
+            }
+        }
+        StorageLocationSelector {
+            id: selector
+            objectName: "targetSelector"
+            width: root.width
+            mode: "MultiSelect"
+            includeUsb: true
+            includeNetwork: true
+            includeMtp: true
+            persistenceKey: root.persistenceKey
+        }
+    }
+
+    ConfirmationPopup {
+        id: progressPopup
+        objectName: "exportProgressPopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+        okButton.text: qsTr("T_Cancel", "btnbar#Cancel")
+        onOkClicked: {
+            if (root.exporter) root.exporter.cancelExport()
+            errorPopup.close()
+            close()
+            root.leave()
+        }
+    }
+    ConfirmationPopup {
+        id: errorPopup
+        objectName: "exportErrorPopup"
+        imageSource: AppStyle.iconPath.iconError
+        hideCancelButton: false
+        okButton.text: qsTr("T_Repeat", "btnbar#Repeat")
+        cancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
+        onOkClicked: { close(); root.startExport() }
+        onCancelClicked: {
+            if (root.exporter) root.exporter.cancelExport()
+            close()
+            root.leave()
+        }
+        // Next sits between Repeat and Cancel in the popup's button row.
+        Component.onCompleted: {
+            nextButton.parent = okButton.parent
+            okButton.parent.children = [okButton, nextButton, cancelButton]
+        }
+        GenericSubViewFooterHighlightableButton {
+            id: nextButton
+            objectName: "exportNextButton"
+            text: qsTr("T_Next", "btnbar#Next")
+            onClicked: {
+                errorPopup.close()
+                if (root.exporter) root.exporter.excludeMountPath(root.faultyMountPathName)
+                root.startExport()
+            }
+        }
     }
 }

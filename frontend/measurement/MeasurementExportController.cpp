@@ -1,0 +1,137 @@
+#include "frontend/measurement/MeasurementExportController.h"
+
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/measurement/FreeMeasurementController.h"
+#include "frontend/measurement/IMeasurementResultSelection.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "logging/Logger.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QCoreApplication>
+#include <QtConcurrent>
+
+using korvane::logging::logWarning;
+
+namespace korvane::sensor {
+
+namespace mpb = proto::korvane::ds::measurement;
+
+namespace {
+
+bool isCalibrationType(int type) { return type == 2 || type == 3 || type == 4 || type == 7; }
+
+}  // namespace
+
+MeasurementExportController::MeasurementExportController(MeasurementExportDependencies dependencies, QObject* parent)
+    : QObject(parent), deps(std::move(dependencies)) {
+    if (!deps.resultsClient)
+        deps.resultsClient = std::make_shared<VexMeasurementResultsServiceClient>(korvane::utils::grpc::backendTarget());
+    connect(&watcher, &QFutureWatcher<QVariantMap>::finished, this, &MeasurementExportController::onExportFinished);
+}
+
+MeasurementExportController::~MeasurementExportController() { watcher.waitForFinished(); }
+
+void MeasurementExportController::exportToLocations(const QStringList& paths, int reportType) {
+    mpb::ResultsList history;
+    if (reportType == static_cast<int>(ReportType::Historical_Measurement_Type) && deps.resultSelection)
+        history = deps.resultSelection->selectedResults();
+    cancelled = false;
+    QStringList kept;
+    for (const QString& path : paths)
+        if (!excluded.contains(path)) kept << path;
+    const int type = reportType;
+    watcher.setFuture(QtConcurrent::run([this, kept, type, history] { return runExport(kept, type, history); }));
+}
+
+void MeasurementExportController::cancelExport() { cancelled = true; }
+
+void MeasurementExportController::excludeMountPath(const QString& mountPath) {
+    if (!excluded.contains(mountPath)) excluded << mountPath;
+}
+
+void MeasurementExportController::clearExcludedMountPaths() { excluded.clear(); }
+
+void MeasurementExportController::onExportFinished() {
+    if (cancelled) return;
+    emit exportFinished(watcher.result());
+}
+
+QVariantMap MeasurementExportController::targetErrorResult(const QString& mountPath) const {
+    const QString connection = deps.connectionName ? deps.connectionName(mountPath) : QString();
+    return {{QStringLiteral("status"), false},
+            {QStringLiteral("mountPath"), mountPath},
+            {QStringLiteral("connName"), connection},
+            {QStringLiteral("errorMsg"),
+             QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Error_at_Target_VAR1_",
+                                         "Error at Target %1")
+                 .arg(connection)}};
+}
+
+QVariantMap MeasurementExportController::runExport(const QStringList& paths, int type, const mpb::ResultsList& history) {
+    const bool ownType = type == 0 || type == 1 || (isCalibrationType(type) && deps.calibrationReport);
+    if (!ownType) {
+        if (deps.exportOtherReport) return deps.exportOtherReport(paths, type);
+        logWarning() << "MeasurementExportController: report type " << type << " is not supported";
+        return {{QStringLiteral("status"), false}};
+    }
+    const QPair<QString, QString> format =
+        deps.csvFormat ? deps.csvFormat() : qMakePair(QStringLiteral(","), QStringLiteral("."));
+    QVariantMap result;
+    for (const QString& path : paths) {
+        if (path.isEmpty()) return targetErrorResult(path);
+        mpb::ResultsList pdf, csv, json;
+        pdf.set_generated_by_user(deps.currentUserName ? deps.currentUserName().toStdString() : std::string());
+        if (type == 0) {
+            mpb::MeasurementResults record =
+                deps.freeMeasurement ? deps.freeMeasurement->currentMeasurementResults() : mpb::MeasurementResults();
+            record.mutable_csv_export()->set_separator(format.first.toStdString());
+            record.mutable_csv_export()->set_decimalpoint(format.second.toStdString());
+            if (deps.report) deps.report->printMeasurementReport(record, pdf, csv, json);
+        } else if (type == 1) {
+            if (deps.report) deps.report->printHistoricalMeasurementReport(history, pdf, csv, json, format.first, format.second);
+        } else {
+            proto::korvane::ds::calibration::CalibrationResult calibration;
+            QString comment;
+            if (!deps.calibrationReport(type, &calibration, &comment)) return {{QStringLiteral("status"), false}};
+            calibration.mutable_csv_export()->set_separator(format.first.toStdString());
+            calibration.mutable_csv_export()->set_decimalpoint(format.second.toStdString());
+            if (deps.report) deps.report->printCalibrationReport(type, calibration, pdf, csv, comment);
+        }
+
+        const std::string savePath = path.toUtf8().toStdString();
+        proto::korvane::ds::status::RequestStatus reply;
+        if (pdf.genericrequest_size() > 0) {
+            pdf.mutable_resultsavepath()->set_path(savePath);
+            if (!deps.resultsClient->ExportReportPDF(pdf, &reply)) {
+                if (cancelled) return result;
+                return {{QStringLiteral("status"), false},
+                        {QStringLiteral("errorMsg"),
+                         QCoreApplication::translate("korvane::sensor::MeasurementExportController",
+                                                     "T_ExportReportPDF_grpc_response_failed_",
+                                                     "ExportReportPDF grpc response failed !")}};
+            }
+            if (!reply.successfull()) return cancelled ? result : targetErrorResult(path);
+            result.insert(QStringLiteral("status"), true);
+        }
+        // A list that fails leaves a report missing at that target, whatever else was written.
+        const auto exportList = [&](mpb::ResultsList& list, bool (VexMeasurementResultsServiceClient::*call)(
+                                                                const mpb::ResultsList&, proto::korvane::ds::status::RequestStatus*),
+                                    const char* name) {
+            if (list.genericrequest_size() == 0) return true;
+            list.mutable_resultsavepath()->set_path(savePath);
+            proto::korvane::ds::status::RequestStatus status;
+            if (((*deps.resultsClient).*call)(list, &status) && status.successfull()) {
+                result.insert(QStringLiteral("status"), true);
+                return true;
+            }
+            logWarning() << "MeasurementExportController: " << name << " export failed for " << path.toStdString();
+            return false;
+        };
+        if (!exportList(csv, &VexMeasurementResultsServiceClient::ExportReportCSV, "CSV") ||
+            !exportList(json, &VexMeasurementResultsServiceClient::ExportReportJSON, "JSON"))
+            return cancelled ? result : targetErrorResult(path);
+    }
+    return result;
+}
+
+}  // namespace korvane::sensor

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "korvane_datastructures_calibration.pb.h"
+#include "korvane_datastructures_measurement.pb.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class VexMeasurementResultsServiceClient;
+
+namespace korvane::sensor {
+
+class FreeMeasurementController;
+class IMeasurementResultSelection;
+class MeasurementPdfReport;
+
+class MeasurementExportController;
+
+// What the measurement export is built from; every provider may be empty.
+struct MeasurementExportDependencies {
+    FreeMeasurementController* freeMeasurement = nullptr;
+    IMeasurementResultSelection* resultSelection = nullptr;
+    std::shared_ptr<MeasurementPdfReport> report;
+    std::function<QString()> currentUserName;
+    // CSV field separator and decimal point.
+    std::function<QPair<QString, QString>()> csvFormat;
+    // The connection name of the network share mounted at a path; empty for any other location.
+    std::function<QString(const QString&)> connectionName;
+    std::shared_ptr<VexMeasurementResultsServiceClient> resultsClient;
+    std::function<QVariantMap(const QStringList&, int)> exportOtherReport;
+    // Fills the calibration result and its comment of a calibration report type; false when none.
+    std::function<bool(int, proto::korvane::ds::calibration::CalibrationResult*, QString*)> calibrationReport;
+};
+
+// Reports of the current free measurement, of selected history results and of the calibration
+// just finished, written by the backend to each chosen storage location in the background.
+class MeasurementExportController : public QObject {
+    Q_OBJECT
+
+public:
+    enum class ReportType {
+        Measurement_Type = 0,
+        Historical_Measurement_Type = 1,
+        PH_Calibration_Type = 2,
+        O2_Calibration_Type = 3,
+        COND_Calibration_Type = 4,
+        Audit_Trail_Export_Type = 5,
+        Measurement_Log_Auto_Type = 6,
+        TURB_Calibration_Type = 7,
+    };
+    Q_ENUM(ReportType)
+
+    explicit MeasurementExportController(MeasurementExportDependencies dependencies, QObject* parent = nullptr);
+    ~MeasurementExportController() override;
+
+    // The report type is a ReportType value; QML hands it over as a number.
+    Q_INVOKABLE void exportToLocations(const QStringList& paths, int reportType);
+    void exportToLocations(const QStringList& paths, ReportType reportType) {
+        exportToLocations(paths, static_cast<int>(reportType));
+    }
+    Q_INVOKABLE void cancelExport();
+    Q_INVOKABLE void excludeMountPath(const QString& mountPath);
+    Q_INVOKABLE void clearExcludedMountPaths();
+
+    QStringList excludedMountPaths() const { return excluded; }
+
+signals:
+    void exportFinished(QVariantMap qmlRet);
+
+private:
+    QVariantMap runExport(const QStringList& paths, int type, const proto::korvane::ds::measurement::ResultsList& history);
+    QVariantMap targetErrorResult(const QString& mountPath) const;
+    void onExportFinished();
+
+    MeasurementExportDependencies deps;
+    QFutureWatcher<QVariantMap> watcher;
+    std::atomic<bool> cancelled{false};
+    QStringList excluded;
+};
+
+}  // namespace korvane::sensor

@@ -1,0 +1,730 @@
+#include "frontend/measurement/MeasurementLoggerController.h"
+
+#include "frontend/clients/MeasurementLogServiceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/measurement/IAutomaticExport.h"
+#include "frontend/measurement/SensorCalibrationSnapshot.h"
+#include "frontend/methodeditor/DeviceChannelRegistry.h"
+#include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
+#include "frontend/sensors/SensorAdapter.h"
+#include "frontend/sensors/SensorListController.h"
+#include "frontend/sensors/SensorListModel.h"
+#include "logging/Logger.h"
+#include "sensors/utils/MeasuringRangeCheck.h"
+#include "sensors/utils/SensorUtils.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QQmlEngine>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+
+using korvane::logging::logInformation;
+using korvane::logging::logWarning;
+
+namespace korvane::frontend {
+
+namespace gm = proto::korvane::ds::tessaro::methodsetting;
+namespace mods = proto::korvane::ds::tessaro::methodsetting::methodModules;
+namespace mlog = proto::korvane::ds::measurementlog;
+namespace mpb = proto::korvane::ds::measurement;
+using MeasuredValue = mods::MeasurementSettings::MeasuredValue;
+
+namespace {
+
+const QString kSensorKeyPrefix = QStringLiteral("CHANNEL_SENSOR:");
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString nowIso() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
+std::string text(const QString& value) { return value.toStdString(); }
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+int channelNumber(const QString& key) {
+    if (key == QLatin1String("CHANNEL_1_VEX")) return 1;
+    if (key == QLatin1String("CHANNEL_2_VEX")) return 2;
+    if (key == QLatin1String("CHANNEL_3_VEX")) return 3;
+    if (key == QLatin1String("CHANNEL_4_VEX")) return 4;
+    if (key == QLatin1String("CHANNEL_WIRELESS")) return 5;
+    return 0;
+}
+
+int typeCode(const QString& typeText) { return ::utils::SensorUtils::sensorTypeFromName(typeText); }
+
+QString measuredValueLabel(const MeasuredValue& value) {
+    const QString mode = text(value.measurementmodeid());
+    if (!mode.isEmpty()) {
+        const QString unit = text(value.measurementunit());
+        return unit.isEmpty() ? mode : QStringLiteral("%1 (%2)").arg(mode, unit);
+    }
+    switch (value.measuredvaluetype()) {
+        case mods::MeasurementSettings::kMv: return QStringLiteral("mV");
+        case mods::MeasurementSettings::kPh: return QStringLiteral("pH");
+        case mods::MeasurementSettings::kMve: return QStringLiteral("mVE");
+        case mods::MeasurementSettings::kConductivity: return QStringLiteral("Conductivity");
+        case mods::MeasurementSettings::kO2:
+            return value.submode() == mods::MeasurementSettings::kO2Saturation ? QStringLiteral("O2 (%)")
+                                                                               : QStringLiteral("O2 (mg/l)");
+        case mods::MeasurementSettings::kTurbidity:
+            return value.submode() == mods::MeasurementSettings::kTurbidityNTU ? QStringLiteral("Turbidity (NTU)")
+                                                                               : QStringLiteral("Turbidity (FNU)");
+        case mods::MeasurementSettings::kTemperature: return QStringLiteral("Temperature");
+        default: return QString();
+    }
+}
+
+QString configuredMode(const MeasuredValue& value) {
+    const QString mode = text(value.measurementmodeid());
+    if (!mode.isEmpty()) return mode;
+    switch (value.measuredvaluetype()) {
+        case mods::MeasurementSettings::kMv:
+        case mods::MeasurementSettings::kMve: return QStringLiteral("Voltage");
+        case mods::MeasurementSettings::kPh: return QStringLiteral("pH");
+        case mods::MeasurementSettings::kConductivity: return QStringLiteral("Conductivity");
+        case mods::MeasurementSettings::kO2:
+            return value.submode() == mods::MeasurementSettings::kO2Saturation ? QStringLiteral("Saturation")
+                                                                               : QStringLiteral("Concentration");
+        case mods::MeasurementSettings::kTurbidity:
+            return value.submode() == mods::MeasurementSettings::kTurbidityNTU ? QStringLiteral("NTU")
+                                                                               : QStringLiteral("FNU");
+        default: return QString();
+    }
+}
+
+bool knownModeOfType(int code, const QString& mode) {
+    const auto& table = ::utils::SensorUtils::measuringRangeTable();
+    const auto entries = table.find(code);
+    if (entries == table.end()) return false;
+    for (const auto& entry : entries->second)
+        if (entry.name.compare(mode, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+SensorAdapter* forQml(const std::shared_ptr<SensorAdapter>& sensor) {
+    if (!sensor) return nullptr;
+    QQmlEngine::setObjectOwnership(sensor.get(), QQmlEngine::CppOwnership);
+    return sensor.get();
+}
+
+QVariantList toList(const QVector<double>& series) {
+    QVariantList list;
+    list.reserve(series.size());
+    for (double value : series) list << value;
+    return list;
+}
+
+}  // namespace
+
+MeasurementLoggerController::MeasurementLoggerController(
+    QObject* parent, UserMangementController* users, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+    korvane::frontend::sensors::SensorListController* list, std::shared_ptr<GenericMethodClient> client,
+    korvane::sensor::IAutomaticExport* exportController)
+    : BaseController(QStringLiteral("MeasurementLoggerController"), parent, std::move(auditTrailClient)),
+      userManagement(users),
+      sensorList(list),
+      methodClient(std::move(client)),
+      exporter(exportController),
+      logClient(std::make_shared<MeasurementLogServiceClient>(korvane::utils::grpc::backendTarget())),
+      resultsClient(std::make_unique<VexMeasurementResultsServiceClient>(korvane::utils::grpc::backendTarget())),
+      snapshot(std::make_unique<korvane::sensor::SensorCalibrationSnapshot>()) {
+    if (exporter && exporter->autoExportNotifier())
+        connect(exporter->autoExportNotifier(), SIGNAL(autoExportFinished(QVariantMap)), this,
+                SLOT(onAutoExportFinished(QVariantMap)));
+}
+
+MeasurementLoggerController::~MeasurementLoggerController() { stopLogWriter(); }
+
+bool MeasurementLoggerController::fetchBackendData(bool) { return true; }
+
+bool MeasurementLoggerController::resetController() {
+    setRunning(false);
+    return true;
+}
+
+void MeasurementLoggerController::setRunning(bool value) {
+    if (running == value) return;
+    running = value;
+    emit measurementRunningChanged();
+}
+
+QVariantList MeasurementLoggerController::chartValues() const {
+    return values.empty() ? QVariantList() : toList(values.front().values);
+}
+
+std::shared_ptr<SensorAdapter> MeasurementLoggerController::sensorForChannel(const QString& key) const {
+    if (!sensorList) return nullptr;
+    const auto& sensors = sensorList->connectedSensorModel()->sensors();
+    if (key.startsWith(kSensorKeyPrefix) && key.size() > kSensorKeyPrefix.size()) {
+        const QString serial = key.mid(kSensorKeyPrefix.size());
+        for (const auto& sensor : sensors)
+            if (sensor && sensor->sensorSerial() == serial) return sensor;
+        return nullptr;
+    }
+    // Unknown keys name no channel; they match no sensor, not one without a channel.
+    const int number = channelNumber(key);
+    if (number == 0) return nullptr;
+    for (const auto& sensor : sensors)
+        if (sensor && static_cast<int>(sensor->channelType()) == number) return sensor;
+    return nullptr;
+}
+
+std::shared_ptr<SensorAdapter> MeasurementLoggerController::findSensorOnChannel(const QString& key,
+                                                                                const QString& expectedType) const {
+    auto sensor = sensorForChannel(key);
+    if (!sensor) {
+        logWarning() << "MeasurementLoggerController::findSensorOnChannel - no sensor connected on " << text(key);
+        return nullptr;
+    }
+    const int expected = typeCode(expectedType);
+    if (expected != 0 && static_cast<int>(sensor->sensorTypeEnum()) != expected) {
+        logWarning() << "MeasurementLoggerController::findSensorOnChannel - sensor on " << text(key) << " is "
+                     << text(sensor->sensorType()) << " but the method expects " << text(expectedType);
+        return nullptr;
+    }
+    return sensor;
+}
+
+QString MeasurementLoggerController::loggedModeFor(const LoggedMeasuredValue& value, const SensorAdapter& sensor) const {
+    if (value.configuredMode.isEmpty()) return sensor.currentSensorMode();
+    for (const QString& mode : sensor.sensorModes())
+        if (mode.compare(value.configuredMode, Qt::CaseInsensitive) == 0) return mode;
+    return value.configuredMode;
+}
+
+bool MeasurementLoggerController::loadActiveMethodSettings(const QString& uuid) {
+    if (!methodClient || uuid.isEmpty()) {
+        logWarning() << "MeasurementLoggerController::loadActiveMethodSettings - no client or empty method uuid";
+        return false;
+    }
+    gm::GetGenericMethodRequest request;
+    request.mutable_uniqueid()->set_uuid(text(uuid));
+    gm::GetGenericMethodResponse reply;
+    if (!methodClient->GetGenericMethod(request, &reply) || !reply.status().successfull()) {
+        logWarning() << "MeasurementLoggerController::loadActiveMethodSettings - failed to load method " << text(uuid);
+        return false;
+    }
+    const mods::GeneralSettings* general = nullptr;
+    const mods::MeasurementSettings* measurement = nullptr;
+    const mods::ResultExportSettings* resultExport = nullptr;
+    for (const gm::GenericMethodModule& module : reply.methodsetting().methodmodules()) {
+        if (!module.has_tessaro()) continue;
+        const auto& settings = module.tessaro();
+        if (settings.has_general()) general = &settings.general();
+        if (settings.has_measurement()) measurement = &settings.measurement();
+        if (settings.has_resultexport()) resultExport = &settings.resultexport();
+    }
+
+    exportPath.clear();
+    exportFileName.clear();
+    exportPdf = exportCsv = exportJson = false;
+    if (resultExport) {
+        exportPath = text(resultExport->storagelocationpath());
+        exportFileName = text(resultExport->filename());
+        if (exportFileName.isEmpty()) exportFileName = QStringLiteral("Result");
+        exportPdf = resultExport->exportpdf();
+        exportCsv = resultExport->exportcsv();
+        exportJson = resultExport->exportjson();
+    }
+
+    comment.clear();
+    sampleIdPrefix.clear();
+    typedSampleId.clear();
+    sampleMode = SampleIdMode::None;
+    if (general) {
+        if (general->sampleidmode() == mods::GeneralSettings::kSampleIdManually) sampleMode = SampleIdMode::Manual;
+        else if (general->sampleidmode() == mods::GeneralSettings::kSampleIdAutomatically)
+            sampleMode = SampleIdMode::Automatic;
+        sampleIdPrefix = text(general->sampleidvalue());
+        comment = text(general->comment());
+    }
+    emit sampleIdChanged();
+
+    if (!measurement || measurement->measuredvalues_size() == 0) {
+        logWarning() << "MeasurementLoggerController::loadActiveMethodSettings - method " << text(uuid)
+                     << " has no Measurement module with a measured value";
+        return false;
+    }
+    const MeasuredValue& first = measurement->measuredvalues(0);
+    const double factor = first.unit() == mods::MeasurementSettings::kMinutes ? 60.0
+                          : first.unit() == mods::MeasurementSettings::kHours ? 3600.0
+                                                                              : 1.0;
+    const double intervalSeconds = factor * first.measuringinterval();
+    const double totalSeconds = factor * first.totaltime();
+    if (!(intervalSeconds > 0) || !(totalSeconds > 0)) {
+        logWarning() << "MeasurementLoggerController::loadActiveMethodSettings - method " << text(uuid)
+                     << " has invalid interval/total time: " << intervalSeconds << " / " << totalSeconds << " s";
+        return false;
+    }
+    const QString newChannel = text(first.channel());
+    if (newChannel != channel) {
+        channel = newChannel;
+        emit desiredChannelChanged();
+    }
+    const QString newType = text(first.sensortype());
+    if (newType != sensorType) {
+        sensorType = newType;
+        emit desiredSensorTypeChanged();
+    }
+    const int newInterval = static_cast<int>(intervalSeconds * 1000.0);
+    if (newInterval != intervalMs) {
+        intervalMs = newInterval;
+        emit measureIntervalChanged();
+    }
+    const double newDuration = totalSeconds / 60.0;
+    if (newDuration != durationMinutes) {
+        durationMinutes = newDuration;
+        emit maxDurationMinutesChanged();
+    }
+    methodUuid = uuid;
+    methodName = text(reply.methodsetting().header().name());
+    methodVersion = text(reply.methodsetting().header().version());
+    firstLabel = measuredValueLabel(first);
+
+    values.clear();
+    for (const MeasuredValue& value : measurement->measuredvalues()) {
+        const QString key = text(value.channel());
+        if (key.isEmpty() || key == QLatin1String("none")) continue;
+        LoggedMeasuredValue entry;
+        entry.channel = key;
+        entry.displayLabel = text(value.displaylabel());
+        entry.expectedSensorType = text(value.sensortype());
+        entry.label = measuredValueLabel(value);
+        entry.configuredMode = configuredMode(value);
+        values.push_back(std::move(entry));
+    }
+    emit measuredValueSensorsChanged();
+    return true;
+}
+
+QVariantMap MeasurementLoggerController::validateConfiguredSensors() {
+    QStringList messages;
+    if (values.empty())
+        messages << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_The_active_method_has_no_measured_value_configured_",
+                       "The active method has no measured value configured.");
+    for (const LoggedMeasuredValue& value : values) {
+        const QString label = value.channel.startsWith(kSensorKeyPrefix) && !value.displayLabel.isEmpty()
+                                  ? value.displayLabel
+                                  : korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry::channelLabel(
+                                        value.channel);
+        const QString name = value.label.isEmpty() ? value.configuredMode : value.label;
+        const auto sensor = sensorForChannel(value.channel);
+        if (!sensor) {
+            messages << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_VAR1_no_sensor_connected_VAR2_required_", "%1: no sensor connected (%2 required).")
+                            .arg(label, name);
+            continue;
+        }
+        const QString type =
+            sensor->sensorType().isEmpty() ? QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_Unknown_sensor_type", "unknown") : sensor->sensorType();
+        const int expected = typeCode(value.expectedSensorType);
+        const int actual = static_cast<int>(sensor->sensorTypeEnum());
+        if (expected != 0 && actual != expected) {
+            messages << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_VAR1_the_method_expects_a_VAR2_sensor_but_a_VAR3_sensor_is_connected_",
+                           "%1: the method expects a %2 sensor, but a %3 sensor is connected.")
+                            .arg(label, value.expectedSensorType, type);
+            continue;
+        }
+        if (value.configuredMode.isEmpty()) continue;
+        bool offered = false;
+        for (const QString& mode : sensor->sensorModes())
+            offered = offered || mode.compare(value.configuredMode, Qt::CaseInsensitive) == 0;
+        if (!offered && !knownModeOfType(actual, value.configuredMode))
+            messages << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_VAR1_VAR2_cannot_be_measured_by_the_connected_VAR3_sensor_",
+                           "%1: %2 cannot be measured by the connected %3 sensor.")
+                            .arg(label, name, type);
+    }
+    if (!messages.isEmpty())
+        logWarning() << "MeasurementLoggerController::validateConfiguredSensors - method " << text(methodUuid)
+                     << " cannot be started: " << text(messages.join(QLatin1Char(' ')));
+    return {{QStringLiteral("valid"), messages.isEmpty()}, {QStringLiteral("message"), messages.join(QLatin1Char('\n'))}};
+}
+
+QVariantList MeasurementLoggerController::measuredValueSensors() const {
+    QVariantList list;
+    for (const LoggedMeasuredValue& value : values) {
+        const auto sensor = sensorForChannel(value.channel);
+        if (!sensor) continue;
+        list << QVariantMap{{QStringLiteral("sensor"), QVariant::fromValue(forQml(sensor))},
+                            {QStringLiteral("displayMode"), loggedModeFor(value, *sensor)}};
+    }
+    return list;
+}
+
+SensorAdapter* MeasurementLoggerController::sensorForMeasuredValue(int index) {
+    if (index < 0 || index >= static_cast<int>(values.size())) return nullptr;
+    return forQml(sensorForChannel(values[static_cast<std::size_t>(index)].channel));
+}
+
+void MeasurementLoggerController::setRunSampleId(const QString& id) { typedSampleId = id.trimmed(); }
+
+void MeasurementLoggerController::assignRunSampleId() {
+    switch (sampleMode) {
+        case SampleIdMode::Manual: runSampleIdText = typedSampleId; break;
+        case SampleIdMode::Automatic:
+            if (methodUuid != automaticMethodUuid) {
+                automaticMethodUuid = methodUuid;
+                automaticCounter = 1;
+            }
+            runSampleIdText = QStringLiteral("%1 %2").arg(
+                sampleIdPrefix.isEmpty() ? QStringLiteral("Sample") : sampleIdPrefix, QString::number(automaticCounter));
+            ++automaticCounter;
+            break;
+        case SampleIdMode::None: runSampleIdText.clear(); break;
+    }
+    typedSampleId.clear();
+    logInformation() << "MeasurementLoggerController::assignRunSampleId - run of method " << text(methodUuid)
+                     << " has sample ID " << text(runSampleIdText);
+    emit sampleIdChanged();
+}
+
+void MeasurementLoggerController::releaseSensors(bool clearModes) {
+    for (LoggedMeasuredValue& value : values) {
+        value.sensor.reset();
+        if (clearModes) {
+            value.loggedMode.clear();
+            value.unit.clear();
+        }
+        value.values.clear();
+        value.temperatures.clear();
+    }
+}
+
+void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
+    if (values.empty()) {
+        LoggedMeasuredValue entry;
+        entry.channel = channel;
+        entry.expectedSensorType = sensorType;
+        entry.label = firstLabel;
+        values.push_back(std::move(entry));
+    }
+    releaseSensors(true);
+    emit chartValuesChanged();
+    assignRunSampleId();
+    setRunning(true);
+
+    primarySensor.reset();
+    if (sensorList) {
+        for (const auto& sensor : sensorList->connectedSensorModel()->sensors()) {
+            if (!sensor || sensor->sensorUuid() != sensorUuid) continue;
+            primarySensor = sensor;
+            break;
+        }
+        if (primarySensor) primarySensor->setAutoReadStartTime(nowIso());
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        LoggedMeasuredValue& value = values[i];
+        value.sensor = i == 0 ? primarySensor : findSensorOnChannel(value.channel, value.expectedSensorType);
+        if (!value.sensor) continue;
+        value.loggedMode = loggedModeFor(value, *value.sensor);
+        value.unit = value.sensor->unitForMode(value.loggedMode);
+        logInformation() << "MeasurementLoggerController::startMeasurement - channel " << text(value.channel)
+                         << " logs mode " << text(value.loggedMode) << " in " << text(value.unit);
+    }
+    startLogWriter();
+    openLogSession();
+}
+
+double MeasurementLoggerController::logSample() {
+    if (values.empty()) return kNaN;
+    mlog::AppendLogRecordRequest record;
+    record.set_sessionuuid(text(sessionUuid));
+    double first = kNaN;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        LoggedMeasuredValue& value = values[i];
+        if (!value.sensor) continue;
+        const double reading = value.sensor->valueForMode(value.loggedMode);
+        const double temperature = value.sensor->sensorTemperature();
+        value.values << reading;
+        value.temperatures << temperature;
+        mlog::MeasurementLogValue& entry = *record.mutable_data()->add_values();
+        entry.set_channel(text(value.channel));
+        entry.set_value(reading);
+        entry.set_temperature(temperature);
+        entry.set_errorcode(0);
+        entry.set_measuredatts(text(nowIso()));
+        entry.set_measuredvaluenumber(static_cast<int>(i) + 1);
+        if (i == 0) first = reading;
+    }
+    emit chartValuesChanged();
+    if (!sessionUuid.isEmpty()) postLogRecord(record);
+    return first;
+}
+
+void MeasurementLoggerController::stopMeasurement(const QString&, int) {
+    stopLogWriter();
+    buildResultPages();
+    storeHistoryResult();
+    closeLogSession(QStringLiteral("COMPLETED"));
+    setRunning(false);
+    autoExportResult();
+}
+
+void MeasurementLoggerController::cancelMeasurement() {
+    stopLogWriter();
+    closeLogSession(QStringLiteral("ABORTED"));
+    resetController();
+    releaseSensors(false);
+    emit chartValuesChanged();
+}
+
+void MeasurementLoggerController::buildResultPages() {
+    pages.clear();
+    resultChart.clear();
+    for (const LoggedMeasuredValue& value : values) {
+        QVariantMap page{{QStringLiteral("parameterType"), value.label},
+                         {QStringLiteral("unit"), value.unit},
+                         {QStringLiteral("channel"), value.channel},
+                         {QStringLiteral("sensorType"),
+                          value.sensor ? value.sensor->sensorType() : value.expectedSensorType}};
+        if (!value.values.isEmpty()) {
+            page.insert(QStringLiteral("startValue"), value.values.first());
+            page.insert(QStringLiteral("endValue"), value.values.last());
+        }
+        if (!value.temperatures.isEmpty()) {
+            page.insert(QStringLiteral("startTemperature"), value.temperatures.first());
+            page.insert(QStringLiteral("endTemperature"), value.temperatures.last());
+        }
+        pages << page;
+    }
+    if (!values.empty()) resultChart = toList(values.front().values);
+    emit resultPagesChanged();
+}
+
+// --- persistence of a run ---
+
+void MeasurementLoggerController::startLogWriter() {
+    if (writerThread) return;
+    writerThread = new QThread;
+    writerThread->setObjectName(QStringLiteral("MeasurementLogWriter"));
+    writer = new QObject;
+    writer->moveToThread(writerThread);
+    writerThread->start(QThread::currentThread()->priority());
+}
+
+void MeasurementLoggerController::stopLogWriter() {
+    if (!writerThread) return;
+    // Returns once every record queued before it has been sent.
+    QMetaObject::invokeMethod(writer, [] {}, Qt::BlockingQueuedConnection);
+    writerThread->quit();
+    writerThread->wait();
+    delete writer;
+    writer = nullptr;
+    delete writerThread;
+    writerThread = nullptr;
+}
+
+void MeasurementLoggerController::openLogSession() {
+    sessionUuid.clear();
+    sessionData.Clear();
+    sessionData.set_startedatts(text(nowIso()));
+    if (userManagement) sessionData.set_username(text(userManagement->currentUser()));
+    sessionData.set_measureintervalseconds(intervalMs / 1000);
+    sessionData.set_totaltimeminutes(durationMinutes);
+    sessionData.set_methodversion(text(methodVersion));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const LoggedMeasuredValue& value = values[i];
+        mlog::MeasurementLogSensorInfo& info = *sessionData.add_sensors();
+        info.set_channel(text(value.channel));
+        info.set_measuredvaluenumber(static_cast<int>(i) + 1);
+        info.set_parametertype(text(value.label));
+        if (!value.sensor) continue;
+        info.set_sensortype(text(value.sensor->sensorType()));
+        info.set_serialnumber(text(value.sensor->sensorSerial()));
+        info.set_unit(text(value.unit));
+        info.set_measurementmode(text(value.loggedMode));
+    }
+    mlog::MeasurementLogSession session;
+    session.set_methodsettinguuid(text(methodUuid));
+    session.set_status("RUNNING");
+    if (userManagement) session.set_createdbyuseruuid(text(userManagement->currentUserUuid()));
+    *session.mutable_data() = sessionData;
+    proto::korvane::ds::common::UniqueIDResponse reply;
+    if (logClient->CreateLogSession(session, &reply) && reply.status().successfull()) {
+        sessionUuid = text(reply.uuid());
+        logInformation() << "MeasurementLoggerController::openLogSession - created log session " << text(sessionUuid);
+    } else {
+        logWarning() << "MeasurementLoggerController::openLogSession - failed to create log session for method "
+                     << text(methodUuid) << " - records will not be persisted";
+    }
+}
+
+void MeasurementLoggerController::postLogRecord(const mlog::AppendLogRecordRequest& record) {
+    auto append = [client = logClient, record] {
+        proto::korvane::ds::status::RequestStatus reply;
+        if (!client->AppendLogRecord(record, &reply) || !reply.successfull())
+            logWarning() << "MeasurementLoggerController::postLogRecord - failed to append log record to session "
+                         << record.sessionuuid();
+    };
+    if (writer) QMetaObject::invokeMethod(writer, append, Qt::QueuedConnection);
+    else append();
+}
+
+void MeasurementLoggerController::storeHistoryResult() {
+    storedResults.Clear();
+    stored = false;
+    if (sessionUuid.isEmpty()) {
+        logWarning() << "MeasurementLoggerController::storeHistoryResult - no open log session, "
+                        "run will not appear in the measurement history";
+        return;
+    }
+    const std::string storedAt = text(nowIso());
+    mpb::MeasurementResults results;
+    if (userManagement) {
+        results.mutable_header()->set_createdbyuseruuid(text(userManagement->currentUserUuid()));
+        results.set_username(text(userManagement->currentUser()));
+    }
+    results.set_methodname(methodName.isEmpty() ? std::string("Measurement Logger") : text(methodName));
+    results.set_measurementlogsessionuuid(text(sessionUuid));
+    results.set_sample_id(text(runSampleIdText));
+    results.set_comment(text(comment));
+    for (const LoggedMeasuredValue& value : values) {
+        mpb::Result& result = *results.add_result();
+        result.set_sensorslot(text(value.channel));
+        result.set_measuredunit(text(value.unit));
+        result.set_measuredtemperatureunit("\u00B0C");
+        result.set_autoreadstarttime(sessionData.startedatts());
+        result.set_autoreadendtime(storedAt);
+        result.set_autoreadenddatetime(storedAt);
+        if (!value.values.isEmpty()) result.set_measuredvalue(text(QString::number(value.values.last(), 'f', 3)));
+        if (!value.temperatures.isEmpty())
+            result.set_measuredtemperature(text(QString::number(value.temperatures.last(), 'f', 1)));
+        if (!value.sensor) {
+            result.set_sensortype(text(value.expectedSensorType));
+            continue;
+        }
+        result.set_sensoruuid(text(value.sensor->sensorUuid()));
+        result.set_sensorname(text(value.sensor->sensorName()));
+        result.set_sensortype(text(value.sensor->sensorType()));
+        result.set_serialnumber(text(value.sensor->sensorSerial()));
+        result.set_measuredmode(text(value.loggedMode));
+        snapshot->fetch(value.sensor->sensorUuid(), value.sensor->sensorType(), &result);
+    }
+    mpb::AddMeasurementResults request;
+    *request.mutable_measurementresults() = results;
+    mpb::MeasurementResultsResponse reply;
+    if (resultsClient->AddNewMeasurementResult(request, &reply) && reply.status().successfull()) {
+        storedResults = reply.measurementresults();
+        stored = true;
+    } else {
+        logWarning() << "MeasurementLoggerController::storeHistoryResult - failed to store history row for session "
+                     << text(sessionUuid);
+    }
+}
+
+void MeasurementLoggerController::closeLogSession(const QString& status) {
+    primarySensor.reset();
+    if (sessionUuid.isEmpty()) return;
+    sessionData.set_finishedatts(text(nowIso()));
+    mlog::UpdateLogSessionDataRequest request;
+    request.set_sessionuuid(text(sessionUuid));
+    *request.mutable_data() = sessionData;
+    request.set_status(text(status));
+    proto::korvane::ds::status::RequestStatus reply;
+    if (logClient->UpdateLogSessionData(request, &reply) && reply.successfull())
+        logInformation() << "MeasurementLoggerController::closeLogSession - session " << text(sessionUuid)
+                         << " closed with status " << text(status);
+    else
+        logWarning() << "MeasurementLoggerController::closeLogSession - failed to set session " << text(sessionUuid)
+                     << " to status " << text(status);
+    sessionUuid.clear();
+}
+
+void MeasurementLoggerController::autoExportResult() {
+    autoExportError.clear();
+    if (exportPath.isEmpty()) return;
+    if (!stored) {
+        logWarning() << "MeasurementLoggerController::autoExportResult - the run was not stored, "
+                        "there is nothing to export";
+        recordAutoExportFailure(QString());
+        return;
+    }
+    if (!exporter) {
+        logWarning() << "MeasurementLoggerController::autoExportResult - no export controller available";
+        recordAutoExportFailure(QString());
+        return;
+    }
+    logInformation() << "MeasurementLoggerController::autoExportResult - exporting the finished run to "
+                     << text(exportPath);
+    if (!exporter->autoExportResult(storedResults, exportPath, exportFileName, exportPdf, exportCsv, exportJson))
+        recordAutoExportFailure(QString());
+}
+
+void MeasurementLoggerController::recordAutoExportFailure(const QString& detail) {
+    autoExportError = QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_The_results_could_not_be_exported_automatically_",
+                         "The results could not be exported automatically.");
+    if (!detail.isEmpty()) autoExportError += QLatin1Char('\n') + detail;
+    emit autoExportFailed();
+}
+
+void MeasurementLoggerController::onAutoExportFinished(const QVariantMap& map) {
+    if (map.value(QStringLiteral("status")).toBool()) {
+        logInformation() << "MeasurementLoggerController - automatic export of the finished run completed";
+        autoExportError.clear();
+        return;
+    }
+    const QString detail = map.value(QStringLiteral("errorMsg")).toString();
+    logWarning() << "MeasurementLoggerController - automatic export of the finished run failed: " << text(detail);
+    recordAutoExportFailure(detail);
+}
+
+QString MeasurementLoggerController::takeAutoExportError() {
+    QString error;
+    error.swap(autoExportError);
+    return error;
+}
+
+QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) {
+    const QVariantMap invalid{{QStringLiteral("valid"), false}};
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(text(uuid));
+    mlog::MeasurementLogSessionResponse session;
+    if (!logClient->GetLogSession(id, &session) || !session.status().successfull()) {
+        logWarning() << "MeasurementLoggerController::loadSessionResult - failed to load session " << text(uuid);
+        return invalid;
+    }
+    mlog::MeasurementLogRecordListResponse records;
+    if (!logClient->GetLogRecords(id, &records) || !records.status().successfull()) {
+        logWarning() << "MeasurementLoggerController::loadSessionResult - failed to load records of session "
+                     << text(uuid);
+        return invalid;
+    }
+    QMap<int, QVector<double>> series;
+    QMap<int, QVector<double>> temperatures;
+    for (const mlog::MeasurementLogRecord& record : records.records()) {
+        for (const mlog::MeasurementLogValue& value : record.data().values()) {
+            series[value.measuredvaluenumber()] << value.value();
+            temperatures[value.measuredvaluenumber()] << value.temperature();
+        }
+    }
+    const mlog::MeasurementLogSessionData& data = session.session().data();
+    QVariantList resultPages;
+    for (const mlog::MeasurementLogSensorInfo& info : data.sensors()) {
+        QVariantMap page{{QStringLiteral("parameterType"), text(info.parametertype())},
+                         {QStringLiteral("unit"), text(info.unit())},
+                         {QStringLiteral("channel"), text(info.channel())},
+                         {QStringLiteral("sensorType"), text(info.sensortype())}};
+        const QVector<double> logged = series.value(info.measuredvaluenumber());
+        if (!logged.isEmpty()) {
+            const QVector<double> temps = temperatures.value(info.measuredvaluenumber());
+            page.insert(QStringLiteral("startValue"), logged.first());
+            page.insert(QStringLiteral("endValue"), logged.last());
+            page.insert(QStringLiteral("startTemperature"), temps.first());
+            page.insert(QStringLiteral("endTemperature"), temps.last());
+        }
+        resultPages << page;
+    }
+    const QVector<double> chart =
+        data.sensors_size() > 0 ? series.value(data.sensors(0).measuredvaluenumber()) : QVector<double>();
+    const int labelStep = data.measureintervalseconds() < 1 ? 15 : data.measureintervalseconds();
+    const double xAxisMax =
+        data.totaltimeminutes() > 0 ? data.totaltimeminutes() : double(chart.size()) * labelStep / 60.0;
+    return {{QStringLiteral("valid"), true},
+            {QStringLiteral("pages"), resultPages},
+            {QStringLiteral("chartValues"), toList(chart)},
+            {QStringLiteral("labelStepSeconds"), labelStep},
+            {QStringLiteral("xAxisMaxValue"), xAxisMax}};
+}
+
+}  // namespace korvane::frontend

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "frontend/core/services/BaseController.h"
+#include "korvane_datastructures_measurement.pb.h"
+#include "korvane_datastructures_measurementlog.pb.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class MeasurementLogServiceClient;
+class SensorAdapter;
+class UserMangementController;
+class VexMeasurementResultsServiceClient;
+class QThread;
+
+namespace korvane::frontend::sensors {
+class SensorListController;
+}
+namespace korvane::tessaro::frontend::methodeditor {
+class ITessaroGenericMethodServiceClient;
+}
+namespace korvane::sensor {
+class IAutomaticExport;
+class SensorCalibrationSnapshot;
+}  // namespace korvane::sensor
+
+namespace korvane::frontend {
+
+// One measured value of a logger method and what a run logged of it.
+struct LoggedMeasuredValue {
+    QString channel;
+    QString displayLabel;
+    QString expectedSensorType;
+    QString label;
+    QString configuredMode;
+    QString loggedMode;
+    QString unit;
+    std::shared_ptr<SensorAdapter> sensor;
+    QVector<double> values;
+    QVector<double> temperatures;
+};
+
+// The measurement logger: the active method's measured values checked against the connected
+// sensors, one sample of each per tick of the view's timer, the run's log session with its
+// records (appended on a writer thread), the history result and its automatic export.
+class MeasurementLoggerController : public BaseController {
+    Q_OBJECT
+    Q_PROPERTY(bool measurementRunning READ measurementRunning NOTIFY measurementRunningChanged FINAL)
+    Q_PROPERTY(int measureInterval READ measureInterval NOTIFY measureIntervalChanged FINAL)
+    Q_PROPERTY(double maxDurationMinutes READ maxDurationMinutes NOTIFY maxDurationMinutesChanged FINAL)
+    Q_PROPERTY(QVariantList chartValues READ chartValues NOTIFY chartValuesChanged)
+    Q_PROPERTY(QString desiredChannel READ desiredChannel NOTIFY desiredChannelChanged FINAL)
+    Q_PROPERTY(QString desiredSensorType READ desiredSensorType NOTIFY desiredSensorTypeChanged FINAL)
+    Q_PROPERTY(QVariantList measuredValueSensors READ measuredValueSensors NOTIFY measuredValueSensorsChanged FINAL)
+    Q_PROPERTY(QVariantList resultPages READ resultPages NOTIFY resultPagesChanged)
+    Q_PROPERTY(QVariantList resultChartValues READ resultChartValues NOTIFY resultPagesChanged)
+    Q_PROPERTY(bool sampleIdEnteredManually READ sampleIdEnteredManually NOTIFY sampleIdChanged FINAL)
+    Q_PROPERTY(QString sampleId READ sampleId NOTIFY sampleIdChanged FINAL)
+
+public:
+    using GenericMethodClient = korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient;
+
+    MeasurementLoggerController(QObject* parent, UserMangementController* userManagement,
+                                std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                                korvane::frontend::sensors::SensorListController* sensorList,
+                                std::shared_ptr<GenericMethodClient> methodClient,
+                                korvane::sensor::IAutomaticExport* exportController);
+    ~MeasurementLoggerController() override;
+
+    bool measurementRunning() const { return running; }
+    int measureInterval() const { return intervalMs; }
+    double maxDurationMinutes() const { return durationMinutes; }
+    QVariantList chartValues() const;
+    QString desiredChannel() const { return channel; }
+    QString desiredSensorType() const { return sensorType; }
+    QVariantList measuredValueSensors() const;
+    QVariantList resultPages() const { return pages; }
+    QVariantList resultChartValues() const { return resultChart; }
+    bool sampleIdEnteredManually() const { return sampleMode == SampleIdMode::Manual; }
+    QString sampleId() const { return runSampleIdText; }
+
+    const std::vector<LoggedMeasuredValue>& measuredValues() const { return values; }
+    QString logSessionUuid() const { return sessionUuid; }
+    bool historyStored() const { return stored; }
+    const proto::korvane::ds::measurement::MeasurementResults& storedResult() const { return storedResults; }
+
+    Q_INVOKABLE bool fetchBackendData(bool force = false) override;
+    Q_INVOKABLE bool resetController() override;
+    Q_INVOKABLE bool loadActiveMethodSettings(const QString& methodUuid);
+    Q_INVOKABLE QVariantMap validateConfiguredSensors();
+    Q_INVOKABLE SensorAdapter* sensorForMeasuredValue(int index);
+    Q_INVOKABLE QVariantMap loadSessionResult(const QString& sessionUuid);
+    Q_INVOKABLE QString takeAutoExportError();
+    Q_INVOKABLE void setRunSampleId(const QString& sampleId);
+    Q_INVOKABLE void startMeasurement(const QString& sensorUuid);
+    Q_INVOKABLE void stopMeasurement(const QString& sensorUuid, int elapsedSeconds);
+    Q_INVOKABLE void cancelMeasurement();
+    Q_INVOKABLE double logSample();
+
+public slots:
+    void onAutoExportFinished(const QVariantMap& map);
+
+signals:
+    void measurementRunningChanged();
+    void measureIntervalChanged();
+    void maxDurationMinutesChanged();
+    void chartValuesChanged();
+    void desiredChannelChanged();
+    void desiredSensorTypeChanged();
+    void measuredValueSensorsChanged();
+    void resultPagesChanged();
+    void sampleIdChanged();
+    void autoExportFailed();
+
+private:
+    enum class SampleIdMode { None, Manual, Automatic };
+
+    std::shared_ptr<SensorAdapter> sensorForChannel(const QString& key) const;
+    std::shared_ptr<SensorAdapter> findSensorOnChannel(const QString& key, const QString& expectedType) const;
+    QString loggedModeFor(const LoggedMeasuredValue& value, const SensorAdapter& sensor) const;
+    void assignRunSampleId();
+    void setRunning(bool value);
+    void buildResultPages();
+    void releaseSensors(bool clearModes);
+
+    void startLogWriter();
+    void stopLogWriter();
+    void openLogSession();
+    void postLogRecord(const proto::korvane::ds::measurementlog::AppendLogRecordRequest& record);
+    void storeHistoryResult();
+    void closeLogSession(const QString& status);
+    void autoExportResult();
+    void recordAutoExportFailure(const QString& detail);
+
+    // Run configuration.
+    QString methodUuid;
+    QString methodName;
+    QString methodVersion;
+    SampleIdMode sampleMode = SampleIdMode::None;
+    QString sampleIdPrefix;
+    QString comment;
+    QString typedSampleId;
+    QString automaticMethodUuid;
+    unsigned automaticCounter = 1;
+    QString firstLabel;
+    QString channel = QStringLiteral("CHANNEL_1_VEX");
+    QString sensorType;
+    int intervalMs = 15000;
+    double durationMinutes = 60.0;
+    QString exportPath;
+    QString exportFileName;
+    bool exportPdf = false;
+    bool exportCsv = false;
+    bool exportJson = false;
+    std::vector<LoggedMeasuredValue> values;
+
+    // Run state.
+    bool running = false;
+    std::shared_ptr<SensorAdapter> primarySensor;
+    QVariantList pages;
+    QVariantList resultChart;
+    QString runSampleIdText;
+
+    // Persistence.
+    QString sessionUuid;
+    proto::korvane::ds::measurementlog::MeasurementLogSessionData sessionData;
+    proto::korvane::ds::measurement::MeasurementResults storedResults;
+    bool stored = false;
+    QString autoExportError;
+
+    UserMangementController* userManagement;
+    QPointer<korvane::frontend::sensors::SensorListController> sensorList;
+    std::shared_ptr<GenericMethodClient> methodClient;
+    korvane::sensor::IAutomaticExport* exporter;
+    std::shared_ptr<MeasurementLogServiceClient> logClient;
+    std::unique_ptr<VexMeasurementResultsServiceClient> resultsClient;
+    std::unique_ptr<korvane::sensor::SensorCalibrationSnapshot> snapshot;
+    QThread* writerThread = nullptr;
+    QObject* writer = nullptr;
+};
+
+}  // namespace korvane::frontend

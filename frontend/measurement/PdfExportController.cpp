@@ -1,0 +1,281 @@
+#include "frontend/measurement/PdfExportController.h"
+
+#include "frontend/clients/MeasurementLogServiceClient.h"
+#include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
+#include "logging/Logger.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSet>
+
+using korvane::logging::logError;
+using korvane::logging::logWarning;
+
+namespace mpb = proto::korvane::ds::measurement;
+namespace mlog = proto::korvane::ds::measurementlog;
+namespace gm = proto::korvane::ds::tessaro::methodsetting;
+namespace mods = proto::korvane::ds::tessaro::methodsetting::methodModules;
+
+namespace {
+
+std::string text(const QString& value) { return value.toStdString(); }
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+void labelRow(mpb::PrintStandardColumnList& page, const QString& label, const QString& value) {
+    auto* row = page.add_standard_columns();
+    row->set_column_one(text(label));
+    row->set_column_two(text(value));
+}
+void headingRow(mpb::PrintStandardColumnList& page, const QString& heading) {
+    auto* row = page.add_standard_columns();
+    row->set_column_one(text(heading));
+    row->set_bold_text(true);
+}
+void blankRow(mpb::PrintStandardColumnList& page) { page.add_standard_columns(); }
+
+QString withUnit(const std::string& value, const std::string& unit) {
+    return unit.empty() ? text(value) : QStringLiteral("%1 [%2]").arg(text(value), text(unit));
+}
+
+QDateTime parseIso(const std::string& value) { return QDateTime::fromString(text(value), Qt::ISODate); }
+
+QString twoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+PdfExportController::PdfExportController(DateTimeController* dateTimeController,
+                                         TemperatureController* temperatureController, QObject* parent)
+    : QObject(parent), dateTime(dateTimeController), temperature(temperatureController) {}
+
+PdfExportController::~PdfExportController() = default;
+
+void PdfExportController::addAuditTrailReport(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail,
+                                              ResultsList& pdf) {
+    pdf.add_genericrequest()->mutable_data()->PackFrom(trail);
+    pdf.set_reportfilename("AuditTrail-export_");
+}
+
+void PdfExportController::AddMeasurementLogReport(const mpb::MeasurementResults& entry, ResultsList& pdf,
+                                                  ResultsList& csv, ResultsList& json, const QString& separator,
+                                                  const QString& decimalPoint) {
+    MeasurementLogServiceClient client(korvane::utils::grpc::backendTarget());
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(entry.measurementlogsessionuuid());
+    mlog::MeasurementLogSessionResponse session;
+    if (!client.GetLogSession(id, &session) || !session.status().successfull()) {
+        logError() << "AddMeasurementLogReport: failed to load log session " << id.uuid();
+        return;
+    }
+    mlog::MeasurementLogRecordListResponse records;
+    if (!client.GetLogRecords(id, &records) || !records.status().successfull()) {
+        logError() << "AddMeasurementLogReport: failed to load records of log session " << id.uuid();
+        return;
+    }
+    if (records.records_size() == 0) {
+        logWarning() << "AddMeasurementLogReport: log session " << id.uuid() << " has no records";
+        return;
+    }
+    mlog::MeasurementLogExport log;
+    *log.mutable_session() = session.session();
+    *log.mutable_records() = records.records();
+    log.mutable_csv_export()->set_separator(text(separator));
+    log.mutable_csv_export()->set_decimalpoint(text(decimalPoint));
+    log.set_methodname(entry.methodname());
+    log.set_sampleid(entry.sample_id());
+    log.set_comment(entry.comment());
+    csv.add_genericrequest()->mutable_data()->PackFrom(log);
+    json.add_genericrequest()->mutable_data()->PackFrom(log);
+
+    mpb::PrintStandardColumnList page;
+    appendMeasurementLogRows(log, entry, page);
+    pdf.add_genericrequest()->mutable_data()->PackFrom(page);
+}
+
+MeasurementLogMethodData PdfExportController::GetMeasurementLogMethodData(const mlog::MeasurementLogExport& log) {
+    const mlog::MeasurementLogSessionData& data = log.session().data();
+    MeasurementLogMethodData method;
+    method.mode = QCoreApplication::translate("PdfExportController", "T_Continuous", "Continuous");
+    method.isContinuous = true;
+    method.timeUnit = QCoreApplication::translate("PdfExportController", "T_Seconds", "Seconds");
+    method.timeUnitSeconds = 1.0;
+    if (data.sensors_size() > 0) {
+        method.measuredValue = withUnit(data.sensors(0).parametertype(), data.sensors(0).unit());
+        method.channel = text(data.sensors(0).channel());
+    }
+    method.totalTime = QString::number(data.totaltimeminutes() * 60.0, 'f', 0);
+    method.measuringInterval = QString::number(data.measureintervalseconds());
+    method.measuringPoints = QString::number(log.records_size());
+
+    korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter adapter(
+        korvane::utils::grpc::backendTarget());
+    gm::GetGenericMethodRequest request;
+    request.mutable_uniqueid()->set_uuid(log.session().methodsettinguuid());
+    gm::GetGenericMethodResponse reply;
+    if (!adapter.GetGenericMethod(request, &reply) || !reply.status().successfull()) {
+        logWarning() << "GetMeasurementLogMethodData: method " << log.session().methodsettinguuid()
+                     << " of log session " << log.session().sessionuuid()
+                     << " could not be loaded, reporting the session data alone";
+        return method;
+    }
+    const mods::MeasurementSettings* settings = nullptr;
+    for (const auto& module : reply.methodsetting().methodmodules()) {
+        if (module.has_tessaro() && module.tessaro().has_measurement()) {
+            settings = &module.tessaro().measurement();
+            break;
+        }
+    }
+    if (!settings || settings->measuredvalues_size() == 0) return method;
+    const auto& value = settings->measuredvalues(0);
+    method.isContinuous = settings->mode() == mods::MeasurementSettings::kContinuous;
+    method.mode = method.isContinuous ? QCoreApplication::translate("PdfExportController", "T_Continuous", "Continuous") : QCoreApplication::translate("PdfExportController", "T_Single", "Single");
+    if (!value.measurementmodeid().empty())
+        method.measuredValue = withUnit(value.measurementmodeid(), value.measurementunit());
+    if (!value.displaylabel().empty()) method.channel = text(value.displaylabel());
+    switch (value.measuringspeed()) {
+        case mods::MeasurementSettings::kFast: method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Fast", "Fast"); break;
+        case mods::MeasurementSettings::kFixedWaitingTime:
+            method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Fixed_waiting_time", "Fixed waiting time");
+            break;
+        case mods::MeasurementSettings::kAutoRead: method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_AutoRead", "AutoRead"); break;
+        case mods::MeasurementSettings::kIndividual:
+            method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Individual", "Individual");
+            break;
+        default: method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Normal", "Normal"); break;
+    }
+    if (value.unit() == mods::MeasurementSettings::kMinutes) {
+        method.timeUnit = QCoreApplication::translate("PdfExportController", "T_Minutes", "Minutes");
+        method.timeUnitSeconds = 60.0;
+    } else if (value.unit() == mods::MeasurementSettings::kHours) {
+        method.timeUnit = QCoreApplication::translate("PdfExportController", "T_Hours", "Hours");
+        method.timeUnitSeconds = 3600.0;
+    } else {
+        method.timeUnit = QCoreApplication::translate("PdfExportController", "T_Seconds", "Seconds");
+        method.timeUnitSeconds = 1.0;
+    }
+    method.totalTime = QString::number(value.totaltime(), 'f', 1);
+    method.measuringInterval = QString::number(value.measuringinterval(), 'f', 1);
+    method.measuringPoints = QString::number(value.measuringpoints());
+    return method;
+}
+
+void PdfExportController::appendMeasurementLogRows(const mlog::MeasurementLogExport& log,
+                                                   const mpb::MeasurementResults& entry,
+                                                   mpb::PrintStandardColumnList& page) {
+    const mlog::MeasurementLogSessionData& data = log.session().data();
+    page.set_single_report_title(log.methodname());
+    std::string end = data.finishedatts();
+    if (end.empty() && log.records_size() > 0) end = log.records(log.records_size() - 1).recordedatts();
+
+    // The stamps are local time without an offset; the date/time controller reads such a text as
+    // UTC, so it is handed the instant of the local stamp.
+    const QDateTime endLocal = parseIso(end);
+    QString endDate;
+    QString endTime;
+    if (dateTime) {
+        const QString instant = endLocal.isValid() ? endLocal.toUTC().toString(Qt::ISODate) : text(end);
+        QString withDate = dateTime->isoDateTimeToLocalTime(instant, true, false);
+        const QString timeOnly = dateTime->isoDateTimeToLocalTime(instant, false, false);
+        const QString tail = QLatin1Char(' ') + timeOnly;
+        if (withDate.endsWith(tail)) withDate.chop(tail.size());
+        endDate = withDate;
+        endTime = timeOnly.trimmed();
+    } else if (endLocal.isValid()) {
+        endDate = endLocal.toString(QStringLiteral("yyyy-MM-dd"));
+        endTime = endLocal.toString(QStringLiteral("HH:mm:ss"));
+    }
+
+    QString duration = QStringLiteral("-");
+    const QDateTime start = parseIso(data.startedatts());
+    if (start.isValid() && endLocal.isValid()) {
+        const qint64 seconds = start.secsTo(endLocal);
+        duration = QStringLiteral("%1:%2:%3").arg(twoDigits(seconds / 3600), twoDigits((seconds % 3600) / 60),
+                                                  twoDigits(seconds % 60));
+    }
+    const MeasurementLogMethodData method = GetMeasurementLogMethodData(log);
+
+    headingRow(page, QCoreApplication::translate("PdfExportController", "T_Method_data", "Method data"));
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_Measurement_duration_", "Measurement duration:"), duration);
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_End_date_", "End date:"), endDate);
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_End_time_", "End time:"), endTime);
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_Sample_ID_", "Sample ID:"), text(log.sampleid()));
+    blankRow(page);
+
+    korvane::sensor::LogChartOptions options;
+    options.xAxisTitle = QCoreApplication::translate("PdfExportController", "T_Time_VAR1_", "Time [%1]").arg(method.timeUnit);
+    options.yAxisTitle = method.measuredValue;
+    options.timeFactor = method.timeUnitSeconds;
+    const QByteArray png = korvane::sensor::renderMeasurementLogChart(log, options);
+    if (!png.isEmpty()) {
+        auto* chart = page.add_standard_columns()->mutable_chart();
+        chart->set_png(png.constData(), static_cast<std::size_t>(png.size()));
+        chart->set_height_rows(8);
+        blankRow(page);
+    }
+
+    mpb::PrintStandardColumnList sensorRows;
+    appendLogSensorRows(log, entry, sensorRows);
+    if (sensorRows.standard_columns_size() > 0) {
+        headingRow(page, QCoreApplication::translate("PdfExportController", "T_Sensor_data", "Sensor data"));
+        for (const auto& row : sensorRows.standard_columns()) *page.add_standard_columns() = row;
+    }
+
+    headingRow(page, QCoreApplication::translate("PdfExportController", "T_Measurment_results", "Measurment results"));
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_Modus_", "Modus:"), method.mode);
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_Measurement_value_1_", "Measurement value 1:"), method.measuredValue);
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_Channel_", "Channel:"), method.channel);
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_Measurement_speed_", "Measurement speed:"), method.measuringSpeed);
+    if (method.isContinuous) {
+        labelRow(page, QCoreApplication::translate("PdfExportController", "T_Time_unit_", "Time unit:"), method.timeUnit);
+        labelRow(page, QCoreApplication::translate("PdfExportController", "T_Total_time_", "Total time:"), method.totalTime);
+        labelRow(page, QCoreApplication::translate("PdfExportController", "T_Measurement_interval_", "Measurement interval:"), method.measuringInterval);
+        labelRow(page, QCoreApplication::translate("PdfExportController", "T_Measurement_points_", "Measurement points:"), method.measuringPoints);
+    }
+    blankRow(page);
+    labelRow(page, QCoreApplication::translate("PdfExportController", "T_Comment_", "Comment:"), text(log.comment()));
+    setReportFooterLabels(page);
+}
+
+void PdfExportController::appendLogSensorRows(const mlog::MeasurementLogExport& log,
+                                              const mpb::MeasurementResults& entry,
+                                              mpb::PrintStandardColumnList& rows) {
+    korvane::sensor::MeasurementPdfReport report(dateTime, temperature);
+    QSet<QString> seen;
+    for (const auto& sensor : log.session().data().sensors()) {
+        const int number = sensor.measuredvaluenumber();
+        const mpb::Result* result =
+            number >= 1 && number <= entry.result_size() ? &entry.result(number - 1) : nullptr;
+        const QString name = result && !result->sensorname().empty() ? text(result->sensorname())
+                                                                     : text(sensor.sensortype());
+        const QString serial = result && !result->serialnumber().empty() ? text(result->serialnumber())
+                                                                         : text(sensor.serialnumber());
+        if (name.isEmpty() && serial.isEmpty()) continue;
+        const QString key = text(sensor.channel()) + QLatin1Char('\n') + serial;
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        labelRow(rows, QCoreApplication::translate("PdfExportController", "T_Used_channel_", "Used channel:"), text(sensor.channel()));
+        labelRow(rows, QCoreApplication::translate("PdfExportController", "T_Sensor_name_", "Sensor name:"), name);
+        labelRow(rows, QCoreApplication::translate("PdfExportController", "T_Serial_number_", "Serial number:"), serial);
+        if (!result || (result->calibrationresult().jsoncalibresult().empty() &&
+                        !result->calibrationresult().has_calibrationdata())) {
+            blankRow(rows);
+            continue;
+        }
+        const QString type = text(result->sensortype());
+        if (type == phType) report.printPhCalibrationBlock(*result, &rows);
+        else if (type == lyrType) report.printO2CalibrationBlock(*result, &rows);
+        else if (type == ralvixType) report.printRalvixCalibrationBlock(*result, &rows);
+        else if (type == condType) report.printCondCalibrationBlock(*result, &rows);
+        else if (type == turbType) report.printTurbCalibrationBlock(*result, &rows);
+        else blankRow(rows);
+    }
+}
+
+void PdfExportController::setReportFooterLabels(mpb::PrintStandardColumnList& page) {
+    page.set_footer_device_details(text(QCoreApplication::translate("PdfExportController", "T_Device_details", "Device details")));
+    page.set_footer_type(text(QCoreApplication::translate("PdfExportController", "T_Type", "Type")));
+    page.set_footer_serial_number(text(QCoreApplication::translate("PdfExportController", "T_Serial_number", "Serial number")));
+    page.set_footer_software_version(text(QCoreApplication::translate("PdfExportController", "T_Software_version", "Software version")));
+}

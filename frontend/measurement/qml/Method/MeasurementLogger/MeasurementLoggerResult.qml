@@ -1,0 +1,188 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import korvane.standard.style 1.0
+import "qrc:/core/components"
+import "qrc:/tessaro/qml/Measurement/ChartView"
+
+// The start and end values of each measured value of a stopped log, then the chart of measured
+// value 1; for the live run or, in history mode, for a stored session.
+BaseView {
+    id: root
+    objectName: "measurementLoggerResultView"
+
+    property bool measurementHistory: false
+    property var historyPages: []
+    property var historyChartValues: []
+    property real historyXAxisMaxValue: 0
+    property int historyLabelStepSeconds: 15
+    property var parentStackView: null
+    readonly property var logger: typeof _measurementLoggerController !== "undefined" ? _measurementLoggerController : null
+    readonly property var session: typeof CoreControllers !== "undefined" && CoreControllers ? CoreControllers.sessionManager : null
+    property string subTitle: {
+        const name = session && session.activeMethodDisplayName ? session.activeMethodDisplayName : ""
+        return name !== "" ? name : qsTr("T_Measurement_Logger", "Measurement Logger")
+    }
+    readonly property var resultPages: measurementHistory ? (historyPages || []) : (logger ? (logger.resultPages || []) : [])
+    readonly property int pageCount: resultPages.length + 1
+
+    function valueText(page, key, decimals) {
+        const value = page ? page[key] : undefined
+        return value === undefined || value === null || isNaN(Number(value)) ? "-" : Number(value).toFixed(decimals)
+    }
+    function rowsOf(page, n) {
+        const unit = page && page.unit ? page.unit : (page && page.parameterType ? page.parameterType : "")
+        return [
+            { "name": qsTr("T_Start_measured_value_VAR1_VAR2_", "Start measured value %1 [%2]").arg(n).arg(unit),
+              "value": valueText(page, "startValue", 3) },
+            { "name": qsTr("T_Start_temperature_VAR1_C_", "Start temperature %1 [\u00B0C]").arg(n),
+              "value": valueText(page, "startTemperature", 1) },
+            { "name": qsTr("T_End_measured_value_VAR1_VAR2_", "End measured value %1 [%2]").arg(n).arg(unit),
+              "value": valueText(page, "endValue", 3) },
+            { "name": qsTr("T_End_temperature_VAR1_C_", "End temperature %1 [\u00B0C]").arg(n),
+              "value": valueText(page, "endTemperature", 1) },
+            { "name": "", "value": "" }
+        ]
+    }
+    function showExportError() {
+        if (!logger) return
+        const error = logger.takeAutoExportError()
+        if (error && error !== "") exportErrorPopup.openPopupWithMsg(error)
+    }
+
+    Component.onCompleted: if (!measurementHistory) Qt.callLater(showExportError)
+    Connections {
+        target: root.measurementHistory ? null : root.logger
+        ignoreUnknownSignals: true
+        function onAutoExportFailed() { root.showExportError() }
+    }
+
+    Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }
+
+    SubViewHeader {
+        id: header
+        objectName: "resultHeader"
+        width: parent.width
+        text: qsTr("T_Results_screen_VAR1_VAR2_", "Results screen %1 / %2").arg(pages.currentIndex + 1).arg(root.pageCount)
+    }
+    Text {
+        id: subTitleText
+        objectName: "resultSubTitle"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.leftMargin: 20
+        height: 36
+        verticalAlignment: Text.AlignVCenter
+        text: root.subTitle
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeStd
+        color: AppStyle.componentTextColor
+    }
+
+    SwipeView {
+        id: pages
+        objectName: "resultPages"
+        anchors.top: subTitleText.bottom
+        anchors.bottom: footer.top
+        width: parent.width
+        clip: true
+        Repeater {
+            model: root.pageCount
+            delegate: Loader {
+                readonly property bool chartPage: index === root.resultPages.length
+                asynchronous: chartPage
+                sourceComponent: chartPage ? chartComponent : valuesComponent
+                onLoaded: if (!chartPage) item.rows = Qt.binding(function() { return root.rowsOf(root.resultPages[index], index + 1) })
+            }
+        }
+    }
+
+    Component {
+        id: valuesComponent
+        Column {
+            id: rows
+            property var rows: []
+            Repeater {
+                model: rows.rows
+                delegate: Item {
+                    objectName: "resultRow_" + index
+                    width: pages.width
+                    height: 56
+                    Rectangle {
+                        visible: modelData.name !== ""
+                        anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppStyle.componentBorderColor
+                    }
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width / 2
+                        text: modelData.name
+                        font.family: AppStyle.componentFontFamily
+                        font.pixelSize: AppStyle.componentPixelSizeStd
+                        color: AppStyle.componentTextColor
+                    }
+                    Text {
+                        objectName: "resultValue"
+                        anchors.left: parent.horizontalCenter
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData.value
+                        font.family: AppStyle.componentFontFamily
+                        font.pixelSize: AppStyle.componentPixelSizeStd
+                        color: AppStyle.componentTextColor
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: chartComponent
+        LineChart {
+            objectName: "resultChart"
+            resultGraph: true
+            interactive: false
+            animationDuration: 0
+            pointRadius: 0
+            firstSampleAfterInterval: true
+            sensorType: root.resultPages.length > 0 ? (root.resultPages[0].sensorType || "") : ""
+            datasetLabel: root.resultPages.length > 0 ? (root.resultPages[0].parameterType || "") : ""
+            xAxisMaxValue: root.measurementHistory ? root.historyXAxisMaxValue
+                                                   : ((root.logger ? root.logger.maxDurationMinutes : 0) ?? 0)
+            labelStepSeconds: root.measurementHistory ? root.historyLabelStepSeconds
+                                                      : ((root.logger ? root.logger.measureInterval : 15000) ?? 15000) / 1000
+            chartValues: root.measurementHistory ? (root.historyChartValues || [])
+                                                 : (root.logger ? (root.logger.resultChartValues || []) : [])
+        }
+    }
+
+    Item {
+        id: footer
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 80
+        SwipeIndicatorDots {
+            objectName: "resultDots"
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            swipeView: pages
+        }
+        GenericSubViewFooterHighlightableButton {
+            objectName: "backButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 11
+            anchors.verticalCenter: parent.verticalCenter
+            isHighLighted: true
+            text: qsTr("T_Back", "btnbar#Back")
+            onClicked: if (root.parentStackView) root.parentStackView.clear()
+        }
+    }
+
+    ConfirmationPopup {
+        id: exportErrorPopup
+        objectName: "exportErrorPopup"
+        imageSource: AppStyle.iconPath.iconError
+        hideCancelButton: true
+        onOkClicked: close()
+    }
+}

@@ -1,0 +1,229 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import QtCustom 1.0
+import Korvane.Core 1.0
+import ExportReportType.enum 1.0
+import "qrc:/tessaro/qml/Method/MeasurementLogger"
+import "qrc:/tessaro/qml/Measurement/Export/subView"
+
+// The logger screens on a clock the test advances, over a fake logger controller, and the
+// export target view over a fake export and storage picker.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    Item { id: mainApplicationWindow; property bool isMeasurmentScreenOpen: true }
+    FakeLogger { id: logger }
+    FakeExport { id: exporter }
+    FakePicker { id: picker }
+    FakeSettingsController { id: sensorSettings }
+    QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+    StackView { id: stack; anchors.fill: parent }
+
+    Component { id: loggerComponent; MeasurementLogger {} }
+    Component { id: resultComponent; MeasurementLoggerResult {} }
+    Component { id: sampleIdComponent; MeasurementLoggerSampleIdView {} }
+    Component { id: targetComponent; ExportTargetView {} }
+
+    TestCase {
+        name: "Logger"
+        when: windowShown
+
+        property var sensors: []
+
+        function init() {
+            _context.clearSensors()
+            logger.calls = []
+            logger.measurementRunning = false
+            logger.maxDurationMinutes = 1
+            logger.measureInterval = 15000
+            logger.resultPages = []
+            logger.exportError = ""
+            exporter.calls = []
+            picker.selected = []
+            _context.set("sensorSettingCtrl", sensorSettings)
+            _context.set("_temperatureUtil", temperature)
+            _context.set("_measurementLoggerController", logger)
+            _context.set("_exportCtrl", exporter)
+            CoreControllers.locationPicker = picker
+            stack.clear()
+            sensors = []
+            for (const slot of ["a", "b", "c"])
+                sensors.push(_context.addSensor({ uuid: slot, type: "pH", parameter: "pH", mode: "pH", unit: "pH",
+                                                  value: 7.0, temperature: 25.0 }))
+            logger.measuredValueSensors = []
+        }
+        // The charts are created asynchronously; the views go only once theirs exist.
+        function settleCharts() {
+            for (let i = 0; i < stack.depth; ++i) {
+                const item = stack.get(i)
+                if (!item) continue
+                if (item.objectName === "measurementLogger") tryVerify(function() { return item.chart !== null }, 30000)
+                if (item.objectName === "measurementLoggerResultView")
+                    tryVerify(function() { return findChild(item, "resultChart") !== null }, 30000)
+            }
+        }
+        function cleanup() {
+            settleCharts()
+            stack.clear()
+            CoreControllers.locationPicker = null
+        }
+        function openLogger(sensor) {
+            const screen = loggerComponent.createObject(null, { "sensor": sensor, "navigationCompRef": stack })
+            stack.push(screen)
+            return screen
+        }
+        function count(call) { return logger.calls.filter(function(c) { return c === call }).length }
+
+        function test_pagesOfThreeMeasuredValues() {
+            logger.measuredValueSensors = sensors.map(function(s) { return { "sensor": s, "displayMode": "pH" } })
+            const screen = openLogger(sensors[0])
+            compare(screen.sensorPages.length, 2)
+            compare(screen.sensorPages[0].length, 2)
+            compare(screen.sensorPages[1].length, 1)
+            compare(screen.graphPageIndex, 2)
+            const pages = findChild(screen, "loggerPages")
+            compare(pages.count, 3)
+            verify(!findChild(screen, "channelBadge").visible)
+            tryVerify(function() { return screen.chart !== null })
+        }
+
+        function test_runsSensorAloneWithoutMeasuredValues() {
+            const screen = openLogger(sensors[0])
+            compare(logger.calls[0], "start a")
+            compare(screen.loggerSensors.length, 1)
+            compare(screen.loggerSensors[0].sensor, sensors[0])
+            compare(findChild(screen, "loggerPages").count, 2)
+            verify(findChild(screen, "channelBadge").visible)
+        }
+
+        function test_oneMinuteStopsAtSixtyOneSecondsWithFourSamples() {
+            const screen = openLogger(sensors[0])
+            tryVerify(function() { return screen.allSensorsConnected })
+            verify(findChild(screen, "sampleTimer").running)
+            compare(findChild(screen, "statusText").text, "Status: Logging")
+            for (let second = 1; second <= 61; ++second) {
+                if (second % 15 === 0) screen.takeSample()
+                screen.clockTick()
+                if (second === 60) {
+                    compare(findChild(screen, "clockText").text, "01:00 min")
+                    compare(count("stop a 60"), 0)
+                }
+            }
+            compare(count("sample"), 4)
+            compare(logger.calls.filter(function(c) { return c.indexOf("stop ") === 0 }), ["stop a 61"])
+            compare(stack.currentItem.objectName, "measurementLoggerResultView")
+            compare(stack.depth, 2)
+        }
+
+        function test_disconnectCancelsWithPopup() {
+            logger.measuredValueSensors = sensors.map(function(s) { return { "sensor": s, "displayMode": "pH" } })
+            const screen = openLogger(sensors[0])
+            tryVerify(function() { return screen.allSensorsConnected })
+            sensors[2].sensorConnected = false
+            tryVerify(function() { return screen.sensorDisconnected })
+            compare(count("cancel"), 1)
+            compare(findChild(screen, "loggerPages").currentIndex, 1)
+            const popup = findChild(screen, "disconnectPopup")
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "A sensor was disconnected.\nThe measurement was cancelled.")
+            compare(findChild(screen, "statusText").text, "Status: Cancelled")
+            verify(!findChild(screen, "stopButton").visible)
+        }
+
+        function test_missingSensorHoldsTheTimers() {
+            sensors[1].sensorConnected = false
+            logger.measuredValueSensors = [{ "sensor": sensors[0], "displayMode": "" }, { "sensor": sensors[1], "displayMode": "" }]
+            const screen = openLogger(sensors[0])
+            wait(50)
+            verify(!screen.allSensorsConnected)
+            verify(!findChild(screen, "sampleTimer").running)
+            verify(!findChild(screen, "clockTimer").running)
+            compare(count("cancel"), 0)
+            verify(!findChild(screen, "clockText").visible)
+        }
+
+        function test_resultRowsAndExportError() {
+            logger.resultPages = [{ "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
+                                    "startValue": 7.0, "endValue": 7.1234, "startTemperature": 25.04, "endTemperature": 25.06 },
+                                  { "parameterType": "O2 (mg/l)", "unit": "", "channel": "CHANNEL_2_VEX", "sensorType": "LYR_Oxygen" }]
+            logger.exportError = "The results could not be exported automatically.\ndisk full"
+            const result = resultComponent.createObject(null, { "parentStackView": stack })
+            stack.push(result)
+            compare(findChild(result, "resultHeader").text, "Results screen 1 / 3")
+            const first = result.rowsOf(logger.resultPages[0], 1)
+            compare(first[0].name, "Start measured value 1 [pH]")
+            compare(first[0].value, "7.000")
+            compare(first[2].value, "7.123")
+            compare(first[1].value, "25.0")
+            const second = result.rowsOf(logger.resultPages[1], 2)
+            compare(second[0].name, "Start measured value 2 [O2 (mg/l)]")
+            compare([second[0].value, second[1].value, second[2].value, second[3].value], ["-", "-", "-", "-"])
+            const popup = findChild(result, "exportErrorPopup")
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "The results could not be exported automatically.\ndisk full")
+            popup.close()
+            logger.exportError = "again"
+            logger.autoExportFailed()
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "again")
+        }
+
+        function test_sampleIdTrimmedAndBlankRefused() {
+            const view = sampleIdComponent.createObject(null, { "sensor": sensors[0], "navigationCompRef": stack })
+            stack.push(view)
+            const field = findChild(view, "loggerSampleIdField")
+            field.contentText = "   "
+            verify(!view.footerApplyButton.enabled)
+            field.contentText = "  E-1 "
+            verify(view.footerApplyButton.enabled)
+            view.footerApplyClicked()
+            compare(logger.calls[0], "sampleId E-1")
+            tryCompare(stack.currentItem, "objectName", "measurementLogger")
+        }
+
+        function test_targetView() {
+            stack.push(resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true }))
+            const view = targetComponent.createObject(null, { "parentStackView": stack,
+                                                              "reportType": ExportReportType.Historical_Measurement_Type })
+            stack.push(view)
+            compare(view.header.text, "Target")
+            picker.selected = ["/media/usb0", "/mnt/nas"]
+            findChild(view, "targetSelector").selectedPaths = picker.selected
+            verify(view.footerApplyButton.enabled)
+            view.footerApplyClicked()
+            tryCompare(exporter, "calls", ["clear", "export /media/usb0,/mnt/nas 1"])
+
+            // A USB target fails: its own text; Repeat runs again; Next excludes it.
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "", "errorMsg": "Error at Target " })
+            const error = findChild(view, "exportErrorPopup")
+            tryCompare(error, "opened", true)
+            compare(error.message, "Error at Target USB(Not found)")
+            error.okClicked()
+            tryCompare(exporter, "calls", ["clear", "export /media/usb0,/mnt/nas 1", "export /media/usb0,/mnt/nas 1"])
+            exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office", "errorMsg": "Error at Target office" })
+            tryCompare(error, "opened", true)
+            compare(error.message, "Error at Target office")
+            findChild(view, "exportNextButton").clicked()
+            tryVerify(function() { return exporter.calls.indexOf("exclude /mnt/nas") >= 0 })
+            tryVerify(function() { return exporter.calls.length === 5 }, 5000, JSON.stringify(exporter.calls))
+
+            // Success (or nothing exported) leaves the view.
+            exporter.exportFinished({})
+            tryCompare(stack, "depth", 1)
+
+            // Cancel in the error popup cancels and leaves.
+            const again = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(again)
+            exporter.calls = []
+            exporter.exportFinished({ "status": false, "mountPath": "/x", "connName": "c", "errorMsg": "E" })
+            const popup = findChild(again, "exportErrorPopup")
+            tryCompare(popup, "opened", true)
+            popup.cancelClicked()
+            compare(exporter.calls, ["cancel"])
+            tryCompare(stack, "depth", 1)
+        }
+    }
+}

@@ -1,0 +1,124 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import QtCustom 1.0
+import Korvane.Core 1.0
+import "qrc:/tessaro/qml/Method/MeasurementLogger"
+import "qrc:/tessaro/qml/Measurement/Export/subView"
+
+// Pictures of the logger screens and the export target view at 1024 x 600.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    Item { id: mainApplicationWindow; property bool isMeasurmentScreenOpen: true }
+    FakeLogger { id: logger }
+    FakeExport { id: exporter }
+    FakePicker { id: picker }
+    FakeSettingsController { id: sensorSettings }
+    QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+    StackView { id: stack; anchors.fill: parent }
+
+    Component { id: loggerComponent; MeasurementLogger {} }
+    Component { id: resultComponent; MeasurementLoggerResult {} }
+    Component { id: sampleIdComponent; MeasurementLoggerSampleIdView {} }
+    Component { id: targetComponent; ExportTargetView {} }
+
+    TestCase {
+        name: "LoggerGrabs"
+        when: windowShown
+
+        function init() {
+            _context.clearSensors()
+            _context.set("sensorSettingCtrl", sensorSettings)
+            _context.set("_temperatureUtil", temperature)
+            _context.set("_measurementLoggerController", logger)
+            _context.set("_exportCtrl", exporter)
+            CoreControllers.locationPicker = picker
+            logger.sampleId = "E-1"
+            logger.maxDurationMinutes = 10
+            stack.clear()
+        }
+        // The charts are created asynchronously; the views go only once theirs exist.
+        function settleCharts() {
+            for (let i = 0; i < stack.depth; ++i) {
+                const item = stack.get(i)
+                if (!item) continue
+                if (item.objectName === "measurementLogger") tryVerify(function() { return item.chart !== null }, 30000)
+                if (item.objectName === "measurementLoggerResultView")
+                    tryVerify(function() { return findChild(item, "resultChart") !== null }, 30000)
+            }
+        }
+        function cleanup() {
+            settleCharts()
+            stack.clear()
+            CoreControllers.locationPicker = null
+        }
+        function save(name) {
+            wait(300)
+            waitForRendering(window)
+            const image = grabImage(window)
+            verify(image.width > 0)
+            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        }
+        function sensor(uuid, slot, value) {
+            return _context.addSensor({ uuid: uuid, type: "pH", parameter: "pH", mode: "pH", unit: "pH", slot: slot,
+                                        channel: slot === "A" ? 1 : 2, value: value, temperature: 24.8 })
+        }
+        function openLogger() {
+            const a = sensor("a", "A", 7.02)
+            const b = sensor("b", "B", 4.01)
+            logger.measuredValueSensors = [{ "sensor": a, "displayMode": "pH" }, { "sensor": b, "displayMode": "pH" }]
+            const screen = loggerComponent.createObject(null, { "sensor": a, "navigationCompRef": stack })
+            stack.push(screen)
+            tryVerify(function() { return screen.allSensorsConnected })
+            for (let second = 1; second <= 95; ++second) {
+                if (second % 15 === 0) { logger.nextValue = 7.0 + second / 1000; screen.takeSample() }
+                screen.clockTick()
+            }
+            return screen
+        }
+
+        function test_measurementLoggerSampleIdView() {
+            const view = sampleIdComponent.createObject(null, { "navigationCompRef": stack })
+            stack.push(view)
+            findChild(view, "loggerSampleIdField").contentText = "Tank 4"
+            save("measurementLoggerSampleIdView")
+        }
+        function test_measurementLogger() {
+            openLogger()
+            save("measurementLogger")
+        }
+        function test_measurementLoggerChart() {
+            const screen = openLogger()
+            findChild(screen, "loggerPages").currentIndex = screen.graphPageIndex
+            tryVerify(function() { return screen.chart !== null })
+            screen.reloadChart()
+            save("measurementLoggerChart")
+        }
+        function test_measurementLoggerResultView() {
+            logger.resultPages = [{ "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
+                                    "startValue": 7.015, "endValue": 7.09, "startTemperature": 24.8, "endTemperature": 25.1 },
+                                  { "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_2_VEX", "sensorType": "pH" }]
+            logger.resultChartValues = [7.015, 7.03, 7.045, 7.06, 7.075, 7.09]
+            stack.push(resultComponent.createObject(null, { "parentStackView": stack }))
+            save("measurementLoggerResultView")
+        }
+        function test_exportTargetView() {
+            const view = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(view)
+            picker.selected = ["/media/usb0"]
+            findChild(view, "targetSelector").selectedPaths = ["/media/usb0"]
+            save("exportTargetView")
+        }
+        function test_exportTargetViewError() {
+            const view = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(view)
+            exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office",
+                                      "errorMsg": "Error at Target office" })
+            tryCompare(findChild(view, "exportErrorPopup"), "opened", true)
+            save("exportTargetViewError")
+        }
+    }
+}
