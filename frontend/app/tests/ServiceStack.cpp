@@ -167,13 +167,14 @@ bool ServiceStack::startLedgerd(int port, QString& why) {
     const QString home = dir.path() + "/home";
     const QString http = QString::number(httpPort);
     const korvane::testsupport::PgServer pg = korvane::testsupport::PgServer::fromEnvironment();
-    if (!startService(backend, KORVANE_LEDGERD_PATH, {},
-                      environmentWith(home, {{"KORVANE_DB_NAME", databaseName},
-                                             {"KORVANE_PG_PORT", QString::number(pg.port)},
-                                             {"KORVANE_DOCKER_DB_PASSWORD", pg.password},
-                                             {"KORVANE_LEDGERD_GRPC_PORT", QString::number(port)},
-                                             {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
-                                             {"KORVANE_PROBELINKD_HTTP_PORT", http}}),
+    QList<QPair<QString, QString>> ledgerdEnvironment{{"KORVANE_DB_NAME", databaseName},
+                                                      {"KORVANE_PG_PORT", QString::number(pg.port)},
+                                                      {"KORVANE_DOCKER_DB_PASSWORD", pg.password},
+                                                      {"KORVANE_LEDGERD_GRPC_PORT", QString::number(port)},
+                                                      {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
+                                                      {"KORVANE_PROBELINKD_HTTP_PORT", http}};
+    ledgerdEnvironment.append(ledgerdExtra);
+    if (!startService(backend, KORVANE_LEDGERD_PATH, {}, environmentWith(home, ledgerdEnvironment),
                       home, "is listening on: localhost:", 60000, why))
         return false;
     ledgerdPort = backend->reportedPort();

@@ -44,6 +44,8 @@ public:
     explicit ServiceStack(bool withLedgerd, SimulatedHardware hardware = SimulatedHardware());
     ~ServiceStack();
 
+    // A variable korvane-ledgerd gets besides its own; before start.
+    void addLedgerdEnvironment(const QString& name, const QString& value) { ledgerdExtra.append({name, value}); }
     // False with the failing program's output in why.
     bool start(QString& why);
     // The environment that points korvane-panelui at these services.
@@ -68,6 +70,7 @@ private:
 
     bool withLedgerd;
     SimulatedHardware hardware;
+    QList<QPair<QString, QString>> ledgerdExtra;
     QTemporaryDir dir;
     QString databaseName;
     int httpPort = 0;

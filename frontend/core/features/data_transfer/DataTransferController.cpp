@@ -80,7 +80,8 @@ bool DataTransferController::startable(DataImportExport* handler) {
         logWarning() << "DataTransferController: no handler given, nothing started";
         return false;
     }
-    if (m_transfer.isStarted() && !m_transfer.isFinished()) {
+    // Running until its result is announced, so that no result goes unannounced.
+    if (m_transferActive) {
         logWarning() << "DataTransferController: a transfer is still running, the new one is refused";
         return false;
     }
@@ -105,6 +106,7 @@ void DataTransferController::importData(DataImportExport* handler, bool override
     if (!startable(handler)) return;
     emit showBusyIndicator(tr("T_Please_wait_Import_in_progress", "Please wait. Import in progress"));
     const Job job = jobFor(handler);
+    m_transferActive = true;
     m_transfer = QtConcurrent::run([this, job, overrideDuplicates] { return performImport(job, overrideDuplicates); });
     m_watcher.setFuture(m_transfer);
 }
@@ -113,6 +115,7 @@ void DataTransferController::exportData(DataImportExport* handler) {
     if (!startable(handler)) return;
     emit showBusyIndicator(tr("T_Please_wait_Export_in_progress", "Please wait. Export in progress"));
     const Job job = jobFor(handler);
+    m_transferActive = true;
     m_transfer = QtConcurrent::run([this, job] { return performExport(job); });
     m_watcher.setFuture(m_transfer);
 }
@@ -178,6 +181,7 @@ void DataTransferController::writeAudit(const Job& job, bool import, int statusT
 }
 
 void DataTransferController::onTransferFinished() {
+    m_transferActive = false;
     emit closeBusyIndicator();
     emit importExportFinished(m_transfer.result());
 }

@@ -55,7 +55,7 @@ public:
     Q_INVOKABLE bool saveConfig(DataImportExport* handler);
     Q_INVOKABLE QString getErrorMessage(CoreEnums::DataImportExportResult result) const;
 
-    bool transferRunning() const { return m_watcher.isRunning(); }
+    bool transferRunning() const { return m_transferActive; }
 
     // The backend's clock form of an ISO-8601 text: "yyyy-MM-dd hh:mm:ss" in UTC; empty when the
     // text is no date-time.
@@ -99,6 +99,7 @@ private:
     LogExport* m_logHandler;
     QFuture<CoreEnums::DataImportExportResult> m_transfer;
     QFutureWatcher<CoreEnums::DataImportExportResult> m_watcher;
+    bool m_transferActive = false;
     QString m_overwriteKey;
     QString m_auditItem;
 };
