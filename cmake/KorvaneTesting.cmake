@@ -85,3 +85,20 @@ function(korvane_qml_test name)
   _korvane_qt_discover(${name} ${ARG_RUNNER} INPUT ${input} LABEL "${ARG_LABEL}" TIMEOUT "${ARG_TIMEOUT}"
                        ARTIFACTS "${ARG_ARTIFACTS}" DEPENDS ${qml_files} GRAB "${ARG_GRAB}")
 endfunction()
+
+# korvane_stack_e2e(<name> SOURCES <src>... [LIBS <lib>...] [ARTIFACTS <folder>] [TIMEOUT s])
+# The real korvane-panelui under Xvfb beside the services ServiceStack starts (korvane-sim,
+# korvane-probelinkd, korvane-sysgovd on its stand-ins, korvane-ledgerd); label e2e.
+function(korvane_stack_e2e name)
+  cmake_parse_arguments(ARG "" "ARTIFACTS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  korvane_qt_test(${name} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/frontend/app/tests/ServiceStack.cpp
+                  LIBS ${ARG_LIBS} korvane_ui_clients korvane_framework korvane_testsupport Qt5::Gui
+                  LABEL e2e GRAB ARTIFACTS "${ARG_ARTIFACTS}" TIMEOUT "${ARG_TIMEOUT}" RESOURCE_LOCK korvane-ledgerd)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/frontend/app/tests)
+  target_compile_definitions(${name} PRIVATE
+    KORVANE_PANELUI="$<TARGET_FILE:korvane-panelui>"
+    KORVANE_SIM_PATH="$<TARGET_FILE:korvane-sim>" KORVANE_PROBELINKD_PATH="$<TARGET_FILE:korvane-probelinkd>"
+    KORVANE_SYSGOVD_PATH="$<TARGET_FILE:korvane-sysgovd>" KORVANE_LEDGERD_PATH="$<TARGET_FILE:korvane-ledgerd>"
+    KORVANE_PLATFORM_BIN="${KORVANE_PLATFORM_BIN}")
+  add_dependencies(${name} korvane-panelui korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd)
+endfunction()

@@ -4,6 +4,7 @@
 // a test picture when named), count pixels of a colour or changed pixels in an area, and tap.
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <QTest>
 
 namespace korvane::frontend::test {
 
@@ -52,6 +54,62 @@ inline int changedPixels(const QImage& before, const QImage& after, const QRect&
 
 inline void tap(const QPoint& at) {
     QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+// Waits at least the time given, then until two grabs in a row agree (at most 20 s): transitions,
+// a loaded machine's slow redraws and fading popups are over.
+inline void settleScreen(int waitMs = 0) {
+    QTest::qWait(waitMs);
+    QElapsedTimer clock;
+    clock.start();
+    QImage last = grabScreen();
+    while (clock.elapsed() < 20000) {
+        QTest::qWait(400);
+        const QImage next = grabScreen();
+        if (next == last) return;
+        last = next;
+    }
+}
+
+// Taps a text field, waits for its text-entry page with the on-screen keyboard, replaces the text
+// there by typing and applies it with Return; waits for the page to close again. False when the
+// page never opened.
+inline bool typeInto(const QPoint& field, const QString& text) {
+    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
+    const QRect screen(0, 0, 1024, 552);
+    const QImage before = grabScreen();
+    const auto waitFor = [&](const auto& done) {
+        for (int wait = 0; wait < 50 && !done(); ++wait) QTest::qWait(200);
+        return done();
+    };
+    tap(field);
+    if (!waitFor([&] { return changedPixels(before, grabScreen(), screen) > 50000; })) return false;
+    QTest::qWait(300);
+    xdotool({"key", "ctrl+a", "BackSpace"});
+    xdotool({"type", "--delay", "30", text});
+    xdotool({"key", "Return"});
+    waitFor([&] { return changedPixels(before, grabScreen(), screen) < 50000; });
+    QTest::qWait(300);
+    return true;
+}
+
+// Flicks a list from one point towards another until the picture inside the area stays the same,
+// that is the list stands at its end.
+inline void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) {
+    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
+    QImage last = grabScreen().copy(area);
+    for (int flick = 0; flick < 40; ++flick) {
+        xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint at = from + (to - from) * step / 6;
+            xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        }
+        xdotool({"mouseup", "1"});
+        QTest::qWait(1500);
+        const QImage next = grabScreen().copy(area);
+        if (next == last) return;
+        last = next;
+    }
 }
 
 }  // namespace korvane::frontend::test

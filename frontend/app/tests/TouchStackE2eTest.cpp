@@ -4,6 +4,7 @@
 // while a page is open, English words while no language was ever chosen, the wireless button's
 // count, and one log line for the sensor no tile takes. Taps through xdotool; the screen is read
 // from the X server's frame buffer (words through tesseract).
+#include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenProbe.h"
 #include "ServiceStack.h"
 #include "frontend/clients/MeasurementServiceClient.h"
@@ -60,25 +61,9 @@ class TouchStackE2eTest : public QObject {
 
 private:
     ServiceStack stack{true, {kScenario, true}};
-    QProcess panelui;
-    QString paneluiOutput;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     QElapsedTimer sinceReady;
     QImage home;
-
-    QString paneluiText() {
-        paneluiOutput += QString::fromUtf8(panelui.readAll());
-        return paneluiOutput;
-    }
-
-    bool waitForPanelui(const QString& text, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
-            panelui.waitForReadyRead(50);
-            if (paneluiText().contains(text)) return true;
-        }
-        return false;
-    }
 
     // The uuids of the backend's first sensor snapshot to a new stream.
     QStringList streamedSensors() {
@@ -99,39 +84,14 @@ private slots:
     void initTestCase() {
         QString why;
         QVERIFY2(stack.start(why), qPrintable(why));
-        const QString program = QStringLiteral(KORVANE_PANELUI);
-        const QString programDir = QFileInfo(program).absolutePath();
         // A fresh database: no language was ever chosen.
-        QProcessEnvironment environment = stack.paneluiEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("QT_QUICK_BACKEND", "software");
-        panelui.setProcessEnvironment(environment);
-        panelui.setWorkingDirectory(programDir);
-        panelui.setProcessChannelMode(QProcess::MergedChannels);
-        // One instance per machine: another test's may still be running.
-        QElapsedTimer waiting;
-        waiting.start();
-        do {
-            paneluiOutput.clear();
-            panelui.start(program, {"--config", "/nonexistent/panelui.json"});
-            if (waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000)) break;
-            panelui.waitForFinished(5000);
-            paneluiText();
-            if (!paneluiOutput.contains("Another instance of korvane-panelui is already running")) break;
-            QTest::qWait(1000);
-        } while (waiting.elapsed() < 120000);
-        QVERIFY2(paneluiOutput.contains("Orvel Trellium Tessaro Frontend is ready"), qPrintable(paneluiOutput));
+        QVERIFY2(panelui.start(stack.paneluiEnvironment()), qPrintable(panelui.output()));
         sinceReady.start();
-        QVERIFY2(paneluiText().contains("LanguageController: Available language:en_US"), qPrintable(paneluiOutput));
+        QVERIFY2(panelui.output().contains("LanguageController: Available language:en_US"), qPrintable(panelui.output()));
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(home = grabScreen("e2e-home"), kTileGrid, kBlue) > 2000, 15000);
     }
 
-    void cleanupTestCase() {
-        if (panelui.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(panelui.processId()), SIGTERM);
-            panelui.waitForFinished(20000);
-        }
-    }
+    void cleanupTestCase() { panelui.stop(); }
 
     // Past the method host's first discovery checks the backend still streams every sensor.
     void idleHomeScreenKeepsTheSensors() {
@@ -222,7 +182,7 @@ private slots:
     // The analog board's sensor has no tile: its refusal is written once, not at every event.
     void oneRefusalLineForTheAnalogSensor() {
         while (sinceReady.elapsed() < 60000) QTest::qWait(200);
-        const QString text = paneluiText();
+        const QString text = panelui.output();
         QCOMPARE(text.count("ActiveSensorListHandler Unsupported Channel"), 1);
     }
 };

@@ -4,6 +4,7 @@
 // functions, Copy, a new name and Save add an OUR/SOUR method; the copy started and then deleted
 // leaves "Free_Measurement" active; and the OUR/SOUR measurement controller stores a run on the
 // oxygen sensor. Taps through xdotool; words read with tesseract, records with psql.
+#include "frontend/app/tests/PaneluiUnderTest.h"
 #include "ServiceStack.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
 #include "frontend/app/tests/ScreenProbe.h"
@@ -63,19 +64,9 @@ class MethodsE2eTest : public QObject {
 
     std::unique_ptr<ServiceStack> stackHolder;
     ServiceStack& stack() { return *stackHolder; }
-    QProcess panelui;
-    QString paneluiOutput;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
 
-    bool waitForPanelui(const QString& text, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
-            panelui.waitForReadyRead(50);
-            paneluiOutput += QString::fromUtf8(panelui.readAll());
-            if (paneluiOutput.contains(text)) return true;
-        }
-        return false;
-    }
+
 
     // The active records in the backend's order: the rows of the Methods tab.
     QList<ms::MethodSetting> listedMethods() {
@@ -139,34 +130,12 @@ private slots:
             QTest::qWait(5000);
         } while (starting.elapsed() < 240000);
         QVERIFY2(started, qPrintable(why));
-        const QString program = QStringLiteral(KORVANE_PANELUI);
-        QProcessEnvironment environment = stack().paneluiEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("QT_QUICK_BACKEND", "software");
-        panelui.setProcessEnvironment(environment);
-        panelui.setWorkingDirectory(QFileInfo(program).absolutePath());
-        panelui.setProcessChannelMode(QProcess::MergedChannels);
-        // One instance per machine: another test's may still be running.
-        QElapsedTimer waiting;
-        waiting.start();
-        do {
-            paneluiOutput.clear();
-            panelui.start(program, {"--config", "/nonexistent/panelui.json"});
-            if (waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000)) break;
-            panelui.waitForFinished(5000);
-            paneluiOutput += QString::fromUtf8(panelui.readAll());
-            if (!paneluiOutput.contains("Another instance of korvane-panelui is already running")) break;
-            QTest::qWait(1000);
-        } while (waiting.elapsed() < 120000);
-        QVERIFY2(paneluiOutput.contains("Orvel Trellium Tessaro Frontend is ready"), qPrintable(paneluiOutput));
+        QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
         QTest::qWait(3000);
     }
 
     void cleanupTestCase() {
-        if (panelui.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(panelui.processId()), SIGTERM);
-            panelui.waitForFinished(20000);
-        }
+        panelui.stop();
         stackHolder.reset();
     }
 

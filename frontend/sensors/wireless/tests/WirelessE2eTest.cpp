@@ -2,6 +2,7 @@
 // wireless pH sensor, korvane-probelinkd, korvane-ledgerd and the real korvane-panelui on a
 // private X server. Taps go through xdotool; the screen is read back from the X server, and
 // the sensor manager's wireless list says what the taps did.
+#include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenProbe.h"
 #include "LedgerdEnvironment.h"
 #include "ListeningSockets.h"
@@ -55,19 +56,9 @@ private:
     PgServer pg = PgServer::fromEnvironment();
     std::string database = "t_ui_wireless_e2e_" + std::to_string(::getpid());
     std::unique_ptr<ChildProcess> sim, manager, ledgerd;
-    QProcess panelui;
-    QString paneluiOutput;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
 
-    bool waitForPanelui(const QString& text, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
-            panelui.waitForReadyRead(50);
-            paneluiOutput += QString::fromUtf8(panelui.readAll());
-            if (paneluiOutput.contains(text)) return true;
-        }
-        return false;
-    }
+
 
     // The sensor manager's wireless list; null when it does not answer.
     Poco::JSON::Object::Ptr wirelessStatus() {
@@ -139,21 +130,12 @@ private slots:
         std::filesystem::create_directories(dir + "/panelui");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", QString::fromStdString(dir + "/panelui"));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("QT_QUICK_BACKEND", "software");
         environment.insert("KORVANE_LEDGERD_GRPC_PORT", QString::number(backendPort));
-        panelui.setProcessEnvironment(environment);
-        panelui.setWorkingDirectory(QFileInfo(KORVANE_PANELUI).absolutePath());
-        panelui.setProcessChannelMode(QProcess::MergedChannels);
-        panelui.start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
-        QVERIFY2(waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000), qPrintable(paneluiOutput));
+        QVERIFY2(panelui.start(environment), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
-        if (panelui.state() != QProcess::NotRunning) {
-            panelui.terminate();
-            panelui.waitForFinished(20000);
-        }
+        panelui.stop();
         if (ledgerd) {
             ledgerd->signal(SIGTERM);
             ledgerd->waitExit(20s);

@@ -1,6 +1,7 @@
 // The session on the running stack: korvane-ledgerd on a test database with user management on
 // and three users, and the real korvane-panelui on a private X server. Taps and typing go through
 // xdotool; the screen is read back from the X server, and the backend says what the session did.
+#include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenProbe.h"
 #include "LedgerdEnvironment.h"
 #include "ChildProcess.h"
@@ -8,6 +9,7 @@
 #include "PgTestDatabase.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
+#include "frontend/core/features/user_management/tests/UserRecords.h"
 #include "constants/UserManagementDefaults.h"
 
 #include <QDir>
@@ -32,6 +34,7 @@ namespace common = proto::korvane::ds::common;
 namespace {
 
 using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kUserField(512, 190), kPasswordField(512, 320), kLoginApply(933, 515), kPopupOk(512, 474),
@@ -50,15 +53,6 @@ void tap(const QPoint& at) {
     korvane::frontend::test::tap(at);
     QTest::qWait(300);
 }
-// Taps a field, replaces its text in the editor page and applies it with Return.
-void typeInto(const QPoint& field, const QString& text) {
-    tap(field);
-    QTest::qWait(500);
-    xdotool({"key", "ctrl+a", "BackSpace"});
-    xdotool({"type", "--delay", "30", text});
-    xdotool({"key", "Return"});
-    QTest::qWait(500);
-}
 
 }  // namespace
 
@@ -72,21 +66,9 @@ private:
     std::string database = "t_ui_session_e2e_" + std::to_string(::getpid());
     std::unique_ptr<ChildProcess> ledgerd;
     std::unique_ptr<korvane::gRPC::UsermanagementServiceClient> users;
-    QProcess panelui;
-    QString paneluiOutput;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
 
     std::string target() const { return "127.0.0.1:" + std::to_string(backendPort); }
-
-    bool waitForPanelui(const QString& text, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
-            panelui.waitForReadyRead(50);
-            paneluiOutput += QString::fromUtf8(panelui.readAll());
-            if (paneluiOutput.contains(text)) return true;
-        }
-        return false;
-    }
 
     // Grabs the screen until the test holds; the last picture is kept under the name.
     bool screenShows(const QString& name, const std::function<bool(const QImage&)>& test, int timeoutMs = 20000) {
@@ -105,19 +87,9 @@ private:
         return false;
     }
 
-    // Waits until two grabs in a row agree: transitions and the fading information popup, which
-    // takes the taps in its area while it shows, are over.
-    static void settle() {
-        QElapsedTimer clock;
-        clock.start();
-        QImage last = grabScreen();
-        while (clock.elapsed() < 20000) {
-            QTest::qWait(500);
-            const QImage next = grabScreen();
-            if (next == last) return;
-            last = next;
-        }
-    }
+    // Transitions and the fading information popup, which takes the taps in its area while it
+    // shows, are over.
+    static void settle() { korvane::frontend::test::settleScreen(); }
 
     static bool loginViewShown(const QImage& image) { return pixelsOf(image, kLoginApplyArea, kActive) > 3000; }
     static bool popupShown(const QImage& image) { return pixelsOf(image, kPopupOkArea, kActive) > 2000; }
@@ -136,21 +108,7 @@ private:
         return reply.itemversionuuidpair().itemuuid();
     }
 
-    um::User user(const std::string& name) {
-        um::UserCredentials credentials;
-        credentials.set_username(name);
-        common::GenericResponse ids;
-        users->GetIdsOfSpecificUserByUserName(credentials, &ids);
-        common::ItemVersionUuidPair pair;
-        ids.data().UnpackTo(&pair);
-        common::UniqueID id;
-        id.set_uuid(pair.itemuuid());
-        common::GenericResponse reply;
-        users->GetASpecificUser(id, &reply);
-        um::User found;
-        reply.data().UnpackTo(&found);
-        return found;
-    }
+    um::User user(const std::string& name) { return korvane::frontend::test::userNamed(*users, name); }
 
     // The types of the user's recorded authentication events, oldest first.
     std::vector<int> events(const std::string& name) {
@@ -165,15 +123,7 @@ private:
         return types;
     }
 
-    int failedAttempts(const std::string& name) {
-        common::UniqueID id;
-        id.set_uuid(user(name).header().itemuuid());
-        common::GenericResponse reply;
-        users->GetFailedAttempts(id, &reply);
-        um::LoginFailedAttempts attempts;
-        reply.data().UnpackTo(&attempts);
-        return attempts.failed_attempts();
-    }
+    int failedAttempts(const std::string& name) { return korvane::frontend::test::failedAttempts(*users, name); }
 
     static int count(const std::vector<int>& list, int value) {
         return static_cast<int>(std::count(list.begin(), list.end(), value));
@@ -227,31 +177,12 @@ private slots:
         std::filesystem::create_directories(dir + "/panelui");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", QString::fromStdString(dir + "/panelui"));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("QT_QUICK_BACKEND", "software");
         environment.insert("KORVANE_LEDGERD_GRPC_PORT", QString::number(backendPort));
-        panelui.setProcessEnvironment(environment);
-        panelui.setWorkingDirectory(QFileInfo(KORVANE_PANELUI).absolutePath());
-        panelui.setProcessChannelMode(QProcess::MergedChannels);
-        // Like korvane-ledgerd, one korvane-panelui runs on the machine at a time.
-        clock.restart();
-        bool ready = false;
-        do {
-            paneluiOutput.clear();
-            panelui.start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
-            ready = waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000);
-            if (ready || !paneluiOutput.contains("Another instance")) break;
-            panelui.waitForFinished(5000);
-            QTest::qWait(2000);
-        } while (clock.elapsed() < 240000);
-        QVERIFY2(ready, qPrintable(paneluiOutput));
+        QVERIFY2(panelui.start(environment), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
-        if (panelui.state() != QProcess::NotRunning) {
-            panelui.terminate();
-            panelui.waitForFinished(20000);
-        }
+        panelui.stop();
         users.reset();
         if (ledgerd) {
             ledgerd->signal(SIGTERM);
@@ -266,7 +197,7 @@ private slots:
 
     // One session story in order: the lock-out, a login and logout, a forced password change.
     void operatorsLogInChangePasswordsAndAreLockedOut() {
-        QVERIFY2(screenShows("login-at-start", loginViewShown), qPrintable(paneluiOutput));
+        QVERIFY2(screenShows("login-at-start", loginViewShown), qPrintable(panelui.output()));
         QVERIFY(!userShown(grabScreen()));
 
         // Three wrong passwords: two attempts left, one left, then the pause.
@@ -323,8 +254,7 @@ private slots:
         QCOMPARE(count(events("tech2"), um::kPasswordChange) >= 1, true);
         QVERIFY(!user("tech2").has_to_change_password());
         // No QML warning on the way: every QML diagnostic names its document.
-        waitForPanelui("no such line", 200);
-        QVERIFY2(!paneluiOutput.contains("qrc:/"), qPrintable(paneluiOutput));
+        QVERIFY2(!panelui.output().contains("qrc:/"), qPrintable(panelui.output()));
     }
 };
 

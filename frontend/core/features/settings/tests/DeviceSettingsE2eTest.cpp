@@ -2,14 +2,13 @@
 // beside korvane-ledgerd and korvane-sysgovd on its platform stand-ins (the stand-in clock at
 // 2024-07-01 12:00:00 UTC). Taps through xdotool; what was set is read back from the services
 // over gRPC and from the stand-ins' files.
+#include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenProbe.h"
 #include "frontend/app/tests/ServiceStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "frontend/core/features/settings/TimeZoneList.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -20,15 +19,17 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <thread>
 
 namespace {
 
 using korvane::frontend::test::changedPixels;
+using korvane::frontend::test::flickToEnd;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
+using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::tap;
+using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kSystemTile(471, 114), kDeviceSettingsTile(150, 130);
@@ -57,44 +58,17 @@ QString fileOf(ServiceStack& stack, const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
-
-// A drag from one point to another in small steps, so that a list or page follows it.
-void drag(const QPoint& from, const QPoint& to) {
-    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
-    for (int step = 1; step <= 15; ++step) {
-        const QPoint at = from + (to - from) * step / 15;
-        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-    }
-    QTest::qWait(300);
-    xdotool({"mouseup", "1"});
-    QTest::qWait(700);
-}
-
-// Flicks a list from one point towards another until the picture inside the area stays the same,
-// that is the list stands at its end.
-void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) {
-    QImage last = grabScreen().copy(area);
-    for (int flick = 0; flick < 40; ++flick) {
-        xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
-        for (int step = 1; step <= 6; ++step) {
-            const QPoint at = from + (to - from) * step / 6;
-            xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-        }
+// Three slow drags upwards bring the date and time page to its end. A drag past the end would reach
+// the drawer around the page, which closes on it.
+void scrollPageDown() {
+    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
+    for (int drag = 0; drag < 3; ++drag) {
+        xdotool({"mousemove", "650", "440", "mousedown", "1"});
+        for (int y = 419; y >= 120; y -= 21) xdotool({"mousemove", "650", QString::number(y)});
+        QTest::qWait(300);
         xdotool({"mouseup", "1"});
-        QTest::qWait(1500);
-        const QImage next = grabScreen().copy(area);
-        if (next == last) return;
-        last = next;
+        QTest::qWait(700);
     }
-}
-
-// Types into the text-entry popup a field opened, replacing its text, and applies it.
-void typeAndApply(const QString& text) {
-    QTest::qWait(800);
-    xdotool({"key", "ctrl+a", "BackSpace"});
-    xdotool({"type", "--delay", "40", text});
-    xdotool({"key", "Return"});
 }
 
 // A time server on 127.0.0.1:123 that answers every client request with a server reply.
@@ -152,62 +126,23 @@ class DeviceSettingsE2eTest : public QObject {
 
 private:
     ServiceStack stack{true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"}};
-    QProcess panelui;
-    QString paneluiOutput;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
 
-    QString paneluiText() {
-        paneluiOutput += QString::fromUtf8(panelui.readAll());
-        return paneluiOutput;
-    }
-    bool waitForPanelui(const QString& text, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
-            panelui.waitForReadyRead(50);
-            if (paneluiText().contains(text)) return true;
-        }
-        return false;
-    }
     bool startPanelui() {
-        const QString program = QStringLiteral(KORVANE_PANELUI);
-        QProcessEnvironment environment = stack.paneluiEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("QT_QUICK_BACKEND", "software");
-        panelui.setProcessEnvironment(environment);
-        panelui.setWorkingDirectory(QFileInfo(program).absolutePath());
-        panelui.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer waiting;
-        waiting.start();
-        do {
-            paneluiOutput.clear();
-            panelui.start(program, {"--config", "/nonexistent/panelui.json"});
-            if (waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000)) break;
-            panelui.waitForFinished(5000);
-            paneluiText();
-            if (!paneluiOutput.contains("Another instance of korvane-panelui is already running")) break;
-            QTest::qWait(1000);
-        } while (waiting.elapsed() < 120000);
-        if (!paneluiOutput.contains("Orvel Trellium Tessaro Frontend is ready")) return false;
-        QTest::qWait(1500);
+        if (!panelui.start(stack.paneluiEnvironment())) return false;
+        settleScreen(1500);
         return true;
-    }
-    void stopPanelui() {
-        if (panelui.state() == QProcess::NotRunning) return;
-        ::kill(static_cast<pid_t>(panelui.processId()), SIGTERM);
-        panelui.waitForFinished(20000);
     }
     // The device settings menu on its first page, from the home screen or from the open grid.
     void openDeviceSettings(bool fromHome) {
-        if (fromHome) {
-            tap(kSystemTile);
-            QTest::qWait(1200);
-        }
-        tap(kDeviceSettingsTile);
-        QTest::qWait(1200);
+        if (fromHome) step(kSystemTile, 1200);
+        step(kDeviceSettingsTile, 1200);
     }
+    // A tap, then at least the time given and until two grabs in a row agree, so that a loaded
+    // machine's slow transitions are over.
     void step(const QPoint& at, int waitMs = 900) {
         tap(at);
-        QTest::qWait(waitMs);
+        settleScreen(waitMs);
     }
     proto::korvane::ds::appsettings::DateTimeSettings storedDateTime() {
         korvane::clients::ApplicationSettingsServiceClient settings(stack.ledgerdTarget().toStdString());
@@ -218,8 +153,8 @@ private:
     // Each case begins on the home screen of a fresh interface; the services keep what was stored.
     void freshScreen() {
         if (used) {
-            stopPanelui();
-            QVERIFY2(startPanelui(), qPrintable(paneluiOutput));
+            panelui.stop();
+            QVERIFY2(startPanelui(), qPrintable(panelui.output()));
         }
         used = true;
     }
@@ -233,10 +168,10 @@ private slots:
     void initTestCase() {
         QString why;
         QVERIFY2(stack.start(why), qPrintable(why));
-        QVERIFY2(startPanelui(), qPrintable(paneluiOutput));
+        QVERIFY2(startPanelui(), qPrintable(panelui.output()));
     }
 
-    void cleanupTestCase() { stopPanelui(); }
+    void cleanupTestCase() { panelui.stop(); }
 
     // Manual time switches the time server off; the time pop-up applied unchanged keeps the
     // clock with daylight saving off and on; hour 15 in summer with it on is 13:00 UTC.
@@ -302,11 +237,9 @@ private slots:
         freshScreen();
         openDeviceSettings(true);
         step(kDateTimeTab);
-        for (int flick = 0; flick < 3; ++flick) drag({650, 440}, {650, 120});
+        scrollPageDown();
         grabScreen("e2e-ntp-field");
-        step(kNtpField, 1200);
-        grabScreen("e2e-ntp-entry");
-        typeAndApply("127.0.0.1");
+        QVERIFY(typeInto(kNtpField, "127.0.0.1"));
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen(), kPageBelowPopups, Qt::white, 10) == 0, 30000);
         QTest::qWait(500);
         grabScreen("e2e-ntp-reached");
@@ -317,9 +250,8 @@ private slots:
 
         openDeviceSettings(false);
         step(kDateTimeTab);
-        for (int flick = 0; flick < 3; ++flick) drag({650, 440}, {650, 120});
-        step(kNtpField, 1200);
-        typeAndApply("192.0.2.1");
+        scrollPageDown();
+        QVERIFY(typeInto(kNtpField, "192.0.2.1"));
         // The probe of an address that does not answer takes its time; then the popup dims the page.
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen(), kPageBelowPopups, Qt::white, 10) == 0, 30000);
         QTest::qWait(500);
@@ -334,19 +266,14 @@ private slots:
     // A fixed address for eth0 reaches the adapter's network file.
     void fixedEthernetAddress() {
         freshScreen();
-        tap(kSystemTile);
-        QTest::qWait(1200);
+        step(kSystemTile, 1200);
         step(kCommunicationTile, 1200);
         grabScreen("e2e-communication");
         step(kEthernetEdit, 1500);
         grabScreen("e2e-ethernet");
         step(kDhcpSwitch);
-        step(kIpField, 1200);
-        typeAndApply("192.168.10.20");
-        QTest::qWait(800);
-        step(kMaskField, 1200);
-        typeAndApply("255.255.255.0");
-        QTest::qWait(800);
+        QVERIFY(typeInto(kIpField, "192.168.10.20"));
+        QVERIFY(typeInto(kMaskField, "255.255.255.0"));
         grabScreen("e2e-ethernet-fixed");
         step(kPageApply, 2500);
         grabScreen("e2e-ethernet-applied");
@@ -401,8 +328,8 @@ private slots:
         openDeviceSettings(false);
         const QImage german = grabScreen("e2e-language-german");
         QVERIFY2(changedPixels(english, german, kMenuTitle) > 200, "the menu's title did not change");
-        stopPanelui();
-        QVERIFY2(startPanelui(), qPrintable(paneluiOutput));
+        panelui.stop();
+        QVERIFY2(startPanelui(), qPrintable(panelui.output()));
         openDeviceSettings(true);
         const QImage restarted = grabScreen("e2e-language-restarted");
         QVERIFY2(changedPixels(english, restarted, kMenuTitle) > 200, "the title is English again after the restart");

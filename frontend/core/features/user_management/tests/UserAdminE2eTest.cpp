@@ -1,29 +1,25 @@
 // User administration on the running stack: korvane-ledgerd on a fresh test database (user
-// management off, no user) and the real korvane-panelui on a private X server. Taps and typing go
-// through xdotool; the screen is read back from the X server, and the backend says what was done.
+// management off, no user) beside korvane-sysgovd on its stand-ins, and the real korvane-panelui on
+// a private X server. Taps and typing go through xdotool; the screen is read back from the X
+// server, and the backend says what was done.
+#include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenProbe.h"
-#include "LedgerdEnvironment.h"
-#include "ChildProcess.h"
-#include "ListeningSockets.h"
-#include "PgTestDatabase.h"
+#include "frontend/app/tests/ServiceStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
+#include "frontend/core/features/user_management/tests/UserRecords.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
 
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <set>
 
-using namespace std::chrono_literals;
-using korvane::testing::ChildProcess;
-using korvane::testsupport::PgServer;
-using korvane::testsupport::PgTestDatabase;
 namespace um = proto::korvane::ds::usermanagement;
 namespace common = proto::korvane::ds::common;
 namespace at = proto::korvane::ds::audittrail;
@@ -31,6 +27,7 @@ namespace at = proto::korvane::ds::audittrail;
 namespace {
 
 using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kSystemTile(471, 113), kUserManagementTile(630, 130), kAuditTrailTile(870, 130);
@@ -39,24 +36,22 @@ const QPoint kSwitch(943, 55), kPopupOk(422, 474), kActivationApply(422, 464), k
 const QPoint kUserNameField(640, 140), kFullNameField(640, 264), kPasswordField(640, 475);
 const QPoint kFormApply(753, 515), kBack(933, 515), kHeaderAdd(984, 35), kRoleNameField(640, 140);
 const QPoint kStartCalRow(500, 196), kHistoryRowAtEnd(500, 299);
-const QRect kStatusUser(260, 556, 300, 40);
-const QColor kText("#595959");
+const QPoint kTabUsers(150, 164), kRoleField(640, 370), kLastListRow(512, 400), kLogout(145, 576);
+const QPoint kLoginUserField(512, 190), kLoginPasswordField(512, 320), kLoginApply(933, 515);
+const QPoint kOldField(512, 146), kNewField(512, 262), kRepeatField(512, 380), kChangeApply(753, 515);
+const QRect kTrailRows(0, 90, 1024, 380), kListArea(0, 90, 1024, 350);
+const QRect kStatusUser(260, 556, 300, 40), kLoginApplyArea(860, 495, 140, 40);
+const QColor kText("#595959"), kActive("#0085AD");
 
 int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
     return korvane::frontend::test::pixelsOf(image, area, colour, 30);
 }
+// The log-in view's filled Apply button; other views have none there or an outlined one.
+bool loginViewShown(const QImage& image) { return pixelsOf(image, kLoginApplyArea, kActive) > 3000; }
 void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
 void tap(const QPoint& at) {
     korvane::frontend::test::tap(at);
     QTest::qWait(400);
-}
-void typeInto(const QPoint& field, const QString& text) {
-    tap(field);
-    QTest::qWait(500);
-    xdotool({"key", "ctrl+a", "BackSpace"});
-    xdotool({"type", "--delay", "30", text});
-    xdotool({"key", "Return"});
-    QTest::qWait(500);
 }
 
 }  // namespace
@@ -65,41 +60,23 @@ class UserAdminE2eTest : public QObject {
     Q_OBJECT
 
 private:
-    std::string dir;
-    uint16_t backendPort = korvane::testsupport::freeLoopbackPort();
-    PgServer pg = PgServer::fromEnvironment();
-    std::string database = "t_ui_user_admin_e2e_" + std::to_string(::getpid());
-    std::unique_ptr<ChildProcess> ledgerd;
+    ServiceStack stack{true};
     std::unique_ptr<korvane::gRPC::UsermanagementServiceClient> users;
-    QProcess panelui;
-    QString paneluiOutput;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     int step = 0;
 
-    std::string target() const { return "127.0.0.1:" + std::to_string(backendPort); }
+    std::string target() const { return stack.ledgerdTarget().toStdString(); }
 
-    bool waitForPanelui(const QString& text, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
-            panelui.waitForReadyRead(50);
-            paneluiOutput += QString::fromUtf8(panelui.readAll());
-            if (paneluiOutput.contains(text)) return true;
-        }
-        return false;
+    // Waits until the screen stands still, then keeps the picture under the step's name.
+    void settle(const QString& name) {
+        korvane::frontend::test::settleScreen();
+        grabScreen(QStringLiteral("%1-%2").arg(++step, 2, 10, QLatin1Char('0')).arg(name));
     }
 
-    // Waits until two grabs in a row agree, then keeps the picture under the step's name.
-    void settle(const QString& name) {
-        QElapsedTimer clock;
-        clock.start();
-        QImage last = grabScreen();
-        while (clock.elapsed() < 20000) {
-            QTest::qWait(400);
-            const QImage next = grabScreen();
-            if (next == last) break;
-            last = next;
-        }
-        grabScreen(QStringLiteral("%1-%2").arg(++step, 2, 10, QLatin1Char('0')).arg(name));
+    void login(const QString& name, const QString& password) {
+        typeInto(kLoginUserField, name);
+        typeInto(kLoginPasswordField, password);
+        tap(kLoginApply);
     }
 
     bool eventually(const std::function<bool()>& check, int timeoutMs = 20000) {
@@ -112,21 +89,9 @@ private:
         return check();
     }
 
-    um::User user(const std::string& name) {
-        um::UserCredentials credentials;
-        credentials.set_username(name);
-        common::GenericResponse ids;
-        users->GetIdsOfSpecificUserByUserName(credentials, &ids);
-        common::ItemVersionUuidPair pair;
-        ids.data().UnpackTo(&pair);
-        common::UniqueID id;
-        id.set_uuid(pair.itemuuid());
-        common::GenericResponse reply;
-        users->GetASpecificUser(id, &reply);
-        um::User found;
-        if (reply.has_data()) reply.data().UnpackTo(&found);
-        return found;
-    }
+    um::User user(const std::string& name) { return korvane::frontend::test::userNamed(*users, name); }
+
+    int failedAttempts(const std::string& name) { return korvane::frontend::test::failedAttempts(*users, name); }
 
     um::Role roleNamed(const std::string& name) {
         common::UniqueIDListResponse ids;
@@ -174,80 +139,32 @@ private:
 
 private slots:
     void initTestCase() {
-        char pattern[] = "/tmp/korvane-ui-user-admin-e2e.XXXXXX";
-        dir = ::mkdtemp(pattern);
-        std::filesystem::create_directories(dir + "/backend");
-        QElapsedTimer clock;
-        clock.start();
-        bool listening = false;
-        do {
-            ledgerd = std::make_unique<ChildProcess>(
-                KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-                korvane::testsupport::ledgerdEnvironment(dir + "/backend", database, pg, std::to_string(backendPort)));
-            bool refused = false;
-            for (int second = 0; second < 60 && !listening && !refused; ++second) {
-                listening = ledgerd->waitFor("is listening on: localhost:", 1s);
-                refused = ledgerd->output().find("Another instance") != std::string::npos;
-            }
-            if (!refused) break;
-            ledgerd.reset();
-            QTest::qWait(2000);
-        } while (clock.elapsed() < 240000);
-        QVERIFY2(listening, ledgerd ? ledgerd->output().c_str() : "korvane-ledgerd never got its lock");
+        QString why;
+        QVERIFY2(stack.start(why), qPrintable(why));
         users = std::make_unique<korvane::gRPC::UsermanagementServiceClient>(target());
         QVERIFY(!managementOn());
 
-        std::filesystem::create_directories(dir + "/panelui");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString(dir + "/panelui"));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("QT_QUICK_BACKEND", "software");
-        environment.insert("KORVANE_LEDGERD_GRPC_PORT", QString::number(backendPort));
-        panelui.setProcessEnvironment(environment);
-        panelui.setWorkingDirectory(QFileInfo(KORVANE_PANELUI).absolutePath());
-        panelui.setProcessChannelMode(QProcess::MergedChannels);
-        clock.restart();
-        bool ready = false;
-        do {
-            paneluiOutput.clear();
-            panelui.start(KORVANE_PANELUI, {"--config", "/nonexistent/panelui.json"});
-            ready = waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000);
-            if (ready || !paneluiOutput.contains("Another instance")) break;
-            panelui.waitForFinished(5000);
-            QTest::qWait(2000);
-        } while (clock.elapsed() < 240000);
-        QVERIFY2(ready, qPrintable(paneluiOutput));
+        QVERIFY2(panelui.start(stack.paneluiEnvironment()), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
-        waitForPanelui("no such line", 200);
-        QFile log(qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/panelui.log");
-        if (log.open(QIODevice::WriteOnly)) log.write(paneluiOutput.toUtf8());
-        if (panelui.state() != QProcess::NotRunning) {
-            panelui.terminate();
-            panelui.waitForFinished(20000);
-        }
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
+        QFile log(artifacts + "/panelui.log");
+        if (log.open(QIODevice::WriteOnly)) log.write(panelui.output().toUtf8());
+        panelui.stop();
         users.reset();
-        if (ledgerd) {
-            ledgerd->signal(SIGTERM);
-            ledgerd->waitExit(20s);
-        }
-        ledgerd.reset();
-        PgTestDatabase::runOnMaintenance(
-            pg, QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(QString::fromStdString(database)));
-        std::error_code ignored;
         // The interface's own logs go with the pictures.
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir + "/panelui", ignored))
-            if (entry.path().extension() == ".log")
-                std::filesystem::copy_file(entry.path(),
-                                           qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()).toStdString() +
-                                               "/" + entry.path().filename().string(),
-                                           std::filesystem::copy_options::overwrite_existing, ignored);
-        std::filesystem::remove_all(dir, ignored);
+        QDirIterator logs(stack.root() + "/home", {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+        while (logs.hasNext()) {
+            const QString path = logs.next();
+            QFile::remove(artifacts + "/" + QFileInfo(path).fileName());
+            QFile::copy(path, artifacts + "/" + QFileInfo(path).fileName());
+        }
     }
 
     // One administration story in order: the first administrator, the audit trail switched on, a
-    // role with two permissions, and the trail of it.
+    // role with two permissions, a user of it who changes the temporary password at the first
+    // log-in and then mistypes it, and the trail the administrator reads.
     void anAdministratorSetsUpUsersRolesAndTheAuditTrail() {
         settle("home");
         tap(kSystemTile);
@@ -264,7 +181,7 @@ private slots:
         settle("first-admin-filled");
         tap(kFormApply);
         settle("first-admin-created");
-        QVERIFY2(eventually([this] { return managementOn(); }), qPrintable(paneluiOutput));
+        QVERIFY2(eventually([this] { return managementOn(); }), qPrintable(panelui.output()));
         const um::User admin = user("admin1");
         QCOMPARE(admin.header().name(), std::string("admin1"));
         QVERIFY(!admin.has_to_change_password());
@@ -320,7 +237,69 @@ private slots:
         QCOMPARE(activationActor, user("admin1").header().itemuuid());
         QVERIFY(events[at::kRoleCreated] >= 1);
         QVERIFY(events[at::kRoleUpdated] >= 1);
-        QVERIFY2(!paneluiOutput.contains("qrc:/"), qPrintable(paneluiOutput));
+
+        // A user of the new role with a temporary password.
+        tap(kTabUsers);
+        settle("users");
+        tap(kHeaderAdd);
+        settle("new-user");
+        typeInto(kUserNameField, "tech1");
+        typeInto(kFullNameField, "Tech One");
+        tap(kRoleField);
+        settle("role-list");
+        korvane::frontend::test::flickToEnd({512, 380}, {512, 120}, kListArea);
+        tap(kLastListRow);
+        settle("role-chosen");
+        typeInto(kPasswordField, "Temp#222");
+        settle("new-user-filled");
+        tap(kFormApply);
+        settle("new-user-created");
+        QVERIFY(eventually([this] { return !user("tech1").header().itemuuid().empty(); }));
+        QVERIFY(user("tech1").has_to_change_password());
+        QCOMPARE(user("tech1").role_uuid().itemuuid(), roleNamed("Lab Tester").header().itemuuid());
+
+        // The administrator logs out; tech1 logs in with the temporary password and changes it.
+        tap(kLogout);
+        QVERIFY(eventually([] { return pixelsOf(grabScreen(), kStatusUser, kText) <= 30; }));
+        settle("logged-out");
+        login("tech1", "Temp#222");
+        settle("forced-change");
+        typeInto(kOldField, "Temp#222");
+        typeInto(kNewField, "Fresh#333");
+        typeInto(kRepeatField, "Fresh#333");
+        tap(kChangeApply);
+        // The change logs tech1 in and out again: back at the log-in view.
+        QVERIFY(eventually([] { return loginViewShown(grabScreen()); }));
+        settle("after-change");
+        QVERIFY(eventually([this] { return !user("tech1").has_to_change_password(); }));
+        // One wrong password of tech1.
+        login("tech1", "wrong-1");
+        settle("wrong-password");
+        QVERIFY(eventually([this] { return failedAttempts("tech1") == 1; }));
+
+        // The administrator reads the trail.
+        login("admin1", "Admin#11");
+        // The log-in returns to the user list the administrator left.
+        settle("admin-again");
+        tap(kBack);
+        settle("grid-again");
+        tap(kAuditTrailTile);
+        settle("audit-trail");
+        QVERIFY(pixelsOf(grabScreen(), kTrailRows, kText) > 2000);
+        std::map<bool, int> logins;
+        events.clear();
+        for (const auto& entry : auditEntries()) {
+            ++events[entry.event()];
+            if (entry.event() != at::kUserLogin) continue;
+            for (const auto& detail : entry.detailslist().detailskeyvaluelist())
+                if (detail.key() == "Status") ++logins[detail.value() == "successful"];
+        }
+        QVERIFY(events[at::kAuditTrail] >= 1);
+        QVERIFY(events[at::kUserCreated] >= 1);
+        QVERIFY(events[at::kUserLogout] >= 1);
+        QVERIFY2(logins[true] >= 2, "the trail misses a successful login");
+        QVERIFY2(logins[false] >= 1, "the trail misses the refused login");
+        QVERIFY2(!panelui.output().contains("qrc:/"), qPrintable(panelui.output()));
     }
 };
 
