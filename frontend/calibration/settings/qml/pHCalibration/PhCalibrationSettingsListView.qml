@@ -95,6 +95,7 @@ GenericSubViewAreaWindow {
             captionText: titleText
             enabled: !root.hmkMode
             dataModel: { sorted.count; return root.setNames() }
+            onSelectionBoxClicked: dataModel = root.setNames()
             fnGetDataFromDataModel: function(model, index) {
                 return root.hmkMode ? root.shownBufferset
                                     : (index >= 0 && index < model.length ? model[index] : root.shownBufferset)
@@ -123,7 +124,7 @@ GenericSubViewAreaWindow {
         objectName: "phSettingsError"
         imageSource: AppStyle.iconPath.iconError
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
     }
 
