@@ -80,6 +80,8 @@ GenericSubViewAreaWindow {
             enabled: !root.hmkMode
             state: root.hmkMode ? true : (root.controller ? root.controller.autoCalib : false)
             onClicked: {
+                // The choice lists what the switch lets through.
+                bufferset.dataModel = root.setNames()
                 if (state && bufferset.selectedItemIndex > 2) {
                     bufferset.selectedItemIndex = 2
                     points.selectedItemIndex = 0
