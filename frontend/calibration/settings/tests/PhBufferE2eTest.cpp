@@ -278,7 +278,13 @@ private slots:
 
         // The setting: automatic calibration off, the new set.
         tap(kSettingsTab, "settings", 3000);
-        if (phSetting().autocal()) tap(kAutoCalSwitch, "settings-auto-off");
+        if (phSetting().autocal()) {
+            // Switched off and stored first (with the set shown); the page opens again with it off.
+            tap(kAutoCalSwitch, "settings-auto-off");
+            tap(kFooterApply, "settings-auto-off-applied", 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(!phSetting().autocal(), 20000);
+            tap(kPhSettings, "ph-settings-again", 3000);
+        }
         tap(kBuffersetChoice, "settings-choice");
         QVERIFY(tapText("E2E", kScreen, "settings-chosen", true));
         QTest::qWait(800);
