@@ -1,5 +1,7 @@
 #include "frontend/calibration/settings/BufferListModel.h"
 
+#include "frontend/calibration/settings/AdapterRows.h"
+
 #include "korvane_datastructures_calibration.pb.h"
 
 #include <cmath>
@@ -72,11 +74,7 @@ QString BufferListModel::nextCalibBuffer() const {
 }
 
 bool BufferListModel::checkIfBufferNameExists(const QString& bufferName, const QString& bufferUuid) const {
-    const QString wanted = bufferName.toLower();
-    for (const auto& row : rows) {
-        if (row->bufferName().toLower() == wanted && row->uuid() != bufferUuid) return true;
-    }
-    return false;
+    return adapter_rows::nameTakenByOther(rows, bufferName, bufferUuid, &BufferAdapter::bufferName);
 }
 
 void BufferListModel::setBuffers(const std::vector<proto::korvane::ds::phcal::PhBuffer>& buffers) {
@@ -92,11 +90,7 @@ void BufferListModel::setBuffers(const std::vector<proto::korvane::ds::phcal::Ph
     endResetModel();
 }
 
-int BufferListModel::rowOf(const QString& uuid) const {
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i]->uuid() == uuid) return static_cast<int>(i);
-    return -1;
-}
+int BufferListModel::rowOf(const QString& uuid) const { return adapter_rows::rowOf(rows, uuid); }
 
 void BufferListModel::updateBuffer(const QString& uuid, const proto::korvane::ds::phcal::PhBuffer& buffer) {
     const int row = rowOf(uuid);
@@ -104,6 +98,7 @@ void BufferListModel::updateBuffer(const QString& uuid, const proto::korvane::ds
     auto adapter = std::make_shared<BufferAdapter>();
     adapter->setBuffer(buffer);
     rows[static_cast<std::size_t>(row)] = std::move(adapter);
+    emit dataChanged(index(row), index(row));
 }
 
 void BufferListModel::removeBuffer(const QString& uuid) {

@@ -1,5 +1,7 @@
 #include "frontend/calibration/settings/BuffersetAdapter.h"
 
+#include "frontend/calibration/settings/AdapterRows.h"
+
 #include "clients/PhCalibrationServiceClient.h"
 
 namespace phcal = proto::korvane::ds::phcal;
@@ -77,11 +79,7 @@ int BuffersetListModel::modelRoleNameStrToEnum(const QString& modelRoleName) con
 }
 
 bool BuffersetListModel::checkIfBuffersetNameExists(const QString& buffersetName, const QString& buffersetUuid) const {
-    const QString wanted = buffersetName.toLower();
-    for (const auto& row : rows) {
-        if (row->buffersetName().toLower() == wanted && row->uuid() != buffersetUuid) return true;
-    }
-    return false;
+    return adapter_rows::nameTakenByOther(rows, buffersetName, buffersetUuid, &BuffersetAdapter::buffersetName);
 }
 
 void BuffersetListModel::setBuffersets(const std::vector<phcal::PhBufferset>& buffersets,
@@ -103,10 +101,6 @@ std::shared_ptr<BuffersetAdapter> BuffersetListModel::buffersetByName(const QStr
 }
 
 void BuffersetListModel::removeBufferset(const QString& uuid) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i]->uuid() == uuid) {
-            removeRows(static_cast<int>(i), 1, QModelIndex());
-            return;
-        }
-    }
+    const int row = adapter_rows::rowOf(rows, uuid);
+    if (row >= 0) removeRows(row, 1, QModelIndex());
 }

@@ -98,6 +98,9 @@ BaseView {
             access.open()
     }
 
+    // Opaque over the list it was opened from.
+    Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }
+
     Column {
         id: tabs
         width: 300

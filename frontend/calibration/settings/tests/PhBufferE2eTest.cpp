@@ -5,9 +5,12 @@
 // typed on the X keyboard; every result read back through gRPC.
 #include "ServiceStack.h"
 #include "clients/PhCalibrationServiceClient.h"
-#include "frontend/app/tests/ScreenProbe.h"
+#include "ScreenProbe.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
@@ -21,12 +24,16 @@ using korvane::frontend::test::grabScreen;
 namespace phcal = proto::korvane::ds::phcal;
 namespace common = proto::korvane::ds::common;
 
-// Where the controls lie on the 1024 x 600 window at the X server's origin.
-const QPoint kMethodTile(660, 114);
-const QPoint kCalibrationTab(150, 100), kPhSettings(928, 110);
+// Where the controls lie on the 1024 x 600 window at the X server's origin. The calibration
+// settings menu keeps its tabs left of x 300 and shows its pages right of it.
+const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40), kPhSettings(988, 190);
 const QPoint kSettingsTab(150, 100), kBuffersetsTab(150, 180), kBuffersTab(150, 260);
-const QPoint kHeaderAdd(984, 35), kFooterApply(753, 563), kFooterCancel(933, 563), kPopupOk(512, 400);
-const int kRowTop = 70, kRowHeight = 80, kSetRowHeight = 90, kDeleteX = 928, kCheckX = 970;
+const QPoint kHeaderAdd(984, 35), kFooterApply(753, 515), kNameField(500, 130), kAutoCalSwitch(950, 105),
+    kBuffersetChoice(810, 180);
+const int kTemperatureX = 470, kPhX = 790, kRowY[] = {312, 422}, kFieldBelowCaption = 37, kDeleteX = 928, kCheckX = 970;
+// A popup with Ok alone, and Ok beside Cancel.
+const QPoint kOkAlone(512, 462), kOkWithCancel(422, 462);
+const QRect kPage(300, 70, 724, 419), kScreen(0, 0, 1024, 552);
 
 void type(const QString& text) {
     QProcess::execute("xdotool", {"type", "--delay", "60", text});
@@ -65,6 +72,69 @@ class PhBufferE2eTest : public QObject {
         type(text);
         QTest::qWait(1000);
         grabScreen(QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
+    }
+
+    // The centre of the first text line holding the words, read from the screen's area; scrolled
+    // down with the wheel until it shows when asked. (-1, -1) when it never shows.
+    QPoint find(const QString& words, const QRect& area, const QString& name, bool scroll = false) {
+        for (int attempt = 0; attempt < (scroll ? 12 : 3); ++attempt) {
+            const QPoint at = lineWith(words, grabScreen(QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name)), area);
+            if (at.y() > 0) return at;
+            if (scroll) {
+                QProcess::execute("xdotool", {"mousemove", QString::number(area.center().x()),
+                                              QString::number(area.center().y()), "click", "5"});
+            }
+            QTest::qWait(800);
+        }
+        return {-1, -1};
+    }
+    // The centre of the last text line of the page holding the words.
+    QPoint lastLineWith(const QString& words, const QString& name) {
+        const QImage screen = grabScreen(QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
+        QPoint last(-1, -1);
+        for (int top = kPage.top(); top < kPage.bottom(); ) {
+            const QPoint at = lineWith(words, screen, QRect(kPage.left(), top, 320, kPage.bottom() - top));
+            if (at.y() < 0) break;
+            last = at;
+            top = at.y() + 10;
+        }
+        return last;
+    }
+    bool tapText(const QString& words, const QRect& area, const QString& name, bool scroll = false) {
+        const QPoint at = find(words, area, name, scroll);
+        if (at.y() < 0) return false;
+        tap(at, name + "-tapped");
+        return true;
+    }
+    static QPoint lineWith(const QString& words, const QImage& screen, const QRect& area) {
+        const QString path = QDir::temp().filePath(QString("korvane-ph-ocr-%1.png").arg(::getpid()));
+        // The whole screen reads best; only lines inside the area count.
+        screen.save(path);
+        QProcess ocr;
+        ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
+        ocr.waitForFinished(60000);
+        QFile::remove(path);
+        // Words by line: level 5 rows carry block, paragraph, line, position and text.
+        QMap<QString, QPair<QString, QRect>> lines;
+        QStringList order;
+        for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+            const QStringList f = row.split('\t');
+            if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
+            const QString key = f[2] + "." + f[3] + "." + f[4];
+            const QRect box(f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt());
+            if (!lines.contains(key)) {
+                order << key;
+                lines[key] = qMakePair(f[11].trimmed(), box);
+            } else {
+                lines[key].first += " " + f[11].trimmed();
+                lines[key].second = lines[key].second.united(box);
+            }
+        }
+        for (const QString& key : order) {
+            const QRect box = lines[key].second;
+            if (lines[key].first.contains(words) && area.contains(box.center())) return box.center();
+        }
+        return {-1, -1};
     }
 
     std::vector<phcal::PhBuffer> buffers() {
@@ -107,34 +177,6 @@ class PhBufferE2eTest : public QObject {
         ph.GetPhCalibrationSetting(id, &reply);
         return reply.phcalibrationsetting();
     }
-    // The active buffers in the list page's order: predefined first, then own ones, by name.
-    QStringList listedNames(bool sets) {
-        QList<QPair<bool, QString>> rows;
-        if (sets) {
-            korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
-            common::UniqueIDListResponse ids;
-            ph.GetAllPhBuffersets(&ids);
-            for (const auto& uuid : ids.uuids()) {
-                common::UniqueID id;
-                id.set_uuid(uuid);
-                phcal::PhBufferSetResponse reply;
-                ph.GetASpecificPhBufferset(id, &reply);
-                if (reply.bufferset().active())
-                    rows << qMakePair(reply.bufferset().predefined(), QString::fromStdString(reply.bufferset().header().name()));
-            }
-        } else {
-            for (const auto& b : buffers())
-                if (b.active()) rows << qMakePair(b.predefined(), QString::fromStdString(b.header().name()));
-        }
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first;
-            return QString::localeAwareCompare(a.second, b.second) < 0;
-        });
-        QStringList names;
-        for (const auto& row : rows) names << row.second;
-        return names;
-    }
-
 private slots:
     void initTestCase() {
         QString why;
@@ -183,9 +225,91 @@ private slots:
         QVERIFY(buffer("TEC 7.00").has_value());
         tap(kMethodTile, "drawer");
         tap(kCalibrationTab, "calibration-methods");
-        tap(kPhSettings, "ph-settings");
-        tap(kBuffersTab, "buffers");
+        tap(kPhSettings, "ph-settings", 3000);
+
+        // A buffer of three points, 25 °C the reference.
+        tap(kBuffersTab, "buffers", 3000);
         tap(kHeaderAdd, "buffer-create");
+        enter(kNameField, "E2E 4.00", "buffer-name");
+        enter({kPhX, kRowY[0]}, "4.00", "buffer-ph-20");
+        enter({kPhX, kRowY[1]}, "4.01", "buffer-ph-25");
+        // The third row lies below the footer: scrolled to the end, it is the last row's caption.
+        for (int i = 0; i < 8; ++i)
+            QProcess::execute("xdotool", {"mousemove", "660", "300", "click", "5"});
+        QTest::qWait(1500);
+        const QPoint third = lastLineWith("C]", "buffer-scrolled");
+        QVERIFY(third.y() > 0);
+        enter({kTemperatureX, third.y() + kFieldBelowCaption}, "30", "buffer-temperature-3");
+        enter({kPhX, third.y() + kFieldBelowCaption}, "4.02", "buffer-ph-30");
+        tap(kFooterApply, "buffer-created");
+        QTRY_VERIFY_WITH_TIMEOUT(buffer("E2E 4.00").has_value(), 20000);
+        const phcal::PhBuffer created = *buffer("E2E 4.00");
+        QVERIFY(created.active());
+        QVERIFY(!created.predefined());
+        QList<QPair<double, double>> points;
+        for (const auto& point : created.bufferpoints()) points << qMakePair(point.tempincelsius(), point.phvalue());
+        QVERIFY2(points.contains(qMakePair(20.0, 4.0)) && points.contains(qMakePair(25.0, 4.01)),
+                 qPrintable(QString::number(points.size())));
+        QCOMPARE(created.bufferpoints(static_cast<int>(created.refrencebufferpointindex())).tempincelsius(), 25.0);
+        tap(kOkAlone, "buffer-created-ok");
+        QVERIFY(find("E2E", kPage, "buffer-listed", true).y() > 0);
+
+        // A set of it and "TEC 7.00".
+        tap(kBuffersetsTab, "buffersets", 3000);
+        tap(kHeaderAdd, "bufferset-create", 2500);
+        enter(kNameField, "E2E set", "bufferset-name");
+        // The words are read one by one: each name by its own token.
+        for (const QString name : {"E2E", "7.00"}) {
+            const QPoint row = find(name, QRect(300, 165, 600, 372), "bufferset-find", true);
+            QVERIFY2(row.y() > 0, qPrintable(name));
+            tap({kCheckX, row.y()}, "bufferset-tick");
+        }
+        tap(kFooterApply, "bufferset-created");
+        QTRY_VERIFY_WITH_TIMEOUT(bufferset("E2E set").has_value(), 20000);
+        const phcal::PhBufferset set = *bufferset("E2E set");
+        QStringList members;
+        for (const auto& pair : set.bufferuuids()) members << QString::fromStdString(pair.versionuuid());
+        members.sort();
+        QStringList expected{QString::fromStdString(buffer("E2E 4.00")->header().itemversionuuid()),
+                             QString::fromStdString(buffer("TEC 7.00")->header().itemversionuuid())};
+        expected.sort();
+        QCOMPARE(members, expected);
+        tap(kOkAlone, "bufferset-created-ok");
+
+        // The setting: automatic calibration off, the new set.
+        tap(kSettingsTab, "settings", 3000);
+        if (phSetting().autocal()) {
+            // Switched off and stored first (with the set shown); the page opens again with it off.
+            tap(kAutoCalSwitch, "settings-auto-off");
+            tap(kFooterApply, "settings-auto-off-applied", 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(!phSetting().autocal(), 20000);
+            tap(kPhSettings, "ph-settings-again", 3000);
+        }
+        tap(kBuffersetChoice, "settings-choice");
+        QVERIFY(tapText("E2E", kScreen, "settings-chosen", true));
+        QTest::qWait(800);
+        tap(kFooterApply, "settings-applied", 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(phSetting().buffersetuuid().versionuuid(), set.header().itemversionuuid(), 20000);
+        QVERIFY(!phSetting().autocal());
+        QCOMPARE(phSetting().calibrationtype(), std::string("2"));
+
+        // The buffer in the set and the set the setting uses cannot be deleted.
+        tap(kBuffersTab, "buffers-again", 3000);
+        QPoint row = find("E2E", kPage, "buffer-row", true);
+        QVERIFY(row.y() > 0);
+        tap({kDeleteX, row.y()}, "buffer-delete");
+        tap(kOkWithCancel, "buffer-delete-ok");
+        QVERIFY(find("referenced", kScreen, "buffer-delete-refused").y() > 0);
+        QVERIFY(buffer("E2E 4.00")->active());
+        tap(kOkAlone, "buffer-refusal-closed");
+
+        tap(kBuffersetsTab, "buffersets-again", 3000);
+        row = find("E2E", kPage, "bufferset-row", true);
+        QVERIFY(row.y() > 0);
+        tap({kDeleteX, row.y()}, "bufferset-delete");
+        tap(kOkWithCancel, "bufferset-delete-ok");
+        QVERIFY(find("referenced", kScreen, "bufferset-delete-refused").y() > 0);
+        QVERIFY(bufferset("E2E set")->active());
     }
 };
 

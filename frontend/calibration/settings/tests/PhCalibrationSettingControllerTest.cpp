@@ -450,8 +450,11 @@ private slots:
 
         f.backend.service.bufferByUuid["b7"].mutable_header()->set_name("pH 7 new");
         QSignalSpy updated(&f.controller, &PhCalibrationSettingController::bufferDataUpdated);
+        QSignalSpy rowChanged(f.controller.buffersModel(), &QAbstractItemModel::dataChanged);
         emit f.controller.bufferEditor()->readSpecificPhBufferData("b7");
         QCOMPARE(updated.count(), 1);
+        QCOMPARE(rowChanged.count(), 1);  // the list's row shows the buffer read again
+        QCOMPARE(rowChanged.at(0).at(0).toModelIndex().row(), 1);
         QCOMPARE(f.controller.getUuidOfBufferByName("pH 7 new"), QString("b7"));
 
         f.controller.buffersetsModel()->buffersetByName("TEC")->updateCalibStatus(21, 4.01, 170);

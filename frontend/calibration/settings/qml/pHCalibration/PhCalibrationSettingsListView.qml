@@ -80,6 +80,8 @@ GenericSubViewAreaWindow {
             enabled: !root.hmkMode
             state: root.hmkMode ? true : (root.controller ? root.controller.autoCalib : false)
             onClicked: {
+                // The choice lists what the switch lets through.
+                bufferset.dataModel = root.setNames()
                 if (state && bufferset.selectedItemIndex > 2) {
                     bufferset.selectedItemIndex = 2
                     points.selectedItemIndex = 0
@@ -95,6 +97,7 @@ GenericSubViewAreaWindow {
             captionText: titleText
             enabled: !root.hmkMode
             dataModel: { sorted.count; return root.setNames() }
+            onSelectionBoxClicked: dataModel = root.setNames()
             fnGetDataFromDataModel: function(model, index) {
                 return root.hmkMode ? root.shownBufferset
                                     : (index >= 0 && index < model.length ? model[index] : root.shownBufferset)
@@ -123,7 +126,7 @@ GenericSubViewAreaWindow {
         objectName: "phSettingsError"
         imageSource: AppStyle.iconPath.iconError
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
     }
 

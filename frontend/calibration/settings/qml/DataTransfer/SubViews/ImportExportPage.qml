@@ -228,7 +228,7 @@ GenericSubViewAreaWindowNoHeader {
         id: overwrite
         objectName: "transferOverwrite"
         hideCancelButton: false
-        hideOkButton: false
+        hideOkButton: true
         okButton.text: qsTr("T_Agree", "btn#Agree")
         onOkClicked: {
             close()
@@ -240,7 +240,7 @@ GenericSubViewAreaWindowNoHeader {
         id: busy
         objectName: "transferBusy"
         hideImage: true
-        hideOkButton: true
+        hideOkButton: false
         hideCancelButton: true
         hideBusyIndicator: false
     }
@@ -248,14 +248,14 @@ GenericSubViewAreaWindowNoHeader {
         id: info
         objectName: "transferInfo"
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
     }
     ConfirmationPopup {
         id: error
         objectName: "transferError"
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
     }
 

@@ -154,7 +154,7 @@ BaseView {
         property string uuid: ""
         imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
         hideCancelButton: false
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: {
             close()
             if (root.controller) root.controller.deleteBuffer(uuid)
@@ -166,7 +166,7 @@ BaseView {
         objectName: "phBufferListError"
         imageSource: AppStyle.iconPath.iconError
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
     }
     ConfirmationPopup {
@@ -174,7 +174,7 @@ BaseView {
         objectName: "phBufferListWait"
         message: qsTr("T_Please_wait_", "Please wait..")
         hideCancelButton: true
-        hideOkButton: true
+        hideOkButton: false
     }
 
     Component.onCompleted: {

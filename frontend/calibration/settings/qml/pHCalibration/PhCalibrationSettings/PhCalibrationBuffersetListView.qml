@@ -186,7 +186,7 @@ BaseView {
         property string uuid: ""
         imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
         hideCancelButton: false
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: {
             close()
             if (root.controller) root.controller.deleteBufferset(uuid)
@@ -198,7 +198,7 @@ BaseView {
         objectName: "phBuffersetListError"
         imageSource: AppStyle.iconPath.iconError
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
     }
     ConfirmationPopup {
@@ -206,7 +206,7 @@ BaseView {
         objectName: "phBuffersetListWait"
         message: qsTr("T_Please_wait_", "Please wait..")
         hideCancelButton: true
-        hideOkButton: true
+        hideOkButton: false
     }
 
     Component.onCompleted: {

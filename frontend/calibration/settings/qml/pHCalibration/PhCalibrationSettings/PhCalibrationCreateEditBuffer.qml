@@ -236,7 +236,7 @@ GenericSubViewAreaWindow {
         objectName: "phBufferMessage"
         property bool closesPage: false
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
         onClosed: if (closesPage) { closesPage = false; root.leave() }
     }

@@ -170,7 +170,7 @@ GenericSubViewAreaWindow {
         objectName: "phBuffersetMessage"
         property bool closesPage: false
         hideCancelButton: true
-        hideOkButton: false
+        hideOkButton: true
         onOkClicked: close()
         onClosed: if (closesPage) { closesPage = false; root.leave() }
     }
