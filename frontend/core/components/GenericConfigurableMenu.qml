@@ -92,6 +92,7 @@ BaseView {
         Text {
             text: root.subMenu
             width: tabs.width
+            leftPadding: 20
             // A long title shrinks to the tab column instead of being cut.
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: AppStyle.componentPixelSizeSmall

@@ -136,7 +136,10 @@ private:
     void login(const QString& name, const QString& password) {
         typeInto(kUserField, name);
         typeInto(kPasswordField, password);
+        // The password check takes a while; the login view stays as it is until it answers.
+        const QImage typed = grabScreen();
         tap(kLoginApply);
+        eventually([&typed] { return grabScreen() != typed; }, 30000);
     }
     void approve(const QString& name, const QString& password) {
         typeInto(kApproverField, name);
