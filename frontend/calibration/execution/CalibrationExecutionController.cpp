@@ -58,10 +58,6 @@ CalibrationExecutionController::CalibrationExecutionController(
 
 CalibrationExecutionController::~CalibrationExecutionController() = default;
 
-QString CalibrationExecutionController::text(const char* key, const char* english) const {
-    return QCoreApplication::translate(traits.context, key, english);
-}
-
 std::string CalibrationExecutionController::logName(const char* operation) const {
     return std::string(traits.className) + ": " + operation + "() called.";
 }
@@ -102,13 +98,13 @@ void CalibrationExecutionController::setQmlPage(TlEnums::QmlPageTypeInUi value) 
 void CalibrationExecutionController::setInternalError(const QString& state, const QString& message) {
     setState(state);
     stopFetchBackendDataTimer();
-    setError(true, text("T_Internal_Error_VAR1_", "Internal Error: %1").arg(message));
+    setError(true, tr("T_Internal_Error_VAR1_", "Internal Error: %1").arg(message));
 }
 
 void CalibrationExecutionController::setCommunicationError(const QString& message) {
     setState(traits.states.communicationError);
     stopFetchBackendDataTimer();
-    setError(true, text("T_Communication_Error_VAR1_", "Communication Error: %1").arg(message));
+    setError(true, tr("T_Communication_Error_VAR1_", "Communication Error: %1").arg(message));
 }
 
 void CalibrationExecutionController::showStatusError() {
@@ -119,72 +115,72 @@ void CalibrationExecutionController::showStatusError() {
     if (message.isEmpty()) {
         switch (status.status) {
         case 8:
-            message = text("T_Calibration_failed_initialization_data_missing_",
+            message = tr("T_Calibration_failed_initialization_data_missing_",
                            "Calibration failed: initialization data missing.");
             break;
         case 10:
-            message = text("T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found.");
+            message = tr("T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found.");
             break;
         case 11:
-            message = text("T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type.");
+            message = tr("T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type.");
             break;
         case 13:
             switch (status.commCode) {
             case 0:
-                message = text("T_Sensor_Communication_Error_Request_was_not_successfull",
+                message = tr("T_Sensor_Communication_Error_Request_was_not_successfull",
                                "Sensor Communication Error: Request was not successfull");
                 break;
             case 1:
-                message = text("T_Sensor_Communication_Error_Request_execution_was_not_successfull",
+                message = tr("T_Sensor_Communication_Error_Request_execution_was_not_successfull",
                                "Sensor Communication Error: Request execution was not successfull");
                 break;
             case 3:
-                message = text("T_Sensor_Communication_Error_Sensor_not_found",
+                message = tr("T_Sensor_Communication_Error_Sensor_not_found",
                                "Sensor Communication Error: Sensor not found");
                 break;
             case 4:
-                message = text("T_Sensor_Communication_Error_Sensor_not_connected",
+                message = tr("T_Sensor_Communication_Error_Sensor_not_connected",
                                "Sensor Communication Error: Sensor not connected");
                 break;
             case 5:
-                message = text("T_Sensor_Communication_Error_Invalid_Sensor_type",
+                message = tr("T_Sensor_Communication_Error_Invalid_Sensor_type",
                                "Sensor Communication Error: Invalid Sensor type");
                 break;
             case 6:
-                message = text("T_Sensor_Communication_failed", "Sensor Communication failed");
+                message = tr("T_Sensor_Communication_failed", "Sensor Communication failed");
                 break;
             case 7:
-                message = text("T_Sensor_Communication_Timeout", "Sensor Communication Timeout");
+                message = tr("T_Sensor_Communication_Timeout", "Sensor Communication Timeout");
                 break;
             case 8:
-                message = text("T_Sensor_Communication_Error_Data_format_is_not_correct",
+                message = tr("T_Sensor_Communication_Error_Data_format_is_not_correct",
                                "Sensor Communication Error: Data format is not correct");
                 break;
             case 9:
-                message = text("T_Sensor_Communication_Error_Data_Type_is_not_correct",
+                message = tr("T_Sensor_Communication_Error_Data_Type_is_not_correct",
                                "Sensor Communication Error: Data Type is not correct");
                 break;
             case 10:
-                message = text("T_Failed_and_not_found", "Failed and not found");
+                message = tr("T_Failed_and_not_found", "Failed and not found");
                 break;
             case 11:
-                message = text("T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data");
+                message = tr("T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data");
                 break;
             default:
-                message = text("T_Sensor_Communication_Error", "Sensor Communication Error");
+                message = tr("T_Sensor_Communication_Error", "Sensor Communication Error");
                 break;
             }
             break;
         case 14:
-            message = text("T_Calibration_failed_unknown_calibration_procedure_",
+            message = tr("T_Calibration_failed_unknown_calibration_procedure_",
                            "Calibration failed: unknown calibration procedure.");
             break;
         case 15:
-            message = shortForm ? text("T_Result_not_saved_", "Result not saved.")
-                                : text("T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved.");
+            message = shortForm ? tr("T_Result_not_saved_", "Result not saved.")
+                                : tr("T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved.");
             break;
         default:
-            message = text("T_Calibration_failed_", "Calibration failed.");
+            message = tr("T_Calibration_failed_", "Calibration failed.");
             break;
         }
     }
@@ -200,7 +196,7 @@ bool CalibrationExecutionController::fetchBackendData(bool) {
     if (!fetchStatus(fetched)) {
         ++fetchFailureCount;
         if (fetchFailureCount > kMaxFailedPolls)
-            setCommunicationError(text("T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."));
+            setCommunicationError(tr("T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."));
         return false;
     }
     backendStatus = fetched;
@@ -227,7 +223,7 @@ bool CalibrationExecutionController::fetchBackendData(bool) {
     case kFailed: setState(s.failed); break;
     case kCancelled: setState(s.cancelled); break;
     default:
-        setInternalError(s.failed, text("T_An_unexpected_error_has_occurred_Unknown_state_",
+        setInternalError(s.failed, tr("T_An_unexpected_error_has_occurred_Unknown_state_",
                                         "An unexpected error has occurred. (Unknown state)"));
         break;
     }
@@ -239,18 +235,18 @@ bool CalibrationExecutionController::fetchBackendData(bool) {
     const bool errorEnd = st == kStepFailed || st == kResultTransferFailed || st == kFailed || st == kCancelled;
     if (errorEnd && (traits.statusErrorAfterOutcome || !handled)) showStatusError();
     if (handled && traits.maxIterationNote && backendStatus.status == kStatusMaxIterationReached)
-        setError(false, text("T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."));
+        setError(false, tr("T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."));
     return true;
 }
 
-bool CalibrationExecutionController::followUp(Command command, const char* key, const char* english, bool& stop) {
+bool CalibrationExecutionController::followUp(Command command, const QString& refusal, bool& stop) {
     const CallOutcome outcome = call(command);
     if (!outcome.transport) {
         ++fetchFailureCount;
         return false;
     }
     if (!outcome.successful) {
-        setInternalError(traits.states.stepFailed, text(key, english));
+        setInternalError(traits.states.stepFailed, refusal);
         stop = true;
         return false;
     }
@@ -264,7 +260,7 @@ bool CalibrationExecutionController::cancelBackendCalibrationAndSetErrorIfInCanc
     BackendStatus fetched;
     if (!fetchStatus(fetched)) {
         logWarning() << traits.cancelCheckPrefix << " Canceling: Fetching backend data failed.";
-        setError(true, text("T_Communication_Error_Failed_to_fetch_backend_data_",
+        setError(true, tr("T_Communication_Error_Failed_to_fetch_backend_data_",
                             "Communication Error: Failed to fetch backend data."));
         return false;
     }
@@ -279,7 +275,7 @@ bool CalibrationExecutionController::cancelBackendCalibrationAndSetErrorIfInCanc
         return cancelBackendCalibrationAndSetError();
     }
     logWarning() << traits.cancelCheckPrefix << " Canceling: Unknown state.";
-    setError(true, text("T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."));
+    setError(true, tr("T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."));
     return false;
 }
 
@@ -294,7 +290,7 @@ bool CalibrationExecutionController::cancelBackendCalibrationAndSetError() {
         logWarning() << traits.logPrefix << " Cancel request failed.";
     else
         logWarning() << traits.logPrefix << " Cancel request communication error.";
-    setError(true, text("T_Communication_Error_Failed_to_fetch_backend_data_",
+    setError(true, tr("T_Communication_Error_Failed_to_fetch_backend_data_",
                         "Communication Error: Failed to fetch backend data."));
     return false;
 }
@@ -353,7 +349,7 @@ bool CalibrationExecutionController::initializeFrame(const QString& sensorId) {
     if (traits.lookUpSensor && !sensorConnected(sensorId)) return false;
     if (traits.userBeforeCancelCheck) takePerformingUser();
     if (!cancelBackendCalibrationAndSetErrorIfInCancelableState()) {
-        setError(true, text("T_Calibration_failed_running_process_could_not_be_cancelled_",
+        setError(true, tr("T_Calibration_failed_running_process_could_not_be_cancelled_",
                             "Calibration failed: running process could not be cancelled."));
         logWarning() << traits.logPrefix
                      << " Initialization failed: Error while attemting to cancel any existing process.";
@@ -363,14 +359,14 @@ bool CalibrationExecutionController::initializeFrame(const QString& sensorId) {
     const CallOutcome outcome = callInitialize(sensorId);
     if (outcome.notSent) return false;
     if (!outcome.transport) {
-        setError(true, text("T_Communication_Error_Failed_to_initialize_calibration_",
+        setError(true, tr("T_Communication_Error_Failed_to_initialize_calibration_",
                             "Communication Error: Failed to initialize calibration."));
         setState(traits.states.communicationError);
         logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (comm err)";
         return false;
     }
     if (!outcome.successful) {
-        setError(true, text("T_Calibration_failed_initialization_not_possible_",
+        setError(true, tr("T_Calibration_failed_initialization_not_possible_",
                             "Calibration failed: initialization not possible."));
         logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (backend res)";
         return false;
@@ -399,11 +395,11 @@ bool CalibrationExecutionController::executeNextCalibrationStep() {
         outcome = call(Command::Continue);
     }
     if (!outcome.transport) {
-        setCommunicationError(text("T_Failed_to_start_calibration_", "Failed to start calibration."));
+        setCommunicationError(tr("T_Failed_to_start_calibration_", "Failed to start calibration."));
         return false;
     }
     if (!outcome.successful) {
-        setError(true, text("T_Calibration_failed_initialization_not_possible_",
+        setError(true, tr("T_Calibration_failed_initialization_not_possible_",
                             "Calibration failed: initialization not possible."));
         return false;
     }
@@ -413,14 +409,14 @@ bool CalibrationExecutionController::executeNextCalibrationStep() {
 
 bool CalibrationExecutionController::repeatFrame(const std::function<bool()>& restart) {
     logTrace() << logName("repeatCalibration");
-    const QString notPossible = text("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible.");
+    const QString notPossible = tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible.");
     const int st = backendStatus.state;
     if (st == kResultTransferFailed || st == kStepFailed) {
         const CallOutcome outcome = call(st == kStepFailed ? Command::Repeat : Command::RetryTransfer);
         if (!outcome.transport) {
             setState(traits.states.communicationError);
             stopFetchBackendDataTimer();
-            setError(true, text("T_Communication_Error_Failed_to_repeat_calibration_",
+            setError(true, tr("T_Communication_Error_Failed_to_repeat_calibration_",
                                 "Communication Error: Failed to repeat calibration."));
             return false;
         }
@@ -448,7 +444,7 @@ bool CalibrationExecutionController::tryToRecoverFromError() {
         startFetchBackendDataTimer(kPollInterval, false, false, false);
         return true;
     }
-    setError(true, text("T_Communication_Error_Failed_to_recover_from_error_",
+    setError(true, tr("T_Communication_Error_Failed_to_recover_from_error_",
                         "Communication Error: Failed to recover from error."));
     return false;
 }
@@ -459,13 +455,13 @@ bool CalibrationExecutionController::finalizeFrame() {
     common::GenericResponse reply;
     const CallOutcome outcome = callResult(reply);
     if (!outcome.transport) {
-        setError(true, text("T_Communication_Error_Failed_to_finalize_and_generate_results_",
+        setError(true, tr("T_Communication_Error_Failed_to_finalize_and_generate_results_",
                             "Communication Error: Failed to finalize and generate results."));
         setState(traits.states.communicationError);
         return false;
     }
     if (!outcome.successful) {
-        setError(true, text("T_Calibration_failed_results_could_not_be_generated_",
+        setError(true, tr("T_Calibration_failed_results_could_not_be_generated_",
                             "Calibration failed: results could not be generated."));
         return false;
     }

@@ -71,7 +71,6 @@ public:
     struct Traits {
         States states;
         const char* className;           // "PhCalibrationExecutionController"
-        const char* context;             // the translation context
         const char* rpcKind;             // "Ph" in "StartPhCalibration"
         std::string logPrefix;           // "pHCalibration": initialization failures, cancel checks
         std::string initializedPrefix;   // "phCalibration Initialization successful sent."
@@ -174,7 +173,7 @@ protected:
     QVariantMap finishCommentUpdate(bool successful, const std::string& deviceId, const std::string& versionId);
 
     // Followed-up call at states 5, 6 and 7: the outcome, counted or turned into the internal error.
-    bool followUp(Command command, const char* key, const char* english, bool& stop);
+    bool followUp(Command command, const QString& refusal, bool& stop);
 
     void setState(const QString& value);
     void setInternalError(const QString& state, const QString& message);
@@ -199,7 +198,6 @@ protected:
         return true;
     }
 
-    QString text(const char* key, const char* english) const;
     std::string logName(const char* operation) const;
     const BackendStatus& lastBackendStatus() const { return backendStatus; }
     QPair<QString, QString> deviceIdentity() const { return deviceIdentityProvider ? deviceIdentityProvider() : QPair<QString, QString>(); }

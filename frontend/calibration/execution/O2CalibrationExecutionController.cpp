@@ -22,65 +22,12 @@ using korvane::logging::logWarning;
 
 namespace {
 
-// The shared frame's texts in this class's translation context.
-// frame-texts-begin
-const struct {
-    const char* source;
-    const char* comment;
-} FRAME_TEXTS[] = {
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Internal_Error_VAR1_", "Internal Error: %1"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_VAR1_", "Communication Error: %1"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_initialization_data_missing_", "Calibration failed: initialization data missing."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Request_was_not_successfull", "Sensor Communication Error: Request was not successfull"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Request_execution_was_not_successfull", "Sensor Communication Error: Request execution was not successfull"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_found", "Sensor Communication Error: Sensor not found"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_connected", "Sensor Communication Error: Sensor not connected"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Sensor_type", "Sensor Communication Error: Invalid Sensor type"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_failed", "Sensor Communication failed"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Timeout", "Sensor Communication Timeout"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Data_format_is_not_correct", "Sensor Communication Error: Data format is not correct"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Data_Type_is_not_correct", "Sensor Communication Error: Data Type is not correct"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Failed_and_not_found", "Failed and not found"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Sensor_Communication_Error", "Sensor Communication Error"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_unknown_calibration_procedure_", "Calibration failed: unknown calibration procedure."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Result_not_saved_", "Result not saved."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_", "Calibration failed."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_An_unexpected_error_has_occurred_Unknown_state_", "An unexpected error has occurred. (Unknown state)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_fetch_backend_data_", "Communication Error: Failed to fetch backend data."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_running_process_could_not_be_cancelled_", "Calibration failed: running process could not be cancelled."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_initialize_calibration_", "Communication Error: Failed to initialize calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_initialization_not_possible_", "Calibration failed: initialization not possible."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Failed_to_start_calibration_", "Failed to start calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_repeat_calibration_", "Communication Error: Failed to repeat calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_recover_from_error_", "Communication Error: Failed to recover from error."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Communication_Error_Failed_to_finalize_and_generate_results_", "Communication Error: Failed to finalize and generate results."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_results_could_not_be_generated_", "Calibration failed: results could not be generated."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_maximum_number_of_attempts_reached_", "Calibration failed: maximum number of attempts reached."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Wrong_sensor_type_", "Wrong sensor type."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_AutoRead_timeout_", "AutoRead timeout."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::O2CalibrationExecutionController", "T_Invalid_calibration_point", "Invalid calibration point"),
-};
-// frame-texts-end
-
 CalibrationExecutionController::Traits o2Traits() {
     CalibrationExecutionController::Traits t{};
     t.states = {states::STATE_IDLE,          states::STATE_INITIALIZED, states::STATE_STEP_IN_PROGRESS,
                 states::STATE_STEP_FAILED,   states::STATE_STEP_COMPLETED, states::STATE_SUCCEEDED,
                 states::STATE_FAILED,        states::STATE_CANCELLED,   states::STATE_INTERNAL_COMMUNICATION_ERROR};
     t.className = "O2CalibrationExecutionController";
-    t.context = "korvane::frontend::O2CalibrationExecutionController";
     t.rpcKind = "O2";
     t.logPrefix = t.initializedPrefix = t.cancelCheckPrefix = t.cancelSentPrefix = "O2Calibration";
     t.lookUpSensor = false;
@@ -213,14 +160,11 @@ bool O2CalibrationExecutionController::initializeCalibration(const QString& sens
 bool O2CalibrationExecutionController::handleStepOutcome(bool& stop) {
     switch (lastBackendStatus().state) {
     case 5:
-        return followUp(Command::Continue, "T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_",
-                        "Unable Continue Calibration due to unexpected backend state. (CSP)", stop);
+        return followUp(Command::Continue, tr("T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"), stop);
     case 6:
-        return followUp(Command::Generate, "T_Unable_to_generate_calibration_result_CCC_",
-                        "Unable to generate calibration result. (CCC)", stop);
+        return followUp(Command::Generate, tr("T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"), stop);
     case 7:
-        return followUp(Command::Transfer, "T_Unable_to_transfer_calibration_result_RR_",
-                        "Unable to transfer calibration result. (RR)", stop);
+        return followUp(Command::Transfer, tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
     default: return false;
     }
 }
@@ -228,19 +172,19 @@ bool O2CalibrationExecutionController::handleStepOutcome(bool& stop) {
 QString O2CalibrationExecutionController::kindStatusText(int status, bool shortForm) const {
     switch (status) {
     case 5:
-        return text("T_Calibration_failed_maximum_number_of_attempts_reached_",
+        return tr("T_Calibration_failed_maximum_number_of_attempts_reached_",
                   "Calibration failed: maximum number of attempts reached.");
     case 11:
-        return shortForm ? text("T_Wrong_sensor_type_", "Wrong sensor type.")
-                         : text("T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type.");
+        return shortForm ? tr("T_Wrong_sensor_type_", "Wrong sensor type.")
+                         : tr("T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type.");
     case 12:
-        return shortForm ? text("T_AutoRead_timeout_", "AutoRead timeout.")
-                         : text("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
-    case 20: return text("T_Invalid_calibration_point", "Invalid calibration point");
+        return shortForm ? tr("T_AutoRead_timeout_", "AutoRead timeout.")
+                         : tr("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
+    case 20: return tr("T_Invalid_calibration_point", "Invalid calibration point");
     case 16:
     case 17:
     case 18:
-    case 19: return text("T_Calibration_failed_", "Calibration failed.");
+    case 19: return tr("T_Calibration_failed_", "Calibration failed.");
     default: return {};
     }
 }

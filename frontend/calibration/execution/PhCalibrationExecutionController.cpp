@@ -28,66 +28,12 @@ using korvane::logging::logWarning;
 
 namespace {
 
-// The shared frame's texts in this class's translation context.
-// frame-texts-begin
-const struct {
-    const char* source;
-    const char* comment;
-} FRAME_TEXTS[] = {
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Internal_Error_VAR1_", "Internal Error: %1"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_VAR1_", "Communication Error: %1"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_initialization_data_missing_", "Calibration failed: initialization data missing."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Request_was_not_successfull", "Sensor Communication Error: Request was not successfull"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Request_execution_was_not_successfull", "Sensor Communication Error: Request execution was not successfull"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_found", "Sensor Communication Error: Sensor not found"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_connected", "Sensor Communication Error: Sensor not connected"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Sensor_type", "Sensor Communication Error: Invalid Sensor type"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_failed", "Sensor Communication failed"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Timeout", "Sensor Communication Timeout"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Data_format_is_not_correct", "Sensor Communication Error: Data format is not correct"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Data_Type_is_not_correct", "Sensor Communication Error: Data Type is not correct"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Failed_and_not_found", "Failed and not found"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Sensor_Communication_Error", "Sensor Communication Error"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_unknown_calibration_procedure_", "Calibration failed: unknown calibration procedure."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Result_not_saved_", "Result not saved."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_", "Calibration failed."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_An_unexpected_error_has_occurred_Unknown_state_", "An unexpected error has occurred. (Unknown state)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_fetch_backend_data_", "Communication Error: Failed to fetch backend data."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_running_process_could_not_be_cancelled_", "Calibration failed: running process could not be cancelled."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_initialize_calibration_", "Communication Error: Failed to initialize calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_initialization_not_possible_", "Calibration failed: initialization not possible."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Failed_to_start_calibration_", "Failed to start calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_repeat_calibration_", "Communication Error: Failed to repeat calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_recover_from_error_", "Communication Error: Failed to recover from error."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Communication_Error_Failed_to_finalize_and_generate_results_", "Communication Error: Failed to finalize and generate results."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_results_could_not_be_generated_", "Calibration failed: results could not be generated."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_AutoRead_timeout_", "AutoRead timeout."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Cannot_find_buffer_", "infofiin#Cannot find buffer!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Buffer_already_used_", "infofiin#Buffer already used!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::PhCalibrationExecutionController", "T_Buffer_used_is_not_in_order_", "infofiin#Buffer used is not in order!"),
-};
-// frame-texts-end
-
 CalibrationExecutionController::Traits phTraits() {
     CalibrationExecutionController::Traits t{};
     t.states = {states::STATE_IDLE,          states::STATE_INITIALIZED, states::STATE_STEP_IN_PROGRESS,
                 states::STATE_STEP_FAILED,   states::STATE_STEP_COMPLETED, states::STATE_SUCCEEDED,
                 states::STATE_FAILED,        states::STATE_CANCELLED,   states::STATE_INTERNAL_COMMUNICATION_ERROR};
     t.className = "PhCalibrationExecutionController";
-    t.context = "korvane::frontend::PhCalibrationExecutionController";
     t.rpcKind = "Ph";
     t.logPrefix = t.cancelCheckPrefix = "pHCalibration";
     t.initializedPrefix = "phCalibration";
@@ -198,7 +144,7 @@ CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::ca
     for (const auto& member : request.bufferset().bufferuuids()) {
         phcal::PhBufferResponse reply;
         if (!client.GetASpecificVersionOfASpecificPhBuffer(member, &reply) || !reply.status().successfull()) {
-            setError(true, text("T_Calibration_failed_initialization_data_missing_",
+            setError(true, tr("T_Calibration_failed_initialization_data_missing_",
                                 "Calibration failed: initialization data missing."));
             logWarning() << "pHCalibration Initialization failed: buffer " << member.itemuuid() << " could not be read.";
             return {false, false, true};
@@ -277,7 +223,7 @@ bool PhCalibrationExecutionController::handleStepOutcome(bool& stop) {
         if (!outcome.transport) {
             ++fetchFailureCount;
         } else if (!outcome.successful) {
-            setInternalError(traits.states.stepFailed, text("T_Unable_to_generate_calibration_result_CCC_",
+            setInternalError(traits.states.stepFailed, tr("T_Unable_to_generate_calibration_result_CCC_",
                                                             "Unable to generate calibration result. (CCC)"));
             stop = true;
             return false;
@@ -289,8 +235,7 @@ bool PhCalibrationExecutionController::handleStepOutcome(bool& stop) {
         return true;
     }
     case 7:
-        if (!followUp(Command::Transfer, "T_Unable_to_transfer_calibration_result_RR_",
-                      "Unable to transfer calibration result. (RR)", stop))
+        if (!followUp(Command::Transfer, tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop))
             return false;
         readDecimalPoint();
         return true;
@@ -301,13 +246,13 @@ bool PhCalibrationExecutionController::handleStepOutcome(bool& stop) {
 QString PhCalibrationExecutionController::kindStatusText(int status, bool shortForm) const {
     switch (status) {
     case 12:
-        return shortForm ? text("T_AutoRead_timeout_", "AutoRead timeout.")
-                         : text("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
-    case 16: return text("T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!");
-    case 17: return text("T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!");
-    case 18: return text("T_Cannot_find_buffer_", "infofiin#Cannot find buffer!");
-    case 19: return text("T_Buffer_already_used_", "infofiin#Buffer already used!");
-    case 20: return text("T_Buffer_used_is_not_in_order_", "infofiin#Buffer used is not in order!");
+        return shortForm ? tr("T_AutoRead_timeout_", "AutoRead timeout.")
+                         : tr("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
+    case 16: return tr("T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!");
+    case 17: return tr("T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!");
+    case 18: return tr("T_Cannot_find_buffer_", "infofiin#Cannot find buffer!");
+    case 19: return tr("T_Buffer_already_used_", "infofiin#Buffer already used!");
+    case 20: return tr("T_Buffer_used_is_not_in_order_", "infofiin#Buffer used is not in order!");
     default: return {};
     }
 }

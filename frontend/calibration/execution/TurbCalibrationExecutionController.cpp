@@ -21,69 +21,12 @@ using korvane::logging::logWarning;
 
 namespace {
 
-// The shared frame's texts in this class's translation context.
-// frame-texts-begin
-const struct {
-    const char* source;
-    const char* comment;
-} FRAME_TEXTS[] = {
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Internal_Error_VAR1_", "Internal Error: %1"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_VAR1_", "Communication Error: %1"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_initialization_data_missing_", "Calibration failed: initialization data missing."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_sensor_not_found_", "Calibration failed: sensor not found."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Request_was_not_successfull", "Sensor Communication Error: Request was not successfull"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Request_execution_was_not_successfull", "Sensor Communication Error: Request execution was not successfull"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_found", "Sensor Communication Error: Sensor not found"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Sensor_not_connected", "Sensor Communication Error: Sensor not connected"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Sensor_type", "Sensor Communication Error: Invalid Sensor type"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_failed", "Sensor Communication failed"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Timeout", "Sensor Communication Timeout"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Data_format_is_not_correct", "Sensor Communication Error: Data format is not correct"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Data_Type_is_not_correct", "Sensor Communication Error: Data Type is not correct"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Failed_and_not_found", "Failed and not found"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error_Invalid_Data", "Sensor Communication Error: Invalid Data"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Sensor_Communication_Error", "Sensor Communication Error"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_unknown_calibration_procedure_", "Calibration failed: unknown calibration procedure."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Result_not_saved_", "Result not saved."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_", "Calibration failed."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_An_unexpected_error_has_occurred_Unknown_state_", "An unexpected error has occurred. (Unknown state)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_fetch_backend_data_", "Communication Error: Failed to fetch backend data."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_running_process_could_not_be_cancelled_", "Calibration failed: running process could not be cancelled."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_initialize_calibration_", "Communication Error: Failed to initialize calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_initialization_not_possible_", "Calibration failed: initialization not possible."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Failed_to_start_calibration_", "Failed to start calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_repeat_calibration_", "Communication Error: Failed to repeat calibration."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_recover_from_error_", "Communication Error: Failed to recover from error."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Communication_Error_Failed_to_finalize_and_generate_results_", "Communication Error: Failed to finalize and generate results."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_results_could_not_be_generated_", "Calibration failed: results could not be generated."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_timeout_calibration_point_not_confirmed_", "Calibration failed: timeout, calibration point not confirmed."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Internal_error_", "Internal error."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_internal_error_", "Calibration failed: internal error."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_standard_not_found_", "Calibration failed: standard not found."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_infofiin_Standard_already_used_", "infofiin#Standard already used!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_infofiin_Standard_used_is_not_in_order_", "infofiin#Standard used is not in order!"),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_values_out_of_range_", "Calibration failed: values out of range."),
-    QT_TRANSLATE_NOOP3("korvane::frontend::TurbCalibrationExecutionController", "T_Calibration_failed_new_calibration_not_saved_in_sensor_", "Calibration failed: new calibration not saved in the sensor."),
-};
-// frame-texts-end
-
 CalibrationExecutionController::Traits turbTraits() {
     CalibrationExecutionController::Traits t{};
     t.states = {states::STATE_IDLE,          states::STATE_INITIALIZED, states::STATE_STEP_IN_PROGRESS,
                 states::STATE_STEP_FAILED,   states::STATE_STEP_COMPLETED, states::STATE_SUCCEEDED,
                 states::STATE_FAILED,        states::STATE_CANCELLED,   states::STATE_INTERNAL_COMMUNICATION_ERROR};
     t.className = "TurbCalibrationExecutionController";
-    t.context = "korvane::frontend::TurbCalibrationExecutionController";
     t.rpcKind = "Turb";
     t.logPrefix = t.initializedPrefix = t.cancelSentPrefix = "TurbCalibration";
     t.cancelCheckPrefix = "turbCalibration";
@@ -192,7 +135,7 @@ bool TurbCalibrationExecutionController::handleStepOutcome(bool& stop) {
         if (!outcome.transport) {
             ++fetchFailureCount;
         } else if (!outcome.successful) {
-            setInternalError(traits.states.stepFailed, text("T_Unable_to_generate_calibration_result_CCC_",
+            setInternalError(traits.states.stepFailed, tr("T_Unable_to_generate_calibration_result_CCC_",
                                                             "Unable to generate calibration result. (CCC)"));
             stop = true;
         }
@@ -203,8 +146,7 @@ bool TurbCalibrationExecutionController::handleStepOutcome(bool& stop) {
         return outcome.successful;
     }
     case 7:
-        return followUp(Command::Transfer, "T_Unable_to_transfer_calibration_result_RR_",
-                        "Unable to transfer calibration result. (RR)", stop);
+        return followUp(Command::Transfer, tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
     default: return false;
     }
 }
@@ -212,19 +154,19 @@ bool TurbCalibrationExecutionController::handleStepOutcome(bool& stop) {
 QString TurbCalibrationExecutionController::kindStatusText(int status, bool shortForm) const {
     switch (status) {
     case 5:
-        return text("T_Calibration_failed_timeout_calibration_point_not_confirmed_",
+        return tr("T_Calibration_failed_timeout_calibration_point_not_confirmed_",
                   "Calibration failed: timeout, calibration point not confirmed.");
     case 12:
-        return shortForm ? text("T_Internal_error_", "Internal error.")
-                         : text("T_Calibration_failed_internal_error_", "Calibration failed: internal error.");
-    case 16: return text("T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!");
-    case 17: return text("T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!");
-    case 18: return text("T_Calibration_failed_standard_not_found_", "Calibration failed: standard not found.");
-    case 19: return text("T_infofiin_Standard_already_used_", "infofiin#Standard already used!");
-    case 20: return text("T_infofiin_Standard_used_is_not_in_order_", "infofiin#Standard used is not in order!");
-    case 22: return text("T_Calibration_failed_values_out_of_range_", "Calibration failed: values out of range.");
+        return shortForm ? tr("T_Internal_error_", "Internal error.")
+                         : tr("T_Calibration_failed_internal_error_", "Calibration failed: internal error.");
+    case 16: return tr("T_Calibration_temperature_too_high_", "infofiin#Calibration temperature too high!");
+    case 17: return tr("T_Calibration_temperature_too_low_", "infofiin#Calibration temperature too low!");
+    case 18: return tr("T_Calibration_failed_standard_not_found_", "Calibration failed: standard not found.");
+    case 19: return tr("T_infofiin_Standard_already_used_", "infofiin#Standard already used!");
+    case 20: return tr("T_infofiin_Standard_used_is_not_in_order_", "infofiin#Standard used is not in order!");
+    case 22: return tr("T_Calibration_failed_values_out_of_range_", "Calibration failed: values out of range.");
     case 23:
-        return text("T_Calibration_failed_new_calibration_not_saved_in_sensor_",
+        return tr("T_Calibration_failed_new_calibration_not_saved_in_sensor_",
                   "Calibration failed: new calibration not saved in the sensor.");
     default: return {};
     }

@@ -28,6 +28,7 @@ add_custom_command(OUTPUT ${KORVANE_ENGLISH_CATALOGUE} ${KORVANE_US_CATALOGUE} $
   COMMAND ${CMAKE_COMMAND} -D LIST=${sources_list} -D OUT_DIR=${CMAKE_CURRENT_BINARY_DIR}/lupdate_qml
           -D OUT_LIST=${lupdate_list} -P ${CMAKE_CURRENT_LIST_DIR}/QmlForLupdate.cmake
   COMMAND ${KORVANE_LUPDATE} -silent -no-obsolete -locations none -source-language en_US -target-language en_US
+          -I ${PROJECT_SOURCE_DIR}
           @${lupdate_list} -ts ${keys_ts}
   COMMAND korvane_ui_english_catalogue ${keys_ts} ${english_ts}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVANE_PANELUI_DIR}
