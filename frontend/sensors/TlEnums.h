@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontend/core/registry/CoreEnums.h"
+
 #include <QObject>
 
 // The QML enumerations of the sensor side; the numbers are those of the sensor messages.
@@ -65,24 +67,9 @@ public:
     };
     Q_ENUM(WirelessSensorConnectionStatus)
 
-    enum class ChannelConfig { Channel2 = 2, Channel4 = 4 };
-    Q_ENUM(ChannelConfig)
-
-    enum class DataImportExportResult {
-        NoError = 0,
-        NoUserPermission = 1,
-        NoFileLocaionAccess = 2,
-        InvalidFile = 3,
-        InvalidFileContent = 4,
-        FileTampered = 5,
-        DuplicateRecord = 6,
-        Unsupported = 7,
-        InvalidRequest = 8,
-        UnknownError = 9,
-        ImportSuccessful = 10,
-        ExportSuccessul = 11,
-    };
-    Q_ENUM(DataImportExportResult)
+    // The channel configurations and transfer results are the core's, one definition for both.
+    using ChannelConfig = CoreEnums::ChannelConfig;
+    using DataImportExportResult = CoreEnums::DataImportExportResult;
 
     // How a measuring card shows its sensor.
     enum class SensorViewMode {
