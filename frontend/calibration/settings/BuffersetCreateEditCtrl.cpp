@@ -109,6 +109,8 @@ void BuffersetCreateEditCtrl::applyClicked(const QString& buffersetName, const Q
     }
     phcal::PhBufferset message;
     message.mutable_header()->set_name(buffersetName.toStdString());
+    // The backend stores the flag as sent: a set sent inactive would be stored as deleted.
+    message.set_active(true);
     for (const auto& entry : selected) {
         auto* pair = message.add_bufferuuids();
         pair->set_itemuuid(entry.versionUuid);

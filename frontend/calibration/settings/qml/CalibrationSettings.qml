@@ -98,8 +98,14 @@ BaseView {
             access.open()
     }
 
-    // Opaque over the list it was opened from.
+    // Opaque over the list it was opened from, and taking every press and wheel turn its pages
+    // leave: the list below neither scrolls nor opens another page through it.
     Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }
+    MouseArea {
+        objectName: "calibrationSettingsInputCover"
+        anchors.fill: parent
+        onWheel: wheel.accepted = true
+    }
 
     Column {
         id: tabs

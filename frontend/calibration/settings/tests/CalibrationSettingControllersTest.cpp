@@ -604,6 +604,8 @@ private slots:
             QCOMPARE(created.front().bufferuuids(1).itemuuid(), std::string("v1"));
             QCOMPARE(created.front().bufferuuids(1).versionuuid(), std::string("v1"));
             QVERIFY(created.front().header().itemuuid().empty());
+            QVERIFY(created.front().active());
+            QVERIFY(!created.front().predefined());
         } else {
             QCOMPARE(states, QList<int>{state});
             QVERIFY(created.empty());
@@ -649,6 +651,7 @@ private slots:
         QCOMPARE(edited.front().header().itemuuid(), std::string("s1"));
         QCOMPARE(edited.front().header().version(), std::string("4"));
         QCOMPARE(edited.front().bufferuuids(2).itemuuid(), std::string("B"));
+        QVERIFY(edited.front().active());
 
         editor.reportCheckState(BuffersetCreateEditCtrl::BUFFERSET_UPDATE_SUCCESS);
         QCOMPARE(states.last(), 7);

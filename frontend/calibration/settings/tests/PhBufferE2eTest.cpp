@@ -27,11 +27,12 @@ namespace common = proto::korvane::ds::common;
 // Where the controls lie on the 1024 x 600 window at the X server's origin. The calibration
 // settings menu keeps its tabs left of x 300 and shows its pages right of it.
 const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40), kPhSettings(988, 190);
-const QPoint kBuffersetsTab(150, 180), kBuffersTab(150, 260);
-const QPoint kHeaderAdd(984, 35), kFooterApply(753, 515), kNameField(500, 130);
-const int kTemperatureX = 470, kPhX = 790, kRowY[] = {312, 422}, kFieldBelowCaption = 37, kCheckX = 970;
-// The Ok of a popup that has no Cancel.
-const QPoint kOkAlone(512, 462);
+const QPoint kSettingsTab(150, 100), kBuffersetsTab(150, 180), kBuffersTab(150, 260);
+const QPoint kHeaderAdd(984, 35), kFooterApply(753, 515), kNameField(500, 130), kAutoCalSwitch(950, 105),
+    kBuffersetChoice(810, 180);
+const int kTemperatureX = 470, kPhX = 790, kRowY[] = {312, 422}, kFieldBelowCaption = 37, kDeleteX = 928, kCheckX = 970;
+// A popup with Ok alone, and Ok beside Cancel.
+const QPoint kOkAlone(512, 462), kOkWithCancel(422, 462);
 const QRect kPage(300, 70, 724, 419), kScreen(0, 0, 1024, 552);
 
 void type(const QString& text) {
@@ -168,6 +169,14 @@ class PhBufferE2eTest : public QObject {
         }
         return std::nullopt;
     }
+    phcal::PhCalibrationSetting phSetting() {
+        korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
+        common::UniqueID id;
+        id.set_uuid("bbbbbbbb-0000-1000-a000-000000000000");
+        phcal::PhCalibrationSettingResponse reply;
+        ph.GetPhCalibrationSetting(id, &reply);
+        return reply.phcalibrationsetting();
+    }
 private slots:
     void initTestCase() {
         QString why;
@@ -212,7 +221,7 @@ private slots:
         stackHolder.reset();
     }
 
-    void buffersAndSetsOnTheScreens() {
+    void buffersSetsAndTheSettingOnTheScreens() {
         QVERIFY(buffer("TEC 7.00").has_value());
         tap(kMethodTile, "drawer");
         tap(kCalibrationTab, "calibration-methods");
@@ -266,6 +275,47 @@ private slots:
         expected.sort();
         QCOMPARE(members, expected);
         tap(kOkAlone, "bufferset-created-ok");
+        QVERIFY(bufferset("E2E set")->active());
+        QVERIFY(find("E2E set", kPage, "bufferset-listed", true).y() > 0);
+
+        // The setting: automatic calibration off, the new set chosen and applied. Applied, the
+        // menu closes to the calibration methods list.
+        tap(kSettingsTab, "settings", 3000);
+        if (phSetting().autocal()) tap(kAutoCalSwitch, "settings-auto-off");
+        tap(kBuffersetChoice, "settings-choice", 2500);
+        QVERIFY(tapText("E2E set", kScreen, "settings-chosen", true));
+        QVERIFY(find("E2E set", QRect(600, 150, 424, 60), "settings-shown").y() > 0);
+        tap(kFooterApply, "settings-applied", 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(phSetting().buffersetuuid().versionuuid(), set.header().itemversionuuid(), 20000);
+        QVERIFY(!phSetting().autocal());
+        QCOMPARE(phSetting().calibrationtype(), std::string("2"));
+        const QPoint phRow = find("Default pH-Cal", kPage, "calibration-methods-again");
+        QVERIFY2(phRow.y() > 0, "the menu did not close to the calibration methods list");
+        // Unscrolled: the pH row's settings button is where it was.
+        QVERIFY2(qAbs(phRow.y() - kPhSettings.y()) < 20, qPrintable(QString::number(phRow.y())));
+
+        // Opened again, the page shows what is stored.
+        tap(kPhSettings, "ph-settings-again", 3000);
+        QVERIFY(find("E2E set", QRect(600, 150, 424, 60), "settings-stored").y() > 0);
+
+        // The buffer in the set and the set the setting uses cannot be deleted.
+        tap(kBuffersTab, "buffers-again", 3000);
+        QPoint row = find("E2E", kPage, "buffer-row", true);
+        QVERIFY(row.y() > 0);
+        tap({kDeleteX, row.y()}, "buffer-delete");
+        tap(kOkWithCancel, "buffer-delete-ok");
+        QVERIFY(find("referenced", kScreen, "buffer-delete-refused").y() > 0);
+        QVERIFY(buffer("E2E 4.00")->active());
+        tap(kOkAlone, "buffer-refusal-closed");
+
+        tap(kBuffersetsTab, "buffersets-again", 3000);
+        row = find("E2E", kPage, "bufferset-row", true);
+        QVERIFY(row.y() > 0);
+        tap({kDeleteX, row.y()}, "bufferset-delete");
+        tap(kOkWithCancel, "bufferset-delete-ok");
+        QVERIFY(find("referenced", kScreen, "bufferset-delete-refused").y() > 0);
+        QVERIFY(bufferset("E2E set")->active());
+        tap(kOkAlone, "bufferset-refusal-closed");
     }
 };
 

@@ -93,6 +93,36 @@ CalibrationSettingsTestBed {
             compare(menu.verticalBarModel.map(function(t) { return t.accessPermission }), [true, true, true])
         }
 
+        // A scrolling list with a tap counter, lying below the stack as the methods list lies
+        // below the drawer's stack.
+        Component {
+            id: listBelow
+            Flickable {
+                id: flick
+                property int taps: 0
+                anchors.fill: parent
+                z: -1
+                contentHeight: 3000
+                MouseArea { width: flick.width; height: 3000; onClicked: flick.taps++ }
+            }
+        }
+
+        // Wheel turns and taps on the menu's empty parts, beside its tabs and below a page that
+        // cannot scroll, stay in the menu.
+        function test_theListBelowTakesNoInput() {
+            const below = createTemporaryObject(listBelow, bed)
+            const menu = bed.open("pH")
+            waitForRendering(menu)
+            for (const at of [Qt.point(150, 450), Qt.point(660, 420)]) {
+                mouseWheel(menu, at.x, at.y, 0, -360)
+                mouseClick(menu, at.x, at.y)
+            }
+            wait(50)
+            compare(below.contentY, 0)
+            compare(below.taps, 0)
+            compare(bed.stack.depth, 2)
+        }
+
         // Oxygen: BOD choice, procedure with reference value, or the LYR check note.
         function test_o2Contents_data() {
             return [

@@ -306,6 +306,29 @@ PhBufferTestBed {
             tryCompare(bed.stack, "depth", 1)
         }
 
+        // Stored with automatic calibration on, switched off on the page: the choice then offers
+        // the own sets as well, and the chosen one is stored with its buffers as points.
+        function test_settingsPageSwitchedOffOffersOwnSets() {
+            verify(bed.controller.applyCalibrationSettingPH(true, "TEC", 2))
+            const page = bed.open("PhCalibrationSettingsListView.qml", { "sensorTypeIndex": "pH" })
+            waitForRendering(page)
+            verify(page.autoSwitch.state)
+            compare(page.buffersetSelection.dataModel, ["DIN", "TEC"])
+            toggle(page.autoSwitch)
+            verify(!page.autoSwitch.state)
+            compare(page.sortedSets.count, 4)
+            mouseClick(child(page.buffersetSelection, "selectionBox"))
+            compare(page.buffersetSelection.selectionPopup.modelForSelectionItems, ["DIN", "TEC", "A-own", "b-own"])
+            page.buffersetSelection.selectionPopup.close()
+            page.buffersetSelection.selectedItemIndex = 3
+            compare(page.buffersetSelection.selectionBoxText, "b-own")
+            mouseClick(child(page, "phSettingsApply"))
+            compare(_phBackend.lastSettingUpdate().version, "bown-v1")
+            compare(_phBackend.lastSettingUpdate().autoCal, false)
+            compare(_phBackend.lastSettingUpdate().points, "2")
+            tryCompare(bed.stack, "depth", 1)
+        }
+
         function test_settingsPageHmkMode() {
             const page = bed.open("PhCalibrationSettingsListView.qml", { "sensorTypeIndex": "pH_HMK" })
             verify(page.autoSwitch.state)
