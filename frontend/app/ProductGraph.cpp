@@ -75,6 +75,8 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.condCalibrationExeController = condCalibrationExecutionController.get();
     sensorObjects.turbCalibrationExeController = turbCalibrationExecutionController.get();
     sensorObjects.setDateTime = &core.dateTime();
+    sensorObjects.sensorCalibrationInfoController = sensorCalibrationInfoController.get();
+    sensorObjects.airPressureUtil = airPressureController.get();
     sensorObjects.dataImportExport = &core.dataTransfer();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
     sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
@@ -141,6 +143,9 @@ void ProductGraph::buildSettingsObjects() {
     miscSettings = std::make_unique<MiscSettingsManager>(nullptr, &core.sessionManager(), &core.userManagement(),
                                                          core.auditTrailClient());
     wiring::connectMiscSettings(translation, *miscSettings, *temperatureController, *sensorListController);
+
+    airPressureController = std::make_unique<korvane::frontend::AirPressureController>(nullptr);
+    wiring::connectPressureUnit(*miscSettings, *airPressureController);
 }
 
 void ProductGraph::buildMeasurementObjects() {
@@ -283,6 +288,12 @@ void ProductGraph::buildCalibrationExecutionObjects() {
     calibrationReportData = korvane::frontend::app::makeCalibrationReportDataProvider(
         {phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
          condCalibrationExecutionController.get(), turbCalibrationExecutionController.get()});
+
+    // No calibration history source until the results browser exists.
+    sensorCalibrationInfoController = std::make_unique<SensorCalibrationInfoController>(
+        nullptr, &core.dateTime(), sensorSettingsController, SensorCalibrationInfoController::HistoryInfoFactory(),
+        phCalibrationExecutionController, o2CalibrationExecutionController.get(),
+        condCalibrationExecutionController.get(), turbCalibrationExecutionController.get());
 }
 
 int ProductGraph::run() {

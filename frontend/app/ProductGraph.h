@@ -7,6 +7,8 @@
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
 #include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
+#include "frontend/calibration/execution/SensorCalibrationInfoController.h"
+#include "frontend/calibration/execution/AirPressureController.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
@@ -107,7 +109,11 @@ private:
     std::unique_ptr<korvane::frontend::CondCalibrationExecutionController> condCalibrationExecutionController;
     std::unique_ptr<korvane::frontend::TurbCalibrationExecutionController> turbCalibrationExecutionController;
     korvane::frontend::app::CalibrationReportDataProvider calibrationReportData;
+    // The calibration information rows of the report, the pages and the history.
+    std::unique_ptr<korvane::frontend::SensorCalibrationInfoController> sensorCalibrationInfoController;
     std::unique_ptr<MiscSettingsManager> miscSettings;
+    // The air pressure in the miscellaneous settings' unit.
+    std::unique_ptr<korvane::frontend::AirPressureController> airPressureController;
     std::shared_ptr<PdfExportController> pdfExport;
     std::shared_ptr<korvane::sensor::MeasurementPdfReport> pdfReport;
     std::unique_ptr<korvane::sensor::MeasurementExportController> exportController;

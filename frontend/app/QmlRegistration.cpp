@@ -30,6 +30,7 @@
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorTypeColors.h"
 #include "frontend/sensors/settings/SensorSettingAdapter.h"
+#include "frontend/sensors/settings/SensorCalibrationInfoModel.h"
 #include "frontend/sensors/wireless/WirelessSensorController.h"
 #include "frontend/sensors/TlEnums.h"
 #include "frontend/storage/UsbDriveListModel.h"
@@ -102,6 +103,7 @@ void registerSensorLibraryQmlTypes() {
     qRegisterMetaType<SensorAdapter*>("SensorAdapter*");
     qRegisterMetaType<SensorListModel*>("SensorListModel*");
     qRegisterMetaType<SensorSettingAdapter*>("SensorSettingAdapter*");
+    qRegisterMetaType<SensorCalibrationInfoModel*>("SensorCalibrationInfoModel*");
     qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
         "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
     // The sensor views also read the enumerations as "TlEnums".

@@ -11,6 +11,7 @@
 #include "frontend/core/features/data_transfer/DataTransferController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/translation/mytrans.h"
+#include "frontend/calibration/execution/AirPressureController.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/measurement/MethodTypes.h"
@@ -117,6 +118,12 @@ void connectMiscSettings(mytrans& translation, MiscSettingsManager& misc, Temper
                      [&misc, &sensors] { sensors.setManualTemperature(misc.manualTempInCelsius()); });
     misc.onLanguageChanged();
     sensors.setManualTemperature(misc.manualTempInCelsius());
+}
+
+void connectPressureUnit(MiscSettingsManager& misc, korvane::frontend::AirPressureController& airPressure) {
+    airPressure.setPressureUnit(misc.barometricPressureUnit());
+    QObject::connect(&misc, &MiscSettingsManager::barometricPressureUnitChanged, &airPressure,
+                     [&misc, &airPressure] { airPressure.setPressureUnit(misc.barometricPressureUnit()); });
 }
 
 void connectLookupLog(mytrans& translation, TranslationLookupLog& log) {

@@ -26,6 +26,7 @@ class TranslationLookupLog;
 
 namespace korvane::frontend {
 class BaseController;
+class AirPressureController;
 }
 namespace korvane::frontend::sensors {
 class SensorListController;
@@ -83,6 +84,8 @@ void coupleActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodE
 // temperature controller, the manual temperature to the sensor list (now and on every change).
 void connectMiscSettings(mytrans& translation, MiscSettingsManager& misc, TemperatureController& temperature,
                          korvane::frontend::sensors::SensorListController& sensors);
+// The air-pressure read-out takes the settings' pressure unit now and at every change.
+void connectPressureUnit(MiscSettingsManager& misc, korvane::frontend::AirPressureController& airPressure);
 
 // The look-up log stays in front of each newly loaded catalogue.
 void connectLookupLog(mytrans& translation, TranslationLookupLog& log);

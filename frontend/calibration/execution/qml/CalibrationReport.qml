@@ -1,10 +1,12 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QmlPageTypeInUi.enum 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
+import "qrc:/sensorfrontend/qml"
 
-// Stands in for the calibration report of its own feature until that lands: the record's
-// identity and one line per row of the calibration information model.
+// The calibration report: the quality symbol and the calibration information rows. On the
+// sensor settings page it pages through the sensor's calibration records.
 Popup {
     id: root
     objectName: "calibrationReport"
@@ -17,8 +19,14 @@ Popup {
     property var sensorQualityHmk
     property int qmlPage: -1
     property bool isDefaultCalibration: false
-    readonly property var infoModel: typeof sensorCalibrationInfoController !== "undefined" && sensorCalibrationInfoController
-                                     ? sensorCalibrationInfoController.sensorCalibrationInfoModel : null
+    property int recordIndex: 0
+    readonly property var infoController: typeof sensorCalibrationInfoController !== "undefined" ? sensorCalibrationInfoController : null
+    readonly property var sensorSettings: typeof sensorSettingCtrl !== "undefined" ? sensorSettingCtrl : null
+    readonly property var infoModel: infoController ? infoController.sensorCalibrationInfoModel : null
+    readonly property bool settingPage: qmlPage === QmlPageTypeInUi.KSettingPage
+    readonly property int recordCount: settingPage && sensorSettings ? sensorSettings.calibrationRecord : 0
+    readonly property string shownType: sensorType === "Turbidity"
+                                        ? qsTranslate("SensorSetting", "T_Turbidity", "infofi#Turbidity") : sensorType
 
     parent: Overlay.overlay
     width: 1024
@@ -28,22 +36,92 @@ Popup {
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: AppStyle.componentBackgroundColor }
 
-    Column {
-        anchors.fill: parent
-        anchors.margins: 20
+    onOpened: rows.positionViewAtBeginning()
+
+    // The record of that page becomes the settings page's selection and the report's contents.
+    function showRecord(index) {
+        if (!sensorSettings) return
+        recordIndex = index
+        sensorSettings.setCalibrationHistoryIndex(index)
+        const record = sensorSettings.calibrationHistory
+        if (!record) return
+        sensorSerial = record.sensorSerial
+        sensorType = record.sensorType
+        sensorModel = record.sensorModel
+        isHmkCalibration = record.isHmkCalibration
+        sensorQuality = record.sensorQuality
+        sensorQualityHmk = record.sensorQualityHmk
+        isDefaultCalibration = record.isDefaultCalibration
+        if (!infoController) return
+        if (sensorType === "pH" || sensorType === "pH_HMK") infoController.loadpHCalibrationData(QmlPageTypeInUi.KSettingPage)
+        else if (sensorType === "LYR_Oxygen" || sensorType === "Ralvix_Oxygen") infoController.loadO2CalibrationData(QmlPageTypeInUi.KSettingPage)
+        else if (sensorType === "Conductivity") infoController.loadCondCalibrationData(QmlPageTypeInUi.KSettingPage)
+        else if (sensorType === "Turbidity") infoController.loadTurbidityCalibrationData(QmlPageTypeInUi.KSettingPage)
+        rows.positionViewAtBeginning()
+    }
+
+    Text {
+        objectName: "calibrationReportTitle"
+        x: 20
+        y: 10
+        text: qsTr("T_VAR1_Calibration", "%1 Calibration").arg(root.shownType)
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeStd
+        font.bold: true
+        color: AppStyle.componentTextColor
+    }
+
+    SensorQualityControl {
+        objectName: "calibrationReportQuality"
+        x: 40
+        y: 70
+        visible: !root.isDefaultCalibration
+        isHmk: root.isHmkCalibration
+        stdQuality: root.isHmkCalibration ? 0 : (Number(root.sensorQuality) || 0)
+        hmkQuality: root.isHmkCalibration ? (Number(root.sensorQuality) || 0) : 0
+    }
+
+    ListView {
+        id: rows
+        objectName: "calibrationReportRows"
+        x: 160
+        y: 60
+        width: parent.width - 180
+        height: 380
+        clip: true
         spacing: 8
-        SingleLineText { text: root.sensorModel + " " + root.sensorSerial; font.bold: true }
+        model: root.infoModel
+        delegate: KeyValueText { width: rows.width; keyText: model.key; valueText: model.value }
+    }
+
+    Row {
+        objectName: "calibrationReportDots"
+        visible: root.settingPage && root.recordCount > 1
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        spacing: 12
         Repeater {
-            model: root.infoModel
-            KeyValueText { keyText: model.key; valueText: model.value }
+            model: root.recordCount
+            Rectangle {
+                width: 16
+                height: 16
+                radius: 8
+                color: index === root.recordIndex ? AppStyle.componentActiveColor : AppStyle.componentBorderColor
+                MouseArea { anchors.fill: parent; onClicked: root.showRecord(index) }
+            }
         }
     }
+
     GenericSubViewFooterHighlightableButton {
         objectName: "calibrationReportClose"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         isHighLighted: true
         text: qsTr("T_Back", "btnbar#Back")
-        onClicked: root.close()
+        onClicked: {
+            if (root.settingPage && root.recordIndex !== 0) root.showRecord(0)
+            root.close()
+        }
     }
 }

@@ -1,0 +1,160 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import korvane.standard.style 1.0
+import "qrc:/core/components"
+
+// The generic calibration page: the footer buttons and the busy and elapsed-time display by
+// calibration state, the content list and the footer's signals. A parameter page binds `state`
+// to its controller and answers the signals.
+GenericCalibrationBaseView {
+    id: root
+
+    property var contentAreaDetailsListViewModel: null
+    property bool sensorCapChanged: false
+    property bool repeatAfterFailure: true
+    property string state: "STATE_IDLE"
+    // The buttons shown, by name: Start, Back, Next, Cancel, Repeat, Retry, Report, OK, Accept.
+    property var footerSet: ["Start", "Back"]
+    property bool footerHidden: false
+    readonly property bool elapsedCounterRunning: elapsedCounter.running
+
+    signal footerStartClicked()
+    signal footerCancelClicked()
+    signal footerNextClicked()
+    signal footerRepeatClicked()
+    signal footerReportClicked()
+    signal footerRetryClicked()
+    signal footerAcceptClicked()
+    signal footerBackClicked()
+    signal footerOkClicked()
+
+    function offerCancelOnly() { footerSet = ["Cancel"] }
+    function offerFooter(names) { footerSet = names }
+
+    function state_handler() {
+        revealTimer.stop()
+        busy = false
+        switch (state) {
+        case "STATE_IDLE":
+            footerSet = ["Start", "Back"]
+            elapsedTimeVisible = false
+            if (isSensorConnected) elapsedCounter.start(); else elapsedCounter.stop()
+            return
+        case "STATE_INITIALIZED":
+        case "STATE_STEP_COMPLETED":
+            footerSet = ["Next", "Cancel"]
+            break
+        case "STATE_STEP_IN_PROGRESS":
+            footerSet = ["Repeat", "Cancel"]
+            busy = true
+            elapsedTimeInSec = 0
+            elapsedTimeVisible = false
+            elapsedCounter.restart()
+            revealTimer.start()
+            return
+        case "STATE_STEP_FAILED":
+        case "STATE_CANCELLED":
+            footerSet = ["Repeat", "Cancel"]
+            break
+        case "STATE_SUCCEEDED":
+            break
+        case "STATE_FAILED":
+            footerSet = repeatAfterFailure ? ["Repeat", "Cancel"] : ["Cancel"]
+            break
+        case "STATE_INTERNAL_COMMUNICATION_ERROR":
+            footerSet = ["Retry", "Cancel"]
+            break
+        }
+        elapsedCounter.stop()
+        elapsedTimeVisible = false
+    }
+    onStateChanged: state_handler()
+    onIsSensorConnectedChanged: if (state === "STATE_IDLE") state_handler()
+    Component.onCompleted: state_handler()
+
+    Timer {
+        id: elapsedCounter
+        interval: 1000
+        repeat: true
+        onTriggered: root.elapsedTimeInSec++
+    }
+    Timer {
+        id: revealTimer
+        interval: 1000
+        onTriggered: root.elapsedTimeVisible = true
+    }
+
+    contentComponent: ListView {
+        objectName: "calibrationDetailsList"
+        model: root.contentAreaDetailsListViewModel
+        spacing: 16
+        interactive: contentHeight > height
+        footer: Item { height: 8 }
+    }
+
+    footer.visible: !footerHidden
+
+    component FooterButton: GenericSubViewFooterHighlightableButton {
+        property string name
+        objectName: "footer" + name
+        visible: root.footerSet.indexOf(name) >= 0
+    }
+
+    footerButtons: [
+        FooterButton {
+            name: "Start"
+            isHighLighted: true
+            text: qsTr("T_Start", "btnbar#Start")
+            enabled: root.isSensorConnected
+            onClicked: root.footerStartClicked()
+        },
+        FooterButton {
+            name: "Next"
+            isHighLighted: true
+            text: qsTr("T_Next", "btnbar#Next")
+            enabled: root.isSensorConnected && !root.sensorCapChanged
+            onClicked: root.footerNextClicked()
+        },
+        FooterButton {
+            name: "Retry"
+            isHighLighted: true
+            text: qsTr("T_Retry", "btnbar#Retry")
+            onClicked: root.footerRetryClicked()
+        },
+        FooterButton {
+            name: "Accept"
+            isHighLighted: true
+            text: qsTr("T_Accept", "Accept")
+            enabled: root.isSensorConnected
+            onClicked: root.footerAcceptClicked()
+        },
+        FooterButton {
+            name: "Report"
+            isHighLighted: true
+            text: qsTr("T_Report", "btnbar#Report")
+            onClicked: root.footerReportClicked()
+        },
+        FooterButton {
+            name: "OK"
+            isHighLighted: true
+            text: qsTr("T_OK", "btnbar#OK")
+            onClicked: root.footerOkClicked()
+        },
+        FooterButton {
+            name: "Repeat"
+            text: qsTr("T_Repeat", "btnbar#Repeat")
+            enabled: root.isSensorConnected && !elapsedCounter.running && !root.sensorCapChanged
+            onClicked: root.footerRepeatClicked()
+        },
+        FooterButton {
+            name: "Cancel"
+            text: qsTr("T_Cancel", "btnbar#Cancel")
+            onClicked: root.footerCancelClicked()
+        },
+        FooterButton {
+            name: "Back"
+            text: qsTr("T_Back", "btnbar#Back")
+            onClicked: root.footerBackClicked()
+        }
+    ]
+}

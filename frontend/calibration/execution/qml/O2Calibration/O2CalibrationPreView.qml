@@ -1,0 +1,236 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQml.Models 2.15
+import QmlPageTypeInUi.enum 1.0
+import ExportReportType.enum 1.0
+import Korvane.O2calib.Types 1.0
+import korvane.standard.style 1.0
+import "qrc:/core/components"
+import ".."
+
+// The oxygen calibration page: optical oxygen, the LYR check and the BOD probe, with the cap,
+// the barometric pressure and the procedure's instructions.
+GenericCalibrationView {
+    id: root
+    objectName: "o2CalibrationPreView"
+
+    property bool lyrCheckCalibration: false
+    property bool bodCalibration: false
+    property bool isFailed: false
+    property string infoText: ""
+
+    readonly property var controller: typeof _O2CalibrationExeController !== "undefined" ? _O2CalibrationExeController : null
+    readonly property var settings: typeof _O2CalibrationSesttingController !== "undefined" ? _O2CalibrationSesttingController : null
+    readonly property var sensorSettings: typeof sensorSettingCtrl !== "undefined" ? sensorSettingCtrl : null
+    readonly property var infoController: typeof sensorCalibrationInfoController !== "undefined" ? sensorCalibrationInfoController : null
+    readonly property var users: typeof _userManagement !== "undefined" ? _userManagement : null
+    readonly property var resultHistory: typeof _resultHistory !== "undefined" ? _resultHistory : null
+    readonly property var airPressure: typeof _airPressureUtil !== "undefined" ? _airPressureUtil : null
+    readonly property string sensorType: sensor ? sensor.sensorType : ""
+    readonly property bool oxygenSensor: sensorType === "LYR_Oxygen" || sensorType === "Ralvix_Oxygen"
+    readonly property int procedure: lyrCheckCalibration ? O2CalibTypes.O2_CALIB_PROCEDURE_DO_SAT
+                                                         : ((settings ? settings.procedure : O2CalibTypes.O2_CALIB_PROCEDURE_DO_SAT) ?? 0)
+    readonly property bool zeroCal: (settings ? settings.zero_cal : false) ?? false
+    readonly property string pressureText: airPressure ? Number(airPressure.pressureValue).toFixed(1) + " " + airPressure.pressureUnit : ""
+
+    sensorCapChanged: sensorType === "LYR_Oxygen" && sensor && sensor.capSerial === ""
+    headerText: lyrCheckCalibration ? qsTr("T_LYR_Check_VAR1_VAR2_", "LYR Check - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
+              : bodCalibration ? qsTr("T_BOD_Calibration_VAR1_VAR2_", "BOD Calibration - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
+              : qsTr("T_O2_Calibration_VAR1_VAR2_", "O2 Calibration - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
+    state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
+    statusMessage: isFailed ? ((controller ? controller.error_message : "") ?? "") : infoText
+    statusIcon: isFailed ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
+    statusColor: isFailed && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor
+
+    function instruction() {
+        if (lyrCheckCalibration)
+            return qsTr("T_Moisten_sponge_Leave_sensor_in_storage_vessel_to_adapt_ambient_temp_", "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.")
+        if (procedure === O2CalibTypes.O2_CALIB_PROCEDURE_DO_ADJUST)
+            return qsTr("T_Immerse_the_oxygen_sensor_in_the_reference_solution_", "Immerse the oxygen sensor in the reference solution.")
+        if (bodCalibration && zeroCal)
+            return qsTr("T_Place_sensor_in_a_solution_that_does_not_contain_any_dissolved_oxygen_", "Place sensor in a solution that does not contain any dissolved oxygen.")
+        if (bodCalibration)
+            return qsTr("T_Place_BOD_sensor_into_a_BOD_bottle_with_clean_water_and_acclimate_",
+                        "Place BOD sensor into a BOD bottle that contains a small amount of clean water (approx. 40 ml). Allow 10 minutes in this environment to acclimate before calibration.")
+        return qsTr("T_Moisten_sponge_Leave_sensor_in_storage_vessel_to_adapt_ambient_temp_", "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.")
+    }
+    function setSensorMode() {
+        if (!sensor) return
+        sensor.currentSensorMode = procedure === O2CalibTypes.O2_CALIB_PROCEDURE_DO_ADJUST ? "Concentration" : "Saturation"
+    }
+    function setStatusBar(disabled) {
+        if (typeof statusBarView !== "undefined" && statusBarView && statusBarView.disableStatusBar)
+            statusBarView.disableStatusBar(disabled)
+    }
+    function leave() { if (navigationCompRef) navigationCompRef.clear() }
+
+    onProcedureChanged: setSensorMode()
+    Component.onCompleted: {
+        if (controller) controller.resetControllerAndLogEvent(lyrCheckCalibration)
+        setSensorMode()
+        start()
+        onState()
+        if (airPressure) {
+            if (oxygenSensor) airPressure.startPolling(); else airPressure.stopPolling()
+        }
+    }
+    Component.onDestruction: {
+        if (controller) controller.resetControllerAndLogEvent()
+        headerText = ""
+        if (airPressure && oxygenSensor) airPressure.stopPolling()
+    }
+
+    function start() {
+        if (!controller || !sensor) return
+        if (sensorSettings) sensorSettings.beforeCalibrationAddEntryInKnownDevice(sensor.sensorUuid, sensor.sensorType)
+        controller.calibratedSensorSerial = sensor.sensorSerial
+        controller.calibratedSensorType = sensor.sensorType
+        controller.calibratedSensorName = sensor.sensorName
+        controller.calibratedSensorModel = sensor.sensorModel
+        controller.currentUserForCalibration = (users ? users.currentUser : "") ?? ""
+        isFailed = !controller.initializeCalibration(sensor.sensorUuid, lyrCheckCalibration, bodCalibration)
+    }
+    onFooterStartClicked: start()
+    onFooterNextClicked: if (controller) isFailed = !controller.executeNextCalibrationStep()
+    onFooterRepeatClicked: {
+        if (!controller) return
+        if (!controller.repeatCalibration(lyrCheckCalibration)) {
+            isFailed = true
+            if (state !== "STATE_INTERNAL_COMMUNICATION_ERROR") offerCancelOnly()
+        }
+    }
+    onFooterRetryClicked: if (controller) isFailed = !controller.tryToRecoverFromError()
+    onFooterReportClicked: {
+        if (!controller) return
+        if (!controller.finalizeAndGenerateResults(lyrCheckCalibration)) isFailed = true
+        else showResult()
+    }
+    onFooterCancelClicked: {
+        if (controller && state !== "STATE_IDLE") {
+            if (bodCalibration) controller.cancelBodCalibration()
+            controller.resetControllerAndLogEvent(lyrCheckCalibration)
+        }
+        leave()
+    }
+    onFooterBackClicked: leave()
+    onFooterOkClicked: leave()
+
+    onStateChanged: onState()
+    function onState() {
+        switch (state) {
+        case "STATE_IDLE":
+        case "STATE_INITIALIZED":
+            isFailed = false
+            infoText = instruction()
+            break
+        case "STATE_STEP_IN_PROGRESS":
+            isFailed = false
+            infoText = lyrCheckCalibration ? qsTr("T_LYR_Check_is_running", "LYR Check is running")
+                                           : qsTr("T_Calibration_is_running", "Calibration is running")
+            break
+        case "STATE_STEP_FAILED":
+        case "STATE_FAILED":
+        case "STATE_INTERNAL_COMMUNICATION_ERROR":
+            isFailed = true
+            break
+        case "STATE_CANCELLED":
+            isFailed = true
+            infoText = qsTr("T_Calibration_is_Cancelled", "Calibration is Cancelled")
+            break
+        case "STATE_STEP_COMPLETED":
+            isFailed = false
+            infoText = qsTr("T_Calibration_finished", "Calibration finished")
+            break
+        case "STATE_SUCCEEDED":
+            succeeded()
+            break
+        }
+    }
+
+    // The check finalises nothing; a run links its result only once it was fetched and stored.
+    function succeeded() {
+        isFailed = false
+        const note = (controller.error_message ?? "")
+        infoText = note !== "" ? note : lyrCheckCalibration ? qsTr("T_LYR_Check_finished", "LYR Check finished")
+                                                           : qsTr("T_Calibration_finished", "Calibration finished")
+        if (lyrCheckCalibration) {
+            offerFooter(["OK"])
+            return
+        }
+        if (!controller.finalizeAndGenerateResults(false)) {
+            isFailed = true
+            return
+        }
+        if (sensorSettings) {
+            sensorSettings.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
+            sensorSettings.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId
+            sensorSettings.updateCalibrationVersionUuidInDeviceSettingVersion(sensorType)
+        }
+        footerHidden = true
+        setStatusBar(true)
+        resultBar.visible = true
+        showResult()
+    }
+
+    function showResult() {
+        report.sensorSerial = controller.calibratedSensorSerial
+        report.sensorType = bodCalibration ? "BOD" : "LYR"
+        report.sensorModel = controller.calibratedSensorModel
+        report.isHmkCalibration = controller.isHmkCalibration
+        report.sensorQuality = controller.sensorQuality
+        report.sensorQualityHmk = controller.sensorQualityHmk
+        report.qmlPage = controller.qmlPage
+        if (infoController) infoController.loadO2CalibrationData(QmlPageTypeInUi.KCalibrationPage)
+        report.open()
+    }
+
+    contentAreaDetailsListViewModel: ObjectModel {
+        KeyValueText {
+            objectName: "o2Serial"
+            keyText: qsTr("T_Serial_number_", "Serial number:")
+            valueText: root.sensor ? root.sensor.sensorSerial : ""
+        }
+        KeyValueText {
+            objectName: "o2Cap"
+            keyText: qsTr("T_Cap_number_", "Cap number:")
+            valueText: (root.controller ? root.controller.sensor_cap_serial : "") ?? ""
+        }
+        KeyValueText {
+            objectName: "o2Pressure"
+            keyText: qsTr("T_Barometric_pressure_", "Barometric pressure:")
+            valueText: root.pressureText
+        }
+        KeyValueText {
+            objectName: "o2Reference"
+            visible: !root.bodCalibration && !root.lyrCheckCalibration && root.procedure === O2CalibTypes.O2_CALIB_PROCEDURE_DO_ADJUST
+            height: visible ? implicitHeight : 0
+            keyText: qsTr("T_Reference_value", "Reference value")
+            valueText: "%1mg/l".arg((root.settings ? root.settings.reference_value : 0) ?? 0)
+        }
+        KeyValueText {
+            objectName: "o2ZeroCal"
+            visible: root.bodCalibration
+            height: visible ? implicitHeight : 0
+            keyText: qsTr("T_Zero_Calibration_", "Zero Calibration:")
+            valueText: root.zeroCal ? qsTr("T_on", "on") : qsTr("T_off", "off")
+        }
+    }
+
+    CalibrationResultBar {
+        id: resultBar
+        visible: false
+        onCommentClicked: root.navigationCompRef.push("qrc:/tessaro/qml/Measurement/Export/subView/IdComment.qml",
+                                                      { "parentStackView": root.navigationCompRef, "calibrationReportO2": true })
+        onExportClicked: root.navigationCompRef.push("qrc:/tessaro/qml/Measurement/Export/subView/ExportTargetView.qml",
+                                                     { "parentStackView": root.navigationCompRef, "reportType": ExportReportType.O2_Calibration_Type })
+        onResultClicked: root.showResult()
+        onOkClicked: {
+            root.setStatusBar(false)
+            if (root.controller) root.controller.o2_calibration_comment = ""
+            if (root.resultHistory) root.resultHistory.o2Comment = ""
+            root.leave()
+        }
+    }
+
+    CalibrationReport { id: report }
+}

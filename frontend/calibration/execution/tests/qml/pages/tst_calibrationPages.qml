@@ -1,0 +1,345 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import "../support"
+
+// The calibration pages over fake controllers: the generic footer by state, each page's texts and
+// calling order, the pH cups, the oxygen, conductivity and turbidity particulars, the result bar,
+// the selection's routing, and the device-setting link only after a stored result.
+CalibrationPagesTestBed {
+    id: bed
+
+    readonly property string phUrl: "qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationPreView.qml"
+    readonly property string o2Url: "qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml"
+    readonly property string condUrl: "qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml"
+    readonly property string turbUrl: "qrc:/tessaro/qml/Calibration/TurbidityCalibration/TurbidityCalibrationPreView.qml"
+
+    TestCase {
+        name: "CalibrationPages"
+        when: windowShown
+
+        function init() { bed.install() }
+        function cleanup() { bed.uninstall() }
+
+        function shown(page) {
+            return ["Start", "Back", "Next", "Cancel", "Repeat", "Retry", "Report", "OK", "Accept"].filter(function(n) {
+                const b = findChild(page, "footer" + n)
+                return b && b.visible
+            })
+        }
+        function button(page, name) { return findChild(page, "footer" + name) }
+        function openPh(props) {
+            return bed.open(bed.phUrl, Object.assign({ "sensor": bed.sensor("pH") }, props || {}))
+        }
+
+        function test_footerByState_data() {
+            return [
+                { tag: "idle", state: "STATE_IDLE", buttons: ["Start", "Back"] },
+                { tag: "initialized", state: "STATE_INITIALIZED", buttons: ["Next", "Cancel"] },
+                { tag: "running", state: "STATE_STEP_IN_PROGRESS", buttons: ["Cancel", "Repeat"] },
+                { tag: "step failed", state: "STATE_STEP_FAILED", buttons: ["Cancel", "Repeat"] },
+                { tag: "step completed", state: "STATE_STEP_COMPLETED", buttons: ["Next", "Cancel"] },
+                { tag: "failed", state: "STATE_FAILED", buttons: ["Cancel", "Repeat"] },
+                { tag: "cancelled", state: "STATE_CANCELLED", buttons: ["Cancel", "Repeat"] },
+                { tag: "communication", state: "STATE_INTERNAL_COMMUNICATION_ERROR", buttons: ["Cancel", "Retry"] }
+            ]
+        }
+        function test_footerByState(data) {
+            const page = openPh()
+            bed.ph.state = data.state
+            compare(shown(page), data.buttons)
+            if (data.state === "STATE_IDLE") verify(button(page, "Start").enabled)
+        }
+
+        // Repeat stays off while the step's counter runs; the elapsed text shows after a second.
+        function test_runningStepCountsAndRevealsTime() {
+            const page = openPh()
+            bed.ph.state = "STATE_STEP_IN_PROGRESS"
+            verify(!button(page, "Repeat").enabled)
+            verify(findChild(page, "calibrationBusy").visible)
+            verify(!findChild(page, "calibrationElapsed").visible)
+            tryCompare(findChild(page, "calibrationElapsed"), "visible", true, 5000)
+            tryVerify(function() { return page.elapsedTimeInSec >= 1 }, 5000)
+            bed.ph.state = "STATE_STEP_FAILED"
+            verify(button(page, "Repeat").enabled)
+            verify(!findChild(page, "calibrationElapsed").visible)
+        }
+
+        // A disconnected sensor disables Start; a missing cap disables Next and Repeat.
+        function test_connectionAndCap() {
+            const sensor = bed.sensor("LYR_Oxygen", { "cap": "" })
+            const page = bed.open(bed.o2Url, { "sensor": sensor })
+            verify(page.sensorCapChanged)
+            bed.o2.state = "STATE_INITIALIZED"
+            verify(button(page, "Next").visible)
+            verify(!button(page, "Next").enabled)
+            bed.o2.state = "STATE_STEP_FAILED"
+            verify(!button(page, "Repeat").enabled)
+
+            bed.uninstall(); bed.install()
+            const ph = bed.sensor("pH")
+            const phPage = bed.open(bed.phUrl, { "sensor": ph })
+            ph.sensorConnected = false
+            verify(!button(phPage, "Start").enabled)
+        }
+
+        // Start writes the identity before initializing; a refusal gives the failed look.
+        function test_phStartOrderAndFailure() {
+            const page = openPh()
+            compare(bed.ph.names(), ["setIsHmkCalibration", "resetController"])
+            bed.ph.answers = { "initializeCalibration": false }
+            bed.ph.error_message = "Sensor not connected."
+            mouseClick(button(page, "Start"))
+            compare(bed.sensorSettings.calls[0], ["before", "s-pH", "pH"])
+            const identity = bed.ph.calls[2]
+            compare(identity, ["identity", "SN-s-pH", "pH", identity[3], identity[4], "anna"])
+            compare(bed.ph.calls[3][0], "initializeCalibration")
+            compare(bed.ph.calls[3][1], "s-pH")
+            compare(page.statusMessage, "Sensor not connected.")
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+        }
+
+        // A refused Repeat leaves Cancel alone, except in the communication error.
+        function test_refusedRepeat_data() {
+            return [{ tag: "failed", state: "STATE_STEP_FAILED", buttons: ["Cancel"] },
+                    { tag: "communication", state: "STATE_INTERNAL_COMMUNICATION_ERROR", buttons: ["Cancel", "Retry"] }]
+        }
+        function test_refusedRepeat(data) {
+            const page = openPh()
+            bed.ph.state = data.state
+            bed.ph.answers = { "repeatCalibration": false }
+            page.footerRepeatClicked()
+            compare(shown(page), data.buttons)
+            verify(page.isFailed)
+        }
+
+        // Cancel resets unless idle and leaves; the page's end resets again.
+        function test_cancelAndDestruction_data() {
+            return [{ tag: "idle", state: "STATE_IDLE", resets: 2 }, { tag: "running", state: "STATE_STEP_IN_PROGRESS", resets: 3 }]
+        }
+        function test_cancelAndDestruction(data) {
+            const page = openPh()
+            bed.ph.state = data.state
+            page.footerCancelClicked()
+            compare(bed.stack.depth, 0)
+            wait(0)
+            tryVerify(function() { return bed.ph.names().filter(function(n) { return n === "resetController" }).length === data.resets })
+        }
+
+        // Texts per state, with the next buffer of the set.
+        function test_phTexts_data() {
+            return [
+                { tag: "initialized", state: "STATE_INITIALIZED", text: "Rinse sensor and hold in buffer ph  solution" },
+                { tag: "running", state: "STATE_STEP_IN_PROGRESS", text: "Calibration is running" },
+                { tag: "cancelled", state: "STATE_CANCELLED", text: "Calibration is Cancelled" }
+            ]
+        }
+        function test_phTexts(data) {
+            const page = openPh()
+            bed.ph.state = data.state
+            compare(page.statusMessage, data.text)
+        }
+
+        // The cups: green when finished with the value, red when failed, grey otherwise.
+        function test_phCups() {
+            const page = openPh()
+            bed.ph.state = "STATE_INITIALIZED"
+            const first = findChild(page, "phPoint0")
+            verify(first)
+            compare(first.buffer.defaultValue, "4.01")   // ascending
+            compare(String(findChild(first, "cupImage").source), "qrc:/tessaro/assets/images/Calibration/measure_cup.svg")
+            bed.phSettings.buffer4.calibFinished = true
+            bed.phSettings.buffer4.calibValue = "178"
+            compare(String(findChild(first, "cupImage").source), "qrc:/tessaro/assets/images/Calibration/measure_cup_green.svg")
+            compare(findChild(first, "cupValue").text, "\u2192 178 mV")
+            verify(findChild(first, "cupValue").visible)
+            bed.phSettings.buffer7.calibStepFailed = true
+            compare(String(findChild(findChild(page, "phPoint1"), "cupImage").source),
+                    "qrc:/tessaro/assets/images/Calibration/measure_cup_red.svg")
+        }
+
+        function test_phFirstStep_data() {
+            return [
+                { tag: "standard", hmk: false, set: true, points: "2", name: "Standard set", buffers: "pH 4.01   pH 7.00" },
+                { tag: "hmk", hmk: true, set: true, points: "3", name: "HMK-Kit", buffers: "pH 4.01   pH 7.00   pH 10.01" },
+                { tag: "no set", hmk: false, set: false, points: "-", name: "-", buffers: "" }
+            ]
+        }
+        function test_phFirstStep(data) {
+            if (!data.set) bed.phSettings.selectedBufferset = null
+            const page = openPh({ "phHMKCalibration": data.hmk })
+            compare(findChild(page, "phCalibrationPoints").valueText, data.points)
+            compare(findChild(page, "phBufferset").valueText, data.name)
+            compare(findChild(page, "phBufferRow").text, data.buffers)
+            compare(bed.ph.isHmkCalibration, data.hmk)
+        }
+
+        // A stored result is handed to the settings controller; a failed one leaves the old link.
+        function test_linkOnlyAfterStoredResult_data() {
+            return [
+                { tag: "ph stored", url: "ph", finalize: true, linked: true },
+                { tag: "ph failed", url: "ph", finalize: false, linked: false },
+                { tag: "o2 stored", url: "o2", finalize: true, linked: true },
+                { tag: "o2 failed", url: "o2", finalize: false, linked: false },
+                { tag: "lyr check", url: "o2", lyr: true, finalize: true, linked: false },
+                { tag: "cond failed", url: "cond", finalize: false, linked: false },
+                { tag: "turb failed", url: "turb", finalize: false, linked: false },
+                { tag: "turb stored", url: "turb", finalize: true, linked: true }
+            ]
+        }
+        function test_linkOnlyAfterStoredResult(data) {
+            const kinds = { "ph": [bed.phUrl, bed.ph, "pH"], "o2": [bed.o2Url, bed.o2, "LYR_Oxygen"],
+                            "cond": [bed.condUrl, bed.cond, "Conductivity"], "turb": [bed.turbUrl, bed.turb, "Turbidity"] }
+            const kind = kinds[data.url]
+            const page = bed.open(kind[0], { "sensor": bed.sensor(kind[2]), "lyrCheckCalibration": data.lyr === true })
+            kind[1].answers = { "finalizeAndGenerateResults": data.finalize }
+            kind[1].state = "STATE_SUCCEEDED"
+            const links = bed.sensorSettings.linked()
+            if (data.linked) {
+                compare(links, [["link", "new-sensor", "new-version", kind[2]]])
+                verify(findChild(page, "calibrationResultBar").visible)
+                verify(!page.footer.visible)
+            } else {
+                compare(links, [])
+                verify(!findChild(page, "calibrationResultBar").visible)
+            }
+            if (data.lyr) {
+                compare(kind[1].names().indexOf("finalizeAndGenerateResults"), -1)
+                compare(shown(page), ["OK"])
+            }
+            if (!data.finalize) verify(page.statusIcon.toString().indexOf("warning") >= 0)
+        }
+
+        // The result bar: comment, export, result (the report with the run's rows) and OK.
+        function test_resultBar() {
+            const page = openPh()
+            bed.ph.state = "STATE_SUCCEEDED"
+            compare(bed.info.loads, [["ph", 0]])
+            const report = findChild(page, "calibrationReport")
+            verify(report.opened)
+            compare(report.sensorSerial, "SN-s-pH")
+            report.close()
+            for (const name of ["resultCommentButton", "resultExportButton", "resultResultButton", "resultOkButton"])
+                verify(findChild(page, name).visible, name)
+            mouseClick(findChild(page, "resultResultButton"))
+            compare(bed.info.loads.length, 2)
+            tryVerify(function() { return report.opened })
+            report.close()
+            mouseClick(findChild(page, "resultOkButton"))
+            compare(bed.ph.ph_calibration_comment, "")
+            compare(bed.stack.depth, 0)
+        }
+
+        function test_oxygenKinds_data() {
+            return [
+                { tag: "oxygen", lyr: false, bod: false, header: "O2 Calibration - ", info: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.", mode: "Saturation" },
+                { tag: "check", lyr: true, bod: false, header: "LYR Check - ", info: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.", mode: "Saturation" },
+                { tag: "bod", lyr: false, bod: true, header: "BOD Calibration - ", info: "Place BOD sensor into a BOD bottle that contains a small amount of clean water (approx. 40 ml). Allow 10 minutes in this environment to acclimate before calibration.", mode: "Saturation" },
+                { tag: "bod zero", lyr: false, bod: true, zero: true, header: "BOD Calibration - ", info: "Place sensor in a solution that does not contain any dissolved oxygen.", mode: "Saturation" },
+                { tag: "adjust", lyr: false, bod: false, adjust: true, header: "O2 Calibration - ", info: "Immerse the oxygen sensor in the reference solution.", mode: "Concentration" }
+            ]
+        }
+        function test_oxygenKinds(data) {
+            bed.o2Settings.zero_cal = data.zero === true
+            bed.o2Settings.procedure = data.adjust ? 1 : 0
+            const sensor = bed.sensor(data.bod ? "Ralvix_Oxygen" : "LYR_Oxygen")
+            const page = bed.open(bed.o2Url, { "sensor": sensor, "lyrCheckCalibration": data.lyr, "bodCalibration": data.bod })
+            verify(page.headerText.indexOf(data.header) === 0, page.headerText)
+            compare(page.statusMessage, data.info)
+            compare(sensor.currentSensorMode, data.mode)
+            compare(findChild(page, "o2Pressure").valueText, "1013.3 mbar")
+            compare(findChild(page, "o2Cap").valueText, "CAP-7")
+            compare(findChild(page, "o2ZeroCal").visible, data.bod)
+            compare(findChild(page, "o2Reference").visible, data.adjust === true)
+            verify(bed.air.polling > 0)
+            // Opening starts the run at once, with the kind's flags.
+            const init = bed.o2.calls.filter(function(c) { return c[0] === "initializeCalibration" })[0]
+            compare(init.slice(1), [sensor.sensorUuid, data.lyr, data.bod])
+            bed.stack.clear(StackView.Immediate)
+            wait(0)
+            compare(bed.air.polling, 0)
+        }
+
+        // Automatic with a standard-capable sensor and the automatic setting; manual otherwise,
+        // whose Next opens the arrows bounded 1e-6 inside the cell constant's range.
+        function test_conductivityProcedures() {
+            const sensor = bed.sensor("Conductivity")
+            let page = bed.open(bed.condUrl, { "sensor": sensor })
+            verify(page.automatic)
+            bed.cond.state = "STATE_INITIALIZED"
+            page.footerNextClicked()
+            compare(bed.cond.names().indexOf("executeNextCalibrationStep") >= 0, true)
+            bed.uninstall(); bed.install()
+
+            bed.condSettings.calibration_type = 1
+            page = bed.open(bed.condUrl, { "sensor": bed.sensor("Conductivity") })
+            verify(!page.automatic)
+            compare(findChild(page, "condTempComp").valueText, "lin")
+            bed.cond.state = "STATE_INITIALIZED"
+            page.footerNextClicked()
+            compare(bed.cond.names().indexOf("executeNextCalibrationStep"), -1)
+            compare(shown(page), ["Cancel", "Accept"])
+            compare(page.statusMessage, "Correct the cell constant using the arrow keys.")
+            const up = findChild(page, "condUpArrow")
+            const down = findChild(page, "condDownArrow")
+            verify(up.enabled && down.enabled)
+            bed.cond.current_cell_constant = 0.5 - 1e-7
+            verify(!up.enabled)
+            compare(String(findChild(up, "arrowImage").source), "qrc:/tessaro/assets/images/Calibration/CondCalibration_upArrow_disable.svg")
+            bed.cond.current_cell_constant = 0.45 + 1e-7
+            verify(up.enabled && !down.enabled)
+            bed.cond.current_cell_constant = 0.47
+            mouseClick(up)
+            verify(bed.cond.names().indexOf("up") >= 0)
+            page.footerAcceptClicked()
+            const names = bed.cond.names()
+            verify(names.indexOf("prepareManualCalibrationResult") < names.lastIndexOf("executeNextCalibrationStep"))
+            bed.cond.state = "STATE_STEP_IN_PROGRESS"
+            verify(!up.enabled && !down.enabled)
+        }
+
+        function test_turbidityStandards_data() {
+            return [{ tag: "two", type: 0, count: "2", text: "0 / 124 FNU", rows: 2 },
+                    { tag: "three", type: 1, count: "3", text: "0 / 124 / 1010 FNU", rows: 3 }]
+        }
+        function test_turbidityStandards(data) {
+            bed.turbSettings.calibType = data.type
+            const page = bed.open(bed.turbUrl, { "sensor": bed.sensor("Turbidity") })
+            compare(findChild(page, "turbPointCount").valueText, data.count)
+            compare(findChild(page, "turbStandards").valueText, data.text)
+            bed.turb.state = "STATE_INITIALIZED"
+            verify(findChild(page, "turbPoint" + (data.rows - 1)))
+            verify(!findChild(page, "turbPoint" + data.rows))
+            bed.turb.step_one_calibrated = true
+            compare(String(findChild(findChild(page, "turbPoint0"), "cupImage").source),
+                    "qrc:/tessaro/assets/images/Calibration/measure_cup_green.svg")
+            bed.turb.state = "STATE_FAILED"
+            compare(shown(page), ["Cancel"])
+        }
+
+        // Each type opens its own page with the sensor and the flags handed on.
+        function test_selectionRoutesByType_data() {
+            return [
+                { tag: "pH", type: "pH", page: "phCalibrationPreView" },
+                { tag: "oxygen", type: "LYR_Oxygen", page: "o2CalibrationPreView" },
+                { tag: "bod", type: "Ralvix_Oxygen", page: "o2CalibrationPreView" },
+                { tag: "conductivity", type: "Conductivity", page: "conductivityCalibrationPreView" },
+                { tag: "turbidity", type: "Turbidity", page: "turbidityCalibrationPreView" }
+            ]
+        }
+        function test_selectionRoutesByType(data) {
+            const sensor = bed.sensor(data.type)
+            const list = bed.sensorsData
+            const view = bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml", { "phHMKCalibration": true })
+            const repeater = view.calibrationSensorsRepeater
+            compare(repeater.count, 1)
+            repeater.itemAt(0).selected()
+            const page = bed.stack.currentItem
+            compare(page.objectName, data.page)
+            compare(page.sensor, sensor)
+            compare(list.selectedCalibSensor, sensor)
+            if (data.type === "pH") verify(page.phHMKCalibration)
+            if (data.type === "Ralvix_Oxygen") verify(page.bodCalibration)
+        }
+    }
+}
