@@ -178,9 +178,10 @@ private slots:
         // Ten seconds of logging, then the result screen.
         QElapsedTimer run;
         run.start();
-        QTest::qWait(4000);
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Logging"); }, 8000),
+                 qPrintable(words + "\n" + paneluiLog()));
         words = wordsIn(shot("running"), kScreen);
-        QVERIFY2(words.contains("Logging") && words.contains("E2E-1"), qPrintable(words + "\n" + paneluiLog()));
+        QVERIFY2(words.contains("Data Logger") && words.contains("E2E-1"), qPrintable(words));
         QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 60000),
                  qPrintable(words + "\n" + paneluiLog()));
         QVERIFY2(run.elapsed() >= 10000, qPrintable(QString::number(run.elapsed())));
