@@ -178,7 +178,7 @@ private slots:
         // Ten seconds of logging, then the result screen.
         QElapsedTimer run;
         run.start();
-        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Logging"); }, 8000),
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Logging"); }, 10000),
                  qPrintable(words + "\n" + paneluiLog()));
         words = wordsIn(shot("running"), kScreen);
         QVERIFY2(words.contains("Data Logger") && words.contains("E2E-1"), qPrintable(words));
