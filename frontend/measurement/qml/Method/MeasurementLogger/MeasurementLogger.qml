@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Korvane.Core 1.0
 import QtCustom 1.0
 import SensorViewMode.enum 1.0
 import korvane.standard.style 1.0
@@ -16,7 +17,7 @@ BaseView {
 
     property var sensor: null
     readonly property var logger: typeof _measurementLoggerController !== "undefined" ? _measurementLoggerController : null
-    readonly property var session: typeof CoreControllers !== "undefined" && CoreControllers ? CoreControllers.sessionManager : null
+    readonly property var session: CoreControllers.sessionManager
     readonly property bool running: (logger ? logger.measurementRunning : false) ?? false
     readonly property var loggerSensors: {
         const list = logger ? (logger.measuredValueSensors || []) : []

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Korvane.Core 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
 import "qrc:/tessaro/qml/Measurement/ChartView"
@@ -17,7 +18,7 @@ BaseView {
     property int historyLabelStepSeconds: 15
     property var parentStackView: null
     readonly property var logger: typeof _measurementLoggerController !== "undefined" ? _measurementLoggerController : null
-    readonly property var session: typeof CoreControllers !== "undefined" && CoreControllers ? CoreControllers.sessionManager : null
+    readonly property var session: CoreControllers.sessionManager
     property string subTitle: {
         const name = session && session.activeMethodDisplayName ? session.activeMethodDisplayName : ""
         return name !== "" ? name : qsTr("T_Measurement_Logger", "Measurement Logger")

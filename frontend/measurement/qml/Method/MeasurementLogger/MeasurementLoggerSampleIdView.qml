@@ -42,6 +42,9 @@ GenericSubViewAreaWindow {
 
     EmptyTextFieldValidator { id: idValidator; isCheckEmptyField: true; maxLength: 50 }
 
+    // The page covers the screen it is pushed over.
+    Rectangle { anchors.fill: parent; z: -1; color: AppStyle.componentBackgroundColor }
+
     contentArea.model: ObjectModel {
         Item {
             width: root.width
@@ -71,15 +74,19 @@ GenericSubViewAreaWindow {
                 color: AppStyle.componentTextColor
             }
         }
-        GenericFormInputTextField {
-            id: idField
-            objectName: "loggerSampleIdField"
+        Item {
             width: root.width
-            title: qsTr("T_Sample_ID", "Sample ID")
-            titleView: qsTr("T_Enter_Sample_ID", "Enter Sample ID")
-            viewName: "LoggerSampleId"
-            maxLength: 50
-            validator: idValidator
+            height: idField.height
+            GenericFormInputTextField {
+                id: idField
+                objectName: "loggerSampleIdField"
+                anchors.horizontalCenter: parent.horizontalCenter
+                title: qsTr("T_Sample_ID", "Sample ID")
+                titleView: qsTr("T_Enter_Sample_ID", "Enter Sample ID")
+                viewName: "LoggerSampleId"
+                maxLength: 50
+                validator: idValidator
+            }
         }
     }
 }

@@ -20,6 +20,7 @@ Item {
     FakePicker { id: picker }
     FakeSettingsController { id: sensorSettings }
     QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+    QtObject { id: session; property string activeMethodDisplayName: "Data Logger" }
     StackView { id: stack; anchors.fill: parent }
 
     Component { id: loggerComponent; MeasurementLogger {} }
@@ -41,6 +42,7 @@ Item {
             logger.measureInterval = 15000
             logger.resultPages = []
             logger.exportError = ""
+            logger.sampleId = ""
             exporter.calls = []
             picker.selected = []
             _context.set("sensorSettingCtrl", sensorSettings)
@@ -69,6 +71,7 @@ Item {
             settleCharts()
             stack.clear()
             CoreControllers.locationPicker = null
+            CoreControllers.sessionManager = null
         }
         function openLogger(sensor) {
             const screen = loggerComponent.createObject(null, { "sensor": sensor, "navigationCompRef": stack })
@@ -143,6 +146,21 @@ Item {
             verify(!findChild(screen, "clockTimer").running)
             compare(count("cancel"), 0)
             verify(!findChild(screen, "clockText").visible)
+        }
+
+        // The titles name the active method, else the logger; the run's sample id follows.
+        function test_titlesNameTheActiveMethod() {
+            logger.sampleId = "E-1"
+            const screen = openLogger(sensors[0])
+            compare(findChild(screen, "loggerTitle").text, "Measurement Logger \u2013 E-1")
+            const result = resultComponent.createObject(null, { "parentStackView": stack })
+            stack.push(result)
+            compare(findChild(result, "resultSubTitle").text, "Measurement Logger")
+            CoreControllers.sessionManager = session
+            compare(findChild(screen, "loggerTitle").text, "Data Logger \u2013 E-1")
+            compare(findChild(result, "resultSubTitle").text, "Data Logger")
+            logger.sampleId = ""
+            compare(findChild(screen, "loggerTitle").text, "Data Logger")
         }
 
         function test_resultRowsAndExportError() {

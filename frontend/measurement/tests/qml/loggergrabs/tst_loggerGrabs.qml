@@ -18,6 +18,8 @@ Item {
     FakePicker { id: picker }
     FakeSettingsController { id: sensorSettings }
     QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+    // Red under the stack while a test checks that its screen covers what it is pushed over.
+    Rectangle { id: underlay; anchors.fill: parent; color: "#FF0000"; visible: false }
     StackView { id: stack; anchors.fill: parent }
 
     Component { id: loggerComponent; MeasurementLogger {} }
@@ -38,6 +40,7 @@ Item {
             CoreControllers.locationPicker = picker
             logger.sampleId = "E-1"
             logger.maxDurationMinutes = 10
+            underlay.visible = false
             stack.clear()
         }
         // The charts are created asynchronously; the views go only once theirs exist.
@@ -62,6 +65,19 @@ Item {
             verify(image.width > 0)
             if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
         }
+        // The screen on the stack hides the underlay everywhere (points every 8 pixels).
+        function verifyCovers(name) {
+            underlay.visible = true
+            wait(300)
+            waitForRendering(window)
+            const image = grabImage(window)
+            let shown = 0
+            for (let y = 4; y < window.height; y += 8)
+                for (let x = 4; x < window.width; x += 8)
+                    if (Qt.colorEqual(image.pixel(x, y), "#FF0000")) ++shown
+            underlay.visible = false
+            verify(shown === 0, name + " lets the screen below show through at " + shown + " points")
+        }
         function sensor(uuid, slot, value) {
             return _context.addSensor({ uuid: uuid, type: "pH", parameter: "pH", mode: "pH", unit: "pH", slot: slot,
                                         channel: slot === "A" ? 1 : 2, value: value, temperature: 24.8 })
@@ -84,10 +100,12 @@ Item {
             const view = sampleIdComponent.createObject(null, { "navigationCompRef": stack })
             stack.push(view)
             findChild(view, "loggerSampleIdField").contentText = "Tank 4"
+            verifyCovers("the sample id page")
             save("measurementLoggerSampleIdView")
         }
         function test_measurementLogger() {
             openLogger()
+            verifyCovers("the logger screen")
             save("measurementLogger")
         }
         function test_measurementLoggerChart() {
@@ -103,6 +121,7 @@ Item {
                                   { "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_2_VEX", "sensorType": "pH" }]
             logger.resultChartValues = [7.015, 7.03, 7.045, 7.06, 7.075, 7.09]
             stack.push(resultComponent.createObject(null, { "parentStackView": stack }))
+            verifyCovers("the result screen")
             save("measurementLoggerResultView")
         }
         function test_exportTargetView() {

@@ -1,0 +1,300 @@
+// The measurement logger on the running stack: korvane-panelui under a private X server beside
+// korvane-ledgerd, korvane-probelinkd and korvane-sim (pH on slot A). The predefined "Data Logger"
+// (ten seconds, a sample every two) is made active through the settings service; the start tile,
+// a sample id typed on the X keyboard and Apply run it until the result screen shows. The backend
+// then holds the completed session with its records and the history result; that result's log
+// report, sent through the real export RPCs, is written as PDF, CSV and JSON into a temporary
+// storage root. Taps through xdotool; words read with tesseract.
+#include "ServiceStack.h"
+#include "clients/TessaroApplicationSettingsServiceClient.h"
+#include "constants/PredefinedRecords.h"
+#include "frontend/app/tests/PaneluiUnderTest.h"
+#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/clients/MeasurementLogServiceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/measurement/IMeasurementResultSelection.h"
+#include "frontend/measurement/MeasurementExportController.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/MethodTypes.h"
+#include "frontend/measurement/PdfExportController.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QUuid>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::tap;
+namespace ms = proto::korvane::ds::measurement;
+namespace mlog = proto::korvane::ds::measurementlog;
+
+// Where the controls lie on the 1024 x 600 window at the X server's origin.
+const QPoint kStartTile(192, 419), kSampleIdField(512, 211), kFooterApply(753, 515);
+const QPoint kResultChartDot(55, 512);
+const QRect kStartTileArea(64, 303, 256, 232), kScreen(0, 0, 1024, 552), kChartArea(30, 140, 980, 270);
+// The line colour of a pH sensor's chart.
+const QColor kPhColour("#EFDF94");
+
+QString wordsIn(const QImage& image, const QRect& area) {
+    const QString path = QDir::temp().filePath(QString("korvane-logger-ocr-%1.png").arg(::getpid()));
+    image.copy(area).scaled(area.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
+    QProcess ocr;
+    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng"});
+    ocr.waitForFinished(60000);
+    QFile::remove(path);
+    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+}
+
+bool eventually(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QTest::qWait(500);
+    }
+    return true;
+}
+
+// The history screen's selection holding one stored result.
+class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
+public:
+    explicit OneResultSelection(const ms::MeasurementResults& result) { list.add_genericrequest()->mutable_data()->PackFrom(result); }
+    std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return std::nullopt; }
+    ms::ResultsList selectedResults() const override { return list; }
+
+private:
+    ms::ResultsList list;
+};
+
+}  // namespace
+
+class LoggerE2eTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir storage;
+    std::unique_ptr<ServiceStack> stackHolder;
+    ServiceStack& stack() { return *stackHolder; }
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
+    // The report's words, as the interface has them.
+    QTranslator english;
+    int picture = 0;
+
+    QImage shot(const QString& name) { return grabScreen(QString("e2e-logger-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name)); }
+    // The interface's output so far, kept beside the pictures; the failure message names the file.
+    QString paneluiLog() {
+        const QString path = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/e2e-logger-panelui.log";
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(panelui.output().toUtf8());
+        return "korvane-panelui's output is in " + path;
+    }
+
+    // The stored results that point to a log session.
+    std::vector<ms::MeasurementResults> loggedResults() {
+        VexMeasurementResultsServiceClient client(stack().ledgerdTarget().toStdString());
+        ms::ResultFilters filters;
+        filters.set_datato("2999-12-31T23:59:59");
+        ms::UniqueRsultsListResponse list;
+        std::vector<ms::MeasurementResults> results;
+        if (!client.GetFilterMeasurementResult(filters, &list)) return results;
+        for (const auto& entry : list.uniqueresult()) {
+            if (entry.iscal()) continue;
+            proto::korvane::ds::common::UniqueID id;
+            id.set_uuid(entry.uuid());
+            ms::MeasurementResultsResponse reply;
+            if (client.GetASpecificMeasurementResult(id, &reply) &&
+                !reply.measurementresults().measurementlogsessionuuid().empty())
+                results.push_back(reply.measurementresults());
+        }
+        return results;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(storage.isValid());
+        QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
+        QCoreApplication::installTranslator(&english);
+        QString why;
+        QElapsedTimer starting;
+        starting.start();
+        bool started = false;
+        do {
+            // The adapter's second sub-slot is the instrument's slot A, measured value 1's channel.
+            stackHolder = std::make_unique<ServiceStack>(true, SimulatedHardware{"", false, {"A2=ph"}});
+            stack().addLedgerdEnvironment("KORVANE_STORAGE_ROOT", storage.path());
+            started = stack().start(why);
+            if (started || !why.contains("Another instance")) break;
+            stackHolder.reset();
+            QTest::qWait(5000);
+        } while (starting.elapsed() < 240000);
+        QVERIFY2(started, qPrintable(why));
+
+        // The predefined Data Logger is the active method before the interface reads it.
+        korvane::clients::TessaroApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse current;
+        QVERIFY(settings.GetActiveMethodSettings(&current));
+        auto active = current.activemethodsettings();
+        active.set_active_method(korvane::frontend::methods::GENERIC.toStdString());
+        active.set_active_method_uuid(korvane::constants::METHOD_DATA_LOGGER_ID);
+        proto::korvane::ds::status::RequestStatus status;
+        QVERIFY(settings.UpdateActiveMethodSettings(active, &status));
+        QVERIFY2(status.successfull(), status.DebugString().c_str());
+
+        QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
+        settleScreen(3000);
+    }
+
+    void cleanupTestCase() {
+        panelui.stop();
+        paneluiLog();
+        stackHolder.reset();
+    }
+
+    void aRunOnTheScreensIsStoredAndExportedAsALogReport() {
+        // The start tile names the method; it asks for the sample id first.
+        QString words;
+        QVERIFY2(eventually([&] { return (words = wordsIn(shot("home"), kStartTileArea)).contains("Logger"); }, 30000),
+                 qPrintable(words));
+        tap(kStartTile);
+        settleScreen(1500);
+        QVERIFY2(eventually([&] { return (words = wordsIn(shot("sample-id"), kScreen)).contains("sample ID"); }, 30000),
+                 qPrintable(words + "\n" + paneluiLog()));
+        QVERIFY2(korvane::frontend::test::typeInto(kSampleIdField, "E2E-1"), qPrintable(paneluiLog()));
+        shot("sample-id-typed");
+        tap(kFooterApply);
+
+        // Ten seconds of logging, then the result screen.
+        QElapsedTimer run;
+        run.start();
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Logging"); }, 10000),
+                 qPrintable(words + "\n" + paneluiLog()));
+        words = wordsIn(shot("running"), kScreen);
+        QVERIFY2(words.contains("Data Logger") && words.contains("E2E-1"), qPrintable(words));
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 60000),
+                 qPrintable(words + "\n" + paneluiLog()));
+        QVERIFY2(run.elapsed() >= 10000, qPrintable(QString::number(run.elapsed())));
+        settleScreen();
+        words = wordsIn(shot("result"), kScreen);
+        QVERIFY2(words.contains("Results screen 1 / 2") && words.contains("Data Logger"), qPrintable(words));
+        QVERIFY2(words.contains("Start measured value 1") && words.contains("End temperature 1"), qPrintable(words));
+        // Its second page is the chart of the run.
+        tap(kResultChartDot);
+        settleScreen(1500);
+        const QImage chart = shot("result-chart");
+        words = wordsIn(chart, kScreen);
+        QVERIFY2(words.contains("Results screen 2 / 2"), qPrintable(words));
+        QVERIFY2(korvane::frontend::test::pixelsOf(chart, kChartArea, kPhColour, 30) > 1000, "no line on the chart");
+
+        // The history result, its completed session and the records.
+        std::vector<ms::MeasurementResults> stored;
+        QVERIFY(eventually([&] { return (stored = loggedResults()).size() == 1; }, 20000));
+        const ms::MeasurementResults& result = stored[0];
+        QCOMPARE(result.sample_id(), std::string("E2E-1"));
+        QCOMPARE(result.methodname(), std::string("Data Logger"));
+        QCOMPARE(result.result_size(), 1);
+        QCOMPARE(result.result(0).sensorslot(), std::string("CHANNEL_1_VEX"));
+        QCOMPARE(result.result(0).sensortype(), std::string("pH"));
+        QVERIFY(!result.result(0).measuredvalue().empty());
+        MeasurementLogServiceClient logs(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(result.measurementlogsessionuuid());
+        mlog::MeasurementLogSessionResponse session;
+        QVERIFY(logs.GetLogSession(id, &session) && session.status().successfull());
+        QCOMPARE(session.session().status(), std::string("COMPLETED"));
+        // The backend answers uuids in their braced form.
+        QCOMPARE(QUuid::fromString(QString::fromStdString(session.session().methodsettinguuid())),
+                 QUuid::fromString(QString::fromStdString(korvane::constants::METHOD_DATA_LOGGER_ID)));
+        QVERIFY(!session.session().data().finishedatts().empty());
+        QCOMPARE(session.session().data().measureintervalseconds(), 2);
+        mlog::MeasurementLogRecordListResponse records;
+        QVERIFY(logs.GetLogRecords(id, &records) && records.status().successfull());
+        // A sample every two seconds, the first after two: five by the end of the tenth second.
+        QVERIFY2(records.records_size() >= 4 && records.records_size() <= 6, qPrintable(QString::number(records.records_size())));
+        QStringList values;
+        for (const auto& record : records.records()) {
+            QCOMPARE(record.data().values_size(), 1);
+            const auto& value = record.data().values(0);
+            QCOMPARE(value.channel(), std::string("CHANNEL_1_VEX"));
+            QVERIFY(std::isfinite(value.value()));
+            values << QString::number(value.value(), 'f', 3);
+        }
+        QCOMPARE(QString::fromStdString(result.result(0).measuredvalue()), values.last());
+
+        // Its log report through the export RPCs into the storage root.
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack().ledgerdTarget().section(':', 1).toUtf8());
+        PdfExportController pdfExport(nullptr, nullptr);
+        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
+        report->setLogSessionReport([&pdfExport](const ms::MeasurementResults& entry, ms::ResultsList& pdf,
+                                                 ms::ResultsList& csv, ms::ResultsList& json, const QString& separator,
+                                                 const QString& decimalPoint) {
+            pdfExport.AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
+        });
+        OneResultSelection selection(result);
+        korvane::sensor::MeasurementExportDependencies deps;
+        deps.resultSelection = &selection;
+        deps.report = report;
+        deps.currentUserName = [] { return QString("e2e"); };
+        deps.csvFormat = [] { return qMakePair(QString(","), QString(".")); };
+        korvane::sensor::MeasurementExportController exporter(std::move(deps));
+        QSignalSpy finished(&exporter, &korvane::sensor::MeasurementExportController::exportFinished);
+        exporter.exportToLocations({storage.path()},
+                                   korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
+
+        QMap<QString, QString> written;
+        for (QDirIterator it(storage.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            written[QFileInfo(path).suffix()] = path;
+        }
+        QVERIFY2(written.contains("pdf") && written.contains("csv") && written.contains("json"),
+                 qPrintable(QStringList(written.values()).join('\n')));
+        // Kept beside the pictures.
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
+        for (const QString& suffix : written.keys()) {
+            QFile::remove(artifacts + "/e2e-logger-report." + suffix);
+            QFile::copy(written[suffix], artifacts + "/e2e-logger-report." + suffix);
+        }
+        QFile pdf(written["pdf"]);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QProcess pdfText;
+        pdfText.start("pdftotext", {written["pdf"], "-"});
+        QVERIFY(pdfText.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(pdfText.readAllStandardOutput()).simplified();
+        for (const char* text : {"Data Logger", "Method data", "Sample ID: E2E-1", "Used channel: CHANNEL_1_VEX",
+                                 "Serial number: SIMA2", "Total time: 10", "Measurement interval: 2"})
+            QVERIFY2(printed.contains(text), qPrintable(QString(text) + " missing in\n" + printed));
+        QFile csv(written["csv"]);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        // Numbers carry a zero-width space after the decimal point, so spreadsheets keep them as text.
+        const QString csvText = QString::fromUtf8(csv.readAll()).remove(QChar(0x200B));
+        QVERIFY2(csvText.contains("E2E-1"), qPrintable(csvText));
+        int at = 0;
+        for (const QString& value : values) {
+            at = csvText.indexOf(value, at);
+            QVERIFY2(at >= 0, qPrintable(value + " missing in\n" + csvText));
+        }
+        QFile json(written["json"]);
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(json.readAll(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QVERIFY2(document.toJson().contains("E2E-1"), document.toJson().constData());
+    }
+};
+
+QTEST_MAIN(LoggerE2eTest)
+#include "LoggerE2eTest.moc"
