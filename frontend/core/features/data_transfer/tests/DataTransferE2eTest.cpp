@@ -26,6 +26,20 @@ namespace {
 
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::typeInto;
+
+// Slow drags upwards bring a form page to its end.
+void scrollFormDown() {
+    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
+    for (int drag = 0; drag < 3; ++drag) {
+        xdotool({"mousemove", "650", "440", "mousedown", "1"});
+        for (int y = 419; y >= 120; y -= 21) xdotool({"mousemove", "650", QString::number(y)});
+        QTest::qWait(300);
+        xdotool({"mouseup", "1"});
+        QTest::qWait(700);
+    }
+    settleScreen(300);
+}
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin. The menus keep their
 // tabs left of x 300 and show their pages right of it.
@@ -36,6 +50,10 @@ const QPoint kStartBackup(572, 515), kApply(753, 515), kHeaderAdd(984, 35);
 // The Ok of a popup that has no Cancel, and the Ok beside a Cancel.
 const QPoint kOkAlone(512, 462), kOkBesideCancel(422, 474);
 const QRect kScreen(0, 0, 1024, 552), kPage(300, 0, 724, 552);
+// The storage path form (on the whole window) with its first fields, and how far below its
+// caption a field is tapped.
+const QPoint kNameField(660, 130), kServerField(660, 270), kPathField(660, 410);
+const int kFieldBelowCaption = 45;
 // A selection popup's list, its rows and its Apply below them.
 const QRect kPopupList(0, 60, 1024, 380);
 const QPoint kPickerApply(752, 447), kPickerFirstRow(512, 98);
@@ -275,8 +293,29 @@ private slots:
         step(kSystemTile, "system-grid", 1200);
         step(kCommunicationTile, "communication", 1500);
         step(kStoragePathTab, "storage-paths", 1500);
-        step(kHeaderAdd, "storage-path-add", 1500);
-        grabScreen(named("share-form"));
+        step(kHeaderAdd, "share-form", 1500);
+        QVERIFY(typeInto(kNameField, "Lab share"));
+        QVERIFY(typeInto(kServerField, "10.0.0.5"));
+        QVERIFY(typeInto(kPathField, "/srv/data"));
+        grabScreen(named("share-typed"));
+        scrollFormDown();
+        grabScreen(named("share-scrolled"));
+        for (const auto& [caption, text] : {qMakePair(QString("User"), QString("anna")), qMakePair(QString("Password"), QString("pw"))}) {
+            const QPoint at = find(caption, QRect(0, 60, 700, 430), "share-" + caption);
+            QVERIFY2(at.y() >= 0, qPrintable(caption));
+            QVERIFY(typeInto({300, at.y() + kFieldBelowCaption}, text));
+        }
+        step(kApply, "share-applied", 2500);
+        // Should the share not answer, it is saved anyway.
+        if (!shows("Lab share", "share-listed", 15000) && shows("No connection", "share-unreachable"))
+            step(kOkBesideCancel, "share-saved-anyway", 2500);
+        QVERIFY2(shows("Lab share", "share-listed", 30000), qPrintable(panelui.output().right(3000)));
+        korvane::clients::SystemServiceClient client(stack->sysgovdTarget().toStdString());
+        proto::korvane::system::ns::ListReply list;
+        QVERIFY(client.GetNetworkStorageList(&list));
+        QCOMPARE(list.netowrkstorageinfo_size(), 1);  // the reachability test left nothing behind
+        QCOMPARE(list.netowrkstorageinfo(0).config().path(), std::string("/srv/data"));
+        QCOMPARE(list.netowrkstorageinfo(0).config().credential().password(), std::string());
     }
 };
 
