@@ -116,7 +116,7 @@ Item {
         delegateForSelectionItems: StorageLocationItemDelegate {
             objectName: "storageLocation" + index
             width: ListView.view ? ListView.view.width : 0
-            text: root.multiSelect ? model.text : model.display
+            text: root.multiSelect ? model.text : model.displayName
             isMultiSelect: root.multiSelect
             isChecked: root.multiSelect ? model.selected : false
             onCheckedChanged: root.check(index, isChecked)

@@ -26,7 +26,7 @@ class StorageLocationSelectorController : public korvane::frontend::BaseControll
     Q_PROPERTY(QString filePattern READ filePattern WRITE setFilePattern NOTIFY filePatternChanged)
     Q_PROPERTY(bool folderOnly READ folderOnly WRITE setFolderOnly NOTIFY folderOnlyChanged)
     Q_PROPERTY(bool navigationAllowed READ navigationAllowed WRITE setNavigationAllowed NOTIFY navigationAllowedChanged)
-    Q_PROPERTY(bool isFileSelected READ isFileSelected)
+    Q_PROPERTY(bool isFileSelected READ isFileSelected NOTIFY currentPathChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:

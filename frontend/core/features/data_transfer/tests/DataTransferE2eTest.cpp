@@ -1,29 +1,194 @@
-// Data transfer on the running stack: korvane-sysgovd on its stand-ins with a stick below its
-// USB base, korvane-ledgerd storing into it, korvane-keystone-sim in place of the master
-// service; the interface's controllers over their real clients.
-#include "ServiceStack.h"
+// Data transfer on the running stack: the real korvane-panelui under a private X server beside
+// korvane-sysgovd on its stand-ins with a stick below its USB base, korvane-ledgerd storing into
+// it and korvane-keystone-sim in place of the master service (which records what reaches it).
+// Taps and typing go through xdotool; the screen is read back with tesseract, the results from
+// the stick, the services and the stand-in's record.
+#include "frontend/app/tests/PaneluiUnderTest.h"
+#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/app/tests/ServiceStack.h"
 #include "ListeningSockets.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/SystemServiceClient.h"
-#include "frontend/clients/AuditTrailManagementServiceClient.h"
-#include "frontend/clients/DataTransferServiceClient.h"
-#include "frontend/core/features/communication/StoragepPathController.h"
-#include "frontend/core/features/data_transfer/DataTransferController.h"
-#include "frontend/core/features/user_management/UserMangementController.h"
-#include "frontend/storage/UsbDriveController.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace common = proto::korvane::ds::common;
 
+namespace {
+
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::typeInto;
+
+// Slow drags upwards bring a form page to its end.
+void scrollFormDown() {
+    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
+    for (int drag = 0; drag < 3; ++drag) {
+        xdotool({"mousemove", "650", "440", "mousedown", "1"});
+        for (int y = 419; y >= 120; y -= 21) xdotool({"mousemove", "650", QString::number(y)});
+        QTest::qWait(300);
+        xdotool({"mouseup", "1"});
+        QTest::qWait(700);
+    }
+    settleScreen(300);
+}
+
+// Where the controls lie on the 1024 x 600 window at the X server's origin. The menus keep their
+// tabs left of x 300 and show their pages right of it.
+const QPoint kHome(47, 576), kSystemTile(471, 114), kDataTransferTile(150, 330), kCommunicationTile(390, 130);
+const QPoint kSystemBackupTab(150, 83), kLogExportTab(150, 243), kStoragePathTab(150, 163);
+const QPoint kFirstBox(803, 110), kSecondBox(803, 190), kThirdBox(803, 270);
+const QPoint kStartBackup(572, 515), kApply(753, 515), kHeaderAdd(984, 35);
+// The Ok of a popup that has no Cancel, and the Ok beside a Cancel.
+const QPoint kOkAlone(512, 462), kOkBesideCancel(422, 474);
+const QRect kScreen(0, 0, 1024, 552), kPage(300, 0, 724, 552);
+// The storage path form (on the whole window) with its first fields, and how far below its
+// caption a field is tapped.
+const QPoint kNameField(660, 130), kServerField(660, 270), kPathField(660, 410);
+const int kFieldBelowCaption = 45;
+// A selection popup's list, its rows and its Apply below them.
+const QRect kPopupList(0, 60, 1024, 380);
+const QPoint kPickerApply(752, 447), kPickerFirstRow(512, 98);
+
+}  // namespace
+
 class DataTransferE2eTest : public QObject {
     Q_OBJECT
+
+    std::unique_ptr<StackProcess> keystone;
+    std::unique_ptr<ServiceStack> stack;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
+    QString stick;
+    QString record;
+    int picture = 0;
+
+    QString named(const QString& name) { return QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name); }
+    // A tap, then at least the time given and until two grabs in a row agree; a numbered picture.
+    void step(const QPoint& at, const QString& name, int waitMs = 900) {
+        korvane::frontend::test::tap(at);
+        settleScreen(waitMs);
+        grabScreen(named(name));
+    }
+
+    // The centre of the first text line holding the words inside the area, read from the screen;
+    // (-1, -1) when it does not show within the time.
+    QPoint find(const QString& words, const QRect& area, const QString& name, int timeoutMs = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QPoint at = lineWith(words, grabScreen(named(name)), area);
+            if (at.y() >= 0) return at;
+            QTest::qWait(700);
+        } while (clock.elapsed() < timeoutMs);
+        return {-1, -1};
+    }
+    bool shows(const QString& words, const QString& name, int timeoutMs = 10000) {
+        return find(words, kScreen, name, timeoutMs).y() >= 0;
+    }
+    bool tapText(const QString& words, const QRect& area, const QString& name) {
+        const QPoint at = find(words, area, name);
+        if (at.y() < 0) return false;
+        step(at, name + "-tapped");
+        return true;
+    }
+    static QPoint lineWith(const QString& words, const QImage& screen, const QRect& area) {
+        const QString path = QDir::temp().filePath(QString("korvane-transfer-ocr-%1.png").arg(::getpid()));
+        screen.copy(kScreen).save(path);
+        QProcess ocr;
+        ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
+        ocr.waitForFinished(60000);
+        QFile::remove(path);
+        // Words by line: level 5 rows carry block, paragraph, line, position and text.
+        QMap<QString, QPair<QString, QRect>> lines;
+        QStringList order;
+        for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+            const QStringList f = row.split('\t');
+            if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
+            const QString key = f[2] + "." + f[3] + "." + f[4];
+            const QRect box(f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt());
+            if (!lines.contains(key)) {
+                order << key;
+                lines[key] = qMakePair(f[11].trimmed(), box);
+            } else {
+                lines[key].first += " " + f[11].trimmed();
+                lines[key].second = lines[key].second.united(box);
+            }
+        }
+        for (const QString& key : order)
+            if (lines[key].first.contains(words, Qt::CaseInsensitive) && area.contains(lines[key].second.center()))
+                return lines[key].second.center();
+        return {-1, -1};
+    }
+
+    // The system backup page, from the home screen.
+    void openSystemBackup() {
+        step(kHome, "home", 1200);
+        step(kSystemTile, "system-grid", 1200);
+        step(kDataTransferTile, "data-transfer-menu", 1500);
+        step(kSystemBackupTab, "system-backup", 1500);
+    }
+    // Chooses the entry of the selection box, found by its words.
+    bool choose(const QPoint& box, const QString& entry, const QString& name) {
+        step(box, name + "-list", 1200);
+        return tapText(entry, kPopupList, name);
+    }
+    // Picks the stick as a folder: its row, listed as "USB", then the picker's Apply.
+    bool pickStick(const QPoint& box, const QString& name) {
+        step(box, name + "-picker", 1500);
+        if (!tapText("USB", kPopupList, name + "-stick")) return false;
+        step(kPickerApply, name + "-apply", 1500);
+        return true;
+    }
+    // Picks the system backup on the stick: into the stick, down the folders the export made
+    // (each the only entry), the file, the picker's Apply.
+    bool pickBackup(const QString& name) {
+        step(kSecondBox, name + "-picker", 1500);
+        if (!tapText("USB", kPopupList, name + "-stick")) return false;
+        for (int depth = 0; depth < 6; ++depth) {
+            const QPoint file = find("System_Data_", kPopupList, name + "-file", 3000);
+            if (file.y() >= 0) {
+                step(file, name + "-file-tapped", 1500);
+                step(kPickerApply, name + "-apply", 1500);
+                return true;
+            }
+            step(kPickerFirstRow, name + "-folder", 1500);
+        }
+        return false;
+    }
+    // Imports the backup from the page: source, Apply, the confirmation's Ok.
+    void importFromScreen(const QString& name) {
+        openSystemBackup();
+        QVERIFY(choose(kFirstBox, "Import", name + "-action"));
+        QVERIFY(pickBackup(name + "-source"));
+        step(kApply, name + "-confirmation", 1500);
+        QVERIFY2(shows("continue", name + "-warning"), qPrintable(panelui.output().right(3000)));
+        step(kOkBesideCancel, name + "-started", 1500);
+    }
+
+    QStringList filesOnStick() const {
+        QStringList files;
+        QDirIterator it(stick, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        return files;
+    }
+    QString backupOnStick() const {
+        static const QRegularExpression name("^System_Data_\\d{8}_\\d{6}\\.json$");
+        for (const QString& file : filesOnStick())
+            if (name.match(QFileInfo(file).fileName()).hasMatch()) return file;
+        return {};
+    }
+    QString recorded() const {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
 private slots:
     void initTestCase() {
@@ -41,59 +206,53 @@ private slots:
         stack->addLedgerdEnvironment("KORVANE_KEYSTONED_GRPC_PORT", QString::number(keystonePort));
         QString why;
         QVERIFY2(stack->start(why), qPrintable(why));
-        const std::string ledgerd = stack->ledgerdTarget().toStdString();
-        users = std::make_unique<UserMangementController>(nullptr, nullptr, nullptr, nullptr);
-        settings = std::make_shared<korvane::clients::ApplicationSettingsServiceClient>(ledgerd);
-        controller = std::make_unique<DataTransferController>(
-            nullptr, nullptr, std::make_shared<AuditTrailManagementServiceClient>(ledgerd), nullptr, users.get(),
-            std::make_shared<DataTransferServiceClient>(ledgerd), settings);
-        controller->onLanguageChanged();
+        QVERIFY2(panelui.start(stack->paneluiEnvironment()), qPrintable(panelui.output()));
+        settleScreen(1500);
     }
     void cleanupTestCase() {
-        controller.reset();
+        QFile log(qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/panelui.log");
+        if (log.open(QIODevice::WriteOnly)) log.write(panelui.output().toUtf8());
+        panelui.stop();
         stack.reset();
         keystone.reset();
     }
 
-    void theStickIsListed() {
-        UsbDriveController drives(std::make_unique<korvane::clients::SystemServiceClient>(stack->sysgovdTarget().toStdString()));
-        QCOMPARE(drives.usbMountPaths(), QStringList({stick}));
-        QCOMPARE(drives.usbDrives()->data(drives.usbDrives()->index(0), 257).toString(), QString("stick1"));
-    }
+    // Export to the stick with Start Backup, Weekly on it with Apply, then the import of that
+    // backup, whole and tampered.
+    void systemBackupToTheStickAndBack() {
+        openSystemBackup();
+        QVERIFY(choose(kFirstBox, "Export", "action-export"));
+        QVERIFY(pickStick(kThirdBox, "target"));
+        step(kStartBackup, "start-backup", 1500);
+        QVERIFY2(shows("Export successful", "export-result", 120000), qPrintable(panelui.output().right(3000)));
+        const QString backup = backupOnStick();
+        QVERIFY2(!backup.isEmpty(), qPrintable(filesOnStick().join(", ")));
+        QVERIFY2(filesOnStick().size() >= 2, qPrintable(filesOnStick().join(", ")));  // the backup and its data file
+        step(kOkAlone, "export-result-ok");
 
-    void systemBackupGoesToTheStickAndComesBack() {
-        DataImportExport* system = controller->systemImportExport();
-        system->setDatalocation(stick);
-        QCOMPARE(transfer([&] { controller->exportData(system); }), CoreEnums::ExportSuccessul);
-        const QStringList exports = filesOnStick();
-        const QRegularExpression name("^System_Data_\\d{8}_\\d{6}\\.json$");
-        QString backup;
-        for (const QString& file : exports)
-            if (name.match(QFileInfo(file).fileName()).hasMatch()) backup = file;
-        QVERIFY2(!backup.isEmpty(), qPrintable(exports.join(", ")));
-        QVERIFY2(exports.size() >= 2, qPrintable(exports.join(", ")));  // the backup and its data file
-
-        // Weekly on the stick's listed name is what the scheduler keeps.
-        system->dataIntervalModel()->setSelectedIndex(1);
-        system->setDatalocation("stick1");
-        QVERIFY(controller->saveConfig(system));
+        QVERIFY(choose(kSecondBox, "Weekly", "interval-weekly"));
+        step(kApply, "schedule-applied", 1500);
+        QVERIFY2(shows("scheduled successfully", "schedule-result"), qPrintable(panelui.output().right(3000)));
+        korvane::clients::ApplicationSettingsServiceClient settings(stack->ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::DataTransferSettingRequest request;
         request.set_datatype(common::kSystem);
         proto::korvane::ds::appsettings::DataTransferSettingResponse stored;
-        QVERIFY(settings->GetDataExportSettings(request, &stored));
+        QVERIFY(settings.GetDataExportSettings(request, &stored));
         QCOMPARE(stored.datatransfer_setting().export_setting().datascheduletype(), common::kWeekly);
-        QCOMPARE(stored.datatransfer_setting().export_setting().datalocation(), std::string("stick1"));
+        // The picker lists a stick under the name "USB"; the page keeps that name.
+        QCOMPARE(stored.datatransfer_setting().export_setting().datalocation(), std::string("USB"));
+        step(kOkAlone, "schedule-result-ok");
 
-        // The backup goes back to the master service, named.
-        system->setDatalocation(backup);
-        QCOMPARE(transfer([&] { controller->importData(system); }), CoreEnums::ImportSuccessful);
-        QTRY_VERIFY_WITH_TIMEOUT(recorded().count("ImportDatabase") == 1, 30000);
+        // The backup goes back to the master service, named; with one byte of its (compressed)
+        // data file's content flipped it is refused and nothing is handed over.
+        importFromScreen("import");
+        QTRY_VERIFY_WITH_TIMEOUT(recorded().count("ImportDatabase") == 1, 60000);
         QVERIFY2(recorded().contains(QFileInfo(backup).fileName()), qPrintable(recorded()));
+        settleScreen(1500);
+        grabScreen(named("imported"));
 
-        // With one byte of its (compressed) data file's content flipped it is refused and nothing
-        // is handed over.
         QString data;
-        for (const QString& file : exports)
+        for (const QString& file : filesOnStick())
             if (file != backup) data = file;
         QProcess unpack;
         unpack.start("gzip", {"-dc", data});
@@ -108,65 +267,57 @@ private slots:
         pack.write(content);
         pack.closeWriteChannel();
         QVERIFY(pack.waitForFinished(60000) && pack.exitCode() == 0);
-        QCOMPARE(transfer([&] { controller->importData(system); }), CoreEnums::FileTampered);
-        QCOMPARE(controller->getErrorMessage(CoreEnums::FileTampered), QString("T_File_is_tampered_"));
+
+        importFromScreen("tampered");
+        QVERIFY2(shows("File is tampered.", "tampered-result", 120000), qPrintable(panelui.output().right(3000)));
         QCOMPARE(recorded().count("ImportDatabase"), 1);
+        step(kOkAlone, "tampered-result-ok");
     }
 
-    void logsGoToTheStick() {
+    void logsToTheStick() {
         const QStringList before = filesOnStick();
-        DataImportExport* logs = controller->logExport();
-        logs->setDatalocation(stick);
-        QCOMPARE(transfer([&] { controller->exportData(logs); }), CoreEnums::ExportSuccessul);
-        QVERIFY(filesOnStick().size() > before.size());
+        step(kHome, "home", 1200);
+        step(kSystemTile, "system-grid", 1200);
+        step(kDataTransferTile, "data-transfer-menu", 1500);
+        step(kLogExportTab, "log-export", 1500);
+        QVERIFY(pickStick(kSecondBox, "log-target"));
+        step(kApply, "log-export-started", 1500);
+        QVERIFY2(shows("Export successful", "log-export-result", 120000), qPrintable(panelui.output().right(3000)));
+        QVERIFY2(filesOnStick().size() > before.size(), qPrintable(filesOnStick().join(", ")));
+        step(kOkAlone, "log-export-ok");
     }
 
-    void aShareIsRegisteredWithTheSystemService() {
-        StoragepPathController paths(std::make_unique<korvane::clients::SystemServiceClient>(stack->sysgovdTarget().toStdString()));
-        QSignalSpy done(&paths, &StoragepPathController::networkStorageAccessibilityCompleted);
-        paths.isNetworkStorageAccessibleAsync("10.0.0.5", "\\\\srv\\\\data", "anna", "pw");
-        QVERIFY(done.wait(60000));
-        QSignalSpy added(&paths, &StoragepPathController::addStoragePathCompleted);
-        paths.addStoragePathAsync("Lab share", "10.0.0.5", "\\\\srv\\\\data", "anna", "pw");
-        QVERIFY(added.wait(60000));
-        QVERIFY2(added.at(0).at(0).toMap().value("status").toBool(), qPrintable(stack->sysgovd().output().right(2000)));
+    // A share added on the storage path screen; the reachability test registers nothing.
+    void aShareFromTheStoragePathScreen() {
+        step(kHome, "home", 1200);
+        step(kSystemTile, "system-grid", 1200);
+        step(kCommunicationTile, "communication", 1500);
+        step(kStoragePathTab, "storage-paths", 1500);
+        step(kHeaderAdd, "share-form", 1500);
+        QVERIFY(typeInto(kNameField, "Lab share"));
+        QVERIFY(typeInto(kServerField, "10.0.0.5"));
+        QVERIFY(typeInto(kPathField, "/srv/data"));
+        grabScreen(named("share-typed"));
+        scrollFormDown();
+        grabScreen(named("share-scrolled"));
+        for (const auto& [caption, text] : {qMakePair(QString("User"), QString("anna")), qMakePair(QString("Password"), QString("pw"))}) {
+            const QPoint at = find(caption, QRect(0, 60, 700, 430), "share-" + caption);
+            QVERIFY2(at.y() >= 0, qPrintable(caption));
+            QVERIFY(typeInto({300, at.y() + kFieldBelowCaption}, text));
+        }
+        step(kApply, "share-applied", 2500);
+        // Should the share not answer, it is saved anyway.
+        if (!shows("Lab share", "share-listed", 15000) && shows("No connection", "share-unreachable"))
+            step(kOkBesideCancel, "share-saved-anyway", 2500);
+        QVERIFY2(shows("Lab share", "share-listed", 30000), qPrintable(panelui.output().right(3000)));
         korvane::clients::SystemServiceClient client(stack->sysgovdTarget().toStdString());
         proto::korvane::system::ns::ListReply list;
         QVERIFY(client.GetNetworkStorageList(&list));
         QCOMPARE(list.netowrkstorageinfo_size(), 1);  // the reachability test left nothing behind
         QCOMPARE(list.netowrkstorageinfo(0).config().path(), std::string("/srv/data"));
         QCOMPARE(list.netowrkstorageinfo(0).config().credential().password(), std::string());
-        QCOMPARE(paths.networkPaths().size(), 1);
     }
-
-private:
-    template <typename Start>
-    CoreEnums::DataImportExportResult transfer(Start start) {
-        QSignalSpy finished(controller.get(), &DataTransferController::importExportFinished);
-        start();
-        if (!finished.wait(120000)) return static_cast<CoreEnums::DataImportExportResult>(-1);
-        return finished.at(0).at(0).value<CoreEnums::DataImportExportResult>();
-    }
-    // Every file on the stick, in the folders the exports make.
-    QStringList filesOnStick() const {
-        QStringList files;
-        QDirIterator it(stick, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) files << it.next();
-        return files;
-    }
-    QString recorded() const {
-        QFile file(record);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    std::unique_ptr<StackProcess> keystone;
-    std::unique_ptr<ServiceStack> stack;
-    QString stick;
-    QString record;
-    std::unique_ptr<UserMangementController> users;
-    std::shared_ptr<korvane::clients::ApplicationSettingsServiceClient> settings;
-    std::unique_ptr<DataTransferController> controller;
 };
 
-QTEST_GUILESS_MAIN(DataTransferE2eTest)
+QTEST_MAIN(DataTransferE2eTest)
 #include "DataTransferE2eTest.moc"

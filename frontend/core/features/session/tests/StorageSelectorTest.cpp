@@ -92,6 +92,10 @@ void SessionTests::selectorNavigationAndPatterns() {
     selector.navigate(selector.locations()->at(1));
     QVERIFY(path.wait(10000));
     QVERIFY(selector.isFileSelected());
+    // The screens' Apply follows it.
+    const QMetaProperty fileSelected =
+        selector.metaObject()->property(selector.metaObject()->indexOfProperty("isFileSelected"));
+    QCOMPARE(fileSelected.notifySignal(), QMetaMethod::fromSignal(&StorageLocationSelectorController::currentPathChanged));
     QCOMPARE(selector.locations()->rowCount(), 3);
     QVERIFY(!selector.busy());
     selector.navigate(nullptr);  // ignored
