@@ -32,7 +32,9 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -115,6 +117,27 @@ public:
         StreamSocketImpl::shutdownSend();
     }
 
+    // A connection's addresses do not change, and each request's session sets the same
+    // time-outs again: the system is asked once.
+    Poco::Net::SocketAddress address() override {
+        if (!local) local = StreamSocketImpl::address();
+        return *local;
+    }
+    Poco::Net::SocketAddress peerAddress() override {
+        if (!peer) peer = StreamSocketImpl::peerAddress();
+        return *peer;
+    }
+    void setReceiveTimeout(const Poco::Timespan& timeout) override {
+        if (receiveTimeout == timeout) return;
+        StreamSocketImpl::setReceiveTimeout(timeout);
+        receiveTimeout = timeout;
+    }
+    void setSendTimeout(const Poco::Timespan& timeout) override {
+        if (sendTimeout == timeout) return;
+        StreamSocketImpl::setSendTimeout(timeout);
+        sendTimeout = timeout;
+    }
+
     std::string unread() const { return pending.substr(at); }
 
     void restart(std::string bytes) {
@@ -149,6 +172,12 @@ public:
 
 protected:
     ~GateSocketImpl() override = default;
+
+private:
+    std::optional<Poco::Net::SocketAddress> local;
+    std::optional<Poco::Net::SocketAddress> peer;
+    std::optional<Poco::Timespan> receiveTimeout;
+    std::optional<Poco::Timespan> sendTimeout;
 };
 
 GateSocketImpl& gateImpl(Poco::Net::StreamSocket& socket) { return static_cast<GateSocketImpl&>(*socket.impl()); }
@@ -160,6 +189,25 @@ std::size_t headEnd(const std::string& bytes, std::size_t from) {
         if (i + 2 < bytes.size() && bytes[i + 1] == '\r' && bytes[i + 2] == '\n') return i + 3;
     }
     return std::string::npos;
+}
+
+// Whether a line of the head begins with one of the names (in any case, blanks before it
+// allowed): a head none of whose lines names a header that frames a body or asks for a 100
+// Continue is complete at its end, without a parse.
+bool needsParse(std::string_view head) {
+    static constexpr std::string_view names[] = {"content-length", "transfer-encoding", "expect"};
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos; at = head.find('\n', at + 1)) {
+        std::size_t start = at + 1;
+        while (start < head.size() && (head[start] == ' ' || head[start] == '\t')) ++start;
+        for (const std::string_view name : names) {
+            if (head.size() - start < name.size()) continue;
+            bool same = true;
+            for (std::size_t i = 0; i < name.size() && same; ++i)
+                same = static_cast<char>(std::tolower(static_cast<unsigned char>(head[start + i]))) == name[i];
+            if (same) return true;
+        }
+    }
+    return false;
 }
 
 enum class Chunks { Incomplete, Complete, HandOn };
@@ -455,6 +503,7 @@ GatedHttpServer::Impl::Progress GatedHttpServer::Impl::examine(Poco::Net::Stream
             return Progress::More;
         }
         impl.headEnd = end;
+        if (!needsParse(std::string_view(impl.pending).substr(0, end))) return Progress::Ready;
         Poco::Net::HTTPRequest request;
         try {
             std::istringstream head(impl.pending.substr(0, end));

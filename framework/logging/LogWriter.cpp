@@ -5,6 +5,7 @@
 #include <Poco/Exception.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <iostream>
 
@@ -27,7 +28,10 @@ private:
 
 }  // namespace
 
-LogWriter::LogWriter(Poco::AutoPtr<Poco::Formatter> formatter) : formatter(std::move(formatter)) {}
+static std::atomic<unsigned long long> writerGenerations{0};
+
+LogWriter::LogWriter(Poco::AutoPtr<Poco::Formatter> formatter)
+    : generation(++writerGenerations), formatter(std::move(formatter)) {}
 
 LogWriter::~LogWriter() { stop(); }
 
@@ -61,60 +65,109 @@ void LogWriter::stop() {
 }
 
 void LogWriter::enqueue(int priority, std::string text, const std::string& threadId, unsigned bits) {
-    push(Entry{Poco::Timestamp(), priority, bits, std::move(text), threadId});
+    push(Entry{0, Poco::Timestamp(), priority, bits, std::move(text), threadId});
 }
 
 void LogWriter::enqueue(const Poco::Message& message, unsigned bits) {
     static const std::string none;
-    push(Entry{message.getTime(), message.getPriority(), bits, message.getText(),
+    push(Entry{0, message.getTime(), message.getPriority(), bits, message.getText(),
                message.get(LogLineFormatter::THREAD_ID_PARAMETER, none)});
 }
 
+// Every line queued before the call is taken by the next pass that starts; passes run one
+// after another.
 void LogWriter::flush() {
     std::unique_lock<std::mutex> lock(mutex);
-    if (!running) return;
-    const unsigned long long target = queuedLines;
-    if (writtenLines >= target) return;
+    if (!running || queuedLines.load() == takenLines) return;
+    const unsigned long long pass = passesStarted + 1;
     urgent = true;
     sleeping = false;
     wake.notify_one();
-    written.wait(lock, [&] { return writtenLines >= target || !running; });
+    written.wait(lock, [&] { return passesDone >= pass || !running; });
+}
+
+LogWriter::ThreadQueue& LogWriter::queueOfThisThread() {
+    // The queues this thread logged to, by writer; marked ended with the thread.
+    struct Cache {
+        std::vector<std::pair<unsigned long long, std::shared_ptr<ThreadQueue>>> queues;
+        ~Cache() {
+            for (auto& entry : queues) entry.second->detached = true;
+        }
+    };
+    thread_local Cache cache;
+    for (auto& [owner, queue] : cache.queues)
+        if (owner == generation) return *queue;
+    auto queue = std::make_shared<ThreadQueue>();
+    {
+        std::lock_guard<std::mutex> lock(queuesMutex);
+        queues.push_back(queue);
+    }
+    constexpr std::size_t KEPT_WRITERS = 4;  // writers of the past are forgotten
+    if (cache.queues.size() >= KEPT_WRITERS) {
+        cache.queues.front().second->detached = true;
+        cache.queues.erase(cache.queues.begin());
+    }
+    cache.queues.emplace_back(generation, queue);
+    return *queue;
 }
 
 void LogWriter::push(Entry entry) {
-    bool notify = false;
+    ThreadQueue& queue = queueOfThisThread();
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        queue.push_back(std::move(entry));
-        ++queuedLines;
-        if (sleeping) {
-            sleeping = false;  // one wake-up per batch
-            notify = true;
-        }
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        entry.order = nextOrder++;
+        queue.entries.push_back(std::move(entry));
     }
-    if (notify) wake.notify_one();
+    ++queuedLines;
+    if (sleeping.load() && sleeping.exchange(false)) {
+        // One wake-up per batch; the lock orders it after the writer's check of the count.
+        { std::lock_guard<std::mutex> lock(mutex); }
+        wake.notify_one();
+    }
+}
+
+void LogWriter::take(std::vector<Entry>& batch) {
+    std::lock_guard<std::mutex> lock(queuesMutex);
+    for (auto it = queues.begin(); it != queues.end();) {
+        ThreadQueue& queue = **it;
+        const bool ended = queue.detached;  // read before the entries: none come after it
+        {
+            std::lock_guard<std::mutex> queueLock(queue.mutex);
+            if (batch.empty()) {
+                batch.swap(queue.entries);
+            } else {
+                std::move(queue.entries.begin(), queue.entries.end(), std::back_inserter(batch));
+                queue.entries.clear();
+            }
+        }
+        if (ended) it = queues.erase(it);
+        else ++it;
+    }
+    std::sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }
 
 void LogWriter::run() {
     std::vector<Entry> batch;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        if (queue.empty()) {
-            if (stopping) break;
-            sleeping = true;
-            wake.wait(lock, [this] { return !queue.empty() || stopping; });
-            sleeping = false;
-            // Lines logged meanwhile join this batch without waking anyone.
-            if (!stopping) wake.wait_for(lock, GATHER_TIME, [this] { return stopping || urgent; });
-        }
+        ++passesStarted;
         urgent = false;
-        batch.swap(queue);
         lock.unlock();
+        take(batch);
         write(batch);
         lock.lock();
-        writtenLines += batch.size();
-        batch.clear();
+        takenLines += batch.size();
+        ++passesDone;
         written.notify_all();
+        const bool wrote = !batch.empty();
+        batch.clear();
+        if (wrote || urgent) continue;
+        if (stopping) break;
+        sleeping = true;
+        wake.wait(lock, [this] { return queuedLines.load() != takenLines || stopping || urgent; });
+        sleeping = false;
+        // Lines logged meanwhile join this batch without waking anyone.
+        if (!stopping && !urgent) wake.wait_for(lock, GATHER_TIME, [this] { return stopping || urgent; });
     }
 }
 

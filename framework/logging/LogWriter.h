@@ -6,9 +6,11 @@
 #include <Poco/Message.h>
 #include <Poco/Timestamp.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,10 +19,12 @@
 namespace korvane::logging {
 
 // One background thread that writes the lines of the process's logs in batches. A caller only
-// appends its line to a queue, and wakes the thread only when it sleeps; the thread lets a burst
-// gather for a moment, takes every queued line at once, formats each line once and hands every
-// target one block of lines (bounded in size), so that a busy process pays one wake-up and one
-// write per batch instead of one per line. Lines keep their order on every target.
+// appends its line to a queue of its own thread, and wakes the thread only when it sleeps; the
+// thread lets a burst gather for a moment, takes every queued line of every thread at once (in
+// the order they were logged), formats each line once and hands every target one block of lines
+// (bounded in size), so that a busy process pays one wake-up and one write per batch instead of
+// one per line, and threads that log at once do not wait for each other. Lines keep their order
+// on every target.
 class LogWriter {
 public:
     // How long the thread waits after the first line of a batch before it takes the batch.
@@ -55,11 +59,18 @@ public:
 private:
     // What a caller hands over: no Poco::Message, whose construction asks for the process id.
     struct Entry {
+        unsigned long long order;
         Poco::Timestamp time;
         int priority;
         unsigned targets;
         std::string text;
         std::string threadId;
+    };
+    // The lines of one thread not yet taken by the writer.
+    struct ThreadQueue {
+        std::mutex mutex;
+        std::vector<Entry> entries;
+        std::atomic<bool> detached{false};  // its thread has ended
     };
     struct Target {
         Poco::AutoPtr<Poco::Channel> channel;
@@ -68,21 +79,31 @@ private:
         std::string block;
     };
 
+    ThreadQueue& queueOfThisThread();
     void push(Entry entry);
+    // Takes every queued line, in the order logged; drops the queues of ended threads.
+    void take(std::vector<Entry>& batch);
     void run();
     void write(std::vector<Entry>& batch);
     void flush(Target& target);
 
+    const unsigned long long generation;  // tells the threads' queues of this writer from others'
     Poco::AutoPtr<Poco::Formatter> formatter;
     std::vector<Target> targets;
-    std::mutex mutex;
+
+    std::mutex queuesMutex;
+    std::vector<std::shared_ptr<ThreadQueue>> queues;
+    std::atomic<unsigned long long> nextOrder{0};
+    std::atomic<unsigned long long> queuedLines{0};
+    std::atomic<bool> sleeping{false};
+
+    std::mutex mutex;  // guards what follows
     std::condition_variable wake;
     std::condition_variable written;
-    unsigned long long queuedLines = 0;
-    unsigned long long writtenLines = 0;
+    unsigned long long takenLines = 0;
+    unsigned long long passesStarted = 0;
+    unsigned long long passesDone = 0;
     bool urgent = false;
-    std::vector<Entry> queue;
-    bool sleeping = false;
     bool stopping = false;
     bool running = false;
     std::thread thread;

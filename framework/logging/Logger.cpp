@@ -244,7 +244,7 @@ void Logger::printToConsole(const std::string& text) const {
 LogBuilder::~LogBuilder() {
     if (!logger || !active) return;  // moved from, or of a priority no log takes
     try {
-        write(*logger, priority, stream.str());
+        write(*logger, priority, stream ? stream->str() : text);
     } catch (const std::exception& e) {
         std::cerr << "LogBuilder: failed to write log message: " << e.what() << std::endl;
     } catch (...) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <charconv>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace Poco {
 class Logger;
@@ -63,29 +66,81 @@ private:
 };
 
 // Collects one line through operator<< and writes it at its priority when destroyed. A line
-// of a priority that no log takes is neither formatted nor written.
+// of a priority that no log takes is neither formatted nor written. Texts, characters and
+// integers are appended as an output stream writes them; a stream is made only for the first
+// value of another kind (or a manipulator), and takes every value after it.
 class LogBuilder {
 public:
     LogBuilder(int priority, Logger& logger) : priority(priority), logger(&logger), active(logger.enabled(priority)) {}
     LogBuilder(LogBuilder&& other) noexcept
-        : priority(other.priority), logger(other.logger), active(other.active), stream(std::move(other.stream)) {
+        : priority(other.priority),
+          logger(other.logger),
+          active(other.active),
+          text(std::move(other.text)),
+          stream(std::move(other.stream)) {
         other.logger = nullptr;
     }
     ~LogBuilder();
 
     template <typename T>
     LogBuilder& operator<<(const T& value) {
-        if (active) stream << value;
+        if (!active) return *this;
+        if constexpr (appended<T>()) {
+            if (!stream) {
+                append(value);
+                return *this;
+            }
+        }
+        streamed() << value;
+        return *this;
+    }
+    LogBuilder& operator<<(std::ostream& (*manipulator)(std::ostream&)) {
+        if (active) streamed() << manipulator;
+        return *this;
+    }
+    LogBuilder& operator<<(std::ios_base& (*manipulator)(std::ios_base&)) {
+        if (active) streamed() << manipulator;
         return *this;
     }
 
     static void write(Logger& logger, int priority, const std::string& text);
 
 private:
+    template <typename T>
+    static constexpr bool appended() {
+        using Element = std::remove_cv_t<std::remove_extent_t<T>>;
+        if constexpr (std::is_array_v<T>) return std::is_same_v<Element, char>;
+        return std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> || std::is_same_v<T, char> ||
+               std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
+               (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, signed char> &&
+                !std::is_same_v<T, unsigned char> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char16_t> &&
+                !std::is_same_v<T, char32_t>);
+    }
+    template <typename T>
+    void append(const T& value) {
+        if constexpr (std::is_array_v<T>) {
+            text.append(value, std::char_traits<char>::length(value));
+        } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+            if (value) text.append(value);  // a null pointer writes nothing, as on a stream
+        } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                             std::is_same_v<T, char>) {
+            text += value;
+        } else {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+            text.append(digits, end);
+        }
+    }
+    std::ostream& streamed() {
+        if (!stream) stream = std::make_unique<std::ostringstream>(std::move(text), std::ios::out | std::ios::ate);
+        return *stream;
+    }
+
     int priority;
     Logger* logger;
     bool active;
-    std::stringstream stream;
+    std::string text;
+    std::unique_ptr<std::ostringstream> stream;
 };
 
 LogBuilder logTrace();

@@ -2,18 +2,25 @@
 
 #include "logging/Logger.h"
 
-#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/MemoryStream.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
-#include <Poco/StreamCopier.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/SocketAddress.h>
+#include <Poco/Net/StreamSocket.h>
 #include <Poco/String.h>
 #include <Poco/URI.h>
 
+#include <sys/socket.h>
+
+#include <cctype>
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace korvane::restkit {
@@ -49,27 +56,193 @@ std::string upstreamQuery(const Request& request) {
     return query;
 }
 
+// Poco's client session's time-outs, for a target that sets none.
+const Poco::Timespan DEFAULT_CONNECT_TIMEOUT(30, 0);
+const Poco::Timespan DEFAULT_IO_TIMEOUT(60, 0);
+
+// One HTTP/1.1 connection to an upstream. A request goes out in one send; the answer is read
+// into the connection's buffer and its head parsed by Poco's HTTPResponse. Every send and read
+// is bounded by the time-out, as the sockets of Poco's client session are. A failure is thrown
+// as Poco's client throws it: no answer at all on the connection as NoMessageException, a
+// malformed or cut-off answer as MessageException.
+class UpstreamConnection {
+public:
+    UpstreamConnection(const std::string& host, Poco::UInt16 port, Poco::Timespan connectTimeout,
+                       Poco::Timespan timeout) {
+        socket.connect(Poco::Net::SocketAddress(host, port), connectTimeout);
+        socket.setReceiveTimeout(timeout);
+        socket.setSendTimeout(timeout);
+        socket.setNoDelay(true);
+    }
+
+    // Sends the request's bytes and reads its answer: head into `head`, the whole (de-chunked)
+    // body into `body`. A HEAD request's answer has no body.
+    void exchange(const std::string& request, bool headRequest, Poco::Net::HTTPResponse& head, std::string& body) {
+        keepable = false;
+        for (std::size_t sent = 0; sent < request.size();) {
+            const int n = socket.sendBytes(request.data() + sent, static_cast<int>(request.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) throw Poco::Net::NetException("upstream connection closed while sending");
+            sent += static_cast<std::size_t>(n);
+        }
+        for (;;) {
+            const std::size_t end = headEnd();
+            head = Poco::Net::HTTPResponse();
+            Poco::MemoryInputStream text(buffer.data(), static_cast<std::streamsize>(end));
+            head.read(text);
+            buffer.erase(0, end);
+            if (head.getStatus() != Poco::Net::HTTPResponse::HTTP_CONTINUE) break;
+        }
+        body.clear();
+        const int status = head.getStatus();
+        bool framed = true;
+        if (headRequest || status < 200 || status == Poco::Net::HTTPResponse::HTTP_NO_CONTENT ||
+            status == Poco::Net::HTTPResponse::HTTP_NOT_MODIFIED) {
+        } else if (head.getChunkedTransferEncoding()) {
+            readChunked(body);
+        } else if (head.hasContentLength()) {
+            const Poco::Int64 length = head.getContentLength64();
+            if (length < 0) throw Poco::Net::MessageException("invalid Content-Length in the upstream's answer");
+            fill(static_cast<std::size_t>(length), "upstream answer cut off in its body");
+            body.assign(buffer, 0, static_cast<std::size_t>(length));
+            buffer.erase(0, static_cast<std::size_t>(length));
+        } else {
+            while (receive()) {
+            }
+            body.swap(buffer);
+            buffer.clear();
+            framed = false;  // the end of the connection ended the body
+        }
+        // Bytes beyond the answer would be taken for the next one: such a connection is not kept.
+        keepable = framed && head.getKeepAlive() && buffer.empty();
+    }
+
+    // Whether the last answer left the connection ready for another request.
+    bool reusable() const { return keepable; }
+
+private:
+    static constexpr std::size_t READ_CHUNK = 16 * 1024;
+    static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
+
+    // Appends what the upstream sends next; false once it has closed the connection.
+    bool receive() {
+        const std::size_t had = buffer.size();
+        buffer.resize(had + READ_CHUNK);
+        int n = 0;
+        try {
+            n = socket.receiveBytes(&buffer[had], static_cast<int>(READ_CHUNK));
+        } catch (...) {
+            buffer.resize(had);
+            throw;
+        }
+        buffer.resize(had + static_cast<std::size_t>(std::max(n, 0)));
+        return n > 0;
+    }
+
+    // Reads until the buffer holds `size` bytes.
+    void fill(std::size_t size, const char* cutOff) {
+        while (buffer.size() < size)
+            if (!receive()) throw Poco::Net::MessageException(cutOff);
+    }
+
+    // The end of the head at the buffer's start (after its empty line), reading as needed.
+    std::size_t headEnd() {
+        std::size_t from = 0;
+        for (;;) {
+            for (std::size_t i = buffer.find('\n', from); i != std::string::npos; i = buffer.find('\n', i + 1)) {
+                if (i + 1 < buffer.size() && buffer[i + 1] == '\n') return i + 2;
+                if (i + 2 < buffer.size() && buffer[i + 1] == '\r' && buffer[i + 2] == '\n') return i + 3;
+            }
+            if (buffer.size() > MAX_HEAD_BYTES) throw Poco::Net::MessageException("upstream answer head too long");
+            from = buffer.size() > 2 ? buffer.size() - 2 : 0;
+            if (!receive()) {
+                if (buffer.empty()) throw Poco::Net::NoMessageException();
+                throw Poco::Net::MessageException("upstream answer cut off in its head");
+            }
+        }
+    }
+
+    // One line of a chunked body, without its line end.
+    std::string line() {
+        for (std::size_t from = 0;;) {
+            const std::size_t eol = buffer.find('\n', from);
+            if (eol != std::string::npos) {
+                std::string text = buffer.substr(0, eol > 0 && buffer[eol - 1] == '\r' ? eol - 1 : eol);
+                buffer.erase(0, eol + 1);
+                return text;
+            }
+            if (buffer.size() > MAX_HEAD_BYTES) throw Poco::Net::MessageException("invalid chunked upstream answer");
+            from = buffer.size();
+            if (!receive()) throw Poco::Net::MessageException("upstream answer cut off in its chunks");
+        }
+    }
+
+    void readChunked(std::string& body) {
+        for (;;) {
+            const std::string sizeLine = line();
+            std::size_t size = 0, digits = 0;
+            for (const char c : sizeLine) {
+                if (!std::isxdigit(static_cast<unsigned char>(c))) break;
+                if (++digits > 15) throw Poco::Net::MessageException("invalid chunked upstream answer");
+                const int lower = std::tolower(static_cast<unsigned char>(c));
+                size = size * 16 + static_cast<std::size_t>(lower <= '9' ? lower - '0' : lower - 'a' + 10);
+            }
+            if (digits == 0 || (digits < sizeLine.size() && sizeLine[digits] != ';' && sizeLine[digits] != ' ' &&
+                                sizeLine[digits] != '\t'))
+                throw Poco::Net::MessageException("invalid chunked upstream answer");
+            if (size == 0) break;
+            fill(size, "upstream answer cut off in its chunks");
+            body.append(buffer, 0, size);
+            buffer.erase(0, size);
+            if (!line().empty()) throw Poco::Net::MessageException("invalid chunked upstream answer");
+        }
+        while (!line().empty()) {
+        }  // trailers, up to the empty line
+    }
+
+    Poco::Net::StreamSocket socket;
+    std::string buffer;  // read and not yet taken
+    bool keepable = false;
+};
+
 // Kept-alive upstream connections, a few per host and port. A connection idle longer than
-// kMaxIdle is dropped rather than reused: upstreams close idle ones after some seconds.
+// kMaxIdle is dropped rather than reused: upstreams close idle ones after some seconds. A worker
+// takes back the connection it gave last when it is idle, so that each connection carries one
+// worker's steady stream of requests and the upstream's worker serving it keeps up with it;
+// otherwise it takes the one given last.
 class UpstreamSessions {
 public:
-    using Session = std::unique_ptr<Poco::Net::HTTPClientSession>;
+    using Session = std::unique_ptr<UpstreamConnection>;
 
     Session take(const std::string& host, Poco::UInt16 port) {
-        std::lock_guard lock(mutex);
-        auto& idle = pool[{host, port}];
-        const auto now = std::chrono::steady_clock::now();
-        while (!idle.empty()) {
-            Entry entry = std::move(idle.back());
-            idle.pop_back();
-            if (now - entry.since < kMaxIdle) return std::move(entry.session);
+        std::vector<Entry> stale;  // closed outside the lock
+        Session session;
+        {
+            std::lock_guard lock(mutex);
+            auto& idle = pool[{host, port}];
+            const auto now = std::chrono::steady_clock::now();
+            for (auto it = idle.begin(); it != idle.end();) {
+                if (now - it->since < kMaxIdle) {
+                    ++it;
+                    continue;
+                }
+                stale.push_back(std::move(*it));
+                it = idle.erase(it);
+            }
+            if (idle.empty()) return nullptr;
+            auto chosen = std::prev(idle.end());
+            const auto self = std::this_thread::get_id();
+            for (auto it = idle.begin(); it != idle.end(); ++it)
+                if (it->owner == self) chosen = it;
+            session = std::move(chosen->session);
+            idle.erase(chosen);
         }
-        return nullptr;
+        return session;
     }
     void give(const std::string& host, Poco::UInt16 port, Session session) {
         std::lock_guard lock(mutex);
         auto& idle = pool[{host, port}];
-        if (idle.size() < kMaxIdlePerUpstream) idle.push_back({std::move(session), std::chrono::steady_clock::now()});
+        if (idle.size() < kMaxIdlePerUpstream)
+            idle.push_back({std::move(session), std::chrono::steady_clock::now(), std::this_thread::get_id()});
     }
 
 private:
@@ -78,6 +251,7 @@ private:
     struct Entry {
         Session session;
         std::chrono::steady_clock::time_point since;
+        std::thread::id owner;  // the worker that gave it
     };
     std::mutex mutex;
     std::map<std::pair<std::string, Poco::UInt16>, std::vector<Entry>> pool;
@@ -116,26 +290,31 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
         upstream.set("X-User-Roles", Poco::cat(std::string(","), context.roles.begin(), context.roles.end()));
     }
 
+    // A body goes with its length: the one it came with, or its own when it came chunked.
+    if (!request.body.empty() || upstream.hasContentLength())
+        upstream.setContentLength64(static_cast<Poco::Int64>(request.body.size()));
+
     // An idempotent request goes over a kept-alive connection when one is idle, and once more
     // over a new one when that connection turns out closed; any other over a new connection.
     const bool reusable = idempotent(request.method);
+    upstream.setKeepAlive(reusable);
+    std::string bytes = upstream.getMethod() + " " + upstream.getURI() + " " + upstream.getVersion() + "\r\n";
+    for (const auto& [name, value] : upstream) bytes.append(name).append(": ").append(value).append("\r\n");
+    bytes.append("\r\n").append(request.body);
+
     auto session = reusable ? upstreamSessions().take(base.getHost(), base.getPort()) : nullptr;
     const bool reused = session != nullptr;
     Poco::Net::HTTPResponse answer;
     for (int attempt = 0;; ++attempt) {
         if (!session) {
-            session = std::make_unique<Poco::Net::HTTPClientSession>(base.getHost(), base.getPort());
-            session->setKeepAlive(reusable);
-            if (target.timeoutMs > 0)
-                session->setTimeout(Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(target.timeoutMs) * 1000));
+            const bool timed = target.timeoutMs > 0;
+            const Poco::Timespan timeout(static_cast<Poco::Timespan::TimeDiff>(target.timeoutMs) * 1000);
+            session = std::make_unique<UpstreamConnection>(base.getHost(), base.getPort(),
+                                                           timed ? timeout : DEFAULT_CONNECT_TIMEOUT,
+                                                           timed ? timeout : DEFAULT_IO_TIMEOUT);
         }
         try {
-            upstream.setKeepAlive(reusable);
-            session->sendRequest(upstream) << request.body;
-            answer = Poco::Net::HTTPResponse();
-            std::istream& body = session->receiveResponse(answer);
-            response.body.clear();
-            Poco::StreamCopier::copyToString(body, response.body);
+            session->exchange(bytes, request.method == "HEAD", answer, response.body);
             break;
         } catch (const Poco::Exception&) {
             if (!reused || attempt > 0) throw;
@@ -146,7 +325,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     // Hop-by-hop headers belong to the upstream connection, not to the caller's.
     for (const auto& [name, value] : answer)
         if (forwarded(name)) response.headers[name] = value;
-    if (reusable && answer.getKeepAlive()) upstreamSessions().give(base.getHost(), base.getPort(), std::move(session));
+    if (reusable && session->reusable()) upstreamSessions().give(base.getHost(), base.getPort(), std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logInformation() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";
 }

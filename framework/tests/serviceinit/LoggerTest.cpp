@@ -58,6 +58,25 @@ TEST(LoggerBeforeInitialize, WritesTimeStampedWarningToStandardError) {
         << text;
 }
 
+// The builder appends texts, characters and integers itself; what it writes is what a stream
+// writes, also once a value of another kind or a manipulator has made it use one; a null text
+// writes nothing and what follows it still is written.
+TEST(LoggerBeforeInitialize, BuilderWritesValuesAsAStreamDoes) {
+    const char* none = nullptr;
+    const std::string text = "text";
+    std::ostringstream expected;
+    expected << "a" << 'b' << text << std::string_view("view") << -42 << 18446744073709551615ull << true << 2.5
+             << std::hex << 255 << " " << 17L << std::dec << 3 << std::fixed << 1.0;
+    ::testing::internal::CaptureStderr();
+    korvane::logging::logInformation() << "a" << 'b' << text << std::string_view("view") << -42
+                                       << 18446744073709551615ull << true << 2.5 << std::hex << 255 << " " << 17L
+                                       << std::dec << 3 << std::fixed << 1.0;
+    korvane::logging::logInformation() << "null " << none << "end " << static_cast<short>(-7) << static_cast<unsigned char>('z');
+    const std::string captured = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(captured.find("): " + expected.str() + "\n"), std::string::npos) << captured;
+    EXPECT_NE(captured.find("): null end -7z\n"), std::string::npos) << captured;
+}
+
 TEST_F(LoggerFixture, MainLogKeepsWarningsDebugLogKeepsTrace) {
     init(8, 4);
     korvane::logging::logTrace() << "line trace";

@@ -6,7 +6,9 @@
 
 #include <Poco/String.h>
 
+#include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 
 using namespace korvane::restkit;
@@ -89,6 +91,112 @@ TEST(UpstreamProxy, ReadsShareOneKeptAliveConnectionAndOneTheUpstreamClosedIsRep
     EXPECT_EQ(seen[1].peer, seen[0].peer);
     EXPECT_EQ(seen[2].peer, seen[0].peer);
     EXPECT_NE(seen[3].peer, seen[0].peer);  // a new connection, the closed one given up
+}
+
+// An upstream that answers each request with the bytes given for its path, one connection at a
+// time, and ends the connection after the answers marked so.
+class CannedUpstream {
+public:
+    struct Canned {
+        std::string bytes;
+        bool close = false;
+    };
+    explicit CannedUpstream(std::map<std::string, Canned> answers)
+        : answers(std::move(answers)), socket(Poco::Net::SocketAddress("127.0.0.1", 0)), thread([this] { serve(); }) {}
+    ~CannedUpstream() {
+        stopped = true;
+        thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(socket.address().port()); }
+    int connections() const { return accepted; }
+
+private:
+    void serve() {
+        while (!stopped) {
+            if (!socket.poll(Poco::Timespan(0, 50000), Poco::Net::Socket::SELECT_READ)) continue;
+            Poco::Net::StreamSocket connection = socket.acceptConnection();
+            ++accepted;
+            try {
+                answer(connection);
+            } catch (const Poco::Exception&) {
+            }  // the client went away
+        }
+    }
+
+    void answer(Poco::Net::StreamSocket& connection) {
+        std::string pending;
+        char buffer[4096];
+        for (bool open = true; open && !stopped;) {
+            const std::size_t end = pending.find("\r\n\r\n");
+            if (end == std::string::npos) {
+                if (!connection.poll(Poco::Timespan(0, 50000), Poco::Net::Socket::SELECT_READ)) continue;
+                const int n = connection.receiveBytes(buffer, sizeof buffer);
+                if (n <= 0) break;
+                pending.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            const std::size_t space = pending.find(' ');
+            const std::string path = pending.substr(space + 1, pending.find(' ', space + 1) - space - 1);
+            pending.erase(0, end + 4);
+            const Canned& canned = answers.at(path);
+            connection.sendBytes(canned.bytes.data(), static_cast<int>(canned.bytes.size()));
+            open = !canned.close;
+        }
+    }
+
+    const std::map<std::string, Canned> answers;
+    Poco::Net::ServerSocket socket;
+    std::atomic<bool> stopped{false};
+    std::atomic<int> accepted{0};
+    std::thread thread;
+};
+
+// Chunked, close-delimited, body-less and preceded by 100 Continue, each answer reaches the
+// client whole with its own length; a body cut short is a failed exchange, not a short answer.
+// A kept-alive connection carries every framed answer, and one the upstream ended is replaced.
+TEST(UpstreamProxy, AnswersOfEveryFramingArriveWholeOverKeptConnections) {
+    CannedUpstream upstream({
+        {"/api/v1/sensors/chunked",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type: text/plain\r\n\r\n"
+          "5;ext=1\r\nhello\r\n7\r\n, world\r\n0\r\nX-Trailer: t\r\n\r\n"}},
+        {"/api/v1/sensors/empty", {"HTTP/1.1 204 No Content\r\n\r\n"}},
+        {"/api/v1/sensors/continue", {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/head", {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n"}},
+        {"/api/v1/sensors/until-close", {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nall of it", true}},
+        {"/api/v1/sensors/cut", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", true}},
+    });
+    KitServer gateway({proxyRoute(upstream.url(), 3000)});
+    struct Case {
+        const char* method;
+        const char* target;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"GET", "/api/v1/sensors/chunked", 200, "hello, world"},
+        {"GET", "/api/v1/sensors/empty", 204, ""},
+        {"GET", "/api/v1/sensors/continue", 201, "ok"},
+        {"HEAD", "/api/v1/sensors/head", 200, ""},
+        {"GET", "/api/v1/sensors/until-close", 200, "all of it"},
+        {"GET", "/api/v1/sensors/chunked", 200, "hello, world"},
+        {"GET", "/api/v1/sensors/cut", 500, "{\"error\":\"internal_error\"}"},
+        {"GET", "/api/v1/sensors/chunked", 200, "hello, world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.target);
+        const auto started = std::chrono::steady_clock::now();
+        const Answer answer = gateway.send(c.method, c.target);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.body, c.body);
+        if (c.status == 200 && std::string(c.method) == "GET") {
+            EXPECT_EQ(answer.header("Content-Length"), std::to_string(answer.body.size()));
+            EXPECT_FALSE(answer.head.has("Transfer-Encoding"));
+        }
+    }
+    // The first connection up to the close-delimited answer, a second one up to the cut body,
+    // which is tried once more on a third, and a fourth.
+    EXPECT_EQ(upstream.connections(), 4);
 }
 
 TEST(UpstreamProxy, UpstreamAnswersPassThroughAndASilentUpstreamGives500) {
