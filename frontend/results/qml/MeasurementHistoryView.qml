@@ -357,7 +357,7 @@ BaseView {
                         model: root.typeModel
                         delegate: GenericSubMenuButton {
                             objectName: "typeOfData" + index
-                            width: 150
+                            width: 170
                             height: 40
                             radius: 4
                             enabled: !root.anySelected
@@ -375,7 +375,7 @@ BaseView {
                 id: searchInput
                 objectName: "historySearch"
                 anchors.verticalCenter: parent.verticalCenter
-                contentWidth: 320
+                contentWidth: 300
                 enabled: !root.anySelected
                 maxLength: AppStyle.textEditControlCharLimit ?? 258
                 validator: searchValidator
