@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frontend/calibration/settings/PhCalibResult.h"
+#include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/core/models/GenericListModel.h"
 #include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/ISelectedCalibrationHistory.h"
 #include "frontend/results/ICalibrationHistoryComments.h"
@@ -20,14 +22,12 @@
 #include <vector>
 
 class DateTimeController;
-class GenericListModel;
 class IdValueList;
 namespace korvane::clients {
 class PhCalibrationServiceClient;
 }
 class SensorSettingsSerivceClient;
 class SessionManagerController;
-class TemperatureController;
 class VexMeasurementResultsServiceClient;
 namespace korvane::frontend::sensors {
 class SensorListController;
