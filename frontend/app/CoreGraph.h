@@ -69,6 +69,8 @@ public:
     StoragepPathController& storagePath() const { return *storagePathController; }
     DataTransferController& dataTransfer() const { return *dataTransferController; }
     PrintHeaderImportController& printHeaderImport() const { return *printHeaderImportController; }
+    // The core module, which the product module keeps.
+    CoreControllerModule& controllerModule() { return coreModule; }
     // The core module's audit-trail client, shared by every controller that logs.
     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient() const { return coreModule.auditTrail(); }
     ApiAccessController& apiAccess() const { return *apiAccessController; }

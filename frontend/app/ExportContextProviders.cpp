@@ -1,5 +1,7 @@
 #include "frontend/app/ExportContextProviders.h"
 
+#include "frontend/results/ResultsController.h"
+
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
@@ -81,13 +83,6 @@ ShareNameResolver makeShareNameResolver(std::string target) {
     };
 }
 
-QString csvFormatText(const QString& identifier) {
-    if (identifier == QLatin1String("COMMA")) return QStringLiteral(",");
-    if (identifier == QLatin1String("SEMICOLON")) return QStringLiteral(";");
-    if (identifier == QLatin1String("TABULATOR")) return QStringLiteral("\\t");
-    if (identifier == QLatin1String("PIPE")) return QStringLiteral("|");
-    if (identifier == QLatin1String("DOT")) return QStringLiteral(".");
-    return identifier;
-}
+QString csvFormatText(const QString& identifier) { return ResultsController::csvCharacterForId(identifier); }
 
 }  // namespace korvane::frontend::app

@@ -42,6 +42,7 @@ using korvane::sensor::MethodExecutionHost;
 
 ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSensorObjects();
+    buildResultsObjects();
     buildMethodObjects();
     buildMeasurementObjects();
     buildCalibrationSettingObjects();
@@ -56,6 +57,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     registration::registerServiceMenuTypes();
     registration::SensorContextObjects sensorObjects;
     sensorObjects.freeMeas = freeMeasurement.get();
+    sensorObjects.resultHistory = resultsController.get();
     sensorObjects.exportCtrl = exportController.get();
     sensorObjects.sensorManager = sensorListController.get();
     sensorObjects.sensorSettingCtrl = sensorSettingsController.get();
@@ -94,6 +96,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.measurementLogger = measurementLogger.get();
     rootObjects.pdfExport = pdfExport.get();
     rootObjects.devFeatures = devFeatures.get();
+    rootObjects.results = resultsController.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
@@ -104,6 +107,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
                                   core.productManual());
     // The stored language is installed before the main view loads.
     core.applyStoredLanguage();
+    registerTessaroControllers();
 }
 
 void ProductGraph::buildSensorObjects() {
@@ -161,6 +165,7 @@ void ProductGraph::buildMeasurementObjects() {
         korvane::systeminfo::SystemInfoFactory().create(), korvane::utils::isTargetHardware());
     deps.methodName = QStringLiteral("general measurement");
     deps.pollIntervalMs = 500;
+    deps.resultSelection = resultsController.get();
     freeMeasurement = std::make_unique<korvane::sensor::FreeMeasurementController>(std::move(deps));
 
     auto connectedModel = [list = sensorListController.get()]() -> QAbstractItemModel* {
@@ -210,12 +215,13 @@ void ProductGraph::buildReportObjects() {
     });
     korvane::sensor::MeasurementExportDependencies deps;
     deps.freeMeasurement = freeMeasurement.get();
+    deps.resultSelection = resultsController.get();
     deps.report = pdfReport;
     deps.currentUserName = [&users = core.userManagement()] { return users.currentUser(); };
-    // The results screen's CSV choices are not built yet: comma and point.
-    deps.csvFormat = [] {
-        return qMakePair(korvane::frontend::app::csvFormatText(QStringLiteral("COMMA")),
-                         korvane::frontend::app::csvFormatText(QStringLiteral("DOT")));
+    // The CSV choices stored for the results history.
+    deps.csvFormat = [results = resultsController.get()] {
+        return qMakePair(ResultsController::csvCharacterForId(results->csvSeperator()),
+                         ResultsController::csvCharacterForId(results->csvDecimalPoint()));
     };
     deps.connectionName = korvane::frontend::app::makeShareNameResolver();
     deps.resultsClient = std::make_shared<VexMeasurementResultsServiceClient>(korvane::utils::grpc::backendTarget());
@@ -266,15 +272,15 @@ void ProductGraph::buildCalibrationExecutionObjects() {
     phCalibrationExecutionController = std::make_shared<PhCalibrationExecutionController>(
         phCalibrationSettingController, &users, nullptr, audit, identity, sensorListController.get(),
         temperatureController.get());
-    // Without a results controller the comments are the controllers' own.
+    // The oxygen, conductivity and turbidity runs read the comments entered in the results history.
     o2CalibrationExecutionController = std::make_unique<O2CalibrationExecutionController>(
-        o2CalibrationSettingController.get(), &users, nullptr, audit, identity, &calibrationComments,
+        o2CalibrationSettingController.get(), &users, nullptr, audit, identity, resultsController.get(),
         sensorListController.get());
     condCalibrationExecutionController = std::make_unique<CondCalibrationExecutionController>(
-        condCalibrationSettingController.get(), &users, nullptr, audit, identity, &calibrationComments,
+        condCalibrationSettingController.get(), &users, nullptr, audit, identity, resultsController.get(),
         sensorListController.get());
     turbCalibrationExecutionController = std::make_unique<TurbCalibrationExecutionController>(
-        turbCalibrationSettingController, &users, nullptr, audit, &calibrationComments, sensorListController.get());
+        turbCalibrationSettingController, &users, nullptr, audit, resultsController.get(), sensorListController.get());
     calibrationComments.o2Comment = [c = o2CalibrationExecutionController.get()] { return c->o2CalibrationComment(); };
     calibrationComments.condComment = [c = condCalibrationExecutionController.get()] {
         return c->condCalibrationComment();
@@ -294,6 +300,44 @@ void ProductGraph::buildCalibrationExecutionObjects() {
         nullptr, &core.dateTime(), sensorSettingsController, SensorCalibrationInfoController::HistoryInfoFactory(),
         phCalibrationExecutionController, o2CalibrationExecutionController.get(),
         condCalibrationExecutionController.get(), turbCalibrationExecutionController.get());
+}
+
+void ProductGraph::buildResultsObjects() {
+    resultsController = std::make_unique<ResultsController>(nullptr, &core.dateTime(), sensorListController.get(),
+                                                            temperatureController.get(), &core.sessionManager());
+    wiring::connectLanguageSwitch(core.language(), *resultsController);
+    resultsController->onLanguageChanged();
+    historyCalibrationInfo = std::make_unique<SensorHistoryCalibrationInfoAdapter>(resultsController.get());
+}
+
+void ProductGraph::registerTessaroControllers() {
+    // The method editor joins with its own subsystem.
+    tessaroModule = std::make_unique<TessaroControllerModule>(&core.controllerModule());
+    tessaroModule->registerModule(QStringLiteral("Korvane.Tessaro"), 1, 0);
+    tessaroModule->setSensorsData(sensorListController.get())
+        .setSensorManager(sensorListController.get())
+        .setFreeMeas(freeMeasurement.get())
+        .setPhCalibrationSettings(phCalibrationSettingController.get())
+        .setPhCalibrationExe(phCalibrationExecutionController.get())
+        .setO2CalibrationSettings(o2CalibrationSettingController.get())
+        .setO2CalibrationExe(o2CalibrationExecutionController.get())
+        .setCondCalibrationSettings(condCalibrationSettingController.get())
+        .setCondCalibrationExe(condCalibrationExecutionController.get())
+        .setTurbCalibrationSettings(turbCalibrationSettingController.get())
+        .setTurbCalibrationExe(turbCalibrationExecutionController.get())
+        .setRidUridMethodSetting(ridUridSettings.get())
+        .setRidUridMeasurement(ridUridMeasurement.get())
+        .setMethodList(methodList.get())
+        .setResults(resultsController.get())
+        .setSensorSetting(sensorSettingsController.get())
+        .setMiscSettings(miscSettings.get())
+        .setTemperature(temperatureController.get())
+        .setDevFeatures(devFeatures.get())
+        .setPdfExport(pdfExport.get())
+        .setWirelessSensorCtrl(wirelessSensorController.get())
+        .setAppConstants(&appConstants)
+        .setMethodEditor(nullptr);
+    tessaroModule->initializeControllers();
 }
 
 int ProductGraph::run() {

@@ -40,6 +40,10 @@
 
 #include <QQmlComponent>
 
+#include "frontend/measurement/SensorHistoryCalibrationInfoAdapter.h"
+#include "frontend/results/ResultsController.h"
+#include "frontend/results/TessaroControllerModule.h"
+
 #include <memory>
 #include <vector>
 
@@ -76,6 +80,10 @@ private:
     void buildReportObjects();
     // The service menu's development features and service mode.
     void buildDevelopmentObjects();
+    // The results history, after the date/time, session, sensor list and temperature controllers.
+    void buildResultsObjects();
+    // The product controllers handed to "Korvane.Tessaro".
+    void registerTessaroControllers();
 
     CoreGraph& core;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
@@ -85,6 +93,9 @@ private:
     std::unique_ptr<TemperatureController> temperatureController;
     std::shared_ptr<korvane::frontend::sensors::SensorSettingsController> sensorSettingsController;
     SensorSettingAdapter sensorSettingParameter;
+    // The results history and the calibration information it offers the calibration report.
+    std::unique_ptr<ResultsController> resultsController;
+    std::unique_ptr<SensorHistoryCalibrationInfoAdapter> historyCalibrationInfo;
     std::unique_ptr<MethodListModel> methodList;
     std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;
     std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
@@ -121,6 +132,8 @@ private:
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;
     std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
+    // The builder of the "TessaroControllers" singleton, kept for the service's life.
+    std::unique_ptr<TessaroControllerModule> tessaroModule;
     mytrans translation;
     // Only while KORVANE_TR_LOOKUP_LOG names a file.
     std::unique_ptr<TranslationLookupLog> lookupLog;

@@ -17,6 +17,7 @@
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/measurement/MiscSettingsManager.h"
 #include "frontend/measurement/TessaroSessionManager.h"
+#include "frontend/results/ResultsController.h"
 #include "frontend/measurement/TranslationLookupLog.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListService.h"
@@ -56,6 +57,10 @@ void applyLoginState(korvane::frontend::sensors::SensorListService& sensors, boo
 void connectLanguageSwitch(LanguageController& language, korvane::frontend::sensors::SensorSettingsController& settings) {
     QObject::connect(&language, &LanguageController::languageChanged, &settings,
                      &korvane::frontend::sensors::SensorSettingsController::onLanguageChanged);
+}
+
+void connectLanguageSwitch(LanguageController& language, ResultsController& results) {
+    QObject::connect(&language, &LanguageController::languageChanged, &results, &ResultsController::onLanguageChanged);
 }
 
 void connectLanguageSwitch(LanguageController& language, korvane::frontend::BaseController& controller) {

@@ -16,6 +16,7 @@ class ProductManualController;
 class QQmlEngine;
 class mytrans;
 class SessionManagerController;
+class ResultsController;
 class StorageLocationSelectorController;
 class UserMangementController;
 
@@ -56,6 +57,8 @@ void connectLanguageSwitch(LanguageController& language, korvane::frontend::sens
 
 // The language switch refreshes one controller's translated texts (the session manager's
 // active method name).
+// The results history rebuilds its selection lists.
+void connectLanguageSwitch(LanguageController& language, ResultsController& results);
 void connectLanguageSwitch(LanguageController& language, korvane::frontend::BaseController& controller);
 
 // Rows 7 and 11: the language switch rebuilds the policies' texts and the storage labels.

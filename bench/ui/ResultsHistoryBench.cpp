@@ -1,0 +1,120 @@
+// The results controller's filter until its first page is loaded, over 10 000 stored measurement
+// results on a loopback service, against a bare GetFilterMeasurementResult plus 100 bare
+// GetASpecificMeasurementResult calls on a stub of a channel of its own, same server, same run.
+#include <grpcpp/grpcpp.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MedianTiming.h"
+#include "frontend/results/ResultsController.h"
+#include "korvane_measurementresults_service.grpc.pb.h"
+
+namespace ms = proto::korvane::ds::measurement;
+using korvane::bench::medianUs;
+using korvane::bench::timedUs;
+
+namespace {
+
+constexpr int kResults = 10000;
+constexpr int kRounds = 15;
+
+class StoredResults final : public grpc::korvane::vex::measurementresults::MeasurementResultsService::Service {
+public:
+    StoredResults() {
+        ids.mutable_status()->set_successfull(true);
+        for (int i = 0; i < kResults; ++i) {
+            ms::MeasurementResults record;
+            record.mutable_header()->set_itemuuid(std::to_string(i));
+            record.mutable_header()->set_createdatts("2026-03-07T10:11:12+00:00");
+            record.set_username("admin1");
+            record.set_methodname("general measurement");
+            record.set_sample_id("River-" + std::to_string(i));
+            auto* value = record.add_result();
+            value->set_measuredvalue("7.01");
+            value->set_measuredunit("pH");
+            records.push_back(record);
+            ids.add_uniqueresult()->set_uuid(std::to_string(i));
+        }
+    }
+    grpc::Status GetFilterMeasurementResult(grpc::ServerContext*, const ms::ResultFilters*,
+                                            ms::UniqueRsultsListResponse* reply) override {
+        *reply = ids;
+        return grpc::Status::OK;
+    }
+    grpc::Status GetASpecificMeasurementResult(grpc::ServerContext*, const proto::korvane::ds::common::UniqueID* request,
+                                               ms::MeasurementResultsResponse* reply) override {
+        const size_t index = std::stoul(request->uuid());
+        if (index < records.size()) *reply->mutable_measurementresults() = records[index];
+        reply->mutable_status()->set_successfull(index < records.size());
+        return grpc::Status::OK;
+    }
+
+private:
+    std::vector<ms::MeasurementResults> records;
+    ms::UniqueRsultsListResponse ids;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    StoredResults service;
+    int port = 0;
+    grpc::ServerBuilder builder;
+    builder.SetMaxSendMessageSize(64 << 20);
+    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+    builder.RegisterService(&service);
+    const std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
+    const std::string target = "127.0.0.1:" + std::to_string(port);
+
+    ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, target);
+    QSignalSpy shown(&controller, &ResultsController::newListModelDataChanged);
+    const QVariantMap options{{"startDate", "1.1.2024"}, {"endDate", "31.12.2026"}};
+
+    grpc::ChannelArguments arguments;
+    arguments.SetMaxReceiveMessageSize(64 << 20);
+    auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
+        grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), arguments));
+    const auto bare = [&] {
+        {
+            grpc::ClientContext context;
+            ms::UniqueRsultsListResponse reply;
+            stub->GetFilterMeasurementResult(&context, ms::ResultFilters(), &reply);
+        }
+        for (int i = 0; i < 100; ++i) {
+            grpc::ClientContext context;
+            proto::korvane::ds::common::UniqueID id;
+            id.set_uuid(std::to_string(i));
+            ms::MeasurementResultsResponse reply;
+            stub->GetASpecificMeasurementResult(&context, id, &reply);
+        }
+    };
+
+    std::vector<double> filter, baseline;
+    for (int round = 0; round < kRounds + 2; ++round) {
+        const double f = timedUs([&] {
+            controller.filterListByDate(options);
+            if (shown.isEmpty()) shown.wait(60000);
+        });
+        const double b = timedUs(bare);
+        shown.clear();
+        if (round < 2) continue;  // warm-up
+        filter.push_back(f);
+        baseline.push_back(b);
+    }
+    if (controller.results()->rowCount() != 100 || controller.maxPageNumber() != 100) {
+        std::fprintf(stderr, "the controller did not show the first of 100 pages\n");
+        return 1;
+    }
+    const double f = medianUs(filter), b = medianUs(baseline);
+    std::printf("filterListByDate (10000 results)  %9.0f us  bare filter + 100 reads %9.0f us  ratio %.3f (aim <= 1.3)\n",
+                f, b, f / b);
+    server->Shutdown();
+    return 0;
+}

@@ -1,0 +1,219 @@
+// The real korvane-panelui under a private X server beside korvane-ledgerd, korvane-probelinkd
+// and korvane-sim with a pH sensor: three measurement results and a pH calibration of that
+// sensor are stored through the backend's services; the history drawer lists the three, a row
+// opens its result screen, and the calibration list shows the calibration with the sensor's
+// serial number, whose row opens the report. Taps through xdotool, the screen read by OCR.
+#include "ServiceStack.h"
+#include "PaneluiUnderTest.h"
+#include "ScreenProbe.h"
+#include "clients/PhCalibrationServiceClient.h"
+#include "frontend/clients/SensorSettingsSerivceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+
+#include <google/protobuf/util/json_util.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+using korvane::frontend::test::grabScreen;
+namespace ds = proto::korvane::ds;
+
+const QRect kScreen(0, 0, 1024, 600);
+const QStringList kSamples{"River-A1", "River-B2", "River-C3"};
+const std::string kSerial = "PH-E2E-7";
+// The home screen's History tile and the history's "Calibration" type button.
+const QPoint kHistoryTile(848, 114), kCalibrationType(281, 50), kResultBack(932, 517);
+
+}  // namespace
+
+class ResultsHistoryE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiceStack> stackHolder;
+    std::unique_ptr<korvane::frontend::test::PaneluiUnderTest> panelui;
+    int picture = 0;
+    std::string sensorSerial;
+
+    ServiceStack& stack() { return *stackHolder; }
+    QString name(const QString& what) { return QString("e2e-results-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(what); }
+
+    // The centre of the first OCR line holding the words inside the area; (-1, -1) when it
+    // never shows within the attempts.
+    QPoint find(const QString& words, const QRect& area, const QString& what, int attempts = 6) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            const QPoint at = lineWith(words, grabScreen(name(what)), area);
+            if (at.y() >= 0) return at;
+            QTest::qWait(1500);
+        }
+        return {-1, -1};
+    }
+    bool tapText(const QString& words, const QRect& area, const QString& what) {
+        const QPoint at = find(words, area, what);
+        if (at.y() < 0) return false;
+        korvane::frontend::test::tap(at);
+        QTest::qWait(2500);
+        return true;
+    }
+    static QPoint lineWith(const QString& words, const QImage& screen, const QRect& area) {
+        const QString path = QDir::temp().filePath(QString("korvane-results-ocr-%1.png").arg(::getpid()));
+        screen.save(path);
+        QProcess ocr;
+        ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
+        ocr.waitForFinished(60000);
+        QFile::remove(path);
+        QMap<QString, QPair<QString, QRect>> lines;
+        QStringList order;
+        for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+            const QStringList f = row.split('\t');
+            if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
+            const QString key = f[2] + "." + f[3] + "." + f[4];
+            const QRect box(f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt());
+            if (!lines.contains(key)) {
+                order << key;
+                lines[key] = qMakePair(f[11].trimmed(), box);
+            } else {
+                lines[key].first += " " + f[11].trimmed();
+                lines[key].second = lines[key].second.united(box);
+            }
+        }
+        for (const QString& key : order) {
+            if (lines[key].first.contains(words) && area.contains(lines[key].second.center())) return lines[key].second.center();
+        }
+        return {-1, -1};
+    }
+
+    void storeResults() {
+        VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
+        for (int index = 0; index < kSamples.size(); ++index) {
+            ds::measurement::AddMeasurementResults add;
+            auto* record = add.mutable_measurementresults();
+            record->set_sample_id(kSamples[index].toStdString());
+            record->set_username("anna");
+            record->set_methodname("general measurement");
+            auto* value = record->add_result();
+            value->set_measuredvalue(QString("7.0%1").arg(index + 1).toStdString());
+            value->set_measuredunit("pH");
+            value->set_measuredmode("pH");
+            value->set_measuredtemperature("24.8");
+            value->set_sensorname("pH probe");
+            value->set_sensorslot("A");
+            ds::measurement::MeasurementResultsResponse reply;
+            QVERIFY(results.AddNewMeasurementResult(add, &reply));
+            QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
+        }
+    }
+    // The simulated pH sensor once the backend knows it, then a calibration of it.
+    void storeCalibration() {
+        SensorSettingsSerivceClient sensors(stack().ledgerdTarget().toStdString());
+        std::string sensorId;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (sensorId.empty() && waiting.elapsed() < 90000) {
+            ds::common::UniqueIDListResponse known;
+            if (sensors.GetAllKnownSensors(&known) && known.uuids_size() > 0) sensorId = known.uuids(0);
+            else QTest::qWait(1000);
+        }
+        QVERIFY2(!sensorId.empty(), "the backend never knew the simulated sensor");
+        // Its stored settings, with a serial number of the test's own, through the settings service.
+        ds::sensorsetting::SensorSettingsPayload payload;
+        payload.set_sensor_type(ds::sensorsmessages::TYPE_PH);
+        ds::sensorsetting::SensorSettingsPh stored;
+        stored.set_sensor_name("e2e probe");
+        stored.set_decimal_point(2);
+        stored.mutable_sensor_setting_info()->set_unique_id(sensorId);
+        stored.mutable_sensor_setting_info()->set_serial_no(kSerial);
+        stored.mutable_sensor_setting_info()->set_model("pH 1");
+        payload.mutable_sensor_setting()->PackFrom(stored);
+        std::string json;
+        QVERIFY(google::protobuf::util::MessageToJsonString(payload, &json).ok());
+        payload.set_resultjsonstd(json);
+        ds::common::CreateUpateResponse updated;
+        QVERIFY(sensors.UpdateSensorSetting(payload, &updated));
+        QVERIFY2(updated.status().successfull(), updated.ShortDebugString().c_str());
+        ds::common::UniqueID id;
+        id.set_uuid(sensorId);
+        ds::sensorsetting::SensorSettingResponse setting;
+        while (sensorSerial.empty() && waiting.elapsed() < 150000) {
+            setting.Clear();
+            sensors.GetASpecificKnownSensor(id, &setting);
+            ds::sensorsetting::SensorSettingsPh ph;
+            setting.sensor_setting_payload().sensor_setting().UnpackTo(&ph);
+            sensorSerial = ph.sensor_setting_info().serial_no();
+            if (sensorSerial.empty()) QTest::qWait(1000);
+        }
+        QVERIFY2(!sensorSerial.empty(), setting.ShortDebugString().c_str());
+        korvane::clients::PhCalibrationServiceClient calibrations(stack().ledgerdTarget().toStdString());
+        ds::phcal::AddPhCalibrationResult add;
+        add.set_sensor_uniqueid(sensorId);
+        add.set_username("anna");
+        add.set_resultjsonstd(R"({"payload":{"dSlope":-58.1,"dOffset":1.2,"nQuality":3,"bValid":true,"comment":"e2e"}})");
+        ds::phcal::PhCalibrationResultResponse reply;
+        QVERIFY(calibrations.AddNewPhCalibrationResult(add, &reply));
+        QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
+    }
+
+private slots:
+    void initTestCase() {
+        QString why;
+        QElapsedTimer starting;
+        starting.start();
+        bool started = false;
+        do {
+            stackHolder = std::make_unique<ServiceStack>(true);
+            started = stack().start(why);
+            if (started || !why.contains("Another instance")) break;
+            stackHolder.reset();
+            QTest::qWait(5000);
+        } while (starting.elapsed() < 240000);
+        QVERIFY2(started, qPrintable(why));
+        storeResults();
+        storeCalibration();
+        panelui = std::make_unique<korvane::frontend::test::PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
+        QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
+        korvane::frontend::test::settleScreen(4000);
+    }
+
+    void historyListsTheStoredResults() {
+        korvane::frontend::test::tap(kHistoryTile);
+        korvane::frontend::test::settleScreen(3000);
+        for (const QString& sample : kSamples) QVERIFY2(find(sample, kScreen, "history").y() >= 0, qPrintable(sample));
+    }
+
+    void rowOpensItsResultScreen() {
+        QVERIFY(tapText("River-B2", kScreen, "history-row"));
+        QVERIFY2(find("Results screen", kScreen, "result-screen").y() >= 0, qPrintable(panelui->output().right(3000)));
+        QVERIFY(find("River-B2", kScreen, "result-sample").y() >= 0);
+        QVERIFY(find("7.02", kScreen, "result-value").y() >= 0);
+        korvane::frontend::test::tap(kResultBack);
+        korvane::frontend::test::settleScreen(2000);
+        QVERIFY(find("River-A1", kScreen, "history-again").y() >= 0);
+    }
+
+    void calibrationListShowsTheSensorsSerial() {
+        korvane::frontend::test::tap(kCalibrationType);
+        korvane::frontend::test::settleScreen(3000);
+        const QString serial = QString::fromStdString(sensorSerial);
+        const QPoint row = find(serial, QRect(0, 100, 1024, 440), "calibration-list");
+        QVERIFY2(row.y() >= 0, qPrintable(serial));
+        korvane::frontend::test::tap(QPoint(300, row.y()));
+        QTest::qWait(2500);
+        QVERIFY(find(serial, kScreen, "calibration-report").y() >= 0);
+    }
+
+    void cleanupTestCase() {
+        if (panelui) panelui->stop();
+        panelui.reset();
+        stackHolder.reset();
+    }
+};
+
+QTEST_MAIN(ResultsHistoryE2eTest)
+#include "ResultsHistoryE2eTest.moc"

@@ -1,0 +1,64 @@
+// Qt Quick Test runner of the results history and the result screen: the engine set up as the
+// start-up does it; the tests write their fakes into the context names through "_context",
+// which also makes the type-of-data list model the controller owns.
+#include "frontend/app/QmlRegistration.h"
+#include "frontend/app/tests/qml/StartupQmlEngine.h"
+#include "frontend/core/models/GenericListModel.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include <memory>
+
+namespace registration = korvane::frontend::app::registration;
+
+class ResultsFixture : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ResultsFixture(QQmlContext* context) : context(context) {}
+
+    Q_INVOKABLE void set(const QString& name, QObject* object) {
+        context->setContextProperty(name, QVariant::fromValue(object));
+    }
+    // The two history types, measurement results selected.
+    Q_INVOKABLE QObject* typeModel() {
+        auto* model = new GenericListModel(QVariantList{QVariantMap{{"id", "MEASUREMENT"}, {"value", "Measurement"}},
+                                                        QVariantMap{{"id", "CALIBRATION"}, {"value", "Calibration"}}},
+                                           0, this);
+        QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+        return model;
+    }
+
+private:
+    QQmlContext* context;
+};
+
+class ResultsQmlSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() {
+        startup.registerTypes();
+        registration::registerSensorLibraryQmlTypes();
+        registration::registerAppConstants();
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        QQmlContext& context = *engine->rootContext();
+        startup.publish(context);
+        fixture = std::make_unique<ResultsFixture>(&context);
+        context.setContextProperty("_context", fixture.get());
+    }
+
+    void cleanupTestCase() { fixture.reset(); }
+
+private:
+    StartupQmlEngine startup;
+    std::unique_ptr<ResultsFixture> fixture;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(korvane_results_qmltest, ResultsQmlSetup)
+
+#include "ResultsQmlTestMain.moc"

@@ -1,0 +1,91 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import "qrc:/tessaro/qml"
+import "qrc:/tessaro/qml/Measurement"
+
+// One picture of each results screen at the instrument's 1024 x 600.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    FakeResults { id: results }
+    FakeFreeMeasurement { id: freeMeas }
+    QtObject { id: clock; property string date: "20"; property string month: "12"; property string year: "2026"
+               function isoDateTimeToLocalTime(iso, withDate, force24) { return iso.replace("T", " ").replace("Z", "") } }
+    QtObject { id: sensor; property string sampleId: "River-07"; property string currentSensorMode: "pH"; property string sensorSlot: "A"
+               property string sensorResultValue: "7.02 pH"; property string sensorResultTemperature: "24.8 \u00B0C"
+               property string autoReadStartTime: "2026-12-18T09:14:03Z"; property string autoReadEndTime: "2026-12-18T09:14:41Z"
+               property string deviceName: "Bench meter"; property string deviceSerial: "D-000417"; property string sensorName: "pH probe"
+               property string sensorSerial: "PH-42"; property string sensorQuality: "+++"; property string user: "anna"
+               property string comment: ""; property bool isManualTemperatureComp: false }
+
+    Rectangle { anchors.fill: parent; color: "#ffffff" }
+    Component { id: historyComponent; MeasurementHistoryView { width: 1024; height: 600 } }
+    StackView { id: stack; anchors.fill: parent }
+    Component { id: screenComponent; ResultsScreenView {} }
+
+    TestCase {
+        name: "ResultsGrabs"
+        when: windowShown
+
+        function init() {
+            results.historyTypeOfDataModel = _context.typeModel()
+            results.numberOfSelectedResults = 0
+            results.results.clear()
+            const users = ["anna", "ben", "carla", "anna", "dieter"]
+            const methods = ["general measurement", "Our and Sour", "river survey", "general measurement", "lab check"]
+            for (let i = 0; i < 8; ++i)
+                results.results.append({"date": "1" + (8 - i % 3) + ".12.2026 0" + (9 - i) + ":1" + i, "user": users[i % 5],
+                                        "methodName": methods[i % 5], "sampleId": "River-0" + (7 + i), "isSelected": false,
+                                        "isCal": false, "sensorSerialNo": "PH-4" + i, "comment": ""})
+            results.total = 8
+            _context.set("_results", results)
+            _context.set("_freeMeas", freeMeas)
+            _context.set("_setDateTime", clock)
+            _context.set("sensorSettingCtrl", null)
+            stack.clear()
+        }
+        function save(item, name) {
+            wait(200)
+            waitForRendering(item)
+            const image = grabImage(window)
+            verify(image.width > 0)
+            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        }
+
+        function test_history() {
+            const view = createTemporaryObject(historyComponent, window)
+            view.updateHistoryData()
+            save(view, "measurementHistoryView")
+        }
+        function test_calibration() {
+            const view = createTemporaryObject(historyComponent, window)
+            results.historyTypeOfDataModel.setSelectedIndex(1)
+            view.updateHistoryData()
+            save(view, "measurementHistoryCalibration")
+        }
+        function test_selection() {
+            const view = createTemporaryObject(historyComponent, window)
+            view.updateHistoryData()
+            results.results.setProperty(1, "isSelected", true)
+            results.results.setProperty(3, "isSelected", true)
+            results.numberOfSelectedResults = 2
+            save(view, "measurementHistorySelection")
+        }
+        function test_dateRange() {
+            const view = createTemporaryObject(historyComponent, window)
+            view.updateHistoryData()
+            view.dateRangePopup.open()
+            tryVerify(() => view.dateRangePopup.opened)
+            save(view, "measurementHistoryDateRange")
+            view.dateRangePopup.close()
+        }
+        function test_resultsScreen() {
+            freeMeas.sensors = [sensor, sensor]
+            stack.push(screenComponent, {"parentStackView": stack, "subTitle": "general measurement"})
+            save(stack, "resultsScreenView")
+        }
+    }
+}

@@ -1,0 +1,235 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import "qrc:/tessaro/qml"
+
+// The results history over a fake controller: opening, sorting, searching, the date range, what
+// a selection turns off, exporting many results and the rows that open sub-views.
+Item {
+    id: window
+    width: 1024
+    height: 600
+
+    FakeResults { id: results }
+    FakeFreeMeasurement { id: freeMeas }
+    QtObject { id: clock; property string date: "20"; property string month: "12"; property string year: "2026"
+               function isoDateTimeToLocalTime(iso, withDate, force24) { return iso } }
+    QtObject { id: logger; property var reply: ({"valid": false})
+               function loadSessionResult(uuid) { return reply } }
+    QtObject { id: uptake; property int measureInterval: 30000 }
+
+    Component { id: historyComponent; MeasurementHistoryView { width: 1024; height: 600 } }
+
+    TestCase {
+        name: "History"
+        when: windowShown
+
+        property var view: null
+
+        function init() {
+            results.historyTypeOfDataModel = _context.typeModel()
+            results.queries = []
+            results.calls = []
+            results.numberOfSelectedResults = 0
+            results.selectionHasGenericMethod = false
+            results.sessions = ({})
+            freeMeas.shownRows = []
+            results.fill(3)
+            _context.set("_results", results)
+            _context.set("_freeMeas", freeMeas)
+            _context.set("_setDateTime", clock)
+            _context.set("_measurementLoggerController", logger)
+            _context.set("_RidUridMeasurementController", uptake)
+            view = createTemporaryObject(historyComponent, window)
+            verify(view)
+        }
+        function lastQuery() { return results.queries[results.queries.length - 1] }
+        function header(name) { return findChild(view, name) }
+
+        function test_firstOpeningShowsThisYearUpToToday() {
+            view.updateHistoryData()
+            compare(results.queries.length, 1)
+            const q = lastQuery()
+            compare(q.startDate, "1.1.2024")
+            compare(q.endDate, "20.12.2026")
+            compare(q.dataType, 0)
+            compare(q.searchText, "")
+            verify(!q.sortDate && !q.sortUser && !q.sortMethodName && !q.sortSampleId && !q.ascSort)
+            verify(view.noActivFilter)
+            verify(findChild(view, "resetFilterButton").isHide)
+            compare(findChild(view, "countText").text, "3 / 3")
+            // A second opening uses the range last used.
+            view.dayStart = 5
+            view.updateHistoryData()
+            compare(lastQuery().startDate, "1.1.2024")
+        }
+
+        function test_headerWalksThroughThreeStates() {
+            view.searchField.contentText = "abc"
+            const user = header("headerUser")
+            view.headerTapped(user)
+            verify(lastQuery().sortUser)
+            verify(!lastQuery().ascSort)
+            compare(lastQuery().searchText, "")
+            view.headerTapped(user)
+            verify(lastQuery().sortUser && lastQuery().ascSort)
+            view.headerTapped(user)
+            verify(!lastQuery().sortUser && !lastQuery().ascSort)
+            verify(!user.sorted)
+            compare(results.queries.length, 3)
+        }
+
+        function test_searchKeepsSortedColumnAndDirection() {
+            const method = header("headerMethod")
+            view.headerTapped(method)
+            view.headerTapped(method)
+            view.searchField.contentText = "pH"
+            view.search()
+            const q = lastQuery()
+            verify(q.sortMethodName && q.ascSort)
+            compare(q.searchText, "pH")
+            verify(!view.noActivFilter)
+        }
+
+        function test_fourthHeaderSortsByType() {
+            view.headerTapped(header("headerFourth"))
+            verify(lastQuery().sortSampleId && !lastQuery().sortSerialNo)
+            view.typeChanged(1)
+            compare(lastQuery().dataType, 1)
+            compare(results.called("unselectAll"), 1)
+            compare(header("headerFourth").title.text, "Serial number")
+            view.headerTapped(header("headerFourth"))
+            verify(lastQuery().sortSerialNo && !lastQuery().sortSampleId)
+        }
+
+        function test_startAfterEndIsRefused() {
+            view.dateRangePopup.open()
+            tryVerify(() => view.dateRangePopup.opened)
+            findChild(view.dateRangePopup.contentItem, "startCaption")
+            const before = results.queries.length
+            view.yearStart = 2026
+            view.dateRangePopup.close()
+            view.dateRangePopup.open()
+            tryVerify(() => view.dateRangePopup.opened)
+            // Start 1.1.2026 after an end in 2025.
+            view.yearEnd = 2025
+            view.dateRangePopup.close()
+            view.dateRangePopup.open()
+            tryVerify(() => view.dateRangePopup.opened)
+            view.applyDateRange()
+            tryVerify(() => view.messagePopup.opened)
+            compare(view.messagePopup.message, "Start date cannot be after end date.")
+            verify(view.dateRangePopup.opened)
+            compare(results.queries.length, before)
+            view.messagePopup.close()
+            view.dateRangePopup.close()
+        }
+
+        function test_dateRangeApplies() {
+            view.dayStart = 3; view.monthStart = 2; view.yearStart = 2025
+            view.dateRangePopup.open()
+            tryVerify(() => view.dateRangePopup.opened)
+            view.applyDateRange()
+            compare(lastQuery().startDate, "3.2.2025")
+            compare(lastQuery().endDate, "20.12.2026")
+            tryVerify(() => !view.dateRangePopup.opened)
+        }
+
+        function test_selectionTurnsFilteringOff() {
+            view.rowChecked(0, true)
+            compare(results.numberOfSelectedResults, 1)
+            compare(freeMeas.exportComment, "")
+            compare(results.called("getMeasurmentIdComment"), 1)
+            const before = results.queries.length
+            view.typeChanged(1)
+            view.search()
+            view.resetFilter()
+            view.headerTapped(header("headerDate"))
+            view.rowClicked(1, "general measurement")
+            compare(results.queries.length, before)
+            compare(results.called("unselectAll"), 0)
+            compare(freeMeas.shownRows.length, 0)
+            compare(view.subViewStack.depth, 1)
+            verify(view.selectionBar.visible)
+            verify(!findChild(view, "nextArrow").visible)
+            // The row boxes and the bar still work.
+            view.rowChecked(0, false)
+            compare(results.called("unselectResult"), 1)
+            verify(!view.selectionBar.visible)
+        }
+
+        function test_exportAsksAboveOneHundred_data() {
+            return [{tag: "100", selected: 100, asks: false}, {tag: "101", selected: 101, asks: true}]
+        }
+        function test_exportAsksAboveOneHundred(data) {
+            results.numberOfSelectedResults = data.selected
+            view.exportSelection()
+            if (data.asks) {
+                tryVerify(() => view.exportQuestionPopup.opened)
+                compare(view.subViewStack.depth, 1)
+                view.exportQuestionPopup.okClicked()
+            }
+            tryCompare(view.subViewStack, "depth", 2)
+            compare(view.subViewStack.currentItem.reportType, 1)
+        }
+
+        function test_invalidLogResultOpensNothing() {
+            results.sessions = ({1: "session-1"})
+            logger.reply = {"valid": false}
+            view.rowClicked(1, "logger method")
+            compare(view.subViewStack.depth, 1)
+            compare(freeMeas.shownRows.length, 0)
+        }
+
+        function test_measurementRowOpensResultScreen() {
+            view.rowClicked(2, "general measurement")
+            compare(freeMeas.shownRows, [2])
+            compare(results.called("getMeasurmentIdComment"), 1)
+            tryCompare(view.subViewStack, "depth", 2)
+            compare(view.subViewStack.currentItem.objectName, "resultsScreenView")
+            compare(view.subViewStack.currentItem.subTitle, "general measurement")
+        }
+
+        function test_oneOxygenUptakeValueUsesTheMeasuringInterval() {
+            results.ridUrid = {"oursourvalue": "3.256", "currentdovalue": "6.1", "currenttempvalue": "21.54",
+                               "referencetime": "600", "totaltesttime": "900", "measurementvalues": [3.2]}
+            const single = view.ridUridProperties(0)
+            compare(single.sampleIntervalSec, 30)
+            compare(single.xAxisMaxValue, 15)
+            compare(single.dataModel[0].key, "OUR value")
+            compare(single.dataModel[0].value, "3.26 mg/l/h")
+            compare(single.dataModel[1].value, "6.10 mg/l")
+            results.ridUrid.measurementvalues = [3.2, 3.3, 3.4]
+            compare(view.ridUridProperties(0).sampleIntervalSec, 300)
+        }
+
+        function test_noResultsHidesThePageArrows() {
+            results.fill(0)
+            results.maxPageNumber = 0
+            view.updateHistoryData()
+            compare(findChild(view, "countText").text, "0 / 0")
+            verify(!findChild(view, "nextArrow").visible)
+            verify(!findChild(view, "previousArrow").visible)
+        }
+
+        function test_calibrationRowOpensTheReport() {
+            view.typeChanged(1)
+            view.rowClicked(0, "")
+            compare(results.called("checkCalibrationSensorType"), 1)
+            results.selectedSensorIsPh(0)
+            tryVerify(() => view.calibrationReport.opened)
+            compare(view.calibrationReport.sensorSerial, "PH-42")
+            view.calibrationReport.close()
+        }
+
+        function test_storedCommentIsWrittenBack() {
+            freeMeas.updateMeasurmentResultReturn({"status": true})
+            compare(results.called("updateSampleIdInModel"), 1)
+            compare(results.called("updateCommentInModel"), 1)
+            freeMeas.updateCalibrationResultReturn({"status": false})
+            tryVerify(() => view.messagePopup.opened)
+            compare(view.messagePopup.message, "Update comment failed !")
+            view.messagePopup.close()
+        }
+    }
+}
