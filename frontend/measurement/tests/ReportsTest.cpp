@@ -458,8 +458,11 @@ private slots:
         history.add_genericrequest()->mutable_data()->PackFrom(entryFor("log-7"));
         history.add_genericrequest()->mutable_data()->PackFrom(entryFor(""));
         mpb::ResultsList p, c, j;
-        report.printHistoricalMeasurementReport(history, p, c, j, ";", ",");  // no provider: skipped
-        QCOMPARE(p.genericrequest_size(), 0);
+        // No provider: the session is skipped, the other entry gets its own report.
+        report.printHistoricalMeasurementReport(history, p, c, j, ";", ",");
+        QCOMPARE(p.genericrequest_size(), 1);
+        p.Clear();
+        c.Clear();
         QStringList seen;
         report.setLogSessionReport([&](const mpb::MeasurementResults& entry, mpb::ResultsList& pdfPart,
                                        mpb::ResultsList& csvPart, mpb::ResultsList&, const QString& separator,
@@ -470,8 +473,8 @@ private slots:
         });
         report.printHistoricalMeasurementReport(history, p, c, j, ";", ",");
         QCOMPARE(seen, QStringList({"log-7;,"}));
-        QCOMPARE(p.genericrequest_size(), 1);
-        QCOMPARE(c.genericrequest_size(), 1);
+        QCOMPARE(p.genericrequest_size(), 2);
+        QCOMPARE(c.genericrequest_size(), 2);
         QCOMPARE(j.genericrequest_size(), 0);
     }
 
