@@ -9,6 +9,8 @@
 #include "frontend/clients/TurbCalibrationServiceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/PdfExportController.h"
+#include "frontend/results/ExportController.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_measurement_vex.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QTranslator>
@@ -225,6 +228,38 @@ private slots:
                              artifacts + "/historicalReport"});
             QVERIFY(QFile::exists(artifacts + "/historicalReport.png"));
         }
+    }
+
+    // A finished logger run exported by itself to its method's storage location, under the
+    // method's file name, in the three formats.
+    void automaticExportOfAStoredRun() {
+        const mpb::MeasurementResults measurement = storeMeasurement();
+        QVERIFY(!measurement.header().itemuuid().empty());
+        const QString location = storage.filePath("auto");
+        QVERIFY(QDir().mkpath(location));
+        auto pdfExport = std::make_shared<PdfExportController>(nullptr, nullptr);
+        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
+        korvane::frontend::ExportController controller(nullptr, nullptr, nullptr, nullptr, pdfExport, report, {});
+        QSignalSpy finished(&controller, &korvane::frontend::ExportController::autoExportFinished);
+        QVERIFY(controller.autoExportMeasurementLog(measurement, location, "E2E-Auto", true, true, true));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().toMap(), QVariantMap({{"status", true}}));
+        const QStringList pdfs = filesIn(location, "*.pdf");
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("E2E-Auto_"), qPrintable(pdfs.first()));
+        const QString text = run("pdftotext", {"-layout", pdfs.first(), "-"});
+        for (const QString& expected : {"General measurement", "Sample-7", "7.02 pH", "1413 µS/cm"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
+        const QStringList csvs = filesIn(location, "*.csv");
+        QCOMPARE(csvs.size(), 1);
+        QVERIFY2(QFileInfo(csvs.first()).fileName().startsWith("E2E-Auto_"), qPrintable(csvs.first()));
+        QFile csvFile(csvs.first());
+        QVERIFY(csvFile.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(csvFile.readAll()).remove(QChar(0x200B)).contains(",7.02,"));
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
+            run("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
+                             artifacts + "/automaticExport"});
     }
 };
 

@@ -129,9 +129,15 @@ public:
         separators << QString("%1 %2 %3").arg(type).arg(QString::fromStdString(result.csv_export().separator()), comment);
         pdf.add_genericrequest();
     }
+    bool printHistoricalMeasurementReport(const ResultsList&, ResultsList& pdf, ResultsList&, ResultsList&,
+                                          const QString&, const QString&) override {
+        pdf.add_genericrequest();
+        return historyComplete;
+    }
     std::mutex mutex;
     QStringList separators;
     bool withPdf = true;
+    bool historyComplete = true;
 };
 
 mlog::MeasurementLogRecord record(const std::string& at, double value, int number = 1) {
@@ -550,6 +556,15 @@ private slots:
         QCOMPARE(run({"/media/usb"}, Type::PH_Calibration_Type), (QVariantMap{{"status", true}}));
         QCOMPARE(report->separators.last(), QString("2 , cal"));
         QCOMPARE(run({"/media/usb"}, Type::TURB_Calibration_Type), (QVariantMap{{"status", false}}));
+        exports.take();
+
+        // A history whose calibration record could not be read fails the target: an entry is missing.
+        QCOMPARE(run({"/media/usb"}, Type::Historical_Measurement_Type), (QVariantMap{{"status", true}}));
+        report->historyComplete = false;
+        QCOMPARE(run({"/mnt/share"}, Type::Historical_Measurement_Type),
+                 (QVariantMap{{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
+                              {"errorMsg", "Error at Target office"}}));
+        report->historyComplete = true;
         exports.take();
 
         // Audit trail and log exports are the general export's.
