@@ -200,19 +200,27 @@ void ProductGraph::buildMeasurementLoggerObjects() {
     genericMethodClient =
         std::make_shared<korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter>(
             korvane::utils::grpc::backendTarget());
-    // No results screen's export controller yet: the automatic export reports itself unavailable.
+    buildAutomaticExportObjects();
     measurementLogger = std::make_unique<korvane::frontend::MeasurementLoggerController>(
         nullptr, &core.userManagement(), core.auditTrailClient(), sensorListController.get(), genericMethodClient,
-        nullptr);
+        resultsExport.get());
 }
 
-void ProductGraph::buildReportObjects() {
+void ProductGraph::buildAutomaticExportObjects() {
     pdfExport = std::make_shared<PdfExportController>(&core.dateTime(), temperatureController.get());
     pdfReport = std::make_shared<korvane::sensor::MeasurementPdfReport>(&core.dateTime(), temperatureController.get());
     pdfReport->setLogSessionReport([controller = pdfExport](const auto& entry, auto& pdf, auto& csv, auto& json,
                                                             const QString& separator, const QString& decimalPoint) {
         controller->AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
     });
+    // No results controller or audit-trail source in the start-up yet: comma and point, and the
+    // audit-trail export answers that it failed.
+    resultsExport = std::make_unique<korvane::frontend::ExportController>(
+        nullptr, &core.userManagement(), nullptr, nullptr, pdfExport, pdfReport,
+        korvane::frontend::app::makeShareNameResolver());
+}
+
+void ProductGraph::buildReportObjects() {
     korvane::sensor::MeasurementExportDependencies deps;
     deps.freeMeasurement = freeMeasurement.get();
     deps.resultSelection = resultsController.get();
@@ -231,6 +239,10 @@ void ProductGraph::buildReportObjects() {
         if (!provider(type, *result, text)) return false;
         *comment = QString::fromStdString(text);
         return true;
+    };
+    // The report types it does not build itself: the product reports of the export controller.
+    deps.exportOtherReport = [exporter = resultsExport.get()](const QStringList& paths, int type) {
+        return exporter->exportProductReport(paths, static_cast<korvane::frontend::ExportController::ReportType>(type));
     };
     exportController = std::make_unique<korvane::sensor::MeasurementExportController>(std::move(deps));
 }

@@ -23,6 +23,7 @@
 #include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementLoggerController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/results/ExportController.h"
 #include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/measurement/MethodListModel.h"
@@ -76,6 +77,9 @@ private:
     void buildSettingsObjects();
     // The measurement logger over the generic-method adapter.
     void buildMeasurementLoggerObjects();
+    // The report builder, the PDF export controller and the export controller the logger's
+    // automatic export runs through.
+    void buildAutomaticExportObjects();
     // The report builder, the PDF export controller and the measurement export.
     void buildReportObjects();
     // The service menu's development features and service mode.
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
     std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
     std::shared_ptr<korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient> genericMethodClient;
+    std::unique_ptr<korvane::frontend::ExportController> resultsExport;
     std::unique_ptr<korvane::frontend::MeasurementLoggerController> measurementLogger;
     std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;

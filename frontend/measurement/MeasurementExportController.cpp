@@ -88,7 +88,10 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
             record.mutable_csv_export()->set_decimalpoint(format.second.toStdString());
             if (deps.report) deps.report->printMeasurementReport(record, pdf, csv, json);
         } else if (type == 1) {
-            if (deps.report) deps.report->printHistoricalMeasurementReport(history, pdf, csv, json, format.first, format.second);
+            // A record that could not be read leaves the export incomplete at this location.
+            if (deps.report &&
+                !deps.report->printHistoricalMeasurementReport(history, pdf, csv, json, format.first, format.second))
+                return targetErrorResult(path);
         } else {
             proto::korvane::ds::calibration::CalibrationResult calibration;
             QString comment;

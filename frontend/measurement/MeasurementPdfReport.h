@@ -3,20 +3,25 @@
 #include "korvane_datastructures_applicationsettings.pb.h"
 #include "korvane_datastructures_calibration.pb.h"
 #include "korvane_datastructures_measurement.pb.h"
+#include "korvane_datastructures_sensorsettings.pb.h"
+#include "utils/DateTimeUtils.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 class DateTimeController;
 class TemperatureController;
 
 namespace korvane::sensor {
 
-// The report builder of stored results: turns measurement results into the PDF, CSV and JSON
-// lists the backend's export renders. Measurement-log entries go to the log-session report
-// provider. The result and calibration blocks are filled in by the results screen's builder.
+// The report builder of stored results: turns measurement results and calibration records into
+// the PDF, CSV and JSON lists the backend's export renders (PDF: packed PrintStandardColumnList
+// tables, CSV and JSON: the records). Measurement-log entries go to the log-session report
+// provider. All operations run in the caller's thread and keep no state between calls.
 class MeasurementPdfReport : public QObject {
     Q_OBJECT
 
@@ -24,6 +29,7 @@ public:
     using Result = proto::korvane::ds::measurement::Result;
     using ResultsList = proto::korvane::ds::measurement::ResultsList;
     using PrintList = proto::korvane::ds::measurement::PrintStandardColumnList;
+    using CalibrationRecord = proto::korvane::ds::calibration::CalibrationResult;
     // History entry, PDF, CSV and JSON lists, separator, decimal point.
     using LogSessionReport = std::function<void(const proto::korvane::ds::measurement::MeasurementResults&, ResultsList&,
                                                 ResultsList&, ResultsList&, const QString&, const QString&)>;
@@ -33,24 +39,44 @@ public:
 
     void setLogSessionReport(LogSessionReport provider) { logSessionReport = std::move(provider); }
 
-    // The report of the current free-measurement result.
+    // The "General measurement" report of one stored measurement; an "Our and Sour" run goes to
+    // the JSON list only.
     virtual void printMeasurementReport(const proto::korvane::ds::measurement::MeasurementResults& results,
                                         ResultsList& pdf, ResultsList& csv, ResultsList& json);
-    // The report of history entries; each measurement-log entry through the log-session report.
-    virtual void printHistoricalMeasurementReport(const ResultsList& history, ResultsList& pdf, ResultsList& csv,
+    // The report of history entries, each re-read from the backend first. False when a
+    // calibration record could not be read: it is skipped, the other entries are printed.
+    virtual bool printHistoricalMeasurementReport(const ResultsList& history, ResultsList& pdf, ResultsList& csv,
                                                   ResultsList& json, const QString& separator,
                                                   const QString& decimalPoint);
 
     // The calibration report of a report type (2 pH, 3 oxygen, 4 conductivity, 7 turbidity).
-    virtual void printCalibrationReport(int reportType, const proto::korvane::ds::calibration::CalibrationResult& result,
-                                        ResultsList& pdf, ResultsList& csv, const QString& comment);
+    virtual void printCalibrationReport(int reportType, const CalibrationRecord& result, ResultsList& pdf,
+                                        ResultsList& csv, const QString& comment);
 
-    // The rows that describe a result's calibration, one block per parameter.
+    // The rows that describe a result's calibration, one block per sensor type, each ending
+    // with a blank row.
     virtual void printPhCalibrationBlock(const Result& result, PrintList* list);
     virtual void printO2CalibrationBlock(const Result& result, PrintList* list);
     virtual void printRalvixCalibrationBlock(const Result& result, PrintList* list);
     virtual void printCondCalibrationBlock(const Result& result, PrintList* list);
     virtual void printTurbCalibrationBlock(const Result& result, PrintList* list);
+
+    // Shared by the report builders.
+    std::string temperatureUnitText() const;
+    std::string formatTemperature(double celsius, int decimals, bool manual) const;
+    // A text that is no number comes back unchanged.
+    std::string formatTemperatureText(const std::string& text, int decimals, bool manual) const;
+    void addDeviceDetails(PrintList* list) const;
+    // The device's date/time display settings, read through a client of this call; the
+    // defaults (date format 2, 12-hour clock) where they cannot be read.
+    std::shared_ptr<korvane::utils::DateTime::LocalDateTimeSettings> fetchDateTimeSettings() const;
+    proto::korvane::ds::sensorsetting::SensorSettingResponse fetchSensorSettings(const std::string& sensorUuid) const;
+    // The pH decimals a report shows for a sensor: 1 or 3 as stored, 2 otherwise.
+    int reportPhDecimals(const std::string& sensorUuid) const;
+    // The local time of a stored time in the device's settings, and "(<UTC time>)".
+    std::pair<std::string, std::string> localAndUtcTime(const std::string& isoTime) const;
+    void addMeasuredValues(const proto::korvane::ds::measurement::MeasurementResults& results, const Result& result,
+                           PrintList* measured, PrintList* sensorData) const;
 
 protected:
     DateTimeController* dateTimeController() const { return dateTime; }
@@ -60,17 +86,20 @@ protected:
                           ResultsList& csv, ResultsList& json, const QString& separator, const QString& decimalPoint);
 
 private:
-    const QString reportTitle = QStringLiteral("Report");
-    proto::korvane::ds::appsettings::DateTimeSettings dateTimeSettings;
+    // The calibration time and quality rows every block starts with.
+    void addCommonBlockRows(PrintList* list, const std::string& quality, bool foundInDb,
+                            const std::string& calibrationTime) const;
+
+    const std::string manualMarker = "(m)";
     DateTimeController* dateTime;
     TemperatureController* temperature;
     LogSessionReport logSessionReport;
-    const QString phType = QStringLiteral("pH");
-    const QString lyrType = QStringLiteral("LYR_Oxygen");
-    const QString ralvixType = QStringLiteral("Ralvix_Oxygen");
-    const QString condType = QStringLiteral("Conductivity");
-    const QString turbType = QStringLiteral("Turbidity");
-    const QString orpType = QStringLiteral("ORP");
+    const std::string phType = "pH";
+    const std::string lyrType = "LYR_Oxygen";
+    const std::string ralvixType = "Ralvix_Oxygen";
+    const std::string condType = "Conductivity";
+    const std::string turbType = "Turbidity";
+    const std::string ourSourMethod = "Our and Sour";
 };
 
 }  // namespace korvane::sensor

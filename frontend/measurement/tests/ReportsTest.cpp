@@ -129,9 +129,15 @@ public:
         separators << QString("%1 %2 %3").arg(type).arg(QString::fromStdString(result.csv_export().separator()), comment);
         pdf.add_genericrequest();
     }
+    bool printHistoricalMeasurementReport(const ResultsList&, ResultsList& pdf, ResultsList&, ResultsList&,
+                                          const QString&, const QString&) override {
+        pdf.add_genericrequest();
+        return historyComplete;
+    }
     std::mutex mutex;
     QStringList separators;
     bool withPdf = true;
+    bool historyComplete = true;
 };
 
 mlog::MeasurementLogRecord record(const std::string& at, double value, int number = 1) {
@@ -458,8 +464,11 @@ private slots:
         history.add_genericrequest()->mutable_data()->PackFrom(entryFor("log-7"));
         history.add_genericrequest()->mutable_data()->PackFrom(entryFor(""));
         mpb::ResultsList p, c, j;
-        report.printHistoricalMeasurementReport(history, p, c, j, ";", ",");  // no provider: skipped
-        QCOMPARE(p.genericrequest_size(), 0);
+        // No provider: the session is skipped, the other entry gets its own report.
+        report.printHistoricalMeasurementReport(history, p, c, j, ";", ",");
+        QCOMPARE(p.genericrequest_size(), 1);
+        p.Clear();
+        c.Clear();
         QStringList seen;
         report.setLogSessionReport([&](const mpb::MeasurementResults& entry, mpb::ResultsList& pdfPart,
                                        mpb::ResultsList& csvPart, mpb::ResultsList&, const QString& separator,
@@ -470,8 +479,8 @@ private slots:
         });
         report.printHistoricalMeasurementReport(history, p, c, j, ";", ",");
         QCOMPARE(seen, QStringList({"log-7;,"}));
-        QCOMPARE(p.genericrequest_size(), 1);
-        QCOMPARE(c.genericrequest_size(), 1);
+        QCOMPARE(p.genericrequest_size(), 2);
+        QCOMPARE(c.genericrequest_size(), 2);
         QCOMPARE(j.genericrequest_size(), 0);
     }
 
@@ -547,6 +556,15 @@ private slots:
         QCOMPARE(run({"/media/usb"}, Type::PH_Calibration_Type), (QVariantMap{{"status", true}}));
         QCOMPARE(report->separators.last(), QString("2 , cal"));
         QCOMPARE(run({"/media/usb"}, Type::TURB_Calibration_Type), (QVariantMap{{"status", false}}));
+        exports.take();
+
+        // A history whose calibration record could not be read fails the target: an entry is missing.
+        QCOMPARE(run({"/media/usb"}, Type::Historical_Measurement_Type), (QVariantMap{{"status", true}}));
+        report->historyComplete = false;
+        QCOMPARE(run({"/mnt/share"}, Type::Historical_Measurement_Type),
+                 (QVariantMap{{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
+                              {"errorMsg", "Error at Target office"}}));
+        report->historyComplete = true;
         exports.take();
 
         // Audit trail and log exports are the general export's.

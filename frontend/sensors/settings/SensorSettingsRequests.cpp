@@ -5,6 +5,7 @@
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/settings/CapCoefficients.h"
+#include "frontend/sensors/settings/PhDecimalPlaces.h"
 #include "frontend/sensors/settings/SensorOptionKeys.h"
 #include "logging/Logger.h"
 #include "sensors/utils/SensorUtils.h"
@@ -152,16 +153,7 @@ QString SensorSettingsController::getSensorName(const QString& sensorUuid, const
 }
 
 int SensorSettingsController::getCurrentSensorPhDecimalPlaces(const QString& sensorUuid) const {
-    constexpr int DEFAULT_DECIMAL_PLACES = 2;
-    sspb::SensorSettingResponse response;
-    if (!client->GetSettingOfSpecificKnownSensor(uniqueId(sensorUuid), &response) ||
-        !response.status().successfull()) {
-        qCritical() << Q_FUNC_INFO << "error";
-        return DEFAULT_DECIMAL_PLACES;
-    }
-    sspb::SensorSettingsPh ph;
-    response.sensor_setting_payload().sensor_setting().UnpackTo(&ph);
-    return ph.decimal_point() > 0 ? ph.decimal_point() : DEFAULT_DECIMAL_PLACES;
+    return currentSensorPhDecimalPlaces(*client, sensorUuid);
 }
 
 void SensorSettingsController::filterCalibrationResult(const QString& sensorUuid, const QString& sensorType,

@@ -1,0 +1,267 @@
+// Stored results back from the real korvane-ledgerd as reports: a measurement with pH and
+// conductivity results and pH, conductivity and turbidity calibration records, stored through
+// the backend's services, are built as the historical report and written by the backend's
+// export into a storage root; pdftotext reads the PDF back, pdftoppm draws its first page.
+#include "BackendProcess.h"
+#include "clients/PhCalibrationServiceClient.h"
+#include "constants/ExportNames.h"
+#include "frontend/clients/CondCalibrationServiceClient.h"
+#include "frontend/clients/TurbCalibrationServiceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/PdfExportController.h"
+#include "frontend/results/ExportController.h"
+#include "korvane_datastructures_condcalibration.pb.h"
+#include "korvane_datastructures_measurement_vex.pb.h"
+#include "korvane_datastructures_phcalibration.pb.h"
+#include "korvane_datastructures_turbcalibration.pb.h"
+
+#include <google/protobuf/util/json_util.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QTranslator>
+#include <QtTest>
+
+namespace mpb = proto::korvane::ds::measurement;
+namespace cal = proto::korvane::ds::calibration;
+
+namespace {
+
+std::string json(const google::protobuf::Message& message) {
+    std::string text;
+    google::protobuf::util::MessageToJsonString(message, &text);
+    return text;
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) return QStringLiteral("<%1 did not finish>").arg(program);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The files below a folder, at any depth, by name pattern.
+QStringList filesIn(const QString& folder, const QString& pattern) {
+    QStringList files;
+    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+}
+
+}  // namespace
+
+class ReportBackendTest : public QObject {
+    Q_OBJECT
+
+    static std::string sensorId() { return korvane::constants::DEFAULT_SENSOR_ID; }
+
+    QTemporaryDir storage;
+    std::unique_ptr<korvane::testsupport::BackendProcess> backend;
+    QTranslator english;
+    std::string target;
+
+    // The history entry of a stored calibration record: only its identifier.
+    template <class Message>
+    static void addEntry(mpb::ResultsList& history, const std::string& uuid) {
+        Message entry;
+        entry.mutable_header()->set_itemuuid(uuid);
+        history.add_genericrequest()->mutable_data()->PackFrom(entry);
+    }
+
+    // The stored measurement as the results history holds it: the whole record.
+    mpb::MeasurementResults storeMeasurement() {
+        mpb::AddMeasurementResults add;
+        auto* stored = add.mutable_measurementresults();
+        stored->set_sample_id("Sample-7");
+        stored->set_comment("River inlet");
+        stored->set_username("Ada");
+        stored->set_methodname("Free measurement");
+        auto* ph = stored->add_result();
+        ph->set_sensortype("pH");
+        ph->set_measuredvalue("7.02");
+        ph->set_measuredunit("pH");
+        ph->set_measuredtemperature("24.96");
+        ph->set_sensorname("pH probe");
+        ph->set_serialnumber("PH-100");
+        ph->set_autoreadendtime("2024-06-01T09:00:00");
+        ph->set_autoreadenddatetime("2024-06-01T09:00:00");
+        proto::korvane::ds::phcal::PhCalibrationResultInfo phCalibration;
+        phCalibration.mutable_payload()->set_dslope(-58.2);
+        phCalibration.mutable_payload()->set_nquality(4);
+        ph->mutable_calibrationresult()->set_jsoncalibresult(json(phCalibration));
+        auto* cond = stored->add_result();
+        cond->set_sensortype("Conductivity");
+        cond->set_measuredvalue("1413");
+        cond->set_measuredunit("µS/cm");
+        cond->set_sensorname("Cond probe");
+        cond->set_measuredtemperature("25.0");
+        cond->set_autoreadendtime("2024-06-01T09:05:00");
+        cond->set_autoreadenddatetime("2024-06-01T09:05:00");
+        mpb::MeasurementResultsResponse response;
+        VexMeasurementResultsServiceClient(target).AddNewMeasurementResult(add, &response);
+        return response.measurementresults();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(storage.isValid());
+        qputenv("KORVANE_STORAGE_ROOT", storage.path().toUtf8());
+        backend = std::make_unique<korvane::testsupport::BackendProcess>(KORVANE_LEDGERD_PATH, "ui_reports");
+        QVERIFY2(backend->start(), backend->output().c_str());
+        target = backend->target();
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::fromStdString(target.substr(target.rfind(':') + 1)));
+        QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
+        QCoreApplication::installTranslator(&english);
+    }
+    void cleanupTestCase() {
+        backend.reset();
+        qunsetenv("KORVANE_LEDGERD_GRPC_PORT");
+        qunsetenv("KORVANE_STORAGE_ROOT");
+    }
+
+    void historicalReportOfStoredRecords() {
+        const mpb::MeasurementResults measurement = storeMeasurement();
+        QVERIFY(!measurement.header().itemuuid().empty());
+
+        proto::korvane::ds::phcal::PhCalibrationResultInfo ph;
+        ph.mutable_payload()->set_dslope(-58.2);
+        ph.mutable_payload()->set_doffset(-5.0);
+        ph.mutable_payload()->set_nquality(4);
+        ph.mutable_payload()->set_comment("pH note");
+        auto* point = ph.mutable_payload()->add_measurements();
+        point->set_drefphvalue(7.0);
+        point->set_drawvalue(-4.96);
+        point->set_dtemperature(25.0);
+        proto::korvane::ds::phcal::AddPhCalibrationResult addPh;
+        addPh.set_sensor_uniqueid(sensorId());
+        addPh.set_resultjsonstd(json(ph));
+        addPh.set_username("Ada");
+        addPh.set_phsettingversionuuid(korvane::constants::DEFAULT_CALIBRATION_SETTING_VERSION_ID);
+        proto::korvane::ds::phcal::PhCalibrationResultResponse phStored;
+        QVERIFY(korvane::clients::PhCalibrationServiceClient(target).AddNewPhCalibrationResult(addPh, &phStored));
+        QVERIFY2(phStored.status().successfull(), phStored.DebugString().c_str());
+
+        proto::korvane::ds::condcal::CondCalibrationResultInfo cond;
+        cond.mutable_payload()->set_calibstandard(1413);
+        cond.mutable_payload()->set_calibstandardunit("µS/cm");
+        cond.mutable_payload()->set_cellconstant(0.4751);
+        cond.mutable_payload()->set_bvalid(true);
+        cond.mutable_payload()->set_temperaturecompensation("Linear");
+        proto::korvane::ds::condcal::AddCondCalibrationResult addCond;
+        addCond.set_sensor_uniqueid(sensorId());
+        addCond.set_resultjsonstd(json(cond));
+        addCond.set_username("Ada");
+        proto::korvane::ds::condcal::CondCalibrationResultResponse condStored;
+        QVERIFY(CondCalibrationServiceClient(target).AddNewCondCalibrationResult(addCond, &condStored));
+        QVERIFY(condStored.status().successfull());
+
+        proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo turb;
+        for (double standard : {20.0, 4000.0}) turb.mutable_payload()->add_cal_points()->set_standard_in_ntu(standard);
+        turb.mutable_payload()->set_quality(2);
+        proto::korvane::ds::turbcal::AddTurbCalibrationResult addTurb;
+        addTurb.set_sensor_uniqueid(sensorId());
+        addTurb.set_resultjsonstd(json(turb));
+        addTurb.set_username("Ada");
+        proto::korvane::ds::turbcal::TurbCalibrationResultResponse turbStored;
+        QVERIFY(TurbCalibrationServiceClient(target).AddNewTurbCalibrationResult(addTurb, &turbStored));
+        QVERIFY(turbStored.status().successfull());
+
+        mpb::ResultsList history;
+        history.add_genericrequest()->mutable_data()->PackFrom(measurement);
+        addEntry<cal::CalibrationResult>(history, phStored.calibrationresult().header().itemuuid());
+        addEntry<cal::CalibrationResult>(history, condStored.calibrationresult().header().itemuuid());
+        addEntry<cal::CalibrationResult>(history, turbStored.calibrationresult().header().itemuuid());
+        korvane::sensor::MeasurementPdfReport report(nullptr, nullptr);
+        mpb::ResultsList pdf, csv, json;
+        QVERIFY(report.printHistoricalMeasurementReport(history, pdf, csv, json, ";", ","));
+        QCOMPARE(pdf.genericrequest_size(), 4);
+        QCOMPARE(csv.genericrequest_size(), 4);
+
+        VexMeasurementResultsServiceClient exports(target);
+        const std::string folder = storage.path().toStdString();
+        for (auto* list : {&pdf, &csv}) {
+            list->mutable_resultsavepath()->set_path(folder);
+            proto::korvane::ds::status::RequestStatus status;
+            QVERIFY(list == &pdf ? exports.ExportReportPDF(*list, &status) : exports.ExportReportCSV(*list, &status));
+            if (!status.successfull()) {
+                QTest::qWait(500);
+                const std::string log = backend->output();
+                std::fprintf(stderr, "%s\n", log.substr(log.size() > 6000 ? log.size() - 6000 : 0).c_str());
+            }
+            QVERIFY2(status.successfull(), list == &pdf ? "PDF" : "CSV");
+        }
+
+        const QStringList pdfs = filesIn(storage.path(), "*.pdf");
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("Total-export_Calibration_"), qPrintable(pdfs.first()));
+        const QString text = run("pdftotext", {"-layout", pdfs.first(), "-"});
+        for (const QString& expected :
+             {"General measurement", "Measurment results", "Sample-7", "River inlet", "Sensor quality:",
+              "pH Calibration", "-58.2 mV/pH", "98.4 %", "pH note", "Conductivity Calibration", "1413 µS/cm", "0.475",
+              "Lin", "Turbidity Calibration", "20 FNU", "4000 FNU"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
+
+        const QStringList csvs = filesIn(storage.path(), "*.csv");
+        QVERIFY(!csvs.isEmpty());
+        for (const QString& file : csvs)
+            QVERIFY2(QFileInfo(file).fileName().startsWith("Total-export_Calibration_"), qPrintable(file));
+        QString csvText;
+        for (const QString& file : csvs) {
+            QFile csvFile(file);
+            QVERIFY(csvFile.open(QIODevice::ReadOnly));
+            csvText += QString::fromUtf8(csvFile.readAll());
+        }
+        csvText.remove(QChar(0x200B));  // the writer's zero-width space after a decimal mark
+        // The user's separator and decimal comma: the measured value and the pH slope.
+        for (const QString& expected : {";", "7,02", "-58,2"})
+            QVERIFY2(csvText.contains(expected), qPrintable(expected + " not in:\n" + csvText.left(3000)));
+
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts)) {
+            run("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
+                             artifacts + "/historicalReport"});
+            QVERIFY(QFile::exists(artifacts + "/historicalReport.png"));
+        }
+    }
+
+    // A finished logger run exported by itself to its method's storage location, under the
+    // method's file name, in the three formats.
+    void automaticExportOfAStoredRun() {
+        const mpb::MeasurementResults measurement = storeMeasurement();
+        QVERIFY(!measurement.header().itemuuid().empty());
+        const QString location = storage.filePath("auto");
+        QVERIFY(QDir().mkpath(location));
+        auto pdfExport = std::make_shared<PdfExportController>(nullptr, nullptr);
+        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
+        korvane::frontend::ExportController controller(nullptr, nullptr, nullptr, nullptr, pdfExport, report, {});
+        QSignalSpy finished(&controller, &korvane::frontend::ExportController::autoExportFinished);
+        QVERIFY(controller.autoExportMeasurementLog(measurement, location, "E2E-Auto", true, true, true));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().toMap(), QVariantMap({{"status", true}}));
+        const QStringList pdfs = filesIn(location, "*.pdf");
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("E2E-Auto_"), qPrintable(pdfs.first()));
+        const QString text = run("pdftotext", {"-layout", pdfs.first(), "-"});
+        for (const QString& expected : {"General measurement", "Sample-7", "7.02 pH", "1413 µS/cm"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
+        const QStringList csvs = filesIn(location, "*.csv");
+        QCOMPARE(csvs.size(), 1);
+        QVERIFY2(QFileInfo(csvs.first()).fileName().startsWith("E2E-Auto_"), qPrintable(csvs.first()));
+        QFile csvFile(csvs.first());
+        QVERIFY(csvFile.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(csvFile.readAll()).remove(QChar(0x200B)).contains(",7.02,"));
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
+            run("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
+                             artifacts + "/automaticExport"});
+    }
+};
+
+QTEST_GUILESS_MAIN(ReportBackendTest)
+#include "ReportBackendTest.moc"

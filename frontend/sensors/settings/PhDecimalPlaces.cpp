@@ -1,0 +1,23 @@
+#include "frontend/sensors/settings/PhDecimalPlaces.h"
+
+#include "frontend/clients/SensorSettingsSerivceClient.h"
+
+#include <QDebug>
+
+namespace korvane::frontend::sensors {
+
+int currentSensorPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid) {
+    constexpr int DEFAULT_DECIMAL_PLACES = 2;
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(sensorUuid.toStdString());
+    proto::korvane::ds::sensorsetting::SensorSettingResponse response;
+    if (!client.GetSettingOfSpecificKnownSensor(id, &response) || !response.status().successfull()) {
+        qCritical() << Q_FUNC_INFO << "error";
+        return DEFAULT_DECIMAL_PLACES;
+    }
+    proto::korvane::ds::sensorsetting::SensorSettingsPh ph;
+    response.sensor_setting_payload().sensor_setting().UnpackTo(&ph);
+    return ph.decimal_point() > 0 ? ph.decimal_point() : DEFAULT_DECIMAL_PLACES;
+}
+
+}  // namespace korvane::frontend::sensors
