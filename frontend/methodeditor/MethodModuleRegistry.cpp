@@ -16,6 +16,12 @@ const QStringList& defaultModuleTypeIds() {
     return ids;
 }
 
+bool isTextRole(int role) {
+    // Qt's other standard roles (size, font, colours, ...) must not carry a text.
+    return role >= Qt::UserRole || role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole ||
+           role == Qt::AccessibleTextRole;
+}
+
 MethodModuleRegistry* MethodModuleRegistry::instance() {
     static MethodModuleRegistry registry;
     return &registry;
@@ -82,6 +88,7 @@ QVariant MethodModulePaletteModel::data(const QModelIndex& index, int role) cons
         return {};
     }
     const MethodModuleDescriptor& d = rows.at(index.row());
+    if (!isTextRole(role)) return {};
     switch (role) {
     case TypeIdRole: return d.typeId;
     case ParentTypeIdRole: return d.parentTypeId;

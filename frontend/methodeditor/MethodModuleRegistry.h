@@ -80,6 +80,9 @@ private:
     QList<MethodModuleDescriptor> rows;
 };
 
+// Display, edit, tool-tip and accessible text, and every role of our own.
+bool isTextRole(int role);
+
 // "general-settings" then "measurement".
 const QStringList& defaultModuleTypeIds();
 

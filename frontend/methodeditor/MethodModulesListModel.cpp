@@ -148,6 +148,7 @@ QVariant MethodModulesListModel::data(const QModelIndex& index, int role) const 
     case ControllerRole: return QVariant::fromValue(controller);
     case ValidationStatusRole: return !controller->hasValidationErrors();
     default:
+        if (!isTextRole(role)) return {};
         logTrace() << "MethodModulesListModel::data(row:" << index.row() << ", unknown role:" << role << ")";
         return controller->moduleDisplayName();
     }
