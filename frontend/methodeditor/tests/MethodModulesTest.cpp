@@ -10,6 +10,18 @@
 using namespace methodeditor_test;
 using List = me::MethodModulesListModel;
 
+// A module kind with nothing to summarise.
+class BlankModule : public me::MethodModuleControllerBase {
+    Q_OBJECT
+public:
+    explicit BlankModule(QObject* parent) : MethodModuleControllerBase(QStringLiteral("Blank"), parent) {}
+    QVariantMap getConfiguration() const override { return {{"empty", QString()}, {"null", QVariant()}}; }
+    me::GenericMethodModule toProto() const override { return moduleHeader(); }
+    void fromProto(const me::GenericMethodModule&) override {}
+    me::MethodModuleInfo moduleInfo() const override { return {QStringLiteral("blank"), QString()}; }
+    QString moduleDisplayName() const override { return QStringLiteral("Blank"); }
+};
+
 class MethodModulesTest : public QObject {
     Q_OBJECT
 
@@ -51,7 +63,10 @@ private slots:
         QCOMPARE(registry->descriptors().at(2).displayName, QStringLiteral("Export again"));
         QCOMPARE(registry->descriptors().size(), 3);
         QCOMPARE(palette.data(palette.index(0), 0).toString(), QStringLiteral("Export again"));
-        registerTestModules();
+        registry->registerDescriptor({"resultExport", "Result export",
+                                      [](QObject* p) { return new me::ResultExportMethodModuleController(p); }, {}, false});
+        me::registerMethodModules(nullptr);  // once only: nothing changes
+        QCOMPARE(changed.count(), 2);
 
         QObject parent;
         QObject* created = registry->createController("general-settings", &parent);
@@ -105,8 +120,19 @@ private slots:
         list.appendFromRegistry("measurement");
         list.appendFromRegistry("general-settings");
         list.appendFromRegistry("resultExport");
+        auto* exported = qobject_cast<me::ResultExportMethodModuleController*>(list.controllerAt(2));
+        for (const char* id : {"pdf", "json", "csv"}) exported->setFileFormatSelected(id, false);
+        exported->setFileName("");
+        QCOMPARE(list.data(list.index(2), List::SummaryRole).toMap().value("chips").toList(),
+                 (QVariantList{"File Name: Result"}));
+        me::MethodModuleRegistry::instance()->registerDescriptor(
+            {"blank", "Blank", [](QObject* p) { return new BlankModule(p); }, {}, false});
+        QCOMPARE(list.appendFromRegistry("blank"), 3);
+        QCOMPARE(list.data(list.index(3), List::SummaryRole).toMap().value("chips").toList(),
+                 (QVariantList{"Not configured"}));
+        list.removeAt(3);
         auto chips = [&](int row) { return list.data(list.index(row), List::SummaryRole).toMap().value("chips").toList(); };
-        QCOMPARE(chips(0), (QVariantList{"Not configured"}));
+        QCOMPARE(chips(0), (QVariantList{"Modus: Continuous", "Measured Value 1: Slot A"}));
         auto* general = qobject_cast<me::GeneralMethodModuleController*>(list.controllerAt(1));
         general->setSampleIdMode("automatically");
         general->setComment("five lines");
