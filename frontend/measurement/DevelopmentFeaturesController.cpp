@@ -3,6 +3,7 @@
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/core/services/SystemdServiceHandler.h"
 #include "frontend/measurement/ServiceModeFiles.h"
+#include "frontend/measurement/ServiceSession.h"
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
 #include "utils/ProgramTable.h"
@@ -42,11 +43,6 @@ const QString kOtpChecker = QStringLiteral("/usr/bin/kvn_sys_hotp_validate_otp.s
 constexpr int kProgramTimeoutMs = 30000;
 
 std::string text(const QString& value) { return value.toStdString(); }
-
-QString trimmedEnds(QString value) {
-    static const QRegularExpression edges(QStringLiteral("^[ \\t\\r]+|[ \\t\\r]+$"));
-    return value.remove(edges);
-}
 
 }  // namespace
 
@@ -369,18 +365,9 @@ void DevelopmentFeaturesController::setSessionPolling(bool on) {
 }
 
 QPair<QString, QString> DevelopmentFeaturesController::parseSessionFile(const QString& text) {
-    QString user;
-    QString password;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0) continue;
-        const QString key = trimmedEnds(line.left(equals));
-        const QString value = trimmedEnds(line.mid(equals + 1));
-        if (key == QLatin1String("user")) user = value;
-        else if (key == QLatin1String("password")) password = value;
-    }
-    if (user.isEmpty() || password.isEmpty()) return {};
-    return {user, password};
+    const auto credentials = korvane::frontend::parseServiceSession(text.toStdString());
+    if (!credentials) return {};
+    return {QString::fromStdString(credentials->user), QString::fromStdString(credentials->password)};
 }
 
 void DevelopmentFeaturesController::pollServiceModeSession() {
@@ -401,13 +388,13 @@ void DevelopmentFeaturesController::pollServiceModeSession() {
 }
 
 QStringList DevelopmentFeaturesController::serviceUrls() const {
-    QStringList urls{QStringLiteral("https://") + QHostInfo::localHostName() + QStringLiteral(".local/service/")};
+    QStringList urls{QString::fromStdString(korvane::frontend::serviceUrlFromHostName(QHostInfo::localHostName().toStdString()))};
     QStringList linkLocal;
     const QNetworkInterface eth0 = QNetworkInterface::interfaceFromName(QStringLiteral("eth0"));
     for (const QNetworkAddressEntry& entry : eth0.addressEntries()) {
         const QHostAddress address = entry.ip();
         if (address.protocol() != QAbstractSocket::IPv4Protocol) continue;
-        const QString url = QStringLiteral("https://") + address.toString() + QStringLiteral("/service/");
+        const QString url = QString::fromStdString(korvane::frontend::serviceUrlFromAddress(address.toString().toStdString()));
         (address.isLinkLocal() ? linkLocal : urls) << url;
     }
     return urls + linkLocal;

@@ -2,6 +2,7 @@
 
 #include "korvane_datastructures_measurement.pb.h"
 
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -28,3 +29,5 @@ public:
 };
 
 }  // namespace korvane::sensor
+
+Q_DECLARE_INTERFACE(korvane::sensor::IMeasurementResultSelection, "korvane::sensor::IMeasurementResultSelection")

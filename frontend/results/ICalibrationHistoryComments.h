@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 namespace korvane::sensor {
@@ -16,3 +17,5 @@ public:
 };
 
 }  // namespace korvane::sensor
+
+Q_DECLARE_INTERFACE(korvane::sensor::ICalibrationHistoryComments, "korvane::sensor::ICalibrationHistoryComments")

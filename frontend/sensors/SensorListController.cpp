@@ -63,6 +63,11 @@ SensorListController::~SensorListController() {
 
 TlEnums::SensorStandardQualityType SensorListController::getStdQuality(TlEnums::SensorDeviceType sensorType,
                                                                        int quality) const {
+    return standardQuality(sensorType, quality);
+}
+
+TlEnums::SensorStandardQualityType SensorListController::standardQuality(TlEnums::SensorDeviceType sensorType,
+                                                                         int quality) {
     switch (sensorType) {
         case Device::Ph: return static_cast<Quality>(korvane::vex::phStandardQuality(quality));
         case Device::Lyr: return static_cast<Quality>(korvane::vex::o2QualityToStandardQuality(quality));

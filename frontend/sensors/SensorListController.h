@@ -41,6 +41,8 @@ public:
 
     Q_INVOKABLE TlEnums::SensorStandardQualityType getStdQuality(TlEnums::SensorDeviceType sensorType,
                                                                  int quality) const;
+    // The same mapping without a controller.
+    static TlEnums::SensorStandardQualityType standardQuality(TlEnums::SensorDeviceType sensorType, int quality);
     Q_INVOKABLE void setSensorTypeFilterForCalibration(const QString& type);
     Q_INVOKABLE void setSensorTypesFilterForCalibration(const QStringList& types);
     Q_INVOKABLE unsigned int getWirelessAdapterCount() const { return service->getWirelessAdapterCount(); }

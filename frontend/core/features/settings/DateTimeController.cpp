@@ -203,6 +203,15 @@ DateTimeController::Snapshot DateTimeController::currentDateTime(const QString* 
     return snapshot;
 }
 
+int DateTimeController::utcOffsetAt(const QDateTime& local) const {
+    const QTimeZone zone(timeZone().toLatin1());
+    if (timeZone().isEmpty() || !zone.isValid() || !local.isValid()) return offsetInSecsFromUTC();
+    const QDateTime wallClock(local.date(), local.time(), zone);
+    int offset = zone.offsetFromUtc(wallClock);
+    if (!dstStatus() && zone.hasDaylightTime()) offset -= zone.daylightTimeOffset(wallClock);
+    return offset;
+}
+
 QString DateTimeController::currentDateTimeIso() {
     const QDateTime utc = currentDateTime().utc;
     return utc.isValid() ? utc.toString(Qt::ISODate) : QString();

@@ -84,6 +84,10 @@ public:
     void buildTimeZoneList();
     // The clock's current UTC instant as ISO 8601 ("2024-05-24T12:03:00Z").
     QString currentDateTimeIso();
+    // The configured zone's offset from UTC in seconds at a local wall-clock time (the date and
+    // time of `local`, whatever its spec), daylight saving as configured; without a known zone
+    // the current offset.
+    int utcOffsetAt(const QDateTime& local) const;
     // The settings record as last read.
     DateTimeSettingsResponse cachedSettings() const;
     // The minute timer, for its interval.
