@@ -24,6 +24,8 @@
 #include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/measurement/MethodListModel.h"
+#include "frontend/methodeditor/DeviceChannelRegistry.h"
+#include "frontend/methodeditor/MethodEditorController.h"
 #include "frontend/measurement/MiscSettingsManager.h"
 #include "frontend/measurement/RidUridMeasurementController.h"
 #include "frontend/measurement/RidUridMethodSettingController.h"
@@ -70,6 +72,8 @@ private:
     void buildSettingsObjects();
     // The measurement logger over the generic-method adapter.
     void buildMeasurementLoggerObjects();
+    // The method editor over the generic-method adapter, with its channel registry and modules.
+    void buildMethodEditorObjects();
     // The report builder, the PDF export controller and the measurement export.
     void buildReportObjects();
     // The service menu's development features and service mode.
@@ -89,6 +93,8 @@ private:
     std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
     std::shared_ptr<korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient> genericMethodClient;
     std::unique_ptr<korvane::frontend::MeasurementLoggerController> measurementLogger;
+    std::unique_ptr<korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry> deviceChannels;
+    std::unique_ptr<korvane::tessaro::frontend::methodeditor::MethodEditorController> methodEditor;
     std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> ridUridExecutor;
