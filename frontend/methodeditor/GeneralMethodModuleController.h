@@ -1,11 +1,11 @@
 #pragma once
 
 #include "frontend/core/validators/UserInputValidatorBase.h"
+#include "frontend/core/models/GenericListModel.h"
 #include "frontend/methodeditor/MethodModuleControllerBase.h"
 
 #include <memory>
 
-class GenericListModel;
 class IdValueList;
 
 namespace korvane::tessaro::frontend::methodeditor {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
+#include "frontend/core/models/GenericListModel.h"
 #include "frontend/methodeditor/MethodModuleControllerBase.h"
 
 #include <QHash>
 #include <QList>
 #include <QVariantList>
 
-class GenericListModel;
 class IdValueList;
 
 namespace korvane::tessaro::frontend::methodeditor {

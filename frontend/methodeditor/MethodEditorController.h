@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frontend/core/services/BaseController.h"
+#include "frontend/methodeditor/MethodModuleRegistry.h"
+#include "frontend/methodeditor/MethodModulesListModel.h"
 #include "korvane_datastructures_genericmethod.pb.h"
 
 #include <QFutureWatcher>
@@ -14,8 +16,6 @@ class IAuditTrailManagementServiceClient;
 namespace korvane::tessaro::frontend::methodeditor {
 
 class ITessaroGenericMethodServiceClient;
-class MethodModulePaletteModel;
-class MethodModulesListModel;
 
 // The method editor: the edited method's name, description and version, the palette of
 // addable modules, the method's modules with their rules (default modules first and locked,

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "frontend/core/models/GenericListModel.h"
 #include "frontend/methodeditor/MethodModuleControllerBase.h"
 
-class GenericListModel;
 class IdValueList;
 
 namespace korvane::tessaro::frontend::methodeditor {
