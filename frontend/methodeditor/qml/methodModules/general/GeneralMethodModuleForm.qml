@@ -79,7 +79,7 @@ ParameterListFormView {
             width: parent.width
             model: form.hasController ? form.moduleController.sampleIdModeModel : null
             textRole: "display"
-            displayText: currentIndex >= 0 && form.hasController ? modeTexts.itemAt(currentIndex).text : ""
+            displayText: currentIndex >= 0 && currentIndex < modeTexts.count && modeTexts.itemAt(currentIndex) ? modeTexts.itemAt(currentIndex).text : ""
             delegate: ItemDelegate {
                 width: modeBox.width
                 text: model.display.value
