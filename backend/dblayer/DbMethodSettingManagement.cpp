@@ -88,6 +88,11 @@ void DbMethodSettingManagement::CreateMethodSetting(const MethodSettingMessage& 
             return;
         }
         status->set_successfull(true);
+        // The caller learns the ids of what it created, not a namesake's.
+        proto::korvane::ds::common::ItemVersionUuidPair created;
+        created.set_itemuuid(textOf(itemId));
+        created.set_versionuuid(textOf(versionId));
+        status->mutable_extended_status()->PackFrom(created);
     });
 }
 

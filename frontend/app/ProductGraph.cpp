@@ -10,6 +10,7 @@
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/methodeditor/MethodModuleRegistry.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 #include "utils/grpc/ClientChannel.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QtQml>
 
 namespace registration = korvane::frontend::app::registration;
 namespace wiring = korvane::frontend::app::wiring;
@@ -45,6 +47,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildResultsObjects();
     buildMethodObjects();
     buildMeasurementObjects();
+    buildMethodEditorObjects();
     buildCalibrationSettingObjects();
     buildCalibrationExecutionObjects();
     buildSettingsObjects();
@@ -204,6 +207,23 @@ void ProductGraph::buildMeasurementLoggerObjects() {
     measurementLogger = std::make_unique<korvane::frontend::MeasurementLoggerController>(
         nullptr, &core.userManagement(), core.auditTrailClient(), sensorListController.get(), genericMethodClient,
         resultsExport.get());
+}
+
+void ProductGraph::buildMethodEditorObjects() {
+    namespace editor = korvane::tessaro::frontend::methodeditor;
+    // The logger's generic-method adapter serves the editor too.
+    deviceChannels = std::make_unique<editor::DeviceChannelRegistry>(sensorListController.get());
+    editor::registerMethodModules(deviceChannels.get());
+    methodEditor = std::make_unique<editor::MethodEditorController>(genericMethodClient, nullptr, nullptr);
+    qmlRegisterUncreatableType<editor::MethodEditorController>(
+        "Korvane.Tessaro", 1, 0, "MethodEditorController",
+        QStringLiteral("MethodEditorController cannot be created in QML - use TessaroControllers.methodEditor"));
+    QObject::connect(&core.language(), &LanguageController::languageChanged, methodEditor.get(),
+                     &editor::MethodEditorController::onLanguageChanged);
+    QObject::connect(methodEditor.get(), &editor::MethodEditorController::saveMethodCompleted, methodList.get(),
+                     [list = methodList.get()](bool success) {
+                         if (success) list->reload();
+                     });
 }
 
 void ProductGraph::buildAutomaticExportObjects() {

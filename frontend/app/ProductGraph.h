@@ -27,6 +27,8 @@
 #include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/measurement/MethodListModel.h"
+#include "frontend/methodeditor/DeviceChannelRegistry.h"
+#include "frontend/methodeditor/MethodEditorController.h"
 #include "frontend/measurement/MiscSettingsManager.h"
 #include "frontend/measurement/RidUridMeasurementController.h"
 #include "frontend/measurement/RidUridMethodSettingController.h"
@@ -80,6 +82,9 @@ private:
     // The report builder, the PDF export controller and the export controller the logger's
     // automatic export runs through.
     void buildAutomaticExportObjects();
+
+    // The method editor over the generic-method adapter, with its channel registry and modules.
+    void buildMethodEditorObjects();
     // The report builder, the PDF export controller and the measurement export.
     void buildReportObjects();
     // The service menu's development features and service mode.
@@ -107,6 +112,8 @@ private:
     std::shared_ptr<korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient> genericMethodClient;
     std::unique_ptr<korvane::frontend::ExportController> resultsExport;
     std::unique_ptr<korvane::frontend::MeasurementLoggerController> measurementLogger;
+    std::unique_ptr<korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry> deviceChannels;
+    std::unique_ptr<korvane::tessaro::frontend::methodeditor::MethodEditorController> methodEditor;
     std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> ridUridExecutor;

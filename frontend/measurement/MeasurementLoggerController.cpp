@@ -307,7 +307,7 @@ QVariantMap MeasurementLoggerController::validateConfiguredSensors() {
     for (const LoggedMeasuredValue& value : values) {
         const QString label = value.channel.startsWith(kSensorKeyPrefix) && !value.displayLabel.isEmpty()
                                   ? value.displayLabel
-                                  : korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry::channelLabel(
+                                  : korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry::channelDisplayLabel(
                                         value.channel);
         const QString name = value.label.isEmpty() ? value.configuredMode : value.label;
         const auto sensor = sensorForChannel(value.channel);

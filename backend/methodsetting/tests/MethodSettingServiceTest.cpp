@@ -87,6 +87,10 @@ TEST_F(MethodSettingService, CreatesListsReadsUpdatesAndDeletesOverTheChannel) {
         if (m.header().name() == "Titration") itemId = m.header().itemuuid();
     ASSERT_FALSE(itemId.empty());
     EXPECT_NE(itemId, list.methodsettings(0).header().itemversionuuid());
+    proto::korvane::ds::common::ItemVersionUuidPair pair;
+    ASSERT_TRUE(created.extended_status().UnpackTo(&pair));
+    EXPECT_EQ(pair.itemuuid(), itemId);
+    EXPECT_EQ(pair.versionuuid(), get(itemId).header().itemversionuuid());
 
     proto::korvane::ds::status::RequestStatus updated;
     {
@@ -149,3 +153,21 @@ TEST_F(MethodSettingService, ManyThreadsCallingOneLayerGetTheirOwnAnswers) {
 }
 
 }  // namespace
+
+TEST_F(MethodSettingService, CreateAnswersItsOwnIdsBesideANamesake) {
+    proto::korvane::ds::status::RequestStatus first, second;
+    {
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(stub->CreateMethodSettings(&context, method("Twin"), &first).ok());
+    }
+    {
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(stub->CreateMethodSettings(&context, method("Twin"), &second).ok());
+    }
+    proto::korvane::ds::common::ItemVersionUuidPair a, b;
+    ASSERT_TRUE(first.extended_status().UnpackTo(&a));
+    ASSERT_TRUE(second.extended_status().UnpackTo(&b));
+    EXPECT_NE(a.itemuuid(), b.itemuuid());
+    EXPECT_EQ(get(b.itemuuid()).header().itemversionuuid(), b.versionuuid());
+    EXPECT_EQ(get(a.itemuuid()).header().name(), "Twin");
+}

@@ -1,0 +1,85 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import Korvane.Tessaro 1.0
+
+// Pictures of the method editor's screens at 1024 x 600.
+Item {
+    id: top
+    width: 1024
+    height: 600
+
+    StackView { id: stack; anchors.fill: parent }
+
+    TestCase {
+        name: "MethodEditorGrabs"
+        when: windowShown
+
+        readonly property var editor: TessaroControllers.methodEditor
+
+        function save(item, name) {
+            tryCompare(stack, "busy", false, 5000)
+            wait(200)
+            waitForRendering(item)
+            const image = grabImage(top)
+            verify(image.width > 0)
+            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        }
+        function openNew() {
+            editor.editorMode = MethodEditorController.Add
+            editor.resetEditorState()
+            const view = stack.push("qrc:/tessaro/qml/Method/MethodEditorView.qml", {
+                "parentStackView": stack, "editorMode": MethodEditorController.Add })
+            waitForRendering(view)
+            return view
+        }
+        function init() { _editorFixture.reset() }
+        function cleanup() { stack.clear() }
+
+        function test_editorScreens() {
+            let view = openNew()
+            save(view, "methodEditorNew")
+            editor.addModule("resultExport")
+            wait(1200)
+            view.selectModule(2, true)
+            save(view, "methodEditorActionBar")
+            stack.clear()
+            const id = _editorFixture.storeMethod("Buffer test", ["general-settings", "measurement", "resultExport"], "3")
+            editor.editorMode = MethodEditorController.ViewOnly
+            view = stack.push("qrc:/tessaro/qml/Method/MethodEditorView.qml", {
+                "parentStackView": stack, "editorMode": MethodEditorController.ViewOnly, "methodIdToLoad": id })
+            save(view, "methodEditorReadOnly")
+        }
+
+        function test_moduleForms() {
+            const view = openNew()
+            editor.addModule("resultExport")
+            const forms = [[0, "generalMethodModuleForm"], [1, "measurementMethodModuleForm"], [2, "resultExportMethodModuleForm"]]
+            for (let i = 0; i < forms.length; ++i) {
+                view.openModuleForm(forms[i][0])
+                save(stack.currentItem, forms[i][1])
+                if (forms[i][0] === 2) {
+                    editor.moduleControllerAt(2).fileName = "E2E-Method"
+                    stack.currentItem.requestCancelWithGuard()
+                    save(stack.currentItem, "parameterListFormDiscard")
+                    stack.currentItem.discardPopupRef.close()
+                }
+                stack.pop()
+            }
+        }
+
+        function test_measuredValueEditor() {
+            const view = openNew()
+            const measurement = editor.moduleControllerAt(1)
+            view.openModuleForm(1)
+            const form = stack.currentItem
+            const value = measurement.measuredValues[0]
+            stack.push("qrc:/tessaro/qml/Method/methodModules/measurement/MeasuredValueEditor.qml", {
+                "measuredValue": value, "moduleController": measurement, "methodEditorView": view,
+                "measurementForm": form, "valueNumber": 1, "parentStackView": stack })
+            save(stack.currentItem, "measuredValueEditorContinuous")
+            measurement.mode = "single"
+            save(stack.currentItem, "measuredValueEditorSingle")
+        }
+    }
+}
