@@ -65,8 +65,9 @@ class PaneluiProcessTest : public QObject {
 private:
     QString output;
 
-    // Reads the process's output until the text appears; checks the lock on the way.
-    bool waitForOutput(QProcess& process, const QString& text, int timeoutMs = 20000) {
+    // Reads the process's output until the text appears; checks the lock on the way. Without a
+    // backend every start-up read waits out its call's deadline, so the start takes a while.
+    bool waitForOutput(QProcess& process, const QString& text, int timeoutMs = 60000) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs) {
