@@ -45,6 +45,15 @@ void type(const QString& text) {
 class PhBufferE2eTest : public QObject {
     Q_OBJECT
 
+public:
+    // The one test function reads the screen some sixty times; on a loaded machine that takes
+    // longer than QtTest's default five minutes, so it gets nearly the whole CTest time.
+    PhBufferE2eTest() {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "870000");
+    }
+
+private:
+
     std::unique_ptr<ServiceStack> stackHolder;
     ServiceStack& stack() { return *stackHolder; }
     QProcess panelui;
