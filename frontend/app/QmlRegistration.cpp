@@ -104,6 +104,8 @@ void registerSensorLibraryQmlTypes() {
     qRegisterMetaType<SensorListModel*>("SensorListModel*");
     qRegisterMetaType<SensorSettingAdapter*>("SensorSettingAdapter*");
     qRegisterMetaType<SensorCalibrationInfoModel*>("SensorCalibrationInfoModel*");
+    // The calibration information loads take the page kind from QML.
+    qRegisterMetaType<TlEnums::QmlPageTypeInUi>("TlEnums::QmlPageTypeInUi");
     qmlRegisterUncreatableType<korvane::frontend::sensors::WirelessSensorController>(
         "QtCustom", 1, 0, "WirelessSensorController", QStringLiteral("Use _wirelessSensorCtrl"));
     // The sensor views also read the enumerations as "TlEnums".

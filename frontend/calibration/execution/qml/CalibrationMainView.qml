@@ -120,8 +120,10 @@ BaseView {
                     objectName: "calibrationSensor" + index
                     readonly property var sensor: modelData
                     function selected() { root.select(sensor) }
+                    // Empty slots of the tile list take no room.
+                    visible: sensor !== null && sensor !== undefined
                     width: sensorColumn.width
-                    height: 64
+                    height: visible ? 64 : 0
                     radius: 8
                     color: AppStyle.componentActiveColor
                     Row {

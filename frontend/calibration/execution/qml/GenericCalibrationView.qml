@@ -29,6 +29,15 @@ GenericCalibrationBaseView {
     signal footerOkClicked()
 
     function offerCancelOnly() { footerSet = ["Cancel"] }
+    // The OK of a finished calibration: the stack emptied and the dashboard shown afresh.
+    function returnToDashboard() {
+        if (navigationCompRef) navigationCompRef.clear()
+        if (typeof mainLoader !== "undefined" && mainLoader && typeof dashboardViewComponent !== "undefined") {
+            mainLoader.sourceComponent = undefined
+            mainLoader.sourceComponent = dashboardViewComponent
+        }
+        if (typeof mainApplicationWindow !== "undefined" && mainApplicationWindow) mainApplicationWindow.typeOfCalibration = ""
+    }
     function offerFooter(names) { footerSet = names }
 
     function state_handler() {

@@ -286,7 +286,7 @@ GenericCalibrationView {
             root.setStatusBar(false)
             if (root.controller) root.controller.cond_calibration_comment = ""
             if (root.resultHistory) root.resultHistory.condComment = ""
-            root.leave()
+            root.returnToDashboard()
         }
     }
 

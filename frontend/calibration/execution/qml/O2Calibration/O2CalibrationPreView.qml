@@ -228,7 +228,7 @@ GenericCalibrationView {
             root.setStatusBar(false)
             if (root.controller) root.controller.o2_calibration_comment = ""
             if (root.resultHistory) root.resultHistory.o2Comment = ""
-            root.leave()
+            root.returnToDashboard()
         }
     }
 

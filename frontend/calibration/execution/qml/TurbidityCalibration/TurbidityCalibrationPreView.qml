@@ -200,7 +200,7 @@ GenericCalibrationView {
             root.setStatusBar(false)
             if (root.controller) root.controller.turb_calibration_comment = ""
             if (root.resultHistory) root.resultHistory.turbComment = ""
-            root.leave()
+            root.returnToDashboard()
         }
     }
 

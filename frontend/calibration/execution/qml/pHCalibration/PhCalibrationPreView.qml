@@ -291,7 +291,7 @@ GenericCalibrationView {
             root.setStatusBar(false)
             if (root.controller) root.controller.ph_calibration_comment = ""
             if (root.resultHistory) root.resultHistory.phComment = ""
-            root.leave()
+            root.returnToDashboard()
         }
     }
 

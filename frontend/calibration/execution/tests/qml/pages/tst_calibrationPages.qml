@@ -213,6 +213,7 @@ CalibrationPagesTestBed {
         // The result bar: comment, export, result (the report with the run's rows) and OK.
         function test_resultBar() {
             const page = openPh()
+            page.footerStartClicked()
             bed.ph.state = "STATE_SUCCEEDED"
             compare(bed.info.loads, [["ph", 0]])
             const report = findChild(page, "calibrationReport")

@@ -158,12 +158,14 @@ Item {
     QtObject {
         id: fakeInfo
         property var loads: []
-        property var sensorCalibrationInfoModel: null
+        property var sensorCalibrationInfoModel: infoRows
         function loadpHCalibrationData(p) { loads = loads.concat([["ph", p]]) }
         function loadO2CalibrationData(p) { loads = loads.concat([["o2", p]]) }
         function loadCondCalibrationData(p) { loads = loads.concat([["cond", p]]) }
         function loadTurbidityCalibrationData(p) { loads = loads.concat([["turb", p]]) }
     }
+    ListModel { id: infoRows }
+    property alias infoRows: infoRows
     QtObject {
         id: fakeAir
         property double pressureValue: 1013.25
@@ -217,6 +219,7 @@ Item {
         for (var b of [buffer4, buffer7, buffer10]) { b.calibFinished = false; b.calibStepFailed = false; b.calibRunning = false }
         fakeSensorSettings.calls = []
         fakeInfo.loads = []
+        infoRows.clear()
         fakeAir.polling = 0
         fakeSensorsData.selectedCalibSensor = null
         fakePhSettings.selectedBufferset = standardSet

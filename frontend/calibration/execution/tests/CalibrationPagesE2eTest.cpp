@@ -1,0 +1,258 @@
+// The real korvane-panelui under a private X server beside korvane-ledgerd and korvane-probelinkd
+// on korvane-sim's pH electrode (-57.5 mV/pH, +3 mV): from the calibration tile's "Default pH-Cal"
+// a two-point calibration runs on the touch screen to its result bar and report; the backend then
+// holds the result and the sensor's device setting links it. A second run cancelled after Start
+// stores nothing. Taps through xdotool, the screen read from the X server.
+#include "PaneluiUnderTest.h"
+#include "ScreenProbe.h"
+#include "ServiceStack.h"
+#include "clients/PhCalibrationServiceClient.h"
+#include "frontend/clients/SensorSettingsSerivceClient.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QMap>
+#include <QProcess>
+#include <QUuid>
+#include <QtTest>
+
+#include <cmath>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::PaneluiUnderTest;
+namespace phcal = proto::korvane::ds::phcal;
+namespace common = proto::korvane::ds::common;
+namespace calibration = proto::korvane::ds::calibration;
+
+double millivoltsAt(double ph) { return 3.0 - 57.5 * (ph - 7.0); }
+
+// The method tile and the drawer's calibration tab, where the calibration tile's text cannot be read.
+const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40);
+const QRect kScreen(0, 0, 1024, 600);
+// The page's header line; tesseract reads its words one by one.
+const QRect kHeader(0, 0, 1024, 56);
+// The footer's buttons (the highlighted one rightmost) and the report's Back.
+const QPoint kFooterRight(924, 510), kFooterLeft(748, 510), kReportBack(932, 512);
+// The filled green of a finished measuring cup.
+const QColor kCupGreen(0x6C, 0xC0, 0x4A);
+
+struct TextLine {
+    QString text;
+    QRect box;
+};
+
+// The text lines tesseract reads on the screen.
+QList<TextLine> readLines(const QImage& screen) {
+    const QString path = QDir::temp().filePath(QString("korvane-cal-ocr-%1.png").arg(::getpid()));
+    screen.save(path);
+    QProcess ocr;
+    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
+    ocr.waitForFinished(60000);
+    QFile::remove(path);
+    QMap<QString, int> index;
+    QList<TextLine> lines;
+    for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+        const QStringList f = row.split('\t');
+        if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
+        const QString key = f[2] + "." + f[3] + "." + f[4];
+        const QRect box(f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt());
+        if (!index.contains(key)) {
+            index[key] = lines.size();
+            lines.append({f[11].trimmed(), box});
+        } else {
+            TextLine& line = lines[index[key]];
+            line.text += " " + f[11].trimmed();
+            line.box = line.box.united(box);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+class CalibrationPagesE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiceStack> stackHolder;
+    std::unique_ptr<PaneluiUnderTest> panelui;
+    int picture = 0;
+
+    ServiceStack& stack() { return *stackHolder; }
+    QImage shot(const QString& name) {
+        return grabScreen(QString("calibration-e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
+    }
+    void tap(const QPoint& at, const QString& name, int settleMs = 1500) {
+        korvane::frontend::test::tap(at);
+        QTest::qWait(settleMs);
+        shot(name);
+    }
+    // The box of the first line holding the words, waited for up to the time; empty when it never shows.
+    QRect waitForText(const QString& words, int timeoutMs, const QString& name, const QRect& area = kScreen) {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            for (const TextLine& line : readLines(shot(name)))
+                if (line.text.contains(words) && area.contains(line.box.center())) return line.box;
+            QTest::qWait(700);
+        } while (clock.elapsed() < timeoutMs);
+        return {};
+    }
+    bool tapText(const QString& words, const QString& name, int timeoutMs = 20000, const QRect& area = kScreen) {
+        const QRect box = waitForText(words, timeoutMs, name, area);
+        if (box.isEmpty()) return false;
+        tap(box.center(), name + "-tapped");
+        return true;
+    }
+    QString control(const QString& line) {
+        QLocalSocket socket;
+        socket.connectToServer(stack().root() + "/sim/ctl");
+        if (!socket.waitForConnected(5000)) return "no control socket";
+        socket.write((line + "\n").toUtf8());
+        socket.flush();
+        QByteArray reply;
+        while (!reply.endsWith('\n') && socket.waitForReadyRead(5000)) reply += socket.readAll();
+        return QString::fromUtf8(reply);
+    }
+    std::set<std::string> phResults() {
+        korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
+        common::UniqueIDListResponse ids;
+        ph.GetAllPhCalibrationResults(&ids);
+        return {ids.uuids().begin(), ids.uuids().end()};
+    }
+    calibration::CalibrationResult phResult(const std::string& uuid) {
+        korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
+        common::UniqueID id;
+        id.set_uuid(uuid);
+        common::GenericResponse reply;
+        calibration::CalibrationResult result;
+        if (ph.GetASpecificCalibrationResult(id, &reply)) reply.data().UnpackTo(&result);
+        return result;
+    }
+    // From the home screen to the pH calibration page of the one sensor.
+    void openPhCalibration(const QString& name) {
+        const QRect tile = waitForText("CAL", 5000, name + "-home", QRect(0, 0, 1024, 400));
+        if (!tile.isEmpty()) {
+            tap(tile.center(), name + "-calibration-tile", 2500);
+        } else {
+            tap(kMethodTile, name + "-drawer");
+            tap(kCalibrationTab, name + "-calibration-tab", 2500);
+        }
+        const QRect row = waitForText("Default pH-Cal", 20000, name + "-methods");
+        QVERIFY2(!row.isEmpty(), "no Default pH-Cal row");
+        // The row's start button lies left of its label.
+        tap(QPoint(row.left() - 44, row.center().y()), name + "-start-ph", 3000);
+        QVERIFY2(!waitForText("Calibration", 20000, name + "-page", kHeader).isEmpty(), "the pH page did not open");
+    }
+
+private slots:
+    void initTestCase() {
+        QString why;
+        QElapsedTimer starting;
+        starting.start();
+        bool started = false;
+        do {
+            stackHolder = std::make_unique<ServiceStack>(
+                true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25"}});
+            started = stack().start(why);
+            if (started || !why.contains("Another instance")) break;
+            stackHolder.reset();
+            QTest::qWait(5000);
+        } while (starting.elapsed() < 240000);
+        QVERIFY2(started, qPrintable(why));
+        panelui = std::make_unique<PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
+        QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
+        QTest::qWait(3000);
+    }
+
+    void cleanupTestCase() {
+        panelui.reset();
+        stackHolder.reset();
+    }
+
+    void phCalibrationFromTheTouchScreen() {
+        const std::set<std::string> before = phResults();
+        openPhCalibration("run");
+        tap(kFooterRight, "start", 3000);
+        QVERIFY2(!waitForText("Rinse", 30000, "initialized").isEmpty(), qPrintable(panelui->output().right(3000)));
+        tap(kFooterRight, "next-4", 3000);
+
+        // The 4.01 cup turns green once its step completed.
+        QElapsedTimer clock;
+        clock.start();
+        bool green = false;
+        while (!green && clock.elapsed() < 180000) {
+            green = korvane::frontend::test::pixelsOf(shot("cup"), QRect(0, 40, 620, 340), kCupGreen, 30) > 200;
+            if (!green) QTest::qWait(1000);
+        }
+        QVERIFY2(green, "the 4.01 cup never turned green");
+        QCOMPARE(control("sensor A1 course=constant,value=" + QString::number(millivoltsAt(7.0)) + ",temperature=25"),
+                 QString("ok\n"));
+        // Next again once the step is done (the page offers it in STATE_STEP_COMPLETED).
+        QVERIFY(!waitForText("Rinse", 60000, "step-completed").isEmpty());
+        tap(kFooterRight, "next-7", 3000);
+
+        // The result bar opens the report by itself.
+        const bool reported = !waitForText("Slope", 180000, "report").isEmpty();
+        QStringList warnings;
+        for (const QString& line : panelui->output().split('\n'))
+            if (line.contains("qrc:/tessaro/qml/Calibration")) warnings << line;
+        QVERIFY2(reported, qPrintable(warnings.join('\n')));
+
+        std::set<std::string> after = phResults();
+        std::vector<std::string> added;
+        for (const auto& id : after)
+            if (!before.count(id)) added.push_back(id);
+        QCOMPARE(int(added.size()), 1);
+        const calibration::CalibrationResult result = phResult(added.front());
+        phcal::PhCalibrationResultInfo info;
+        QVERIFY(result.calib_data().UnpackTo(&info));
+        QVERIFY2(std::abs(info.payload().dslope() - -57.5) <= 0.3, qPrintable(QString::number(info.payload().dslope())));
+        QVERIFY2(std::abs(info.payload().doffset() - 3.0) <= 1.0, qPrintable(QString::number(info.payload().doffset())));
+        QCOMPARE(info.payload().measurements_size(), 2);
+
+        // The sensor's device setting links the new result.
+        SensorSettingsSerivceClient settings(stack().ledgerdTarget().toStdString());
+        common::UniqueID device;
+        device.set_uuid(result.device_id());
+        common::UniqueIDResponse linked;
+        QTRY_VERIFY_WITH_TIMEOUT(settings.GetLatestCalibrationUuidFromKnownDeviceId(device, &linked) &&
+                                     QUuid::fromString(QString::fromStdString(linked.uuid())) ==
+                                         QUuid::fromString(QString::fromStdString(added.front())),
+                                 20000);
+
+        // Back closes the report; OK of the result bar returns to the home screen.
+        tap(kReportBack, "report-back", 2000);
+        const QRect pageHeader = waitForText("Calibration", 10000, "result-bar", kHeader);
+        QVERIFY(!pageHeader.isEmpty());
+        // The bar's OK is its fourth button, centred on the band 510 px below the page's top.
+        const QPoint offset(0, 0);
+        tap(QPoint(758, 510) + offset, "ok", 3000);
+        // The page is gone (its header names the sensor model).
+        QVERIFY2(waitForText("PH-SIM", 3000, "home", kHeader).isEmpty(), "the page is still shown");
+    }
+
+    void cancelledRunStoresNothing() {
+        const std::set<std::string> before = phResults();
+        openPhCalibration("cancel");
+        tap(kFooterRight, "cancel-start", 3000);
+        QVERIFY(!waitForText("Rinse", 30000, "cancel-initialized").isEmpty());
+        tap(kFooterLeft, "cancel-cancel", 3000);
+        korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
+        phcal::PhCalibrationStatusResponse status;
+        // Idle or cancelled; no result written.
+        QTRY_VERIFY_WITH_TIMEOUT(ph.GetCurrentPhCalibrationStatus(&status) &&
+                                     (status.current_state() == calibration::kIdle ||
+                                      status.current_state() == calibration::kCancelled),
+                                 20000);
+        QCOMPARE(phResults(), before);
+    }
+};
+
+QTEST_MAIN(CalibrationPagesE2eTest)
+#include "CalibrationPagesE2eTest.moc"

@@ -1,0 +1,88 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import "../support"
+
+// Pictures of the calibration pages at 1024 x 600 over fake controllers.
+CalibrationPagesTestBed {
+    id: bed
+
+    TestCase {
+        name: "CalibrationPagesPictures"
+        when: windowShown
+
+        function init() { bed.install() }
+        function cleanup() { bed.uninstall() }
+
+        function save(name) {
+            waitForRendering(bed)
+            wait(50)
+            const image = grabImage(bed.parent ? bed.parent : bed)
+            if (_artifactsDir !== "")
+                image.save(_artifactsDir + "/" + name + ".png")
+            return image
+        }
+        function closeReports(page) {
+            const report = findChild(page, "calibrationReport")
+            if (report) report.close()
+        }
+
+        function test_selection() {
+            bed.sensor("pH")
+            _context.addSensor({ "uuid": "s-o2", "type": "LYR_Oxygen", "mode": "Saturation", "unit": "%", "channel": 2 })
+            bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml")
+            save("CalibrationMainView")
+        }
+
+        function test_ph() {
+            const page = bed.open("qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationPreView.qml", { "sensor": bed.sensor("pH") })
+            bed.ph.calibratedSensorType = "pH"
+            bed.ph.calibratedSensorSerial = "SN-s-pH"
+            save("PhCalibrationPreView_idle")
+            bed.ph.state = "STATE_INITIALIZED"
+            bed.phSettings.buffer4.calibFinished = true
+            bed.phSettings.buffer4.calibValue = "178"
+            bed.ph.state = "STATE_STEP_COMPLETED"
+            save("PhCalibrationPreView_step_completed")
+            for (const row of [["Sensor name", "pH 1"], ["Sensor model", "PX-1"], ["Serial number", "SN-s-pH"],
+                               ["Date and time", "2026-12-20 01:00:00"], ["Slope [Offset]", "-57.5 mV/pH [3.0 mV]"],
+                               ["Slope [Zero point]", "97.2 %  [pH 7.05]"], ["Quality", "+++"],
+                               ["4.010 / 25.0 °C", "174.9 mV / 25.0 °C"], ["7.000 / 25.0 °C", "3.0 mV / 25.0 °C"],
+                               ["User name", "anna"], ["Comment", ""]])
+                bed.infoRows.append({ "key": row[0], "value": row[1] })
+            bed.ph.state = "STATE_SUCCEEDED"
+            save("CalibrationReport")
+            closeReports(page)
+            save("PhCalibrationPreView_succeeded")
+        }
+
+        function test_oxygen() {
+            bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
+            save("O2CalibrationPreView_oxygen")
+            bed.uninstall(); bed.install()
+            bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
+                     { "sensor": bed.sensor("Ralvix_Oxygen"), "bodCalibration": true })
+            save("O2CalibrationPreView_bod")
+        }
+
+        function test_conductivity() {
+            bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", { "sensor": bed.sensor("Conductivity") })
+            save("ConductivityCalibrationPreView_automatic")
+            bed.uninstall(); bed.install()
+            bed.condSettings.calibration_type = 1
+            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", { "sensor": bed.sensor("Conductivity") })
+            bed.cond.state = "STATE_INITIALIZED"
+            page.footerNextClicked()
+            save("ConductivityCalibrationPreView_manual")
+            bed.condSettings.calibration_type = 0
+        }
+
+        function test_turbidity() {
+            bed.open("qrc:/tessaro/qml/Calibration/TurbidityCalibration/TurbidityCalibrationPreView.qml", { "sensor": bed.sensor("Turbidity") })
+            bed.turb.state = "STATE_INITIALIZED"
+            bed.turb.step_one_calibrated = true
+            save("TurbidityCalibrationPreView")
+            bed.turb.step_one_calibrated = false
+        }
+    }
+}
