@@ -233,10 +233,9 @@ void ProductGraph::buildAutomaticExportObjects() {
                                                             const QString& separator, const QString& decimalPoint) {
         controller->AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
     });
-    // No results controller or audit-trail source in the start-up yet: comma and point, and the
-    // audit-trail export answers that it failed.
+    // No audit-trail source in the start-up yet: the audit-trail export answers that it failed.
     resultsExport = std::make_unique<korvane::frontend::ExportController>(
-        nullptr, &core.userManagement(), nullptr, nullptr, pdfExport, pdfReport,
+        nullptr, &core.userManagement(), resultsController.get(), nullptr, pdfExport, pdfReport,
         korvane::frontend::app::makeShareNameResolver());
 }
 
@@ -313,10 +312,6 @@ void ProductGraph::buildCalibrationExecutionObjects() {
         sensorListController.get());
     turbCalibrationExecutionController = std::make_unique<TurbCalibrationExecutionController>(
         turbCalibrationSettingController, &users, nullptr, audit, resultsController.get(), sensorListController.get());
-    calibrationComments.o2Comment = [c = o2CalibrationExecutionController.get()] { return c->o2CalibrationComment(); };
-    calibrationComments.condComment = [c = condCalibrationExecutionController.get()] {
-        return c->condCalibrationComment();
-    };
     for (QObject* controller :
          std::initializer_list<QObject*>{phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
                                          condCalibrationExecutionController.get(),
@@ -327,9 +322,12 @@ void ProductGraph::buildCalibrationExecutionObjects() {
         {phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
          condCalibrationExecutionController.get(), turbCalibrationExecutionController.get()});
 
-    // No calibration history source until the results browser exists.
+    // The history's rows come from the record selected in the results history.
+    auto historyInfo = [results = resultsController.get()]() -> std::shared_ptr<ISensorCalibrationInfo> {
+        return std::make_shared<SensorHistoryCalibrationInfoAdapter>(results);
+    };
     sensorCalibrationInfoController = std::make_unique<SensorCalibrationInfoController>(
-        nullptr, &core.dateTime(), sensorSettingsController, SensorCalibrationInfoController::HistoryInfoFactory(),
+        nullptr, &core.dateTime(), sensorSettingsController, historyInfo,
         phCalibrationExecutionController, o2CalibrationExecutionController.get(),
         condCalibrationExecutionController.get(), turbCalibrationExecutionController.get());
 }
@@ -339,11 +337,9 @@ void ProductGraph::buildResultsObjects() {
                                                             temperatureController.get(), &core.sessionManager());
     wiring::connectLanguageSwitch(core.language(), *resultsController);
     resultsController->onLanguageChanged();
-    historyCalibrationInfo = std::make_unique<SensorHistoryCalibrationInfoAdapter>(resultsController.get());
 }
 
 void ProductGraph::registerTessaroControllers() {
-    // The method editor joins with its own subsystem.
     tessaroModule = std::make_unique<TessaroControllerModule>(&core.controllerModule());
     tessaroModule->registerModule(QStringLiteral("Korvane.Tessaro"), 1, 0);
     tessaroModule->setSensorsData(sensorListController.get())
@@ -368,7 +364,7 @@ void ProductGraph::registerTessaroControllers() {
         .setPdfExport(pdfExport.get())
         .setWirelessSensorCtrl(wirelessSensorController.get())
         .setAppConstants(&appConstants)
-        .setMethodEditor(nullptr);
+        .setMethodEditor(methodEditor.get());
     tessaroModule->initializeControllers();
 }
 

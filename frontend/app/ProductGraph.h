@@ -3,7 +3,6 @@
 #include "frontend/calibration/settings/BuffersetImportExport.h"
 #include "frontend/app/ExportContextProviders.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
-#include "frontend/calibration/execution/ControllerCalibrationComments.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
 #include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
@@ -102,9 +101,8 @@ private:
     std::unique_ptr<TemperatureController> temperatureController;
     std::shared_ptr<korvane::frontend::sensors::SensorSettingsController> sensorSettingsController;
     SensorSettingAdapter sensorSettingParameter;
-    // The results history and the calibration information it offers the calibration report.
+    // The results history; its selected calibration record feeds the calibration report.
     std::unique_ptr<ResultsController> resultsController;
-    std::unique_ptr<SensorHistoryCalibrationInfoAdapter> historyCalibrationInfo;
     std::unique_ptr<MethodListModel> methodList;
     std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;
     std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
@@ -126,7 +124,6 @@ private:
     std::shared_ptr<korvane::frontend::PhCalibrationSettingController> phCalibrationSettingController;
     std::unique_ptr<BuffersetImportExport> bufferImportExport;
     // The calibration runs, after the settings they read.
-    korvane::frontend::ControllerCalibrationComments calibrationComments;
     std::shared_ptr<korvane::frontend::PhCalibrationExecutionController> phCalibrationExecutionController;
     std::unique_ptr<korvane::frontend::O2CalibrationExecutionController> o2CalibrationExecutionController;
     std::unique_ptr<korvane::frontend::CondCalibrationExecutionController> condCalibrationExecutionController;

@@ -4,7 +4,7 @@
 // the runs stored is read back through gRPC.
 #include "frontend/app/tests/ServiceStack.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
-#include "frontend/calibration/execution/ControllerCalibrationComments.h"
+#include "frontend/results/ICalibrationHistoryComments.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
@@ -28,6 +28,20 @@
 using namespace korvane::frontend;
 namespace sensors = korvane::frontend::sensors;
 namespace phcal = proto::korvane::ds::phcal;
+
+namespace {
+
+// No results history here: each comment is the one its execution controller holds.
+class ControllerCalibrationComments : public korvane::sensor::ICalibrationHistoryComments {
+public:
+    std::function<QString()> o2Comment;
+    std::function<QString()> condComment;
+
+    QString o2CalibrationComment() const override { return o2Comment ? o2Comment() : QString(); }
+    QString condCalibrationComment() const override { return condComment ? condComment() : QString(); }
+};
+
+}  // namespace
 namespace condcal = proto::korvane::ds::condcal;
 namespace calibration = proto::korvane::ds::calibration;
 namespace common = proto::korvane::ds::common;
