@@ -160,6 +160,12 @@ class ResultsHistoryE2eTest : public QObject {
         QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
     }
 
+    // Each case runs in a process of its own, so each opens the history from the home screen.
+    void openHistory() {
+        korvane::frontend::test::tap(kHistoryTile);
+        korvane::frontend::test::settleScreen(3000);
+    }
+
 private slots:
     void initTestCase() {
         QString why;
@@ -182,12 +188,12 @@ private slots:
     }
 
     void historyListsTheStoredResults() {
-        korvane::frontend::test::tap(kHistoryTile);
-        korvane::frontend::test::settleScreen(3000);
+        openHistory();
         for (const QString& sample : kSamples) QVERIFY2(find(sample, kScreen, "history").y() >= 0, qPrintable(sample));
     }
 
     void rowOpensItsResultScreen() {
+        openHistory();
         QVERIFY(tapText("River-B2", kScreen, "history-row"));
         QVERIFY2(find("Results screen", kScreen, "result-screen").y() >= 0, qPrintable(panelui->output().right(3000)));
         QVERIFY(find("River-B2", kScreen, "result-sample").y() >= 0);
@@ -198,6 +204,7 @@ private slots:
     }
 
     void calibrationListShowsTheSensorsSerial() {
+        openHistory();
         korvane::frontend::test::tap(kCalibrationType);
         korvane::frontend::test::settleScreen(3000);
         const QString serial = QString::fromStdString(sensorSerial);

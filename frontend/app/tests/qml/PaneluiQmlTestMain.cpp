@@ -1,6 +1,7 @@
 // Qt Quick Test runner of the first screen: the engine is set up as the start-up does it (style,
 // kit types, Korvane.Core with the keyboard controllers, every root-context name, English
 // catalogue). Tests put their fakes into registry slots and, through _context, root-context names.
+#include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/core/translation/mytrans.h"
 
@@ -9,20 +10,6 @@
 #include <QtQuickTest>
 
 namespace registration = korvane::frontend::app::registration;
-
-// Sets root-context names for the tests.
-class ContextSetter : public QObject {
-    Q_OBJECT
-
-public:
-    explicit ContextSetter(QQmlContext* context) : context(context) {}
-    Q_INVOKABLE void set(const QString& name, QObject* object) {
-        context->setContextProperty(name, QVariant::fromValue(object));
-    }
-
-private:
-    QQmlContext* context;
-};
 
 class PaneluiQmlSetup : public QObject {
     Q_OBJECT
@@ -40,14 +27,14 @@ public slots:
         QQmlContext& context = *engine->rootContext();
         startup.publish(context);
         registration::publishTranslation(context, translation);
-        setters.push_back(std::make_unique<ContextSetter>(&context));
+        setters.push_back(std::make_unique<ContextWriter>(&context));
         context.setContextProperty("_context", setters.back().get());
     }
 
 private:
     StartupQmlEngine startup;
     mytrans translation;
-    std::vector<std::unique_ptr<ContextSetter>> setters;
+    std::vector<std::unique_ptr<ContextWriter>> setters;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_panelui_qmltest, PaneluiQmlSetup)

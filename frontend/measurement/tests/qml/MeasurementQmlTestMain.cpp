@@ -3,87 +3,15 @@
 // tests write their fakes into the context names through "_context", which also makes sensors.
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
-#include "frontend/sensors/SensorAdapter.h"
-#include "frontend/sensors/SensorListModel.h"
+#include "frontend/app/tests/qml/SensorContextFixture.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
 #include <memory>
-#include <vector>
 
 namespace registration = korvane::frontend::app::registration;
-
-class MeasurementFixture : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QObject* sensorList READ sensorList CONSTANT)
-
-public:
-    explicit MeasurementFixture(QQmlContext* context) : context(context) { sensors.setMaxSensorsCount(4); }
-
-    Q_INVOKABLE void set(const QString& name, QObject* object) {
-        context->setContextProperty(name, QVariant::fromValue(object));
-    }
-    Q_INVOKABLE QObject* get(const QString& name) const { return context->contextProperty(name).value<QObject*>(); }
-    QObject* sensorList() { return &sensors; }
-
-    // A connected sensor: uuid, type, slot, channel (1 to 4), mode, unit, value, temperature, and
-    // optional calibration buffers; valid calibration, cap "CAP-1".
-    Q_INVOKABLE QObject* addSensor(const QVariantMap& p) {
-        auto adapter = std::make_shared<SensorAdapter>();
-        SensorAdapter::MeasureInfo info;
-        info.mutable_sensor_info()->set_unique_id(p.value("uuid").toString().toStdString());
-        info.mutable_sensor_info()->set_type(p.value("type", "pH").toString().toStdString());
-        info.mutable_sensor_info()->set_serial_no("SN-" + p.value("uuid").toString().toStdString());
-        info.set_slot(p.value("slot", "A").toString().toStdString());
-        info.set_channel_type(static_cast<proto::korvane::ds::sensorsmessages::CHANNEL_TYPE>(p.value("channel", 1).toInt()));
-        adapter->updateMeasureInfo(info);
-        SensorAdapter::Parameters parameters;
-        auto* parameter = parameters.Add();
-        parameter->set_parameter_name(p.value("parameter", p.value("type", "pH")).toString().toStdString());
-        auto* mode = parameter->add_parameter_modes();
-        mode->set_mode_name(p.value("mode", "pH").toString().toStdString());
-        mode->set_mode_unit(p.value("unit", "pH").toString().toStdString());
-        mode->set_value(p.value("value", 7.0).toDouble());
-        auto* temperature = parameters.Add();
-        temperature->set_parameter_name("Temperature");
-        auto* celsius = temperature->add_parameter_modes();
-        celsius->set_mode_name("Temperature");
-        celsius->set_mode_unit("\u00B0C");
-        celsius->set_value(p.value("temperature", 25.0).toDouble());
-        adapter->updateParameters(parameters);
-        adapter->setCurrentSensorMode(p.value("mode", "pH").toString());
-        adapter->setSensorConnected(true);
-        adapter->setIsAvailable(true);
-        adapter->setCalibrationIsValid(true);
-        adapter->setCalibrationAcceptable(true);
-        adapter->setCapSerial(p.value("cap", "CAP-1").toString());
-        adapter->setVirtualChannelType(p.value("channel", 1).toInt());
-        QVector<double> buffers;
-        for (const QVariant& value : p.value("buffers").toList()) buffers << value.toDouble();
-        adapter->assignCalibrationBuffers(buffers);
-        sensors.addOrUpdateSensor(adapter);
-        emit sensors.virtualModelChanged();
-        // The model owns it; the script engine must not collect it.
-        QQmlEngine::setObjectOwnership(adapter.get(), QQmlEngine::CppOwnership);
-        return adapter.get();
-    }
-    Q_INVOKABLE void setValue(QObject* sensor, double value) {
-        auto* adapter = qobject_cast<SensorAdapter*>(sensor);
-        SensorAdapter::Parameters parameters = adapter->parameters();
-        parameters.Mutable(0)->mutable_parameter_modes(0)->set_value(value);
-        adapter->updateParameters(parameters);
-    }
-    Q_INVOKABLE void clearSensors() {
-        sensors.clear();
-        emit sensors.virtualModelChanged();
-    }
-
-private:
-    QQmlContext* context;
-    SensorListModel sensors;
-};
 
 class MeasurementQmlSetup : public QObject {
     Q_OBJECT
@@ -98,7 +26,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         QQmlContext& context = *engine->rootContext();
         startup.publish(context);
-        fixture = std::make_unique<MeasurementFixture>(&context);
+        fixture = std::make_unique<SensorContextFixture>(&context);
         context.setContextProperty("_context", fixture.get());
     }
 
@@ -106,7 +34,7 @@ public slots:
 
 private:
     StartupQmlEngine startup;
-    std::unique_ptr<MeasurementFixture> fixture;
+    std::unique_ptr<SensorContextFixture> fixture;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_measurement_qmltest, MeasurementQmlSetup)

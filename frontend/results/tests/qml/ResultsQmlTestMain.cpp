@@ -2,6 +2,7 @@
 // start-up does it; the tests write their fakes into the context names through "_context",
 // which also makes the type-of-data list model the controller owns.
 #include "frontend/app/QmlRegistration.h"
+#include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/core/models/GenericListModel.h"
 
@@ -13,15 +14,12 @@
 
 namespace registration = korvane::frontend::app::registration;
 
-class ResultsFixture : public QObject {
+class ResultsFixture : public ContextWriter {
     Q_OBJECT
 
 public:
-    explicit ResultsFixture(QQmlContext* context) : context(context) {}
+    explicit ResultsFixture(QQmlContext* context) : ContextWriter(context) {}
 
-    Q_INVOKABLE void set(const QString& name, QObject* object) {
-        context->setContextProperty(name, QVariant::fromValue(object));
-    }
     // The two history types, measurement results selected.
     Q_INVOKABLE QObject* typeModel() {
         auto* model = new GenericListModel(QVariantList{QVariantMap{{"id", "MEASUREMENT"}, {"value", "Measurement"}},
@@ -30,9 +28,6 @@ public:
         QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
         return model;
     }
-
-private:
-    QQmlContext* context;
 };
 
 class ResultsQmlSetup : public QObject {

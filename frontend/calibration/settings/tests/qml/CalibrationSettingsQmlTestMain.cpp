@@ -2,6 +2,7 @@
 // (style, kit and sensor-library types with the calibration setting enumerations, Korvane.Core
 // with the keyboard controllers, every root-context name, the English catalogue). The tests write
 // their fake controllers into the context names through "_context".
+#include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 
 #include <QQmlContext>
@@ -9,19 +10,6 @@
 #include <QtQuickTest>
 
 namespace registration = korvane::frontend::app::registration;
-
-class ContextWriter : public QObject {
-    Q_OBJECT
-
-public:
-    explicit ContextWriter(QQmlContext* context) : context(context) {}
-    Q_INVOKABLE void set(const QString& name, QObject* object) {
-        context->setContextProperty(name, QVariant::fromValue(object));
-    }
-
-private:
-    QQmlContext* context;
-};
 
 class CalibrationSettingsQmlSetup : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // (style, kit and sensor types, Korvane.Core with the keyboard controllers, every root-context
 // name, English catalogue). The tests write their fakes into the context names through "_context";
 // "_settingsFixture" holds the real settings model, setting adapter and list models they use.
+#include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/core/models/GenericListModel.h"
 #include "frontend/sensors/SensorListModel.h"
@@ -14,18 +15,15 @@
 namespace registration = korvane::frontend::app::registration;
 
 // Sets root-context names and holds the native models and adapter the fakes hand out.
-class SettingsFixture : public QObject {
+class SettingsFixture : public ContextWriter {
     Q_OBJECT
     Q_PROPERTY(QObject* sensorList READ sensorList CONSTANT)
     Q_PROPERTY(QObject* settingsModel READ settingsModel CONSTANT)
     Q_PROPERTY(QObject* settingParameter READ settingParameter CONSTANT)
 
 public:
-    explicit SettingsFixture(QQmlContext* context) : context(context) {}
+    explicit SettingsFixture(QQmlContext* context) : ContextWriter(context) {}
 
-    Q_INVOKABLE void set(const QString& name, QObject* object) {
-        context->setContextProperty(name, QVariant::fromValue(object));
-    }
     // A choice list of texts or {"id", "value"} maps with one entry selected.
     Q_INVOKABLE QObject* listModel(const QVariantList& items, int selectedIndex) {
         return new GenericListModel(items, selectedIndex, this);
@@ -54,7 +52,6 @@ public:
     }
 
 private:
-    QQmlContext* context;
     SensorListModel sensors;
     SensorSettingListModel settings;
     SensorSettingAdapter parameter;

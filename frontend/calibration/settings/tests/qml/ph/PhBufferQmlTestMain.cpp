@@ -2,6 +2,7 @@
 // start-up does, with a real pH setting controller in "_PHCalibrationSettingsController" over an
 // in-memory pH calibration service on loopback, reached by the tests through "_phBackend".
 #include "../../FakePhSettingService.h"
+#include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/calibration/settings/BuffersetImportExport.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
@@ -100,19 +101,6 @@ private:
     std::unique_ptr<PhCalibrationSettingController> controller;
     std::unique_ptr<BuffersetImportExport> transfer;
     std::unique_ptr<MethodImportExport> methods;
-};
-
-class ContextWriter : public QObject {
-    Q_OBJECT
-
-public:
-    explicit ContextWriter(QQmlContext* context) : context(context) {}
-    Q_INVOKABLE void set(const QString& name, QObject* object) {
-        context->setContextProperty(name, QVariant::fromValue(object));
-    }
-
-private:
-    QQmlContext* context;
 };
 
 class PhBufferQmlSetup : public QObject {
