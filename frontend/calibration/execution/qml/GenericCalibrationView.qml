@@ -29,14 +29,20 @@ GenericCalibrationBaseView {
     signal footerOkClicked()
 
     function offerCancelOnly() { footerSet = ["Cancel"] }
-    // The OK of a finished calibration: the stack emptied and the dashboard shown afresh.
+    // The OK of a finished calibration: the stack emptied and the dashboard built afresh, its
+    // drawers closed. The window's names are taken first: clearing the stack destroys this page
+    // and its context, after which they no longer resolve.
     function returnToDashboard() {
-        if (navigationCompRef) navigationCompRef.clear()
-        if (typeof mainLoader !== "undefined" && mainLoader && typeof dashboardViewComponent !== "undefined") {
-            mainLoader.sourceComponent = undefined
-            mainLoader.sourceComponent = dashboardViewComponent
+        const loader = typeof mainLoader !== "undefined" ? mainLoader : null
+        const home = typeof dashboardViewComponent !== "undefined" ? dashboardViewComponent : null
+        const window = typeof mainApplicationWindow !== "undefined" ? mainApplicationWindow : null
+        const stack = navigationCompRef
+        if (window) window.typeOfCalibration = ""
+        if (stack) stack.clear()
+        if (loader && home) {
+            loader.sourceComponent = undefined
+            loader.sourceComponent = home
         }
-        if (typeof mainApplicationWindow !== "undefined" && mainApplicationWindow) mainApplicationWindow.typeOfCalibration = ""
     }
     function offerFooter(names) { footerSet = names }
 

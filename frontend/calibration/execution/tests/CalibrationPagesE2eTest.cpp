@@ -37,6 +37,8 @@ const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40);
 const QRect kScreen(0, 0, 1024, 600);
 // The page's header line; tesseract reads its words one by one.
 const QRect kHeader(0, 0, 1024, 56);
+// The temperature line of the home screen's sensor tile.
+const QRect kHomeSensorTemperature(0, 220, 400, 80);
 // The footer's buttons (the highlighted one rightmost) and the report's Back.
 const QPoint kFooterRight(924, 510), kFooterLeft(748, 510), kReportBack(932, 512);
 // The filled green of a finished measuring cup.
@@ -233,8 +235,11 @@ private slots:
         // The bar's OK is its fourth button, centred on the band 510 px below the page's top.
         const QPoint offset(0, 0);
         tap(QPoint(758, 510) + offset, "ok", 3000);
-        // The page is gone (its header names the sensor model).
+        // The page is gone (its header names the sensor model), the method drawer is closed and the
+        // home screen shows the sensor's tile with its temperature.
         QVERIFY2(waitForText("PH-SIM", 3000, "home", kHeader).isEmpty(), "the page is still shown");
+        QVERIFY2(waitForText("Calibration methods", 3000, "home", kHeader).isEmpty(), "the method drawer is still shown");
+        QVERIFY2(!waitForText("°C", 10000, "home", kHomeSensorTemperature).isEmpty(), "the home screen is not shown");
     }
 
     void cancelledRunStoresNothing() {

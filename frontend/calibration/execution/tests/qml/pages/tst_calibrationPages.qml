@@ -231,6 +231,25 @@ CalibrationPagesTestBed {
             compare(bed.stack.depth, 0)
         }
 
+        // OK on every page returns to the home screen, even when the page sits on a stack over a
+        // list (the method drawer's): the stack emptied, the home screen built afresh, no type left.
+        function test_okReturnsHome_data() {
+            return [{ tag: "pH", url: bed.phUrl, type: "pH" }, { tag: "oxygen", url: bed.o2Url, type: "LYR_Oxygen" },
+                    { tag: "conductivity", url: bed.condUrl, type: "Cond", sensor: "Conductivity" }, { tag: "turbidity", url: bed.turbUrl, type: "Turbidity" }]
+        }
+        function test_okReturnsHome(data) {
+            bed.stack.push(listItem, {}, StackView.Immediate)
+            bed.mainApplicationWindow.typeOfCalibration = data.type
+            const page = bed.open(data.url, { "sensor": bed.sensor(data.sensor || data.type) })
+            compare(bed.stack.depth, 2)
+            findChild(page, "calibrationResultBar").okClicked()
+            compare(bed.stack.depth, 0)
+            compare(bed.homeBuilds, 1)
+            compare(bed.mainLoader.item.objectName, "homeScreen")
+            compare(bed.mainApplicationWindow.typeOfCalibration, "")
+        }
+        Component { id: listItem; Item { objectName: "calibrationMethods" } }
+
         function test_oxygenKinds_data() {
             return [
                 { tag: "oxygen", lyr: false, bod: false, header: "O2 Calibration - ", info: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.", mode: "Saturation" },

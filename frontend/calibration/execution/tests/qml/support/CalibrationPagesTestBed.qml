@@ -26,6 +26,21 @@ Item {
 
     SubViewStack { id: mainStack; anchors.fill: parent }
 
+    // The main window's names the pages reach for on OK: the loader holding the home screen,
+    // the home screen's component (counting its builds) and the window's calibration type.
+    property alias mainLoader: mainLoader
+    property int homeBuilds: 0
+    Loader { id: mainLoader; anchors.fill: parent; z: -1 }
+    Component {
+        id: dashboardViewComponent
+        Item { objectName: "homeScreen"; Component.onCompleted: bed.homeBuilds++ }
+    }
+    QtObject {
+        id: mainApplicationWindow
+        property string typeOfCalibration: ""
+    }
+    property alias mainApplicationWindow: mainApplicationWindow
+
     component FakeExecution: QtObject {
         property string state: "STATE_IDLE"
         property bool has_error: false
@@ -221,6 +236,9 @@ Item {
         fakeInfo.loads = []
         infoRows.clear()
         fakeAir.polling = 0
+        mainLoader.sourceComponent = undefined
+        homeBuilds = 0
+        mainApplicationWindow.typeOfCalibration = ""
         fakeSensorsData.selectedCalibSensor = null
         fakePhSettings.selectedBufferset = standardSet
         for (var name in names) _context.set(name, names[name])
