@@ -1,8 +1,9 @@
 // The real korvane-panelui under a private X server beside korvane-ledgerd, korvane-probelinkd
 // and korvane-sim with a pH sensor: three measurement results and a pH calibration of that
 // sensor are stored through the backend's services; the history drawer lists the three, a row
-// opens its result screen, and the calibration list shows the calibration with the sensor's
-// serial number, whose row opens the report. Taps through xdotool, the screen read by OCR.
+// opens its result screen, a checked row takes a comment that the backend stores and the row's
+// result screen shows, and the calibration list shows the calibration with the sensor's serial
+// number, whose row opens the report. Taps through xdotool, the screen read by OCR.
 #include "ServiceStack.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenProbe.h"
@@ -31,6 +32,11 @@ const QStringList kSamples{"River-A1", "River-B2", "River-C3"};
 const std::string kSerial = "PH-E2E-7";
 // The home screen's History tile and the history's "Calibration" type button.
 const QPoint kHistoryTile(848, 114), kCalibrationType(281, 50), kResultBack(932, 517);
+// A row's check box (the list's right-hand column), the text field below its caption, and the
+// selection's Comment and the comment page's Apply (OCR does not read the footer buttons).
+const int kRowCheckX = 985, kFieldBelowCaption = 45;
+const QPoint kCommentButton(581, 511), kFooterApply(753, 515);
+const QString kComment = "Filtered twice";
 
 }  // namespace
 
@@ -41,6 +47,7 @@ class ResultsHistoryE2eTest : public QObject {
     std::unique_ptr<korvane::frontend::test::PaneluiUnderTest> panelui;
     int picture = 0;
     std::string sensorSerial;
+    QMap<QString, std::string> resultIds;  // sample id -> stored result's id
 
     ServiceStack& stack() { return *stackHolder; }
     QString name(const QString& what) { return QString("e2e-results-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(what); }
@@ -108,7 +115,17 @@ class ResultsHistoryE2eTest : public QObject {
             ds::measurement::MeasurementResultsResponse reply;
             QVERIFY(results.AddNewMeasurementResult(add, &reply));
             QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
+            resultIds[kSamples[index]] = reply.measurementresults().header().itemuuid();
         }
+    }
+    // The stored comment of a result, as the backend answers it.
+    std::string storedComment(const QString& sample) {
+        VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
+        ds::common::UniqueID id;
+        id.set_uuid(resultIds.value(sample));
+        ds::measurement::MeasurementResultsResponse reply;
+        if (!results.GetASpecificMeasurementResult(id, &reply) || !reply.status().successfull()) return {};
+        return reply.measurementresults().comment();
     }
     // The simulated pH sensor once the backend knows it, then a calibration of it.
     void storeCalibration() {
@@ -201,6 +218,35 @@ private slots:
         korvane::frontend::test::tap(kResultBack);
         korvane::frontend::test::settleScreen(2000);
         QVERIFY(find("River-A1", kScreen, "history-again").y() >= 0);
+    }
+
+    void checkedRowTakesAComment() {
+        openHistory();
+        const QPoint row = find("River-C3", kScreen, "comment-history");
+        QVERIFY2(row.y() >= 0, "River-C3");
+        korvane::frontend::test::tap(QPoint(kRowCheckX, row.y()));
+        QTest::qWait(2000);
+        grabScreen(name("comment-selected"));
+        korvane::frontend::test::tap(kCommentButton);
+        korvane::frontend::test::settleScreen(2000);
+        const QPoint caption = find("Comment", QRect(0, 150, 700, 300), "comment-page");
+        QVERIFY2(caption.y() >= 0, qPrintable(panelui->output().right(3000)));
+        QVERIFY(korvane::frontend::test::typeInto({300, caption.y() + kFieldBelowCaption}, kComment));
+        grabScreen(name("comment-typed"));
+        korvane::frontend::test::tap(kFooterApply);
+        QElapsedTimer waiting;
+        waiting.start();
+        while (storedComment("River-C3") != kComment.toStdString() && waiting.elapsed() < 30000) QTest::qWait(1000);
+        QCOMPARE(QString::fromStdString(storedComment("River-C3")), kComment);
+        // The row unchecked again, its result screen shows the comment.
+        korvane::frontend::test::settleScreen(2000);
+        korvane::frontend::test::tap(QPoint(kRowCheckX, row.y()));
+        korvane::frontend::test::settleScreen(2000);
+        QVERIFY(tapText("River-C3", kScreen, "comment-row"));
+        korvane::frontend::test::flickToEnd({500, 420}, {500, 150}, QRect(0, 90, 1000, 380));  // the comment's line
+        QVERIFY2(find(kComment, kScreen, "comment-result").y() >= 0, qPrintable(panelui->output().right(3000)));
+        korvane::frontend::test::tap(kResultBack);
+        korvane::frontend::test::settleScreen(2000);
     }
 
     void calibrationListShowsTheSensorsSerial() {
