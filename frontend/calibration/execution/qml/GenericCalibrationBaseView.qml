@@ -67,12 +67,15 @@ BaseView {
                                                                  : SensorViewMode.NoSensorConnectedMode
     }
 
+    // From below the content down to the footer: three lines of an instruction at the standard
+    // size; a longer one is set smaller rather than cut.
     Item {
         id: statusArea
+        objectName: "calibrationStatusArea"
         x: 20
-        y: 372
+        y: 368
         width: parent.width - 40
-        height: 60
+        height: footerArea.y - y - 4
         Image {
             id: statusIconImage
             objectName: "calibrationStatusIcon"
@@ -88,11 +91,14 @@ BaseView {
             anchors.leftMargin: 12
             anchors.right: busyIndicator.left
             anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            verticalAlignment: Text.AlignVCenter
             text: root.statusMessage
             wrapMode: Text.Wrap
-            maximumLineCount: 2
             elide: Text.ElideRight
+            fontSizeMode: Text.VerticalFit
+            minimumPixelSize: AppStyle.componentPixelSize
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: root.statusColor

@@ -60,9 +60,16 @@ CalibrationPagesTestBed {
             bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
             save("O2CalibrationPreView_oxygen")
             bed.uninstall(); bed.install()
-            bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
-                     { "sensor": bed.sensor("Ralvix_Oxygen"), "bodCalibration": true })
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
+                                  { "sensor": bed.sensor("Ralvix_Oxygen"), "bodCalibration": true })
             save("O2CalibrationPreView_bod")
+            // The long instruction beside the busy indicator and the elapsed time of a running step.
+            const instruction = page.statusMessage
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            page.statusMessage = instruction
+            page.elapsedTimeInSec = 42
+            page.elapsedTimeVisible = true
+            save("O2CalibrationPreView_bod_running")
         }
 
         function test_conductivity() {

@@ -280,6 +280,40 @@ CalibrationPagesTestBed {
             compare(bed.air.polling, 0)
         }
 
+        // The status line shows the whole of the longest instruction, and of one a third longer
+        // (a translation), between the content and the footer, clear of the busy indicator.
+        function test_statusLineWhole_data() {
+            return [
+                { tag: "pH", url: bed.phUrl, type: "pH" },
+                { tag: "BOD", url: bed.o2Url, type: "Ralvix_Oxygen", bod: true },
+                { tag: "oxygen", url: bed.o2Url, type: "LYR_Oxygen" },
+                { tag: "conductivity", url: bed.condUrl, type: "Conductivity" },
+                { tag: "turbidity", url: bed.turbUrl, type: "Turbidity" }
+            ]
+        }
+        function test_statusLineWhole(data) {
+            const page = bed.open(data.url, data.bod ? { "sensor": bed.sensor(data.type), "bodCalibration": true }
+                                                     : { "sensor": bed.sensor(data.type) })
+            const bod = "Place BOD sensor into a BOD bottle that contains a small amount of clean water (approx. 40 ml). " +
+                        "Allow 10 minutes in this environment to acclimate before calibration."
+            const area = findChild(page, "calibrationStatusArea")
+            const text = findChild(page, "calibrationStatusText")
+            const content = findChild(page, "calibrationContent")
+            const footer = findChild(page, "calibrationFooter")
+            verify(area.y >= content.y + content.height)
+            verify(area.y + area.height <= footer.y)
+            bed.o2.state = bed.ph.state = bed.cond.state = bed.turb.state = "STATE_STEP_IN_PROGRESS"
+            for (const message of [bod, bod + " Rinse it with clean water first, then dry it."]) {
+                page.statusMessage = message
+                verify(!text.truncated, message)
+                verify(text.contentHeight <= text.height, text.contentHeight + " > " + text.height)
+                verify(text.contentWidth <= text.width)
+                verify(text.x + text.width <= findChild(page, "calibrationBusy").x)
+            }
+            page.statusMessage = "Calibration is running"
+            compare(text.fontInfo.pixelSize, text.font.pixelSize)
+        }
+
         // Automatic with a standard-capable sensor and the automatic setting; manual otherwise,
         // whose Next opens the arrows bounded 1e-6 inside the cell constant's range.
         function test_conductivityProcedures() {
