@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -101,6 +102,21 @@ ServiceStack::~ServiceStack() {
             korvane::testsupport::PgServer::fromEnvironment(),
             QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(databaseName));
     }
+}
+
+std::unique_ptr<ServiceStack> ServiceStack::startWhenFree(QString& why, bool withLedgerd, SimulatedHardware hardware,
+                                                        const std::function<void(ServiceStack&)>& prepare) {
+    QElapsedTimer starting;
+    starting.start();
+    do {
+        auto stack = std::make_unique<ServiceStack>(withLedgerd, hardware);
+        if (prepare) prepare(*stack);
+        if (stack->start(why)) return stack;
+        if (!why.contains("Another instance")) break;
+        stack.reset();
+        QTest::qWait(5000);
+    } while (starting.elapsed() < 240000);
+    return nullptr;
 }
 
 bool ServiceStack::start(QString& why) {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // A program of the stack started as a process, its output (both channels) kept; ended with
@@ -43,6 +44,14 @@ class ServiceStack {
 public:
     explicit ServiceStack(bool withLedgerd, SimulatedHardware hardware = SimulatedHardware());
     ~ServiceStack();
+
+    // A stack made and started; while another test's services still hold the machine's
+    // single-instance locks after start()'s own wait, a fresh stack is made and started again, for
+    // up to four minutes. prepare runs on each fresh stack before its start. Null with the failing
+    // program's output in why.
+    static std::unique_ptr<ServiceStack> startWhenFree(QString& why, bool withLedgerd = true,
+                                                       SimulatedHardware hardware = SimulatedHardware(),
+                                                       const std::function<void(ServiceStack&)>& prepare = {});
 
     // A variable korvane-ledgerd gets besides its own; before start.
     void addLedgerdEnvironment(const QString& name, const QString& value) { ledgerdExtra.append({name, value}); }

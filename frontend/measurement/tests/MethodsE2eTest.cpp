@@ -119,17 +119,8 @@ private slots:
     void initTestCase() {
         // One korvane-ledgerd per machine: another test's may still be running.
         QString why;
-        QElapsedTimer starting;
-        starting.start();
-        bool started = false;
-        do {
-            stackHolder = std::make_unique<ServiceStack>(true, SimulatedHardware{"", false, {"A1=oxygen"}});
-            started = stack().start(why);
-            if (started || !why.contains("Another instance")) break;
-            stackHolder.reset();
-            QTest::qWait(5000);
-        } while (starting.elapsed() < 240000);
-        QVERIFY2(started, qPrintable(why));
+        stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}});
+        QVERIFY2(stackHolder, qPrintable(why));
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
         QTest::qWait(3000);
     }

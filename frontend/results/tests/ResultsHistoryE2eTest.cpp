@@ -186,17 +186,8 @@ class ResultsHistoryE2eTest : public QObject {
 private slots:
     void initTestCase() {
         QString why;
-        QElapsedTimer starting;
-        starting.start();
-        bool started = false;
-        do {
-            stackHolder = std::make_unique<ServiceStack>(true);
-            started = stack().start(why);
-            if (started || !why.contains("Another instance")) break;
-            stackHolder.reset();
-            QTest::qWait(5000);
-        } while (starting.elapsed() < 240000);
-        QVERIFY2(started, qPrintable(why));
+        stackHolder = ServiceStack::startWhenFree(why);
+        QVERIFY2(stackHolder, qPrintable(why));
         storeResults();
         storeCalibration();
         panelui = std::make_unique<korvane::frontend::test::PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));

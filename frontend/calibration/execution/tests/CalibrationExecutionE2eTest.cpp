@@ -124,11 +124,11 @@ private slots:
     void initTestCase() {
         QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
         QCoreApplication::installTranslator(&english);
-        stack = std::make_unique<ServiceStack>(
-            true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25",
-                                                       "A2=cond:1413:25"}});
         QString why;
-        QVERIFY2(stack->start(why), qPrintable(why));
+        stack = ServiceStack::startWhenFree(
+            why, true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25",
+                                                            "A2=cond:1413:25"}});
+        QVERIFY2(stack, qPrintable(why));
         qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::number(stack->ledgerdTarget().section(':', 1).toInt()));
         service = std::make_unique<sensors::SensorListService>();
         list = std::make_unique<sensors::SensorListController>(service.get(), 4,

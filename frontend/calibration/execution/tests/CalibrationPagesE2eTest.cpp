@@ -155,18 +155,9 @@ class CalibrationPagesE2eTest : public QObject {
 private slots:
     void initTestCase() {
         QString why;
-        QElapsedTimer starting;
-        starting.start();
-        bool started = false;
-        do {
-            stackHolder = std::make_unique<ServiceStack>(
-                true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25"}});
-            started = stack().start(why);
-            if (started || !why.contains("Another instance")) break;
-            stackHolder.reset();
-            QTest::qWait(5000);
-        } while (starting.elapsed() < 240000);
-        QVERIFY2(started, qPrintable(why));
+        stackHolder = ServiceStack::startWhenFree(
+            why, true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25"}});
+        QVERIFY2(stackHolder, qPrintable(why));
         panelui = std::make_unique<PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
         QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
         QTest::qWait(3000);

@@ -3,19 +3,17 @@
 // a set of it and "TEC 7.00" made, that set applied with automatic calibration off, and the
 // deletion of the buffer and of the set the setting uses refused. Taps through xdotool, text
 // typed on the X keyboard; every result read back through gRPC.
+#include "PaneluiUnderTest.h"
 #include "ServiceStack.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "ScreenProbe.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
-#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
-#include <csignal>
 #include <optional>
 
 namespace {
@@ -56,20 +54,9 @@ private:
 
     std::unique_ptr<ServiceStack> stackHolder;
     ServiceStack& stack() { return *stackHolder; }
-    QProcess panelui;
-    QString paneluiOutput;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     int picture = 0;
 
-    bool waitForPanelui(const QString& text, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && panelui.state() != QProcess::NotRunning) {
-            panelui.waitForReadyRead(50);
-            paneluiOutput += QString::fromUtf8(panelui.readAll());
-            if (paneluiOutput.contains(text)) return true;
-        }
-        return false;
-    }
     // Taps, lets the page settle and keeps a numbered picture of the screen.
     void tap(const QPoint& at, const QString& name, int settleMs = 1500) {
         korvane::frontend::test::tap(at);
@@ -189,44 +176,14 @@ private:
 private slots:
     void initTestCase() {
         QString why;
-        QElapsedTimer starting;
-        starting.start();
-        bool started = false;
-        do {
-            stackHolder = std::make_unique<ServiceStack>(true);
-            started = stack().start(why);
-            if (started || !why.contains("Another instance")) break;
-            stackHolder.reset();
-            QTest::qWait(5000);
-        } while (starting.elapsed() < 240000);
-        QVERIFY2(started, qPrintable(why));
-        const QString program = QStringLiteral(KORVANE_PANELUI);
-        QProcessEnvironment environment = stack().paneluiEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("QT_QUICK_BACKEND", "software");
-        panelui.setProcessEnvironment(environment);
-        panelui.setWorkingDirectory(QFileInfo(program).absolutePath());
-        panelui.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer waiting;
-        waiting.start();
-        do {
-            paneluiOutput.clear();
-            panelui.start(program, {"--config", "/nonexistent/panelui.json"});
-            if (waitForPanelui("Orvel Trellium Tessaro Frontend is ready", 30000)) break;
-            panelui.waitForFinished(5000);
-            paneluiOutput += QString::fromUtf8(panelui.readAll());
-            if (!paneluiOutput.contains("Another instance of korvane-panelui is already running")) break;
-            QTest::qWait(1000);
-        } while (waiting.elapsed() < 120000);
-        QVERIFY2(paneluiOutput.contains("Orvel Trellium Tessaro Frontend is ready"), qPrintable(paneluiOutput));
+        stackHolder = ServiceStack::startWhenFree(why);
+        QVERIFY2(stackHolder, qPrintable(why));
+        QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
         QTest::qWait(3000);
     }
 
     void cleanupTestCase() {
-        if (panelui.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(panelui.processId()), SIGTERM);
-            panelui.waitForFinished(20000);
-        }
+        panelui.stop();
         stackHolder.reset();
     }
 

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
@@ -63,6 +64,7 @@ const QPoint kPickerApply(752, 447), kPickerFirstRow(512, 98);
 class DataTransferE2eTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir keystoneDir;
     std::unique_ptr<StackProcess> keystone;
     std::unique_ptr<ServiceStack> stack;
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
@@ -192,20 +194,24 @@ class DataTransferE2eTest : public QObject {
 
 private slots:
     void initTestCase() {
-        stack = std::make_unique<ServiceStack>(true);
-        stick = stack->root() + "/media/" + qEnvironmentVariable("USER", "root") + "/stick1";
-        QVERIFY(QDir().mkpath(stick));
+        QVERIFY(keystoneDir.isValid());
         const int keystonePort = korvane::testsupport::freeLoopbackPort();
-        record = stack->root() + "/keystone.jsonl";
+        record = keystoneDir.filePath("keystone.jsonl");
         keystone = std::make_unique<StackProcess>(KORVANE_KEYSTONE_SIM_PATH,
                                                   QStringList{"--listen", QString("127.0.0.1:%1").arg(keystonePort),
                                                               "--record", record},
-                                                  QProcessEnvironment::systemEnvironment(), stack->root());
+                                                  QProcessEnvironment::systemEnvironment(), keystoneDir.path());
         QVERIFY2(keystone->waitFor("listening on", 30000), qPrintable(keystone->output()));
-        stack->addLedgerdEnvironment("KORVANE_STORAGE_ROOT", QFileInfo(stick).absolutePath());
-        stack->addLedgerdEnvironment("KORVANE_KEYSTONED_GRPC_PORT", QString::number(keystonePort));
         QString why;
-        QVERIFY2(stack->start(why), qPrintable(why));
+        // The stick lies below the USB base of each stack tried.
+        stack = ServiceStack::startWhenFree(why, true, SimulatedHardware(), [&](ServiceStack& fresh) {
+            stick = fresh.root() + "/media/" + qEnvironmentVariable("USER", "root") + "/stick1";
+            QDir().mkpath(stick);
+            fresh.addLedgerdEnvironment("KORVANE_STORAGE_ROOT", QFileInfo(stick).absolutePath());
+            fresh.addLedgerdEnvironment("KORVANE_KEYSTONED_GRPC_PORT", QString::number(keystonePort));
+        });
+        QVERIFY2(stack, qPrintable(why));
+        QVERIFY(QFileInfo(stick).isDir());
         QVERIFY2(panelui.start(stack->paneluiEnvironment()), qPrintable(panelui.output()));
         settleScreen(1500);
     }
