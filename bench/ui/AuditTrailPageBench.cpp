@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "MedianTiming.h"
+#include "LoopbackListing.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 
 namespace at = proto::korvane::ds::audittrail;
-using korvane::bench::medianUs;
-using korvane::bench::timedUs;
+using korvane::bench::LoopbackServer;
+using korvane::bench::readNumbered;
+using korvane::bench::roundMedians;
+using korvane::bench::untilSignal;
 
 namespace {
 
@@ -66,67 +68,33 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     StoredAuditTrail service;
-    int port = 0;
-    grpc::ServerBuilder builder;
-    builder.SetMaxSendMessageSize(64 << 20);
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-    builder.RegisterService(&service);
-    const std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
-    const std::string target = "127.0.0.1:" + std::to_string(port);
-
-    auto client = std::make_shared<AuditTrailManagementServiceClient>(target);
+    const LoopbackServer server(service);
+    auto client = std::make_shared<AuditTrailManagementServiceClient>(server.target());
     AuditTrailController controller(nullptr, nullptr, client, nullptr, nullptr);
     QSignalSpy shown(&controller, &AuditTrailController::newListModelDataChanged);
     const QVariantMap options{{"startDate", "1.3.2026"}, {"endDate", "7.3.2026"}};
 
-    grpc::ChannelArguments arguments;
-    arguments.SetMaxReceiveMessageSize(64 << 20);
-    auto stub = grpc::korvane::audittrail::AuditTrailManagement::NewStub(
-        grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), arguments));
-    const auto bareFilter = [&] {
+    using AuditTrail = grpc::korvane::audittrail::AuditTrailManagement;
+    auto stub = AuditTrail::NewStub(server.bareChannel());
+    const auto barePage = [&](int first) { readNumbered(*stub, &AuditTrail::Stub::GetASpecificAuditTrail, first, 100); };
+    const auto bare = [&] {
         grpc::ClientContext context;
         at::UniqueAuditTrailListResponse reply;
         stub->GetFilterAuditTrails(&context, at::AuditTrailFilters(), &reply);
-        return reply;
-    };
-    const auto barePage = [&](int first) {
-        for (int i = first; i < first + 100; ++i) {
-            grpc::ClientContext context;
-            proto::korvane::ds::common::UniqueID id;
-            id.set_uuid(std::to_string(i));
-            at::AuditTrailResponse reply;
-            stub->GetASpecificAuditTrail(&context, id, &reply);
-        }
+        barePage(kEntries - 100);
     };
 
-    std::vector<double> filter, next, bare, barePageOnly;
-    for (int round = 0; round < kRounds + 2; ++round) {
-        const double f = timedUs([&] {
-            controller.filterListByDate(options);
-            if (shown.isEmpty()) shown.wait(60000);
-        });
-        const double n = timedUs([&] { controller.goToNextPage(); });
-        const double b = timedUs([&] {
-            const auto reply = bareFilter();
-            barePage(kEntries - 100);
-        });
-        const double p = timedUs([&] { barePage(kEntries - 200); });
-        shown.clear();
-        if (round < 2) continue;  // warm-up
-        filter.push_back(f);
-        next.push_back(n);
-        bare.push_back(b);
-        barePageOnly.push_back(p);
-    }
+    const std::vector<double> medians =
+        roundMedians(kRounds, {untilSignal(shown, [&] { controller.filterListByDate(options); }),
+                               [&] { controller.goToNextPage(); }, bare, [&] { barePage(kEntries - 200); }});
     if (controller.results()->rowCount() != 100 || controller.pageNumber() != 2) {
         std::fprintf(stderr, "the controller did not show page 2 of 100 rows\n");
         return 1;
     }
-    const double f = medianUs(filter), n = medianUs(next), b = medianUs(bare), p = medianUs(barePageOnly);
+    const double f = medians[0], n = medians[1], b = medians[2], p = medians[3];
     std::printf("filterListByDate (100000 entries)  %9.0f us  bare filter + 100 reads %9.0f us  ratio %.3f (aim <= 1.2)\n",
                 f, b, f / b);
     std::printf("goToNextPage                       %9.0f us  bare 100 reads           %9.0f us  ratio %.3f (aim <= 1.2)\n",
                 n, p, n / p);
-    server->Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // to its end a flick's step at a time, each step timed until its frame is drawn. The history
 // shows a real results controller's page over a loopback service. Medians of every step of
 // several passes.
+#include "LoopbackListing.h"
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/core/keyboard/KeyEmitterController.h"
 #include "frontend/core/keyboard/SelectionController.h"
@@ -129,12 +130,8 @@ int main(int argc, char** argv) {
     registration::registerAppConstants();
 
     PageOfResults service;
-    int port = 0;
-    grpc::ServerBuilder builder;
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-    builder.RegisterService(&service);
-    const std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
-    ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, "127.0.0.1:" + std::to_string(port));
+    const korvane::bench::LoopbackServer server(service);
+    ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, server.target());
 
     QQmlApplicationEngine engine;
     registration::exposeSensorLibraryContextProperties(*engine.rootContext());
@@ -189,6 +186,5 @@ int main(int argc, char** argv) {
     std::printf("Median of %zu flick steps (%g px), Xvfb, software back-end\n", historySteps.size(), kStep);
     std::printf("%-28s history %7.3f ms  bare %7.3f ms  ratio %5.2f (aim <= 1.5)\n", "flick through 100 rows", h, b,
                 h / b);
-    server->Shutdown();
     return 0;
 }

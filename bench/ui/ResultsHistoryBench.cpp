@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "MedianTiming.h"
+#include "LoopbackListing.h"
 #include "frontend/results/ResultsController.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
 
 namespace ms = proto::korvane::ds::measurement;
-using korvane::bench::medianUs;
-using korvane::bench::timedUs;
+using korvane::bench::LoopbackServer;
+using korvane::bench::readNumbered;
+using korvane::bench::roundMedians;
+using korvane::bench::untilSignal;
 
 namespace {
 
@@ -65,56 +67,28 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     StoredResults service;
-    int port = 0;
-    grpc::ServerBuilder builder;
-    builder.SetMaxSendMessageSize(64 << 20);
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-    builder.RegisterService(&service);
-    const std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
-    const std::string target = "127.0.0.1:" + std::to_string(port);
-
-    ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, target);
+    const LoopbackServer server(service);
+    ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, server.target());
     QSignalSpy shown(&controller, &ResultsController::newListModelDataChanged);
     const QVariantMap options{{"startDate", "1.1.2024"}, {"endDate", "31.12.2026"}};
 
-    grpc::ChannelArguments arguments;
-    arguments.SetMaxReceiveMessageSize(64 << 20);
-    auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
-        grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), arguments));
+    using Results = grpc::korvane::vex::measurementresults::MeasurementResultsService;
+    auto stub = Results::NewStub(server.bareChannel());
     const auto bare = [&] {
-        {
-            grpc::ClientContext context;
-            ms::UniqueRsultsListResponse reply;
-            stub->GetFilterMeasurementResult(&context, ms::ResultFilters(), &reply);
-        }
-        for (int i = 0; i < 100; ++i) {
-            grpc::ClientContext context;
-            proto::korvane::ds::common::UniqueID id;
-            id.set_uuid(std::to_string(i));
-            ms::MeasurementResultsResponse reply;
-            stub->GetASpecificMeasurementResult(&context, id, &reply);
-        }
+        grpc::ClientContext context;
+        ms::UniqueRsultsListResponse reply;
+        stub->GetFilterMeasurementResult(&context, ms::ResultFilters(), &reply);
+        readNumbered(*stub, &Results::Stub::GetASpecificMeasurementResult, 0, 100);
     };
 
-    std::vector<double> filter, baseline;
-    for (int round = 0; round < kRounds + 2; ++round) {
-        const double f = timedUs([&] {
-            controller.filterListByDate(options);
-            if (shown.isEmpty()) shown.wait(60000);
-        });
-        const double b = timedUs(bare);
-        shown.clear();
-        if (round < 2) continue;  // warm-up
-        filter.push_back(f);
-        baseline.push_back(b);
-    }
+    const std::vector<double> medians =
+        roundMedians(kRounds, {untilSignal(shown, [&] { controller.filterListByDate(options); }), bare});
     if (controller.results()->rowCount() != 100 || controller.maxPageNumber() != 100) {
         std::fprintf(stderr, "the controller did not show the first of 100 pages\n");
         return 1;
     }
-    const double f = medianUs(filter), b = medianUs(baseline);
+    const double f = medians[0], b = medians[1];
     std::printf("filterListByDate (10000 results)  %9.0f us  bare filter + 100 reads %9.0f us  ratio %.3f (aim <= 1.3)\n",
                 f, b, f / b);
-    server->Shutdown();
     return 0;
 }
