@@ -260,8 +260,8 @@ void ProductGraph::buildReportObjects() {
         return true;
     };
     // The report types it does not build itself: the product reports of the export controller.
-    deps.exportOtherReport = [exporter = resultsExport.get()](const QStringList& paths, int type) {
-        return exporter->exportProductReport(paths, static_cast<korvane::frontend::ExportController::ReportType>(type));
+    deps.exportOtherReport = [exporter = resultsExport.get()](int type) {
+        return exporter->prepareProductReport(static_cast<korvane::frontend::ExportController::ReportType>(type));
     };
     exportController = std::make_unique<korvane::sensor::MeasurementExportController>(std::move(deps));
 }

@@ -40,7 +40,10 @@ void MeasurementExportController::exportToLocations(const QStringList& paths, in
     for (const QString& path : paths)
         if (!excluded.contains(path)) kept << path;
     const int type = reportType;
-    watcher.setFuture(QtConcurrent::run([this, kept, type, history] { return runExport(kept, type, history); }));
+    MeasurementExportDependencies::OtherReportJob otherReport;
+    if (!buildsItself(type) && deps.exportOtherReport) otherReport = deps.exportOtherReport(type);
+    watcher.setFuture(QtConcurrent::run(
+        [this, kept, type, history, otherReport] { return runExport(kept, type, history, otherReport); }));
 }
 
 void MeasurementExportController::cancelExport() { cancelled = true; }
@@ -67,10 +70,14 @@ QVariantMap MeasurementExportController::targetErrorResult(const QString& mountP
                  .arg(connection)}};
 }
 
-QVariantMap MeasurementExportController::runExport(const QStringList& paths, int type, const mpb::ResultsList& history) {
-    const bool ownType = type == 0 || type == 1 || (isCalibrationType(type) && deps.calibrationReport);
-    if (!ownType) {
-        if (deps.exportOtherReport) return deps.exportOtherReport(paths, type);
+bool MeasurementExportController::buildsItself(int type) const {
+    return type == 0 || type == 1 || (isCalibrationType(type) && deps.calibrationReport);
+}
+
+QVariantMap MeasurementExportController::runExport(const QStringList& paths, int type, const mpb::ResultsList& history,
+                                                   const MeasurementExportDependencies::OtherReportJob& otherReport) {
+    if (!buildsItself(type)) {
+        if (otherReport) return otherReport(paths);
         logWarning() << "MeasurementExportController: report type " << type << " is not supported";
         return {{QStringLiteral("status"), false}};
     }

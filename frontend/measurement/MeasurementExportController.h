@@ -34,7 +34,10 @@ struct MeasurementExportDependencies {
     // The connection name of the network share mounted at a path; empty for any other location.
     std::function<QString(const QString&)> connectionName;
     std::shared_ptr<VexMeasurementResultsServiceClient> resultsClient;
-    std::function<QVariantMap(const QStringList&, int)> exportOtherReport;
+    // A report type it does not build itself: prepared on the GUI thread when the export starts
+    // (what it reads of the screens taken there), the answered job runs in the background.
+    using OtherReportJob = std::function<QVariantMap(const QStringList&)>;
+    std::function<OtherReportJob(int)> exportOtherReport;
     // Fills the calibration result and its comment of a calibration report type; false when none.
     std::function<bool(int, proto::korvane::ds::calibration::CalibrationResult*, QString*)> calibrationReport;
 };
@@ -75,7 +78,9 @@ signals:
     void exportFinished(QVariantMap qmlRet);
 
 private:
-    QVariantMap runExport(const QStringList& paths, int type, const proto::korvane::ds::measurement::ResultsList& history);
+    bool buildsItself(int type) const;
+    QVariantMap runExport(const QStringList& paths, int type, const proto::korvane::ds::measurement::ResultsList& history,
+                          const MeasurementExportDependencies::OtherReportJob& otherReport);
     QVariantMap targetErrorResult(const QString& mountPath) const;
     void onExportFinished();
 

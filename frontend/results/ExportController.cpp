@@ -75,19 +75,26 @@ void ExportController::onJobFinished() {
     emit autoExportFinished(watcher.result());
 }
 
-QVariantMap ExportController::exportProductReport(const QStringList& paths, ReportType type) {
+ExportController::ProductReportJob ExportController::prepareProductReport(ReportType type) {
     if (type != ReportType::Audit_Trail_Export_Type) {
         korvane::logging::logWarning() << "ExportController: report type " << static_cast<int>(type)
                                        << " is not a product report";
+        return [](const QStringList&) { return QVariantMap{{STATUS, false}}; };
+    }
+    // Taken here, so that the job never waits for this thread: a thread waiting for the job
+    // (a destructor at shutdown) cannot block it.
+    const ExportContext context = guiContext(type);
+    return [this, type, context](const QStringList& paths) {
+        return exportToTargets(paths, type, context, AutoExport());
+    };
+}
+
+QVariantMap ExportController::exportProductReport(const QStringList& paths, ReportType type) {
+    if (QThread::currentThread() != thread()) {
+        korvane::logging::logWarning() << "ExportController: a product report is prepared on the controller's thread";
         return {{STATUS, false}};
     }
-    // The controllers belong to the GUI thread: a job asks there and waits.
-    ExportContext context;
-    if (QThread::currentThread() == thread())
-        context = guiContext(type);
-    else
-        QMetaObject::invokeMethod(this, [&] { context = guiContext(type); }, Qt::BlockingQueuedConnection);
-    return exportToTargets(paths, type, context, AutoExport());
+    return prepareProductReport(type)(paths);
 }
 
 ExportController::ExportContext ExportController::guiContext(ReportType type) const {

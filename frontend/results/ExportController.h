@@ -62,7 +62,14 @@ public:
     bool autoExportMeasurementLog(const proto::korvane::ds::measurement::MeasurementResults& results,
                                   const QString& storageLocationPath, const QString& fileName, bool exportPdf,
                                   bool exportCsv, bool exportJson);
-    // Synchronous, in the caller's thread; only the audit-trail export is a product report.
+    // A product report's export to a list of locations; it may run in any thread while this
+    // controller lives.
+    using ProductReportJob = std::function<QVariantMap(const QStringList& paths)>;
+    // On this controller's thread: takes what the report reads of the screens' controllers (the
+    // CSV characters, the user, the audit list) and answers the export that writes it. Only the
+    // audit-trail export is a product report; another type's job answers {"status": false}.
+    ProductReportJob prepareProductReport(ReportType type);
+    // Synchronous, on this controller's thread; from another thread it is refused.
     QVariantMap exportProductReport(const QStringList& paths, ReportType type);
 
     bool autoExportResult(const proto::korvane::ds::measurement::MeasurementResults& stored, const QString& path,

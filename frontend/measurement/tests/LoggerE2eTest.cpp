@@ -5,25 +5,16 @@
 // then holds the completed session with its records and the history result; that result's log
 // report, sent through the real export RPCs, is written as PDF, CSV and JSON into a temporary
 // storage root. Taps through xdotool; words read with tesseract.
-#include "ServiceStack.h"
-#include "clients/TessaroApplicationSettingsServiceClient.h"
-#include "constants/PredefinedRecords.h"
+#include "LoggerE2eSupport.h"
 #include "frontend/app/tests/PaneluiUnderTest.h"
-#include "frontend/app/tests/ScreenProbe.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
-#include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
-#include "frontend/measurement/MethodTypes.h"
 #include "frontend/measurement/PdfExportController.h"
 
-#include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -31,42 +22,23 @@
 #include <QtTest>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
+using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::kLoggerScreen;
 using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::tap;
+using korvane::frontend::test::wordsIn;
 namespace ms = proto::korvane::ds::measurement;
 namespace mlog = proto::korvane::ds::measurementlog;
 
-// Where the controls lie on the 1024 x 600 window at the X server's origin.
-const QPoint kStartTile(192, 419), kSampleIdField(512, 211), kFooterApply(753, 515);
+// Where the result's chart page lies on the 1024 x 600 window.
 const QPoint kResultChartDot(55, 512);
-const QRect kStartTileArea(64, 303, 256, 232), kScreen(0, 0, 1024, 552), kChartArea(30, 140, 980, 270);
+const QRect kScreen = kLoggerScreen, kChartArea(30, 140, 980, 270);
 // The line colour of a pH sensor's chart.
 const QColor kPhColour("#EFDF94");
-
-QString wordsIn(const QImage& image, const QRect& area) {
-    const QString path = QDir::temp().filePath(QString("korvane-logger-ocr-%1.png").arg(::getpid()));
-    image.copy(area).scaled(area.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng"});
-    ocr.waitForFinished(60000);
-    QFile::remove(path);
-    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
-}
-
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QTest::qWait(500);
-    }
-    return true;
-}
 
 // The history screen's selection holding one stored result.
 class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
@@ -101,56 +73,15 @@ class LoggerE2eTest : public QObject {
         return "korvane-panelui's output is in " + path;
     }
 
-    // The stored results that point to a log session.
-    std::vector<ms::MeasurementResults> loggedResults() {
-        VexMeasurementResultsServiceClient client(stack().ledgerdTarget().toStdString());
-        ms::ResultFilters filters;
-        filters.set_datato("2999-12-31T23:59:59");
-        ms::UniqueRsultsListResponse list;
-        std::vector<ms::MeasurementResults> results;
-        if (!client.GetFilterMeasurementResult(filters, &list)) return results;
-        for (const auto& entry : list.uniqueresult()) {
-            if (entry.iscal()) continue;
-            proto::korvane::ds::common::UniqueID id;
-            id.set_uuid(entry.uuid());
-            ms::MeasurementResultsResponse reply;
-            if (client.GetASpecificMeasurementResult(id, &reply) &&
-                !reply.measurementresults().measurementlogsessionuuid().empty())
-                results.push_back(reply.measurementresults());
-        }
-        return results;
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(storage.isValid());
         QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
         QCoreApplication::installTranslator(&english);
         QString why;
-        QElapsedTimer starting;
-        starting.start();
-        bool started = false;
-        do {
-            // The adapter's second sub-slot is the instrument's slot A, measured value 1's channel.
-            stackHolder = std::make_unique<ServiceStack>(true, SimulatedHardware{"", false, {"A2=ph"}});
-            stack().addLedgerdEnvironment("KORVANE_STORAGE_ROOT", storage.path());
-            started = stack().start(why);
-            if (started || !why.contains("Another instance")) break;
-            stackHolder.reset();
-            QTest::qWait(5000);
-        } while (starting.elapsed() < 240000);
-        QVERIFY2(started, qPrintable(why));
-
-        // The predefined Data Logger is the active method before the interface reads it.
-        korvane::clients::TessaroApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
-        proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse current;
-        QVERIFY(settings.GetActiveMethodSettings(&current));
-        auto active = current.activemethodsettings();
-        active.set_active_method(korvane::frontend::methods::GENERIC.toStdString());
-        active.set_active_method_uuid(korvane::constants::METHOD_DATA_LOGGER_ID);
-        proto::korvane::ds::status::RequestStatus status;
-        QVERIFY(settings.UpdateActiveMethodSettings(active, &status));
-        QVERIFY2(status.successfull(), status.DebugString().c_str());
+        stackHolder = korvane::frontend::test::startLoggerStack(storage.path(), why);
+        QVERIFY2(stackHolder, qPrintable(why));
+        QVERIFY2(korvane::frontend::test::activateDataLogger(stack().ledgerdTarget(), why), qPrintable(why));
 
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
         settleScreen(3000);
@@ -163,24 +94,13 @@ private slots:
     }
 
     void aRunOnTheScreensIsStoredAndExportedAsALogReport() {
-        // The start tile names the method; it asks for the sample id first.
-        QString words;
-        QVERIFY2(eventually([&] { return (words = wordsIn(shot("home"), kStartTileArea)).contains("Logger"); }, 30000),
-                 qPrintable(words));
-        tap(kStartTile);
-        settleScreen(1500);
-        QVERIFY2(eventually([&] { return (words = wordsIn(shot("sample-id"), kScreen)).contains("sample ID"); }, 30000),
-                 qPrintable(words + "\n" + paneluiLog()));
-        QVERIFY2(korvane::frontend::test::typeInto(kSampleIdField, "E2E-1"), qPrintable(paneluiLog()));
-        shot("sample-id-typed");
-        tap(kFooterApply);
-
-        // Ten seconds of logging, then the result screen.
+        // The start tile names the method; it asks for the sample id first. Ten seconds of
+        // logging, then the result screen.
         QElapsedTimer run;
-        run.start();
-        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Logging"); }, 10000),
-                 qPrintable(words + "\n" + paneluiLog()));
-        words = wordsIn(shot("running"), kScreen);
+        const QString failed =
+            korvane::frontend::test::startLoggerRun("E2E-1", [this](const QString& name) { return shot(name); }, &run);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + paneluiLog()));
+        QString words = wordsIn(shot("running"), kScreen);
         QVERIFY2(words.contains("Data Logger") && words.contains("E2E-1"), qPrintable(words));
         QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 60000),
                  qPrintable(words + "\n" + paneluiLog()));
@@ -199,7 +119,9 @@ private slots:
 
         // The history result, its completed session and the records.
         std::vector<ms::MeasurementResults> stored;
-        QVERIFY(eventually([&] { return (stored = loggedResults()).size() == 1; }, 20000));
+        QVERIFY(eventually(
+            [&] { return (stored = korvane::frontend::test::loggedResults(stack().ledgerdTarget())).size() == 1; },
+            20000));
         const ms::MeasurementResults& result = stored[0];
         QCOMPARE(result.sample_id(), std::string("E2E-1"));
         QCOMPARE(result.methodname(), std::string("Data Logger"));

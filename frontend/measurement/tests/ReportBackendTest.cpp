@@ -3,6 +3,7 @@
 // the backend's services, are built as the historical report and written by the backend's
 // export into a storage root; pdftotext reads the PDF back, pdftoppm draws its first page.
 #include "BackendProcess.h"
+#include "ReportFiles.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "constants/ExportNames.h"
 #include "frontend/clients/CondCalibrationServiceClient.h"
@@ -19,8 +20,6 @@
 #include <google/protobuf/util/json_util.h>
 
 #include <QDir>
-#include <QDirIterator>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -29,6 +28,8 @@
 
 namespace mpb = proto::korvane::ds::measurement;
 namespace cal = proto::korvane::ds::calibration;
+using korvane::frontend::test::filesIn;
+using korvane::frontend::test::programOutput;
 
 namespace {
 
@@ -36,22 +37,6 @@ std::string json(const google::protobuf::Message& message) {
     std::string text;
     google::protobuf::util::MessageToJsonString(message, &text);
     return text;
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) return QStringLiteral("<%1 did not finish>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The files below a folder, at any depth, by name pattern.
-QStringList filesIn(const QString& folder, const QString& pattern) {
-    QStringList files;
-    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next();
-    files.sort();
-    return files;
 }
 
 }  // namespace
@@ -200,7 +185,7 @@ private slots:
         const QStringList pdfs = filesIn(storage.path(), "*.pdf");
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("Total-export_Calibration_"), qPrintable(pdfs.first()));
-        const QString text = run("pdftotext", {"-layout", pdfs.first(), "-"});
+        const QString text = programOutput("pdftotext", {"-layout", pdfs.first(), "-"});
         for (const QString& expected :
              {"General measurement", "Measurment results", "Sample-7", "River inlet", "Sensor quality:",
               "pH Calibration", "-58.2 mV/pH", "98.4 %", "pH note", "Conductivity Calibration", "1413 µS/cm", "0.475",
@@ -224,7 +209,7 @@ private slots:
 
         const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
         if (!artifacts.isEmpty() && QDir().mkpath(artifacts)) {
-            run("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
+            programOutput("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
                              artifacts + "/historicalReport"});
             QVERIFY(QFile::exists(artifacts + "/historicalReport.png"));
         }
@@ -247,7 +232,7 @@ private slots:
         const QStringList pdfs = filesIn(location, "*.pdf");
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("E2E-Auto_"), qPrintable(pdfs.first()));
-        const QString text = run("pdftotext", {"-layout", pdfs.first(), "-"});
+        const QString text = programOutput("pdftotext", {"-layout", pdfs.first(), "-"});
         for (const QString& expected : {"General measurement", "Sample-7", "7.02 pH", "1413 µS/cm"})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
         const QStringList csvs = filesIn(location, "*.csv");
@@ -258,7 +243,7 @@ private slots:
         QVERIFY(QString::fromUtf8(csvFile.readAll()).remove(QChar(0x200B)).contains(",7.02,"));
         const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
         if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
-            run("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
+            programOutput("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
                              artifacts + "/automaticExport"});
     }
 };

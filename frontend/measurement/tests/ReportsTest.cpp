@@ -492,9 +492,9 @@ private slots:
         deps.report = report;
         deps.currentUserName = [] { return QString("Ada"); };
         deps.connectionName = [](const QString& path) { return path == "/mnt/share" ? QString("office") : QString(); };
-        deps.exportOtherReport = [&](const QStringList& paths, int type) {
+        deps.exportOtherReport = [&](int type) {
             delegated << type;
-            return QVariantMap{{"delegated", paths.join(',')}};
+            return [](const QStringList& paths) { return QVariantMap{{"delegated", paths.join(',')}}; };
         };
         deps.calibrationReport = [](int type, proto::korvane::ds::calibration::CalibrationResult*, QString* comment) {
             *comment = "cal";

@@ -1,7 +1,9 @@
 // The export controller against fake backend services on one loopback server: the automatic
 // export of a finished logger run (refusals, formats, stems, one signal per start) and the
-// audit-trail export as the product report (locations, failures, the job-thread call).
+// audit-trail export as the product report (locations, failures, the job-thread call, shutdown
+// during a job).
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/PdfExportController.h"
 #include "frontend/results/ExportController.h"
@@ -16,8 +18,12 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 using grpc::ServerContext;
 using grpc::Status;
@@ -40,6 +46,8 @@ public:
     }
     Status ExportReportPDF(ServerContext*, const mpb::ResultsList* l, proto::korvane::ds::status::RequestStatus* r) override {
         std::unique_lock<std::mutex> lock(mutex);
+        ++pdfArrivals;
+        arrived.notify_all();
         released.wait(lock, [this] { return !held; });
         return answer("PDF", *l, r);
     }
@@ -80,9 +88,16 @@ public:
         refused = std::move(refusedCalls);
         down = std::move(downCalls);
     }
+    // True once that many PDF calls have reached the service, within the time.
+    bool waitForPdfCalls(int count, std::chrono::seconds timeout) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return arrived.wait_for(lock, timeout, [&] { return pdfArrivals >= count; });
+    }
     std::mutex mutex;
     std::condition_variable released;
+    std::condition_variable arrived;
     bool held = false;
+    int pdfArrivals = 0;
     QStringList calls;
     QStringList users;
     QString csvCharacters;
@@ -241,16 +256,22 @@ private slots:
         QCOMPARE(map, QVariantMap({{"status", false}, {"mountPath", ""}, {"connName", ""}}));
         QCOMPARE(exports.take(), QStringList());
 
-        // From a job thread: the audit list is read on the GUI thread.
+        // Prepared on the GUI thread, written from a job thread.
         trail->calledOn = nullptr;
-        QFuture<QVariantMap> job = QtConcurrent::run([this] {
-            return controller->exportProductReport({"/media/usb", "/mnt/share"}, Type::Audit_Trail_Export_Type);
-        });
+        const ExportController::ProductReportJob prepared = controller->prepareProductReport(Type::Audit_Trail_Export_Type);
+        QCOMPARE(trail->calledOn, QThread::currentThread());
+        QFuture<QVariantMap> job = QtConcurrent::run([prepared] { return prepared({"/media/usb", "/mnt/share"}); });
         QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 30000);
         QCOMPARE(job.result(), QVariantMap({{"status", true}}));
-        QCOMPARE(trail->calledOn, QThread::currentThread());
         QCOMPARE(exports.take(), QStringList({"PDF /media/usb AuditTrail-export_ 1", "PDF /mnt/share AuditTrail-export_ 1"}));
         QCOMPARE(exports.users.last(), users->currentUser());
+        // The synchronous export from another thread would read the controllers there: refused.
+        job = QtConcurrent::run([this] {
+            return controller->exportProductReport({"/media/usb"}, Type::Audit_Trail_Export_Type);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 30000);
+        QCOMPARE(job.result(), QVariantMap({{"status", false}}));
+        QCOMPARE(exports.take(), QStringList());
 
         // Only the audit trail is a product report; without a source it fails.
         QCOMPARE(controller->exportProductReport({"/media/usb"}, Type::Measurement_Log_Auto_Type),
@@ -259,6 +280,38 @@ private slots:
         QCOMPARE(withoutTrail.exportProductReport({"/media/usb"}, Type::Audit_Trail_Export_Type),
                  QVariantMap({{"status", false}}));
         QCOMPARE(exports.take(), QStringList());
+    }
+
+    // The measurement export hands the audit-trail export to this controller. Destroyed while its
+    // job waits in the backend (as at shutdown), it waits for the job, which needs nothing of the
+    // GUI thread: the audit list was taken when the export started.
+    void shutdownDuringAnAuditTrailExport() {
+        korvane::sensor::MeasurementExportDependencies deps;
+        deps.exportOtherReport = [this](int type) {
+            return controller->prepareProductReport(static_cast<Type>(type));
+        };
+        auto measurementExport = std::make_unique<korvane::sensor::MeasurementExportController>(std::move(deps));
+        trail->calledOn = nullptr;
+        int arrivalsBefore = 0;
+        {
+            std::lock_guard<std::mutex> lock(exports.mutex);
+            arrivalsBefore = exports.pdfArrivals;
+        }
+        exports.hold(true);
+        measurementExport->exportToLocations({"/media/usb"}, static_cast<int>(Type::Audit_Trail_Export_Type));
+        QCOMPARE(trail->calledOn, QThread::currentThread());
+        // Released once the job's call is in the backend; a job that never gets there is stuck.
+        std::thread releaser([this, arrivalsBefore] {
+            if (!exports.waitForPdfCalls(arrivalsBefore + 1, std::chrono::seconds(30))) {
+                std::fprintf(stderr, "the export job never reached the backend: deadlocked at shutdown\n");
+                std::abort();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            exports.hold(false);
+        });
+        measurementExport.reset();
+        releaser.join();
+        QCOMPARE(exports.take(), QStringList({"PDF /media/usb AuditTrail-export_ 1"}));
     }
 };
 

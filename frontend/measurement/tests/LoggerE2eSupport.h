@@ -1,0 +1,113 @@
+#pragma once
+
+// What the measurement logger's end-to-end tests share: the stack beside korvane-panelui with
+// korvane-ledgerd writing exports below a storage root, the predefined Data Logger made active,
+// the run started from the home screen's tile, the words on the screen (tesseract) and the stored
+// runs.
+#include "ServiceStack.h"
+#include "clients/TessaroApplicationSettingsServiceClient.h"
+#include "constants/PredefinedRecords.h"
+#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/measurement/MethodTypes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace korvane::frontend::test {
+
+// Where the controls lie on the 1024 x 600 window at the X server's origin.
+const QPoint kLoggerStartTile(192, 419), kSampleIdField(512, 211), kFooterApply(753, 515);
+const QRect kLoggerStartTileArea(64, 303, 256, 232), kLoggerScreen(0, 0, 1024, 552);
+
+// Polls every half second, events served meanwhile; false when the time is up.
+inline bool eventually(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QTest::qWait(500);
+    }
+    return true;
+}
+
+// The stack with korvane-ledgerd's storage root, pH on the instrument's slot A (the adapter's
+// second sub-slot); while another test's instance holds the machine's lock, tries again for up to
+// four minutes. Null with the reason in why.
+inline std::unique_ptr<ServiceStack> startLoggerStack(const QString& storageRoot, QString& why) {
+    return ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A2=ph"}}, [&](ServiceStack& stack) {
+        stack.addLedgerdEnvironment("KORVANE_STORAGE_ROOT", storageRoot);
+    });
+}
+
+// The predefined Data Logger as the active method, before the interface reads it.
+inline bool activateDataLogger(const QString& target, QString& why) {
+    korvane::clients::TessaroApplicationSettingsServiceClient settings(target.toStdString());
+    proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse current;
+    if (!settings.GetActiveMethodSettings(&current)) {
+        why = "the active method could not be read";
+        return false;
+    }
+    auto active = current.activemethodsettings();
+    active.set_active_method(korvane::frontend::methods::GENERIC.toStdString());
+    active.set_active_method_uuid(korvane::constants::METHOD_DATA_LOGGER_ID);
+    proto::korvane::ds::status::RequestStatus status;
+    if (!settings.UpdateActiveMethodSettings(active, &status) || !status.successfull()) {
+        why = QString::fromStdString("the active method was not stored: " + status.DebugString());
+        return false;
+    }
+    return true;
+}
+
+// The stored results that point to a log session.
+inline std::vector<proto::korvane::ds::measurement::MeasurementResults> loggedResults(const QString& target) {
+    namespace ms = proto::korvane::ds::measurement;
+    VexMeasurementResultsServiceClient client(target.toStdString());
+    ms::ResultFilters filters;
+    filters.set_datato("2999-12-31T23:59:59");
+    ms::UniqueRsultsListResponse list;
+    std::vector<ms::MeasurementResults> results;
+    if (!client.GetFilterMeasurementResult(filters, &list)) return results;
+    for (const auto& entry : list.uniqueresult()) {
+        if (entry.iscal()) continue;
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(entry.uuid());
+        ms::MeasurementResultsResponse reply;
+        if (client.GetASpecificMeasurementResult(id, &reply) &&
+            !reply.measurementresults().measurementlogsessionuuid().empty())
+            results.push_back(reply.measurementresults());
+    }
+    return results;
+}
+
+// From the home screen: the start tile naming the logger, the sample id typed on its page and
+// Apply, until the logging screen shows. An empty text, or what failed with the words last read.
+// shot grabs a named picture; sinceApply, when given, is started at the Apply tap.
+inline QString startLoggerRun(const QString& sampleId, const std::function<QImage(const QString&)>& shot,
+                              QElapsedTimer* sinceApply = nullptr) {
+    QString words;
+    if (!eventually([&] { return (words = wordsIn(shot("home"), kLoggerStartTileArea)).contains("Logger"); }, 30000))
+        return "no logger tile: " + words;
+    tap(kLoggerStartTile);
+    settleScreen(1500);
+    if (!eventually([&] { return (words = wordsIn(shot("sample-id"), kLoggerScreen)).contains("sample ID"); }, 30000))
+        return "no sample ID page: " + words;
+    if (!typeInto(kSampleIdField, sampleId)) return "the sample ID's text page did not open";
+    shot("sample-id-typed");
+    tap(kFooterApply);
+    if (sinceApply) sinceApply->start();
+    if (!eventually([&] { return (words = wordsIn(grabScreen(), kLoggerScreen)).contains("Logging"); }, 10000))
+        return "not logging: " + words;
+    return {};
+}
+
+}  // namespace korvane::frontend::test
