@@ -110,6 +110,9 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
                                   core.productManual());
     // The stored language is installed before the main view loads.
     core.applyStoredLanguage();
+    // The palette's module names are taken once, at registration: in the stored language, not as
+    // text keys; the editor's palette reloads when the registry fills.
+    korvane::tessaro::frontend::methodeditor::registerMethodModules(deviceChannels.get());
     registerTessaroControllers();
 }
 
@@ -213,7 +216,6 @@ void ProductGraph::buildMethodEditorObjects() {
     namespace editor = korvane::tessaro::frontend::methodeditor;
     // The logger's generic-method adapter serves the editor too.
     deviceChannels = std::make_unique<editor::DeviceChannelRegistry>(sensorListController.get());
-    editor::registerMethodModules(deviceChannels.get());
     methodEditor = std::make_unique<editor::MethodEditorController>(genericMethodClient, nullptr, nullptr);
     qmlRegisterUncreatableType<editor::MethodEditorController>(
         "Korvane.Tessaro", 1, 0, "MethodEditorController",

@@ -5,8 +5,12 @@
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QPixmap>
 #include <QPoint>
 #include <QProcess>
@@ -14,6 +18,8 @@
 #include <QScreen>
 #include <QString>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace korvane::frontend::test {
 
@@ -110,6 +116,55 @@ inline void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) 
         if (next == last) return;
         last = next;
     }
+}
+
+// The text lines tesseract reads on the picture, each with its box; the whole picture is read
+// at twice its size, which reads small list texts best.
+inline QList<QPair<QString, QRect>> textLines(const QImage& image) {
+    const QString path = QDir::temp().filePath(QString("korvane-ocr-%1.png").arg(::getpid()));
+    image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
+    QProcess ocr;
+    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
+    ocr.waitForFinished(60000);
+    QFile::remove(path);
+    // Words by line: level 5 rows carry block, paragraph, line, position and text.
+    QMap<QString, int> index;
+    QList<QPair<QString, QRect>> lines;
+    for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+        const QStringList f = row.split('\t');
+        if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
+        const QString key = f[2] + "." + f[3] + "." + f[4];
+        const QRect box(f[6].toInt() / 2, f[7].toInt() / 2, f[8].toInt() / 2, f[9].toInt() / 2);
+        if (!index.contains(key)) {
+            index[key] = lines.size();
+            lines.append({f[11].trimmed(), box});
+        } else {
+            auto& line = lines[index[key]];
+            line.first += " " + f[11].trimmed();
+            line.second = line.second.united(box);
+        }
+    }
+    return lines;
+}
+
+// The centre of the first line holding the words whose centre lies inside the area; (-1, -1)
+// when there is none.
+inline QPoint lineWith(const QString& words, const QImage& image, const QRect& area) {
+    for (const auto& line : textLines(image))
+        if (line.first.contains(words) && area.contains(line.second.center())) return line.second.center();
+    return {-1, -1};
+}
+
+// The words tesseract reads in the area alone, at twice its size, as one line of text: for a
+// field's text, which the page's other lines would otherwise swallow.
+inline QString wordsIn(const QImage& image, const QRect& area) {
+    const QString path = QDir::temp().filePath(QString("korvane-ocr-area-%1.png").arg(::getpid()));
+    image.copy(area).scaled(area.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
+    QProcess ocr;
+    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng"});
+    ocr.waitForFinished(60000);
+    QFile::remove(path);
+    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
 }
 
 }  // namespace korvane::frontend::test

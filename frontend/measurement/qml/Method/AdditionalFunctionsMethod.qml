@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import korvane.standard.style 1.0
+import Korvane.Tessaro 1.0
 import "qrc:/core/components"
 
 // Copy or delete one method. A generic method is copied in the method editor, any other one into a
@@ -32,7 +33,7 @@ BaseView {
             if (!parentStackView) return
             if (isGenericMethod) {
                 parentStackView.replace(root, "qrc:/tessaro/qml/Method/MethodEditorView.qml", {
-                    "parentStackView": parentStackView, "mainStackView": mainStackView, "editorMode": "add",
+                    "parentStackView": parentStackView, "mainStackView": mainStackView, "editorMode": MethodEditorController.Add,
                     "methodIdToCopy": methodUUID, "methodTitleHint": methodName })
             } else {
                 if (typeof _RidUridMethodSettingController !== "undefined" && _RidUridMethodSettingController)

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import korvane.standard.style 1.0
+import Korvane.Tessaro 1.0
 import "qrc:/core/components"
 import "qrc:/tessaro/qml/Method"
 
@@ -41,8 +42,9 @@ BaseView {
             console.warn("MeasurementMethods: methodEditorController not available")
             return
         }
-        const mode = methodId === "" ? "add" : (readOnly ? "view" : "edit")
-        if (mode === "add") {
+        const mode = methodId === "" ? MethodEditorController.Add
+                                     : (readOnly ? MethodEditorController.ViewOnly : MethodEditorController.Edit)
+        if (mode === MethodEditorController.Add) {
             editor.editorMode = mode
             editor.resetEditorState()
         }

@@ -4,9 +4,11 @@
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/app/tests/qml/SensorContextFixture.h"
+#include "frontend/methodeditor/MethodEditorController.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QtQml>
 #include <QtQuickTest>
 
 #include <memory>
@@ -21,6 +23,10 @@ public slots:
         startup.registerTypes();
         registration::registerSensorLibraryQmlTypes();
         registration::registerAppConstants();
+        // The method lists open the editor in its modes; the editor itself is not built here.
+        qmlRegisterUncreatableType<korvane::tessaro::frontend::methodeditor::MethodEditorController>(
+            "Korvane.Tessaro", 1, 0, "MethodEditorController",
+            QStringLiteral("MethodEditorController cannot be created in QML - use TessaroControllers.methodEditor"));
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {

@@ -10,11 +10,20 @@ BaseView {
     property var parentStackView: null
     property string titleText: ""
     property var parameterSections: []
+    // Sections as pages of their own, each {name, source, controller, visible}.
+    property var sectionModel: []
+    readonly property bool pagingMode: sectionModel.length > 0
+    readonly property var visibleSectionIndices: {
+        const indices = []
+        for (let i = 0; i < sectionModel.length; ++i)
+            if (sectionModel[i].visible === undefined || sectionModel[i].visible) indices.push(i)
+        return indices
+    }
     property int currentSectionIndex: 0
     property bool formHasUnsavedChanges: false
     property alias customApplyButton: applyButton
     default property alias formData: formColumn.data
-    readonly property int formWidth: formColumn.width
+    readonly property int formWidth: pagingMode ? pageLoader.width : formColumn.width
     readonly property var discardPopupRef: discardPopup
 
     signal formApplyClicked()
@@ -34,7 +43,7 @@ BaseView {
         scroll.restart()
     }
     function updateCurrentSection() {
-        if (parameterSections.length <= 1) return
+        if (pagingMode || parameterSections.length <= 1) return
         for (let i = parameterSections.length - 1; i >= 0; --i) {
             const target = parameterSections[i].target
             if (target && target.mapToItem(area.contentItem, 0, 0).y <= area.contentY + 20) {
@@ -43,6 +52,23 @@ BaseView {
             }
         }
         currentSectionIndex = 0
+    }
+    function isVisibleSection(index) {
+        return index >= 0 && index < sectionModel.length
+               && (sectionModel[index].visible === undefined || sectionModel[index].visible)
+    }
+    function switchToSection(index) {
+        if (!isVisibleSection(index)) return
+        currentSectionIndex = index
+        area.contentY = -area.topMargin
+    }
+    function nextVisibleSection() {
+        for (let i = currentSectionIndex + 1; i < sectionModel.length; ++i) if (isVisibleSection(i)) return i
+        return -1
+    }
+    function previousVisibleSection() {
+        for (let i = Math.min(currentSectionIndex, sectionModel.length) - 1; i >= 0; --i) if (isVisibleSection(i)) return i
+        return -1
     }
     function leave() {
         if (parentStackView && parentStackView.depth > 1) parentStackView.pop()
@@ -60,7 +86,7 @@ BaseView {
             Rectangle {
                 width: parent.width
                 height: 80
-                color: AppStyle.componentHighlightColor
+                color: AppStyle.subViewFooter.color_
                 Text {
                     objectName: "formTitle"
                     anchors.fill: parent
@@ -70,7 +96,7 @@ BaseView {
                     text: root.titleText
                     font.bold: true
                     font.family: AppStyle.componentFontFamily
-                    font.pixelSize: AppStyle.componentPixelSize
+                    font.pixelSize: AppStyle.componentPixelSizeSmall
                     maximumLineCount: 2
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
@@ -78,22 +104,18 @@ BaseView {
                 }
             }
             Repeater {
-                model: root.parameterSections
-                Rectangle {
+                model: root.pagingMode ? root.visibleSectionIndices : root.parameterSections
+                GenericSubMenuButton {
+                    readonly property int sectionIndex: root.pagingMode ? modelData : index
+                    readonly property bool current: sectionIndex === root.currentSectionIndex
+                    objectName: "section_" + sectionIndex
                     width: 256
                     height: 60
-                    color: index === root.currentSectionIndex ? AppStyle.componentHighlightColor : "white"
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        text: modelData.name
-                        font.family: AppStyle.componentFontFamily
-                        font.pixelSize: AppStyle.componentPixelSize
-                        font.bold: index === root.currentSectionIndex
-                        color: AppStyle.componentTextColor
-                    }
-                    MouseArea { anchors.fill: parent; onClicked: root.scrollToSection(index) }
+                    z: current ? 1 : 0
+                    text: root.pagingMode ? root.sectionModel[sectionIndex].name : modelData.name
+                    color: current ? AppStyle.componentHighlightColor : AppStyle.componentBackgroundColor
+                    textColor: current ? AppStyle.componentActiveColor : AppStyle.componentTextColor
+                    onClicked: root.pagingMode ? root.switchToSection(sectionIndex) : root.scrollToSection(sectionIndex)
                 }
             }
         }
@@ -106,14 +128,43 @@ BaseView {
             topMargin: 15
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            contentHeight: formColumn.implicitHeight + 30
+            contentHeight: root.pagingMode ? (pageLoader.item ? pageLoader.item.implicitHeight + 30 : 30)
+                                           : formColumn.implicitHeight + 30
             onContentYChanged: root.updateCurrentSection()
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
             NumberAnimation on contentY { id: scroll; running: false; duration: 300; easing.type: Easing.OutCubic }
+            Loader {
+                id: pageLoader
+                objectName: "sectionPage"
+                active: root.pagingMode
+                x: AppStyle.genericSubViewAreaWindow.leftMargin
+                width: area.width - AppStyle.genericSubViewAreaWindow.leftMargin
+                       - AppStyle.genericSubViewAreaWindow.contentAreaComponentRightMargin
+                source: root.pagingMode && root.currentSectionIndex >= 0 && root.currentSectionIndex < root.sectionModel.length
+                        ? (root.sectionModel[root.currentSectionIndex].source || "") : ""
+                // Hands the current entry to the page; also when two sections share one page file.
+                function bindPage() {
+                    const entry = root.sectionModel[root.currentSectionIndex]
+                    if (!item || !entry) return
+                    if (item.sectionController !== undefined) item.sectionController = entry.controller
+                    if (item.sectionName !== undefined) item.sectionName = entry.name
+                    if (item.parentStackView !== undefined) item.parentStackView = root.parentStackView
+                    item.width = Qt.binding(function() { return pageLoader.width })
+                    if (entry.controller && typeof entry.controller.emitAllPropertySignals === "function")
+                        entry.controller.emitAllPropertySignals()
+                }
+                onLoaded: bindPage()
+                Connections {
+                    target: root
+                    function onCurrentSectionIndexChanged() { if (root.pagingMode) pageLoader.bindPage() }
+                }
+            }
             Column {
                 id: formColumn
-                x: 20
-                width: area.width - 40
+                visible: !root.pagingMode
+                x: AppStyle.genericSubViewAreaWindow.leftMargin
+                width: area.width - AppStyle.genericSubViewAreaWindow.leftMargin
+                       - AppStyle.genericSubViewAreaWindow.contentAreaComponentRightMargin
                 spacing: 15
             }
         }
@@ -142,36 +193,18 @@ BaseView {
         }
     }
 
-    Popup {
+    ConfirmationPopup {
         id: discardPopup
         objectName: "discardPopup"
-        anchors.centerIn: parent
-        modal: true
-        width: 600
-        Column {
-            width: parent.width
-            spacing: 20
-            Text {
-                width: parent.width
-                wrapMode: Text.WordWrap
-                text: qsTr("T_Unsaved_Changes_Message", "You have unsaved changes. Do you want to apply them?")
-                font.family: AppStyle.componentFontFamily
-                font.pixelSize: AppStyle.componentPixelSize
-            }
-            Row {
-                spacing: 20
-                GenericSubViewFooterHighlightableButton {
-                    objectName: "discardApply"
-                    isHighLighted: true
-                    text: qsTr("T_Apply", "Apply")
-                    onClicked: { discardPopup.close(); root.formApplyClicked() }
-                }
-                GenericSubViewFooterHighlightableButton {
-                    objectName: "discardCancel"
-                    text: qsTr("T_Cancel", "Cancel")
-                    onClicked: { discardPopup.close(); root.discardConfirmed() }
-                }
-            }
-        }
+        height: 260
+        hideImage: true
+        hideBusyIndicator: true
+        message: qsTr("T_Unsaved_Changes_Message", "You have unsaved changes. Do you want to apply them?")
+        okButton.objectName: "discardApply"
+        okButton.text: qsTr("T_Apply", "Apply")
+        cancelButton.objectName: "discardCancel"
+        cancelButton.text: qsTr("T_Cancel", "Cancel")
+        onOkClicked: root.formApplyClicked()
+        onCancelClicked: root.discardConfirmed()
     }
 }

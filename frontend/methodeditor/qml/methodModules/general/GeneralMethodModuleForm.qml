@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import korvane.standard.style 1.0
+import "qrc:/core/components"
 import "qrc:/tessaro/qml/Method/methodModules"
 
 // The general settings of a method: name, sample id mode and prefix, comment, provenance.
@@ -20,23 +21,27 @@ ParameterListFormView {
     titleText: editor && editor.methodName !== "" ? editor.methodName : qsTr("T_Method_Editor", "Method Editor")
     parameterSections: [{ name: qsTr("T_General_Settings", "General Settings"), target: nameField }]
     formHasUnsavedChanges: moduleFormDirty
-    customApplyButton.enabled: moduleFormDirty && !(validator && validator.hasError)
+    customApplyButton.enabled: moduleFormDirty && !nameField.hasValidationError && !(validator && validator.hasError)
 
     Connections {
         target: form.moduleController
         function onConfigurationChanged() { form.moduleFormDirty = true }
-        function onMethodDisplayNameChanged() { nameField.text = form.moduleController.methodDisplayName }
+        function onMethodDisplayNameChanged() { nameField.contentText = form.moduleController.methodDisplayName }
+        function onSampleIdValueChanged() {
+            prefixField.contentText = form.moduleController.sampleIdValue !== "" ? form.moduleController.sampleIdValue : "Sample"
+        }
+        function onCommentChanged() { commentField.contentText = form.moduleController.comment }
     }
     Component.onCompleted: {
         if (!hasController) {
-            nameField.text = moduleConfig.methodName || ""
+            nameField.contentText = moduleConfig.methodName || ""
             return
         }
         moduleController.backupConfiguration()
         wasModelDirtyOnOpen = methodEditorView && methodEditorView.configuredModulesModel
                               ? methodEditorView.configuredModulesModel.dirty : false
         moduleController.fetchAllMethodNames()
-        nameField.text = moduleController.methodDisplayName
+        nameField.contentText = moduleController.methodDisplayName
     }
     onFormApplyClicked: {
         console.log("GeneralModuleForm - Apply clicked")
@@ -50,79 +55,71 @@ ParameterListFormView {
         leave()
     }
 
-    FormField {
+    GenericFormInputTextField {
         id: nameField
         objectName: "methodNameField"
-        width: form.formWidth
-        caption: qsTr("T_Method_Name", "Method Name")
-        maximumLength: 50
-        errorText: form.validator && form.validator.hasError ? form.validator.errorMessage : ""
-        onApplied: {
-            if (!form.hasController) return
-            form.moduleController.methodDisplayName = value
-            form.moduleController.validateMethodName(value)
+        contentWidth: form.formWidth
+        title: qsTr("T_Method_Name", "Method Name")
+        viewName: qsTr("T_General_Settings", "General Settings")
+        titleView: qsTr("T_Enter_Method_Name", "Enter Method Name")
+        maxLength: 50
+        validator: form.validator
+        onApplyBtnClicked: if (form.hasController) form.moduleController.methodDisplayName = getText()
+        Connections {
+            target: nameField.textEditPopup
+            function onClosed() { if (form.hasController) form.moduleController.validateMethodName(nameField.getText()) }
         }
     }
-    Column {
+    ModuleSelectionControl {
+        id: modeBox
+        objectName: "sampleIdModeBox"
         width: form.formWidth
-        spacing: 4
-        Text {
-            text: qsTr("T_Sample_ID", "Sample ID")
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSize
-            color: AppStyle.componentTextColor
-        }
-        ComboBox {
-            id: modeBox
-            objectName: "sampleIdModeBox"
-            readonly property var ids: ["manually", "automatically", "none"]
-            width: parent.width
-            model: form.hasController ? form.moduleController.sampleIdModeModel : null
-            textRole: "display"
-            displayText: currentIndex >= 0 && currentIndex < modeTexts.count && modeTexts.itemAt(currentIndex) ? modeTexts.itemAt(currentIndex).text : ""
-            delegate: ItemDelegate {
-                width: modeBox.width
-                text: model.display.value
-            }
-            currentIndex: form.hasController ? Math.max(0, ids.indexOf(form.moduleController.sampleIdMode)) : 0
-            onActivated: if (form.hasController) form.moduleController.sampleIdMode = ids[index]
-            Repeater {
-                id: modeTexts
-                model: modeBox.model
-                Item { property string text: model.display.value }
-            }
-        }
+        titleText: qsTr("T_Select_Sample_ID_Mode", "Select Sample ID Mode")
+        captionText: qsTr("T_Sample_ID", "Sample ID")
+        listModel: form.hasController ? form.moduleController.sampleIdModeModel : null
+        currentId: form.hasController ? form.moduleController.sampleIdMode : ""
+        onIdSelected: if (form.hasController) form.moduleController.sampleIdMode = id
     }
-    FormField {
+    GenericFormInputTextField {
+        id: prefixField
         objectName: "prefixField"
-        width: form.formWidth
+        contentWidth: form.formWidth
         visible: form.hasController && form.moduleController.sampleIdMode === "automatically"
-        caption: qsTr("T_Prefix", "Prefix")
-        maximumLength: 30
-        text: form.hasController && form.moduleController.sampleIdValue !== "" ? form.moduleController.sampleIdValue : "Sample"
-        onApplied: if (form.hasController) form.moduleController.sampleIdValue = value
+        height: visible ? implicitHeight : 0
+        title: qsTr("T_Prefix", "Prefix")
+        viewName: qsTr("T_General_Settings", "General Settings")
+        titleView: qsTr("T_Enter_Prefix", "Enter Prefix")
+        maxLength: 30
+        contentText: form.hasController && form.moduleController.sampleIdValue !== "" ? form.moduleController.sampleIdValue : "Sample"
+        onApplyBtnClicked: if (form.hasController) form.moduleController.sampleIdValue = getText()
     }
-    FormField {
+    GenericFormInputTextField {
+        id: commentField
         objectName: "commentField"
-        width: form.formWidth
-        caption: qsTr("T_Comment", "Comment")
-        maximumLength: 500
-        text: form.hasController ? form.moduleController.comment : ""
-        onApplied: if (form.hasController) form.moduleController.comment = value
+        contentWidth: form.formWidth
+        title: qsTr("T_Comment", "Comment")
+        viewName: qsTr("T_General_Settings", "General Settings")
+        titleView: qsTr("T_Enter_Comment", "Enter Comment")
+        maxLength: 500
+        contentText: form.hasController ? form.moduleController.comment : ""
+        onApplyBtnClicked: if (form.hasController) form.moduleController.comment = getText()
     }
-    Repeater {
-        model: [
-            { caption: qsTr("T_Creator", "Creator"), value: form.hasController ? form.moduleController.creator : "-" },
-            { caption: qsTr("T_Last_Editor", "Last Editor"), value: form.hasController ? form.moduleController.lastEditor : "-" },
-            { caption: qsTr("T_Version", "Version"), value: form.hasController ? form.moduleController.version : "-" }
-        ]
-        Text {
-            width: form.formWidth
-            wrapMode: Text.WordWrap
-            text: modelData.caption + ": " + modelData.value
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSize
-            color: AppStyle.componentTextColor
-        }
+    GenericTextReadOnlyControl {
+        objectName: "creatorText"
+        contentWidth: form.formWidth
+        title: qsTr("T_Creator", "Creator")
+        contentText: form.hasController ? form.moduleController.creator : "-"
+    }
+    GenericTextReadOnlyControl {
+        objectName: "lastEditorText"
+        contentWidth: form.formWidth
+        title: qsTr("T_Last_Editor", "Last Editor")
+        contentText: form.hasController ? form.moduleController.lastEditor : "-"
+    }
+    GenericTextReadOnlyControl_multiLine {
+        objectName: "versionText"
+        contentWidth: form.formWidth
+        title: qsTr("T_Version", "Version")
+        contentText: form.hasController ? form.moduleController.version : "-"
     }
 }

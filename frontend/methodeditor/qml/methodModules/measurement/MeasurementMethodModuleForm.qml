@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import korvane.standard.style 1.0
+import "qrc:/core/components"
 import "qrc:/tessaro/qml/Method/methodModules"
 
 // What a method measures: its mode and up to four measured values.
@@ -19,7 +20,7 @@ ParameterListFormView {
     readonly property var editor: methodEditorView ? methodEditorView.controller : null
 
     titleText: editor && editor.methodName !== "" ? editor.methodName : qsTr("T_Method_Editor", "Method Editor")
-    parameterSections: [{ name: qsTr("T_Measurement", "Measurement"), target: modeText }]
+    parameterSections: [{ name: qsTr("T_Measurement", "Measurement"), target: modeChoice }]
     formHasUnsavedChanges: moduleFormDirty
     customApplyButton.enabled: moduleFormDirty && hasController && moduleController.measuredValueCount > 0
                                && moduleController.allValuesConfigured
@@ -47,14 +48,15 @@ ParameterListFormView {
         leave()
     }
 
-    Text {
-        id: modeText
-        objectName: "modeText"
-        text: qsTr("T_Modus", "Modus") + ": " + (form.hasController && form.moduleController.mode === "continuous"
-                                                ? qsTr("T_Continuous", "Continuous") : (form.hasController ? form.moduleController.mode : ""))
-        font.family: AppStyle.componentFontFamily
-        font.pixelSize: AppStyle.componentPixelSize
-        color: AppStyle.componentTextColor
+    ModuleSelectionControl {
+        id: modeChoice
+        objectName: "modeChoice"
+        width: form.formWidth
+        titleText: qsTr("T_Measurement_Mode", "Measurement Mode")
+        captionText: qsTr("T_Modus", "Modus")
+        listModel: form.hasController ? form.moduleController.modeModel : null
+        currentId: form.hasController ? form.moduleController.mode : ""
+        onIdSelected: if (form.hasController) form.moduleController.mode = id
     }
     Rectangle { width: form.formWidth; height: 2; color: AppStyle.componentBorderColor }
     Item {
@@ -98,10 +100,12 @@ ParameterListFormView {
             }
             Row {
                 anchors.right: parent.right
+                anchors.rightMargin: 5
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
-                Button {
+                GenericSubViewFooterHighlightableButton {
                     objectName: "editValue_" + index
+                    height: 44
                     text: qsTr("T_Edit", "Edit")
                     onClicked: {
                         form.dirtyBeforeValueEdit = form.moduleFormDirty
@@ -113,8 +117,9 @@ ParameterListFormView {
                                 "valueNumber": index + 1, "parentStackView": form.parentStackView })
                     }
                 }
-                Button {
+                GenericSubViewFooterHighlightableButton {
                     objectName: "deleteValue_" + index
+                    height: 44
                     visible: index > 0
                     text: qsTr("T_Delete", "Delete")
                     onClicked: form.moduleController.removeMeasuredValue(index)

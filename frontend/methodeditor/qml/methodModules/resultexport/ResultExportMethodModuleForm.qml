@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import korvane.standard.style 1.0
+import "qrc:/core/components"
 import "qrc:/tessaro/qml/Method/methodModules"
 
 // Whether and where a method's results are exported: file name, storage location, formats.
@@ -22,14 +23,14 @@ ParameterListFormView {
     Connections {
         target: form.moduleController
         function onConfigurationChanged() { form.moduleFormDirty = true }
-        function onFileNameChanged() { fileNameField.text = form.moduleController.fileName }
+        function onFileNameChanged() { fileNameField.contentText = form.moduleController.fileName }
     }
     Component.onCompleted: {
         if (!moduleController) return
         moduleController.backupConfiguration()
         wasModelDirtyOnOpen = methodEditorView && methodEditorView.configuredModulesModel
                               ? methodEditorView.configuredModulesModel.dirty : false
-        fileNameField.text = moduleController.fileName
+        fileNameField.contentText = moduleController.fileName
     }
     onFormApplyClicked: {
         console.log("ResultExportModuleForm - Apply clicked")
@@ -43,56 +44,76 @@ ParameterListFormView {
         leave()
     }
 
-    FormField {
+    GenericFormInputTextField {
         id: fileNameField
         objectName: "fileNameField"
-        width: form.formWidth
-        caption: qsTr("T_File_Name", "File Name")
-        maximumLength: 100
-        onApplied: {
+        contentWidth: form.formWidth
+        title: qsTr("T_File_Name", "File Name")
+        viewName: form.moduleName !== "" ? form.moduleName : qsTr("T_Result_Export", "Result export")
+        titleView: qsTr("T_Enter_File_Name", "Enter file name")
+        maxLength: 100
+        onApplyBtnClicked: {
             if (!form.moduleController) return
-            form.moduleController.fileName = value
-            text = form.moduleController.fileName
+            form.moduleController.fileName = getText()
+            contentText = form.moduleController.fileName
         }
     }
-    Column {
+    StorageLocationSelector {
+        id: storageSelector
+        objectName: "storageLocationSelector"
         width: form.formWidth
-        spacing: 4
-        Text {
-            text: qsTr("T_Storage_Location", "Storage Location")
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSize
-            color: AppStyle.componentTextColor
-        }
-        Text {
-            objectName: "storageLocationText"
-            text: form.moduleController && form.moduleController.storageLocation !== ""
-                  ? form.moduleController.storageLocation : qsTr("T_Select_Storage_Location", "Select storage location")
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSize
-            color: "#6b6b6b"
+        height: 94
+        mode: "SingleSelect"
+        folderOnly: true
+        includeUsb: true
+        includeNetwork: true
+        includeMtp: true
+        persistenceKey: "tessaro.resultExport.storageLocation"
+        captionText: qsTr("T_Storage_Location", "Storage Location")
+        selectionBoxText: form.moduleController && form.moduleController.storageLocation !== ""
+                          ? form.moduleController.storageLocation : qsTr("T_Select_Storage_Location", "Select storage location")
+        onSelectionChanged: {
+            if (!form.moduleController) return
+            form.moduleController.storageLocation = selectedPathName
+            form.moduleController.storageLocationPath = selectedPath
         }
     }
-    Column {
+    GenericSelectionControl {
+        id: formatChoice
+        objectName: "fileFormatChoice"
         width: form.formWidth
-        spacing: 4
-        Text {
-            text: qsTr("T_File_Format", "File Format") + ": " + (form.moduleController && form.moduleController.fileFormatsSummary !== ""
-                  ? form.moduleController.fileFormatsSummary : qsTr("T_Select_File_Format", "Select file format"))
-            objectName: "fileFormatText"
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSize
-            color: AppStyle.componentTextColor
-        }
-        Repeater {
-            model: form.moduleController ? form.moduleController.availableFileFormatsModel : null
-            CheckBox {
-                objectName: "format_" + model.display.id
-                height: 60
+        captionText: qsTr("T_File_Format", "File Format")
+        titleText: qsTr("T_Select_File_Format", "Select file format")
+        dataModel: form.moduleController ? form.moduleController.availableFileFormatsModel : []
+        selectionBoxText: form.moduleController && form.moduleController.fileFormatsSummary !== ""
+                          ? form.moduleController.fileFormatsSummary : qsTr("T_Select_File_Format", "Select file format")
+        dataDelegate: Item {
+            objectName: "format_" + model.display.id
+            width: ListView.view ? ListView.view.width : 0
+            height: 60
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
                 text: model.display.value
-                checked: form.moduleController.exportPdf !== undefined && form.moduleController.fileFormatsSummary !== undefined
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeStd
+                color: AppStyle.componentTextColor
+            }
+            GenericCheckBox {
+                objectName: "formatCheck_" + model.display.id
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                checked: form.moduleController !== null && form.moduleController.fileFormatsSummary !== undefined
                          && form.moduleController.isFileFormatSelected(model.display.id)
-                onToggled: form.moduleController.setFileFormatSelected(model.display.id, checked)
+                onToggled: {
+                    form.moduleController.setFileFormatSelected(model.display.id, checked)
+                    checked = Qt.binding(function() {
+                        return form.moduleController !== null && form.moduleController.fileFormatsSummary !== undefined
+                               && form.moduleController.isFileFormatSelected(model.display.id)
+                    })
+                }
             }
         }
     }

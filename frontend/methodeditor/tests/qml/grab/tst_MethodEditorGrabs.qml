@@ -55,6 +55,7 @@ Item {
             const view = openNew()
             editor.addModule("resultExport")
             const forms = [[0, "generalMethodModuleForm"], [1, "measurementMethodModuleForm"], [2, "resultExportMethodModuleForm"]]
+            editor.moduleControllerAt(1).addMeasuredValue()
             for (let i = 0; i < forms.length; ++i) {
                 view.openModuleForm(forms[i][0])
                 save(stack.currentItem, forms[i][1])
@@ -77,9 +78,16 @@ Item {
             stack.push("qrc:/tessaro/qml/Method/methodModules/measurement/MeasuredValueEditor.qml", {
                 "measuredValue": value, "moduleController": measurement, "methodEditorView": view,
                 "measurementForm": form, "valueNumber": 1, "parentStackView": stack })
-            save(stack.currentItem, "measuredValueEditorContinuous")
+            // Scrolled to the end: the timing fields below slot, type and mode.
+            const window = stack.currentItem
+            waitForRendering(window)
+            window.contentArea.positionViewAtEnd()
+            save(window, "measuredValueEditorContinuous")
             measurement.mode = "single"
-            save(stack.currentItem, "measuredValueEditorSingle")
+            value.measuringSpeed = "individual"
+            waitForRendering(window)
+            window.contentArea.positionViewAtEnd()
+            save(window, "measuredValueEditorSingle")
         }
     }
 }

@@ -1,0 +1,271 @@
+// The real korvane-panelui under a private X server beside korvane-sim (a pH sensor on slot A),
+// korvane-probelinkd and korvane-ledgerd: a method is composed in the method editor from the
+// Methods tab (general settings, a measurement of the pH sensor, a result export), stored by the
+// backend, listed and reopened; a second new method with the same name in other case is refused.
+// Taps through xdotool, text typed on the X keyboard, words read with tesseract; every stored
+// result read back through the method-setting service.
+#include "PaneluiUnderTest.h"
+#include "ScreenProbe.h"
+#include "ServiceStack.h"
+#include "frontend/clients/MethodSettingServiceClient.h"
+#include "frontend/sensors/SensorEventStreamClient.h"
+#include "helpers/GenericMethods.h"
+#include "utils/grpc/ClientChannel.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::lineWith;
+using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::wordsIn;
+using korvane::tessaro::GenericMethod;
+
+// Where the controls lie on the 1024 x 600 window at the X server's origin. The method drawer
+// shows its pages right of x 300; the editor and its forms take the whole window.
+const QPoint kMethodTile(660, 114), kMethodsTab(150, 120), kHeaderAdd(984, 35);
+const QPoint kFooterRight(934, 506), kFooterLeft(754, 506), kActionEdit(512, 445), kKeyboardApply(746, 145),
+    kValueApply(753, 515), kValueSlot(700, 119);
+const int kStatusOkX = 300, kValueEditX = 909, kListTop = 70, kRowHeight = 80, kRowSettingsX = 988;
+const QRect kScreen(0, 0, 1024, 600), kPalette(0, 70, 340, 450), kFlow(340, 70, 520, 450), kForm(257, 0, 767, 520),
+    kMethodList(300, 70, 724, 420), kHeader(0, 0, 1024, 70),
+    kValueSlotField(594, 91, 400, 57), kValueTypeField(594, 186, 400, 57);
+
+}  // namespace
+
+class MethodEditorE2eTest : public QObject {
+    Q_OBJECT
+
+public:
+    // The one test function reads the screen some fifty times; on a loaded machine that takes
+    // longer than QtTest's default five minutes, so it gets nearly the whole CTest time.
+    MethodEditorE2eTest() {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "870000");
+    }
+
+private:
+    std::unique_ptr<ServiceStack> stackHolder;
+    ServiceStack& stack() { return *stackHolder; }
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
+    int picture = 0;
+
+    QImage shot(const QString& name) {
+        return grabScreen(QString("e2e-editor-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
+    }
+    // Taps, waits until the screen stops changing and keeps a numbered picture.
+    void tap(const QPoint& at, const QString& name, int waitMs = 800) {
+        korvane::frontend::test::tap(at);
+        settleScreen(waitMs);
+        shot(name);
+    }
+    // The centre of the first line holding the words inside the area, read until it shows
+    // (about 20 s); (-1, -1) when it never does.
+    QPoint find(const QString& words, const QRect& area, const QString& name) {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QPoint at = lineWith(words, shot(name), area);
+            if (at.y() >= 0) return at;
+            settleScreen(1000);
+        } while (clock.elapsed() < 20000);
+        return {-1, -1};
+    }
+    bool shows(const QString& words, const QRect& area, const QString& name) { return find(words, area, name).y() >= 0; }
+    bool tapText(const QString& words, const QRect& area, const QString& name, const QPoint& offset = {}) {
+        const QPoint at = find(words, area, name);
+        if (at.y() < 0) return false;
+        tap(at + offset, name + "-tapped");
+        return true;
+    }
+    // Taps a text field and types the text into whatever takes it: the on-screen keyboard's page
+    // when one opens, else the field itself; Return applies it.
+    void enter(const QPoint& field, const QString& text, const QString& name) {
+        tap(field, name + "-opened", 1500);
+        QProcess::execute("xdotool", {"key", "ctrl+a", "BackSpace"});
+        QProcess::execute("xdotool", {"type", "--delay", "60", text});
+        QProcess::execute("xdotool", {"key", "Return"});
+        settleScreen(1000);
+        shot(name);
+    }
+
+    // The stored active generic methods, read through the method-setting service.
+    QList<GenericMethod> storedMethods() {
+        MethodSettingServiceClient client(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::methodsetting::MethodSettingListResponse reply;
+        QList<GenericMethod> methods;
+        if (!client.GetAllMethodSettings(&reply)) return methods;
+        for (const auto& record : reply.methodsettings()) {
+            if (!record.active()) continue;
+            if (auto method = korvane::tessaro::parseGenericMethod(record.methodsetting())) {
+                *method->mutable_header() = record.header();
+                methods << *method;
+            }
+        }
+        return methods;
+    }
+    QList<GenericMethod> storedNamed(const QString& name) {
+        QList<GenericMethod> found;
+        for (const auto& method : storedMethods())
+            if (QString::fromStdString(method.header().name()).compare(name, Qt::CaseInsensitive) == 0) found << method;
+        return found;
+    }
+    // The row of the method in the Methods tab: the backend's order of the active settings.
+    int listRow(const QString& name) {
+        MethodSettingServiceClient client(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::methodsetting::MethodSettingListResponse reply;
+        if (!client.GetAllMethodSettings(&reply)) return -1;
+        int row = 0;
+        for (const auto& record : reply.methodsettings()) {
+            if (!record.active()) continue;
+            if (QString::fromStdString(record.header().name()) == name) return row;
+            ++row;
+        }
+        return -1;
+    }
+
+    // The pH sensor's model and serial as the backend streams them.
+    std::optional<QPair<QString, QString>> phSensor() {
+        korvane::frontend::sensors::SensorEventStreamClient stream(
+            korvane::utils::grpc::makeClientChannel(stack().ledgerdTarget().toStdString()), {});
+        QSignalSpy events(&stream, &korvane::frontend::sensors::SensorEventStreamClient::eventReceived);
+        stream.start();
+        std::optional<QPair<QString, QString>> found;
+        QElapsedTimer clock;
+        clock.start();
+        while (!found && clock.elapsed() < 60000) {
+            if (events.isEmpty() && !events.wait(500)) continue;
+            const auto event = events.takeFirst().at(0).value<proto::korvane::ds::sensorevents::SensorEvent>();
+            for (const auto& sensor : event.sensors()) {
+                if (!sensor.serial_no().empty() && sensor.type_name() == "pH")
+                    found = qMakePair(QString::fromStdString(sensor.model()), QString::fromStdString(sensor.serial_no()));
+            }
+        }
+        stream.stop();
+        return found;
+    }
+
+    void openMethodsTab() {
+        tap(kMethodTile, "drawer", 1500);
+        tap(kMethodsTab, "methods");
+    }
+    // Selects the card holding the words and opens its form from the action bar.
+    bool openCard(const QString& words, const QString& name) {
+        if (!tapText(words, kFlow, name + "-card")) return false;
+        tap(kActionEdit, name + "-form", 1500);
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        // One korvane-ledgerd per machine: another test's may still be running.
+        QString why;
+        stackHolder = ServiceStack::startWhenFree(why);
+        QVERIFY2(stackHolder, qPrintable(why));
+        QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
+        settleScreen(3000);
+    }
+
+    void cleanupTestCase() {
+        panelui.stop();
+        stackHolder.reset();
+    }
+
+    // A method composed on the screens is stored, listed and reopened; a namesake is refused.
+    void aMethodIsComposedStoredAndReopened() {
+        const auto sensor = phSensor();
+        QVERIFY2(sensor, "no pH sensor on slot A streamed");
+        const QString serial = sensor->second;
+        const QString model = sensor->first;
+
+        // The add button opens a new method of general settings and a measurement.
+        openMethodsTab();
+        tap(kHeaderAdd, "new", 1500);
+        QVERIFY(shows("General", kFlow, "new-general"));
+        QVERIFY(shows("Measurement", kFlow, "new-measurement"));
+
+        // Result export from the palette adds a third card; its form takes the file name.
+        QVERIFY(tapText("Result export", kPalette, "palette-result-export"));
+        QVERIFY(shows("Result", kFlow, "result-export-card"));
+        QVERIFY(openCard("Result", "result-export"));
+        const QPoint fileName = find("File Name", kForm, "result-export-caption");
+        QVERIFY(fileName.y() > 0);
+        enter(fileName + QPoint(0, 40), "E2E-Method", "result-export-file-name");
+        QVERIFY(shows("E2E-Method", kForm, "result-export-entered"));
+        tap(kFooterRight, "result-export-applied", 1500);
+
+        // The measured value's slot list shows the pH sensor; chosen, it makes the value pH.
+        QVERIFY(openCard("Measurement", "measurement"));
+        // The row's Edit button sits at its right end.
+        const QPoint valueRow = find("Measured Value 1", kForm, "measured-value-row");
+        QVERIFY(valueRow.y() > 0);
+        tap({kValueEditX, valueRow.y()}, "measured-value-edit", 1500);
+        // The slot's list shows the pH sensor as model " - " serial; chosen, the slot shows
+        // it and the measured value below is pH.
+        tap(kValueSlot, "value-slot-list", 1500);
+        const QPoint entry = find(model + " - " + serial, kScreen, "value-slot-entry");
+        QVERIFY2(entry.y() > 0, qPrintable(model + " - " + serial));
+        tap(entry, "value-slot-chosen", 1500);
+        QString words;
+        QTRY_VERIFY2_WITH_TIMEOUT((words = wordsIn(shot("value-slot-shown"), kValueSlotField)).contains(serial), qPrintable(words), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT((words = wordsIn(shot("value-type-ph"), kValueTypeField)).startsWith("pH"), qPrintable(words), 20000);
+        tap(kValueApply, "value-applied", 1500);
+        tap(kFooterRight, "measurement-applied", 1500);
+
+        // General's name.
+        QVERIFY(openCard("General", "general"));
+        const QPoint nameCaption = find("Method Name", kForm, "general-caption");
+        QVERIFY(nameCaption.y() > 0);
+        enter(nameCaption + QPoint(0, 40), "E2E Method", "general-name");
+        tap(kFooterRight, "general-applied", 1500);
+
+        // Apply stores one active setting.
+        tap(kFooterRight, "editor-applied", 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedNamed("E2E Method").size(), 1, 20000);
+        const GenericMethod stored = storedNamed("E2E Method").first();
+        QCOMPARE(stored.header().name(), std::string("E2E Method"));
+        QCOMPARE(stored.producttype(), std::string("tessaro"));
+        QStringList types;
+        for (const auto& module : stored.methodmodules()) types << QString::fromStdString(module.methodmoduletype());
+        QCOMPARE(types, (QStringList{"general-settings", "measurement", "resultExport"}));
+        const auto& measurement = stored.methodmodules(1).tessaro().measurement();
+        QCOMPARE(measurement.measuredvalues_size(), 1);
+        QCOMPARE(QString::fromStdString(measurement.measuredvalues(0).channel()), "CHANNEL_SENSOR:" + serial);
+        QCOMPARE(measurement.measuredvalues(0).measuredvaluetype(),
+                 proto::korvane::ds::tessaro::methodsetting::methodModules::MeasurementSettings::kPh);
+        QCOMPARE(stored.methodmodules(2).tessaro().resultexport().filename(), std::string("E2E-Method"));
+        // The saved message's OK lies below it at the popup's left.
+        const QPoint saved = find("saved", kScreen, "editor-saved");
+        QVERIFY(saved.y() > 0);
+        tap({kStatusOkX, saved.y() + 60}, "editor-saved-ok", 1500);
+
+        // The list shows it; its settings button reopens the three cards under its name and version.
+        const int row = listRow("E2E Method");
+        QVERIFY(row >= 0);
+        QVERIFY(shows("E2E Method", kMethodList, "listed"));
+        tap({kRowSettingsX, kListTop + kRowHeight * row + kRowHeight / 2}, "reopened", 2000);
+        QVERIFY(shows("E2E Method v1", kHeader, "reopened-header"));
+        for (const char* card : {"General", "Measurement", "Result"}) QVERIFY2(shows(card, kFlow, "reopened-card"), card);
+        tap(kFooterLeft, "reopened-left");
+
+        // A new method of the same name in other case is refused with the uniqueness message.
+        tap(kHeaderAdd, "second", 1500);
+        QVERIFY(openCard("General", "second-general"));
+        const QPoint secondCaption = find("Method Name", kForm, "second-caption");
+        QVERIFY(secondCaption.y() > 0);
+        enter(secondCaption + QPoint(0, 40), "e2e method", "second-name");
+        // The keyboard page stays open: its Apply takes no name the check refuses.
+        QVERIFY(shows("must be unique", kScreen, "second-refused"));
+        tap(kKeyboardApply, "second-apply-refused");
+        QVERIFY(shows("must be unique", kScreen, "second-still-refused"));
+        QTest::qWait(2000);
+        QCOMPARE(storedNamed("e2e method").size(), 1);
+    }
+};
+
+QTEST_MAIN(MethodEditorE2eTest)
+#include "MethodEditorE2eTest.moc"
