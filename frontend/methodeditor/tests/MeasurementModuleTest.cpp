@@ -12,8 +12,13 @@
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorListService.h"
 
+#include <QMetaProperty>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 using namespace methodeditor_test;
 using Value = me::MeasuredValueMethodModuleAdapter;
@@ -166,7 +171,19 @@ private slots:
         value.setChannel("CHANNEL_4_VEX");
         display.clear();
         QSignalSpy points(&value, &Value::measuringPointsChanged);
+        // Every property's change signal, each spied once.
+        std::vector<std::unique_ptr<QSignalSpy>> every;
+        QSet<int> notifiers;
+        const QMetaObject* meta = value.metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaMethod notify = meta->property(i).notifySignal();
+            if (!notify.isValid() || notifiers.contains(notify.methodIndex())) continue;
+            notifiers.insert(notify.methodIndex());
+            every.push_back(std::make_unique<QSignalSpy>(&value, QByteArray("2") + notify.methodSignature()));
+        }
+        QCOMPARE(int(every.size()), 26);
         value.restoreValues();
+        for (const auto& spy : every) QVERIFY2(spy->count() >= 1, spy->signal().constData());
         QCOMPARE(value.measuredValueType(), QStringLiteral("pH"));
         QCOMPARE(value.measurementMode(), QStringLiteral("pH"));
         QCOMPARE(value.channel(), QStringLiteral("CHANNEL_1_VEX"));
