@@ -35,6 +35,9 @@ GenericSubViewAreaWindow {
     readonly property string inputViewName: "Measured Value " + valueNumber
     readonly property var editor: methodEditorView ? methodEditorView.controller : null
 
+    // Opaque: the window is pushed over the method drawer's pages, which would show through.
+    Rectangle { anchors.fill: parent; color: "white"; z: -1 }
+
     function valueOf(name, fallback) { return hasMeasuredValue ? measuredValue[name] : fallback }
     function write(name, value) { if (hasMeasuredValue) measuredValue[name] = value }
 
