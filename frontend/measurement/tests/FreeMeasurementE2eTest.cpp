@@ -2,7 +2,7 @@
 // korvane-probelinkd on korvane-sim with a constant pH sensor and a conductivity sensor. Taps and
 // drags go through xdotool, the screen is read from the X server's frame buffer, and the stored
 // results are read back from korvane-ledgerd.
-#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/app/tests/ScreenSteps.h"
 #include "ServiceStack.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 
@@ -20,20 +20,10 @@ namespace {
 
 namespace ms = proto::korvane::ds::measurement;
 using korvane::frontend::test::changedPixels;
+using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
 using korvane::frontend::test::tap;
-
-// Polls the condition every 500 ms until it holds or the time is up.
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QTest::qWait(500);
-    }
-    return true;
-}
 
 // A finger drawn across the screen in small steps, slow enough for the drag handler to follow.
 void drag(const QPoint& from, const QPoint& to) {
