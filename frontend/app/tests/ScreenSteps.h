@@ -4,7 +4,9 @@
 // and taps and text searches that keep numbered pictures under one prefix.
 #include "ScreenProbe.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -38,6 +40,15 @@ inline void scrollPageDown() {
         xdotool({"mouseup", "1"});
         QTest::qWait(700);
     }
+}
+
+// korvane-panelui's output kept beside the pictures as the file named; the failure message that
+// names the file.
+inline QString keepPaneluiOutput(const QString& fileName, const QString& output) {
+    const QString path = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/" + fileName;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(output.toUtf8());
+    return "korvane-panelui's output is in " + path;
 }
 
 // Numbered pictures of the screen named <prefix>-NN-<name>, and the taps and searches that keep them.

@@ -90,13 +90,7 @@ private:
     korvane::frontend::test::ScreenSteps screen{"e2e-auto-export"};
 
     // The interface's output so far, kept beside the pictures; the failure message names the file.
-    QString paneluiLog() {
-        const QString path =
-            qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/e2e-auto-export-panelui.log";
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(panelui.output().toUtf8());
-        return "korvane-panelui's output is in " + path;
-    }
+    QString paneluiLog() { return korvane::frontend::test::keepPaneluiOutput("e2e-auto-export-panelui.log", panelui.output()); }
 
 private slots:
     void initTestCase() {

@@ -86,10 +86,7 @@ class FreeMeasurementE2eTest : public QObject {
     // The interface's output so far, kept beside the pictures; the failure message names the file.
     QString recentOutput() {
         output += QString::fromUtf8(panelui->readAll());
-        const QString path = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/free-measurement-panelui.log";
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(output.toUtf8());
-        return "korvane-panelui's output is in " + path;
+        return korvane::frontend::test::keepPaneluiOutput("free-measurement-panelui.log", output);
     }
     std::vector<ms::MeasurementResults> storedResults(VexMeasurementResultsServiceClient& client) {
         ms::ResultFilters filters;

@@ -65,12 +65,7 @@ class LoggerE2eTest : public QObject {
     korvane::frontend::test::ScreenSteps screen{"e2e-logger"};
 
     // The interface's output so far, kept beside the pictures; the failure message names the file.
-    QString paneluiLog() {
-        const QString path = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/e2e-logger-panelui.log";
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(panelui.output().toUtf8());
-        return "korvane-panelui's output is in " + path;
-    }
+    QString paneluiLog() { return korvane::frontend::test::keepPaneluiOutput("e2e-logger-panelui.log", panelui.output()); }
 
 private slots:
     void initTestCase() {
