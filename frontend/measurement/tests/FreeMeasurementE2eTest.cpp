@@ -161,8 +161,14 @@ private slots:
                      90000),
                  qPrintable(recentOutput()));
         phCard = cardOf(grid, PH_CARD);
-        // The screen covers the home screen: nothing of its tiles shows between the cards.
-        QCOMPARE(pixelsOf(grid, COLUMN_GAP, ACTIVE_BLUE) + pixelsOf(grid, ROW_GAP, ACTIVE_BLUE), 0);
+        // The screen covers the home screen: nothing of its tiles shows between the cards, once
+        // the welcome note that may still be closing has gone.
+        QVERIFY(eventually(
+            [&] {
+                grid = grabScreen("free-measurement-grid");
+                return pixelsOf(grid, COLUMN_GAP, ACTIVE_BLUE) + pixelsOf(grid, ROW_GAP, ACTIVE_BLUE) == 0;
+            },
+            10000));
 
         // A read until the finish bar: the status bar is disabled and the drawers stay shut.
         const int port = environment.value("KORVANE_LEDGERD_GRPC_PORT").toInt();

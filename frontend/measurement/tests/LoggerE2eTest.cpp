@@ -34,9 +34,10 @@ using korvane::frontend::test::wordsIn;
 namespace ms = proto::korvane::ds::measurement;
 namespace mlog = proto::korvane::ds::measurementlog;
 
-// Where the result's chart page lies on the 1024 x 600 window.
+// Where the result's chart page lies on the 1024 x 600 window; the chart area runs from just
+// below the legend to the time axis, so a line at the top of its range is inside it.
 const QPoint kResultChartDot(55, 512);
-const QRect kScreen = kLoggerScreen, kChartArea(30, 140, 980, 270);
+const QRect kScreen = kLoggerScreen, kChartArea(30, 132, 985, 290);
 // The line colour of a pH sensor's chart.
 const QColor kPhColour("#EFDF94");
 
