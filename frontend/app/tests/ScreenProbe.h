@@ -118,11 +118,11 @@ inline void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) 
     }
 }
 
-// The text lines tesseract reads on the picture, each with its box; the whole picture is read
-// at twice its size, which reads small list texts best.
-inline QList<QPair<QString, QRect>> textLines(const QImage& image) {
+// The text lines tesseract reads on the picture, each with its box; the picture is read at scale
+// times its size (twice reads small list texts best).
+inline QList<QPair<QString, QRect>> textLines(const QImage& image, int scale = 2) {
     const QString path = QDir::temp().filePath(QString("korvane-ocr-%1.png").arg(::getpid()));
-    image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
+    (scale == 1 ? image : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)).save(path);
     QProcess ocr;
     ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
     ocr.waitForFinished(60000);
@@ -134,7 +134,7 @@ inline QList<QPair<QString, QRect>> textLines(const QImage& image) {
         const QStringList f = row.split('\t');
         if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
         const QString key = f[2] + "." + f[3] + "." + f[4];
-        const QRect box(f[6].toInt() / 2, f[7].toInt() / 2, f[8].toInt() / 2, f[9].toInt() / 2);
+        const QRect box(f[6].toInt() / scale, f[7].toInt() / scale, f[8].toInt() / scale, f[9].toInt() / scale);
         if (!index.contains(key)) {
             index[key] = lines.size();
             lines.append({f[11].trimmed(), box});
@@ -148,20 +148,22 @@ inline QList<QPair<QString, QRect>> textLines(const QImage& image) {
 }
 
 // The centre of the first line holding the words whose centre lies inside the area; (-1, -1)
-// when there is none.
-inline QPoint lineWith(const QString& words, const QImage& image, const QRect& area) {
-    for (const auto& line : textLines(image))
-        if (line.first.contains(words) && area.contains(line.second.center())) return line.second.center();
+// when there is none. The picture is read at scale times its size.
+inline QPoint lineWith(const QString& words, const QImage& image, const QRect& area, int scale = 2,
+                       Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) {
+    for (const auto& line : textLines(image, scale))
+        if (line.first.contains(words, sensitivity) && area.contains(line.second.center())) return line.second.center();
     return {-1, -1};
 }
 
-// The words tesseract reads in the area alone, at twice its size, as one line of text: for a
-// field's text, which the page's other lines would otherwise swallow.
-inline QString wordsIn(const QImage& image, const QRect& area) {
+// The words tesseract reads in the area alone, at scale times its size, in the page mode given
+// ("11": sparse text; "7": one line): for a field's text, which the page's other lines would
+// otherwise swallow.
+inline QString wordsIn(const QImage& image, const QRect& area, const QString& pageMode = "11", int scale = 2) {
     const QString path = QDir::temp().filePath(QString("korvane-ocr-area-%1.png").arg(::getpid()));
-    image.copy(area).scaled(area.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
+    image.copy(area).scaled(area.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
     QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng"});
+    ocr.start("tesseract", {path, "stdout", "--psm", pageMode, "-l", "eng"});
     ocr.waitForFinished(60000);
     QFile::remove(path);
     return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();

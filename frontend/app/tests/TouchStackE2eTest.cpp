@@ -11,7 +11,6 @@
 #include "frontend/sensors/SensorEventStreamClient.h"
 #include "utils/grpc/ClientChannel.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +29,7 @@ using korvane::frontend::test::changedPixels;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
 using korvane::frontend::test::tap;
+using korvane::frontend::test::wordsIn;
 
 const char* const kScenario = R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"},
                                             "B1": {"kind": "central", "serial": "C1",
@@ -42,17 +42,8 @@ const QRect kStatusBar(0, 552, 1024, 48), kClock(880, 552, 144, 48), kTileGrid(4
 const QRect kWirelessButton(689, 552, 70, 48), kWirelessCount(723, 556, 36, 40);
 
 const QColor kBlue(0x00, 0x85, 0xAD);
-
-// The words tesseract reads in a part of the picture, enlarged three times.
-QString wordsIn(const QImage& image, const QRect& area, const QString& pageMode = "11") {
-    const QString path = QDir::temp().filePath(QString("korvane-ocr-%1.png").arg(::getpid()));
-    image.copy(area).scaled(area.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", pageMode, "-l", "eng"});
-    ocr.waitForFinished(60000);
-    QFile::remove(path);
-    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
-}
+// Words are read at three times their size.
+const int kOcrScale = 3;
 
 }  // namespace
 
@@ -125,12 +116,12 @@ private slots:
         tap(kManualButton);
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-manual"), kTileGrid, kBlue) < 200, 10000);
         tap(kWirelessButton.center());
-        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-wireless-view"), QRect(0, 0, 1024, 80)).contains("Available wireless sensors"),
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-wireless-view"), QRect(0, 0, 1024, 80), "11", kOcrScale).contains("Available wireless sensors"),
                                  15000);
         const QImage wireless = grabScreen("e2e-statusbar-over-page");
         QVERIFY2(changedPixels(home, wireless, kStatusBar, kClock.united(kWirelessButton)) < 50,
                  "the status bar is dimmed over the page");
-        const QString words = wordsIn(wireless, QRect(0, 400, 1024, 152));
+        const QString words = wordsIn(wireless, QRect(0, 400, 1024, 152), "11", kOcrScale);
         QVERIFY2(words.contains("Start the search to find sensors.") && words.contains("Search") && !words.contains("T_"),
                  qPrintable(words));
         tap(kWirelessBack);
@@ -140,7 +131,7 @@ private slots:
     // One wireless sensor searched, selected and connected on the wireless view: the status
     // bar's button reads "1".
     void wirelessButtonShowsTheConnectedCount() {
-        QCOMPARE(wordsIn(home, kWirelessCount, "7"), QString("0"));
+        QCOMPARE(wordsIn(home, kWirelessCount, "7", kOcrScale), QString("0"));
         tap(kWirelessButton.center());
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-wireless-view"), QRect(444, 472, 160, 52), kBlue) > 4000, 10000);
         tap(kSearchButton);
@@ -161,12 +152,12 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(connected(), 40000);
         tap(kWirelessBack);
-        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-wireless-count"), kWirelessCount, "7") == "1", 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-wireless-count"), kWirelessCount, "7", kOcrScale) == "1", 20000);
     }
 
     // No stored language: the English catalogue, no text key.
     void englishWordsWithoutAStoredLanguage() {
-        const QString words = wordsIn(home, QRect(0, 0, 1024, 552));
+        const QString words = wordsIn(home, QRect(0, 0, 1024, 552), "11", kOcrScale);
         QVERIFY2(words.contains("System") && words.contains("Shut down"), qPrintable(words));
         QVERIFY2(!words.contains("T_"), qPrintable(words));
         tap(kSystemTile);
@@ -175,7 +166,7 @@ private slots:
                                      pixelsOf(home, kTileGrid, kBlue) / 2,
                                  10000);
         QTest::qWait(500);
-        const QString drawer = wordsIn(grabScreen("e2e-system-drawer"), QRect(0, 0, 1024, 552));
+        const QString drawer = wordsIn(grabScreen("e2e-system-drawer"), QRect(0, 0, 1024, 552), "11", kOcrScale);
         QVERIFY2(!drawer.isEmpty() && !drawer.contains("T_"), qPrintable(drawer));
     }
 

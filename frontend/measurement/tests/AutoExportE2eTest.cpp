@@ -87,19 +87,10 @@ private:
     std::unique_ptr<ServiceStack> stackHolder;
     ServiceStack& stack() { return *stackHolder; }
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
-    int picture = 0;
+    korvane::frontend::test::ScreenSteps screen{"e2e-auto-export"};
 
-    QImage shot(const QString& name) {
-        return grabScreen(QString("e2e-auto-export-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
-    }
     // The interface's output so far, kept beside the pictures; the failure message names the file.
-    QString paneluiLog() {
-        const QString path =
-            qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/e2e-auto-export-panelui.log";
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(panelui.output().toUtf8());
-        return "korvane-panelui's output is in " + path;
-    }
+    QString paneluiLog() { return korvane::frontend::test::keepPaneluiOutput("e2e-auto-export-panelui.log", panelui.output()); }
 
 private slots:
     void initTestCase() {
@@ -129,19 +120,19 @@ private slots:
 
     void aStoppedRunExportsItselfToItsMethodsLocation() {
         const QString failed =
-            korvane::frontend::test::startLoggerRun("E2E-A1", [this](const QString& name) { return shot(name); });
+            korvane::frontend::test::startLoggerRun("E2E-A1", screen);
         QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + paneluiLog()));
         // A few samples, then the stop button and its confirmation.
         const QRegularExpression someSeconds("00:(0[4-9]|[1-5][0-9])");
         QVERIFY2(eventually([&] { return wordsIn(grabScreen(), kLoggerScreen).contains(someSeconds); }, 60000),
                  qPrintable(paneluiLog()));
-        QVERIFY2(korvane::frontend::test::pixelsOf(shot("running"), kStopButtonArea, kStopButtonColour, 30) > 800,
+        QVERIFY2(korvane::frontend::test::pixelsOf(screen.shot("running"), kStopButtonArea, kStopButtonColour, 30) > 800,
                  "no stop button");
         QVERIFY(filesIn(storage.path(), "*").isEmpty());
         tap(kStopButton);
         settleScreen(1000);
         QString words;
-        QVERIFY2(eventually([&] { return (words = wordsIn(shot("stop"), kLoggerScreen)).contains("Stop and Store"); },
+        QVERIFY2(eventually([&] { return (words = wordsIn(screen.shot("stop"), kLoggerScreen)).contains("Stop and Store"); },
                             30000),
                  qPrintable(words + "\n" + paneluiLog()));
         tap(kConfirmOk);
@@ -194,7 +185,7 @@ private slots:
         // The result screen stays without an export error.
         QVERIFY2(panelui.waitFor("automatic export of the finished run completed", 30000), qPrintable(paneluiLog()));
         settleScreen(1000);
-        words = wordsIn(shot("result"), kLoggerScreen);
+        words = wordsIn(screen.shot("result"), kLoggerScreen);
         QVERIFY2(words.contains("Results screen") && !words.contains("exported"), qPrintable(words));
         QVERIFY2(!panelui.output().contains("automatic export of the finished run failed"), qPrintable(paneluiLog()));
     }

@@ -2,7 +2,7 @@
 // korvane-probelinkd on korvane-sim with a constant pH sensor and a conductivity sensor. Taps and
 // drags go through xdotool, the screen is read from the X server's frame buffer, and the stored
 // results are read back from korvane-ledgerd.
-#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/app/tests/ScreenSteps.h"
 #include "ServiceStack.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 
@@ -20,20 +20,10 @@ namespace {
 
 namespace ms = proto::korvane::ds::measurement;
 using korvane::frontend::test::changedPixels;
+using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
 using korvane::frontend::test::tap;
-
-// Polls the condition every 500 ms until it holds or the time is up.
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QTest::qWait(500);
-    }
-    return true;
-}
 
 // A finger drawn across the screen in small steps, slow enough for the drag handler to follow.
 void drag(const QPoint& from, const QPoint& to) {
@@ -96,10 +86,7 @@ class FreeMeasurementE2eTest : public QObject {
     // The interface's output so far, kept beside the pictures; the failure message names the file.
     QString recentOutput() {
         output += QString::fromUtf8(panelui->readAll());
-        const QString path = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/free-measurement-panelui.log";
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(output.toUtf8());
-        return "korvane-panelui's output is in " + path;
+        return korvane::frontend::test::keepPaneluiOutput("free-measurement-panelui.log", output);
     }
     std::vector<ms::MeasurementResults> storedResults(VexMeasurementResultsServiceClient& client) {
         ms::ResultFilters filters;
@@ -174,8 +161,14 @@ private slots:
                      90000),
                  qPrintable(recentOutput()));
         phCard = cardOf(grid, PH_CARD);
-        // The screen covers the home screen: nothing of its tiles shows between the cards.
-        QCOMPARE(pixelsOf(grid, COLUMN_GAP, ACTIVE_BLUE) + pixelsOf(grid, ROW_GAP, ACTIVE_BLUE), 0);
+        // The screen covers the home screen: nothing of its tiles shows between the cards, once
+        // the welcome note that may still be closing has gone.
+        QVERIFY(eventually(
+            [&] {
+                grid = grabScreen("free-measurement-grid");
+                return pixelsOf(grid, COLUMN_GAP, ACTIVE_BLUE) + pixelsOf(grid, ROW_GAP, ACTIVE_BLUE) == 0;
+            },
+            10000));
 
         // A read until the finish bar: the status bar is disabled and the drawers stay shut.
         const int port = environment.value("KORVANE_LEDGERD_GRPC_PORT").toInt();

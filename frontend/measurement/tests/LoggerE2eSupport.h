@@ -7,7 +7,7 @@
 #include "ServiceStack.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
 #include "constants/PredefinedRecords.h"
-#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/measurement/MethodTypes.h"
 
@@ -28,17 +28,6 @@ namespace korvane::frontend::test {
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kLoggerStartTile(192, 419), kSampleIdField(512, 211), kFooterApply(753, 515);
 const QRect kLoggerStartTileArea(64, 303, 256, 232), kLoggerScreen(0, 0, 1024, 552);
-
-// Polls every half second, events served meanwhile; false when the time is up.
-inline bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QTest::qWait(500);
-    }
-    return true;
-}
 
 // The stack with korvane-ledgerd's storage root, pH on the instrument's slot A (the adapter's
 // second sub-slot); while another test's instance holds the machine's lock, tries again for up to
@@ -91,18 +80,17 @@ inline std::vector<proto::korvane::ds::measurement::MeasurementResults> loggedRe
 
 // From the home screen: the start tile naming the logger, the sample id typed on its page and
 // Apply, until the logging screen shows. An empty text, or what failed with the words last read.
-// shot grabs a named picture; sinceApply, when given, is started at the Apply tap.
-inline QString startLoggerRun(const QString& sampleId, const std::function<QImage(const QString&)>& shot,
-                              QElapsedTimer* sinceApply = nullptr) {
+// The steps keep the numbered pictures; sinceApply, when given, is started at the Apply tap.
+inline QString startLoggerRun(const QString& sampleId, ScreenSteps& steps, QElapsedTimer* sinceApply = nullptr) {
     QString words;
-    if (!eventually([&] { return (words = wordsIn(shot("home"), kLoggerStartTileArea)).contains("Logger"); }, 30000))
+    if (!eventually([&] { return (words = wordsIn(steps.shot("home"), kLoggerStartTileArea)).contains("Logger"); }, 30000))
         return "no logger tile: " + words;
     tap(kLoggerStartTile);
     settleScreen(1500);
-    if (!eventually([&] { return (words = wordsIn(shot("sample-id"), kLoggerScreen)).contains("sample ID"); }, 30000))
+    if (!eventually([&] { return (words = wordsIn(steps.shot("sample-id"), kLoggerScreen)).contains("sample ID"); }, 30000))
         return "no sample ID page: " + words;
     if (!typeInto(kSampleIdField, sampleId)) return "the sample ID's text page did not open";
-    shot("sample-id-typed");
+    steps.shot("sample-id-typed");
     tap(kFooterApply);
     if (sinceApply) sinceApply->start();
     if (!eventually([&] { return (words = wordsIn(grabScreen(), kLoggerScreen)).contains("Logging"); }, 10000))

@@ -34,9 +34,10 @@ using korvane::frontend::test::wordsIn;
 namespace ms = proto::korvane::ds::measurement;
 namespace mlog = proto::korvane::ds::measurementlog;
 
-// Where the result's chart page lies on the 1024 x 600 window.
+// Where the result's chart page lies on the 1024 x 600 window; the chart area runs from just
+// below the legend to the time axis, so a line at the top of its range is inside it.
 const QPoint kResultChartDot(55, 512);
-const QRect kScreen = kLoggerScreen, kChartArea(30, 140, 980, 270);
+const QRect kScreen = kLoggerScreen, kChartArea(30, 132, 985, 290);
 // The line colour of a pH sensor's chart.
 const QColor kPhColour("#EFDF94");
 
@@ -62,16 +63,10 @@ class LoggerE2eTest : public QObject {
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     // The report's words, as the interface has them.
     QTranslator english;
-    int picture = 0;
+    korvane::frontend::test::ScreenSteps screen{"e2e-logger"};
 
-    QImage shot(const QString& name) { return grabScreen(QString("e2e-logger-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name)); }
     // The interface's output so far, kept beside the pictures; the failure message names the file.
-    QString paneluiLog() {
-        const QString path = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/e2e-logger-panelui.log";
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(panelui.output().toUtf8());
-        return "korvane-panelui's output is in " + path;
-    }
+    QString paneluiLog() { return korvane::frontend::test::keepPaneluiOutput("e2e-logger-panelui.log", panelui.output()); }
 
 private slots:
     void initTestCase() {
@@ -98,21 +93,21 @@ private slots:
         // logging, then the result screen.
         QElapsedTimer run;
         const QString failed =
-            korvane::frontend::test::startLoggerRun("E2E-1", [this](const QString& name) { return shot(name); }, &run);
+            korvane::frontend::test::startLoggerRun("E2E-1", screen, &run);
         QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + paneluiLog()));
-        QString words = wordsIn(shot("running"), kScreen);
+        QString words = wordsIn(screen.shot("running"), kScreen);
         QVERIFY2(words.contains("Data Logger") && words.contains("E2E-1"), qPrintable(words));
         QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 60000),
                  qPrintable(words + "\n" + paneluiLog()));
         QVERIFY2(run.elapsed() >= 10000, qPrintable(QString::number(run.elapsed())));
         settleScreen();
-        words = wordsIn(shot("result"), kScreen);
+        words = wordsIn(screen.shot("result"), kScreen);
         QVERIFY2(words.contains("Results screen 1 / 2") && words.contains("Data Logger"), qPrintable(words));
         QVERIFY2(words.contains("Start measured value 1") && words.contains("End temperature 1"), qPrintable(words));
         // Its second page is the chart of the run.
         tap(kResultChartDot);
         settleScreen(1500);
-        const QImage chart = shot("result-chart");
+        const QImage chart = screen.shot("result-chart");
         words = wordsIn(chart, kScreen);
         QVERIFY2(words.contains("Results screen 2 / 2"), qPrintable(words));
         QVERIFY2(korvane::frontend::test::pixelsOf(chart, kChartArea, kPhColour, 30) > 1000, "no line on the chart");

@@ -20,7 +20,6 @@
 #include "testsupport/PgTestDatabase.h"
 #include "utils/grpc/ClientChannel.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -34,6 +33,7 @@ namespace {
 
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::tap;
+using korvane::frontend::test::wordsIn;
 namespace ms = proto::korvane::ds::methodsetting;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
@@ -41,16 +41,6 @@ const QPoint kMethodTile(660, 114);
 const int kRowStartX = 340, kRowMiddleX = 928, kListTop = 70, kRowHeight = 80;
 const QPoint kFooterApply(753, 515), kNameField(300, 130), kDeleteEntry(300, 190), kConfirmOk(422, 466);
 const QRect kStartTile(64, 303, 256, 232), kMethodList(300, 70, 724, 420);
-
-QString wordsIn(const QImage& image, const QRect& area) {
-    const QString path = QDir::temp().filePath(QString("korvane-methods-ocr-%1.png").arg(::getpid()));
-    image.copy(area).scaled(area.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng"});
-    ocr.waitForFinished(60000);
-    QFile::remove(path);
-    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
-}
 
 void type(const QString& text) {
     QProcess::execute("xdotool", {"type", "--delay", "60", text});

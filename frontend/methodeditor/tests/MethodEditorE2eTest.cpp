@@ -5,7 +5,7 @@
 // Taps through xdotool, text typed on the X keyboard, words read with tesseract; every stored
 // result read back through the method-setting service.
 #include "PaneluiUnderTest.h"
-#include "ScreenProbe.h"
+#include "ScreenSteps.h"
 #include "ServiceStack.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/sensors/SensorEventStreamClient.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-using korvane::frontend::test::grabScreen;
-using korvane::frontend::test::lineWith;
 using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::wordsIn;
 using korvane::tessaro::GenericMethod;
@@ -52,45 +50,17 @@ private:
     std::unique_ptr<ServiceStack> stackHolder;
     ServiceStack& stack() { return *stackHolder; }
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
-    int picture = 0;
+    korvane::frontend::test::ScreenSteps screen{"e2e-editor"};
 
-    QImage shot(const QString& name) {
-        return grabScreen(QString("e2e-editor-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
-    }
-    // Taps, waits until the screen stops changing and keeps a numbered picture.
-    void tap(const QPoint& at, const QString& name, int waitMs = 800) {
-        korvane::frontend::test::tap(at);
-        settleScreen(waitMs);
-        shot(name);
-    }
-    // The centre of the first line holding the words inside the area, read until it shows
-    // (about 20 s); (-1, -1) when it never does.
-    QPoint find(const QString& words, const QRect& area, const QString& name) {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            const QPoint at = lineWith(words, shot(name), area);
-            if (at.y() >= 0) return at;
-            settleScreen(1000);
-        } while (clock.elapsed() < 20000);
-        return {-1, -1};
-    }
-    bool shows(const QString& words, const QRect& area, const QString& name) { return find(words, area, name).y() >= 0; }
-    bool tapText(const QString& words, const QRect& area, const QString& name, const QPoint& offset = {}) {
-        const QPoint at = find(words, area, name);
-        if (at.y() < 0) return false;
-        tap(at + offset, name + "-tapped");
-        return true;
-    }
     // Taps a text field and types the text into whatever takes it: the on-screen keyboard's page
     // when one opens, else the field itself; Return applies it.
     void enter(const QPoint& field, const QString& text, const QString& name) {
-        tap(field, name + "-opened", 1500);
+        screen.tap(field, name + "-opened", 1500);
         QProcess::execute("xdotool", {"key", "ctrl+a", "BackSpace"});
         QProcess::execute("xdotool", {"type", "--delay", "60", text});
         QProcess::execute("xdotool", {"key", "Return"});
         settleScreen(1000);
-        shot(name);
+        screen.shot(name);
     }
 
     // The stored active generic methods, read through the method-setting service.
@@ -150,13 +120,13 @@ private:
     }
 
     void openMethodsTab() {
-        tap(kMethodTile, "drawer", 1500);
-        tap(kMethodsTab, "methods");
+        screen.tap(kMethodTile, "drawer", 1500);
+        screen.tap(kMethodsTab, "methods");
     }
     // Selects the card holding the words and opens its form from the action bar.
     bool openCard(const QString& words, const QString& name) {
-        if (!tapText(words, kFlow, name + "-card")) return false;
-        tap(kActionEdit, name + "-form", 1500);
+        if (!screen.tapText(words, kFlow, name + "-card")) return false;
+        screen.tap(kActionEdit, name + "-form", 1500);
         return true;
     }
 
@@ -184,47 +154,47 @@ private slots:
 
         // The add button opens a new method of general settings and a measurement.
         openMethodsTab();
-        tap(kHeaderAdd, "new", 1500);
-        QVERIFY(shows("General", kFlow, "new-general"));
-        QVERIFY(shows("Measurement", kFlow, "new-measurement"));
+        screen.tap(kHeaderAdd, "new", 1500);
+        QVERIFY(screen.shows("General", kFlow, "new-general"));
+        QVERIFY(screen.shows("Measurement", kFlow, "new-measurement"));
 
         // Result export from the palette adds a third card; its form takes the file name.
-        QVERIFY(tapText("Result export", kPalette, "palette-result-export"));
-        QVERIFY(shows("Result", kFlow, "result-export-card"));
+        QVERIFY(screen.tapText("Result export", kPalette, "palette-result-export"));
+        QVERIFY(screen.shows("Result", kFlow, "result-export-card"));
         QVERIFY(openCard("Result", "result-export"));
-        const QPoint fileName = find("File Name", kForm, "result-export-caption");
+        const QPoint fileName = screen.find("File Name", kForm, "result-export-caption");
         QVERIFY(fileName.y() > 0);
         enter(fileName + QPoint(0, 40), "E2E-Method", "result-export-file-name");
-        QVERIFY(shows("E2E-Method", kForm, "result-export-entered"));
-        tap(kFooterRight, "result-export-applied", 1500);
+        QVERIFY(screen.shows("E2E-Method", kForm, "result-export-entered"));
+        screen.tap(kFooterRight, "result-export-applied", 1500);
 
         // The measured value's slot list shows the pH sensor; chosen, it makes the value pH.
         QVERIFY(openCard("Measurement", "measurement"));
         // The row's Edit button sits at its right end.
-        const QPoint valueRow = find("Measured Value 1", kForm, "measured-value-row");
+        const QPoint valueRow = screen.find("Measured Value 1", kForm, "measured-value-row");
         QVERIFY(valueRow.y() > 0);
-        tap({kValueEditX, valueRow.y()}, "measured-value-edit", 1500);
+        screen.tap({kValueEditX, valueRow.y()}, "measured-value-edit", 1500);
         // The slot's list shows the pH sensor as model " - " serial; chosen, the slot shows
         // it and the measured value below is pH.
-        tap(kValueSlot, "value-slot-list", 1500);
-        const QPoint entry = find(model + " - " + serial, kScreen, "value-slot-entry");
+        screen.tap(kValueSlot, "value-slot-list", 1500);
+        const QPoint entry = screen.find(model + " - " + serial, kScreen, "value-slot-entry");
         QVERIFY2(entry.y() > 0, qPrintable(model + " - " + serial));
-        tap(entry, "value-slot-chosen", 1500);
+        screen.tap(entry, "value-slot-chosen", 1500);
         QString words;
-        QTRY_VERIFY2_WITH_TIMEOUT((words = wordsIn(shot("value-slot-shown"), kValueSlotField)).contains(serial), qPrintable(words), 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT((words = wordsIn(shot("value-type-ph"), kValueTypeField)).startsWith("pH"), qPrintable(words), 20000);
-        tap(kValueApply, "value-applied", 1500);
-        tap(kFooterRight, "measurement-applied", 1500);
+        QTRY_VERIFY2_WITH_TIMEOUT((words = wordsIn(screen.shot("value-slot-shown"), kValueSlotField)).contains(serial), qPrintable(words), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT((words = wordsIn(screen.shot("value-type-ph"), kValueTypeField)).startsWith("pH"), qPrintable(words), 20000);
+        screen.tap(kValueApply, "value-applied", 1500);
+        screen.tap(kFooterRight, "measurement-applied", 1500);
 
         // General's name.
         QVERIFY(openCard("General", "general"));
-        const QPoint nameCaption = find("Method Name", kForm, "general-caption");
+        const QPoint nameCaption = screen.find("Method Name", kForm, "general-caption");
         QVERIFY(nameCaption.y() > 0);
         enter(nameCaption + QPoint(0, 40), "E2E Method", "general-name");
-        tap(kFooterRight, "general-applied", 1500);
+        screen.tap(kFooterRight, "general-applied", 1500);
 
         // Apply stores one active setting.
-        tap(kFooterRight, "editor-applied", 2000);
+        screen.tap(kFooterRight, "editor-applied", 2000);
         QTRY_COMPARE_WITH_TIMEOUT(storedNamed("E2E Method").size(), 1, 20000);
         const GenericMethod stored = storedNamed("E2E Method").first();
         QCOMPARE(stored.header().name(), std::string("E2E Method"));
@@ -239,29 +209,29 @@ private slots:
                  proto::korvane::ds::tessaro::methodsetting::methodModules::MeasurementSettings::kPh);
         QCOMPARE(stored.methodmodules(2).tessaro().resultexport().filename(), std::string("E2E-Method"));
         // The saved message's OK lies below it at the popup's left.
-        const QPoint saved = find("saved", kScreen, "editor-saved");
+        const QPoint saved = screen.find("saved", kScreen, "editor-saved");
         QVERIFY(saved.y() > 0);
-        tap({kStatusOkX, saved.y() + 60}, "editor-saved-ok", 1500);
+        screen.tap({kStatusOkX, saved.y() + 60}, "editor-saved-ok", 1500);
 
         // The list shows it; its settings button reopens the three cards under its name and version.
         const int row = listRow("E2E Method");
         QVERIFY(row >= 0);
-        QVERIFY(shows("E2E Method", kMethodList, "listed"));
-        tap({kRowSettingsX, kListTop + kRowHeight * row + kRowHeight / 2}, "reopened", 2000);
-        QVERIFY(shows("E2E Method v1", kHeader, "reopened-header"));
-        for (const char* card : {"General", "Measurement", "Result"}) QVERIFY2(shows(card, kFlow, "reopened-card"), card);
-        tap(kFooterLeft, "reopened-left");
+        QVERIFY(screen.shows("E2E Method", kMethodList, "listed"));
+        screen.tap({kRowSettingsX, kListTop + kRowHeight * row + kRowHeight / 2}, "reopened", 2000);
+        QVERIFY(screen.shows("E2E Method v1", kHeader, "reopened-header"));
+        for (const char* card : {"General", "Measurement", "Result"}) QVERIFY2(screen.shows(card, kFlow, "reopened-card"), card);
+        screen.tap(kFooterLeft, "reopened-left");
 
         // A new method of the same name in other case is refused with the uniqueness message.
-        tap(kHeaderAdd, "second", 1500);
+        screen.tap(kHeaderAdd, "second", 1500);
         QVERIFY(openCard("General", "second-general"));
-        const QPoint secondCaption = find("Method Name", kForm, "second-caption");
+        const QPoint secondCaption = screen.find("Method Name", kForm, "second-caption");
         QVERIFY(secondCaption.y() > 0);
         enter(secondCaption + QPoint(0, 40), "e2e method", "second-name");
         // The keyboard page stays open: its Apply takes no name the check refuses.
-        QVERIFY(shows("must be unique", kScreen, "second-refused"));
-        tap(kKeyboardApply, "second-apply-refused");
-        QVERIFY(shows("must be unique", kScreen, "second-still-refused"));
+        QVERIFY(screen.shows("must be unique", kScreen, "second-refused"));
+        screen.tap(kKeyboardApply, "second-apply-refused");
+        QVERIFY(screen.shows("must be unique", kScreen, "second-still-refused"));
         QTest::qWait(2000);
         QCOMPARE(storedNamed("e2e method").size(), 1);
     }

@@ -6,25 +6,20 @@
 // number, whose row opens the report. Taps through xdotool, the screen read by OCR.
 #include "ServiceStack.h"
 #include "PaneluiUnderTest.h"
-#include "ScreenProbe.h"
+#include "ScreenSteps.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 
 #include <google/protobuf/util/json_util.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QtTest>
-
-#include <unistd.h>
 
 namespace {
 
-using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::lineWith;
 namespace ds = proto::korvane::ds;
 
 const QRect kScreen(0, 0, 1024, 600);
@@ -45,18 +40,17 @@ class ResultsHistoryE2eTest : public QObject {
 
     std::unique_ptr<ServiceStack> stackHolder;
     std::unique_ptr<korvane::frontend::test::PaneluiUnderTest> panelui;
-    int picture = 0;
+    korvane::frontend::test::ScreenSteps screen{"e2e-results"};
     std::string sensorSerial;
     QMap<QString, std::string> resultIds;  // sample id -> stored result's id
 
     ServiceStack& stack() { return *stackHolder; }
-    QString name(const QString& what) { return QString("e2e-results-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(what); }
 
     // The centre of the first OCR line holding the words inside the area; (-1, -1) when it
     // never shows within the attempts.
     QPoint find(const QString& words, const QRect& area, const QString& what, int attempts = 6) {
         for (int attempt = 0; attempt < attempts; ++attempt) {
-            const QPoint at = lineWith(words, grabScreen(name(what)), area);
+            const QPoint at = lineWith(words, screen.shot(what), area, 1);
             if (at.y() >= 0) return at;
             QTest::qWait(1500);
         }
@@ -69,34 +63,6 @@ class ResultsHistoryE2eTest : public QObject {
         QTest::qWait(2500);
         return true;
     }
-    static QPoint lineWith(const QString& words, const QImage& screen, const QRect& area) {
-        const QString path = QDir::temp().filePath(QString("korvane-results-ocr-%1.png").arg(::getpid()));
-        screen.save(path);
-        QProcess ocr;
-        ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
-        ocr.waitForFinished(60000);
-        QFile::remove(path);
-        QMap<QString, QPair<QString, QRect>> lines;
-        QStringList order;
-        for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
-            const QStringList f = row.split('\t');
-            if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
-            const QString key = f[2] + "." + f[3] + "." + f[4];
-            const QRect box(f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt());
-            if (!lines.contains(key)) {
-                order << key;
-                lines[key] = qMakePair(f[11].trimmed(), box);
-            } else {
-                lines[key].first += " " + f[11].trimmed();
-                lines[key].second = lines[key].second.united(box);
-            }
-        }
-        for (const QString& key : order) {
-            if (lines[key].first.contains(words) && area.contains(lines[key].second.center())) return lines[key].second.center();
-        }
-        return {-1, -1};
-    }
-
     void storeResults() {
         VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
         for (int index = 0; index < kSamples.size(); ++index) {
@@ -217,13 +183,13 @@ private slots:
         QVERIFY2(row.y() >= 0, "River-C3");
         korvane::frontend::test::tap(QPoint(kRowCheckX, row.y()));
         QTest::qWait(2000);
-        grabScreen(name("comment-selected"));
+        screen.shot("comment-selected");
         korvane::frontend::test::tap(kCommentButton);
         korvane::frontend::test::settleScreen(2000);
         const QPoint caption = find("Comment", QRect(0, 150, 700, 300), "comment-page");
         QVERIFY2(caption.y() >= 0, qPrintable(panelui->output().right(3000)));
         QVERIFY(korvane::frontend::test::typeInto({300, caption.y() + kFieldBelowCaption}, kComment));
-        grabScreen(name("comment-typed"));
+        screen.shot("comment-typed");
         korvane::frontend::test::tap(kFooterApply);
         QElapsedTimer waiting;
         waiting.start();

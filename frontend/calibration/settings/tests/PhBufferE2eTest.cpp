@@ -6,11 +6,8 @@
 #include "PaneluiUnderTest.h"
 #include "ServiceStack.h"
 #include "clients/PhCalibrationServiceClient.h"
-#include "ScreenProbe.h"
+#include "ScreenSteps.h"
 
-#include <QDir>
-#include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QtTest>
 
@@ -18,7 +15,7 @@
 
 namespace {
 
-using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::lineWith;
 namespace phcal = proto::korvane::ds::phcal;
 namespace common = proto::korvane::ds::common;
 
@@ -55,26 +52,26 @@ private:
     std::unique_ptr<ServiceStack> stackHolder;
     ServiceStack& stack() { return *stackHolder; }
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
-    int picture = 0;
+    korvane::frontend::test::ScreenSteps screen{"e2e"};
 
     // Taps, lets the page settle and keeps a numbered picture of the screen.
     void tap(const QPoint& at, const QString& name, int settleMs = 1500) {
         korvane::frontend::test::tap(at);
         QTest::qWait(settleMs);
-        grabScreen(QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
+        screen.shot(name);
     }
     void enter(const QPoint& field, const QString& text, const QString& name) {
         tap(field, name + "-keyboard");
         type(text);
         QTest::qWait(1000);
-        grabScreen(QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
+        screen.shot(name);
     }
 
     // The centre of the first text line holding the words, read from the screen's area; scrolled
     // down with the wheel until it shows when asked. (-1, -1) when it never shows.
     QPoint find(const QString& words, const QRect& area, const QString& name, bool scroll = false) {
         for (int attempt = 0; attempt < (scroll ? 12 : 3); ++attempt) {
-            const QPoint at = lineWith(words, grabScreen(QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name)), area);
+            const QPoint at = lineWith(words, screen.shot(name), area, 1);
             if (at.y() > 0) return at;
             if (scroll) {
                 QProcess::execute("xdotool", {"mousemove", QString::number(area.center().x()),
@@ -86,10 +83,10 @@ private:
     }
     // The centre of the last text line of the page holding the words.
     QPoint lastLineWith(const QString& words, const QString& name) {
-        const QImage screen = grabScreen(QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
+        const QImage page = screen.shot(name);
         QPoint last(-1, -1);
         for (int top = kPage.top(); top < kPage.bottom(); ) {
-            const QPoint at = lineWith(words, screen, QRect(kPage.left(), top, 320, kPage.bottom() - top));
+            const QPoint at = lineWith(words, page, QRect(kPage.left(), top, 320, kPage.bottom() - top), 1);
             if (at.y() < 0) break;
             last = at;
             top = at.y() + 10;
@@ -102,37 +99,6 @@ private:
         tap(at, name + "-tapped");
         return true;
     }
-    static QPoint lineWith(const QString& words, const QImage& screen, const QRect& area) {
-        const QString path = QDir::temp().filePath(QString("korvane-ph-ocr-%1.png").arg(::getpid()));
-        // The whole screen reads best; only lines inside the area count.
-        screen.save(path);
-        QProcess ocr;
-        ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
-        ocr.waitForFinished(60000);
-        QFile::remove(path);
-        // Words by line: level 5 rows carry block, paragraph, line, position and text.
-        QMap<QString, QPair<QString, QRect>> lines;
-        QStringList order;
-        for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
-            const QStringList f = row.split('\t');
-            if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
-            const QString key = f[2] + "." + f[3] + "." + f[4];
-            const QRect box(f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt());
-            if (!lines.contains(key)) {
-                order << key;
-                lines[key] = qMakePair(f[11].trimmed(), box);
-            } else {
-                lines[key].first += " " + f[11].trimmed();
-                lines[key].second = lines[key].second.united(box);
-            }
-        }
-        for (const QString& key : order) {
-            const QRect box = lines[key].second;
-            if (lines[key].first.contains(words) && area.contains(box.center())) return box.center();
-        }
-        return {-1, -1};
-    }
-
     std::vector<phcal::PhBuffer> buffers() {
         korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
         common::UniqueIDListResponse ids;

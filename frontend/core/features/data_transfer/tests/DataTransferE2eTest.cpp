@@ -4,7 +4,7 @@
 // Taps and typing go through xdotool; the screen is read back with tesseract, the results from
 // the stick, the services and the stand-in's record.
 #include "frontend/app/tests/PaneluiUnderTest.h"
-#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/app/tests/ServiceStack.h"
 #include "ListeningSockets.h"
 #include "clients/ApplicationSettingsServiceClient.h"
@@ -13,34 +13,19 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
-
 namespace common = proto::korvane::ds::common;
 
 namespace {
 
-using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::lineWith;
+using korvane::frontend::test::scrollPageDown;
 using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::typeInto;
-
-// Slow drags upwards bring a form page to its end.
-void scrollFormDown() {
-    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
-    for (int drag = 0; drag < 3; ++drag) {
-        xdotool({"mousemove", "650", "440", "mousedown", "1"});
-        for (int y = 419; y >= 120; y -= 21) xdotool({"mousemove", "650", QString::number(y)});
-        QTest::qWait(300);
-        xdotool({"mouseup", "1"});
-        QTest::qWait(700);
-    }
-    settleScreen(300);
-}
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin. The menus keep their
 // tabs left of x 300 and show their pages right of it.
@@ -70,15 +55,7 @@ class DataTransferE2eTest : public QObject {
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     QString stick;
     QString record;
-    int picture = 0;
-
-    QString named(const QString& name) { return QString("e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name); }
-    // A tap, then at least the time given and until two grabs in a row agree; a numbered picture.
-    void step(const QPoint& at, const QString& name, int waitMs = 900) {
-        korvane::frontend::test::tap(at);
-        settleScreen(waitMs);
-        grabScreen(named(name));
-    }
+    korvane::frontend::test::ScreenSteps screen{"e2e", 900};
 
     // The centre of the first text line holding the words inside the area, read from the screen;
     // (-1, -1) when it does not show within the time.
@@ -86,7 +63,7 @@ class DataTransferE2eTest : public QObject {
         QElapsedTimer clock;
         clock.start();
         do {
-            const QPoint at = lineWith(words, grabScreen(named(name)), area);
+            const QPoint at = lineWith(words, screen.shot(name).copy(kScreen), area, 1, Qt::CaseInsensitive);
             if (at.y() >= 0) return at;
             QTest::qWait(700);
         } while (clock.elapsed() < timeoutMs);
@@ -98,70 +75,41 @@ class DataTransferE2eTest : public QObject {
     bool tapText(const QString& words, const QRect& area, const QString& name) {
         const QPoint at = find(words, area, name);
         if (at.y() < 0) return false;
-        step(at, name + "-tapped");
+        screen.tap(at, name + "-tapped");
         return true;
     }
-    static QPoint lineWith(const QString& words, const QImage& screen, const QRect& area) {
-        const QString path = QDir::temp().filePath(QString("korvane-transfer-ocr-%1.png").arg(::getpid()));
-        screen.copy(kScreen).save(path);
-        QProcess ocr;
-        ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
-        ocr.waitForFinished(60000);
-        QFile::remove(path);
-        // Words by line: level 5 rows carry block, paragraph, line, position and text.
-        QMap<QString, QPair<QString, QRect>> lines;
-        QStringList order;
-        for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
-            const QStringList f = row.split('\t');
-            if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
-            const QString key = f[2] + "." + f[3] + "." + f[4];
-            const QRect box(f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt());
-            if (!lines.contains(key)) {
-                order << key;
-                lines[key] = qMakePair(f[11].trimmed(), box);
-            } else {
-                lines[key].first += " " + f[11].trimmed();
-                lines[key].second = lines[key].second.united(box);
-            }
-        }
-        for (const QString& key : order)
-            if (lines[key].first.contains(words, Qt::CaseInsensitive) && area.contains(lines[key].second.center()))
-                return lines[key].second.center();
-        return {-1, -1};
-    }
-
     // The system backup page, from the home screen.
     void openSystemBackup() {
-        step(kHome, "home", 1200);
-        step(kSystemTile, "system-grid", 1200);
-        step(kDataTransferTile, "data-transfer-menu", 1500);
-        step(kSystemBackupTab, "system-backup", 1500);
+        screen.tap(kHome, "home", 1200);
+        screen.tap(kSystemTile, "system-grid", 1200);
+        screen.tap(kDataTransferTile, "data-transfer-menu", 1500);
+        screen.tap(kSystemBackupTab, "system-backup", 1500);
     }
     // Chooses the entry of the selection box, found by its words.
     bool choose(const QPoint& box, const QString& entry, const QString& name) {
-        step(box, name + "-list", 1200);
+        screen.tap(box, name + "-list", 1200);
         return tapText(entry, kPopupList, name);
     }
     // Picks the stick as a folder: its row, listed as "USB", then the picker's Apply.
     bool pickStick(const QPoint& box, const QString& name) {
-        step(box, name + "-picker", 1500);
+        screen.tap(box, name + "-picker", 1500);
         if (!tapText("USB", kPopupList, name + "-stick")) return false;
-        step(kPickerApply, name + "-apply", 1500);
+        screen.tap(kPickerApply, name + "-apply", 1500);
         return true;
     }
     // Picks the system backup on the stick: into the stick, down the folders the export made
     // (each the only entry), the file, the picker's Apply.
     bool pickBackup(const QString& name) {
-        step(kSecondBox, name + "-picker", 1500);
+        screen.tap(kSecondBox, name + "-picker", 1500);
         if (!tapText("USB", kPopupList, name + "-stick")) return false;
         for (int depth = 0; depth < 6; ++depth) {
             const QPoint file = find("System_Data_", kPopupList, name + "-file", 3000);
             if (file.y() >= 0) {
-                step(file, name + "-file-tapped", 1500);
-                step(kPickerApply, name + "-apply", 1500);
+                screen.tap(file, name + "-file-tapped", 1500);
+                screen.tap(kPickerApply, name + "-apply", 1500);
                 return true;
             }
-            step(kPickerFirstRow, name + "-folder", 1500);
+            screen.tap(kPickerFirstRow, name + "-folder", 1500);
         }
         return false;
     }
@@ -170,9 +118,9 @@ class DataTransferE2eTest : public QObject {
         openSystemBackup();
         QVERIFY(choose(kFirstBox, "Import", name + "-action"));
         QVERIFY(pickBackup(name + "-source"));
-        step(kApply, name + "-confirmation", 1500);
+        screen.tap(kApply, name + "-confirmation", 1500);
         QVERIFY2(shows("continue", name + "-warning"), qPrintable(panelui.output().right(3000)));
-        step(kOkBesideCancel, name + "-started", 1500);
+        screen.tap(kOkBesideCancel, name + "-started", 1500);
     }
 
     QStringList filesOnStick() const {
@@ -229,15 +177,15 @@ private slots:
         openSystemBackup();
         QVERIFY(choose(kFirstBox, "Export", "action-export"));
         QVERIFY(pickStick(kThirdBox, "target"));
-        step(kStartBackup, "start-backup", 1500);
+        screen.tap(kStartBackup, "start-backup", 1500);
         QVERIFY2(shows("Export successful", "export-result", 120000), qPrintable(panelui.output().right(3000)));
         const QString backup = backupOnStick();
         QVERIFY2(!backup.isEmpty(), qPrintable(filesOnStick().join(", ")));
         QVERIFY2(filesOnStick().size() >= 2, qPrintable(filesOnStick().join(", ")));  // the backup and its data file
-        step(kOkAlone, "export-result-ok");
+        screen.tap(kOkAlone, "export-result-ok");
 
         QVERIFY(choose(kSecondBox, "Weekly", "interval-weekly"));
-        step(kApply, "schedule-applied", 1500);
+        screen.tap(kApply, "schedule-applied", 1500);
         QVERIFY2(shows("scheduled successfully", "schedule-result"), qPrintable(panelui.output().right(3000)));
         korvane::clients::ApplicationSettingsServiceClient settings(stack->ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::DataTransferSettingRequest request;
@@ -247,7 +195,7 @@ private slots:
         QCOMPARE(stored.datatransfer_setting().export_setting().datascheduletype(), common::kWeekly);
         // The picker lists a stick under the name "USB"; the page keeps that name.
         QCOMPARE(stored.datatransfer_setting().export_setting().datalocation(), std::string("USB"));
-        step(kOkAlone, "schedule-result-ok");
+        screen.tap(kOkAlone, "schedule-result-ok");
 
         // The backup goes back to the master service, named; with one byte of its (compressed)
         // data file's content flipped it is refused and nothing is handed over.
@@ -255,7 +203,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recorded().count("ImportDatabase") == 1, 60000);
         QVERIFY2(recorded().contains(QFileInfo(backup).fileName()), qPrintable(recorded()));
         settleScreen(1500);
-        grabScreen(named("imported"));
+        screen.shot("imported");
 
         QString data;
         for (const QString& file : filesOnStick())
@@ -277,44 +225,45 @@ private slots:
         importFromScreen("tampered");
         QVERIFY2(shows("File is tampered.", "tampered-result", 120000), qPrintable(panelui.output().right(3000)));
         QCOMPARE(recorded().count("ImportDatabase"), 1);
-        step(kOkAlone, "tampered-result-ok");
+        screen.tap(kOkAlone, "tampered-result-ok");
     }
 
     void logsToTheStick() {
         const QStringList before = filesOnStick();
-        step(kHome, "home", 1200);
-        step(kSystemTile, "system-grid", 1200);
-        step(kDataTransferTile, "data-transfer-menu", 1500);
-        step(kLogExportTab, "log-export", 1500);
+        screen.tap(kHome, "home", 1200);
+        screen.tap(kSystemTile, "system-grid", 1200);
+        screen.tap(kDataTransferTile, "data-transfer-menu", 1500);
+        screen.tap(kLogExportTab, "log-export", 1500);
         QVERIFY(pickStick(kSecondBox, "log-target"));
-        step(kApply, "log-export-started", 1500);
+        screen.tap(kApply, "log-export-started", 1500);
         QVERIFY2(shows("Export successful", "log-export-result", 120000), qPrintable(panelui.output().right(3000)));
         QVERIFY2(filesOnStick().size() > before.size(), qPrintable(filesOnStick().join(", ")));
-        step(kOkAlone, "log-export-ok");
+        screen.tap(kOkAlone, "log-export-ok");
     }
 
     // A share added on the storage path screen; the reachability test registers nothing.
     void aShareFromTheStoragePathScreen() {
-        step(kHome, "home", 1200);
-        step(kSystemTile, "system-grid", 1200);
-        step(kCommunicationTile, "communication", 1500);
-        step(kStoragePathTab, "storage-paths", 1500);
-        step(kHeaderAdd, "share-form", 1500);
+        screen.tap(kHome, "home", 1200);
+        screen.tap(kSystemTile, "system-grid", 1200);
+        screen.tap(kCommunicationTile, "communication", 1500);
+        screen.tap(kStoragePathTab, "storage-paths", 1500);
+        screen.tap(kHeaderAdd, "share-form", 1500);
         QVERIFY(typeInto(kNameField, "Lab share"));
         QVERIFY(typeInto(kServerField, "10.0.0.5"));
         QVERIFY(typeInto(kPathField, "/srv/data"));
-        grabScreen(named("share-typed"));
-        scrollFormDown();
-        grabScreen(named("share-scrolled"));
+        screen.shot("share-typed");
+        scrollPageDown();
+        settleScreen(300);
+        screen.shot("share-scrolled");
         for (const auto& [caption, text] : {qMakePair(QString("User"), QString("anna")), qMakePair(QString("Password"), QString("pw"))}) {
             const QPoint at = find(caption, QRect(0, 60, 700, 430), "share-" + caption);
             QVERIFY2(at.y() >= 0, qPrintable(caption));
             QVERIFY(typeInto({300, at.y() + kFieldBelowCaption}, text));
         }
-        step(kApply, "share-applied", 2500);
+        screen.tap(kApply, "share-applied", 2500);
         // Should the share not answer, it is saved anyway.
         if (!shows("Lab share", "share-listed", 15000) && shows("No connection", "share-unreachable"))
-            step(kOkBesideCancel, "share-saved-anyway", 2500);
+            screen.tap(kOkBesideCancel, "share-saved-anyway", 2500);
         QVERIFY2(shows("Lab share", "share-listed", 30000), qPrintable(panelui.output().right(3000)));
         korvane::clients::SystemServiceClient client(stack->sysgovdTarget().toStdString());
         proto::korvane::system::ns::ListReply list;

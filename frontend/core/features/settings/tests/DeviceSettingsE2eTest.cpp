@@ -3,7 +3,7 @@
 // 2024-07-01 12:00:00 UTC). Taps through xdotool; what was set is read back from the services
 // over gRPC and from the stand-ins' files.
 #include "frontend/app/tests/PaneluiUnderTest.h"
-#include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/app/tests/ServiceStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "frontend/core/features/settings/TimeZoneList.h"
@@ -27,6 +27,7 @@ using korvane::frontend::test::changedPixels;
 using korvane::frontend::test::flickToEnd;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
+using korvane::frontend::test::scrollPageDown;
 using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::tap;
 using korvane::frontend::test::typeInto;
@@ -56,19 +57,6 @@ QString stateFile(ServiceStack& stack, const QString& name) {
 QString fileOf(ServiceStack& stack, const QString& path) {
     QFile file(stack.root() + "/" + path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Three slow drags upwards bring the date and time page to its end. A drag past the end would reach
-// the drawer around the page, which closes on it.
-void scrollPageDown() {
-    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
-    for (int drag = 0; drag < 3; ++drag) {
-        xdotool({"mousemove", "650", "440", "mousedown", "1"});
-        for (int y = 419; y >= 120; y -= 21) xdotool({"mousemove", "650", QString::number(y)});
-        QTest::qWait(300);
-        xdotool({"mouseup", "1"});
-        QTest::qWait(700);
-    }
 }
 
 // A time server on 127.0.0.1:123 that answers every client request with a server reply.
