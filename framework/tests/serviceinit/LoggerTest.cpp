@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -168,17 +169,24 @@ TEST_F(LoggerFixture, RotatesAndPurgesArchives) {
     const std::string filler(200, 'x');
     for (int i = 0; i < 400; ++i) korvane::logging::logWarning() << "line " << i << " " << filler;
     Logger::instance().shutdown();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // archives are compressed in the background
 
     int archives = 0;
     bool compressed = false;
-    for (Poco::DirectoryIterator it(debugDir), end; it != end; ++it) {
-        const std::string file = it.name();
-        if (file == "korvane-" + name + "-debug.log") continue;
-        ASSERT_EQ(file.rfind("korvane-" + name + "-debug.log.", 0), 0u) << file;
-        ++archives;
-        compressed = compressed || file.size() > 3 && file.compare(file.size() - 3, 3, ".gz") == 0;
-    }
+    const auto scan = [&] {
+        archives = 0;
+        compressed = false;
+        for (Poco::DirectoryIterator it(debugDir), end; it != end; ++it) {
+            const std::string file = it.name();
+            if (file == "korvane-" + name + "-debug.log") continue;
+            EXPECT_EQ(file.rfind("korvane-" + name + "-debug.log.", 0), 0u) << file;
+            ++archives;
+            compressed = compressed || file.size() > 3 && file.compare(file.size() - 3, 3, ".gz") == 0;
+        }
+    };
+    // Archives are compressed in the background: a loaded machine may take a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (scan(); !compressed && std::chrono::steady_clock::now() < deadline; scan())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_GE(archives, 1);
     EXPECT_LE(archives, 3);  // two kept, at most one more still being compressed
     EXPECT_TRUE(compressed);

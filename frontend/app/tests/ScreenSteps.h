@@ -4,6 +4,7 @@
 // and taps and text searches that keep numbered pictures under one prefix.
 #include "ScreenProbe.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +18,12 @@
 #include <utility>
 
 namespace korvane::frontend::test {
+
+// Test functions that read the screen many times take longer than QtTest's default five
+// minutes on a loaded machine; they get up to `ms` instead, unless the environment says.
+inline void allowTestFunctionsUpTo(int ms) {
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(ms));
+}
 
 // Polls every half second, events served meanwhile; false when the time is up.
 inline bool eventually(const std::function<bool()>& condition, int timeoutMs) {

@@ -76,11 +76,8 @@ class AutoExportE2eTest : public QObject {
     Q_OBJECT
 
 public:
-    // Each case reads the screen a dozen times with tesseract; on a loaded machine that takes
-    // longer than QtTest's default five minutes.
-    AutoExportE2eTest() {
-        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "570000");
-    }
+    // Each case reads the screen a dozen times with tesseract.
+    AutoExportE2eTest() { korvane::frontend::test::allowTestFunctionsUpTo(570000); }
 
 private:
     QTemporaryDir storage;

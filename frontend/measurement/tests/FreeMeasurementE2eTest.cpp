@@ -4,6 +4,7 @@
 // results are read back from korvane-ledgerd.
 #include "frontend/app/tests/ScreenSteps.h"
 #include "ServiceStack.h"
+#include "StoredResults.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 
 #include <QDir>
@@ -88,21 +89,6 @@ class FreeMeasurementE2eTest : public QObject {
         output += QString::fromUtf8(panelui->readAll());
         return korvane::frontend::test::keepPaneluiOutput("free-measurement-panelui.log", output);
     }
-    std::vector<ms::MeasurementResults> storedResults(VexMeasurementResultsServiceClient& client) {
-        ms::ResultFilters filters;
-        filters.set_datato("2999-12-31T23:59:59");
-        ms::UniqueRsultsListResponse list;
-        std::vector<ms::MeasurementResults> results;
-        if (!client.GetFilterMeasurementResult(filters, &list)) return results;
-        for (const auto& entry : list.uniqueresult()) {
-            if (entry.iscal()) continue;
-            proto::korvane::ds::common::UniqueID id;
-            id.set_uuid(entry.uuid());
-            ms::MeasurementResultsResponse reply;
-            if (client.GetASpecificMeasurementResult(id, &reply)) results.push_back(reply.measurementresults());
-        }
-        return results;
-    }
     // Taps AutoRead on the pH card and waits for the finish bar.
     void readUntilFinished(const QString& name) {
         tap(phCard.topLeft() + AUTOREAD_IN_CARD);
@@ -186,7 +172,7 @@ private slots:
         tap(FINISH_OK);
         QVERIFY(eventually([&] { return !finishBarShown(); }, 20000));
         std::vector<ms::MeasurementResults> stored;
-        QVERIFY(eventually([&] { return (stored = storedResults(results)).size() == 1; }, 20000));
+        QVERIFY(eventually([&] { return (stored = korvane::frontend::test::storedMeasurementResults(results)).size() == 1; }, 20000));
         QCOMPARE(stored[0].methodname(), std::string("general measurement"));
         QCOMPARE(stored[0].result_size(), 1);
         const ms::Result& reading = stored[0].result(0);
@@ -211,7 +197,7 @@ private slots:
         QVERIFY(eventually([&] { return !finishBarShown(); }, 20000));
         QVERIFY2(eventually([&] { return finishBarShown(); }, 120000), qPrintable(recentOutput()));
         tap(FINISH_OK);
-        QVERIFY(eventually([&] { return (stored = storedResults(results)).size() == 3; }, 20000));
+        QVERIFY(eventually([&] { return (stored = korvane::frontend::test::storedMeasurementResults(results)).size() == 3; }, 20000));
         for (const auto& record : stored) {
             QCOMPARE(record.result_size(), 1);
             QCOMPARE(record.result(0).sensoruuid(), phSensor);

@@ -5,6 +5,7 @@
 // the run started from the home screen's tile, the words on the screen (tesseract) and the stored
 // runs.
 #include "ServiceStack.h"
+#include "StoredResults.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
 #include "constants/PredefinedRecords.h"
 #include "frontend/app/tests/ScreenSteps.h"
@@ -59,23 +60,8 @@ inline bool activateDataLogger(const QString& target, QString& why) {
 
 // The stored results that point to a log session.
 inline std::vector<proto::korvane::ds::measurement::MeasurementResults> loggedResults(const QString& target) {
-    namespace ms = proto::korvane::ds::measurement;
     VexMeasurementResultsServiceClient client(target.toStdString());
-    ms::ResultFilters filters;
-    filters.set_datato("2999-12-31T23:59:59");
-    ms::UniqueRsultsListResponse list;
-    std::vector<ms::MeasurementResults> results;
-    if (!client.GetFilterMeasurementResult(filters, &list)) return results;
-    for (const auto& entry : list.uniqueresult()) {
-        if (entry.iscal()) continue;
-        proto::korvane::ds::common::UniqueID id;
-        id.set_uuid(entry.uuid());
-        ms::MeasurementResultsResponse reply;
-        if (client.GetASpecificMeasurementResult(id, &reply) &&
-            !reply.measurementresults().measurementlogsessionuuid().empty())
-            results.push_back(reply.measurementresults());
-    }
-    return results;
+    return storedMeasurementResults(client, [](const auto& result) { return !result.measurementlogsessionuuid().empty(); });
 }
 
 // From the home screen: the start tile naming the logger, the sample id typed on its page and

@@ -40,11 +40,8 @@ class MethodEditorE2eTest : public QObject {
     Q_OBJECT
 
 public:
-    // The one test function reads the screen some fifty times; on a loaded machine that takes
-    // longer than QtTest's default five minutes, so it gets nearly the whole CTest time.
-    MethodEditorE2eTest() {
-        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "870000");
-    }
+    // The one test function reads the screen some fifty times: nearly the whole CTest time.
+    MethodEditorE2eTest() { korvane::frontend::test::allowTestFunctionsUpTo(870000); }
 
 private:
     std::unique_ptr<ServiceStack> stackHolder;

@@ -41,11 +41,8 @@ class PhBufferE2eTest : public QObject {
     Q_OBJECT
 
 public:
-    // The one test function reads the screen some sixty times; on a loaded machine that takes
-    // longer than QtTest's default five minutes, so it gets nearly the whole CTest time.
-    PhBufferE2eTest() {
-        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "870000");
-    }
+    // The one test function reads the screen some sixty times: nearly the whole CTest time.
+    PhBufferE2eTest() { korvane::frontend::test::allowTestFunctionsUpTo(870000); }
 
 private:
 
