@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        std::fprintf(stderr, "the benchmark window was not shown\n");
+        return 1;
+    }
     QObject* root = view.rootObject();
     waitForFrame(view);
 

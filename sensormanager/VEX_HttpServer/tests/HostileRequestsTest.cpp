@@ -178,7 +178,7 @@ TEST_F(HttpApiTest, CalibrationTimesOutsideTheSensorRecordAreRefused) {
 }
 
 TEST_F(HttpApiTest, DefaultTemperaturesThatCannotBeAreRefused) {
-    for (double celsius : {1.8e308, -273.16, -25.5, 130.5})
+    for (double celsius : {1.7e308, -273.16, -25.5, 130.5})
         EXPECT_EQ(post("calculation/defaultValues", defaults(celsius)).status, 400) << celsius;
     EXPECT_EQ(post("calculation/defaultValues", R"({"payload":{"temperatureInCelsius":-1e999}})").status, 400);
     for (double celsius : {-25.0, 130.0}) EXPECT_EQ(post("calculation/defaultValues", defaults(celsius)).status, 200);

@@ -74,7 +74,8 @@ private:
         if (!menu) return nullptr;
         QObject* content = menu->property("subMenuStackView").value<QObject*>();
         QQuickItem* view = nullptr;
-        QTest::qWaitFor([&] { return (view = content->property("currentItem").value<QQuickItem*>()) != nullptr; }, 5000);
+        if (!QTest::qWaitFor([&] { return (view = content->property("currentItem").value<QQuickItem*>()) != nullptr; }, 5000))
+            return nullptr;
         return view;
     }
 

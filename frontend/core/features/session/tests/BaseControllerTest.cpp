@@ -66,16 +66,18 @@ void SessionTests::baseTimerDefaultsAndSingleShot() {
 }
 
 void SessionTests::baseFailedTickIsLoggedOnlyWhenAsked() {
-    const auto run = [](bool log) {
+    bool fetched = false;
+    const auto run = [&fetched](bool log) {
         StderrCapture capture;
         Polled polled;
         polled.answer = false;
         polled.startFetchBackendDataTimer(10, false, true, log);
-        QTest::qWaitFor([&] { return polled.fetches == 1; }, 5000);
+        fetched = QTest::qWaitFor([&] { return polled.fetches == 1; }, 5000);
         std::cout.flush();
         return capture.lines().join('\n');
     };
     QVERIFY(!run(false).contains("timer fetch data failed"));
+    QVERIFY(fetched);
     QVERIFY(run(true).contains("PolledController : timer fetch data failed"));
 }
 
