@@ -109,6 +109,9 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
                                     failedPrefix + "Task is already running.");
         return;
     }
+    // Cleared before the step runs: a step that fails at once has set its reason already when
+    // launch returns.
+    context.clearStatus();
     const auto task = makeStepTask("StepInProgressTask", step);
     const StartResult result = launch(task);
     if (result != StartResult::Started) {
@@ -116,7 +119,6 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
         return;
     }
     context.setStepTask(task);
-    context.clearStatus();
 }
 
 template <typename Context>
