@@ -10,85 +10,14 @@ using namespace korvane::bootloader;
 
 namespace {
 
-constexpr int kHoldOffMs = 3;
-
-enum class State { Idle, Length, LengthRepeat, SecondStart, Control, Address, Code, Data, Checksum, End };
-
 struct Link {
     std::unique_ptr<ISimpleSerial> port;
-    State state = State::Idle;
-    BtlReply* target = nullptr;
-    BtlReply frame;
-    uint8_t sum = 0;
-    int index = 0;
-    int holdOff = 0;
+    BootloaderReplyParser parser;
 };
 
 Link& link() {
     static Link instance;
     return instance;
-}
-
-void parserError(Link& l) {
-    l.state = State::Idle;
-    l.holdOff = kHoldOffMs;
-}
-
-void parse(Link& l, uint8_t byte) {
-    if (l.holdOff != 0) {
-        l.holdOff = kHoldOffMs;
-        return;
-    }
-    switch (l.state) {
-    case State::Idle:
-        if (byte == kStart) l.state = State::Length;
-        else if (byte == kAcknowledge) *l.target = BtlReply{-1, 0, {}, true};
-        return;
-    case State::Length:
-        if (byte > kMaxData) return parserError(l);
-        l.frame.length = byte;
-        l.index = 0;
-        l.state = State::LengthRepeat;
-        return;
-    case State::LengthRepeat:
-        if (byte != l.frame.length) return parserError(l);
-        l.state = State::SecondStart;
-        return;
-    case State::SecondStart:
-        if (byte != kStart) return parserError(l);
-        l.sum = 0;
-        l.state = State::Control;
-        return;
-    case State::Control:
-        if (byte != kReplyControl) return parserError(l);
-        l.sum = static_cast<uint8_t>(l.sum + byte);
-        l.state = State::Address;
-        return;
-    case State::Address:
-        if (byte != 0x00) return parserError(l);
-        l.state = State::Code;
-        return;
-    case State::Code:
-        l.frame.code = byte;
-        l.sum = static_cast<uint8_t>(l.sum + byte);
-        l.state = l.frame.length == 0 ? State::Checksum : State::Data;
-        return;
-    case State::Data:
-        l.frame.data[l.index++] = byte;
-        l.sum = static_cast<uint8_t>(l.sum + byte);
-        if (l.index == l.frame.length) l.state = State::Checksum;
-        return;
-    case State::Checksum:
-        if (byte != l.sum) return parserError(l);
-        l.state = State::End;
-        return;
-    case State::End:
-        if (byte != kEnd) return parserError(l);
-        l.frame.acknowledged = false;
-        *l.target = l.frame;
-        l.state = State::Idle;
-        return;
-    }
 }
 
 uint32_t nowMicroseconds() {
@@ -130,24 +59,21 @@ void BTL_sendFrame(uint8_t command, const uint8_t* data, std::size_t length) {
 bool BTL_receive(BtlReply& reply, uint32_t timeoutMs) {
     Link& l = link();
     reply = BtlReply{};
-    l.target = &reply;
-    l.state = State::Idle;
-    l.holdOff = 0;
+    l.parser.reset();
     const uint32_t start = nowMicroseconds();
     uint32_t tick = start;
     for (;;) {
         const uint32_t now = nowMicroseconds();
         while (now - tick >= 1000) {
             tick += 1000;
-            if (l.holdOff != 0) --l.holdOff;
+            l.parser.tick();
         }
         uint8_t byte = 0;
-        if (ReadSerialTimeout(l.port.get(), &byte, 1, 1) == 1) parse(l, byte);
+        if (ReadSerialTimeout(l.port.get(), &byte, 1, 1) == 1 && l.parser.feed(byte, reply)) return true;
         if (nowMicroseconds() - start > timeoutMs * 1000u) {
             std::cout << "TimeOut" << std::endl;
             return false;
         }
-        if (reply.acknowledged || reply.code >= 0) return true;
     }
 }
 

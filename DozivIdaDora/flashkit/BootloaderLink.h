@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BootloaderFrame.h"
+#include "BootloaderReplyParser.h"
 
 #include <cstdint>
 #include <string>
@@ -14,14 +14,6 @@ struct BtlInfo {
     uint32_t rangeEnd = 0;  // exclusive
     std::string cpu;
     std::string application;
-};
-
-// What one receive produced: an acknowledge (code -1, acknowledged) or a reply frame.
-struct BtlReply {
-    int32_t code = -1;
-    int32_t length = 0;
-    uint8_t data[korvane::bootloader::kMaxData] = {};
-    bool acknowledged = false;
 };
 
 bool BTL_openPort(const std::string& name, uint32_t baud);

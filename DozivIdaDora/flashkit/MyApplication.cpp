@@ -3,6 +3,7 @@
 #include "BoardAccess.h"
 #include "BoardExchanges.h"
 #include "BootloaderLink.h"
+#include "FirmwareManifestText.h"
 #include "FirmwareVersion.h"
 #include "UpdateFile.h"
 #include "WaitUntil.h"
@@ -10,8 +11,6 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-
-#include <google/protobuf/util/json_util.h>
 
 #include <fstream>
 #include <iostream>
@@ -71,11 +70,9 @@ int MyApplication::checkManifest(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     FirmwareManifest manifest;
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = true;
-    const auto status = google::protobuf::util::JsonStringToMessage(text.str(), &manifest, options);
-    if (!status.ok()) {
-        std::cerr << "Failed to parse JSON: " << status.ToString() << std::endl;
+    std::string error;
+    if (!parseFirmwareManifest(text.str(), manifest, error)) {
+        std::cerr << "Failed to parse JSON: " << error << std::endl;
         return -1;
     }
     std::cout << "Contents of FirmwareManifest:\n\tTarget board: " << manifest.target_board()

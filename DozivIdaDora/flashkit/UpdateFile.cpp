@@ -30,8 +30,11 @@ bool UpdateFile::open(const std::string& path) {
         if (record.isTermination()) terminated = true;
         if (!record.isData()) continue;
         if (terminated) return false;
+        // The end is exclusive and kept in 32 bits: data reaching past the address space is no image.
+        const uint64_t recordEnd = uint64_t{record.address} + record.data.size();
+        if (recordEnd > UINT32_MAX) return false;
         low = std::min(low, record.address);
-        high = std::max<uint32_t>(high, record.address + static_cast<uint32_t>(record.data.size()));
+        high = std::max(high, static_cast<uint32_t>(recordEnd));
     }
     if (high == 0) return false;
     file->clear();

@@ -68,22 +68,31 @@ bool applyTimers(CliOptions& options, const TrmBULPSetTimerValues& timers) {
 
 }  // namespace
 
+bool parseBulpConfiguration(const std::string& json, BulpConfig& config, std::string& error) {
+    if (json.empty()) {
+        error = "Empty JSON content!";
+        return false;
+    }
+    google::protobuf::util::JsonParseOptions parse;
+    parse.ignore_unknown_fields = true;
+    const auto status = google::protobuf::util::JsonStringToMessage(json, &config, parse);
+    if (!status.ok()) {
+        error = "Failed to parse JSON: " + std::string(status.message());
+        return false;
+    }
+    return true;
+}
+
 bool applyBulpConfiguration(CliOptions& options) {
     std::ifstream file(options.bulpConfigPath);
     std::stringstream text;
     text << file.rdbuf();
     const std::string json = text.str();
-    if (json.empty()) {
-        std::cerr << "Empty JSON content!" << std::endl;
-        return false;
-    }
-    if (options.debug) std::cout << "[DEBUG] JSON content:\n" << json << std::endl;
+    if (options.debug && !json.empty()) std::cout << "[DEBUG] JSON content:\n" << json << std::endl;
     BulpConfig config;
-    google::protobuf::util::JsonParseOptions parse;
-    parse.ignore_unknown_fields = true;
-    const auto status = google::protobuf::util::JsonStringToMessage(json, &config, parse);
-    if (!status.ok()) {
-        std::cerr << "Failed to parse JSON: " << status.message() << std::endl;
+    std::string error;
+    if (!parseBulpConfiguration(json, config, error)) {
+        std::cerr << error << std::endl;
         return false;
     }
     if (config.has_always_on() && !applyAlwaysOn(options, config.always_on())) return false;

@@ -77,6 +77,8 @@ TEST(UpdateFile, RefusesDamagedFiles) {
         {"lower-case s", [](auto& l) { l[1][0] = 's'; }},
         {"trailing blank", [](auto& l) { l[1] += " "; }},
         {"header and termination only", [last](auto& l) { l = {l[0], l[last]}; }},
+        // 16 bytes at 0xFFFFFFF8 would end past the 32-bit address space (the end wrapped to 8).
+        {"data past the address space", [](auto& l) { l[1] = withChecksum("S315FFFFFFF8" + std::string(32, '0') + "00"); }},
     };
     for (const auto& c : cases) {
         auto damaged = lines;
