@@ -2,6 +2,8 @@
 # Builds the fuzz targets of fuzz/ with clang's libFuzzer and AddressSanitizer into build-fuzz/
 # (or $KORVANE_FUZZ_BUILD_DIR) and fuzzes each for KORVANE_FUZZ_SECONDS (default 60) over its
 # seed corpus fuzz/corpus/<target>/; extra arguments go to every libFuzzer run.
+# KORVANE_FUZZ_TARGETS names the targets to fuzz (all by default); KORVANE_FUZZ_PARALLEL fuzzes that
+# many targets at once (1 by default), each with its own log in build-fuzz/logs/.
 # An input that crashes a target is left in build-fuzz/findings/<target>/: fix the fault and put
 # the input into fuzz/corpus/<target>/, where the test suite replays it from then on.
 set -euo pipefail
@@ -21,19 +23,39 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN
 
 # One target per seed corpus folder.
 targets=()
-for corpus in "$ROOT"/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+if [ -n "${KORVANE_FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$KORVANE_FUZZ_TARGETS"
+else
+  for corpus in "$ROOT"/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+fi
 cmake --build "$BUILD" -j"${KORVANE_JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzz}"
 
-status=0
-for target in "${targets[@]}"; do
-  work="$BUILD/corpus/$target"
-  findings="$BUILD/findings/$target"
-  mkdir -p "$work" "$findings"
-  echo "fuzz: $target for ${SECONDS_EACH} s"
-  if ! "$BUILD/fuzz/${target}_fuzz" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
-      -artifact_prefix="$findings/" "$@" "$work" "$ROOT/fuzz/corpus/$target"; then
-    echo "fuzz: $target FAILED, input in $findings/"
-    status=1
+# Fuzzes one target; its output goes to its log, and the closing lines to the terminal.
+fuzz_one() {
+  local target=$1 work="$BUILD/corpus/$1" findings="$BUILD/findings/$1" log="$BUILD/logs/$1.log"
+  shift
+  mkdir -p "$work" "$findings" "$BUILD/logs"
+  if "$BUILD/fuzz/${target}_fuzz" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$@" "$work" "$ROOT/fuzz/corpus/$target" >"$log" 2>&1; then
+    echo "fuzz: $target for ${SECONDS_EACH} s: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs, no crash"
+  else
+    echo "fuzz: $target FAILED, input in $findings/, log in $log"
+    return 1
   fi
+}
+
+status=0
+running=0
+for target in "${targets[@]}"; do
+  fuzz_one "$target" "$@" &
+  running=$((running + 1))
+  if [ "$running" -ge "${KORVANE_FUZZ_PARALLEL:-1}" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status
