@@ -37,7 +37,7 @@ fuzz_one() {
   mkdir -p "$work" "$findings" "$BUILD/logs"
   if "$BUILD/fuzz/${target}_fuzz" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
       -artifact_prefix="$findings/" "$@" "$work" "$ROOT/fuzz/corpus/$target" >"$log" 2>&1; then
-    echo "fuzz: $target for ${SECONDS_EACH} s: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs, no crash"
+    echo "fuzz: $target for ${SECONDS_EACH} s: $(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs, no crash"
   else
     echo "fuzz: $target FAILED, input in $findings/, log in $log"
     return 1
