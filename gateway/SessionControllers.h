@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gateway/LoginThrottle.h"
 #include "gateway/UserManagementClient.h"
 #include "jwt/JwtService.h"
 #include "restkit/Route.h"
@@ -8,15 +9,21 @@
 
 namespace korvane::gateway {
 
-// POST /api/auth: an API secret in, a signed access token out.
+// POST /api/auth: an API secret in, a signed access token out; the token names the API access.
+// With a throttle, a client that keeps failing (429) and, of clients that failed, log-ins
+// beyond those being checked (503) are answered at once with Retry-After.
 class AuthController final : public restkit::RestController {
 public:
-    AuthController(std::shared_ptr<UserManagementClient> users, std::shared_ptr<const jwt::JwtService> jwtService);
+    AuthController(std::shared_ptr<UserManagementClient> users, std::shared_ptr<const jwt::JwtService> jwtService,
+                   std::shared_ptr<LoginThrottle> throttle = nullptr);
     void post(const restkit::Request& request, restkit::Response& response) override;
 
 private:
+    AuthResult check(const restkit::Request& request, const std::string& secret, restkit::Response& response);
+
     std::shared_ptr<UserManagementClient> users;
     std::shared_ptr<const jwt::JwtService> jwtService;
+    std::shared_ptr<LoginThrottle> throttle;
 };
 
 // POST /api/session: what a presented token says about its holder.
