@@ -1,7 +1,7 @@
 // Log-in through the gateway with a right secret while 1, 10 and 100 API accesses are stored,
 // against one ValidateApiAccess call of the backend while one is stored: median and 99th
-// percentile of each. A secret is found by its digest, so the log-in should not grow with the
-// number stored.
+// percentile of each, and the token's signature alone, which a log-in adds to the check. A
+// secret is found by its digest, so the log-in should not grow with the number stored.
 #include "BenchDatabase.h"
 
 #include "SysgovSim.h"
@@ -113,8 +113,9 @@ int main(int argc, char** argv) {
         config.rest_listen_address = "127.0.0.1:" + std::to_string(gatewayPort);
         config.jwt.privkey_pem = dir + "/priv.pem";
         config.jwt.pubkey_pem = dir + "/pub.pem";
+        const auto jwtService = std::make_shared<korvane::jwt::JwtService>(config.jwt.toOptions());
         korvane::gateway::GatewayRestServer gateway(
-            config, std::make_shared<korvane::jwt::JwtService>(config.jwt.toOptions()),
+            config, jwtService,
             std::make_shared<korvane::gateway::UserManagementClientAdapter>(apiHost->address()));
         gateway.start();
 
@@ -160,6 +161,10 @@ int main(int argc, char** argv) {
         const Figures base = timed(validate);
         std::printf("%-44s %8.2f ms median %8.2f ms p99\n", "ValidateApiAccess over gRPC, 1 stored", base.median,
                     base.p99);
+        // What a log-in adds to the check and cannot leave out: the token's RS256 signature.
+        const Figures signing = timed([&] { jwtService->issue(DEFAULT_USER, {"VEX Sensor Manager API"}); });
+        std::printf("%-44s %8.2f ms median %8.2f ms p99\n", "issuing the token alone (RS256, 2048 bits)",
+                    signing.median, signing.p99);
         for (int count : {1, 10, 100}) {
             storeUpTo(count);
             login();
