@@ -34,9 +34,8 @@ AuthController::AuthController(std::shared_ptr<UserManagementClient> client, std
                                std::shared_ptr<LoginThrottle> loginThrottle)
     : users(std::move(client)), jwtService(std::move(service)), throttle(std::move(loginThrottle)) {}
 
-// The backend's verdict on the secret, or (with response set) the throttle's refusal.
-AuthResult AuthController::check(const restkit::Request& request, const std::string& secret,
-                                 restkit::Response& response) {
+std::optional<AuthResult> AuthController::check(const restkit::Request& request, const std::string& secret,
+                                                restkit::Response& response) {
     if (!throttle) return users->validateApiAccess(secret);
     int retryAfter = 1;
     bool tookSlot = false;
@@ -47,9 +46,7 @@ AuthResult AuthController::check(const restkit::Request& request, const std::str
                               << " refused, retry after " << retryAfter << " s";
         response.headers["Retry-After"] = std::to_string(retryAfter);
         refuse(response, wait ? 429 : 503, wait ? "too_many_requests" : "busy");
-        AuthResult refused;
-        refused.error = "throttled";
-        return refused;
+        return std::nullopt;
     }
     AuthResult result;
     try {
@@ -73,8 +70,9 @@ void AuthController::post(const restkit::Request& request, restkit::Response& re
         logging::logWarning() << "Auth: login request missing api_access.";
         return refuse(response, 400, "invalid_input", "api_access is required");
     }
-    const AuthResult result = check(request, login.api_access, response);
-    if (result.error == "throttled") return;
+    const std::optional<AuthResult> verdict = check(request, login.api_access, response);
+    if (!verdict) return;
+    const AuthResult& result = *verdict;
     const std::string shownUuid = result.userUuidKnown ? result.userUuid : "unknown";
     if (!result.ok) {
         logging::logWarning() << "Auth: secret rejected uuid=" << shownUuid

@@ -6,6 +6,7 @@
 #include "restkit/Route.h"
 
 #include <memory>
+#include <optional>
 
 namespace korvane::gateway {
 
@@ -19,7 +20,9 @@ public:
     void post(const restkit::Request& request, restkit::Response& response) override;
 
 private:
-    AuthResult check(const restkit::Request& request, const std::string& secret, restkit::Response& response);
+    // The backend's verdict on the secret; nothing when the throttle refused (response set).
+    std::optional<AuthResult> check(const restkit::Request& request, const std::string& secret,
+                                    restkit::Response& response);
 
     std::shared_ptr<UserManagementClient> users;
     std::shared_ptr<const jwt::JwtService> jwtService;
