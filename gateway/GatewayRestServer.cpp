@@ -42,7 +42,8 @@ GatewayRestServer::GatewayRestServer(GatewayConfig gatewayConfig, std::shared_pt
     : HttpServer(gatewayOptions(gatewayConfig)),
       config(std::move(gatewayConfig)),
       jwtService(std::move(jwt)),
-      userManagement(std::move(users)) {
+      userManagement(std::move(users)),
+      accessStates(std::make_shared<AccessStates>(userManagement)) {
     registerBuiltinControllers();
 }
 
@@ -59,7 +60,7 @@ void GatewayRestServer::registerController(const std::string& name, ControllerFa
 void GatewayRestServer::registerBuiltinControllers() {
     registerController("Status", [](const ControllerContext&) { return std::make_unique<StatusController>(); });
     registerController("Auth", [](const ControllerContext& context) {
-        return std::make_unique<AuthController>(context.userManagement, context.jwtService);
+        return std::make_unique<AuthController>(context.userManagement, context.jwtService, context.loginThrottle);
     });
     registerController("Session", [](const ControllerContext& context) {
         return std::make_unique<SessionController>(context.jwtService);
@@ -83,7 +84,9 @@ std::vector<restkit::RouteDef> GatewayRestServer::buildRoutes() const {
         restkit::RouteMeta meta{entry.id, entry.consumes, entry.produces, entry.auth_required, entry.required_roles};
         routes.push_back({*method, entry.path,
                           [factory = registered->second, route = entry, &gatewayConfig = config, jwt = jwtService,
-                           users = userManagement] { return factory(ControllerContext{gatewayConfig, route, jwt, users}); },
+                           users = userManagement, throttle = loginThrottle] {
+                              return factory(ControllerContext{gatewayConfig, route, jwt, users, throttle});
+                          },
                           std::move(meta)});
     }
     return routes;
@@ -96,7 +99,8 @@ void GatewayRestServer::start() {
     }
     std::vector<restkit::RouteDef> routes = buildRoutes();
     restkit::injectInfoRoute(routes, "/api/info");
-    const auto jwtMiddleware = restkit::makeJwtMiddleware(config.jwt.toOptions());
+    const auto jwtMiddleware = restkit::makeJwtMiddleware(
+        config.jwt.toOptions(), [states = accessStates](const jwt::VerifiedToken& token) { return states->honours(token); });
     const auto requestLog = restkit::makeLoggingMiddleware();
     inner = std::make_unique<restkit::PocoHttpServer>(
         options(), std::move(routes),

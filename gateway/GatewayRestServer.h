@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gateway/AccessStates.h"
 #include "gateway/GatewayConfig.h"
+#include "gateway/LoginThrottle.h"
 #include "gateway/UserManagementClient.h"
 #include "jwt/JwtService.h"
 #include "restkit/HttpServer.h"
@@ -19,6 +21,7 @@ struct ControllerContext {
     const RouteConfig& route;
     std::shared_ptr<const jwt::JwtService> jwtService;
     std::shared_ptr<UserManagementClient> userManagement;
+    std::shared_ptr<LoginThrottle> loginThrottle;
 
     void resolveUpstream(std::string& baseUrl, int32_t& timeoutMs) const {
         config.resolveUpstream(route, baseUrl, timeoutMs);
@@ -32,7 +35,8 @@ using ControllerFactoryFn = std::function<std::unique_ptr<restkit::RestControlle
 std::optional<restkit::HttpMethod> configuredMethod(const std::string& text);
 
 // The REST API gateway: configured routes with their named controllers, the route listing and
-// the logging, token and role middlewares around an inner PocoHttpServer.
+// the logging, token and role middlewares around an inner PocoHttpServer. A token is honoured
+// only while the API access it was issued for grants it.
 class GatewayRestServer final : public restkit::HttpServer {
 public:
     GatewayRestServer(GatewayConfig config, std::shared_ptr<const jwt::JwtService> jwtService,
@@ -53,6 +57,8 @@ private:
     GatewayConfig config;
     std::shared_ptr<const jwt::JwtService> jwtService;
     std::shared_ptr<UserManagementClient> userManagement;
+    std::shared_ptr<LoginThrottle> loginThrottle = std::make_shared<LoginThrottle>();
+    std::shared_ptr<AccessStates> accessStates;
     std::unique_ptr<restkit::HttpServer> inner;
     std::map<std::string, ControllerFactoryFn> controllers;
 };

@@ -1,5 +1,6 @@
 #include "gateway/SessionControllers.h"
 
+#include "gateway/AccessStates.h"
 #include "gateway/dto/GatewayDtos.h"
 #include "logging/Logger.h"
 
@@ -29,8 +30,34 @@ int64_t secondsOf(const Poco::JWT::Token& token, const std::string& claim) {
 
 }  // namespace
 
-AuthController::AuthController(std::shared_ptr<UserManagementClient> client, std::shared_ptr<const jwt::JwtService> service)
-    : users(std::move(client)), jwtService(std::move(service)) {}
+AuthController::AuthController(std::shared_ptr<UserManagementClient> client, std::shared_ptr<const jwt::JwtService> service,
+                               std::shared_ptr<LoginThrottle> loginThrottle)
+    : users(std::move(client)), jwtService(std::move(service)), throttle(std::move(loginThrottle)) {}
+
+std::optional<AuthResult> AuthController::check(const restkit::Request& request, const std::string& secret,
+                                                restkit::Response& response) {
+    if (!throttle) return users->validateApiAccess(secret);
+    int retryAfter = 1;
+    bool tookSlot = false;
+    const LoginThrottle::Verdict verdict = throttle->admit(request.peerHost, retryAfter, tookSlot);
+    if (verdict != LoginThrottle::Verdict::Go) {
+        const bool wait = verdict == LoginThrottle::Verdict::Wait;
+        logging::logWarning() << "Auth: login " << (wait ? "of a client that keeps failing" : "beyond those being checked of failing clients")
+                              << " refused, retry after " << retryAfter << " s";
+        response.headers["Retry-After"] = std::to_string(retryAfter);
+        refuse(response, wait ? 429 : 503, wait ? "too_many_requests" : "busy");
+        return std::nullopt;
+    }
+    AuthResult result;
+    try {
+        result = users->validateApiAccess(secret);
+    } catch (...) {
+        throttle->done(request.peerHost, false, tookSlot);
+        throw;
+    }
+    throttle->done(request.peerHost, result.ok, tookSlot);
+    return result;
+}
 
 void AuthController::post(const restkit::Request& request, restkit::Response& response) {
     dto::LoginRequest login;
@@ -43,7 +70,9 @@ void AuthController::post(const restkit::Request& request, restkit::Response& re
         logging::logWarning() << "Auth: login request missing api_access.";
         return refuse(response, 400, "invalid_input", "api_access is required");
     }
-    const AuthResult result = users->validateApiAccess(login.api_access);
+    const std::optional<AuthResult> verdict = check(request, login.api_access, response);
+    if (!verdict) return;
+    const AuthResult& result = *verdict;
     const std::string shownUuid = result.userUuidKnown ? result.userUuid : "unknown";
     if (!result.ok) {
         logging::logWarning() << "Auth: secret rejected uuid=" << shownUuid
@@ -51,7 +80,8 @@ void AuthController::post(const restkit::Request& request, restkit::Response& re
         response.headers["WWW-Authenticate"] = LOGIN_CHALLENGE;
         return refuse(response, 401, "invalid_token");
     }
-    const jwt::IssuedToken issued = jwtService->issue(result.userUuid, result.roles);
+    const jwt::IssuedToken issued =
+        jwtService->issue(result.userUuid, result.roles, {{ACCESS_ID_CLAIM, result.accessId}});
     logging::logInformation() << "Auth: secret login success uuid=" << shownUuid << " roles=" << result.roles.size()
                               << " exp=" << issued.expiresAt;
     dto::LoginResponse body;

@@ -40,14 +40,17 @@ AuthResult UserManagementClient::validateApiAccess(const std::string&) {
     return result;
 }
 
+std::optional<bool> UserManagementClient::checkApiAccess(const std::string&) { return std::nullopt; }
+
 UserManagementClientAdapter::UserManagementClientAdapter() : UserManagementClientAdapter(utils::grpc::backendTarget()) {}
 
-UserManagementClientAdapter::UserManagementClientAdapter(std::string backendTarget) : target(std::move(backendTarget)) {}
+UserManagementClientAdapter::UserManagementClientAdapter(std::string backendTarget)
+    : target(std::move(backendTarget)), apiAccessChannel(utils::grpc::makeClientChannel(target)) {}
 
 AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& secret) {
     AuthResult result;
     try {
-        clients::ApiAccessServiceClient client(target);
+        clients::ApiAccessServiceClient client(apiAccessChannel);
         proto::korvane::ds::apiaccess::ValidateApiAccessRequest request;
         request.set_secret(secret);
         proto::korvane::ds::apiaccess::ValidateApiAccessResponse reply;
@@ -62,6 +65,7 @@ AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& sec
             return result;
         }
         result.ok = true;
+        result.accessId = reply.access_id();
         result.userUuid = reply.user_uuid();
         result.userUuidKnown = !result.userUuid.empty();
         result.roles.assign(reply.permissions().begin(), reply.permissions().end());
@@ -73,6 +77,23 @@ AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& sec
         logging::logError() << "ApiAccess validation exception: " << e.what();
     }
     return result;
+}
+
+std::optional<bool> UserManagementClientAdapter::checkApiAccess(const std::string& accessId) {
+    try {
+        clients::ApiAccessServiceClient client(apiAccessChannel);
+        proto::korvane::ds::apiaccess::ApiAccessActionRequest request;
+        request.set_access_id(accessId);
+        proto::korvane::ds::apiaccess::ValidateApiAccessResponse reply;
+        if (!client.CheckApiAccess(request, &reply) || !reply.status().successfull()) {
+            logging::logWarning() << "ApiAccess check failed for access id=" << accessId;
+            return std::nullopt;
+        }
+        return reply.valid();
+    } catch (const std::exception& e) {
+        logging::logError() << "ApiAccess check exception: " << e.what();
+        return std::nullopt;
+    }
 }
 
 AuthResult UserManagementClientAdapter::authenticateUser(const std::string& userName, const std::string& password) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <grpcpp/channel.h>
+
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@ struct AuthResult {
     std::string error;
     bool userBlocked = false;
     bool userLocked = false;
+    std::string accessId;  // the API access a valid secret belongs to
 };
 
 // What the gateway asks of the backend about users and API secrets; never throws.
@@ -21,10 +26,14 @@ public:
     virtual ~UserManagementClient() = default;
     virtual AuthResult authenticateUser(const std::string& userName, const std::string& password) = 0;
     virtual AuthResult validateApiAccess(const std::string& secret);
+    // Whether the API access still grants its tokens; nothing when the backend cannot tell.
+    virtual std::optional<bool> checkApiAccess(const std::string& accessId);
     virtual std::vector<std::string> getUserPermissionNames(const std::string& userUuid) = 0;
 };
 
-// The backend's API access and user-management services; one channel per operation.
+// The backend's API access and user-management services: one channel for the API access
+// checks (a log-in and a token's check cost no connection set-up), one per user-management
+// operation.
 class UserManagementClientAdapter final : public UserManagementClient {
 public:
     UserManagementClientAdapter();
@@ -32,12 +41,14 @@ public:
 
     AuthResult authenticateUser(const std::string& userName, const std::string& password) override;
     AuthResult validateApiAccess(const std::string& secret) override;
+    std::optional<bool> checkApiAccess(const std::string& accessId) override;
     std::vector<std::string> getUserPermissionNames(const std::string& userUuid) override;
 
 private:
     std::string resolveUserUuid(const std::string& userName) const;
 
     std::string target;
+    std::shared_ptr<::grpc::Channel> apiAccessChannel;
 };
 
 }  // namespace korvane::gateway

@@ -27,6 +27,7 @@ struct NewApiAccessRecord {
     std::string created_at;
     std::string encrypted_secret;
     std::vector<std::string> permissions;
+    std::string secret_digest;  // the keyed digest the secret is found by; stored beside it
 };
 
 // The store of API access secrets. Each operation returns false with error set when the
@@ -43,6 +44,19 @@ public:
     virtual bool RevokeApiAccess(const std::string& accessId, const std::string& actingUserUuid, bool& found,
                                  bool& predefined, std::string& error) = 0;
     virtual bool GetActiveApiAccesses(std::vector<ApiAccessRecord>& out, std::string& error) = 0;
+
+    // The first access (in the database's order) whose secret has this digest, active or not,
+    // with its encrypted value.
+    virtual bool FindApiAccessByDigest(const std::string& digest, ApiAccessRecord& out, bool& found,
+                                       std::string& error) = 0;
+    // Active accesses stored before their digests were kept, with their encrypted values.
+    virtual bool GetActiveApiAccessesWithoutDigest(std::vector<ApiAccessRecord>& out, std::string& error) = 0;
+    virtual bool StoreApiAccessDigest(const std::string& accessId, const std::string& digest, std::string& error) = 0;
+    // The digest key as the system service encrypted it: the stored one, or `candidate` when
+    // none is stored yet (it is then stored); empty when there is none and no candidate.
+    virtual bool KeepDigestKey(const std::string& candidate, std::string& stored, std::string& error) = 0;
+    // Stores a new digest key in place of the old one and drops the digests made with it.
+    virtual bool ReplaceDigestKey(const std::string& encrypted, std::string& error) = 0;
 };
 
 }  // namespace korvane::apiaccess

@@ -11,7 +11,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QUuid>
-#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <algorithm>
 
@@ -30,12 +31,15 @@ std::string utcNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODa
 
 std::string newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
-// Equal length, then a comparison whose time does not depend on where the texts differ.
-bool sameSecret(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 const char* flag(bool value) { return value ? "true" : "false"; }
+
+// How long a failed pass over the accesses without digest waits before the next one.
+constexpr std::chrono::seconds DIGEST_RETRY(30);
+constexpr std::size_t DIGEST_KEY_BYTES = 32;
+
+std::string hex(const unsigned char* bytes, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(bytes), static_cast<int>(size)).toHex().toStdString();
+}
 
 void fillMetadata(aa::ApiAccessMetadata* m, const ApiAccessRecord& r) {
     m->set_access_id(r.access_id);
@@ -153,6 +157,95 @@ bool ApiAccessManager::fetchUserState(const std::string& userUuid, bool& blocked
     }
 }
 
+bool ApiAccessManager::digestKey(std::string& key) {
+    if (!digestKeyText.empty()) {
+        key = digestKeyText;
+        return true;
+    }
+    if (!database) return false;
+    std::string stored;
+    std::string error;
+    if (!database->KeepDigestKey("", stored, error)) {
+        logging::logError() << "ApiAccessManager: digest key read error: " << error;
+        return false;
+    }
+    const std::string random = utils::secureRandomBytes(DIGEST_KEY_BYTES);
+    const std::string candidate = hex(reinterpret_cast<const unsigned char*>(random.data()), random.size());
+    std::string encrypted;
+    if (stored.empty()) {
+        if (!encryptSecret(candidate, encrypted)) return false;
+        if (!database->KeepDigestKey(encrypted, stored, error)) {
+            logging::logError() << "ApiAccessManager: digest key write error: " << error;
+            return false;
+        }
+    }
+    std::string plain;
+    if (stored == encrypted) {
+        plain = candidate;
+    } else if (!decryptSecret(stored, plain) || plain.empty()) {
+        // A key the system service cannot open although it opens what it seals now (a database
+        // from another instrument, a new device key) is replaced; its digests go with it.
+        std::string probe;
+        if (!encryptSecret(candidate, encrypted) || !decryptSecret(encrypted, probe) || probe != candidate) return false;
+        logging::logWarning() << "ApiAccessManager: the stored digest key cannot be decrypted; a new one replaces it.";
+        if (!database->ReplaceDigestKey(encrypted, error)) {
+            logging::logError() << "ApiAccessManager: digest key write error: " << error;
+            return false;
+        }
+        plain = candidate;
+        digestsComplete = false;
+    }
+    digestKeyText = plain;
+    key = digestKeyText;
+    return true;
+}
+
+bool ApiAccessManager::digestOf(const std::string& secret, std::string& digest) {
+    std::string key;
+    {
+        std::lock_guard<std::mutex> lock(digestMutex);
+        if (!digestKey(key)) return false;
+    }
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), out, &length))
+        return false;
+    digest = hex(out, length);
+    return true;
+}
+
+void ApiAccessManager::fillMissingDigests() {
+    std::lock_guard<std::mutex> lock(digestPassMutex);  // a validation meanwhile waits for the pass
+    if (digestsComplete || std::chrono::steady_clock::now() < nextDigestPass || !database) return;
+    std::string key;
+    {
+        std::lock_guard<std::mutex> keyLock(digestMutex);
+        if (!digestKey(key)) return;  // made or replaced before the accesses are listed
+    }
+    std::vector<ApiAccessRecord> records;
+    std::string error;
+    bool complete = database->GetActiveApiAccessesWithoutDigest(records, error);
+    if (!complete) logging::logError() << "ApiAccessManager: accesses without digest cannot be read: " << error;
+    for (const auto& record : records) {
+        std::string plain;
+        std::string digest;
+        const bool made = decryptSecret(record.encrypted_secret, plain) && !plain.empty() && digestOf(plain, digest) &&
+                          database->StoreApiAccessDigest(record.access_id, digest, error);
+        if (!made) {
+            logging::logWarning() << "ApiAccessManager: no digest made for access id=" << record.access_id;
+            complete = false;
+        }
+    }
+    if (complete) {
+        if (!records.empty())
+            logging::logInformation() << "ApiAccessManager: digests made for " << records.size() << " stored accesses";
+        digestsComplete = true;
+    } else {
+        nextDigestPass = std::chrono::steady_clock::now() + DIGEST_RETRY;
+    }
+}
+
 void ApiAccessManager::CreateApiAccess(const aa::CreateApiAccessRequest& request, aa::CreateApiAccessResponse* reply) {
     runGuarded("CreateApiAccess", reply, [&] {
         if (request.user_uuid().empty() || request.name().empty() || request.permissions().empty()) {
@@ -171,7 +264,8 @@ void ApiAccessManager::CreateApiAccess(const aa::CreateApiAccessRequest& request
         }
         const std::string secret = utils::generateRandomToken();
         std::string encrypted;
-        if (!encryptSecret(secret, encrypted)) {
+        std::string digest;
+        if (!encryptSecret(secret, encrypted) || !digestOf(secret, digest)) {
             setStatusErrorText(reply->mutable_status(), "failed to encrypt secret.");
             return;
         }
@@ -182,7 +276,8 @@ void ApiAccessManager::CreateApiAccess(const aa::CreateApiAccessRequest& request
                                   request.acting_user_uuid(),
                                   utcNow(),
                                   encrypted,
-                                  {request.permissions().begin(), request.permissions().end()}};
+                                  {request.permissions().begin(), request.permissions().end()},
+                                  digest};
         std::string error;
         if (!database || !database->CreateApiAccess(record, error)) {
             logging::logError() << "ApiAccessManager::CreateApiAccess persist error: " << error;
@@ -309,11 +404,21 @@ void ApiAccessManager::ValidateApiAccess(const aa::ValidateApiAccessRequest& req
             setStatusErrorText(reply->mutable_status(), "kInvalidInput: secret is required.");
             return;
         }
-        std::vector<ApiAccessRecord> records;
+        fillMissingDigests();
+        ApiAccessRecord match;
+        bool found = false;
+        std::string digest;
         std::string error;
-        if (!database || !database->GetActiveApiAccesses(records, error)) {
+        // Without the key (system service unreachable) no secret can match.
+        if (digestOf(request.secret(), digest) &&
+            (!database || !database->FindApiAccessByDigest(digest, match, found, error))) {
             logging::logError() << "ApiAccessManager::ValidateApiAccess db error: " << error;
             setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read accesses.");
+            return;
+        }
+        if (!found || !match.is_active) {
+            reply->mutable_status()->set_successfull(true);
+            logging::logWarning() << "ApiAccessManager::ValidateApiAccess: secret not found or inactive.";
             return;
         }
         const std::optional<bool> enabled = userManagementSetting();
@@ -322,40 +427,64 @@ void ApiAccessManager::ValidateApiAccess(const aa::ValidateApiAccessRequest& req
             return;
         }
         reply->mutable_status()->set_successfull(true);
-        const auto match = std::find_if(records.begin(), records.end(), [&](const ApiAccessRecord& r) {
-            std::string plain;
-            return decryptSecret(r.encrypted_secret, plain) && !plain.empty() && sameSecret(plain, request.secret());
-        });
-        if (match == records.end()) {
-            logging::logWarning() << "ApiAccessManager::ValidateApiAccess: secret not found or inactive.";
-            return;
-        }
-        decide(*match, *enabled, reply);
+        decide("ValidateApiAccess", match, *enabled, reply);
     });
 }
 
-void ApiAccessManager::decide(const ApiAccessRecord& match, bool enabled, aa::ValidateApiAccessResponse* reply) {
+void ApiAccessManager::CheckApiAccess(const aa::ApiAccessActionRequest& request, aa::ValidateApiAccessResponse* reply) {
+    runGuarded("CheckApiAccess", reply, [&] {
+        reply->set_valid(false);
+        if (request.access_id().empty()) {
+            setStatusErrorText(reply->mutable_status(), "kInvalidInput: access_id is required.");
+            return;
+        }
+        ApiAccessRecord record;
+        bool found = false;
+        std::string error;
+        if (!database || !database->GetApiAccess(request.access_id(), record, found, error)) {
+            logging::logError() << "ApiAccessManager::CheckApiAccess db error: " << error;
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read secret.");
+            return;
+        }
+        if (!found || !record.is_active) {
+            reply->mutable_status()->set_successfull(true);
+            logging::logInformation() << "ApiAccessManager::CheckApiAccess: access id=" << request.access_id()
+                                      << " is revoked or unknown.";
+            return;
+        }
+        const std::optional<bool> enabled = userManagementSetting();
+        if (!enabled) {
+            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read user-management setting.");
+            return;
+        }
+        reply->mutable_status()->set_successfull(true);
+        decide("CheckApiAccess", record, *enabled, reply);
+    });
+}
+
+void ApiAccessManager::decide(const char* operation, const ApiAccessRecord& match, bool enabled,
+                              aa::ValidateApiAccessResponse* reply) {
     const bool defaultUser = match.user_uuid == defaultUserUuid;
     std::vector<std::string> permissions;
     if (!enabled) {
         if (!defaultUser) {
-            logging::logWarning()
-                << "ApiAccessManager::ValidateApiAccess: named-user secret rejected (user management disabled).";
+            logging::logWarning() << "ApiAccessManager::" << operation
+                                  << ": named-user secret rejected (user management disabled).";
             return;
         }
         permissions = match.permissions;
-        logging::logInformation() << "ApiAccessManager::ValidateApiAccess: accepted default-user secret effective_perms="
-                                  << permissions.size();
+        logging::logInformation() << "ApiAccessManager::" << operation
+                                  << ": accepted default-user secret effective_perms=" << permissions.size();
     } else {
         if (defaultUser || match.predefined) {
-            logging::logWarning()
-                << "ApiAccessManager::ValidateApiAccess: default-user secret rejected (user management enabled).";
+            logging::logWarning() << "ApiAccessManager::" << operation
+                                  << ": default-user secret rejected (user management enabled).";
             return;
         }
         bool blocked = false, locked = false, found = false;
         fetchUserState(match.user_uuid, blocked, locked, found);
         if (!found || blocked || locked) {
-            logging::logWarning() << "ApiAccessManager::ValidateApiAccess: rejected user=" << match.user_uuid
+            logging::logWarning() << "ApiAccessManager::" << operation << ": rejected user=" << match.user_uuid
                                   << " found=" << flag(found) << " blocked=" << flag(blocked)
                                   << " locked=" << flag(locked);
             return;
@@ -363,11 +492,12 @@ void ApiAccessManager::decide(const ApiAccessRecord& match, bool enabled, aa::Va
         const std::vector<std::string> held = userManagement->GetUserPermissionNames(match.user_uuid);
         for (const auto& p : match.permissions)
             if (std::find(held.begin(), held.end(), p) != held.end()) permissions.push_back(p);
-        logging::logInformation() << "ApiAccessManager::ValidateApiAccess: accepted user=" << match.user_uuid
+        logging::logInformation() << "ApiAccessManager::" << operation << ": accepted user=" << match.user_uuid
                                   << " effective_perms=" << permissions.size();
     }
     reply->set_valid(true);
     reply->set_user_uuid(match.user_uuid);
+    reply->set_access_id(match.access_id);
     for (const auto& p : permissions) reply->add_permissions(p);
 }
 

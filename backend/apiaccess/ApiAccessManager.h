@@ -6,8 +6,11 @@
 #include "clients/IUsermanagementServiceClient.h"
 #include "korvane_datastructures_apiaccess.pb.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,8 +21,11 @@ class ActingUserCheck;
 namespace korvane::apiaccess {
 
 // Creates, lists, reveals, revokes and validates API access secrets. Secrets are stored only
-// as the system service encrypted them and never logged. No lock of its own: each
-// collaborator serialises its own calls.
+// as the system service encrypted them, beside a keyed digest (HMAC-SHA-256) by which a
+// presented secret is found without decrypting any; they are never logged. The digest key is
+// random, stored encrypted by the system service and read once. Accesses stored before their
+// digests were kept get them at the first validation (each decrypted once). Each collaborator
+// serialises its own calls; the manager's lock guards only the key and that one pass.
 class ApiAccessManager {
 public:
     using IApplicationSettingsServiceClient = clients::IApplicationSettingsServiceClient;
@@ -47,6 +53,10 @@ public:
                          proto::korvane::ds::apiaccess::RevokeApiAccessResponse* reply);
     void ValidateApiAccess(const proto::korvane::ds::apiaccess::ValidateApiAccessRequest& request,
                            proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
+    // Whether the access still grants its tokens: active, and accepted by the same rules as its
+    // secret (owner and user-management state of now).
+    void CheckApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                        proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
 
     // Whether user management is on; an unreadable setting counts as on.
     bool isUserManagementEnabled();
@@ -60,8 +70,13 @@ private:
     // While user management is on: whether the acting user passes the check (kOk).
     bool actingUserAllowed(const std::function<bool(const usermanagement::ActingUserCheck&)>& passes);
     // The decision on an owner's matching secret; fills the reply when it is accepted.
-    void decide(const ApiAccessRecord& match, bool enabled,
+    void decide(const char* operation, const ApiAccessRecord& match, bool enabled,
                 proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
+    // The secret's keyed digest (hexadecimal); false when the key cannot be had.
+    bool digestOf(const std::string& secret, std::string& digest);
+    bool digestKey(std::string& key);
+    // Gives the accesses stored without a digest theirs; one pass, again after a failure.
+    void fillMissingDigests();
 
     std::shared_ptr<ApiAccessDatabaseInterface> database;
     std::shared_ptr<IApplicationSettingsServiceClient> settings;
@@ -69,6 +84,12 @@ private:
     std::string defaultUserUuid;
     std::shared_ptr<IUsermanagementServiceClient> userManagement;
     std::shared_ptr<usermanagement::ActingUserCheck> actingUserCheck;
+
+    std::mutex digestMutex;  // guards the key
+    std::string digestKeyText;
+    std::mutex digestPassMutex;  // guards the pass and what follows
+    std::atomic<bool> digestsComplete{false};
+    std::chrono::steady_clock::time_point nextDigestPass{};
 };
 
 }  // namespace korvane::apiaccess

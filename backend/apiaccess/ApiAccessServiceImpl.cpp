@@ -41,3 +41,8 @@ template <class Request, class Reply, class Operation>
                                                        aa::ValidateApiAccessResponse* reply) {
     return handle("ValidateApiAccess", RESPONSE, request, reply, &Manager::ValidateApiAccess);
 }
+
+::grpc::Status ApiAccessServiceImpl::CheckApiAccess(::grpc::ServerContext*, const aa::ApiAccessActionRequest* request,
+                                                    aa::ValidateApiAccessResponse* reply) {
+    return handle("CheckApiAccess", BOTH, request, reply, &Manager::CheckApiAccess);
+}

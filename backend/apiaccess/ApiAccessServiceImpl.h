@@ -26,6 +26,8 @@ public:
     ::grpc::Status ValidateApiAccess(::grpc::ServerContext*,
                                      const proto::korvane::ds::apiaccess::ValidateApiAccessRequest*,
                                      proto::korvane::ds::apiaccess::ValidateApiAccessResponse*) override;
+    ::grpc::Status CheckApiAccess(::grpc::ServerContext*, const proto::korvane::ds::apiaccess::ApiAccessActionRequest*,
+                                  proto::korvane::ds::apiaccess::ValidateApiAccessResponse*) override;
 
 private:
     enum Logged { REQUEST = 1, RESPONSE = 2, BOTH = 3 };

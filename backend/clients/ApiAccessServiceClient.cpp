@@ -12,11 +12,11 @@ using utils::grpc::CallSpec;
 using Stub = ApiAccessServiceClient::Service::Stub;
 using Context = ::grpc::ClientContext;
 
-CallSpec spec(std::string_view rpc, bool withDeadline = true) {
+CallSpec spec(std::string_view rpc) {
     CallSpec s;
     s.status = utils::grpc::StatusReport::PrefixedWarning;
     s.prefix = "ApiAccessServiceClient RPC failed: ";
-    if (withDeadline) s.deadline = utils::grpc::callDeadline(ApiAccessServiceClient::Service::service_full_name(), rpc);
+    s.deadline = utils::grpc::callDeadline(ApiAccessServiceClient::Service::service_full_name(), rpc);
     return s;
 }
 
@@ -53,8 +53,14 @@ bool ApiAccessServiceClient::RevokeApiAccess(const proto::korvane::ds::apiaccess
 
 bool ApiAccessServiceClient::ValidateApiAccess(const proto::korvane::ds::apiaccess::ValidateApiAccessRequest& request,
                                                proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply) {
-    return utils::grpc::call(mutex, spec("ValidateApiAccess", false), reply,
+    return utils::grpc::call(mutex, spec("ValidateApiAccess"), reply,
                              [&](Context* c) { return stub->ValidateApiAccess(c, request, reply); });
+}
+
+bool ApiAccessServiceClient::CheckApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                                            proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply) {
+    return utils::grpc::call(mutex, spec("CheckApiAccess"), reply,
+                             [&](Context* c) { return stub->CheckApiAccess(c, request, reply); });
 }
 
 }  // namespace korvane::clients

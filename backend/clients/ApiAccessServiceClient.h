@@ -29,10 +29,12 @@ public:
                           proto::korvane::ds::apiaccess::ApiAccessInfoResponse* reply);
     virtual bool RevokeApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
                          proto::korvane::ds::apiaccess::RevokeApiAccessResponse* reply);
-    // True when the call went through; the verdict stands in the reply. No deadline: the gateway
-    // answers its caller when the backend does.
+    // True when the call went through; the verdict stands in the reply.
     virtual bool ValidateApiAccess(const proto::korvane::ds::apiaccess::ValidateApiAccessRequest& request,
                                    proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
+    // Whether the access of the given id still grants its tokens, as ValidateApiAccess judges.
+    virtual bool CheckApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                                proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
 
 private:
     std::mutex mutex;

@@ -8,7 +8,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlQuery>
 #include <QUuid>
+
+#include <set>
 
 namespace korvane::dblayer {
 
@@ -19,6 +22,30 @@ namespace {
 void throwIfFailed(const QSqlError& error) {
     if (error.isValid()) throw orm::SqlErrorException(error);
 }
+
+const char* const DIGEST_KEY_ID = "secret-digest";
+
+const char* const DIGEST_TABLES[] = {
+    "CREATE TABLE IF NOT EXISTS t_ApiAccess_digest (ApiAccess_id TEXT NOT NULL PRIMARY KEY, "
+    "secret_digest TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS ix_t_apiaccess_digest_secret_digest ON t_ApiAccess_digest (secret_digest)",
+    "CREATE TABLE IF NOT EXISTS t_ApiAccess_digest_key (key_id TEXT NOT NULL PRIMARY KEY, "
+    "encrypted_key TEXT NOT NULL)"};
+
+// Runs a statement with its values bound in order; the query is left on its first row.
+QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& values = {}) {
+    QSqlQuery query(db);
+    if (values.isEmpty()) {  // a definition cannot be prepared
+        if (!query.exec(statement)) throw orm::SqlErrorException(query.lastError());
+        return query;
+    }
+    if (!query.prepare(statement)) throw orm::SqlErrorException(query.lastError());
+    for (const auto& value : values) query.addBindValue(value);
+    if (!query.exec()) throw orm::SqlErrorException(query.lastError());
+    return query;
+}
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
 
 std::string permissionsJson(const std::vector<std::string>& permissions) {
     QJsonArray array;
@@ -54,10 +81,16 @@ std::vector<std::shared_ptr<ApiAccess>> allItems(QSqlDatabase& db) {
     return items;
 }
 
-std::shared_ptr<ApiAccess> itemWithId(QSqlDatabase& db, const std::string& accessId) {
-    for (auto& item : allItems(db))
-        if (item->getApiAccess_id() == accessId) return item;
-    return nullptr;
+// One item read by its key, without the whole table; null when there is none.
+std::shared_ptr<ApiAccess> itemById(QSqlDatabase& db, const std::string& accessId) {
+    auto item = std::make_shared<ApiAccess>(accessId);
+    QSqlError error;
+    if (!orm::exist(*item, &db, &error)) {
+        throwIfFailed(error);
+        return nullptr;
+    }
+    throwIfFailed(orm::fetch_by_id(*item, &db));
+    return item;
 }
 
 ApiAccess_version versionInForce(QSqlDatabase& db, const ApiAccess& item) {
@@ -67,11 +100,15 @@ ApiAccess_version versionInForce(QSqlDatabase& db, const ApiAccess& item) {
 }
 
 // Writes the item (inserted or updated) and inserts its new version, both or neither.
-void writeItemAndVersion(QSqlDatabase& db, ApiAccess& item, ApiAccess_version& version, bool newItem) {
+void writeItemAndVersion(QSqlDatabase& db, ApiAccess& item, ApiAccess_version& version, bool newItem,
+                         const std::string& digest = {}) {
     orm::WriteScope scope(db);
     throwIfFailed(scope.openError());
     throwIfFailed(newItem ? orm::insert(item, &db) : orm::update(item, &db));
     throwIfFailed(orm::insert(version, &db));
+    if (!digest.empty())
+        run(db, "INSERT INTO t_ApiAccess_digest (ApiAccess_id, secret_digest) VALUES (?, ?)",
+            {text(item.getApiAccess_id()), text(digest)});
     throwIfFailed(scope.commit());
 }
 
@@ -94,6 +131,7 @@ bool DbApiAccessManagement::guarded(std::string& error, const std::function<void
         return true;
     } catch (const orm::SqlErrorException& e) {
         error = e.get().text().toStdString();
+        digestTablesMade = false;  // a database made anew meanwhile lacks them
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -111,8 +149,15 @@ bool DbApiAccessManagement::collectActive(std::vector<ApiAccessRecord>& out, std
     });
 }
 
+void DbApiAccessManagement::ensureDigestTables(QSqlDatabase& db) {
+    if (digestTablesMade) return;
+    for (const char* statement : DIGEST_TABLES) run(db, statement);
+    digestTablesMade = true;
+}
+
 bool DbApiAccessManagement::CreateApiAccess(const apiaccess::NewApiAccessRecord& record, std::string& error) {
     return guarded(error, [&](QSqlDatabase& db) {
+        if (!record.secret_digest.empty()) ensureDigestTables(db);
         auto item = std::make_shared<ApiAccess>(record.access_id);
         item->setcurrent_version_id(record.version_id);
         item->setcreated_at_ts(record.created_at);
@@ -129,7 +174,7 @@ bool DbApiAccessManagement::CreateApiAccess(const apiaccess::NewApiAccessRecord&
         version.setexpiry_date("");
         version.setis_active(true);
         version.setApiAccess_id(item);
-        writeItemAndVersion(db, *item, version, true);
+        writeItemAndVersion(db, *item, version, true, record.secret_digest);
     });
 }
 
@@ -152,7 +197,7 @@ bool DbApiAccessManagement::GetApiAccess(const std::string& accessId, ApiAccessR
                                          std::string& error) {
     found = false;
     return guarded(error, [&](QSqlDatabase& db) {
-        const auto item = itemWithId(db, accessId);
+        const auto item = itemById(db, accessId);
         if (!item) return;
         out = recordOf(*item, versionInForce(db, *item), true);
         found = true;
@@ -164,7 +209,7 @@ bool DbApiAccessManagement::RevokeApiAccess(const std::string& accessId, const s
     found = false;
     predefined = false;
     return guarded(error, [&](QSqlDatabase& db) {
-        const auto item = itemWithId(db, accessId);
+        const auto item = itemById(db, accessId);
         if (!item) return;
         found = true;
         predefined = item->getpredefined();
@@ -182,6 +227,76 @@ bool DbApiAccessManagement::RevokeApiAccess(const std::string& accessId, const s
         version.setis_active(false);
         version.setApiAccess_id(revoked);
         writeItemAndVersion(db, *revoked, version, false);
+    });
+}
+
+bool DbApiAccessManagement::FindApiAccessByDigest(const std::string& digest, ApiAccessRecord& out, bool& found,
+                                                  std::string& error) {
+    found = false;
+    return guarded(error, [&](QSqlDatabase& db) {
+        ensureDigestTables(db);
+        QSqlQuery ids = run(db, "SELECT ApiAccess_id FROM t_ApiAccess_digest WHERE secret_digest = ?", {text(digest)});
+        std::vector<std::string> candidates;
+        while (ids.next()) candidates.push_back(ids.value(0).toString().toStdString());
+        for (const auto& id : candidates) {
+            const auto item = itemById(db, id);
+            if (!item) continue;
+            out = recordOf(*item, versionInForce(db, *item), true);
+            found = true;
+            if (out.is_active) return;
+        }
+    });
+}
+
+bool DbApiAccessManagement::GetActiveApiAccessesWithoutDigest(std::vector<ApiAccessRecord>& out, std::string& error) {
+    return guarded(error, [&](QSqlDatabase& db) {
+        ensureDigestTables(db);
+        QSqlQuery rows = run(db, "SELECT ApiAccess_id FROM t_ApiAccess_digest");
+        std::set<std::string> known;
+        while (rows.next()) known.insert(rows.value(0).toString().toStdString());
+        for (const auto& item : allItems(db)) {
+            if (known.count(item->getApiAccess_id())) continue;
+            const ApiAccess_version version = versionInForce(db, *item);
+            if (version.getis_active()) out.push_back(recordOf(*item, version, true));
+        }
+    });
+}
+
+bool DbApiAccessManagement::StoreApiAccessDigest(const std::string& accessId, const std::string& digest,
+                                                 std::string& error) {
+    return guarded(error, [&](QSqlDatabase& db) {
+        ensureDigestTables(db);
+        run(db,
+            "INSERT INTO t_ApiAccess_digest (ApiAccess_id, secret_digest) VALUES (?, ?) "
+            "ON CONFLICT (ApiAccess_id) DO UPDATE SET secret_digest = EXCLUDED.secret_digest",
+            {text(accessId), text(digest)});
+    });
+}
+
+bool DbApiAccessManagement::KeepDigestKey(const std::string& candidate, std::string& stored, std::string& error) {
+    return guarded(error, [&](QSqlDatabase& db) {
+        ensureDigestTables(db);
+        if (!candidate.empty())
+            run(db,
+                "INSERT INTO t_ApiAccess_digest_key (key_id, encrypted_key) VALUES (?, ?) "
+                "ON CONFLICT (key_id) DO NOTHING",
+                {DIGEST_KEY_ID, text(candidate)});
+        QSqlQuery key = run(db, "SELECT encrypted_key FROM t_ApiAccess_digest_key WHERE key_id = ?", {DIGEST_KEY_ID});
+        stored = key.next() ? key.value(0).toString().toStdString() : std::string();
+    });
+}
+
+bool DbApiAccessManagement::ReplaceDigestKey(const std::string& encrypted, std::string& error) {
+    return guarded(error, [&](QSqlDatabase& db) {
+        ensureDigestTables(db);
+        orm::WriteScope scope(db);
+        throwIfFailed(scope.openError());
+        run(db, "DELETE FROM t_ApiAccess_digest");
+        run(db,
+            "INSERT INTO t_ApiAccess_digest_key (key_id, encrypted_key) VALUES (?, ?) "
+            "ON CONFLICT (key_id) DO UPDATE SET encrypted_key = EXCLUDED.encrypted_key",
+            {DIGEST_KEY_ID, text(encrypted)});
+        throwIfFailed(scope.commit());
     });
 }
 

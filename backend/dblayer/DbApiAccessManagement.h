@@ -13,6 +13,9 @@ namespace korvane::dblayer {
 
 // API access secrets in t_ApiAccess and t_ApiAccess_version, on a connection of its own
 // (thread rule of BaseDbManagementLayer). A change writes item and version in one transaction.
+// The secrets' keyed digests live in t_ApiAccess_digest (and their key in
+// t_ApiAccess_digest_key), made when first needed on a database of any schema version: they
+// are derived from the stored secrets and can be made again from them.
 class DbApiAccessManagement : public BaseDbManagementLayer, public apiaccess::ApiAccessDatabaseInterface {
 public:
     explicit DbApiAccessManagement(std::unique_ptr<QSqlDatabase> database);
@@ -26,6 +29,12 @@ public:
     bool RevokeApiAccess(const std::string& accessId, const std::string& actingUserUuid, bool& found,
                          bool& predefined, std::string& error) override;
     bool GetActiveApiAccesses(std::vector<apiaccess::ApiAccessRecord>& out, std::string& error) override;
+    bool FindApiAccessByDigest(const std::string& digest, apiaccess::ApiAccessRecord& out, bool& found,
+                               std::string& error) override;
+    bool GetActiveApiAccessesWithoutDigest(std::vector<apiaccess::ApiAccessRecord>& out, std::string& error) override;
+    bool StoreApiAccessDigest(const std::string& accessId, const std::string& digest, std::string& error) override;
+    bool KeepDigestKey(const std::string& candidate, std::string& stored, std::string& error) override;
+    bool ReplaceDigestKey(const std::string& encrypted, std::string& error) override;
 
 private:
     using Item = std::shared_ptr<ApiAccess>;
@@ -34,6 +43,10 @@ private:
     // Appends the record of every selected item whose version in force is active.
     bool collectActive(std::vector<apiaccess::ApiAccessRecord>& out, std::string& error, bool withSecret,
                        const std::function<bool(const ApiAccess&)>& selected);
+    // Creates the digest tables when they are missing; once per connection.
+    void ensureDigestTables(QSqlDatabase& db);
+
+    bool digestTablesMade = false;
 };
 
 }  // namespace korvane::dblayer

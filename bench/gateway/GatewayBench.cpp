@@ -8,6 +8,7 @@
 #include "SlowHttpClients.h"
 #include "gateway/GatewayRestServer.h"
 #include "gateway/SensorProxyController.h"
+#include "InstantApiAccess.h"
 #include "korvane_apiaccess_service.grpc.pb.h"
 #include "logging/Logger.h"
 
@@ -98,16 +99,6 @@ struct HttpClients {
     std::vector<std::unique_ptr<Poco::Net::HTTPClientSession>> sessions;
 };
 
-class InstantApiAccess final : public ::grpc::korvane::apiaccess::ApiAccessService::Service {
-    ::grpc::Status ValidateApiAccess(::grpc::ServerContext*, const aa::ValidateApiAccessRequest*,
-                                     aa::ValidateApiAccessResponse* reply) override {
-        reply->mutable_status()->set_successfull(true);
-        reply->set_valid(true);
-        reply->set_user_uuid("dddddddd-0000-1000-a000-000000000000");
-        reply->add_permissions("VEX Sensor Manager API");
-        return ::grpc::Status::OK;
-    }
-};
 
 }  // namespace
 
@@ -127,12 +118,8 @@ int main() {
     if (!manager.waitFor("Server started", 10s)) return 1;
     std::this_thread::sleep_for(3s);  // the sensors are found
 
-    InstantApiAccess apiAccess;
-    ::grpc::ServerBuilder builder;
-    int grpcPort = 0;
-    builder.AddListeningPort("127.0.0.1:0", ::grpc::InsecureServerCredentials(), &grpcPort);
-    builder.RegisterService(&apiAccess);
-    const auto grpcServer = builder.BuildAndStart();
+    auto apiAccess = std::make_unique<korvane::bench::InstantApiAccessServer>();
+    const int grpcPort = apiAccess->port;
 
     Poco::Crypto::RSAKey key(Poco::Crypto::RSAKey::KL_2048, Poco::Crypto::RSAKey::EXP_LARGE);
     key.save(dir + "/pub.pem", dir + "/priv.pem");
@@ -150,7 +137,10 @@ int main() {
                                korvane::gateway::makeProxyController<korvane::gateway::SensorProxyController,
                                                                      korvane::gateway::ControllerContext>);
     gateway.start();
-    const std::string token = jwtService->issue("dddddddd-0000-1000-a000-000000000000", {"VEX Sensor Manager API"}).token;
+    const std::string token = jwtService
+                                  ->issue("dddddddd-0000-1000-a000-000000000000", {"VEX Sensor Manager API"},
+                                          {{korvane::gateway::ACCESS_ID_CLAIM, korvane::bench::BENCH_ACCESS_ID}})
+                                  .token;
 
     HttpClients throughGateway(gatewayPort), toManager(managerPort), statusToken(gatewayPort), statusPublic(gatewayPort);
     compare("GET /api/v1/sensors through the gateway",
@@ -189,7 +179,7 @@ int main() {
             "ValidateApiAccess over gRPC");
 
     gateway.stop();
-    grpcServer->Shutdown();
+    apiAccess.reset();
     manager.signal(SIGKILL);
     sim.signal(SIGTERM);
     sim.waitExit(5s);

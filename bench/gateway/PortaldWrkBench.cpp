@@ -5,6 +5,8 @@
 // and the token is one the gateway itself would issue with it. KORVANE_BENCH_PORTALD and
 // KORVANE_BENCH_PROBELINKD run other builds of the two programs (an earlier one, to compare).
 #include "ChildProcess.h"
+#include "InstantApiAccess.h"
+#include "gateway/AccessStates.h"
 #include "gateway/GatewayConfig.h"
 #include "jwt/JwtService.h"
 
@@ -103,8 +105,11 @@ int main() {
     config.rest_listen_address = "127.0.0.1:" + std::to_string(gatewayPort);
     config.upstreams["sensor-manager"].base_url = "http://127.0.0.1:" + std::to_string(managerPort);
     std::ofstream(dir + "/gateway.json") << korvane::util::json::JsonUtil::toJsonString(config);
+    korvane::bench::InstantApiAccessServer apiAccess;  // the token's access is checked there
     ChildProcess portald(program("KORVANE_BENCH_PORTALD", KORVANE_PORTALD_PATH), {"--config=" + dir + "/gateway.json"},
-                         {{"HOME", dir}, {"CREDENTIALS_DIRECTORY", dir + "/credentials"}});
+                         {{"HOME", dir},
+                          {"CREDENTIALS_DIRECTORY", dir + "/credentials"},
+                          {"KORVANE_LEDGERD_GRPC_PORT", std::to_string(apiAccess.port)}});
     if (!portald.waitFor("Gateway: HTTP server started on", 30s)) {
         std::printf("korvane-portald did not start:\n%s\n", portald.output().c_str());
         return 1;
@@ -115,7 +120,10 @@ int main() {
     options.privateKeyPath = priv;
     options.publicKeyPath = pub;
     const std::string token =
-        korvane::jwt::JwtService(options).issue("dddddddd-0000-1000-a000-000000000000", {"VEX Sensor Manager API"}).token;
+        korvane::jwt::JwtService(options)
+            .issue("dddddddd-0000-1000-a000-000000000000", {"VEX Sensor Manager API"},
+                   {{korvane::gateway::ACCESS_ID_CLAIM, korvane::bench::BENCH_ACCESS_ID}})
+            .token;
 
     const std::string direct = "http://127.0.0.1:" + std::to_string(managerPort) + "/api/v1/sensors";
     const std::string gateway = "http://127.0.0.1:" + std::to_string(gatewayPort) + "/api/v1/sensors";

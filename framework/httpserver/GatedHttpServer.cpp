@@ -51,7 +51,14 @@ constexpr std::size_t MAX_DRAIN_BYTES = 64 * 1024;
 constexpr std::size_t MAX_COLLECTED_BYTES = 64 * 1024;
 const Poco::Timespan STOP_WAIT(3, 0);
 
-enum class Phase { Head, Body, Idle };
+// Drain: an error answer is sent and the client's further bytes are read and dropped until it
+// closes, so that closing with unread bytes does not reset the connection before the answer
+// is read.
+enum class Phase { Head, Body, Idle, Drain };
+
+// What the gate reads of a refused request's rest before it closes the connection anyway.
+constexpr std::size_t MAX_DISCARD_BYTES = 1024 * 1024;
+const Poco::Timespan DRAIN_TIME(2, 0);
 
 // The socket of one connection, with the bytes the gate has read ahead of the parser.
 class GateSocketImpl final : public Poco::Net::StreamSocketImpl {
@@ -143,6 +150,7 @@ public:
         bodyEnd = 0;
         chunked = false;
         chunks = {};
+        headTooLarge = false;
     }
 
     std::string pending;
@@ -162,6 +170,8 @@ public:
     std::size_t bodyEnd = 0;
     bool chunked = false;
     ChunkScan chunks;
+    bool headTooLarge = false;  // no end of the head within GateSettings::maxHeadBytes
+    std::size_t discarded = 0;
 
 protected:
     ~GateSocketImpl() override = default;
@@ -211,7 +221,9 @@ struct GatedHttpServer::Impl {
     enum class Next { Here, Gate, Close };
     Next awaitNext(Poco::Net::StreamSocket& socket);
     Next awaitNextWaiting(Poco::Net::StreamSocket& socket);
-    void answerBadRequest(Poco::Net::HTTPServerSession& session) const;
+    // Answers a request the parser refused (400) or whose head is too long (431), and leaves
+    // the connection to be drained by the gate.
+    void refuse(Poco::Net::HTTPServerSession& session, Poco::Net::StreamSocket& socket, bool headTooLarge) const;
     void handBack(const Poco::Net::StreamSocket& socket) {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -282,6 +294,15 @@ bool bodyConsumed(Poco::Net::HTTPServerRequest& request) {
         total += static_cast<std::size_t>(stream.gcount());
     }
     return stream.eof() && !stream.bad();
+}
+
+// The parser's refusals of a header name or value over its length limit, or of too many fields.
+bool headFieldTooLarge(const Poco::Exception& e) {
+    const std::string& text = e.message();
+    for (const char* prefix : {"Field name too long", "Field value too long", "Folded field value too long",
+                               "Too many header fields"})
+        if (text.rfind(prefix, 0) == 0) return true;
+    return false;
 }
 
 // A Content-Length that is negative or given twice with different values.
@@ -398,6 +419,12 @@ void GatedHttpServer::Impl::read(int fd) {
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
     waiting.erase(it);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return park(socket);
+    if (impl.phase == Phase::Drain) {
+        if (n <= 0) return;
+        impl.discarded += static_cast<std::size_t>(n);
+        if (impl.discarded <= MAX_DISCARD_BYTES) park(socket);
+        return;
+    }
     // A client that ends its side within the body still gets its answer (a body that is cut off).
     if (n == 0 && impl.phase == Phase::Body) return dispatch(socket);
     if (n <= 0) return;  // closed by the client, or broken
@@ -418,7 +445,10 @@ GatedHttpServer::Impl::Progress GatedHttpServer::Impl::examine(Poco::Net::Stream
     if (impl.phase == Phase::Head) {
         const std::size_t end = headEnd(impl.pending, impl.scannedTo);
         if (end == std::string::npos) {
-            if (impl.pending.size() > settings.maxHeadBytes) return Progress::Ready;
+            if (impl.pending.size() > settings.maxHeadBytes) {
+                impl.headTooLarge = true;
+                return Progress::Ready;
+            }
             impl.scannedTo = impl.pending.size() > 2 ? impl.pending.size() - 2 : 0;
             return Progress::More;
         }
@@ -510,25 +540,40 @@ void GatedHttpServer::Impl::takeReturned() {
     }
     // The worker has set each one's phase and deadline for its next request.
     for (auto& socket : back) {
-        if (gateImpl(socket).phase == Phase::Idle) park(socket);
+        const Phase phase = gateImpl(socket).phase;
+        if (phase == Phase::Idle || phase == Phase::Drain) park(socket);
         else advance(socket);
     }
 }
 
-void GatedHttpServer::Impl::answerBadRequest(Poco::Net::HTTPServerSession& session) const {
+void GatedHttpServer::Impl::refuse(Poco::Net::HTTPServerSession& session, Poco::Net::StreamSocket& socket,
+                                    bool headTooLarge) const {
+    GateSocketImpl& impl = gateImpl(socket);
+    session.setKeepAlive(false);
     try {
-        Poco::Net::HTTPServerResponseImpl response(session);
-        response.setVersion(Poco::Net::HTTPMessage::HTTP_1_1);
-        response.setStatusAndReason(Poco::Net::HTTPResponse::HTTP_BAD_REQUEST);
-        response.setKeepAlive(false);
-        response.setDate(Poco::Timestamp());
-        if (!params->getSoftwareVersion().empty()) response.set("Server", params->getSoftwareVersion());
-        if (!settings.badRequestContentType.empty()) response.setContentType(settings.badRequestContentType);
-        response.setContentLength64(static_cast<Poco::Int64>(settings.badRequestBody.size()));
-        response.send() << settings.badRequestBody;
+        {  // the response's stream sends its last bytes when it ends
+            Poco::Net::HTTPServerResponseImpl response(session);
+            response.setVersion(Poco::Net::HTTPMessage::HTTP_1_1);
+            response.setStatusAndReason(headTooLarge ? Poco::Net::HTTPResponse::HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE
+                                                     : Poco::Net::HTTPResponse::HTTP_BAD_REQUEST);
+            response.setKeepAlive(false);
+            response.setDate(Poco::Timestamp());
+            if (!params->getSoftwareVersion().empty()) response.set("Server", params->getSoftwareVersion());
+            const std::string& type = headTooLarge ? settings.headTooLargeContentType : settings.badRequestContentType;
+            const std::string& body = headTooLarge ? settings.headTooLargeBody : settings.badRequestBody;
+            if (!type.empty()) response.setContentType(type);
+            response.setContentLength64(static_cast<Poco::Int64>(body.size()));
+            response.send() << body;
+        }
+        impl.collecting = false;
+        impl.sendCollected();
+        socket.shutdownSend();
+        impl.phase = Phase::Drain;
+        impl.discarded = 0;
+        impl.deadline = Poco::Timestamp() + DRAIN_TIME;
+        session.detachSocket();  // the gate drains it; the session's end must not close it
     } catch (const Poco::Exception&) {
     }
-    session.setKeepAlive(false);
 }
 
 // The requests of one connection, as long as they follow each other closely; a connection that
@@ -544,6 +589,7 @@ void GatedHttpServer::Impl::serve(Poco::Net::StreamSocket& socket) {
         if (next == Next::Close) return;
         if (next == Next::Gate) return handBack(socket);
     }
+    if (gateImpl(socket).phase == Phase::Drain) handBack(socket);
 }
 
 // One request; true when the connection stays open, set for its next request.
@@ -566,15 +612,23 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
     {
         Poco::Net::HTTPServerResponseImpl response(session);
         std::unique_ptr<Poco::Net::HTTPServerRequestImpl> request;
+        if (impl.headTooLarge) {
+            logging::logWarning() << "http: 431 for a request head over " << settings.maxHeadBytes << " bytes";
+            refuse(session, socket, true);
+            return false;
+        }
         try {
             request = std::make_unique<Poco::Net::HTTPServerRequestImpl>(response, session, params);
             if (contradictoryLength(*request)) throw Poco::Net::MessageException("contradictory Content-Length");
         } catch (const Poco::Net::NoMessageException&) {
             return false;
         } catch (const Poco::Exception& e) {
-            // A malformed request line or header, or a Content-Length that is not a number.
-            logging::logWarning() << "http: 400 for a malformed request: " << e.displayText();
-            answerBadRequest(session);
+            // A malformed request line or header, or a Content-Length that is not a number; a
+            // header field over the parser's limits is a head too large.
+            const bool tooLarge = headFieldTooLarge(e);
+            logging::logWarning() << "http: " << (tooLarge ? 431 : 400) << " for a malformed request: "
+                                  << e.displayText();
+            refuse(session, socket, tooLarge);
             return false;
         }
         impl.socketReads = true;

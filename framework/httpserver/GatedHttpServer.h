@@ -26,7 +26,7 @@ struct GateSettings {
     Poco::Timespan headTimeout{10, 0};
     // From the end of the head to the end of the body.
     Poco::Timespan bodyTimeout{30, 0};
-    // A head that is not complete within this many bytes is handed on and refused by the parser.
+    // A head that is not complete within this many bytes is answered 431.
     std::size_t maxHeadBytes = 64 * 1024;
     // Bodies up to this size are read by the gate; a longer one is read by the worker under
     // the body deadline.
@@ -41,6 +41,9 @@ struct GateSettings {
     // body sends none.
     std::string badRequestContentType;
     std::string badRequestBody;
+    // The answer to a head over maxHeadBytes, or a header field over the parser's limits (431).
+    std::string headTooLargeContentType = "application/json";
+    std::string headTooLargeBody = "{\"error\":\"request_header_fields_too_large\"}";
 };
 
 // Poco's HTTPServerParams are used as Poco's HTTPServer uses them: maxThreads and maxQueued for

@@ -49,7 +49,8 @@ JwtService::JwtService(JwtOptions options)
                               << ", audience=" << settings.audience;
 }
 
-IssuedToken JwtService::issue(const std::string& subject, const std::vector<std::string>& roles) const {
+IssuedToken JwtService::issue(const std::string& subject, const std::vector<std::string>& roles,
+                              const std::map<std::string, std::string>& claims) const {
     Poco::JWT::Token token;
     token.setType("JWT");
     token.setSubject(subject);
@@ -63,6 +64,7 @@ IssuedToken JwtService::issue(const std::string& subject, const std::vector<std:
     Poco::JSON::Array::Ptr roleList = new Poco::JSON::Array;
     for (const auto& role : roles) roleList->add(role);
     token.payload().set("roles", roleList);
+    for (const auto& [name, value] : claims) token.payload().set(name, value);
     return {Rs256Signer(signingKey).sign(token, Poco::JWT::Signer::ALGO_RS256), expiresAt};
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,7 +61,9 @@ public:
     // Reads both PEM files; the crypto library's exception propagates when one is unusable.
     explicit JwtService(JwtOptions options);
 
-    IssuedToken issue(const std::string& subject, const std::vector<std::string>& roles) const;
+    // claims: further text claims of the token.
+    IssuedToken issue(const std::string& subject, const std::vector<std::string>& roles,
+                      const std::map<std::string, std::string>& claims = {}) const;
     // Takes an Authorization header value or a bare token; never throws.
     std::optional<Poco::JWT::Token> verify(const std::string& presented) const;
     // As verify, without a copy of the token: the kept one, shared.

@@ -72,7 +72,8 @@ public:
 
 class JwtMiddleware final : public Middleware {
 public:
-    explicit JwtMiddleware(std::shared_ptr<jwt::JwtService> service) : service(std::move(service)) {}
+    JwtMiddleware(std::shared_ptr<jwt::JwtService> service, TokenCheck check)
+        : service(std::move(service)), check(std::move(check)) {}
 
     bool before(Request& request, Response& response, RequestContext& context) override {
         const bool required = authRequired(context);
@@ -91,6 +92,11 @@ public:
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
             return !required;
         }
+        if (check && !check(*token)) {
+            logging::logWarning() << "restkit.JwtAuth: token no longer honoured for subject=" << token->subject();
+            if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
+            return !required;
+        }
         adopt(*token, context);
         logging::logDebug() << "restkit.JwtAuth: token verified for subject=" << context.subject;
         return true;
@@ -106,14 +112,15 @@ private:
     }
 
     std::shared_ptr<jwt::JwtService> service;
+    TokenCheck check;
 };
 
 }  // namespace
 
 std::shared_ptr<Middleware> makeLoggingMiddleware() { return std::make_shared<LoggingMiddleware>(); }
 
-std::shared_ptr<Middleware> makeJwtMiddleware(const jwt::JwtOptions& options) {
-    auto middleware = std::make_shared<JwtMiddleware>(std::make_shared<jwt::JwtService>(options));
+std::shared_ptr<Middleware> makeJwtMiddleware(const jwt::JwtOptions& options, TokenCheck check) {
+    auto middleware = std::make_shared<JwtMiddleware>(std::make_shared<jwt::JwtService>(options), std::move(check));
     logging::logInformation() << "restkit.JwtAuth: initialized (delegating verification to jwt::JwtService)";
     return middleware;
 }

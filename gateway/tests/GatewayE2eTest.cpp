@@ -1,6 +1,7 @@
 // The whole path of an outside client: korvane-portald in front of korvane-ledgerd and the sensor
 // manager on the simulator. An API secret buys a token, the token reads a sensor, a revoked
-// secret buys nothing, and neither secret nor token is written to any log.
+// secret buys nothing and its token stops reading, wrong secrets do not hold up other
+// clients, and neither secret nor token is written to any log.
 #include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
 #include "SysgovSim.h"
@@ -19,7 +20,9 @@
 
 #include <grpcpp/create_channel.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -174,13 +177,61 @@ TEST_F(GatewayE2e, AnApiSecretReadsASensorThroughTheGateway) {
     ::grpc::ClientContext context;
     ASSERT_TRUE(api->RevokeApiAccess(&context, revoke, &revoked).ok());
     ASSERT_TRUE(revoked.status().successfull());
+    const auto revokedAt = std::chrono::steady_clock::now();
     EXPECT_EQ(http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}").status, 401);
+    EXPECT_TRUE(eventually([&] { return http("GET", "/api/v1/sensors", "", token).status == 401; }, 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - revokedAt, 5s) << "the token read on after its access was revoked";
+    EXPECT_EQ(http("POST", "/api/session", "", token).status, 401);
 
     portald->signal(SIGTERM);
     EXPECT_EQ(portald->waitExit(10s), 0);
     const std::string logs = allLogs();
     EXPECT_EQ(logs.find(secret), std::string::npos) << "the secret is in a log";
     EXPECT_EQ(logs.find(token), std::string::npos) << "the token is in a log";
+}
+
+TEST_F(GatewayE2e, WrongLogInsBesideManyAccessesDoNotHoldUpATokenRead) {
+    startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+    home = dir + "/home";
+    ASSERT_NO_FATAL_FAILURE(startLedgerd());
+    ASSERT_NO_FATAL_FAILURE(startPortald());
+    std::string secret;
+    for (int i = 0; i < 40; ++i) {
+        const aa::CreateApiAccessResponse created = createSecret();
+        ASSERT_TRUE(created.status().successfull()) << ledgerd->output();
+        if (i == 20) secret = created.raw_secret();
+    }
+    const std::string token = tokenOf(http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}").body);
+    ASSERT_FALSE(token.empty());
+    ASSERT_TRUE(eventually([&] { return http("GET", "/api/v1/sensors", "", token).status == 200; }, 20s));
+
+    std::atomic<bool> flooding{true};
+    std::atomic<int> attempts{0};
+    std::atomic<int64_t> slowestMs{0};
+    std::vector<std::thread> wrong;
+    for (int i = 0; i < 20; ++i)
+        wrong.emplace_back([&, i] {
+            while (flooding) {
+                const auto start = std::chrono::steady_clock::now();
+                const int status = http("POST", "/api/auth", "{\"api_access\":\"Wrong" + std::to_string(i) + "\"}").status;
+                const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - start).count();
+                EXPECT_TRUE(status == 401 || status == 429 || status == 503) << status;
+                int64_t seen = slowestMs;
+                while (ms > seen && !slowestMs.compare_exchange_weak(seen, ms)) {
+                }
+                ++attempts;
+            }
+        });
+    ASSERT_TRUE(eventually([&] { return attempts >= 40; }, 20s));
+    for (int read = 0; read < 5; ++read) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(http("GET", "/api/v1/sensors", "", token).status, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "read " << read << " beside the wrong log-ins";
+    }
+    flooding = false;
+    for (auto& thread : wrong) thread.join();
+    EXPECT_LT(slowestMs.load(), 2000) << "a wrong log-in waited that long for its answer";
 }
 
 }  // namespace

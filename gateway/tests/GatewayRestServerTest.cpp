@@ -10,6 +10,7 @@
 #include "restkit/JsonHelpers.h"
 
 #include <chrono>
+#include <thread>
 
 using namespace korvane;
 using namespace korvane::restkit::test;
@@ -28,7 +29,7 @@ protected:
         config.jwt.pubkey_pem = keys.publicKey;
         if (config.upstreams.count("sensor-manager")) config.upstreams["sensor-manager"].base_url = upstream.url();
         const auto service = std::make_shared<jwt::JwtService>(config.jwt.toOptions());
-        server = std::make_unique<gateway::GatewayRestServer>(config, service, std::make_shared<gateway::test::SecretBook>());
+        server = std::make_unique<gateway::GatewayRestServer>(config, service, book);
         server->registerController("SensorProxy", gateway::makeProxyController<gateway::SensorProxyController, gateway::ControllerContext>);
         server->registerController("WirelessSensorProxy",
                                    gateway::makeProxyController<gateway::WirelessSensorProxyController, gateway::ControllerContext>);
@@ -54,6 +55,7 @@ protected:
     }
 
     jwt::test::KeyPair keys;
+    std::shared_ptr<gateway::test::SecretBook> book = std::make_shared<gateway::test::SecretBook>();
     EchoUpstream upstream;
     int port = 0;
     std::unique_ptr<gateway::GatewayRestServer> server;
@@ -94,6 +96,32 @@ TEST_F(GatewayServer, ASensorReadThroughTheGateway) {
     ASSERT_EQ(upstream.seen().size(), 1u);
     EXPECT_EQ(upstream.seen()[0].headers.get("X-User-Id", ""), "u-1");
     EXPECT_EQ(upstream.seen()[0].headers.get("X-User-Roles", ""), "Measure,Export");
+}
+
+TEST_F(GatewayServer, ARevokedAccessesTokensAreRefusedWithinSeconds) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    start(config);
+    const std::vector<std::pair<std::string, std::string>> bearer = {{"Authorization", "Bearer " + login("good")}};
+    const std::vector<std::pair<std::string, std::string>> other = {{"Authorization", "Bearer " + login("ownerless")}};
+    ASSERT_EQ(send("GET", "/api/v1/sensors", "", bearer).status, 200);
+    // A token that names no access is not honoured.
+    jwt::JwtOptions options = config.jwt.toOptions();
+    options.privateKeyPath = keys.privateKey;
+    options.publicKeyPath = keys.publicKey;
+    const jwt::JwtService sameKeys(options);
+    EXPECT_EQ(send("POST", "/api/session", "", {{"Authorization", "Bearer " + sameKeys.issue("u-1", {}).token}}).status,
+              401);
+
+    book->revoke("a-good");
+    const auto revokedAt = std::chrono::steady_clock::now();
+    while (send("GET", "/api/v1/sensors", "", bearer).status == 200 &&
+           std::chrono::steady_clock::now() - revokedAt < std::chrono::seconds(10))
+        std::this_thread::yield();
+    EXPECT_LT(std::chrono::steady_clock::now() - revokedAt, std::chrono::seconds(5));
+    EXPECT_EQ(send("POST", "/api/session", "", bearer).status, 401);
+    EXPECT_EQ(send("POST", "/api/session", "", other).status, 200);  // another access's token still counts
+    EXPECT_EQ(send("POST", "/api/auth", "{\"api_access\":\"good\"}").status, 401);
 }
 
 TEST_F(GatewayServer, RoutesWithUnknownMethodsOrControllersAreLeftOut) {
@@ -165,10 +193,19 @@ TEST_F(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
     const auto startedAt = std::chrono::steady_clock::now();
     // Within the parser's limit the path reaches the sensor route, which wants a token.
     EXPECT_EQ(send("GET", "/api/v1/sensors/" + std::string(16 * 1024 - 17, 'a')).status, 401);
-    for (std::size_t size : {std::size_t{16 * 1024}, std::size_t{1024 * 1024}}) {
-        const std::string answer =
-            testsupport::rawHttp(at, "GET /api/v1/sensors/" + std::string(size, 'a') + " HTTP/1.1\r\n\r\n");
-        EXPECT_TRUE(answer.empty() || answer.rfind("HTTP/1.1 400 Bad Request", 0) == 0) << size;
+    const std::string tooLarge = "HTTP/1.1 431 Request Header Fields Too Large";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"GET /api/v1/sensors/" + std::string(16 * 1024, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"GET /api/v1/sensors/" + std::string(1024 * 1024, 'a') + " HTTP/1.1\r\n\r\n", tooLarge},
+        {"GET /api/status HTTP/1.1\r\nAuthorization: Bearer " + std::string(100 * 1024, 'a') + "\r\n\r\n", tooLarge},
+        {"GET /api/status HTTP/1.1\r\nAuthorization: Bearer " + std::string(20 * 1024, 'a') + "\r\n\r\n", tooLarge},
+        {"GET /api/status HTTP/1.1\r\n" + std::string(300, 'X') + std::string(": x\r\n") + "\r\n", tooLarge},
+    };
+    for (const auto& [request, status] : refused) {
+        SCOPED_TRACE(request.substr(0, 40) + "... of " + std::to_string(request.size()));
+        const std::string answer = testsupport::rawHttp(at, request);
+        EXPECT_EQ(answer.substr(0, answer.find("\r\n")), status);
+        EXPECT_NE(answer.find("\r\n\r\n{\"error\":"), std::string::npos) << answer.substr(0, 300);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - startedAt, std::chrono::seconds(5));
     EXPECT_EQ(send("GET", "/api/status").status, 200);

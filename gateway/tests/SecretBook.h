@@ -2,16 +2,21 @@
 
 #include "gateway/UserManagementClient.h"
 
+#include <mutex>
+#include <set>
+
 namespace korvane::gateway::test {
 
-// Secrets: "good" (owner u-1, roles Measure and Export), "ownerless"; everything else is refused.
+// Secrets: "good" (owner u-1, roles Measure and Export, access a-good), "ownerless" (access
+// a-ownerless); everything else is refused. An access grants its tokens until revoke().
 struct SecretBook final : gateway::UserManagementClient {
     gateway::AuthResult authenticateUser(const std::string&, const std::string&) override { return {}; }
     std::vector<std::string> getUserPermissionNames(const std::string&) override { return {}; }
     gateway::AuthResult validateApiAccess(const std::string& secret) override {
         gateway::AuthResult result;
-        result.ok = secret == "good" || secret == "ownerless";
-        if (secret == "good") {
+        result.ok = (secret == "good" || secret == "ownerless") && grants("a-" + secret);
+        if (result.ok) result.accessId = "a-" + secret;
+        if (result.ok && secret == "good") {
             result.userUuid = "u-1";
             result.userUuidKnown = true;
             result.roles = {"Measure", "Export"};
@@ -19,6 +24,21 @@ struct SecretBook final : gateway::UserManagementClient {
         if (!result.ok) result.error = "invalid_token";
         return result;
     }
+    std::optional<bool> checkApiAccess(const std::string& accessId) override {
+        return (accessId == "a-good" || accessId == "a-ownerless") && grants(accessId);
+    }
+    void revoke(const std::string& accessId) {
+        std::lock_guard<std::mutex> lock(mutex);
+        revoked.insert(accessId);
+    }
+
+private:
+    bool grants(const std::string& accessId) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !revoked.count(accessId);
+    }
+    std::mutex mutex;
+    std::set<std::string> revoked;
 };
 
 }  // namespace korvane::gateway::test

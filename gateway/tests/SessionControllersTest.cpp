@@ -6,6 +6,10 @@
 #include "gateway/SessionControllers.h"
 #include "gateway/dto/GatewayDtos.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+
 using namespace korvane;
 using namespace korvane::restkit::test;
 using jwt::test::KeyPair;
@@ -88,6 +92,91 @@ TEST_F(SessionControllers, RefusalsSayOnlyInvalidToken) {
         EXPECT_EQ(session.body, "{\"error\":\"invalid_token\"}");
         EXPECT_EQ(session.header("WWW-Authenticate"), "");
     }
+}
+
+// Once holding, holds every check until released; refuses every secret.
+struct HeldBook final : gateway::UserManagementClient {
+    gateway::AuthResult authenticateUser(const std::string&, const std::string&) override { return {}; }
+    std::vector<std::string> getUserPermissionNames(const std::string&) override { return {}; }
+    gateway::AuthResult validateApiAccess(const std::string&) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!holding) return {};
+        ++held;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+        return {};
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int held = 0;
+    bool holding = false;
+    bool released = false;
+};
+
+class LoginThrottling : public ::testing::Test {
+protected:
+    void serve(std::shared_ptr<gateway::UserManagementClient> book, gateway::LoginThrottle::Settings settings) {
+        auto throttle = std::make_shared<gateway::LoginThrottle>(settings);
+        server = std::make_unique<KitServer>(std::vector<restkit::RouteDef>{
+            {restkit::HttpMethod::Post, "/api/auth",
+             [=, service = service] { return std::make_unique<gateway::AuthController>(book, service, throttle); },
+             {}}});
+    }
+    Answer login(const std::string& secret) const {
+        return server->send("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}");
+    }
+
+    KeyPair keys;
+    std::shared_ptr<const jwt::JwtService> service = std::make_shared<jwt::JwtService>(keys.options());
+    std::unique_ptr<KitServer> server;
+};
+
+TEST_F(LoginThrottling, AClientThatKeepsFailingWaitsAndIsAnsweredAtOnce) {
+    gateway::LoginThrottle::Settings settings;
+    settings.freeFailures = 3;
+    settings.firstWait = std::chrono::seconds(30);
+    serve(std::make_shared<gateway::test::SecretBook>(), settings);
+    EXPECT_EQ(login("good").status, 200);  // a success costs nothing
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(login("wrong").status, 401) << i;
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* secret : {"wrong", "good"}) {  // the client waits, whatever it sends
+        const Answer refused = login(secret);
+        EXPECT_EQ(refused.status, 429) << secret;
+        EXPECT_EQ(refused.body, "{\"error\":\"too_many_requests\"}");
+        EXPECT_EQ(refused.header("Retry-After"), "30");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(LoginThrottling, LogInsBeyondThoseBeingCheckedAreAnsweredBusy) {
+    auto book = std::make_shared<HeldBook>();
+    gateway::LoginThrottle::Settings settings;
+    settings.maxChecking = 2;
+    serve(book, settings);
+    EXPECT_EQ(login("a").status, 401);  // the client has failed once: its log-ins take slots
+    {
+        std::lock_guard<std::mutex> lock(book->mutex);
+        book->holding = true;
+    }
+    auto first = std::async(std::launch::async, [&] { return login("a").status; });
+    auto second = std::async(std::launch::async, [&] { return login("b").status; });
+    {
+        std::unique_lock<std::mutex> lock(book->mutex);
+        ASSERT_TRUE(book->changed.wait_for(lock, std::chrono::seconds(10), [&] { return book->held == 2; }));
+    }
+    const Answer busy = login("c");
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.body, "{\"error\":\"busy\"}");
+    EXPECT_EQ(busy.header("Retry-After"), "1");
+    book->release();
+    EXPECT_EQ(first.get(), 401);
+    EXPECT_EQ(second.get(), 401);
+    EXPECT_EQ(login("d").status, 401);  // the slots are given back
 }
 
 TEST(GatewayDtos, OptionalMembersAreWrittenOnlyWhenSet) {

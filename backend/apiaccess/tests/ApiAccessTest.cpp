@@ -15,6 +15,8 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <regex>
 
 using namespace korvane;
@@ -57,6 +59,12 @@ protected:
         options.listen = "127.0.0.1:0";
         sysgov = std::make_unique<sim::sysgov::SysgovSim>(options);
         ASSERT_TRUE(sysgov->start());
+        startApi();
+    }
+    // The manager and its service anew (as at a start of the backend), on the same system service.
+    void startApi() {
+        if (apiHost) apiHost->uninitialize();
+        if (settingsHost) settingsHost->uninitialize();
         settingsHost = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"Settings stand-in"});
         settingsHost->addService(settingsService);
         ASSERT_TRUE(settingsHost->initialize());
@@ -120,6 +128,18 @@ protected:
         request.set_secret(secret);
         return apiCall<aa::ValidateApiAccessRequest, aa::ValidateApiAccessResponse>(&ApiStub::ValidateApiAccess, request);
     }
+    aa::ValidateApiAccessResponse check(const std::string& accessId) {
+        aa::ApiAccessActionRequest request;
+        request.set_access_id(accessId);
+        return apiCall<aa::ApiAccessActionRequest, aa::ValidateApiAccessResponse>(&ApiStub::CheckApiAccess, request);
+    }
+    // How many times the system service was asked to decrypt, from its call record.
+    int decryptions() const {
+        std::ifstream in(recordPath);
+        int count = 0;
+        for (std::string line; std::getline(in, line);) count += line.find("\"DecryptSecret\"") != std::string::npos;
+        return count;
+    }
     aa::ApiAccessInfoResponse info(const std::string& accessId, const std::string& acting) {
         aa::ApiAccessActionRequest request;
         request.set_access_id(accessId);
@@ -149,6 +169,7 @@ protected:
                {value, QString::fromStdString(userId)});
     }
 
+    std::string recordPath = "/tmp/apiaccess_test_calls_" + std::to_string(::getpid()) + ".jsonl";
     std::shared_ptr<SwitchableSettingsService> settingsService = std::make_shared<SwitchableSettingsService>();
     std::unique_ptr<sim::sysgov::SysgovSim> sysgov;
     std::shared_ptr<grpcserver::GrpcHost> settingsHost;
@@ -316,6 +337,77 @@ TEST_F(ApiAccess, TheSystemServiceFailingOrHangingAtDecryptRevealsAndAcceptsNoth
         EXPECT_TRUE(reply.status().successfull()) << mode;
         EXPECT_FALSE(reply.valid()) << mode;
     }
+}
+
+TEST_F(ApiAccess, ASecretIsFoundByItsDigestAndOlderAccessesGetTheirsOnce) {
+    std::remove(recordPath.c_str());
+    sim::sysgov::SysgovOptions options;
+    options.recordPath = recordPath;
+    startSim(options);
+    switchTo(Setting::Off);
+    std::vector<aa::CreateApiAccessResponse> created;
+    for (int i = 0; i < 4; ++i) created.push_back(create(DEFAULT_USER, {"A"}));
+    ASSERT_TRUE(created.back().status().successfull());
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_digest"), "4");
+    // Neither the digest nor its key holds the secret as it stands.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_digest WHERE secret_digest = ?",
+                     {QString::fromStdString(created[0].raw_secret())}),
+              "0");
+    EXPECT_EQ(validate(created[2].raw_secret()).access_id(), created[2].metadata().access_id());
+    const int before = decryptions();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(validate("WrongSecretWrongSecret").valid());
+    EXPECT_TRUE(validate(created[1].raw_secret()).valid());
+    EXPECT_EQ(decryptions(), before) << "no stored secret is decrypted to find one";
+
+    // Accesses stored before their digests were kept: the next start decrypts each once.
+    scalar("DELETE FROM t_ApiAccess_digest WHERE ApiAccess_id <> ? RETURNING 1",
+           {QString::fromStdString(created[0].metadata().access_id())});
+    ASSERT_TRUE(revoke(created[3].metadata().access_id(), DEFAULT_USER).status().successfull());
+    startApi();
+    const int restarted = decryptions();
+    EXPECT_TRUE(validate(created[1].raw_secret()).valid());
+    EXPECT_EQ(decryptions() - restarted, 3) << "the key and the two active accesses without digest";
+    EXPECT_TRUE(validate(created[2].raw_secret()).valid());
+    EXPECT_FALSE(validate(created[3].raw_secret()).valid());
+    EXPECT_FALSE(validate("WrongSecretWrongSecret").valid());
+    EXPECT_EQ(decryptions() - restarted, 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_digest"), "3");
+    std::remove(recordPath.c_str());
+}
+
+TEST_F(ApiAccess, ACheckByIdFollowsRevocationAndTheOwnersState) {
+    const std::string named = createUser("checked", "Secret-Chk-1");
+    const auto defaults = create(DEFAULT_USER, {"A"});
+    const auto owned = create(named, {constants::PERMISSION_USER_MANAGEMENT_NAME});
+    const auto revoked = create(DEFAULT_USER, {"A"});
+    ASSERT_TRUE(revoke(revoked.metadata().access_id(), DEFAULT_USER).status().successfull());
+    struct Case {
+        Setting setting;
+        std::string accessId;
+        const char* ownerFlag;
+        bool valid;
+    };
+    const Case cases[] = {
+        {Setting::Off, defaults.metadata().access_id(), nullptr, true},
+        {Setting::Off, revoked.metadata().access_id(), nullptr, false},
+        {Setting::Off, "no-such-access", nullptr, false},
+        {Setting::Off, owned.metadata().access_id(), nullptr, false},
+        {Setting::On, owned.metadata().access_id(), nullptr, true},
+        {Setting::On, owned.metadata().access_id(), "is_blocked", false},
+        {Setting::On, owned.metadata().access_id(), "is_active", false},
+        {Setting::On, defaults.metadata().access_id(), nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.accessId + " " + (c.ownerFlag ? c.ownerFlag : "-"));
+        switchTo(c.setting);
+        if (c.ownerFlag) setUserFlag(named, c.ownerFlag, std::string(c.ownerFlag) != "is_active");
+        const auto reply = check(c.accessId);
+        EXPECT_TRUE(reply.status().successfull()) << reply.status().error().text();
+        EXPECT_EQ(reply.valid(), c.valid);
+        EXPECT_EQ(reply.access_id(), c.valid ? c.accessId : "");
+        if (c.ownerFlag) setUserFlag(named, c.ownerFlag, std::string(c.ownerFlag) == "is_active");
+    }
+    EXPECT_EQ(check("").status().error().text(), "kInvalidInput: access_id is required.");
 }
 
 TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {

@@ -125,8 +125,8 @@ TEST_F(HostileClients, LongPathsAreRefusedOrMatchedQuickly) {
         SCOPED_TRACE(size);
         const std::string answer =
             raw(server->port, "GET /api/v1/sensors/" + std::string(size, 'a') + " HTTP/1.1\r\n\r\n");
-        // Refused, or cut off while the client was still sending.
-        EXPECT_TRUE(answer.empty() || statusLine(answer) == "HTTP/1.1 400 Bad Request") << statusLine(answer);
+        EXPECT_EQ(statusLine(answer), size < 64 * 1024 ? "HTTP/1.1 400 Bad Request"
+                                                       : "HTTP/1.1 431 Request Header Fields Too Large");
     }
     EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(server->send("GET", "/api/v1/sensors").body, "15");

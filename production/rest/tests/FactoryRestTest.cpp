@@ -130,6 +130,14 @@ TEST_F(FactoryRest, MalformedTargetsAndLengthsAreBadRequests) {
     EXPECT_EQ(server.request("GET", "/").status, 200);
 }
 
+TEST_F(FactoryRest, AnOverLongHeadIsAnswered431) {
+    const std::string request = "GET / HTTP/1.1\r\nAuthorization: " + std::string(100 * 1024, 'a') + "\r\n\r\n";
+    const std::string answer = korvane::testsupport::rawHttp(static_cast<uint16_t>(server.port), request);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 431 Request Header Fields Too Large");
+    EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), R"({"error":"request_header_fields_too_large"})");
+    EXPECT_EQ(server.request("GET", "/").status, 200);
+}
+
 TEST_F(FactoryRest, OneStateChangingCommandAtATime) {
     auto slow = std::async(std::launch::async, [&] { return server.request("POST", kCommand + "SET_SLOW"); });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

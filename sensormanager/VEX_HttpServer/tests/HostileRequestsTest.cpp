@@ -99,6 +99,17 @@ TEST_F(HttpApiTest, BodiesOverTheLimitOrWithoutAValidLengthAreRefused) {
     EXPECT_EQ(get("calculation/defaultValues").status, 200);
 }
 
+TEST_F(HttpApiTest, AnOverLongHeadIsAnswered431) {
+    for (std::size_t size : {std::size_t{20 * 1024}, std::size_t{100 * 1024}}) {
+        SCOPED_TRACE(size);
+        const std::string answer = korvane::testsupport::rawHttp(
+            port, "GET /api/v1/sensors HTTP/1.1\r\nAuthorization: " + std::string(size, 'a') + "\r\n\r\n");
+        EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 431 Request Header Fields Too Large");
+        EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), R"({"error":"request_header_fields_too_large"})");
+    }
+    EXPECT_EQ(get("sensors").status, 200) << "the server is still there";
+}
+
 TEST_F(HttpApiTest, NestingWithoutEndIsABadRequestEverywhere) {
     manager->addSensor("PH", 1, 1);
     const std::string deep(150000, '[');

@@ -1,0 +1,44 @@
+#include "gateway/AccessStates.h"
+
+#include "logging/Logger.h"
+
+namespace korvane::gateway {
+
+namespace {
+// Beyond this many accesses the ones whose answer is out of date are dropped.
+constexpr std::size_t MAX_KEPT = 1024;
+}  // namespace
+
+AccessStates::AccessStates(std::shared_ptr<UserManagementClient> client, std::chrono::milliseconds keepFor)
+    : users(std::move(client)), keep(keepFor) {}
+
+bool AccessStates::honours(const jwt::VerifiedToken& token) {
+    for (const auto& [name, value] : token.textClaims())
+        if (name == ACCESS_ID_CLAIM) return grants(value);
+    logging::logWarning() << "Gateway: token of subject=" << token.subject() << " names no API access";
+    return false;
+}
+
+bool AccessStates::grants(const std::string& accessId) {
+    if (accessId.empty() || !users) return false;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto known = states.find(accessId);
+        if (known != states.end() && now < known->second.until) return known->second.granted;
+    }
+    const std::optional<bool> answer = users->checkApiAccess(accessId);
+    const bool granted = answer.value_or(false);
+    if (!granted)
+        logging::logWarning() << "Gateway: API access id=" << accessId
+                              << (answer ? " no longer grants its tokens" : " cannot be checked");
+    std::lock_guard<std::mutex> lock(mutex);
+    if (states.size() >= MAX_KEPT) {
+        for (auto it = states.begin(); it != states.end();) it = now < it->second.until ? std::next(it) : states.erase(it);
+        if (states.size() >= MAX_KEPT) states.clear();
+    }
+    states[accessId] = {granted, now + keep};
+    return granted;
+}
+
+}  // namespace korvane::gateway
