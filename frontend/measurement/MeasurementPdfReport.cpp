@@ -245,7 +245,7 @@ void MeasurementPdfReport::printMeasurementReport(const mpb::MeasurementResults&
         json.set_reportfilename(stem);
         return;
     }
-    addHeading(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measurment_results", "Measurment results"));
+    addHeading(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measurment_results", "Measurement results"));
     addRow(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Sample_ID_", "Sample ID:"), results.sample_id());
     for (const auto& row : measured.standard_columns()) *report.add_standard_columns() = row;
     addRow(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Comment_", "Comment:"), results.comment());

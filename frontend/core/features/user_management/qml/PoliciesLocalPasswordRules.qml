@@ -126,7 +126,7 @@ GenericSubViewAreaWindow {
         PolicySelection {
             id: repetition
             objectName: "repetitionSelection"
-            captionText: qsTr("T_Repitition_", "drodoti#Repitition:")
+            captionText: qsTr("T_Repitition_", "drodoti#Repetition:")
             policyModel: root.policies ? root.policies.repetionSelectionModel : null
         }
     }

@@ -186,11 +186,11 @@ CalibrationSettingsTestBed {
         function test_applyFailureOpensTheErrorPopup_data() {
             return [
                 { tag: "oxygen", type: "LYR_Oxygen", fake: "o2", popup: "o2CalibrationSettingsError",
-                  text: "Error while upating O2 calibration settings." },
+                  text: "Error while updating O2 calibration settings." },
                 { tag: "conductivity", type: "Cond", fake: "cond", popup: "condCalibrationSettingsError",
-                  text: "Error while upating Conductivity Calibration Settings." },
+                  text: "Error while updating Conductivity Calibration Settings." },
                 { tag: "turbidity", type: "Turbidity", fake: "turb", popup: "turbCalibrationSettingsError",
-                  text: "Error while upating Turbidity calibration settings." }
+                  text: "Error while updating Turbidity calibration settings." }
             ]
         }
         function test_applyFailureOpensTheErrorPopup(data) {

@@ -42,7 +42,7 @@ GenericSubViewAreaWindow {
         if (!packages || packages.rowCount() < 1) return
         confirmation.openPopup(AppStyle.iconPath.iconInfoSameSizeAsError,
             qsTr("T_Please_Confirm_the_installation_of_VAR1_update_package_",
-                 "msgpopup#Please Confirm the installation of \\ %1 \\ update package.").arg(selection.Name ?? ""))
+                 "msgpopup#Please confirm the installation of the update package %1.").arg(selection.Name ?? ""))
     }
 
     contentArea.model: packages

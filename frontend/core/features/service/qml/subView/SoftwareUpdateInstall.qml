@@ -148,7 +148,7 @@ Popup {
             objectName: "updateRebootNow"
             visible: root.successful && !root.inProgress
             isHighLighted: true
-            text: qsTr("T_Reboot_VAR1_", "btnbarlongReboot (%1)").arg(root.counter)
+            text: qsTr("T_Reboot_VAR1_", "btnbarlong#Reboot (%1)").arg(root.counter)
             onClicked: root.reboot()
         }
         GenericSubViewFooterHighlightableButton {
@@ -163,7 +163,7 @@ Popup {
             visible: !root.inProgress && !root.successful
             text: qsTr("T_Reboot", "btnbar#Reboot")
             onClicked: rebootQuestion.openPopup(AppStyle.iconPath.iconError,
-                qsTr("T_Are_sure_you_want_to_reboot_system_", "msgpopup#Are sure you want to reboot system?"))
+                qsTr("T_Are_sure_you_want_to_reboot_system_", "msgpopup#Are you sure you want to reboot the system?"))
         }
     }
 

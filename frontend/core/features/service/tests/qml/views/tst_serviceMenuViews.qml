@@ -47,7 +47,7 @@ Item {
 
         function test_tabsAndPermissions() {
             let view = menu()
-            compare(tabTexts(view), ["Device Information", "Reset", "Software Update", "Manual", "Technical_support", "About"])
+            compare(tabTexts(view), ["Device Information", "Reset", "Software Update", "Manual", "Technical support", "About"])
             // Opening loads the device information for everybody.
             tryVerify(function() { return view.subMenuStackView.item && view.subMenuStackView.item.objectName === "deviceInformation" })
             mouseClick(findChild(view, "tab1"))

@@ -165,7 +165,7 @@ Item {
                 {tag: "none left", attempts: {"block": false, "pause": false, "pauseTime": 0, "attemptsLeft": 0},
                  error: "Incorrect password"},
                 {tag: "block", attempts: {"block": true, "pause": false, "pauseTime": 0, "attemptsLeft": 0},
-                 error: "Incorrect password - user hes been blocked"}
+                 error: "Incorrect password - user has been blocked"}
             ]
         }
         function test_wrongPasswordShowsAttemptsLeft(data) {
