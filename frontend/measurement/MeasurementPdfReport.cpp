@@ -2,6 +2,7 @@
 
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "constants/ExportNames.h"
+#include "constants/MeasuredQuantities.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
@@ -188,7 +189,7 @@ void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& resu
     bool numeric = false;
     const double celsius = QString::fromStdString(result.measuredtemperature()).toDouble(&numeric);
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_value_", "Measured value:"),
-           result.measuredvalue() + " " + result.measuredunit(), utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_temp_", "Measured temp:")),
+           result.measuredvalue() + " " + utf8(korvane::constants::resultUnit(QString::fromStdString(result.measuredmode()), QString::fromStdString(result.measuredunit()))), utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_temp_", "Measured temp:")),
            numeric ? formatTemperature(celsius, 1, result.ismanualtemperaturecomp()) : result.measuredtemperature());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_start", "Measure start:"), result.autoreadstarttime());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_end", "Measure end:"), result.autoreadendtime());
@@ -423,7 +424,8 @@ void MeasurementPdfReport::printCondCalibrationBlock(const Result& result, Print
     const std::string quality =
         payload.bdefault() ? std::string() : qualityText(0, su::condQualityToStandardQuality(payload.bvalid() ? 3 : 0), 0);
     addCommonBlockRows(list, quality, payload.foundindb(), payload.completedat());
-    addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Cell_constant_", "Cell constant:"), su::formatFixed(3, payload.cellconstant()));
+    addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Cell_constant_", "Cell constant:"),
+           su::formatFixed(3, payload.cellconstant()) + " " + utf8(korvane::constants::CELL_CONSTANT_UNIT));
     addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_User_", "User:"), payload.username());
     addBlank(list);
 }

@@ -146,7 +146,7 @@ Rectangle {
         const map = condCalibration.fetchCondSensorSettingsMap(sensorUuid)
         const comp = map.tempCompensation === "None" ? qsTranslate("TessaroSensorView", "T_off", "off")
                      : map.tempCompensation === "Linear" ? "Lin" : "nLF"
-        conductivityLine = "[Tr" + map.referenceTemp + "] [" + comp + "] [" + Number(map.currentCellConstant).toFixed(3) + " 1/cm]"
+        conductivityLine = "[Tr" + map.referenceTemp + "] [" + comp + "] [" + Number(map.currentCellConstant).toFixed(3) + " cm\u207B\u00B9]"
     }
     function updateAirPressurePoll() {
         const wanted = oxygen && sensor !== null

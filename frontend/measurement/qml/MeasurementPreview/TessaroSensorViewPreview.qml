@@ -39,9 +39,15 @@ Rectangle {
     Component.onCompleted: setUp()
     onConnectedModeChanged: setUp()
 
-    readonly property string unitText: connectedMode && settingsCtrl
-                                       ? settingsCtrl.convertVexModeToModeShortForm(sensor.currentSensorMode)
-                                       : (connectedMode ? sensor.currentSensorMode : "")
+    // The mode's symbol and, where it differs, the unit of the value ("\u03F0 \u00B5S/cm", "pH").
+    readonly property string unitText: {
+        if (!connectedMode) return ""
+        void valueText
+        const symbol = settingsCtrl ? settingsCtrl.convertVexModeToModeShortForm(sensor.currentSensorMode)
+                                    : sensor.currentSensorMode
+        const unit = sensor.sensorUnit ?? ""
+        return unit === "" || unit === symbol ? symbol : symbol + " " + unit
+    }
     readonly property string valueText: {
         if (!connectedMode) return ""
         const value = sensor.sensorValue
@@ -121,7 +127,7 @@ Rectangle {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "No cap"
+            text: qsTr("T_No_cap", "No cap")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentErrorColor
