@@ -93,12 +93,20 @@ Popup {
                 x: 20
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: root.successful
+                // The package on the first line: name, version and image file.
+                readonly property var chosen: (root.update ? root.update.currentPackage : undefined) ?? ({})
+                readonly property string packageText: {
+                    const name = [chosen.Name ?? "", chosen.Version ?? ""].join(" ").trim()
+                    const file = chosen.ImageFileName ?? ""
+                    return file !== "" ? name + " (" + file + ")" : name
+                }
+                readonly property string outcome: root.successful
                       ? qsTr("T_Update_Successfully_installed_Please_reboot_the_device_",
                              "Update Successfully installed. Please reboot the device.")
                       : root.failed ? qsTr("T_Update_Failed_Error_VAR1_", "Update Failed. (Error: %1 )")
                                           .arg((root.update ? root.update.updateErrorMessage : undefined) ?? "")
                                     : ""
+                text: outcome !== "" && packageText !== "" ? packageText + "\n" + outcome : outcome
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
