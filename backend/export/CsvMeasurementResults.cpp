@@ -2,7 +2,7 @@
 #include "export/CsvCells.h"
 #include "export/CsvExport.h"
 
-#include "constants/MeasuredQuantities.h"
+#include "constants/ResultUnits.h"
 #include "constants/ReportLabels.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "constants/SensorTypeNames.h"

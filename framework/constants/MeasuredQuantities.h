@@ -92,12 +92,4 @@ inline const QString QUANTITY_TURBIDITY_FNU_SYMBOL = QStringLiteral("FNU");
 inline const QString QUANTITY_TURBIDITY_FNU_LABEL = QStringLiteral("FNU");
 inline const QString QUANTITY_TURBIDITY_FNU_UNIT = QStringLiteral("FNU");
 
-// The unit of a conductivity cell's constant.
-inline const QString CELL_CONSTANT_UNIT = QStringLiteral("cm\u207B\u00B9");
-
-// The unit a stored result shows: the sensors send pH values without a unit, a result names it.
-inline QString resultUnit(const QString& mode, const QString& unit) {
-    return unit.isEmpty() && mode == QUANTITY_PH_NAME ? QUANTITY_PH_SYMBOL : unit;
-}
-
 } // namespace korvane::constants

@@ -3,7 +3,7 @@
 #include "clients/O2CalibrationServiceClient.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "constants/ExportNames.h"
-#include "constants/MeasuredQuantities.h"
+#include "constants/ResultUnits.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/ReportRows.h"
 #include "frontend/sensors/SensorAdapter.h"

@@ -2,7 +2,7 @@
 
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "constants/ExportNames.h"
-#include "constants/MeasuredQuantities.h"
+#include "constants/ResultUnits.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"

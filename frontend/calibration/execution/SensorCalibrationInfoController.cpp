@@ -2,7 +2,7 @@
 
 #include "frontend/calibration/execution/SensorCalibrationInfoAdapters.h"
 #include "frontend/calibration/settings/CalibrationResultPoints.h"
-#include "constants/MeasuredQuantities.h"
+#include "constants/ResultUnits.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "sensors/utils/SensorUtils.h"

@@ -1,9 +1,12 @@
 import QtQuick 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
+import "../../../../core/tests/qmlsupport"
 
 // Pictures of the first screen: home, each drawer, the power pop-up and the guard.
 TestCase {
+    id: pictureCase
+    PictureCheck { id: pictures; testCase: pictureCase }
     name: "FirstScreenPictures"
     when: windowShown
 
@@ -24,12 +27,9 @@ TestCase {
         function checkPermission(name) { return true }
     }
 
-    function save(name) {
+    function save(name, expected) {
         wait(100)
-        const image = grabImage(window.contentItem)
-        const path = _artifactsDir + "/" + name + ".png"
-        image.save(path)
-        verify(image.width === window.width, name)
+        pictures.shot(window.contentItem, name, expected)
     }
 
     function init() {

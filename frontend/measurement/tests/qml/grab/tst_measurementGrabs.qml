@@ -8,6 +8,7 @@ import korvane.standard.style 1.0
 import "qrc:/tessaro/qml/Measurement"
 import "qrc:/tessaro/qml/Measurement/ChartView"
 import "qrc:/tessaro/qml/Measurement/Export/subView"
+import "../../../../core/tests/qmlsupport"
 
 // One picture of each measuring view at the instrument's 1024 x 600.
 Item {
@@ -34,6 +35,8 @@ Item {
     Component { id: capComponent; SensorCapCoefficients {} }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "MeasurementGrabs"
         when: windowShown
 
@@ -49,12 +52,9 @@ Item {
             _context.set("_temperatureUtil", temperature)
             stack.clear()
         }
-        function save(item, name) {
+        function save(item, name, expected) {
             wait(200)
-            waitForRendering(item)
-            const image = grabImage(item)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(item, name, expected)
         }
         function fourSensors() {
             const ph = _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 7.02, temperature: 24.8,

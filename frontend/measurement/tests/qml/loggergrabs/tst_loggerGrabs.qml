@@ -5,6 +5,7 @@ import QtCustom 1.0
 import Korvane.Core 1.0
 import "qrc:/tessaro/qml/Method/MeasurementLogger"
 import "qrc:/tessaro/qml/Measurement/Export/subView"
+import "../../../../core/tests/qmlsupport"
 
 // Pictures of the logger screens and the export target view at 1024 x 600.
 Item {
@@ -28,6 +29,8 @@ Item {
     Component { id: targetComponent; ExportTargetView {} }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "LoggerGrabs"
         when: windowShown
 
@@ -58,12 +61,9 @@ Item {
             stack.clear()
             CoreControllers.locationPicker = null
         }
-        function save(name) {
+        function save(name, expected) {
             wait(300)
-            waitForRendering(window)
-            const image = grabImage(window)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(window, name, expected)
         }
         // The screen on the stack hides the underlay everywhere (points every 8 pixels).
         function verifyCovers(name) {

@@ -7,6 +7,7 @@ import "qrc:/tessaro/qml/Method"
 import "qrc:/tessaro/qml/Method/OurAndSourMethod"
 import "qrc:/tessaro/qml/Measurement"
 import "qrc:/tessaro/qml/Measurement/MeasurementPreview"
+import "../../../../core/tests/qmlsupport"
 
 // One picture of each method view at the instrument's 1024 x 600.
 Item {
@@ -41,6 +42,8 @@ Item {
     Component { id: settingsComponent; RidUridSettingsSubViewAreaWindow { width: 1024; height: 552 } }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "MethodGrabs"
         when: windowShown
 
@@ -61,12 +64,10 @@ Item {
                 _context.set(name, object)
             stack.clear()
         }
-        function save(item, name) {
+        function save(item, name, expected) {
             wait(200)
             waitForRendering(item)
-            const image = grabImage(window)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(window, name, expected)
         }
         function oxygen() {
             return _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "A", channel: 1,

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Tessaro 1.0
+import "../../../../core/tests/qmlsupport"
 
 // Pictures of the method editor's screens at 1024 x 600.
 Item {
@@ -12,18 +13,18 @@ Item {
     StackView { id: stack; anchors.fill: parent }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "MethodEditorGrabs"
         when: windowShown
 
         readonly property var editor: TessaroControllers.methodEditor
 
-        function save(item, name) {
+        function save(item, name, expected) {
             tryCompare(stack, "busy", false, 5000)
             wait(200)
             waitForRendering(item)
-            const image = grabImage(top)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(top, name, expected)
         }
         function openNew() {
             editor.editorMode = MethodEditorController.Add

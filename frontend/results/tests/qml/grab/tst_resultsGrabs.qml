@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import "qrc:/tessaro/qml"
 import "qrc:/tessaro/qml/Measurement"
+import "../../../../core/tests/qmlsupport"
 
 // One picture of each results screen at the instrument's 1024 x 600.
 Item {
@@ -27,6 +28,8 @@ Item {
     Component { id: screenComponent; ResultsScreenView {} }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "ResultsGrabs"
         when: windowShown
 
@@ -47,12 +50,10 @@ Item {
             _context.set("sensorSettingCtrl", null)
             stack.clear()
         }
-        function save(item, name) {
+        function save(item, name, expected) {
             wait(200)
             waitForRendering(item)
-            const image = grabImage(window)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(window, name, expected)
         }
 
         function test_history() {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import SensorStandardQualityType.enum 1.0
 import "qrc:/sensorfrontend/qml"
+import "../../../../core/tests/qmlsupport"
 
 // The channel badge and the quality gauge: what each shows, and one picture per state.
 Item {
@@ -31,15 +32,14 @@ Item {
     }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "SensorControls"
         when: windowShown
 
-        function save(item, name) {
-            waitForRendering(item)
-            const image = grabImage(item)
-            verify(image.width > 0)
-            image.save(_artifactsDir + "/" + name + ".png")
-            return image
+        function save(item, name, expected) {
+            pictures.shot(item, name, expected)
+            return grabImage(item)
         }
 
         function child(root, name) { return findChild(root, name) }

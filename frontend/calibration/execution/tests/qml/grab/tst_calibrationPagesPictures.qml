@@ -2,26 +2,23 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import "../support"
+import "../../../../../core/tests/qmlsupport"
 
 // Pictures of the calibration pages at 1024 x 600 over fake controllers.
 CalibrationPagesTestBed {
     id: bed
 
+    PictureCheck { id: pictures; testCase: pictureCase }
+
     TestCase {
+        id: pictureCase
         name: "CalibrationPagesPictures"
         when: windowShown
 
         function init() { bed.install() }
         function cleanup() { bed.uninstall() }
 
-        function save(name) {
-            waitForRendering(bed)
-            wait(50)
-            const image = grabImage(bed.parent ? bed.parent : bed)
-            if (_artifactsDir !== "")
-                image.save(_artifactsDir + "/" + name + ".png")
-            return image
-        }
+        function save(name, expected) { pictures.shot(bed.parent ? bed.parent : bed, name, expected) }
         function closeReports(page) {
             const report = findChild(page, "calibrationReport")
             if (report) report.close()

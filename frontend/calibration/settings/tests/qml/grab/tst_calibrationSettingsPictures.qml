@@ -2,12 +2,15 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import "../support"
+import "../../../../../core/tests/qmlsupport"
 
 // Pictures of the calibration settings menu and pages at 1024 x 600.
 CalibrationSettingsTestBed {
     id: bed
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "CalibrationSettingsPictures"
         when: windowShown
 
@@ -18,13 +21,9 @@ CalibrationSettingsTestBed {
             bed.uninstall()
         }
 
-        function save(name) {
-            waitForRendering(bed)
-            wait(50)
-            const image = grabImage(bed)
-            if (_artifactsDir !== "")
-                image.save(_artifactsDir + "/" + name + ".png")
-            return image
+        function save(name, expected) {
+            pictures.shot(bed, name, expected)
+            return grabImage(bed)
         }
 
         function test_menus() {

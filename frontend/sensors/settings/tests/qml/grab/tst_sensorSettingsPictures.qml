@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import "../support"
+import "../../../../../core/tests/qmlsupport"
 
 // Pictures of the settings popup with every page by type and of the popups it opens, written to
 // the test artifacts.
@@ -10,6 +11,8 @@ SettingsTestBed {
     waitForInput: false
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "SensorSettingsPictures"
         when: windowShown
 
@@ -20,13 +23,7 @@ SettingsTestBed {
             bed.ctrl.historyEntry = null
         }
         // The whole window, the popups in its overlay included.
-        function save(name) {
-            const window = bed.Window.window
-            waitForRendering(window.contentItem)
-            const image = grabImage(window.contentItem)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
-        }
+        function save(name, expected) { pictures.shot(bed.Window.window.contentItem, name, expected) }
 
         function test_pages_data() {
             return [

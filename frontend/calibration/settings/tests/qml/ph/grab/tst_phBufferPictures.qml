@@ -2,12 +2,15 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import "../support"
+import "../../../../../../core/tests/qmlsupport"
 
 // Pictures of the pH buffer, buffer-set and setting pages at 1024 x 600.
 PhBufferTestBed {
     id: bed
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "PhBufferPictures"
         when: windowShown
 
@@ -16,13 +19,7 @@ PhBufferTestBed {
             tryCompare(bed.stack, "busy", false)
             bed.uninstall()
         }
-        function save(name) {
-            waitForRendering(bed)
-            wait(50)
-            const image = grabImage(bed)
-            if (_artifactsDir !== "")
-                image.save(_artifactsDir + "/" + name + ".png")
-        }
+        function save(name, expected) { pictures.shot(bed, name, expected) }
         function editorAfter(list, name) {
             tryCompare(list.stack, "busy", false)
             mouseClick(findChild(list, name))

@@ -3,10 +3,12 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
 import "qrc:/core/components"
+import "../../../../../tests/qmlsupport"
 
 // Pictures of the service menu's views on a 1024 × 600 window over stand-in controllers.
 TestCase {
     id: test
+    PictureCheck { id: pictures; testCase: test }
     name: "ServiceMenuPictures"
     when: windowShown
 
@@ -44,12 +46,10 @@ TestCase {
         verify(view, url)
         return view
     }
-    function save(name) {
+    function save(name, expected) {
         wait(400)
-        waitForRendering(window.contentItem)
-        const image = grabImage(window.contentItem)
-        verify(image.width === 1024 && image.height === 600, name)
-        if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        verify(window.contentItem.width === 1024 && window.contentItem.height === 600, name)
+        pictures.shot(window.contentItem, name, expected)
     }
     function menuWithPage(index, name) {
         const menu = push("qrc:/core/features/service/qml/ServiceView.qml")

@@ -1,10 +1,13 @@
 import QtQuick 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
+import "../../../../../tests/qmlsupport"
 
 // Pictures of the session views on the main window: the login view at start (and with an
 // error), the password change, the user information and a second-level approval.
 TestCase {
+    id: pictureCase
+    PictureCheck { id: pictures; testCase: pictureCase }
     name: "SessionPictures"
     when: windowShown
 
@@ -58,12 +61,10 @@ TestCase {
         function reset() {}
     }
 
-    function save(name) {
+    function save(name, expected) {
         tryCompare(stack(), "busy", false)
         wait(200)
-        const image = grabImage(window.contentItem)
-        image.save(_artifactsDir + "/" + name + ".png")
-        verify(image.width === window.width, name)
+        pictures.shot(window.contentItem, name, expected)
     }
 
     function stack() { return findChild(window, "baseStackView") }

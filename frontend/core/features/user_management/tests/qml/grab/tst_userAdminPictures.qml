@@ -4,10 +4,12 @@ import QtQuick.Window 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
 import "../views"
+import "../../../../../tests/qmlsupport"
 
 // Pictures of the administration, policy, audit-trail and API-access views at 1024 x 600.
 TestCase {
     id: test
+    PictureCheck { id: pictures; testCase: test }
     name: "UserAdminPictures"
     when: windowShown
 
@@ -56,13 +58,11 @@ TestCase {
         }
     }
 
-    function save(folder, name, item) {
+    function save(folder, name, item, expected) {
         wait(700)
-        const image = grabImage(item || window.contentItem)
         const dir = _fixture.artifactsDir(folder)
         verify(dir !== "", "KORVANE_TEST_ARTIFACTS is set")
-        image.save(dir + "/" + name + ".png")
-        compare(image.width, 1024, name)
+        pictures.shot(item || window.contentItem, name, expected, dir)
     }
     function show(url, properties) {
         window.stack.clear()
