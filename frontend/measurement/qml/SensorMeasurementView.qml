@@ -504,7 +504,7 @@ Rectangle {
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor
             text: !root.sensor ? "" : root.isO2CalibrationScreen ? Number(root.sensor.lyrSlope).toFixed(2)
-                  : root.condCalibration ? Number(root.condCalibration.current_cell_constant).toFixed(3) : ""
+                  : root.condCalibration ? Number(root.condCalibration.current_cell_constant).toFixed(3) + " cm\u207B\u00B9" : ""
         }
     }
     Column {

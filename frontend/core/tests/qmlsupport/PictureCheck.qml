@@ -39,28 +39,31 @@ QtObject {
         return { "x": box.x, "y": box.y, "width": box.width + extra, "height": box.height }
     }
 
-    // The visible texts under root, each with its rectangle in root, the part left by clipping
-    // parents, and whether it is cut short or runs past its box.
+    // The visible texts under root, each with the rectangle it paints in root (less what a scrolled
+    // view around it hides by design), and whether it is cut short or runs past its box.
     function visibleTexts(root) {
         const found = []
-        const walk = function(item, clip) {
+        const whole = { "x": -1e6, "y": -1e6, "width": 2e6, "height": 2e6 }
+        const walk = function(item, clip, scroll) {
             if (!item || !item.visible || item.opacity <= 0) return
             const box = rectOf(item, root)
             const shown = item.clip ? intersect(clip, box) : clip
+            const scrolls = item.contentX !== undefined && item.flickableDirection !== undefined
+            const view = scrolls ? intersect(scroll, box) : scroll
             if (isText(item) && item.text.trim() !== "" && item.width > 0 && item.height > 0) {
                 const painted = paintedRect(item, box)
                 const seen = intersect(shown, painted)
                 if (seen.width > 0 && seen.height > 0) {
                     const wraps = item.wrapMode !== undefined && item.wrapMode !== Text.NoWrap
                     const elides = item.elide !== undefined && item.elide !== Text.ElideNone
-                    found.push({ "item": item, "text": item.text, "rect": painted,
+                    found.push({ "item": item, "text": item.text, "rect": intersect(view, painted),
                                  "truncated": item.truncated === true,
                                  "overflows": !wraps && !elides && item.contentWidth > item.width + 1 })
                 }
             }
-            for (let i = 0; i < item.children.length; ++i) walk(item.children[i], shown)
+            for (let i = 0; i < item.children.length; ++i) walk(item.children[i], shown, view)
         }
-        walk(root, { "x": 0, "y": 0, "width": root.width, "height": root.height })
+        walk(root, { "x": 0, "y": 0, "width": root.width, "height": root.height }, whole)
         return found
     }
 
