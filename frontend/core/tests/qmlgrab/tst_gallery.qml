@@ -40,14 +40,14 @@ Item {
 
         function test_controls() {
             waitForRendering(gallery)
-            save("gallery")
+            save("gallery", { "texts": ["Sample ID", "Lake 7", "\u00B5S/cm  \u00BB", "Export CSV", "65%"] })
         }
 
         function test_openPopup() {
             mouseClick(field, 100, 60)
             tryCompare(field.textEditPopup, "opened", true)
             waitForRendering(window)
-            save("text-edit-popup")
+            save("text-edit-popup", { "texts": ["Sample ID of the next result", "q", "m"] })
             field.textEditPopup.cancelTextEdit()
         }
     }

@@ -13,7 +13,7 @@ QtObject {
     // Visible texts that may be cut short on purpose (long names entered by users).
     property var mayElide: []
 
-    readonly property var keyPattern: /(^|\s)T_[A-Za-z0-9]|^[A-Za-z0-9]+#\S/
+    readonly property var keyPattern: /(^|\s)T_[A-Za-z0-9]|^[a-z][a-z0-9]*#[A-Za-z]/
 
     function rectOf(item, root) {
         const r = item.mapToItem(root, 0, 0, item.width, item.height)

@@ -98,6 +98,11 @@ Rectangle {
         objectName: "previewValue"
         visible: root.connectedMode && !root.capMissing
         anchors.centerIn: parent
+        // Within the tile's margins: a long value shrinks rather than passing the tile's edges.
+        width: parent.width - 32
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: AppStyle.componentPixelSizeStd
         text: root.valueText
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeBig * (root.fillsWidth ? 2.4 : 1)

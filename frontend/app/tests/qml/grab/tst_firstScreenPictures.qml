@@ -47,22 +47,22 @@ TestCase {
 
     function test_pictures() {
         const board = findChild(window, "mainLoader").item
-        save("home-screen")
+        save("home-screen", { "texts": ["System", "Method", "History", "Welcome!", "No electrode connected"] })
         findChild(board, "topDrawer").open()
-        save("system-drawer")
+        save("system-drawer", { "texts": ["Device Settings", "Communication", "User management", "Audit Trail", "Service", "API Access"] })
         findChild(board, "topDrawer").close()
         findChild(board, "leftDrawer").openTab(0)
-        save("method-drawer")
+        save("method-drawer", { "title": "Calibration methods", "texts": ["Default pH-Cal", "Default o2-Cal", "Back"] })
         findChild(board, "leftDrawer").close()
         findChild(board, "rightDrawer").open()
-        save("history-drawer")
+        save("history-drawer", { "texts": ["Type of data", "Method name", "Sample ID", "0 / 0"] })
         findChild(board, "rightDrawer").close()
         systemEvent.is_power_button_pressed = true
         tryVerify(function() { return findChild(window, "shutdownPopup").opened })
-        save("power-popup")
+        save("power-popup", { "texts": ["The device will shutdown in 10 seconds.", "Shutdown", "Cancel"] })
         findChild(window, "shutdownPopup").cancelClicked()
         window.isMeasurmentScreenOpen = true
         findChild(window, "transparentPopup").open()
-        save("guard")
+        save("guard", { "texts": ["Welcome!"] })
     }
 }

@@ -101,19 +101,19 @@ Item {
             stack.push(view)
             findChild(view, "loggerSampleIdField").contentText = "Tank 4"
             verifyCovers("the sample id page")
-            save("measurementLoggerSampleIdView")
+            save("measurementLoggerSampleIdView", { "title": "Enter sample ID", "texts": ["Sample ID", "Tank 4"] })
         }
         function test_measurementLogger() {
             openLogger()
             verifyCovers("the logger screen")
-            save("measurementLogger")
+            save("measurementLogger", { "title": "Measurement Logger \u2013 E-1", "texts": ["7.02", "4.01", "01:35 min", "Status: Logging"] })
         }
         function test_measurementLoggerChart() {
             const screen = openLogger()
             findChild(screen, "loggerPages").currentIndex = screen.graphPageIndex
             tryVerify(function() { return screen.chart !== null })
             screen.reloadChart()
-            save("measurementLoggerChart")
+            save("measurementLoggerChart", { "title": "Measurement Logger \u2013 E-1", "texts": ["Status: Logging"] })
         }
         function test_measurementLoggerResultView() {
             logger.resultPages = [{ "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
@@ -122,14 +122,15 @@ Item {
             logger.resultChartValues = [7.015, 7.03, 7.045, 7.06, 7.075, 7.09]
             stack.push(resultComponent.createObject(null, { "parentStackView": stack }))
             verifyCovers("the result screen")
-            save("measurementLoggerResultView")
+            save("measurementLoggerResultView", { "title": "Results screen 1 / 3",
+                                                 "texts": ["Start measured value 1 [pH]", "7.015", "End temperature 1 [\u00B0C]", "25.1"] })
         }
         function test_exportTargetView() {
             const view = targetComponent.createObject(null, { "parentStackView": stack })
             stack.push(view)
             picker.selected = ["/media/usb0"]
             findChild(view, "targetSelector").selectedPaths = ["/media/usb0"]
-            save("exportTargetView")
+            save("exportTargetView", { "title": "Target", "texts": ["Select the target directory", "/media/usb0  \u00BB"] })
         }
         function test_exportTargetViewError() {
             const view = targetComponent.createObject(null, { "parentStackView": stack })
@@ -137,7 +138,7 @@ Item {
             exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office",
                                       "errorMsg": "Error at Target office" })
             tryCompare(findChild(view, "exportErrorPopup"), "opened", true)
-            save("exportTargetViewError")
+            save("exportTargetViewError", { "title": "Target", "texts": ["Error at Target office", "Repeat", "Next"] })
         }
     }
 }

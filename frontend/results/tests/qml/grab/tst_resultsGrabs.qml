@@ -59,13 +59,13 @@ Item {
         function test_history() {
             const view = createTemporaryObject(historyComponent, window)
             view.updateHistoryData()
-            save(view, "measurementHistoryView")
+            save(view, "measurementHistoryView", { "texts": ["Type of data", "Sample ID", "18.12.2026 09:10", "River-07", "8 / 8"] })
         }
         function test_calibration() {
             const view = createTemporaryObject(historyComponent, window)
             results.historyTypeOfDataModel.setSelectedIndex(1)
             view.updateHistoryData()
-            save(view, "measurementHistoryCalibration")
+            save(view, "measurementHistoryCalibration", { "texts": ["Calibration", "Serial number", "PH-40", "8 / 8"] })
         }
         function test_selection() {
             const view = createTemporaryObject(historyComponent, window)
@@ -73,20 +73,23 @@ Item {
             results.results.setProperty(1, "isSelected", true)
             results.results.setProperty(3, "isSelected", true)
             results.numberOfSelectedResults = 2
-            save(view, "measurementHistorySelection")
+            save(view, "measurementHistorySelection", { "texts": ["River-08", "Export"] })
         }
         function test_dateRange() {
             const view = createTemporaryObject(historyComponent, window)
             view.updateHistoryData()
             view.dateRangePopup.open()
             tryVerify(() => view.dateRangePopup.opened)
-            save(view, "measurementHistoryDateRange")
+            save(view, "measurementHistoryDateRange", { "title": "Select time interval",
+                                                        "texts": ["Start: 01 January 2024", "End: 20 December 2026", "Apply"] })
             view.dateRangePopup.close()
         }
         function test_resultsScreen() {
             freeMeas.sensors = [sensor, sensor]
             stack.push(screenComponent, {"parentStackView": stack, "subTitle": "general measurement"})
-            save(stack, "resultsScreenView")
+            save(stack, "resultsScreenView", { "title": "Results screen 1 / 2",
+                                               "texts": ["general measurement", "River-07", "7.02 pH", "24.8 \u00B0C", "Sensor name", "pH probe"] })
+
         }
     }
 }

@@ -81,12 +81,12 @@ Item {
             logoArt.visible = false
             const menu = push("DataTransferMainView.qml")
             tryCompare(menu.subMenuStackView, "status", Loader.Ready)
-            save("dataTransferMainView")
+            save("dataTransferMainView", { "title": "Data import/export", "texts": ["System Backup", "Printout header", "Log Export", "Select Source  \u00BB"] })
             stack.clear(StackView.Immediate)
 
             let view = push("SubViews/SystemBackupImportExportView.qml")
             choose(view, "backupSource", "/media/usb/stick1/System_Data_20261220_004500.json", "System_Data_20261220_004500.json")
-            save("systemBackupImport")
+            save("systemBackupImport", { "title": "System Backup", "texts": ["System_Data_20261220_004500.json  \u00BB", "Apply"] })
             view.apply()
             verify(view.confirmation.opened)
             wait(300)

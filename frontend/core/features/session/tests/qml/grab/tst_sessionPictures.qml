@@ -85,12 +85,12 @@ TestCase {
     function test_pictures() {
         tryCompare(stack().currentItem, "objectName", "loginView")
         const login = stack().currentItem
-        save("loginView")
+        save("loginView", { "title": "Login", "texts": ["To continue to your account", "User", "Password", "Apply"] })
         login.userField.contentText = "tech1"
         login.passwordField.contentText = "wrong"
         login.apply()
         compare(login.passwordField.fieldError, "Incorrect password 2 attempts left")
-        save("loginViewError")
+        save("loginViewError", { "title": "Login", "texts": ["tech1", "Incorrect password 2 attempts left"] })
 
         stack().clear()
         stack().push("qrc:/core/features/session/qml/ChangePasswd.qml")
@@ -100,17 +100,17 @@ TestCase {
         change.newPasswd.contentText = "abc"
         change.repeatPasswd.contentText = "abd"
         change.applyChange()
-        save("changePasswd")
+        save("changePasswd", { "title": "Change Password", "texts": ["Old Password", "New Password", "Length >= 8, Upper case, Number required.", "Repeat Password"] })
 
         stack().clear()
         stack().push("qrc:/core/features/session/qml/UserInfo.qml")
         tryCompare(stack().currentItem, "objectName", "userInfo")
-        save("userInfo")
+        save("userInfo", {})
 
         stack().clear()
         stack().push("qrc:/core/components/ApproveCriticalOperation.qml",
                      {"controller": approval, "parentStackView": stack()})
         tryCompare(stack().currentItem, "objectName", "approveCriticalOperation")
-        save("approveCriticalOperation")
+        save("approveCriticalOperation", {})
     }
 }
