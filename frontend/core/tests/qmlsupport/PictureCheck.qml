@@ -101,7 +101,6 @@ QtObject {
         const dir = folder !== undefined ? folder : (typeof _artifactsDir !== "undefined" ? _artifactsDir : "")
         if (dir !== "") image.save(dir + "/" + name + ".png")
         const problems = faults(root, expected)
-        console.log("PICTEXTS " + name + " :: " + JSON.stringify(visibleTexts(root).map(function(t) { return t.text })))  // TEMP
         testCase.verify(problems.length === 0, name + ": " + problems.join("; "))
     }
 }

@@ -236,10 +236,14 @@ Item {
             compare(stack.depth, 2)
             findChild(done, "confirmationOk").clicked()
             tryCompare(stack, "depth", 1)
+            view.destroy()
+            wait(0)
             const empty = targetComponent.createObject(null, { "parentStackView": stack })
             stack.push(empty)
             exporter.exportFinished({})
             tryCompare(stack, "depth", 1)
+            empty.destroy()
+            wait(0)
 
             // Cancel in the error popup cancels and leaves.
             const again = targetComponent.createObject(null, { "parentStackView": stack })

@@ -141,7 +141,7 @@ CalibrationSettingsTestBed {
             if (data.entries)
                 compare(view.procedureSelection.dataModel, data.entries)
             compare(findChild(view, "o2LyrCheckSwitch").visible, data.mode === 3)
-            compare(findChild(view, "o2LyrCheckInformation").contentText, "LYR check is not a callibration!")
+            compare(findChild(view, "o2LyrCheckInformation").contentText, "LYR check is not a calibration!")
             compare(view.footerApplyButton.visible, data.apply)
             compare(view.footerCancelButton.text, data.back)
             compare(view.header.text, "Calibration settings")
