@@ -89,6 +89,13 @@ Rectangle {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
+        // Right-aligned within the tile; a long mode name wraps and shrinks.
+        width: parent.width - 16
+        horizontalAlignment: Text.AlignRight
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: AppStyle.componentPixelSizeSmall - 8
         text: root.unitText
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSize
@@ -99,10 +106,10 @@ Rectangle {
         visible: root.connectedMode && !root.capMissing
         anchors.centerIn: parent
         // Within the tile's margins: a long value shrinks rather than passing the tile's edges.
-        width: parent.width - 32
+        width: parent.width - 16
         horizontalAlignment: Text.AlignHCenter
         fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: AppStyle.componentPixelSizeStd
+        minimumPixelSize: AppStyle.componentPixelSizeSmall - 8
         text: root.valueText
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeBig * (root.fillsWidth ? 2.4 : 1)
