@@ -2,6 +2,7 @@
 #include "export/CsvCells.h"
 #include "export/CsvExport.h"
 
+#include "constants/ResultUnits.h"
 #include "constants/ReportLabels.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "constants/SensorTypeNames.h"
@@ -72,7 +73,7 @@ void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::
                             utf8(r.serialnumber()),
                             utf8(r.measuredmode()),
                             format(utf8(r.measuredvalue())),
-                            utf8(r.measuredunit()),
+                            korvane::constants::resultUnit(utf8(r.measuredmode()), utf8(r.measuredunit())),
                             format(temperatureCell),
                             temperatureUnitText(r.ismanualtemperaturecomp()),
                             summary.quality,

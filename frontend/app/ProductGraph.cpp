@@ -291,9 +291,11 @@ void ProductGraph::buildCalibrationSettingObjects() {
     phCalibrationSettingController->onLanguageChanged();
     wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
 
-    // The buffer-set page of the data-transfer menu; its action texts are filled once.
+    // The buffer-set page of the data-transfer menu; its action texts follow the language.
     bufferImportExport = std::make_unique<BuffersetImportExport>();
     bufferImportExport->onLanguageChanged();
+    QObject::connect(&core.language(), &LanguageController::languageChanged, bufferImportExport.get(),
+                     &DataImportExport::onLanguageChanged);
 }
 
 void ProductGraph::buildCalibrationExecutionObjects() {

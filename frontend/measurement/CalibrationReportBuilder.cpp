@@ -3,6 +3,7 @@
 #include "clients/O2CalibrationServiceClient.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "constants/ExportNames.h"
+#include "constants/ResultUnits.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/ReportRows.h"
 #include "frontend/sensors/SensorAdapter.h"
@@ -355,7 +356,7 @@ void CalibrationReportBuilder::buildConductivityContent(const Record& record, Pr
     addHeading(&rows,
                QCoreApplication::translate("CalibrationReportBuilder", "T_Calibration_data_", "Calibration data:"));
     addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Cell_constant_", "Cell constant:"),
-           cellConstant);
+           cellConstant + " " + utf8(korvane::constants::CELL_CONSTANT_UNIT));
     const std::string quality =
         byDefault ? std::string() : qualityText(0, su::condQualityToStandardQuality(payload.bvalid() ? 3 : 0), 0);
     addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Quality_", "Quality:"), quality);

@@ -2,6 +2,7 @@
 
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "constants/ExportNames.h"
+#include "constants/ResultUnits.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
@@ -188,7 +189,7 @@ void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& resu
     bool numeric = false;
     const double celsius = QString::fromStdString(result.measuredtemperature()).toDouble(&numeric);
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_value_", "Measured value:"),
-           result.measuredvalue() + " " + result.measuredunit(), utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_temp_", "Measured temp:")),
+           result.measuredvalue() + " " + utf8(korvane::constants::resultUnit(QString::fromStdString(result.measuredmode()), QString::fromStdString(result.measuredunit()))), utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_temp_", "Measured temp:")),
            numeric ? formatTemperature(celsius, 1, result.ismanualtemperaturecomp()) : result.measuredtemperature());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_start", "Measure start:"), result.autoreadstarttime());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_end", "Measure end:"), result.autoreadendtime());
@@ -245,7 +246,7 @@ void MeasurementPdfReport::printMeasurementReport(const mpb::MeasurementResults&
         json.set_reportfilename(stem);
         return;
     }
-    addHeading(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measurment_results", "Measurment results"));
+    addHeading(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measurment_results", "Measurement results"));
     addRow(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Sample_ID_", "Sample ID:"), results.sample_id());
     for (const auto& row : measured.standard_columns()) *report.add_standard_columns() = row;
     addRow(&report, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Comment_", "Comment:"), results.comment());
@@ -423,7 +424,8 @@ void MeasurementPdfReport::printCondCalibrationBlock(const Result& result, Print
     const std::string quality =
         payload.bdefault() ? std::string() : qualityText(0, su::condQualityToStandardQuality(payload.bvalid() ? 3 : 0), 0);
     addCommonBlockRows(list, quality, payload.foundindb(), payload.completedat());
-    addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Cell_constant_", "Cell constant:"), su::formatFixed(3, payload.cellconstant()));
+    addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Cell_constant_", "Cell constant:"),
+           su::formatFixed(3, payload.cellconstant()) + " " + utf8(korvane::constants::CELL_CONSTANT_UNIT));
     addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_User_", "User:"), payload.username());
     addBlank(list);
 }

@@ -222,7 +222,7 @@ void PdfExportController::appendMeasurementLogRows(const mlog::MeasurementLogExp
         for (const auto& row : sensorRows.standard_columns()) *page.add_standard_columns() = row;
     }
 
-    headingRow(page, QCoreApplication::translate("PdfExportController", "T_Measurment_results", "Measurment results"));
+    headingRow(page, QCoreApplication::translate("PdfExportController", "T_Measurment_results", "Measurement results"));
     labelRow(page, QCoreApplication::translate("PdfExportController", "T_Modus_", "Modus:"), method.mode);
     labelRow(page, QCoreApplication::translate("PdfExportController", "T_Measurement_value_1_", "Measurement value 1:"), method.measuredValue);
     labelRow(page, QCoreApplication::translate("PdfExportController", "T_Channel_", "Channel:"), method.channel);

@@ -600,7 +600,7 @@ void ResultsController::updateCommentInModel() {
 void ResultsController::updateCSVExportSettings(const QString& seperator, const QString& decimalPoint) {
     if (seperator == decimalPoint) {
         emit csvImportSettingUpdatestaus(false, tr("T_seperator_and_decimal_point_can_t_be_same_",
-                                                   "seperator and decimal point can't be same !"));
+                                                   "Separator and decimal point can't be the same!"));
         return;
     }
     korvane::clients::ApplicationSettingsServiceClient client(target);

@@ -208,4 +208,17 @@ TEST_F(MeasurementResultsCsv, CelsiusUnderTabWithoutSettings) {
     EXPECT_EQ(exportFile(data), expected);
 }
 
+TEST_F(MeasurementResultsCsv, PhResultWithoutUnitNamesPh) {
+    korvane::vex::ReportData data;
+    mpb::MeasurementResults results;
+    *results.add_result() = result("pH", "7.01", "25");
+    *results.add_result() = result("ORP", "120", "25");
+    results.mutable_result(0)->clear_measuredunit();
+    results.mutable_result(1)->set_measuredunit("mV");
+    data.measurementResults = {results};
+    const std::string file = exportFile(data);
+    EXPECT_NE(file.find("\tpH\t7." ZW "01\tpH\t"), std::string::npos) << file;
+    EXPECT_NE(file.find("\tORP\t120\tmV\t"), std::string::npos) << file;
+}
+
 }  // namespace

@@ -22,7 +22,7 @@ BaseView {
         id: subMenu
         objectName: "methodSubMenu"
         anchors.fill: parent
-        subMenu: qsTr("T_Method_slider", "btntab#Methoden slider")
+        subMenu: qsTr("T_Method_slider", "btntab#Method slider")
         verticalBarModel: root.tabs
         selectedIndex: root.selectedIndex
     }

@@ -128,11 +128,11 @@ void CalibrationExecutionController::showStatusError() {
             switch (status.commCode) {
             case 0:
                 message = tr("T_Sensor_Communication_Error_Request_was_not_successfull",
-                               "Sensor Communication Error: Request was not successfull");
+                               "Sensor Communication Error: Request was not successful");
                 break;
             case 1:
                 message = tr("T_Sensor_Communication_Error_Request_execution_was_not_successfull",
-                               "Sensor Communication Error: Request execution was not successfull");
+                               "Sensor Communication Error: Request execution was not successful");
                 break;
             case 3:
                 message = tr("T_Sensor_Communication_Error_Sensor_not_found",

@@ -2,6 +2,7 @@
 
 #include "frontend/calibration/execution/SensorCalibrationInfoAdapters.h"
 #include "frontend/calibration/settings/CalibrationResultPoints.h"
+#include "constants/ResultUnits.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "sensors/utils/SensorUtils.h"
@@ -199,7 +200,8 @@ std::unique_ptr<SensorCalibrationInfoController::Data> SensorCalibrationInfoCont
     ISensorCalibrationInfo& info) {
     auto data = std::make_unique<Data>();
     fillCommon(info, *data);
-    data->cellConstant = info.quality() == 3 ? QString::number(info.cellConstant(), 'f', 3)
+    data->cellConstant = info.quality() == 3
+                             ? QString::number(info.cellConstant(), 'f', 3) + QLatin1Char(' ') + korvane::constants::CELL_CONSTANT_UNIT
                                              : QCoreApplication::translate("SensorCalibrationInfoController", "T_Out_of_range", "Out of range");
     data->quality = info.isDefaultCalibration()
                         ? QStringLiteral(" ")

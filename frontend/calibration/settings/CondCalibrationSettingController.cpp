@@ -42,7 +42,7 @@ bool CondCalibrationSettingController::fetchBackendData(bool) {
     if (!reply.status().successfull()) {
         setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
                                                    "T_Connunication_error_with_backend_",
-                                                   "Connunication error with backend."));
+                                                   "Communication error with backend."));
         logError() << "Communication error with backend while fetching Condcalibration settings: "
                    << reply.status().error().text();
         return false;

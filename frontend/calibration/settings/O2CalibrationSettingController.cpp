@@ -67,7 +67,7 @@ bool O2CalibrationSettingController::fetchBackendData(bool force) {
     if (!reply.status().successfull()) {
         setError(true, QCoreApplication::translate("korvane::frontend::O2CalibrationSettingController",
                                                    "T_Connunication_error_with_backend_",
-                                                   "Connunication error with backend."));
+                                                   "Communication error with backend."));
         logError() << "Communication error with backend while fetching O2calibration settings: "
                    << reply.status().error().text();
         return false;

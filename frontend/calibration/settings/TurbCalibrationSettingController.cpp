@@ -45,7 +45,7 @@ bool TurbCalibrationSettingController::fetchBackendData(bool) {
         setHasError(true);
         setErrorMessage(QCoreApplication::translate("korvane::frontend::TurbCalibrationSettingController",
                                                     "T_Connunication_error_with_backend_",
-                                                    "Connunication error with backend."));
+                                                    "Communication error with backend."));
         logError() << "Communication error with backend while fetching Turb Calibration settings: "
                    << reply.status().error().text();
         return false;

@@ -5,8 +5,8 @@ import korvane.standard.style 1.0
 Rectangle {
     id: root
     property bool state: false
-    property string onText: "on"
-    property string offText: "off"
+    property string onText: qsTr("T_on", "on")
+    property string offText: qsTr("T_off", "off")
     signal clicked()
 
     function changeState(newState) { state = newState }

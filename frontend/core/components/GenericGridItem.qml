@@ -24,7 +24,21 @@ Rectangle {
         anchors.centerIn: parent
         spacing: root.textMergin
         Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.iconPath; width: root.iconWidth; height: root.iconHeight; sourceSize: Qt.size(root.iconWidth, root.iconHeight) }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; width: root.width - 8; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight; text: root.text; font.family: AppStyle.componentFontFamily; font.pixelSize: AppStyle.componentPixelSizeSmall; color: root.iconTextColor }
+        // A long caption wraps onto two lines and shrinks where one word is wider than the tile.
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: root.width - 8
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: AppStyle.componentPixelSizeSmall - 8
+            elide: Text.ElideRight
+            text: root.text
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSizeSmall
+            color: root.iconTextColor
+        }
     }
     MouseArea { anchors.fill: parent; onClicked: root.clicked(); onPressAndHold: root.longPressed() }
 }

@@ -24,38 +24,29 @@ Item {
     implicitHeight: 80
 
     Text {
+        id: caption
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
+        width: root.width - box.width - 20
         text: root.captionText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeStd
         color: AppStyle.componentTextColor
     }
-    Rectangle {
+    SelectionBox {
         id: box
         objectName: "selectionBox"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        width: 400
-        height: 57
-        border.color: AppStyle.componentActiveColor
-        Text {
-            anchors.fill: parent
-            anchors.margins: 10
-            verticalAlignment: Text.AlignVCenter
-            text: root.selectionBoxText + "  \u00BB"
-            elide: Text.ElideLeft
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSizeStd
-            color: AppStyle.componentTextColor
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
-                root.selectionBoxClicked()
-                popup.selectedItemIndex = root.selectedItemIndex
-                popup.openSelectionControlAndScrolToSelectedItem()
-            }
+        rowWidth: root.width
+        reserved: caption.implicitWidth
+        text: root.selectionBoxText
+        onClicked: {
+            root.selectionBoxClicked()
+            popup.selectedItemIndex = root.selectedItemIndex
+            popup.openSelectionControlAndScrolToSelectedItem()
         }
     }
     GenericItemSelectionPopup {

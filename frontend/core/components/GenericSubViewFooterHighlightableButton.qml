@@ -11,7 +11,8 @@ Button {
     readonly property color labelColor: isHighLighted ? AppStyle.genericButtonHighlightedTextColor
                                                       : AppStyle.genericButtonTextColor
 
-    implicitWidth: AppStyle.genericButtonWidth
+    // As wide as the standard button, wider where the text needs it.
+    implicitWidth: Math.max(AppStyle.genericButtonWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: AppStyle.genericButtonHeight
     opacity: enabled ? 1.0 : 0.5
     font.family: AppStyle.componentFontFamily

@@ -80,31 +80,29 @@ Item {
     implicitWidth: 900
     implicitHeight: 80
 
-    SingleLineText {
+    Text {
+        id: caption
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
+        width: root.width - box.width - 20
         text: root.captionText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeStd
+        color: AppStyle.componentTextColor
     }
-    Rectangle {
+    SelectionBox {
+        id: box
         objectName: "storageSelectionBox"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        width: 400
-        height: 57
-        border.color: AppStyle.componentActiveColor
-        SingleLineText {
-            anchors.fill: parent
-            anchors.margins: 10
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideLeft
-            text: root.selectionBoxText + "  \u00BB"
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
-                root.configure()
-                popup.open()
-            }
+        rowWidth: root.width
+        reserved: caption.implicitWidth
+        text: root.selectionBoxText
+        onClicked: {
+            root.configure()
+            popup.open()
         }
     }
 

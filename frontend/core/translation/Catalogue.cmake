@@ -18,6 +18,7 @@ file(GLOB_RECURSE KORVANE_UI_TRANSLATED_SOURCES CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/frontend/*.cpp ${PROJECT_SOURCE_DIR}/frontend/*.h ${PROJECT_SOURCE_DIR}/frontend/*.qml)
 list(FILTER KORVANE_UI_TRANSLATED_SOURCES EXCLUDE REGEX "/tests/")
 set(keys_ts ${CMAKE_CURRENT_BINARY_DIR}/en_US_develop_keys.ts)
+set(KORVANE_UI_KEYS_TS ${keys_ts} CACHE INTERNAL "Keys of the touch interface with their English texts")
 set(english_ts ${CMAKE_CURRENT_BINARY_DIR}/en_US_develop.ts)
 set(german_ts ${CMAKE_CURRENT_BINARY_DIR}/de_DE.ts)
 set(sources_list ${CMAKE_CURRENT_BINARY_DIR}/translated_sources.lst)

@@ -41,7 +41,7 @@ Item {
         freeMeas.setResultSensor(0)
         freeMeas.setMeasurmentIdComment()
         parentViewRef.push("qrc:/tessaro/qml/Measurement/ResultsScreenView.qml",
-                           { "parentStackView": parentViewRef, "subTitle": qsTr("T_gernal_Measurement", "General_Measurement") })
+                           { "parentStackView": parentViewRef, "subTitle": qsTr("T_gernal_Measurement", "General measurement") })
     }
     function act(index) { [repeat, comment, exportResult, showResult, ok][index]() }
     function ok() {

@@ -146,7 +146,7 @@ Rectangle {
         const map = condCalibration.fetchCondSensorSettingsMap(sensorUuid)
         const comp = map.tempCompensation === "None" ? qsTranslate("TessaroSensorView", "T_off", "off")
                      : map.tempCompensation === "Linear" ? "Lin" : "nLF"
-        conductivityLine = "[Tr" + map.referenceTemp + "] [" + comp + "] [" + Number(map.currentCellConstant).toFixed(3) + " 1/cm]"
+        conductivityLine = "[Tr" + map.referenceTemp + "] [" + comp + "] [" + Number(map.currentCellConstant).toFixed(3) + " cm\u207B\u00B9]"
     }
     function updateAirPressurePoll() {
         const wanted = oxygen && sensor !== null
@@ -504,7 +504,7 @@ Rectangle {
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor
             text: !root.sensor ? "" : root.isO2CalibrationScreen ? Number(root.sensor.lyrSlope).toFixed(2)
-                  : root.condCalibration ? Number(root.condCalibration.current_cell_constant).toFixed(3) : ""
+                  : root.condCalibration ? Number(root.condCalibration.current_cell_constant).toFixed(3) + " cm\u207B\u00B9" : ""
         }
     }
     Column {

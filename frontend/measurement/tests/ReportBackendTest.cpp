@@ -187,7 +187,7 @@ private slots:
         QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("Total-export_Calibration_"), qPrintable(pdfs.first()));
         const QString text = programOutput("pdftotext", {"-layout", pdfs.first(), "-"});
         for (const QString& expected :
-             {"General measurement", "Measurment results", "Sample-7", "River inlet", "Sensor quality:",
+             {"General measurement", "Measurement results", "Sample-7", "River inlet", "Sensor quality:",
               "pH Calibration", "-58.2 mV/pH", "98.4 %", "pH note", "Conductivity Calibration", "1413 µS/cm", "0.475",
               "Lin", "Turbidity Calibration", "20 FNU", "4000 FNU"})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));

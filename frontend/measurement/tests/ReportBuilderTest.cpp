@@ -313,6 +313,7 @@ private slots:
         run.set_username("Ada");
         *run.add_result() = result("pH", "2024-01-01T10:00:00");
         *run.add_result() = result("ORP", "2024-01-01T10:10:00");
+        run.mutable_result(0)->clear_measuredunit();  // the sensors send pH values without a unit
         mpb::ResultsList pdf, csv, json;
         report.printMeasurementReport(run, pdf, csv, json);
         QCOMPARE(pdf.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
@@ -323,7 +324,7 @@ private slots:
         QCOMPARE(table.single_report_title(), std::string("General measurement"));
         QCOMPARE(table.footer_serial_number(), std::string("Serial number"));
         const QStringList rows = rowsOf(table);
-        QCOMPARE(rows.mid(0, 3), QStringList({"# Measurment results", "Sample ID:|S-1",
+        QCOMPARE(rows.mid(0, 3), QStringList({"# Measurement results", "Sample ID:|S-1",
                                               "Measured value:|7.01 pH|Measured temp:|25.0 °C"}));
         QVERIFY(rows.contains("Time/Date:|01.01.2024 10:00 |(2024-01-01 10:00:00 UTC)"));
         QCOMPARE(rows.count("User:|Ada"), 2);  // one per result; the pH block names its calibration user
@@ -416,7 +417,7 @@ private slots:
         cond.mutable_payload()->set_cellconstant(0.4751);
         rows = sensorRows(withCalibration(result("Conductivity", ""), cond));
         QCOMPARE(rows.first(), QString("Sensor quality:|+++"));
-        QCOMPARE(rows.mid(2), QStringList({"Cell constant:|0.475", "User:", ""}));
+        QCOMPARE(rows.mid(2), QStringList({"Cell constant:|0.475 cm\u207B\u00B9", "User:", ""}));
         // Without calibration data: the error quality and "(Other Device)".
         QCOMPARE(sensorRows(result("Conductivity", "")).mid(0, 2),
                  QStringList({"Sensor quality:|Error", "Calibration:|(Other Device)|(-)"}));
@@ -593,7 +594,7 @@ private slots:
                               "Reference temp:|20.0 °C",
                               shown.isEmpty() ? QString("Temperature comp:") : "Temperature comp:|" + shown, "",
                               "# Measured values:", "Standard:|1413 µS/cm|0.475|25.0 °C", "", "# Calibration data:",
-                              "Cell constant:|0.475", "Quality:|+++",
+                              "Cell constant:|0.475 cm\u207B\u00B9", "Quality:|+++",
                               "Date and Time:|05.03.2024 14:07 |(2024-03-05 14:07:09 UTC)", "User:|Ada",
                               "Comment:|given"}));
 
@@ -602,7 +603,7 @@ private slots:
         rows = build(record(cal::kCond, cond));
         QCOMPARE(rows.mid(6, 7), QStringList({"Auto Cal:|-", "Standard:|-", "Reference temp:|-",
                                               "Temperature comp:|-", "", "# Measured values:", "-"}));
-        QCOMPARE(valueOf(rows, "Cell constant:"), QString("0.475"));
+        QCOMPARE(valueOf(rows, "Cell constant:"), QString("0.475 cm\u207B\u00B9"));
         QCOMPARE(valueOf(rows, "Quality:"), QString());
     }
 

@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(rows, QStringList({"# Method data", "Measurement duration:|01:02:05", "End date:|2024-07-01",
                                     "End time:|11:02:05", "Sample ID:|E-1", "|", "<chart>", "|", "# Sensor data",
                                     "Used channel:|CHANNEL_1_VEX", "Sensor name:|Probe A", "Serial number:|S-1", "|",
-                                    "# Measurment results", "Modus:|Continuous", "Measurement value 1:|pH [pH]",
+                                    "# Measurement results", "Modus:|Continuous", "Measurement value 1:|pH [pH]",
                                     "Channel:|CHANNEL_1_VEX", "Measurement speed:|AutoRead", "Time unit:|Minutes",
                                     "Total time:|90.0", "Measurement interval:|0.5", "Measurement points:|181", "|",
                                     "Comment:|ok"}));

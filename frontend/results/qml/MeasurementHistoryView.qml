@@ -572,7 +572,7 @@ BaseView {
         Text {
             id: heading
             x: 20
-            text: qsTr("T_Select_time_intervall", "Select time intervall")
+            text: qsTr("T_Select_time_intervall", "Select time interval")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeBig
             color: AppStyle.componentTextColor

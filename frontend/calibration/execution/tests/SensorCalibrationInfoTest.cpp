@@ -257,7 +257,7 @@ private slots:
         rig.info->standardTemp = 25.04;
         rig.info->automatic = false;
         rig.controller.loadCondCalibrationData(Page::KHistoryPage);
-        QCOMPARE(rig.values().mid(4, 4), (QStringList{"Manual", "0.475", "1413 µS/cm", "25.0 °C"}));
+        QCOMPARE(rig.values().mid(4, 4), (QStringList{"Manual", "0.475 cm⁻¹", "1413 µS/cm", "25.0 °C"}));
     }
 
     // Turbidity: the factory calibration, and a calibrated one with its points.

@@ -235,7 +235,7 @@ private slots:
         tap(view->property("footerApplyButton").value<QQuickItem*>());
         QObject* popup = view->property("errorPopup").value<QObject*>();
         QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), 15000);
-        QCOMPARE(popup->property("message").toString(), QString("Error while upating Turbidity calibration settings."));
+        QCOMPARE(popup->property("message").toString(), QString("Error while updating Turbidity calibration settings."));
         QCOMPARE(depth(), 2);
         QVERIFY(turb->hasError());
         save("e2e-turbidity-backend-stopped");

@@ -12,7 +12,7 @@ using namespace korvane::logging;
 namespace {
 
 QString duplicateText() {
-    return QCoreApplication::translate("StoragepPathController", "T_Dublicate_connection_Name", "Dublicate connection Name");
+    return QCoreApplication::translate("StoragepPathController", "T_Dublicate_connection_Name", "Duplicate connection name");
 }
 
 ns::NetowkStorageConfig configOf(const QString& connectionName, const QString& ipAddress, const QString& path,

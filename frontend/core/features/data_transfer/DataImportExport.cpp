@@ -28,7 +28,7 @@ QString intervalText(int index) {
         case 0: return QCoreApplication::translate("DataImportExport", "T_Daily", "Daily");
         case 1: return QCoreApplication::translate("DataImportExport", "T_Weekly", "Weekly");
         case 2: return QCoreApplication::translate("DataImportExport", "T_Monthly", "Monthly");
-        case 3: return QCoreApplication::translate("DataImportExport", "T_Quaterly", "Quaterly");
+        case 3: return QCoreApplication::translate("DataImportExport", "T_Quaterly", "Quarterly");
         case 4: return QCoreApplication::translate("DataImportExport", "T_Yearly", "Yearly");
         default: return QCoreApplication::translate("DataImportExport", "T_None", "None");
     }

@@ -191,6 +191,12 @@ void ServiceSoftwareUpdateController::startUpdate(QString uuid) {
     emit startUpdateSignal(uuid);
 }
 
+void ServiceSoftwareUpdateController::setCurrentPackage(const QVariantMap& package) {
+    if (package == currentPackage) return;
+    currentPackage = package;
+    emit currentPackageChanged();
+}
+
 void ServiceSoftwareUpdateController::failStart(const QString& message) {
     logWarning() << prefixed(message);
     setIsUpdateInProgress(false);
@@ -210,7 +216,9 @@ void ServiceSoftwareUpdateController::onStartUpdateSignal(QString uuid) {
     const QVariantMap package = packageModel->list().at(row).toMap();
     setCurrentPackage(package);
     if (allowedImageNames && !allowedImageNames->contains(package.value(constants::PACKAGE_KEY_NAME).toString())) {
-        failStart(QStringLiteral("The selected Updated Package is not allowed to be installed."));
+        failStart(QStringLiteral("The selected Updated Package is not allowed to be installed.") +
+                  QStringLiteral(" \"%1\" is not an image of this device (%2).")
+                      .arg(package.value(constants::PACKAGE_KEY_NAME).toString(), allowedImageNames->join(", ")));
         return;
     }
     logInformation() << prefixed("Update Allowed to be installed.");

@@ -29,6 +29,8 @@ class ServiceSoftwareUpdateController : public QObject {
     Q_PROPERTY(QString updateErrorMessage READ updateErrorMessage NOTIFY updateErrorMessageChanged)
     Q_PROPERTY(bool isUpdateInProgress READ isUpdateInProgress NOTIFY isUpdateInProgressChanged)
     Q_PROPERTY(QString updateStatus READ updateStatus NOTIFY updateStatusChanged)
+    // The row of the package the last start chose; empty when none was found.
+    Q_PROPERTY(QVariantMap currentPackage READ currentPackageRow NOTIFY currentPackageChanged)
 
 public:
     // Runs the reboot; the default runs the platform's reboot on the instrument only.
@@ -48,6 +50,7 @@ public:
     QString updateErrorMessage() const { return errorMessage; }
     bool isUpdateInProgress() const;
     QString updateStatus() const;
+    QVariantMap currentPackageRow() const { return currentPackage; }
 
     Q_INVOKABLE void startUpdate(QString uuid);
     Q_INVOKABLE void reboot();
@@ -63,6 +66,7 @@ signals:
     void startUpdateSignal(QString uuid);
     void isUpdateInProgressChanged();
     void updateStatusChanged();
+    void currentPackageChanged();
     void updatePackageRemoved(QString id);
     void updatePackageAdded(QString id, QVariant updatePackage);
     void updateNewStateReceived(QString newState);
@@ -86,7 +90,7 @@ private:
     void setIsUpdateInProgress(bool value);
     void setUpdateStatus(const QString& value);
     void setUpdateErrorMessage(const QString& value);
-    void setCurrentPackage(const QVariantMap& package) { currentPackage = package; }
+    void setCurrentPackage(const QVariantMap& package);
     void failStart(const QString& message);
     int rowOf(const QString& id) const;
 

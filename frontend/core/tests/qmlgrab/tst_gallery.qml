@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import "qrc:/core/components"
+import "../qmlsupport"
 
 // Pictures of the kit's controls and of the open text-edit popup.
 Item {
@@ -30,25 +31,23 @@ Item {
     }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "Gallery"
         when: windowShown
 
-        function save(name) {
-            const image = grabImage(window)
-            verify(image.width > 0)
-            image.save(_artifactsDir + "/" + name + ".png")
-        }
+        function save(name, expected) { pictures.shot(window, name, expected) }
 
         function test_controls() {
             waitForRendering(gallery)
-            save("gallery")
+            save("gallery", { "texts": ["Sample ID", "Lake 7", "\u00B5S/cm  \u00BB", "Export CSV", "65%"] })
         }
 
         function test_openPopup() {
             mouseClick(field, 100, 60)
             tryCompare(field.textEditPopup, "opened", true)
             waitForRendering(window)
-            save("text-edit-popup")
+            save("text-edit-popup", { "texts": ["Sample ID of the next result", "q", "m"] })
             field.textEditPopup.cancelTextEdit()
         }
     }

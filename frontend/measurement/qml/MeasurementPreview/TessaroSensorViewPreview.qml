@@ -39,9 +39,15 @@ Rectangle {
     Component.onCompleted: setUp()
     onConnectedModeChanged: setUp()
 
-    readonly property string unitText: connectedMode && settingsCtrl
-                                       ? settingsCtrl.convertVexModeToModeShortForm(sensor.currentSensorMode)
-                                       : (connectedMode ? sensor.currentSensorMode : "")
+    // The mode's symbol and, where it differs, the unit of the value ("\u03F0 \u00B5S/cm", "pH").
+    readonly property string unitText: {
+        if (!connectedMode) return ""
+        void valueText
+        const symbol = settingsCtrl ? settingsCtrl.convertVexModeToModeShortForm(sensor.currentSensorMode)
+                                    : sensor.currentSensorMode
+        const unit = sensor.sensorUnit ?? ""
+        return unit === "" || unit === symbol ? symbol : symbol + " " + unit
+    }
     readonly property string valueText: {
         if (!connectedMode) return ""
         const value = sensor.sensorValue
@@ -83,6 +89,13 @@ Rectangle {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
+        // Right-aligned within the tile; a long mode name wraps and shrinks.
+        width: parent.width - 16
+        horizontalAlignment: Text.AlignRight
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: AppStyle.componentPixelSizeSmall - 8
         text: root.unitText
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSize
@@ -92,6 +105,11 @@ Rectangle {
         objectName: "previewValue"
         visible: root.connectedMode && !root.capMissing
         anchors.centerIn: parent
+        // Within the tile's margins: a long value shrinks rather than passing the tile's edges.
+        width: parent.width - 16
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: AppStyle.componentPixelSizeSmall - 8
         text: root.valueText
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeBig * (root.fillsWidth ? 2.4 : 1)
@@ -121,7 +139,7 @@ Rectangle {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "No cap"
+            text: qsTr("T_No_cap", "No cap")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentErrorColor

@@ -47,7 +47,7 @@ BaseView {
                 [qsTr("T_Measure_end", "infipopup#Measured end"), localTime(value("autoReadEndTime"))],
                 [qsTr("T_Device_name", "infipopup#Device name"), value("deviceName")],
                 [qsTr("T_Device_serial", "infipopup#Device serial"), value("deviceSerial")],
-                [qsTr("T_Senor_name", "infipopup#Senor name"), value("sensorName")],
+                [qsTr("T_Senor_name", "infipopup#Sensor name"), value("sensorName")],
                 [qsTr("T_Serial_number", "infipopup#Serial number"), value("sensorSerial")],
                 [qsTr("T_Sensor_quality", "infipopup#Sensor quality"), value("sensorQuality")],
                 [qsTr("T_User", "infipopup#User"), value("user")],

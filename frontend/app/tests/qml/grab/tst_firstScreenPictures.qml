@@ -1,9 +1,12 @@
 import QtQuick 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
+import "../../../../core/tests/qmlsupport"
 
 // Pictures of the first screen: home, each drawer, the power pop-up and the guard.
 TestCase {
+    id: pictureCase
+    PictureCheck { id: pictures; testCase: pictureCase }
     name: "FirstScreenPictures"
     when: windowShown
 
@@ -24,12 +27,9 @@ TestCase {
         function checkPermission(name) { return true }
     }
 
-    function save(name) {
+    function save(name, expected) {
         wait(100)
-        const image = grabImage(window.contentItem)
-        const path = _artifactsDir + "/" + name + ".png"
-        image.save(path)
-        verify(image.width === window.width, name)
+        pictures.shot(window.contentItem, name, expected)
     }
 
     function init() {
@@ -47,22 +47,22 @@ TestCase {
 
     function test_pictures() {
         const board = findChild(window, "mainLoader").item
-        save("home-screen")
+        save("home-screen", { "texts": ["System", "Method", "History", "Welcome!", "No electrode connected"] })
         findChild(board, "topDrawer").open()
-        save("system-drawer")
+        save("system-drawer", { "texts": ["Device Settings", "Communication", "User management", "Audit Trail", "Service", "API Access"] })
         findChild(board, "topDrawer").close()
         findChild(board, "leftDrawer").openTab(0)
-        save("method-drawer")
+        save("method-drawer", { "title": "Calibration methods", "texts": ["Default pH-Cal", "Default o2-Cal", "Back"] })
         findChild(board, "leftDrawer").close()
         findChild(board, "rightDrawer").open()
-        save("history-drawer")
+        save("history-drawer", { "texts": ["Type of data", "Method name", "Sample ID", "0 / 0"] })
         findChild(board, "rightDrawer").close()
         systemEvent.is_power_button_pressed = true
         tryVerify(function() { return findChild(window, "shutdownPopup").opened })
-        save("power-popup")
+        save("power-popup", { "texts": ["The device will shutdown in 10 seconds.", "Shutdown", "Cancel"] })
         findChild(window, "shutdownPopup").cancelClicked()
         window.isMeasurmentScreenOpen = true
         findChild(window, "transparentPopup").open()
-        save("guard")
+        save("guard", { "texts": ["Welcome!"] })
     }
 }

@@ -232,7 +232,7 @@ GenericCalibrationView {
             objectName: "condResultLine"
             visible: root.resultLineVisible
             text: [Number((root.controller ? root.controller.initial_cell_constant : 0) ?? 0).toFixed(3), "\u27A1",
-                   Number((root.controller ? root.controller.calib_result_cell_constant : 0) ?? 0).toFixed(3)].join(" ")
+                   Number((root.controller ? root.controller.calib_result_cell_constant : 0) ?? 0).toFixed(3), "cm\u207B\u00B9"].join(" ")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor
@@ -245,7 +245,7 @@ GenericCalibrationView {
             objectName: "condManualLine"
             visible: root.manualLineVisible
             text: [root.cellConstantBefore, "\u27A1",
-                   Number((root.controller ? root.controller.calib_result_cell_constant : 0) ?? 0).toFixed(3)].join(" ")
+                   Number((root.controller ? root.controller.calib_result_cell_constant : 0) ?? 0).toFixed(3), "cm\u207B\u00B9"].join(" ")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor

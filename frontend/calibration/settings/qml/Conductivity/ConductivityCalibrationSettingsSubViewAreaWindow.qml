@@ -40,7 +40,7 @@ GenericSubViewAreaWindow {
             close()
         else
             error.openPopupWithMsg(qsTr("T_Error_while_upating_Conductivity_Calibration_Settings_",
-                                        "Error while upating Conductivity Calibration Settings."))
+                                        "Error while updating Conductivity Calibration Settings."))
     }
     onFooterCancelClicked: close()
 

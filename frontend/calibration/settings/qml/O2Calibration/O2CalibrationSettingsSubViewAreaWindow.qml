@@ -61,7 +61,7 @@ GenericSubViewAreaWindow {
             close()
         else
             error.openPopupWithMsg(qsTr("T_Error_while_upating_O2_calibration_settings_",
-                                        "Error while upating O2 calibration settings."))
+                                        "Error while updating O2 calibration settings."))
     }
     onFooterCancelClicked: close()
 
@@ -110,7 +110,7 @@ GenericSubViewAreaWindow {
             visible: root.contentMode === 3
             height: visible ? implicitHeight : 0
             title: qsTr("T_Information", "infofi#Information")
-            contentText: qsTr("T_LYR_check_no_cal", "infofi#LYR check is not a callibration!")
+            contentText: qsTr("T_LYR_check_no_cal", "infofi#LYR check is not a calibration!")
         }
     }
 

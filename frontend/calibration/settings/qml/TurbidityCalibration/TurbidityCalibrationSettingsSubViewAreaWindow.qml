@@ -39,7 +39,7 @@ GenericSubViewAreaWindow {
             close()
         else
             error.openPopupWithMsg(qsTr("T_Error_while_upating_Turbidity_calibration_settings_",
-                                        "Error while upating Turbidity calibration settings."))
+                                        "Error while updating Turbidity calibration settings."))
     }
     onFooterCancelClicked: close()
 

@@ -51,11 +51,15 @@ BaseView {
                 id: valueRow
                 objectName: "valueRow"
                 property bool revealed: false
+                // The value's room beside the eye, inside the page's margins.
+                contentWidth: root.width - 80 - eye.width - 10
+                contentLines: 3
                 title: qsTr("T_Secret_value_", "infofi#Secret value:")
                 isPasswordField: root.info.success === true && !revealed
                 contentText: root.info.success ? root.info.raw_secret : qsTr("T_Unavailable", "infofi#Unavailable")
             }
             GenericInlineIconButton {
+                id: eye
                 objectName: "eyeButton"
                 anchors.bottom: parent.bottom
                 isHide: root.info.success !== true

@@ -217,7 +217,7 @@ BaseView {
                 delegate: Rectangle {
                     objectName: "auditRow" + index
                     width: headerRow.width
-                    height: 56
+                    height: 64
                     color: index % 2 ? AppStyle.componentBackgroundColor : "#F2F4F7"
                     readonly property string detailsText: model.item === "Device started" || model.details === "" ? "-" : model.details
                     Row {
@@ -225,9 +225,13 @@ BaseView {
                         Repeater {
                             model: [[90, "id"], [230, "date"], [140, "user"], [180, "item"],
                                     [200, "event"], [240, "details"], [160, "comment"]]
+                            // A cell wraps onto a second line before it is cut.
                             delegate: Text {
                                 width: modelData[0]
                                 leftPadding: 8
+                                rightPadding: 4
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
                                 text: modelData[1] === "details" ? detailsText : String(rowModel[modelData[1]])
                                 font.family: AppStyle.componentFontFamily

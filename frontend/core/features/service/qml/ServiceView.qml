@@ -37,7 +37,7 @@ GenericConfigurableMenu {
             source: "qrc:///core/features/service/qml/subView/Manual.qml"
         },
         ConfigurableSubMenuItem {
-            controlName: qsTr("T_Technical_support", "btntab#Technical_support")
+            controlName: qsTr("T_Technical_support", "btntab#Technical support")
             source: "qrc:///core/features/service/qml/subView/TechnicalSupport.qml"
         },
         ConfigurableSubMenuItem {

@@ -252,9 +252,11 @@ void ServiceMenuTests::updateStartChecks_data() {
     QTest::addColumn<QString>("error");
     QTest::newRow("allowed") << "korvane-tessaro-image" << false << "";
     QTest::newRow("other case") << "Korvane-Tessaro-Image" << false
-                                << "The selected Updated Package is not allowed to be installed.";
+                                << "The selected Updated Package is not allowed to be installed. "
+                                   "\"Korvane-Tessaro-Image\" is not an image of this device (korvane-tessaro-image).";
     QTest::newRow("other name") << "korvane-vex-image" << false
-                                << "The selected Updated Package is not allowed to be installed.";
+                                << "The selected Updated Package is not allowed to be installed. "
+                                   "\"korvane-vex-image\" is not an image of this device (korvane-tessaro-image).";
     QTest::newRow("id gone") << "korvane-tessaro-image" << true << "The selected Updated Package is not found.";
 }
 
@@ -293,6 +295,8 @@ void ServiceMenuTests::updateStartChecks() {
         QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$")
                     .match(log.value("ts").toString()).hasMatch());
         QVERIFY(manager->startedUpdates.empty());
+        // The refused package stays named for the view; a vanished one leaves none.
+        QCOMPARE(controller.property("currentPackage").toMap().value("Name").toString(), removed ? QString() : name);
     }
 }
 

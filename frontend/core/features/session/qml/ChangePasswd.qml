@@ -73,6 +73,7 @@ BaseView {
             // The user logs in again with the new password, in a session of its own.
             userManagement.logoutUser()
             backToLogin(false)
+            donePopup.openPopupWithMsg(qsTr("T_Password_changed_", "msgpopup#Password changed. Log in with the new password."))
             return
         }
         const code = result ? result.extendedStatus : 0
@@ -173,6 +174,12 @@ BaseView {
         }
     }
 
+    ConfirmationPopup {
+        id: donePopup
+        objectName: "changePasswdDonePopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+    }
     ConfirmationPopup {
         id: popup
         objectName: "changePasswdPopup"

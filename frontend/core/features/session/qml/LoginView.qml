@@ -70,7 +70,7 @@ BaseView {
             if (pending && pending.block) {
                 password.clear()
                 password.fieldError = qsTr("T_Incorrect_password_user_hes_been_blocked",
-                                           "msgedfi#Incorrect password - user hes been blocked")
+                                           "msgedfi#Incorrect password - user has been blocked")
                 showPopup(qsTr("T_User_is_blocked_Please_contact_administrator_",
                                "User is blocked! Please contact administrator!"))
                 return
@@ -157,7 +157,7 @@ BaseView {
         } else if (state.block) {
             userManagement.blockUser(name)
             password.fieldError = qsTr("T_Incorrect_password_user_hes_been_blocked",
-                                       "msgedfi#Incorrect password - user hes been blocked")
+                                       "msgedfi#Incorrect password - user has been blocked")
         } else if (state.pause) {
             remainingTime = state.pauseTime
             showPopup(waitText(state.pauseTime))

@@ -100,7 +100,7 @@ BaseView {
                                                      password.getText(), email.getText(), false)
             if (!result.status) {
                 error.openPopupWithMsg(qsTr("T_Error_while_udating_data_for_user_VAR1_",
-                                            "msgpopup#Error while udating data for user ( %1 )").replace("%1", userName))
+                                            "msgpopup#Error while updating data for user (%1)").replace("%1", userName))
                 return
             }
             close()

@@ -42,7 +42,7 @@ BaseView {
         "Communication": qsTr("T_Communication", "perm#Communication"),
         "Data Im/Export": qsTr("T_Data_Im_Export", "perm#Data Im/Export"),
         "External device": qsTr("T_External_device", "perm#External device"),
-        "Service - Reset": qsTr("T_Service_Reset", "perm#eService - Resete"),
+        "Service - Reset": qsTr("T_Service_Reset", "perm#Service - Reset"),
         "Service-SW-Update": qsTr("T_perm_Service_SW_Update", "perm#Service-SW-Update"),
         "Revision result (digital signature)": qsTr("T_Revision_result", "perm#Revision result (digital signature)"),
         "Approval result (digital signature)": qsTr("T_Approval_result", "perm#Approval result (digital signature)"),

@@ -83,31 +83,22 @@ GenericSubViewAreaWindow {
             width: 900
             height: 80
             Text {
+                id: propertyCaption
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("T_Password_property_", "drodoti#Password property:")
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
             }
-            Rectangle {
+            SelectionBox {
                 objectName: "passwordPropertyBox"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: 400
-                height: 57
-                border.color: AppStyle.componentActiveColor
-                Text {
-                    objectName: "passwordPropertyText"
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                    text: root.boxText() + "  \u00BB"
-                    font.family: AppStyle.componentFontFamily
-                    font.pixelSize: AppStyle.componentPixelSizeStd
-                    color: AppStyle.componentTextColor
-                }
-                MouseArea { anchors.fill: parent; onClicked: propertyList.open() }
+                rowWidth: parent.width
+                reserved: propertyCaption.implicitWidth
+                label.objectName: "passwordPropertyText"
+                text: root.boxText()
+                onClicked: propertyList.open()
             }
         }
         PolicySelection {
@@ -126,7 +117,7 @@ GenericSubViewAreaWindow {
         PolicySelection {
             id: repetition
             objectName: "repetitionSelection"
-            captionText: qsTr("T_Repitition_", "drodoti#Repitition:")
+            captionText: qsTr("T_Repitition_", "drodoti#Repetition:")
             policyModel: root.policies ? root.policies.repetionSelectionModel : null
         }
     }

@@ -71,7 +71,10 @@ GenericSubViewAreaWindow {
                                             : (qmlRet.errorMsg || ""))
                 return
             }
-            root.leave()
+            if (qmlRet && qmlRet.status === true)
+                donePopup.openPopupWithMsg(qsTr("T_Export_successful", "msgpopup#Export successful"))
+            else
+                root.leave()
         }
     }
 
@@ -114,6 +117,13 @@ GenericSubViewAreaWindow {
             close()
             root.leave()
         }
+    }
+    ConfirmationPopup {
+        id: donePopup
+        objectName: "exportDonePopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+        onOkClicked: root.leave()
     }
     ConfirmationPopup {
         id: errorPopup

@@ -55,7 +55,7 @@ GenericSubViewAreaWindow {
         if (Number(minTimeField.contentText) >= Number(maxTimeField.contentText))
             return qsTr("T_Maximum_time_must_be_higher_than_minimum_time_", "Maximum time must be higher than minimum time!")
         if (Number(endingField.contentText) >= Number(beginningField.contentText))
-            return qsTr("T_Min_ending_DO_must_be_lower_than_Min_Begining_DO_", "Min ending DO must be lower than Min Begining DO!")
+            return qsTr("T_Min_ending_DO_must_be_lower_than_Min_Begining_DO_", "Min ending DO must be lower than Min beginning DO!")
         return ""
     }
     function showError(text) {
@@ -83,7 +83,7 @@ GenericSubViewAreaWindow {
             return
         }
         if (settings && settings.updateRidUridMethodSetting(options())) closeWindow()
-        else showError(qsTr("T_Error_while_upating_Our_and_SOUR_method_settings_", "Error while upating Our and SOUR method settings."))
+        else showError(qsTr("T_Error_while_upating_Our_and_SOUR_method_settings_", "Error while updating Our and SOUR method settings."))
     }
 
     onFooterApplyClicked: apply()

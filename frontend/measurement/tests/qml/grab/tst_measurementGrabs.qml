@@ -8,6 +8,7 @@ import korvane.standard.style 1.0
 import "qrc:/tessaro/qml/Measurement"
 import "qrc:/tessaro/qml/Measurement/ChartView"
 import "qrc:/tessaro/qml/Measurement/Export/subView"
+import "../../../../core/tests/qmlsupport"
 
 // One picture of each measuring view at the instrument's 1024 x 600.
 Item {
@@ -34,6 +35,8 @@ Item {
     Component { id: capComponent; SensorCapCoefficients {} }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "MeasurementGrabs"
         when: windowShown
 
@@ -49,12 +52,9 @@ Item {
             _context.set("_temperatureUtil", temperature)
             stack.clear()
         }
-        function save(item, name) {
+        function save(item, name, expected) {
             wait(200)
-            waitForRendering(item)
-            const image = grabImage(item)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(item, name, expected)
         }
         function fourSensors() {
             const ph = _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 7.02, temperature: 24.8,
@@ -72,7 +72,7 @@ Item {
         function test_fullScreenSensorView() {
             fourSensors()
             const screen = createTemporaryObject(screenComponent, window)
-            save(screen, "fullScreenSensorView")
+            save(screen, "fullScreenSensorView", { "texts": ["7.02", "1413.0", "\u00B5S/cm", "98.7", "Saturation", "[1013.2 mbar]", "NTU", "24.8 \u00B0C"] })
         }
         function test_fullScreenSensorViewTwoChannel() {
             sensorManager.maxConnectedSensorCount = 2
@@ -80,7 +80,7 @@ Item {
             _context.addSensor({ uuid: "cond", type: "Conductivity", parameter: "Conductivity", slot: "B", channel: 2,
                                  mode: "Conductivity", unit: "\u00B5S/cm", value: 1412.8 })
             const screen = createTemporaryObject(screenComponent, window)
-            save(screen, "fullScreenSensorViewTwoChannel")
+            save(screen, "fullScreenSensorViewTwoChannel", { "texts": ["6.98", "1413.0", "No electrode connected"] })
         }
         function test_sensorCardModes() {
             const grid = Qt.createQmlObject("import QtQuick 2.15; Grid { columns: 2; spacing: 5; x: 8; y: 8 }", window)
@@ -95,7 +95,7 @@ Item {
             tryVerify(function() { return cards[0].card !== null })
             cards[0].card.handleARStartStop()
             freeMeas.autoReadStatusUpdate("e", true)
-            save(grid, "sensorCardModes")
+            save(grid, "sensorCardModes", { "texts": ["STABLE", "No valid calibration", "The calibration interval has expired.", "No electrode connected"] })
             grid.destroy()
         }
         function test_finishAutoReadView() {
@@ -104,13 +104,13 @@ Item {
             wait(100)
             freeMeas.allAutoReadDoneChanged()
             tryVerify(function() { return screen.frozen })
-            save(screen, "finishAutoReadView")
+            save(screen, "finishAutoReadView", {})
         }
         function test_idComment() {
             freeMeas.idResult = "S-0042"
             freeMeas.exportComment = "River sample, inlet"
             stack.push(idCommentComponent, { parentStackView: stack })
-            save(stack, "idComment")
+            save(stack, "idComment", { "title": "ID / Comment", "texts": ["ID:", "S-0042", "Comment:", "River sample, inlet"] })
         }
         function test_lineChart() {
             const values = []
@@ -120,7 +120,7 @@ Item {
                                                                           datasetLabel: "Oxygen" })
             chart.chartValues = values
             chart.lineChart.requestPaint()
-            save(chart, "lineChart")
+            save(chart, "lineChart", {})
         }
         // Samples appended within both scales are drawn onto the kept picture, which then matches
         // the chart drawn whole; one past the time axis or the values so far redraws it all.
@@ -158,7 +158,7 @@ Item {
                     if (Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b)) > 0.3) ++differing
                 }
             }
-            save(appended, "lineChartAppended")
+            save(appended, "lineChartAppended", {})
             verify(differing < 40, differing + " pixels differ from the chart drawn whole")
             appended.appendSample(20)  // above every value so far: the value axis changes
             appended.lineChart.requestPaint()
@@ -174,13 +174,13 @@ Item {
             pxrComponent.createObject(holder, { buffers: [4.01, 7.0, 10.01], pHValue: 6.2 })
             pxrComponent.createObject(holder, { buffers: [1.68, 12.45], pHValue: 9.1 })
             pxrComponent.createObject(holder, { buffers: [4.01, 7.0], pHValue: 14.5 })
-            save(holder, "pxrControl")
+            save(holder, "pxrControl", { "texts": ["0", "14"] })
             holder.destroy()
         }
         function test_sensorCapCoefficients() {
             settings.stored = ["0x1A2B3C4D", "5E6F7081", "92A3B4C5", "D6E7F809", "", ""]
             stack.push(capComponent, { parentStackView: stack, sensorUuid: "o2", sensorType: "LYR_Oxygen" })
-            save(stack, "sensorCapCoefficients")
+            save(stack, "sensorCapCoefficients", { "title": "Sensor Cap Coefficients", "texts": ["K1 Coefficient", "0X1A2B3C4D", "Coefficient Checksum"] })
         }
     }
 }

@@ -228,9 +228,22 @@ Item {
             tryVerify(function() { return exporter.calls.indexOf("exclude /mnt/nas") >= 0 })
             tryVerify(function() { return exporter.calls.length === 5 }, 5000, JSON.stringify(exporter.calls))
 
-            // Success (or nothing exported) leaves the view.
+            // Success is confirmed, OK leaves the view; nothing exported leaves at once.
+            exporter.exportFinished({ "status": true })
+            const done = findChild(view, "exportDonePopup")
+            tryCompare(done, "opened", true)
+            compare(done.message, "Export successful")
+            compare(stack.depth, 2)
+            findChild(done, "confirmationOk").clicked()
+            tryCompare(stack, "depth", 1)
+            view.destroy()
+            wait(0)
+            const empty = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(empty)
             exporter.exportFinished({})
             tryCompare(stack, "depth", 1)
+            empty.destroy()
+            wait(0)
 
             // Cancel in the error popup cancels and leaves.
             const again = targetComponent.createObject(null, { "parentStackView": stack })

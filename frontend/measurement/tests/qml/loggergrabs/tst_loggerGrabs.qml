@@ -5,6 +5,7 @@ import QtCustom 1.0
 import Korvane.Core 1.0
 import "qrc:/tessaro/qml/Method/MeasurementLogger"
 import "qrc:/tessaro/qml/Measurement/Export/subView"
+import "../../../../core/tests/qmlsupport"
 
 // Pictures of the logger screens and the export target view at 1024 x 600.
 Item {
@@ -28,6 +29,8 @@ Item {
     Component { id: targetComponent; ExportTargetView {} }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "LoggerGrabs"
         when: windowShown
 
@@ -58,12 +61,9 @@ Item {
             stack.clear()
             CoreControllers.locationPicker = null
         }
-        function save(name) {
+        function save(name, expected) {
             wait(300)
-            waitForRendering(window)
-            const image = grabImage(window)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(window, name, expected)
         }
         // The screen on the stack hides the underlay everywhere (points every 8 pixels).
         function verifyCovers(name) {
@@ -101,19 +101,19 @@ Item {
             stack.push(view)
             findChild(view, "loggerSampleIdField").contentText = "Tank 4"
             verifyCovers("the sample id page")
-            save("measurementLoggerSampleIdView")
+            save("measurementLoggerSampleIdView", { "title": "Enter sample ID", "texts": ["Sample ID", "Tank 4"] })
         }
         function test_measurementLogger() {
             openLogger()
             verifyCovers("the logger screen")
-            save("measurementLogger")
+            save("measurementLogger", { "title": "Measurement Logger \u2013 E-1", "texts": ["7.02", "4.01", "01:35 min", "Status: Logging"] })
         }
         function test_measurementLoggerChart() {
             const screen = openLogger()
             findChild(screen, "loggerPages").currentIndex = screen.graphPageIndex
             tryVerify(function() { return screen.chart !== null })
             screen.reloadChart()
-            save("measurementLoggerChart")
+            save("measurementLoggerChart", { "title": "Measurement Logger \u2013 E-1", "texts": ["Status: Logging"] })
         }
         function test_measurementLoggerResultView() {
             logger.resultPages = [{ "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
@@ -122,14 +122,15 @@ Item {
             logger.resultChartValues = [7.015, 7.03, 7.045, 7.06, 7.075, 7.09]
             stack.push(resultComponent.createObject(null, { "parentStackView": stack }))
             verifyCovers("the result screen")
-            save("measurementLoggerResultView")
+            save("measurementLoggerResultView", { "title": "Results screen 1 / 3",
+                                                 "texts": ["Start measured value 1 [pH]", "7.015", "End temperature 1 [\u00B0C]", "25.1"] })
         }
         function test_exportTargetView() {
             const view = targetComponent.createObject(null, { "parentStackView": stack })
             stack.push(view)
             picker.selected = ["/media/usb0"]
             findChild(view, "targetSelector").selectedPaths = ["/media/usb0"]
-            save("exportTargetView")
+            save("exportTargetView", { "title": "Target", "texts": ["Select the target directory", "/media/usb0  \u00BB"] })
         }
         function test_exportTargetViewError() {
             const view = targetComponent.createObject(null, { "parentStackView": stack })
@@ -137,7 +138,7 @@ Item {
             exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office",
                                       "errorMsg": "Error at Target office" })
             tryCompare(findChild(view, "exportErrorPopup"), "opened", true)
-            save("exportTargetViewError")
+            save("exportTargetViewError", { "title": "Target", "texts": ["Error at Target office", "Repeat", "Next"] })
         }
     }
 }

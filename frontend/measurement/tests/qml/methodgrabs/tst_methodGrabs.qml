@@ -2,11 +2,13 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import QtCustom 1.0
+import SensorViewMode.enum 1.0
 import korvane.standard.style 1.0
 import "qrc:/tessaro/qml/Method"
 import "qrc:/tessaro/qml/Method/OurAndSourMethod"
 import "qrc:/tessaro/qml/Measurement"
 import "qrc:/tessaro/qml/Measurement/MeasurementPreview"
+import "../../../../core/tests/qmlsupport"
 
 // One picture of each method view at the instrument's 1024 x 600.
 Item {
@@ -35,12 +37,15 @@ Item {
     Component { id: calibrationComponent; CalibrationMethods { width: 1024; height: 552 } }
     Component { id: functionsComponent; AdditionalFunctionsMethod { width: 1024; height: 552 } }
     Component { id: previewComponent; MeasurementPreview { width: 256; height: 232 } }
+    Component { id: wideTileComponent; TessaroSensorViewPreview { width: 1024; height: 552; fillsWidth: true } }
     Component { id: screenComponent; OurAndSourMethod { width: 1024; height: 552 } }
     Component { id: tileComponent; RidUridSensorView { width: 472; height: 250 } }
     Component { id: resultComponent; RidUridResultScreenView { width: 1024; height: 552 } }
     Component { id: settingsComponent; RidUridSettingsSubViewAreaWindow { width: 1024; height: 552 } }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "MethodGrabs"
         when: windowShown
 
@@ -61,12 +66,10 @@ Item {
                 _context.set(name, object)
             stack.clear()
         }
-        function save(item, name) {
+        function save(item, name, expected) {
             wait(200)
             waitForRendering(item)
-            const image = grabImage(window)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(window, name, expected)
         }
         function oxygen() {
             return _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "A", channel: 1,
@@ -74,14 +77,16 @@ Item {
         }
 
         function test_measurementMethods() {
-            save(createTemporaryObject(measurementComponent, window, { "parentStackView": stack }), "measurementMethods")
+            save(createTemporaryObject(measurementComponent, window, { "parentStackView": stack }), "measurementMethods",
+                 { "title": "Measurement methods", "texts": ["Free Measurement", "LYR Check", "OUR and SOUR", "Data Logger", "Tank 3"] })
         }
         function test_calibrationMethods() {
-            save(createTemporaryObject(calibrationComponent, window, { "parentStackView": stack }), "calibrationMethods")
+            save(createTemporaryObject(calibrationComponent, window, { "parentStackView": stack }), "calibrationMethods",
+                 { "title": "Calibration methods", "texts": ["Default pH-Cal", "Default Ralvix-Cal"] })
         }
         function test_additionalFunctionsMethod() {
             save(createTemporaryObject(functionsComponent, window, { "methodUUID": "copy", "methodName": "Tank 3" }),
-                 "additionalFunctionsMethod")
+                 "additionalFunctionsMethod", { "title": "Additional functions", "texts": ["Copy", "Delete"] })
         }
         function test_measurementPreview() {
             _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 7.02, temperature: 24.8 })
@@ -90,7 +95,16 @@ Item {
             _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "C", channel: 3,
                                  mode: "DO concentration", unit: "mg/l", value: 8.12, temperature: 22.4, cap: "" })
             const preview = createTemporaryObject(previewComponent, window, { "x": 64, "y": 47 })
-            save(preview, "measurementPreview")
+            save(preview, "measurementPreview", { "texts": ["7.02", "24.8 \u00B0C", "\u00B5S/cm", "1413.00", "No cap"] })
+        }
+        // One pH sensor at three decimals fills the home screen: its value stays inside the tile.
+        function test_wideTile() {
+            sensorSettings.phDecimals = 3
+            const sensor = _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 10.01, temperature: 24.8 })
+            const tile = createTemporaryObject(wideTileComponent, window, { "sensor": sensor,
+                                                                             "currentSensorViewMode": SensorViewMode.SensorConnectedMode })
+            save(tile, "wideTile", { "texts": ["10.010", "24.8 \u00B0C"] })
+            sensorSettings.phDecimals = 2
         }
         function test_ourAndSourMethod() {
             const sensor = oxygen()
@@ -101,13 +115,14 @@ Item {
                 measurement.pending = 1000
                 screen.clockTick()
             }
-            save(screen, "ourAndSourMethod")
+            save(screen, "ourAndSourMethod", { "texts": ["OUR and SOUR", "SOUR", "mg/g/h", "1013.2 mbar", "Status: Running and Measuring"] })
             stack.clear()
         }
         function test_ridUridSensorView() {
             measurement.ourValue = 31.2
             measurement.sourValue = 15.6
-            save(createTemporaryObject(tileComponent, window, { "sensor": oxygen(), "x": 276, "y": 175 }), "ridUridSensorView")
+            save(createTemporaryObject(tileComponent, window, { "sensor": oxygen(), "x": 276, "y": 175 }), "ridUridSensorView",
+                 { "texts": ["SOUR", "15.60", "mg/g/h", "7.46", "mg/l"] })
         }
         function test_ridUridResultScreenView() {
             const rows = [{ "name": "SOUR value", "value": "15.60 mg/g/h" }, { "name": "Current DO Value", "value": "7.46 mg/l" },
@@ -116,15 +131,17 @@ Item {
                           { "name": "Configured Max Time (seconds)", "value": "900" }, { "name": "Comment", "value": "-" }]
             save(createTemporaryObject(resultComponent, window, { "subTitle": "OUR", "dataModel": rows,
                                                                   "chartValues": [8.0, 7.9, 7.8, 7.7], "xAxisMaxValue": 15 }),
-                 "ridUridResultScreenView")
+                 "ridUridResultScreenView", { "title": "Results screen 1 / 2 - OUR",
+                                             "texts": ["SOUR value", "15.60 mg/g/h", "Elapsed Test Time (seconds)", "New Test"] })
         }
         function test_ridUridSettingsSubViewAreaWindow() {
-            save(createTemporaryObject(settingsComponent, window, { "mainStackView": stack }), "ridUridSettingsSubViewAreaWindow")
+            save(createTemporaryObject(settingsComponent, window, { "mainStackView": stack }), "ridUridSettingsSubViewAreaWindow",
+                 { "texts": ["Type", "Sample / Total (1/n)", "Minimum time in min", "Maximum time in min"] })
         }
         function test_ridUridSettingsCopy() {
             settings.method_type = 0
             save(createTemporaryObject(settingsComponent, window, { "mainStackView": stack, "isCopyMethodMode": true }),
-                 "ridUridSettingsCopy")
+                 "ridUridSettingsCopy", { "title": "Copy method OUR and SOUR", "texts": ["New Method name", "OUR  \u00BB"] })
             settings.method_type = 1
         }
     }

@@ -233,7 +233,7 @@ Item {
                 { tag: "10/10 refused", min: "10", max: "10", begin: "10.00", end: "9.50",
                   message: "Maximum time must be higher than minimum time!" },
                 { tag: "ending = beginning refused", min: "5", max: "10", begin: "6.00", end: "6.00",
-                  message: "Min ending DO must be lower than Min Begining DO!" }
+                  message: "Min ending DO must be lower than Min beginning DO!" }
             ]
         }
         function test_timeAndDoChecks(data) {
@@ -291,7 +291,7 @@ Item {
             view.apply()
             const popup = findChild(view, "settingsErrorPopup")
             tryCompare(popup, "opened", true)
-            compare(popup.message, "Error while upating Our and SOUR method settings.")
+            compare(popup.message, "Error while updating Our and SOUR method settings.")
             compare(stack.depth, 1)
             popup.okClicked()
             verify(settings.calls.indexOf("resetError") >= 0)

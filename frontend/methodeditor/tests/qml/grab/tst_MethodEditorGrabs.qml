@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Tessaro 1.0
+import "../../../../core/tests/qmlsupport"
 
 // Pictures of the method editor's screens at 1024 x 600.
 Item {
@@ -12,18 +13,18 @@ Item {
     StackView { id: stack; anchors.fill: parent }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "MethodEditorGrabs"
         when: windowShown
 
         readonly property var editor: TessaroControllers.methodEditor
 
-        function save(item, name) {
+        function save(item, name, expected) {
             tryCompare(stack, "busy", false, 5000)
             wait(200)
             waitForRendering(item)
-            const image = grabImage(top)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(top, name, expected)
         }
         function openNew() {
             editor.editorMode = MethodEditorController.Add
@@ -38,31 +39,36 @@ Item {
 
         function test_editorScreens() {
             let view = openNew()
-            save(view, "methodEditorNew")
+            save(view, "methodEditorNew", { "title": "Untitled Method",
+                                            "texts": ["General Settings", "Sample ID: Manually", "Measured Value 1: Slot A", "Apply"] })
             editor.addModule("resultExport")
             wait(1200)
             view.selectModule(2, true)
-            save(view, "methodEditorActionBar")
+            save(view, "methodEditorActionBar", { "title": "Untitled Method",
+                                                  "texts": ["Result export", "File Format: pdf, json, csv", "File Name: Result"] })
             stack.clear()
             const id = _editorFixture.storeMethod("Buffer test", ["general-settings", "measurement", "resultExport"], "3")
             editor.editorMode = MethodEditorController.ViewOnly
             view = stack.push("qrc:/tessaro/qml/Method/MethodEditorView.qml", {
                 "parentStackView": stack, "editorMode": MethodEditorController.ViewOnly, "methodIdToLoad": id })
-            save(view, "methodEditorReadOnly")
+            save(view, "methodEditorReadOnly", { "title": "Buffer test v3", "texts": ["Method Name: Buffer test", "Back"] })
         }
 
         function test_moduleForms() {
             const view = openNew()
             editor.addModule("resultExport")
-            const forms = [[0, "generalMethodModuleForm"], [1, "measurementMethodModuleForm"], [2, "resultExportMethodModuleForm"]]
+            const forms = [[0, "generalMethodModuleForm", "Method Name"], [1, "measurementMethodModuleForm", "Measurement Values"],
+                           [2, "resultExportMethodModuleForm", "Storage Location"]]
+
             editor.moduleControllerAt(1).addMeasuredValue()
             for (let i = 0; i < forms.length; ++i) {
                 view.openModuleForm(forms[i][0])
-                save(stack.currentItem, forms[i][1])
+                save(stack.currentItem, forms[i][1], { "title": "Untitled Method", "texts": [forms[i][2], "Cancel", "Apply"] })
                 if (forms[i][0] === 2) {
                     editor.moduleControllerAt(2).fileName = "E2E-Method"
                     stack.currentItem.requestCancelWithGuard()
-                    save(stack.currentItem, "parameterListFormDiscard")
+                    save(stack.currentItem, "parameterListFormDiscard",
+                         { "texts": ["E2E-Method", "You have unsaved changes. Do you want to apply them?"] })
                     stack.currentItem.discardPopupRef.close()
                 }
                 stack.pop()
@@ -82,12 +88,15 @@ Item {
             const window = stack.currentItem
             waitForRendering(window)
             window.contentArea.positionViewAtEnd()
-            save(window, "measuredValueEditorContinuous")
+            save(window, "measuredValueEditorContinuous", { "title": "Measured Value (Untitled Method)",
+                                                            "texts": ["Total Time", "Measuring Interval", "Measuring Points"] })
             measurement.mode = "single"
             value.measuringSpeed = "individual"
             waitForRendering(window)
             window.contentArea.positionViewAtEnd()
-            save(window, "measuredValueEditorSingle")
+            save(window, "measuredValueEditorSingle", { "title": "Measured Value (Untitled Method)",
+                                                        "texts": ["Note: Measuring speed applies only to Measured Value 1.",
+                                                                  "Min Waiting Time (s)", "Drift (mV/min)"] })
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import "qrc:/tessaro/qml"
 import "qrc:/tessaro/qml/Measurement"
+import "../../../../core/tests/qmlsupport"
 
 // One picture of each results screen at the instrument's 1024 x 600.
 Item {
@@ -27,6 +28,8 @@ Item {
     Component { id: screenComponent; ResultsScreenView {} }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "ResultsGrabs"
         when: windowShown
 
@@ -47,24 +50,22 @@ Item {
             _context.set("sensorSettingCtrl", null)
             stack.clear()
         }
-        function save(item, name) {
+        function save(item, name, expected) {
             wait(200)
             waitForRendering(item)
-            const image = grabImage(window)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+            pictures.shot(window, name, expected)
         }
 
         function test_history() {
             const view = createTemporaryObject(historyComponent, window)
             view.updateHistoryData()
-            save(view, "measurementHistoryView")
+            save(view, "measurementHistoryView", { "texts": ["Type of data", "Sample ID", "18.12.2026 09:10", "River-07", "8 / 8"] })
         }
         function test_calibration() {
             const view = createTemporaryObject(historyComponent, window)
             results.historyTypeOfDataModel.setSelectedIndex(1)
             view.updateHistoryData()
-            save(view, "measurementHistoryCalibration")
+            save(view, "measurementHistoryCalibration", { "texts": ["Calibration", "Serial number", "PH-40", "8 / 8"] })
         }
         function test_selection() {
             const view = createTemporaryObject(historyComponent, window)
@@ -72,20 +73,23 @@ Item {
             results.results.setProperty(1, "isSelected", true)
             results.results.setProperty(3, "isSelected", true)
             results.numberOfSelectedResults = 2
-            save(view, "measurementHistorySelection")
+            save(view, "measurementHistorySelection", { "texts": ["River-08", "Export"] })
         }
         function test_dateRange() {
             const view = createTemporaryObject(historyComponent, window)
             view.updateHistoryData()
             view.dateRangePopup.open()
             tryVerify(() => view.dateRangePopup.opened)
-            save(view, "measurementHistoryDateRange")
+            save(view, "measurementHistoryDateRange", { "title": "Select time interval",
+                                                        "texts": ["Start: 01 January 2024", "End: 20 December 2026", "Apply"] })
             view.dateRangePopup.close()
         }
         function test_resultsScreen() {
             freeMeas.sensors = [sensor, sensor]
             stack.push(screenComponent, {"parentStackView": stack, "subTitle": "general measurement"})
-            save(stack, "resultsScreenView")
+            save(stack, "resultsScreenView", { "title": "Results screen 1 / 2",
+                                               "texts": ["general measurement", "River-07", "7.02 pH", "24.8 \u00B0C", "Sensor name", "pH probe"] })
+
         }
     }
 }

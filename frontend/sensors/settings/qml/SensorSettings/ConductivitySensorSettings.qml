@@ -34,7 +34,7 @@ SensorSettingsBasePage {
     GenericTextReadOnlyControl_oneLine {
         objectName: "cellConstantRow"
         title: qsTranslate("SensorSetting", "T_Cell_constant", "infofi#Cell constant")
-        contentText: Number(page.model.cellConstant).toFixed(3)
+        contentText: Number(page.model.cellConstant).toFixed(3) + " cm\u207B\u00B9"
     }
     SettingsSelectionRow {
         objectName: "referenceTemperatureSelection"

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import SensorStandardQualityType.enum 1.0
 import "qrc:/sensorfrontend/qml"
+import "../../../../core/tests/qmlsupport"
 
 // The channel badge and the quality gauge: what each shows, and one picture per state.
 Item {
@@ -31,15 +32,14 @@ Item {
     }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "SensorControls"
         when: windowShown
 
-        function save(item, name) {
-            waitForRendering(item)
-            const image = grabImage(item)
-            verify(image.width > 0)
-            image.save(_artifactsDir + "/" + name + ".png")
-            return image
+        function save(item, name, expected) {
+            pictures.shot(item, name, expected)
+            return grabImage(item)
         }
 
         function child(root, name) { return findChild(root, name) }
@@ -53,7 +53,7 @@ Item {
             compare(child(wireless, "slotText").text, "")
             compare(child(empty, "channel").visible, true)
             compare(child(empty, "slotText").text, "")
-            save(badges, "channel-info")
+            save(badges, "channel-info", { "texts": ["B"] })
         }
 
         function test_standardQualityImages_data() {
@@ -77,7 +77,7 @@ Item {
                     "qrc:/core/assets/images/MeasurementScreen/" + data.image + ".svg")
             if (data.visible)
                 tryCompare(area, "status", Image.Ready)
-            save(gauges, "quality-" + data.tag)
+            save(gauges, "quality-" + data.tag, {})
         }
 
         function test_hmkMarker_data() {
@@ -97,7 +97,7 @@ Item {
             compare(bar.width, gauge.width / 2)
             const middle = gauge.height - (marker.y + marker.height / 2)
             fuzzyCompare(middle, bar.height * data.quality / 100, 0.5)
-            save(gauges, "quality-hmk-" + data.tag)
+            save(gauges, "quality-hmk-" + data.tag, {})
         }
     }
 }

@@ -8,8 +8,10 @@
 #include "FakeMeasurementService.h"
 #include "SensorFixtures.h"
 
+#include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTranslator>
 #include <QtQuickTest>
 
 using namespace korvane::frontend::sensors;
@@ -76,6 +78,8 @@ public slots:
         korvane::frontend::core::registerAppStyle();
         korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
         korvane::frontend::app::registration::registerAppConstants();
+        // The screen's texts as the start-up shows them on a new device.
+        if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) QCoreApplication::installTranslator(&english);
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
@@ -91,6 +95,7 @@ public slots:
 
 private:
     std::unique_ptr<WirelessFixture> fixture;
+    QTranslator english;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_wireless_qmltest, WirelessQmlSetup)

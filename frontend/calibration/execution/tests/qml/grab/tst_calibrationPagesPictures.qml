@@ -2,26 +2,23 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import "../support"
+import "../../../../../core/tests/qmlsupport"
 
 // Pictures of the calibration pages at 1024 x 600 over fake controllers.
 CalibrationPagesTestBed {
     id: bed
 
+    PictureCheck { id: pictures; testCase: pictureCase }
+
     TestCase {
+        id: pictureCase
         name: "CalibrationPagesPictures"
         when: windowShown
 
         function init() { bed.install() }
         function cleanup() { bed.uninstall() }
 
-        function save(name) {
-            waitForRendering(bed)
-            wait(50)
-            const image = grabImage(bed.parent ? bed.parent : bed)
-            if (_artifactsDir !== "")
-                image.save(_artifactsDir + "/" + name + ".png")
-            return image
-        }
+        function save(name, expected) { pictures.shot(bed.parent ? bed.parent : bed, name, expected) }
         function closeReports(page) {
             const report = findChild(page, "calibrationReport")
             if (report) report.close()
@@ -31,19 +28,22 @@ CalibrationPagesTestBed {
             bed.sensor("pH")
             _context.addSensor({ "uuid": "s-o2", "type": "LYR_Oxygen", "mode": "Saturation", "unit": "%", "channel": 2 })
             bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml")
-            save("CalibrationMainView")
+            save("CalibrationMainView", { "title": "Sensor selection",
+                                          "texts": ["Select one Sensor for Calibration", "SN-s-pH", "SN-s-o2", "Back"] })
         }
 
         function test_ph() {
             const page = bed.open("qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationPreView.qml", { "sensor": bed.sensor("pH") })
             bed.ph.calibratedSensorType = "pH"
             bed.ph.calibratedSensorSerial = "SN-s-pH"
-            save("PhCalibrationPreView_idle")
+            save("PhCalibrationPreView_idle", { "title": "pH Calibration -  SN-s-pH",
+                                                 "texts": ["Calibration Points", "Bufferset", "pH 4.01   pH 7.00", "25.0 °C", "Start"] })
             bed.ph.state = "STATE_INITIALIZED"
             bed.phSettings.buffer4.calibFinished = true
             bed.phSettings.buffer4.calibValue = "178"
             bed.ph.state = "STATE_STEP_COMPLETED"
-            save("PhCalibrationPreView_step_completed")
+            save("PhCalibrationPreView_step_completed", { "title": "pH Calibration -  SN-s-pH",
+                                                           "texts": ["pH 4.01", "\u2192 178 mV", "Rinse sensor", "Next", "Cancel"] })
             for (const row of [["Sensor name", "pH 1"], ["Sensor model", "PX-1"], ["Serial number", "SN-s-pH"],
                                ["Date and time", "2026-12-20 01:00:00"], ["Slope [Offset]", "-57.5 mV/pH [3.0 mV]"],
                                ["Slope [Zero point]", "97.2 %  [pH 7.05]"], ["Quality", "+++"],
@@ -51,36 +51,42 @@ CalibrationPagesTestBed {
                                ["User name", "anna"], ["Comment", ""]])
                 bed.infoRows.append({ "key": row[0], "value": row[1] })
             bed.ph.state = "STATE_SUCCEEDED"
-            save("CalibrationReport")
+            save("CalibrationReport", { "title": "pH Calibration",
+                                        "texts": ["Calibration finished", "Slope [Offset]", "-57.5 mV/pH [3.0 mV]", "+++", "anna"] })
             closeReports(page)
-            save("PhCalibrationPreView_succeeded")
+            save("PhCalibrationPreView_succeeded", { "title": "pH Calibration -  SN-s-pH", "texts": ["Calibration finished"] })
         }
 
         function test_oxygen() {
             bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
-            save("O2CalibrationPreView_oxygen")
+            save("O2CalibrationPreView_oxygen", { "title": "O2 Calibration -    SN-s-LYR_Oxygen",
+                                                 "texts": ["Cap number:", "CAP-7", "1013.3 mbar", "Moisten sponge", "Start"] })
             bed.uninstall(); bed.install()
             const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
                                   { "sensor": bed.sensor("Ralvix_Oxygen"), "bodCalibration": true })
-            save("O2CalibrationPreView_bod")
+            save("O2CalibrationPreView_bod", { "title": "BOD Calibration -    SN-s-Ralvix_Oxygen",
+                                              "texts": ["Zero Calibration:", "Place BOD sensor", "Start"] })
             // The long instruction beside the busy indicator and the elapsed time of a running step.
             const instruction = page.statusMessage
             bed.o2.state = "STATE_STEP_IN_PROGRESS"
             page.statusMessage = instruction
             page.elapsedTimeInSec = 42
             page.elapsedTimeVisible = true
-            save("O2CalibrationPreView_bod_running")
+            save("O2CalibrationPreView_bod_running", { "title": "BOD Calibration -    SN-s-Ralvix_Oxygen",
+                                                      "texts": ["42 sec", "Repeat", "Cancel"] })
         }
 
         function test_conductivity() {
             bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", { "sensor": bed.sensor("Conductivity") })
-            save("ConductivityCalibrationPreView_automatic")
+            save("ConductivityCalibrationPreView_automatic", { "title": "\u03F0 Calibration -    SN-s-Conductivity",
+                                                              "texts": ["Type of calibration:", "1413 \u00B5S/cm", "0.475 cm\u207B\u00B9", "Start"] })
             bed.uninstall(); bed.install()
             bed.condSettings.calibration_type = 1
             const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", { "sensor": bed.sensor("Conductivity") })
             bed.cond.state = "STATE_INITIALIZED"
             page.footerNextClicked()
-            save("ConductivityCalibrationPreView_manual")
+            save("ConductivityCalibrationPreView_manual", { "title": "\u03F0 Calibration -    SN-s-Conductivity",
+                                                           "texts": ["Correct the cell constant using the arrow keys.", "Accept"] })
             bed.condSettings.calibration_type = 0
         }
 
@@ -88,7 +94,8 @@ CalibrationPagesTestBed {
             bed.open("qrc:/tessaro/qml/Calibration/TurbidityCalibration/TurbidityCalibrationPreView.qml", { "sensor": bed.sensor("Turbidity") })
             bed.turb.state = "STATE_INITIALIZED"
             bed.turb.step_one_calibrated = true
-            save("TurbidityCalibrationPreView")
+            save("TurbidityCalibrationPreView", { "title": "Turbidity Calibration -  SN-s-Turbidity",
+                                                  "texts": ["Standard 1 - 0 FNU", "Standard 3 - 1010 FNU", "Rinse sensor and hold in standard 1 solution", "Next"] })
             bed.turb.step_one_calibrated = false
         }
     }

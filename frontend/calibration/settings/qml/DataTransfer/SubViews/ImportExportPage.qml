@@ -125,6 +125,7 @@ GenericSubViewAreaWindowNoHeader {
             visible: !root.isImport
             height: visible ? 80 : 0
             Text {
+                id: entriesCaptionText
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.entriesCaption
@@ -132,25 +133,16 @@ GenericSubViewAreaWindowNoHeader {
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
             }
-            Rectangle {
+            SelectionBox {
                 objectName: "transferEntriesBox"
                 anchors.right: parent.right
-                width: 400
-                height: 56
                 anchors.verticalCenter: parent.verticalCenter
-                border.color: AppStyle.componentActiveColor
+                rowWidth: parent.width
+                reserved: entriesCaptionText.implicitWidth
+                marker: ""
                 color: "transparent"
-                Text {
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                    text: root.tickedCount > 0 ? root.ticked().join(", ") : root.entriesPlaceholder
-                    font.family: AppStyle.componentFontFamily
-                    font.pixelSize: AppStyle.componentPixelSizeStd
-                    color: AppStyle.componentTextColor
-                }
-                MouseArea { anchors.fill: parent; onClicked: entriesChoice.open() }
+                text: root.tickedCount > 0 ? root.ticked().join(", ") : root.entriesPlaceholder
+                onClicked: entriesChoice.open()
             }
         }
         StorageLocationSelector {

@@ -141,7 +141,7 @@ CalibrationSettingsTestBed {
             if (data.entries)
                 compare(view.procedureSelection.dataModel, data.entries)
             compare(findChild(view, "o2LyrCheckSwitch").visible, data.mode === 3)
-            compare(findChild(view, "o2LyrCheckInformation").contentText, "LYR check is not a callibration!")
+            compare(findChild(view, "o2LyrCheckInformation").contentText, "LYR check is not a calibration!")
             compare(view.footerApplyButton.visible, data.apply)
             compare(view.footerCancelButton.text, data.back)
             compare(view.header.text, "Calibration settings")
@@ -186,11 +186,11 @@ CalibrationSettingsTestBed {
         function test_applyFailureOpensTheErrorPopup_data() {
             return [
                 { tag: "oxygen", type: "LYR_Oxygen", fake: "o2", popup: "o2CalibrationSettingsError",
-                  text: "Error while upating O2 calibration settings." },
+                  text: "Error while updating O2 calibration settings." },
                 { tag: "conductivity", type: "Cond", fake: "cond", popup: "condCalibrationSettingsError",
-                  text: "Error while upating Conductivity Calibration Settings." },
+                  text: "Error while updating Conductivity Calibration Settings." },
                 { tag: "turbidity", type: "Turbidity", fake: "turb", popup: "turbCalibrationSettingsError",
-                  text: "Error while upating Turbidity calibration settings." }
+                  text: "Error while updating Turbidity calibration settings." }
             ]
         }
         function test_applyFailureOpensTheErrorPopup(data) {

@@ -52,7 +52,7 @@ GenericSubViewAreaWindow {
             qsTr("T_Please_enter_a_valid_server_address", "msgedfi#Please enter a valid server address"),
             qsTr("T_Please_enter_a_valid_path", "msgedfi#Please enter a valid path"),
             qsTr("T_Please_enter_a_valid_user_name", "msgedfi#Please enter a valid user name"),
-            qsTr("T_Please_enter_a_valid_passdword", "msgedfi#Please enter a valid passdword")
+            qsTr("T_Please_enter_a_valid_passdword", "msgedfi#Please enter a valid password")
         ]
         let first = -1
         for (let i = 0; i < fields.length; ++i) {

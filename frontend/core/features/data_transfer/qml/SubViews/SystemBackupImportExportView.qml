@@ -21,7 +21,7 @@ GenericSubViewAreaWindow {
     readonly property bool isImport: actionIndex === 0
     readonly property string importPermission: "Data Im/Export System Import"
     readonly property string importWarning: qsTr("T_System_Database_Import_Starting_Warning",
-        "System Database Import operation will halt the current application. Please do not switch off the device during the import process.Do you want to continue?")
+        "System Database Import operation will halt the current application. Please do not switch off the device during the import process. Do you want to continue?")
     readonly property bool sourceChosen: source.selectedPath !== "" && source.selectedPath !== source.placeholder
     readonly property bool targetChosen: target.selectedPath !== "" && target.selectedPathName !== ""
     property string approverUuid: ""

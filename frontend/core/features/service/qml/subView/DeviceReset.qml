@@ -20,7 +20,7 @@ GenericSubViewAreaWindowNoHeader {
     property alias levelTwoTimer: levelTwo
 
     readonly property string warningText: qsTr("T_Device_Reset_Starting_Warning",
-        "msgpopup#This operation can halt the current application. Please do not switch off the device during the process.Do you want to continue?")
+        "msgpopup#This operation can halt the current application. Please do not switch off the device during the process. Do you want to continue?")
 
     enableHighLight: true
 

@@ -34,7 +34,8 @@ GenericSubViewAreaWindow {
     }
 
     enableHighLight: true
-    header.text: qsTr("T_Available_Updates", "Available Updates (current: %1)").arg(currentVersion)
+    header.text: qsTr("T_Available_Updates", "Available Updates (current: %1)")
+                     .arg(currentVersion !== "" ? currentVersion : qsTr("T_unavailable", "unavailable"))
     footerApplyButton.text: qsTr("T_Apply", "btnbar#Apply")
     footerCancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
     onFooterCancelClicked: if (parentViewRef) parentViewRef.iamDone(root)
@@ -42,7 +43,7 @@ GenericSubViewAreaWindow {
         if (!packages || packages.rowCount() < 1) return
         confirmation.openPopup(AppStyle.iconPath.iconInfoSameSizeAsError,
             qsTr("T_Please_Confirm_the_installation_of_VAR1_update_package_",
-                 "msgpopup#Please Confirm the installation of \\ %1 \\ update package.").arg(selection.Name ?? ""))
+                 "msgpopup#Please confirm the installation of the update package %1.").arg(selection.Name ?? ""))
     }
 
     contentArea.model: packages
@@ -64,8 +65,10 @@ GenericSubViewAreaWindow {
             anchors.left: parent.left
             anchors.leftMargin: 40
             anchors.verticalCenter: parent.verticalCenter
-            captionText: model.display.Name ?? ""
-            subText: qsTr("T_Release_Date_VAR1_", "info2btn#Release Date: %1").arg(model.display.ReleaseDate ?? "")
+            captionText: [model.display.Name ?? "", model.display.Version ?? ""].join(" ").trim()
+            subText: [model.display.ImageFileName ?? "",
+                      qsTr("T_Release_Date_VAR1_", "info2btn#Release Date: %1").arg(model.display.ReleaseDate ?? "")]
+                     .filter(function(part) { return part !== "" }).join("  \u00B7  ")
         }
         MouseArea {
             anchors.fill: parent

@@ -93,12 +93,20 @@ Popup {
                 x: 20
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: root.successful
+                // The package on the first line: name, version and image file.
+                readonly property var chosen: (root.update ? root.update.currentPackage : undefined) ?? ({})
+                readonly property string packageText: {
+                    const name = [chosen.Name ?? "", chosen.Version ?? ""].join(" ").trim()
+                    const file = chosen.ImageFileName ?? ""
+                    return file !== "" ? name + " (" + file + ")" : name
+                }
+                readonly property string outcome: root.successful
                       ? qsTr("T_Update_Successfully_installed_Please_reboot_the_device_",
                              "Update Successfully installed. Please reboot the device.")
                       : root.failed ? qsTr("T_Update_Failed_Error_VAR1_", "Update Failed. (Error: %1 )")
                                           .arg((root.update ? root.update.updateErrorMessage : undefined) ?? "")
                                     : ""
+                text: outcome !== "" && packageText !== "" ? packageText + "\n" + outcome : outcome
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
@@ -148,7 +156,7 @@ Popup {
             objectName: "updateRebootNow"
             visible: root.successful && !root.inProgress
             isHighLighted: true
-            text: qsTr("T_Reboot_VAR1_", "btnbarlongReboot (%1)").arg(root.counter)
+            text: qsTr("T_Reboot_VAR1_", "btnbarlong#Reboot (%1)").arg(root.counter)
             onClicked: root.reboot()
         }
         GenericSubViewFooterHighlightableButton {
@@ -163,7 +171,7 @@ Popup {
             visible: !root.inProgress && !root.successful
             text: qsTr("T_Reboot", "btnbar#Reboot")
             onClicked: rebootQuestion.openPopup(AppStyle.iconPath.iconError,
-                qsTr("T_Are_sure_you_want_to_reboot_system_", "msgpopup#Are sure you want to reboot system?"))
+                qsTr("T_Are_sure_you_want_to_reboot_system_", "msgpopup#Are you sure you want to reboot the system?"))
         }
     }
 

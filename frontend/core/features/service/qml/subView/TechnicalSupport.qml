@@ -13,7 +13,7 @@ GenericSubViewAreaWindow {
     property alias telephoneText: telephone
     property alias emailText: email
 
-    header.text: qsTr("T_Technical_support_direct_contact", "T_Technical_support_direct_contact")
+    header.text: qsTr("T_Technical_support_direct_contact", "hd#Technical support")
     footerApplyButton.visible: false
     footerCancelButton.isHighLighted: true
     footerCancelButton.text: qsTr("T_Back", "Back")

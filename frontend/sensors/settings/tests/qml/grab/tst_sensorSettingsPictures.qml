@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import "../support"
+import "../../../../../core/tests/qmlsupport"
 
 // Pictures of the settings popup with every page by type and of the popups it opens, written to
 // the test artifacts.
@@ -10,6 +11,8 @@ SettingsTestBed {
     waitForInput: false
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "SensorSettingsPictures"
         when: windowShown
 
@@ -20,43 +23,41 @@ SettingsTestBed {
             bed.ctrl.historyEntry = null
         }
         // The whole window, the popups in its overlay included.
-        function save(name) {
-            const window = bed.Window.window
-            waitForRendering(window.contentItem)
-            const image = grabImage(window.contentItem)
-            verify(image.width > 0)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
-        }
+        function save(name, expected) { pictures.shot(bed.Window.window.contentItem, name, expected) }
 
         function test_pages_data() {
             return [
-                { tag: "PhSensorSettings", type: "pH" },
-                { tag: "LyrSensorSettings", type: "LYR_Oxygen", overrides: { measurementMode: "Saturation" } },
-                { tag: "LyrSensorSettings-BOD", type: "Ralvix_Oxygen", overrides: { measurementMode: "Saturation" } },
-                { tag: "ConductivitySensorSettings", type: "Conductivity", overrides: { measurementMode: "TDS" } },
-                { tag: "OrpSensorSettings", type: "ORP", overrides: { measurementMode: "ORP" } },
-                { tag: "TurbiditySensorSettings", type: "Turbidity", overrides: { measurementMode: "FNU" } },
+                { tag: "PhSensorSettings", type: "pH", top: ["pH", "Last calibration"], end: ["pH resolution", "0.01  \u00BB"] },
+                { tag: "LyrSensorSettings", type: "LYR_Oxygen", overrides: { measurementMode: "Saturation" },
+                  top: ["O\u2082", "Sat  \u00BB"], end: ["Salinity correction"] },
+                { tag: "LyrSensorSettings-BOD", type: "Ralvix_Oxygen", overrides: { measurementMode: "Saturation" },
+                  top: ["O\u2082", "Sat  \u00BB"], end: ["Salinity correction"] },
+                { tag: "ConductivitySensorSettings", type: "Conductivity", overrides: { measurementMode: "TDS" },
+                  top: ["Conductivity", "TDS  \u00BB"], end: ["Reference temperature", "Temperature compensation"] },
+                { tag: "OrpSensorSettings", type: "ORP", overrides: { measurementMode: "ORP" }, top: ["ORP", "E  \u00BB"], end: ["Software version"] },
+                { tag: "TurbiditySensorSettings", type: "Turbidity", overrides: { measurementMode: "FNU" },
+                  top: ["Turbidity", "FNU  \u00BB"], end: ["Calibration Device", "Internal"] },
             ]
         }
         function test_pages(data) {
             bed.open(this, data.type, data.overrides)
-            save(data.tag)
+            save(data.tag, { "title": "Sensor settings", "texts": data.top.concat(["Serial no.", "SN-100", "Reset"]) })
             bed.popup.subViewWindow.contentArea.positionViewAtEnd()
-            save(data.tag + "-end")
+            save(data.tag + "-end", { "title": "Sensor settings", "texts": data.end.concat(["Software version", "Apply"]) })
         }
 
         function test_resetConfirmation() {
             bed.open(this, "pH")
             bed.popup.askReset()
             tryCompare(bed.popup.sensorSettingResetPopup, "opened", true)
-            save("SensorSettingsResetConfirmation")
+            save("SensorSettingsResetConfirmation", { "texts": ["By pressing Ok, sensor settings and calibration will be reset."] })
         }
 
         function test_warning() {
             bed.open(this, "LYR_Oxygen")
             bed.ctrl.capSerial = "CAP-2"
             tryCompare(bed.popup.sensorSettingWarningMsg, "opened", true, 1500)
-            save("SensorSettingsWarning")
+            save("SensorSettingsWarning", { "texts": ["Sensor cap is removed/changed", "Ok"] })
             bed.popup.sensorSettingWarningMsg.close()
         }
 
@@ -68,7 +69,7 @@ SettingsTestBed {
             bed.open(this, "pH")
             findChild(bed.page(), "calibrationHistoryRow").showHistory()
             tryCompare(bed.popup.calibrationReport, "opened", true)
-            save("CalibrationReport")
+            save("CalibrationReport", { "title": "pH Calibration", "texts": ["Slope", "-58.9 mV/pH", "Offset", "1.2 mV"] })
             bed.popup.calibrationReport.close()
         }
 
@@ -76,7 +77,7 @@ SettingsTestBed {
             bed.open(this, "pH")
             findChild(bed.page(), "calibrationHistoryRow").showHistory()
             tryCompare(bed.popup.noHistoryMessage, "opened", true)
-            save("SensorSettingsNoHistory")
+            save("SensorSettingsNoHistory", { "texts": ["No calibration history found."] })
             bed.popup.noHistoryMessage.close()
         }
 
@@ -89,7 +90,7 @@ SettingsTestBed {
             linked.selectionPopup.selectedItemIndex = linked.selectedItemIndex
             linked.selectionPopup.open()
             tryCompare(linked.selectionPopup, "opened", true)
-            save("SensorSettingsLinkedSensor")
+            save("SensorSettingsLinkedSensor", { "title": "Linked sensor", "texts": ["Cond 9 (not connected)", "Cond 1", "Cond 2"] })
             linked.selectionPopup.close()
             bed.ctrl.linkedRows = []
         }
@@ -99,7 +100,8 @@ SettingsTestBed {
             bed.page().openCapCoefficients()
             tryCompare(bed.popup.subViewStack, "busy", false)
             compare(bed.popup.subViewStack.depth, 2)
-            save("SensorCapCoefficients")
+            save("SensorCapCoefficients", { "title": "Sensor Cap Coefficients", "texts": ["K1 Coefficient", "K5 Coefficient", "Apply"] })
+
         }
     }
 }

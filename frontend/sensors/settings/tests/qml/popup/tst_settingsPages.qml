@@ -45,7 +45,7 @@ SettingsTestBed {
         function test_conductivityCoefficientRowOnlyWithLinearCompensation() {
             bed.open(this, "Conductivity")
             compare(row("temperatureCompensationSelection").selectionBoxText, "None(off)")
-            compare(row("cellConstantRow").contentText, "0.475")
+            compare(row("cellConstantRow").contentText, "0.475 cm\u207B\u00B9")
             verify(!row("compensationFactorField").visible)
             row("temperatureCompensationSelection").pick(0)
             compare(bed.ctrl.temperatureCompensationCond.selectedIndex, 0)

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/tessaro/qml/Wireless"
+import "../../../../../core/tests/qmlsupport"
 
 // The wireless screen over the real controller: status-line order, check boxes, buttons, limits.
 Item {
@@ -13,7 +14,10 @@ Item {
         WirelessSensorsView {}
     }
 
+    PictureCheck { id: pictures; testCase: pictureCase }
+
     TestCase {
+        id: pictureCase
         name: "WirelessSensorsView"
         when: windowShown
 
@@ -129,8 +133,7 @@ Item {
             mouseClick(button("wirelessConnectButton"))
             compare(_wirelessFixture.calls(), ["-w2", "+w1"])  // w4 is connected already
 
-            const image = grabImage(view)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/wirelessSensorsView.png")
+            pictures.shot(view, "wirelessSensorsView", {})
         }
 
         // The footer's controls lie inside the screen; Search draws the icon of its state.
@@ -151,8 +154,7 @@ Item {
             compare(icon.status, Image.Ready)
             verify(String(icon.source).indexOf("stop_search.svg") >= 0)
             compare(icon.height, 15)
-            const scanning = grabImage(view)
-            if (_artifactsDir !== "") scanning.save(_artifactsDir + "/wirelessSensorsView-scanning.png")
+            pictures.shot(view, "wirelessSensorsView-scanning", {})
             _wirelessSensorCtrl.scanRunning = false
             verify(String(icon.source).indexOf("start_search.svg") >= 0)
             compare(icon.height, 20)

@@ -2,12 +2,15 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import "../support"
+import "../../../../../../core/tests/qmlsupport"
 
 // Pictures of the pH buffer, buffer-set and setting pages at 1024 x 600.
 PhBufferTestBed {
     id: bed
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "PhBufferPictures"
         when: windowShown
 
@@ -16,13 +19,7 @@ PhBufferTestBed {
             tryCompare(bed.stack, "busy", false)
             bed.uninstall()
         }
-        function save(name) {
-            waitForRendering(bed)
-            wait(50)
-            const image = grabImage(bed)
-            if (_artifactsDir !== "")
-                image.save(_artifactsDir + "/" + name + ".png")
-        }
+        function save(name, expected) { pictures.shot(bed, name, expected) }
         function editorAfter(list, name) {
             tryCompare(list.stack, "busy", false)
             mouseClick(findChild(list, name))
@@ -33,34 +30,34 @@ PhBufferTestBed {
 
         function test_buffers() {
             const list = bed.open("PhCalibrationSettings/PhCalibrationBufferListView.qml")
-            save("PhCalibrationBufferListView")
+            save("PhCalibrationBufferListView", { "title": "Create / edit own buffer", "texts": ["pH 10.01", "pH 10.010", "Own 5", "pH 5.000", "Back"] })
             let page = editorAfter(list, "openBuffer_Own 5")
-            save("PhCalibrationCreateEditBuffer_Edit")
+            save("PhCalibrationCreateEditBuffer_Edit", { "title": "Edit buffer", "texts": ["Buffer name:", "Own 5", "Reference temperature in \u00B0C", "T [\u00B0C]", "5.020", "Save"] })
             page.leave()
             page = editorAfter(list, "openBuffer_pH 4.01")
-            save("PhCalibrationCreateEditBuffer_Info")
+            save("PhCalibrationCreateEditBuffer_Info", { "title": "Buffer information", "texts": ["pH 4.01", "4.050", "Back"] })
             page.leave()
             tryCompare(list.stack, "depth", 1)
             tryCompare(list.stack, "busy", false)
             mouseClick(list.listWindow.header.addButton)
             tryCompare(list.stack, "busy", false)
-            save("PhCalibrationCreateEditBuffer")
+            save("PhCalibrationCreateEditBuffer", { "title": "Create buffer", "texts": ["Buffer name:", "Reference temperature in \u00B0C", "Apply"] })
         }
 
         function test_buffersets() {
             const list = bed.open("PhCalibrationSettings/PhCalibrationBuffersetListView.qml")
-            save("PhCalibrationBuffersetListView")
+            save("PhCalibrationBuffersetListView", { "title": "Create / edit own bufferset", "texts": ["DIN", "TEC", "pH 10.010", "A-own", "..."] })
             let page = editorAfter(list, "openBufferset_A-own")
-            save("PhCalibrationCreateEditBufferset_Edit")
+            save("PhCalibrationCreateEditBufferset_Edit", { "title": "Edit bufferset", "texts": ["Bufferset name", "A-own", "Spare 8", "Save"] })
             page.leave()
             page = editorAfter(list, "openBufferset_TEC")
-            save("PhCalibrationCreateEditBufferset_Info")
+            save("PhCalibrationCreateEditBufferset_Info", { "title": "Bufferset information", "texts": ["Version number", "V1", "pH 10.01"] })
             page.leave()
             tryCompare(list.stack, "depth", 1)
             tryCompare(list.stack, "busy", false)
             mouseClick(list.listWindow.header.addButton)
             tryCompare(list.stack, "busy", false)
-            save("PhCalibrationCreateEditBufferset")
+            save("PhCalibrationCreateEditBufferset", { "title": "Create bufferset", "texts": ["Bufferset name", "Nine", "Apply"] })
         }
 
         function transferPage(file) {
@@ -70,10 +67,10 @@ PhBufferTestBed {
         }
         function test_transfers() {
             let page = transferPage("BuffersetImportExportView.qml")
-            save("BuffersetImportExportView")
+            save("BuffersetImportExportView", { "texts": ["Action", "Import  \u00BB", "Source", "Select Source  \u00BB"] })
             page.actionSelection.selectedItemIndex = 1
             page.exports.setItemSelected(0, true)
-            save("BuffersetImportExportView_Export")
+            save("BuffersetImportExportView_Export", { "texts": ["Export  \u00BB", "Buffersets", "A-own", "Select Target  \u00BB"] })
             bed.uninstall()
             bed.reset()
             _phBackend.publishMethods()
@@ -81,16 +78,16 @@ PhBufferTestBed {
             page.actionSelection.selectedItemIndex = 1
             page.exports.setItemSelected(1, true)
             page.exports.setItemSelected(2, true)
-            save("MethodImportExportView")
+            save("MethodImportExportView", { "texts": ["Export  \u00BB", "Methods", "Sludge OUR (m1), Sludge OUR (m2)"] })
         }
 
         function test_settings() {
             bed.open("PhCalibrationSettingsListView.qml", { "sensorTypeIndex": "pH" })
-            save("PhCalibrationSettingsListView")
+            save("PhCalibrationSettingsListView", { "title": "Calibration settings", "texts": ["Auto Cal", "Select bufferset", "b-own  \u00BB"] })
             bed.uninstall()
             bed.reset()
             bed.open("PhCalibrationSettingsListView.qml", { "sensorTypeIndex": "pH_HMK" })
-            save("PhCalibrationSettingsListView_HMK")
+            save("PhCalibrationSettingsListView_HMK", { "title": "Calibration settings", "texts": ["HMK-Kit  \u00BB", "3-point calibration  \u00BB"] })
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
 import "qrc:/core/components"
+import "../../../../../tests/qmlsupport"
 
 // The communication views over stand-in network adapter, storage path and results controllers.
 Item {
@@ -79,7 +80,10 @@ Item {
         function updateCSVExportSettings(separator, decimalPoint) { updates = updates.concat([[separator, decimalPoint]]) }
     }
 
+    PictureCheck { id: pictures; testCase: pictureCase }
+
     TestCase {
+        id: pictureCase
         name: "CommunicationViews"
         when: windowShown
 
@@ -111,11 +115,7 @@ Item {
             verify(view, file)
             return view
         }
-        function save(view, name) {
-            waitForRendering(view)
-            const image = grabImage(view)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
-        }
+        function save(view, name, expected) { pictures.shot(view, name, expected) }
         function field(view, name) { return findChild(view, name) }
         function type(view, name, text) { field(view, name).contentText = text }
 
@@ -131,7 +131,7 @@ Item {
             }
             tryCompare(view.subMenuStackView, "status", Loader.Ready)
             compare(view.subMenuStackView.item.objectName, "networksListSubView")
-            save(view, "CommunicationMainView")
+            save(view, "CommunicationMainView", {})
         }
 
         function test_networkListRefreshesForItsLifetimeAndOpensTheEditor() {
@@ -142,7 +142,7 @@ Item {
             const row = findChild(view, "networkRow1")
             compare(row.captionText, "eth1")
             compare(row.subText, "10.0.0.5")
-            save(view, "NetworksListSubView")
+            save(view, "NetworksListSubView", { "title": "Available networks" })
             row.clickedIcon1()
             const editor = stack.currentItem
             compare(editor.objectName, "ethernetSubView")
@@ -172,7 +172,7 @@ Item {
             verify(view.footerApplyButton.enabled)
             verify(!field(view, "ipAddressField").enabled)
             compare(field(view, "ipAddressField").opacity, 0.5)
-            save(view, "EthernetSubView")
+            save(view, "EthernetSubView", { "texts": ["DHCP", "IP address", "Subnet mask"] })
         }
 
         function test_ethernetInvalidAddressBlocksApplyAndScrolls() {
@@ -283,7 +283,7 @@ Item {
             compare(field(editor, "serverAddressField").fieldError, "")
             compare(field(editor, "pathField").fieldError, "Please enter a valid path")
             compare(field(editor, "userField").fieldError, "Please enter a valid user name")
-            compare(field(editor, "passwordField").fieldError, "Please enter a valid passdword")
+            compare(field(editor, "passwordField").fieldError, "Please enter a valid password")
             compare(editor.indexToScroll, 0)
             compare(editor.warningPopup.message, "Not all necessary input has been made.")
             compare(editor.warningPopup.okButton.text, "Back")

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
 import "qrc:/core/components"
+import "../../../../../tests/qmlsupport"
 
 // Pictures of the data-transfer pages at the screen's size, over stand-in controllers.
 Item {
@@ -30,6 +31,8 @@ Item {
     }
 
     TestCase {
+        id: pictureCase
+        PictureCheck { id: pictures; testCase: pictureCase }
         name: "DataTransferPictures"
         when: windowShown
 
@@ -58,11 +61,7 @@ Item {
             verify(view, file)
             return view
         }
-        function save(name) {
-            waitForRendering(window)
-            const image = grabImage(window)
-            if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
-        }
+        function save(name, expected) { pictures.shot(window, name, expected) }
         function choose(view, name, path, listedName) {
             const selector = findChild(view, name)
             selector.selectedPath = path
@@ -82,12 +81,12 @@ Item {
             logoArt.visible = false
             const menu = push("DataTransferMainView.qml")
             tryCompare(menu.subMenuStackView, "status", Loader.Ready)
-            save("dataTransferMainView")
+            save("dataTransferMainView", { "title": "Data import/export", "texts": ["System Backup", "Printout header", "Log Export", "Select Source  \u00BB"] })
             stack.clear(StackView.Immediate)
 
             let view = push("SubViews/SystemBackupImportExportView.qml")
             choose(view, "backupSource", "/media/usb/stick1/System_Data_20261220_004500.json", "System_Data_20261220_004500.json")
-            save("systemBackupImport")
+            save("systemBackupImport", { "title": "System Backup", "texts": ["System_Data_20261220_004500.json  \u00BB", "Apply"] })
             view.apply()
             verify(view.confirmation.opened)
             wait(300)

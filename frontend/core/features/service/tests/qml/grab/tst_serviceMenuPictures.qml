@@ -3,10 +3,12 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
 import "qrc:/core/components"
+import "../../../../../tests/qmlsupport"
 
 // Pictures of the service menu's views on a 1024 × 600 window over stand-in controllers.
 TestCase {
     id: test
+    PictureCheck { id: pictures; testCase: test }
     name: "ServiceMenuPictures"
     when: windowShown
 
@@ -44,59 +46,59 @@ TestCase {
         verify(view, url)
         return view
     }
-    function save(name) {
+    function save(name, expected) {
         wait(400)
-        waitForRendering(window.contentItem)
-        const image = grabImage(window.contentItem)
-        verify(image.width === 1024 && image.height === 600, name)
-        if (_artifactsDir !== "") image.save(_artifactsDir + "/" + name + ".png")
+        verify(window.contentItem.width === 1024 && window.contentItem.height === 600, name)
+        pictures.shot(window.contentItem, name, expected)
     }
-    function menuWithPage(index, name) {
+    function menuWithPage(index, name, texts) {
         const menu = push("qrc:/core/features/service/qml/ServiceView.qml")
         menu.loadComponent(index)
         tryVerify(function() { return menu.subMenuStackView.status === Loader.Ready })
-        save(name)
+        save(name, { "title": "Service", "texts": ["Device Information", "Software Update", "Technical support"].concat(texts) })
         return menu
     }
 
     function test_menuPages() {
-        menuWithPage(0, "serviceView")
+        menuWithPage(0, "serviceView", ["Serial Number", "SN-0042", "Software Version", "2.4.1"])
         stack.clear(StackView.Immediate)
-        menuWithPage(0, "deviceInformation")
+        menuWithPage(0, "deviceInformation", ["MAC Address", "00:11:22:33:44:55", "Build Date"])
         stack.clear(StackView.Immediate)
-        menuWithPage(1, "deviceReset")
+        menuWithPage(1, "deviceReset", ["Device reset", "The device will reset to factory defaults"])
         stack.clear(StackView.Immediate)
-        const updates = menuWithPage(2, "softwareUpdateAvailableList")
+        const updates = menuWithPage(2, "softwareUpdateAvailableList",
+                                     ["Available Updates (current: 2.4.1)", "korvane-tessaro-image 2.5.0", "Release Date: 2026-11-30"])
         const install = updates.subMenuStackView.item.installPopup
         fakes.softwareUpdate.updateProgress = 64
         fakes.softwareUpdate.isUpdateInProgress = true
         install.open()
         tryCompare(install, "opened", true)
-        save("softwareUpdateInstall")
+        save("softwareUpdateInstall", { "texts": ["Updating Software...", "64%"] })
         install.close()
         stack.clear(StackView.Immediate)
     }
 
     function test_informationPages() {
-        menuWithPage(3, "manual")
+        menuWithPage(3, "manual", ["External link to the user manual"])
         stack.clear(StackView.Immediate)
-        menuWithPage(4, "technicalSupport")
+        menuWithPage(4, "technicalSupport", ["Orvel Labs", "help@orvel.example"])
         stack.clear(StackView.Immediate)
-        menuWithPage(5, "about")
+        menuWithPage(5, "about", ["About/ Legal Information", "Poco Libraries"])
         stack.clear(StackView.Immediate)
-        menuWithPage(6, "developmentFeaturesSubView")
+        menuWithPage(6, "developmentFeaturesSubView", ["IP Address of VEX simulator", "Quit this Application", "Reset Database"])
     }
 
     function test_loginSupportPages() {
         const support = push("qrc:/core/features/session/qml/SupportLogin.qml")
         tryVerify(function() { return support.subMenuStackView.status === Loader.Ready })
-        save("supportLogin")
+        save("supportLogin", { "title": "Login support", "texts": ["Verify with OTP", "Reference code", "ABCD-1234-EFGH-5678"] })
         stack.clear(StackView.Immediate)
         push("qrc:/core/features/session/qml/SupportLoginOTP.qml")
-        save("supportLoginOTP")
+        save("supportLoginOTP", { "title": "OTP Authentication", "texts": ["One-time password (OTP)"] })
         stack.clear(StackView.Immediate)
         const otp = push("qrc:/tessaro/qml/Service/ServiceModeOtpView.qml")
         otp.open()
-        save("serviceModeOtpView")
+        save("serviceModeOtpView", { "title": "Service mode", "texts": ["Reference code", "SM-BCBC-7371-BE68"] })
+
     }
 }

@@ -25,6 +25,7 @@ QtObject {
         property bool isUpdateInProgress: false
         property string updateStatus: ""
         property string updateErrorMessage: ""
+        property var currentPackage: ({})
         function startUpdate(id) { root.record(["startUpdate", id]) }
         function reboot() { root.record(["reboot"]) }
     }

@@ -47,7 +47,7 @@ Item {
 
         function test_tabsAndPermissions() {
             let view = menu()
-            compare(tabTexts(view), ["Device Information", "Reset", "Software Update", "Manual", "Technical_support", "About"])
+            compare(tabTexts(view), ["Device Information", "Reset", "Software Update", "Manual", "Technical support", "About"])
             // Opening loads the device information for everybody.
             tryVerify(function() { return view.subMenuStackView.item && view.subMenuStackView.item.objectName === "deviceInformation" })
             mouseClick(findChild(view, "tab1"))
@@ -157,10 +157,13 @@ Item {
         function test_installPopupStatesAndCountdown() {
             const list = page("SoftwareUpdateAvailableList.qml")
             compare(list.header.text, "Available Updates (current: 2.4.1)")
+            fakes.deviceInfo.image_version = ""
+            compare(list.header.text, "Available Updates (current: unavailable)")
+            fakes.deviceInfo.image_version = "2.4.1"
             compare(list.selection.Id, "p1")
             mouseClick(list.footerApplyButton)
             verify(list.confirmationPopup.opened)
-            compare(list.confirmationPopup.message, "Please Confirm the installation of \\ korvane-tessaro-image \\ update package.")
+            compare(list.confirmationPopup.message, "Please confirm the installation of the update package korvane-tessaro-image.")
             // The package leaving the stick closes the question.
             _testContext.removeItem(fakes.packageModel, 0)
             tryCompare(list.confirmationPopup, "opened", false)
@@ -179,15 +182,19 @@ Item {
             fakes.softwareUpdate.updateStatus = "kUpdateStatusFailed"
             fakes.softwareUpdate.updateErrorMessage = "no space"
             compare(findChild(install, "updateResult").text, "Update Failed. (Error: no space )")
+            // The chosen package is named with its version and image file.
+            fakes.softwareUpdate.currentPackage = {"Name": "korvane-tessaro-image", "Version": "2.5.0", "ImageFileName": "tessaro-2.5.0.img"}
+            compare(findChild(install, "updateResult").text,
+                    "korvane-tessaro-image 2.5.0 (tessaro-2.5.0.img)\nUpdate Failed. (Error: no space )")
             verify(findChild(install, "updateOk").visible)
             verify(findChild(install, "updateReboot").visible)
             compare(install.rebootTimer.running, false)
 
             fakes.softwareUpdate.updateStatus = "kUpdateStatusSuccessful"
-            compare(findChild(install, "updateRebootNow").text, "btnbarlongReboot (9)")
+            compare(findChild(install, "updateRebootNow").text, "Reboot (9)")
             verify(install.rebootTimer.running)
             tryCompare(install, "counter", 7, 3000)
-            compare(findChild(install, "updateRebootNow").text, "btnbarlongReboot (7)")
+            compare(findChild(install, "updateRebootNow").text, "Reboot (7)")
             tryVerify(function() { return names(fakes.calls).indexOf("reboot") >= 0 }, 12000)
             install.close()
         }

@@ -1,10 +1,13 @@
 import QtQuick 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
+import "../../../../../tests/qmlsupport"
 
 // Pictures of the session views on the main window: the login view at start (and with an
 // error), the password change, the user information and a second-level approval.
 TestCase {
+    id: pictureCase
+    PictureCheck { id: pictures; testCase: pictureCase }
     name: "SessionPictures"
     when: windowShown
 
@@ -58,12 +61,10 @@ TestCase {
         function reset() {}
     }
 
-    function save(name) {
+    function save(name, expected) {
         tryCompare(stack(), "busy", false)
         wait(200)
-        const image = grabImage(window.contentItem)
-        image.save(_artifactsDir + "/" + name + ".png")
-        verify(image.width === window.width, name)
+        pictures.shot(window.contentItem, name, expected)
     }
 
     function stack() { return findChild(window, "baseStackView") }
@@ -84,12 +85,12 @@ TestCase {
     function test_pictures() {
         tryCompare(stack().currentItem, "objectName", "loginView")
         const login = stack().currentItem
-        save("loginView")
+        save("loginView", { "title": "Login", "texts": ["To continue to your account", "User", "Password", "Apply"] })
         login.userField.contentText = "tech1"
         login.passwordField.contentText = "wrong"
         login.apply()
         compare(login.passwordField.fieldError, "Incorrect password 2 attempts left")
-        save("loginViewError")
+        save("loginViewError", { "title": "Login", "texts": ["tech1", "Incorrect password 2 attempts left"] })
 
         stack().clear()
         stack().push("qrc:/core/features/session/qml/ChangePasswd.qml")
@@ -99,17 +100,17 @@ TestCase {
         change.newPasswd.contentText = "abc"
         change.repeatPasswd.contentText = "abd"
         change.applyChange()
-        save("changePasswd")
+        save("changePasswd", { "title": "Change Password", "texts": ["Old Password", "New Password", "Length >= 8, Upper case, Number required.", "Repeat Password"] })
 
         stack().clear()
         stack().push("qrc:/core/features/session/qml/UserInfo.qml")
         tryCompare(stack().currentItem, "objectName", "userInfo")
-        save("userInfo")
+        save("userInfo", {})
 
         stack().clear()
         stack().push("qrc:/core/components/ApproveCriticalOperation.qml",
                      {"controller": approval, "parentStackView": stack()})
         tryCompare(stack().currentItem, "objectName", "approveCriticalOperation")
-        save("approveCriticalOperation")
+        save("approveCriticalOperation", {})
     }
 }

@@ -165,7 +165,7 @@ Item {
                 {tag: "none left", attempts: {"block": false, "pause": false, "pauseTime": 0, "attemptsLeft": 0},
                  error: "Incorrect password"},
                 {tag: "block", attempts: {"block": true, "pause": false, "pauseTime": 0, "attemptsLeft": 0},
-                 error: "Incorrect password - user hes been blocked"}
+                 error: "Incorrect password - user has been blocked"}
             ]
         }
         function test_wrongPasswordShowsAttemptsLeft(data) {
@@ -291,6 +291,9 @@ Item {
             view.applyChange()
             compare(users.passwordCalls[users.passwordCalls.length - 1], ["tech1", "Temp#1", "secret2"])
             tryCompare(baseStackView.currentItem, "objectName", "loginView")
+            const done = findChild(view, "changePasswdDonePopup")
+            tryCompare(done, "opened", true)
+            compare(done.message, "Password changed. Log in with the new password.")
             compare(users.logouts, 1)
             compare(session.logedIn, false)
             compare(window.isLoggedOut, true)

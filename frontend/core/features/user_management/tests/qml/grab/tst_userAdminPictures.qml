@@ -4,10 +4,12 @@ import QtQuick.Window 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
 import "../views"
+import "../../../../../tests/qmlsupport"
 
 // Pictures of the administration, policy, audit-trail and API-access views at 1024 x 600.
 TestCase {
     id: test
+    PictureCheck { id: pictures; testCase: test }
     name: "UserAdminPictures"
     when: windowShown
 
@@ -56,13 +58,11 @@ TestCase {
         }
     }
 
-    function save(folder, name, item) {
+    function save(folder, name, item, expected) {
         wait(700)
-        const image = grabImage(item || window.contentItem)
         const dir = _fixture.artifactsDir(folder)
         verify(dir !== "", "KORVANE_TEST_ARTIFACTS is set")
-        image.save(dir + "/" + name + ".png")
-        compare(image.width, 1024, name)
+        pictures.shot(item || window.contentItem, name, expected, dir)
     }
     function show(url, properties) {
         window.stack.clear()
@@ -104,64 +104,64 @@ TestCase {
 
     function test_userManagementPictures() {
         let view = show("qrc:/core/features/user_management/qml/UserManagementView.qml")
-        save("user_management", "userManagementView")
-        save("user_management", "enableDisableUserManagement")
+        save("user_management", "userManagementView", null, { "title": "User management", "texts": ["Enable / Disable", "User roles", "Policies"] })
+        save("user_management", "enableDisableUserManagement", null, { "title": "User management", "texts": ["User Management", "on"] })
         view.switchToTab(1)
         waitForRendering(window.contentItem)
-        save("user_management", "user")
+        save("user_management", "user", null, { "title": "User management", "texts": ["Available users", "admin1", "Lab Technician"] })
         view = show("qrc:/core/features/user_management/qml/User.qml")
         view.openAddUser()
-        save("user_management", "addUser")
+        save("user_management", "addUser", null, { "title": "New user", "texts": ["Username *", "Complete Name *", "Temp password *"] })
         view = show("qrc:/core/features/user_management/qml/UserRoles.qml")
-        save("user_management", "userRoles")
+        save("user_management", "userRoles", null, { "title": "Roles", "texts": ["Admin", "Lab Tester"] })
         view.openAddRole()
-        save("user_management", "addRoles")
+        save("user_management", "addRoles", null, { "title": "New role", "texts": ["Role name"] })
         view = show("qrc:/core/features/user_management/qml/EditRolePermissions.qml", {"roleName": "Lab Tester", "roleUuid": "r-Lab Tester"})
         users.permission.setRolePermission([{"uuid": "p1"}, {"uuid": "p2"}, {"uuid": "p3"}])
-        save("user_management", "editRolePermissions")
+        save("user_management", "editRolePermissions", null, { "title": "Edit role permissions", "texts": ["Role name: Lab Tester", "Start Cal", "Audit Trail"] })
         view = show("qrc:/core/features/user_management/qml/Policies.qml")
-        save("user_management", "policies")
+        save("user_management", "policies", null, { "texts": ["Registration rules", "Local password rules"] })
         view.open("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
-        save("user_management", "policiesRegistrationRules")
+        save("user_management", "policiesRegistrationRules", null, { "title": "Registration rules", "texts": ["Auto. logout on inactivity after:", "10 min  \u00BB", "After max. failed attempts:"] })
         view.subViewStack.pop()
         view.open("qrc:/core/features/user_management/qml/PoliciesLocalPasswordRules.qml")
-        save("user_management", "policiesLocalPasswordRules")
+        save("user_management", "policiesLocalPasswordRules", null, { "title": "Local password rules", "texts": ["Password property:", "Lower case letter, Capital letter  \u00BB", "Repetition:"] })
     }
 
     function test_auditTrailPictures() {
         let view = show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
-        save("audit_trail", "auditTrailView")
+        save("audit_trail", "auditTrailView", null, { "title": "Audit Trail", "texts": ["2026-03-07 10:10:00", "Device started", "User Management", "Role Changed"] })
         const cell = view.cells()[1]
         cell.advance()
-        save("audit_trail", "tableHeaderCell", view)
+        save("audit_trail", "tableHeaderCell", view, { "texts": ["ID", "Date", "User"] })
         view.dateFilterPopup.open()
         tryVerify(function() { return view.dateFilterPopup.opened })
         wait(1500)  // the pickers scroll to the stored dates
-        save("audit_trail", "dateFilterPopup")
+        save("audit_trail", "dateFilterPopup", null, { "texts": ["Select time interval"] })
         view.dateFilterPopup.close()
         view.rowTapped({"id": "129", "item": "User Management", "event": "Role Changed", "date": "2026-03-07 10:11:00",
                         "user": "admin1", "comment": "",
                         "detailsModel": [{"name": "Role Name", "value": "Lab Tester"}, {"name": "New Role Version", "value": "2"},
                                          {"name": "Role UUID", "value": "r-Lab Tester"}, {"name": "Comment", "value": "-"}]})
-        save("audit_trail", "detailsScreenView")
+        save("audit_trail", "detailsScreenView", null, { "texts": ["Role Changed", "Lab Tester", "r-Lab Tester"] })
         audit.enabled = false
         view = show("qrc:/core/features/settings/qml/DeviceManagementView.qml")
-        save("audit_trail", "deviceManagementView")
+        save("audit_trail", "deviceManagementView", null, { "texts": ["Device Settings", "Audit Trail"] })
         view.openAuditTrail()
         tryVerify(function() { return view.activationPopup.opened })
-        save("audit_trail", "auditTrailActivationPopup")
+        save("audit_trail", "auditTrailActivationPopup", null, {})
         view.activationPopup.close()
         audit.enabled = true
     }
 
     function test_apiAccessPictures() {
         let view = show("qrc:/core/features/api_access/qml/ApiAccessView.qml")
-        save("api_access", "apiAccessView")
+        save("api_access", "apiAccessView", null, { "title": "API Access", "texts": ["Create token", "lims-export", "dashboard"] })
         view = show("qrc:/core/features/api_access/qml/ApiAccessListView.qml")
-        save("api_access", "apiAccessListView")
+        save("api_access", "apiAccessListView", null, { "title": "API Access", "texts": ["lims-export", "dashboard"] })
         view.openAdd()
-        save("api_access", "addApiAccess")
+        save("api_access", "addApiAccess", null, { "title": "New API secret", "texts": ["Secret name *", "Permissions *", "VEX Sensor Manager API (required)"] })
         view.openInfo({"access_id": "a1", "name": "lims-export"})
-        save("api_access", "apiAccessInfo")
+        save("api_access", "apiAccessInfo", null, { "title": "lims-export", "texts": ["Secret name:", "Permissions:", "Secret value:"] })
     }
 }
