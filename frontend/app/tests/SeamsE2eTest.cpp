@@ -32,13 +32,16 @@ namespace at = proto::korvane::ds::audittrail;
 const QPoint kHome(47, 576), kSystemTile(471, 114), kDeviceSettingsTile(150, 130), kAuditTrailTile(870, 130);
 const QPoint kMethodTile(660, 114), kStartTileCentre(192, 419), kFooterApply(753, 515);
 const QPoint kFirstBox(810, 105), kPopupApply(741, 551);
-const QRect kScreen(0, 0, 1024, 552), kTabs(0, 40, 300, 500), kPage(300, 0, 724, 552);
+const QRect kScreen(0, 0, 1024, 552), kTabs(0, 40, 300, 500);
 const QRect kPopupList(0, 60, 1024, 380), kHomeTiles(0, 40, 1024, 520);
 // The Methods tab's rows: their start area, the list's top and a row's height.
 const int kRowStartX = 340, kListTop = 70, kRowHeight = 80;
 // The OUR/SOUR screen's stop button, the Ok beside a Cancel and the audit trail's search field
 // and export button.
-const QPoint kStopButton(912, 30), kOkBesideCancel(422, 474), kSearchField(330, 35), kExportButton(984, 35);
+const QPoint kStopButton(932, 26), kOkBesideCancel(422, 474), kSearchField(330, 35), kExportButton(796, 35);
+// The export target page's location box, the picker's check box of the stick ("USB") and its Apply.
+const QPoint kTargetBox(824, 157), kStickCheck(968, 47), kPickerApply(752, 396);
+const QRect kOurSourStatus(600, 480, 424, 72);
 const QString kSearch = "Pump";
 
 }  // namespace
@@ -197,10 +200,13 @@ private slots:
         QVERIFY2(find("OUR and SOUR", QRect(0, 0, 1024, 70), "our-sour-title").y() >= 0, qPrintable(output()));
         QVERIFY2(find("Min Time not reached", kScreen, "our-sour-measuring", 30000).y() >= 0, qPrintable(output()));
         // The default minimum time is one minute.
-        QVERIFY2(find("Running and Measuring", kScreen, "our-sour-minimum", 90000).y() >= 0, qPrintable(output()));
-        QTest::qWait(2000);
-        const QImage measuring = screen.shot("our-sour-minimum-passed");
-        QVERIFY(!korvane::frontend::test::wordsIn(measuring, kScreen).contains("not reached"));
+        QString status;
+        QVERIFY2(eventually([&] {
+                     status = korvane::frontend::test::wordsIn(korvane::frontend::test::grabScreen(), kOurSourStatus);
+                     return status.contains("Measuring") && !status.contains("not reached");
+                 }, 100000),
+                 qPrintable(status));
+        screen.shot("our-sour-minimum-passed");
         screen.tap(kStopButton, "our-sour-stop-question", 1200);
         screen.tap(kOkBesideCancel, "our-sour-stored", 2000);
         QVERIFY2(find("Results screen", kScreen, "our-sour-result").y() >= 0, qPrintable(output()));
@@ -220,7 +226,10 @@ private slots:
         QVERIFY(find("Pump B", kScreen, "audit-trail-filtered").y() >= 0);
         QVERIFY(find("Filter replaced", kScreen, "audit-trail-filtered-check", 3000).y() < 0);
         screen.tap(kExportButton, "export-target", 2000);
-        QVERIFY2(tapText("USB", kPage, "export-stick"), qPrintable(output()));
+        screen.tap(kTargetBox, "export-picker", 1500);
+        QVERIFY2(find("USB", QRect(0, 20, 500, 60), "export-stick").y() >= 0, qPrintable(output()));
+        screen.tap(kStickCheck, "export-stick-checked", 1000);
+        screen.tap(kPickerApply, "export-stick-chosen", 1500);
         screen.tap(kFooterApply, "export-started", 3000);
         QVERIFY2(eventually([this] { return !filesOnStick(".pdf").isEmpty() && !filesOnStick(".csv").isEmpty(); }, 60000),
                  qPrintable(output()));

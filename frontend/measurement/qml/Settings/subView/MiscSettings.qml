@@ -122,7 +122,7 @@ GenericSubViewAreaWindow {
             x: 20
             width: 690
             titleText: qsTr("T_Barometric_pressure_unit", "drodoti#Barometric pressure unit")
-            captionText: titleText
+            captionText: qsTr("T_Pressure_unit", "drodoti#Pressure unit")
             dataModel: root.labels(root.pressureRows)
         }
     }
