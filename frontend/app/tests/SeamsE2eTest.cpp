@@ -109,6 +109,12 @@ class SeamsE2eTest : public QObject {
         }
         return files;
     }
+    static QStringList filesUnder(const QString& root) {
+        QStringList files;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        return files;
+    }
     bool restartPanelui() {
         panelui.stop();
         if (!panelui.start(stack().paneluiEnvironment())) return false;
@@ -232,7 +238,7 @@ private slots:
         screen.tap(kPickerApply, "export-stick-chosen", 1500);
         screen.tap(kFooterApply, "export-started", 3000);
         QVERIFY2(eventually([this] { return !filesOnStick(".pdf").isEmpty() && !filesOnStick(".csv").isEmpty(); }, 60000),
-                 qPrintable(output()));
+                 qPrintable(filesUnder(stack().root()).join("\n") + "\n" + stack().ledgerd().output().right(3000)));
         QFile csv(filesOnStick(".csv").first());
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QString rows = QString::fromUtf8(csv.readAll());
