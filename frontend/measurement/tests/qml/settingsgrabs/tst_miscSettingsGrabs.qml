@@ -2,8 +2,8 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 
-// The miscellaneous settings page at the instrument's 1024 x 600, in English and in German, and
-// the audit trail's export target page it shares with the other exports.
+// The miscellaneous settings page as the device settings menu shows it, in English and in German,
+// and the audit trail's export target page it shares with the other exports.
 Item {
     id: window
     width: 1024
@@ -11,7 +11,8 @@ Item {
 
     FakeMiscSettings { id: misc }
     Rectangle { anchors.fill: parent; color: "#ffffff" }
-    StackView { id: stack; anchors.fill: parent }
+    // The page where the device settings menu shows it, right of the tabs.
+    StackView { id: stack; x: 300; width: 724; height: 552 }
 
     TestCase {
         name: "MiscSettingsGrabs"
