@@ -217,8 +217,10 @@ private slots:
         screen.tap(kOkBesideCancel, "our-sour-stored", 2000);
         QVERIFY2(find("Results screen", kScreen, "our-sour-result").y() >= 0, qPrintable(output()));
         QVERIFY2(eventually([this] { return storedRuns().size() == 1; }, 20000), qPrintable(output()));
+        // Stored on the simulated oxygen sensor.
         const auto run = storedRuns().front();
-        QVERIFY2(run.result_size() >= 1, run.ShortDebugString().c_str());
+        QVERIFY2(run.result_size() >= 1 && QString::fromStdString(run.ShortDebugString()).contains("7001-SIMA1"),
+                 run.ShortDebugString().c_str());
     }
 
     // A search narrows the list; its export writes that list to the stick as PDF and CSV.
