@@ -5,6 +5,7 @@
 #include "frontend/storage/UsbDriveController.h"
 
 #include "frontend/app/CoreGraph.h"
+#include "frontend/app/AuditTrailExportSource.h"
 #include "frontend/app/ExportContextProviders.h"
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
@@ -53,6 +54,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     buildSettingsObjects();
     buildReportObjects();
     buildDevelopmentObjects();
+    refreshLanguageTexts();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
@@ -105,6 +107,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     registration::registerTimerAndLanguage();
     lookupLog = TranslationLookupLog::createFromEnvironment();
     if (lookupLog) wiring::connectLookupLog(translation, *lookupLog);
+    translation.loadLang();
     registration::publishTranslation(context, translation);
     wiring::connectLanguageSwitch(core.language(), *core.engine(), translation, core.displaySettings(), core.keyboard(),
                                   core.productManual());
@@ -235,9 +238,9 @@ void ProductGraph::buildAutomaticExportObjects() {
                                                             const QString& separator, const QString& decimalPoint) {
         controller->AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
     });
-    // No audit-trail source in the start-up yet: the audit-trail export answers that it failed.
     resultsExport = std::make_unique<korvane::frontend::ExportController>(
-        nullptr, &core.userManagement(), resultsController.get(), nullptr, pdfExport, pdfReport,
+        nullptr, &core.userManagement(), resultsController.get(),
+        std::make_shared<korvane::frontend::app::AuditTrailExportSource>(core.auditTrail()), pdfExport, pdfReport,
         korvane::frontend::app::makeShareNameResolver());
 }
 
@@ -288,14 +291,12 @@ void ProductGraph::buildCalibrationSettingObjects() {
     // The pH setting: buffers, buffer sets and the two settings, read at each login.
     phCalibrationSettingController =
         std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
-    phCalibrationSettingController->onLanguageChanged();
     wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
 
     // The buffer-set page of the data-transfer menu; its action texts follow the language.
     bufferImportExport = std::make_unique<BuffersetImportExport>();
     bufferImportExport->onLanguageChanged();
-    QObject::connect(&core.language(), &LanguageController::languageChanged, bufferImportExport.get(),
-                     &DataImportExport::onLanguageChanged);
+    wiring::connectLanguageSwitch(core.language(), *bufferImportExport);
 }
 
 void ProductGraph::buildCalibrationExecutionObjects() {
@@ -340,7 +341,14 @@ void ProductGraph::buildResultsObjects() {
     resultsController = std::make_unique<ResultsController>(nullptr, &core.dateTime(), sensorListController.get(),
                                                             temperatureController.get(), &core.sessionManager());
     wiring::connectLanguageSwitch(core.language(), *resultsController);
+}
+
+void ProductGraph::refreshLanguageTexts() {
+    miscSettings->onLanguageChanged();
+    phCalibrationSettingController->onLanguageChanged();
     resultsController->onLanguageChanged();
+    core.sessionManager().onLanguageChanged();
+    bufferImportExport->onLanguageChanged();
 }
 
 void ProductGraph::registerTessaroControllers() {

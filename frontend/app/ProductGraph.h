@@ -90,6 +90,8 @@ private:
     void buildDevelopmentObjects();
     // The results history, after the date/time, session, sensor list and temperature controllers.
     void buildResultsObjects();
+    // The language-dependent texts of the product controllers, filled at once.
+    void refreshLanguageTexts();
     // The product controllers handed to "Korvane.Tessaro".
     void registerTessaroControllers();
 

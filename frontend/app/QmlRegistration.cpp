@@ -65,6 +65,8 @@ void registerStyleAndKitTypes() {
 }
 
 void registerDataTransferTypes() {
+    qmlRegisterUncreatableMetaObject(CoreEnums::staticMetaObject, "ChannelConfigType.enum", 1, 0, "ChannelConfigType",
+                                     QStringLiteral("ChannelConfigType Enum only"));
     qmlRegisterUncreatableMetaObject(CoreEnums::staticMetaObject, "DataImportExportResult.enum", 1, 0,
                                      "DataImportExportResult", QStringLiteral("DataImportExportResult Enum only"));
     qRegisterMetaType<CoreEnums::DataImportExportResult>("CoreEnums::DataImportExportResult");

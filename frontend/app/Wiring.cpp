@@ -8,6 +8,7 @@
 #include "frontend/core/features/settings/LanguageController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
+#include "frontend/core/features/data_transfer/DataImportExport.h"
 #include "frontend/core/features/data_transfer/DataTransferController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/translation/mytrans.h"
@@ -61,6 +62,10 @@ void connectLanguageSwitch(LanguageController& language, korvane::frontend::sens
 
 void connectLanguageSwitch(LanguageController& language, ResultsController& results) {
     QObject::connect(&language, &LanguageController::languageChanged, &results, &ResultsController::onLanguageChanged);
+}
+
+void connectLanguageSwitch(LanguageController& language, DataImportExport& handler) {
+    QObject::connect(&language, &LanguageController::languageChanged, &handler, &DataImportExport::onLanguageChanged);
 }
 
 void connectLanguageSwitch(LanguageController& language, korvane::frontend::BaseController& controller) {

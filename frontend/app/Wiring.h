@@ -7,6 +7,7 @@ class QQmlApplicationEngine;
 class QUrl;
 class SystemEventThread;
 
+class DataImportExport;
 class DataTransferController;
 class DateTimeController;
 class DisplaySettingsController;
@@ -59,6 +60,8 @@ void connectLanguageSwitch(LanguageController& language, korvane::frontend::sens
 // active method name).
 // The results history rebuilds its selection lists.
 void connectLanguageSwitch(LanguageController& language, ResultsController& results);
+// A product page's import/export texts follow the language.
+void connectLanguageSwitch(LanguageController& language, DataImportExport& handler);
 void connectLanguageSwitch(LanguageController& language, korvane::frontend::BaseController& controller);
 
 // Rows 7 and 11: the language switch rebuilds the policies' texts and the storage labels.

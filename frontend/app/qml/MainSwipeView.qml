@@ -156,18 +156,6 @@ HomescreenView {
             objectName: "deviceManagementView"
             anchors.fill: parent
             enabled: topDrawer.contentEnabled
-            extraItems: [apiAccessTile]
-        }
-    }
-
-    Component {
-        id: apiAccessTile
-        GenericGridItem {
-            objectName: "apiAccessTile"
-            iconPath: "qrc:/core/assets/images/SystemSlider/api_access.svg"
-            text: qsTr("T_API_Access", "btnmenu#API Access")
-            onClicked: deviceManagement.pushToStack("qrc:/core/features/api_access/qml/ApiAccessView.qml",
-                                                    { "mainStackView": deviceManagement.mainStackView })
         }
     }
 

@@ -229,8 +229,8 @@ Rectangle {
         objectName: "devBadge"
         anchors.centerIn: parent
         visible: (CoreControllers.service ? CoreControllers.service.isDevelopmentMode : undefined) ?? false
-        color: AppStyle.devModeRectColor ?? "#0085AD"
-        border.color: AppStyle.devModeRectBorderColor ?? "#005F7C"
+        color: AppStyle.devModeRectColor
+        border.color: AppStyle.devModeRectBorderColor
         border.width: 2
         radius: 4
         width: devText.implicitWidth + 40

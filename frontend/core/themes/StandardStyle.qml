@@ -159,6 +159,8 @@ Item {
     readonly property string pxrValueBarBorderColor: "#6F6F70"
     readonly property string pxrOutOfRangeValueColor: "#EB3324"
     readonly property string devModeTextColor: "#FFFFFF"
+    readonly property string devModeRectColor: "#FF6B35"
+    readonly property string devModeRectBorderColor: "#D94E28"
     readonly property string genericButtonHighlightedColor: componentActiveColor
     readonly property string genericButtonHighlightedTextColor: componentBackgroundColor
     readonly property string genericButtonColor: componentBackgroundColor

@@ -72,7 +72,8 @@ BaseView {
         const module = controller ? controller.moduleControllerAt(index) : null
         if (!module || !module.formComponentSource || !parentStackView) return
         parentStackView.push(module.formComponentSource, {
-            "moduleController": module, "parentStackView": parentStackView, "methodEditorView": root })
+            "moduleController": module, "parentStackView": parentStackView, "methodEditorView": root,
+            "moduleName": module.moduleDisplayName ?? "" })
     }
     function updateSaveStatusTimer() {
         if (controller && controller.saveStatusVisible

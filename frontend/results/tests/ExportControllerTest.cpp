@@ -263,7 +263,8 @@ private slots:
         QFuture<QVariantMap> job = QtConcurrent::run([prepared] { return prepared({"/media/usb", "/mnt/share"}); });
         QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 30000);
         QCOMPARE(job.result(), QVariantMap({{"status", true}}));
-        QCOMPARE(exports.take(), QStringList({"PDF /media/usb AuditTrail-export_ 1", "PDF /mnt/share AuditTrail-export_ 1"}));
+        QCOMPARE(exports.take(), QStringList({"PDF /media/usb AuditTrail-export_ 1", "CSV /media/usb AuditTrail-export_ 1",
+                                              "PDF /mnt/share AuditTrail-export_ 1", "CSV /mnt/share AuditTrail-export_ 1"}));
         QCOMPARE(exports.users.last(), users->currentUser());
         // The synchronous export from another thread would read the controllers there: refused.
         job = QtConcurrent::run([this] {
@@ -311,7 +312,7 @@ private slots:
         });
         measurementExport.reset();
         releaser.join();
-        QCOMPARE(exports.take(), QStringList({"PDF /media/usb AuditTrail-export_ 1"}));
+        QCOMPARE(exports.take(), QStringList({"PDF /media/usb AuditTrail-export_ 1", "CSV /media/usb AuditTrail-export_ 1"}));
     }
 };
 

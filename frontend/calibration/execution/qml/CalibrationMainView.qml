@@ -59,7 +59,7 @@ BaseView {
                     showMessage(refusal)
                     return
                 }
-                navigationCompRef.push("qrc:/tessaro/qml/Measurement/RidUridSensorView.qml", common)
+                navigationCompRef.push("qrc:/tessaro/qml/Method/OurAndSourMethod/OurAndSourMethod.qml", common)
                 return
             }
             common.lyrCheckCalibration = lyrCheckMethod

@@ -141,6 +141,9 @@ TestCase {
         devFeatures.sensorManagerIpAddress = data.address
         compare(child("statusBarView").devModeText(), data.text)
         verify(child("devBadge").visible)
+        // Drawn in the style's orange, not in the tiles' blue.
+        compare(String(child("devBadge").color), "#ff6b35")
+        compare(String(child("devBadge").border.color), "#d94e28")
     }
 
     function test_userManagementOffDisablesLoginAndUser() {

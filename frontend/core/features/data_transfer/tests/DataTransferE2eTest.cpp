@@ -29,7 +29,7 @@ using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin. The menus keep their
 // tabs left of x 300 and show their pages right of it.
-const QPoint kHome(47, 576), kSystemTile(471, 114), kDataTransferTile(150, 330), kCommunicationTile(390, 130);
+const QPoint kHome(47, 576), kSystemTile(471, 114), kDataTransferTile(390, 330), kCommunicationTile(390, 130);
 const QPoint kSystemBackupTab(150, 83), kLogExportTab(150, 243), kStoragePathTab(150, 163);
 const QPoint kFirstBox(803, 110), kSecondBox(803, 190), kThirdBox(803, 270);
 const QPoint kStartBackup(572, 515), kApply(753, 515), kHeaderAdd(984, 35);

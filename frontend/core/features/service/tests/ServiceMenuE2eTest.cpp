@@ -36,7 +36,7 @@ using korvane::frontend::test::grabScreen;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kUserField(512, 190), kPasswordField(512, 320), kLoginApply(933, 515);
-const QPoint kSystemTile(471, 113), kServiceTile(390, 330), kResetTab(150, 163);
+const QPoint kSystemTile(471, 113), kServiceTile(630, 330), kResetTab(150, 163);
 const QPoint kApply(753, 515), kPopupOk(422, 474);
 const QPoint kApproverField(375, 186), kApproverPasswordField(375, 290), kApprove(753, 515);
 const QRect kSystemIdRow(640, 332, 380, 44), kApprovalError(40, 318, 700, 50), kInformationTabArea(0, 50, 300, 60),

@@ -133,6 +133,12 @@ BaseView {
             onClicked: root.openAuditTrail()
         }
         GenericGridItem {
+            objectName: "apiAccessTile"
+            iconPath: "qrc:/core/assets/images/SystemSlider/api_access.svg"
+            text: qsTr("T_API_Access", "btnmenu#API Access")
+            onClicked: root.pushToStack("qrc:/core/features/api_access/qml/ApiAccessView.qml", { "mainStackView": stack })
+        }
+        GenericGridItem {
             objectName: "dataTransferTile"
             iconPath: "qrc:/core/assets/images/SystemSlider/data_transfer.svg"
             text: qsTr("T_DataImpEx", "btnmenu#Data import/export")

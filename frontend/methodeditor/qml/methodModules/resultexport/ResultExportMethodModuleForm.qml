@@ -49,7 +49,7 @@ ParameterListFormView {
         objectName: "fileNameField"
         contentWidth: form.formWidth
         title: qsTr("T_File_Name", "File Name")
-        viewName: form.moduleName !== "" ? form.moduleName : qsTr("T_Result_Export", "Result export")
+        viewName: form.moduleName
         titleView: qsTr("T_Enter_File_Name", "Enter file name")
         maxLength: 100
         onApplyBtnClicked: {

@@ -127,6 +127,9 @@ Item {
             const form = openForm(2)
             const module = editor.moduleControllerAt(2)
             const field = find(form, "fileNameField")
+            // The editor names the form after its module; the file name's keyboard carries it.
+            compare(form.moduleName, module.moduleDisplayName)
+            compare(field.viewName, module.moduleDisplayName)
             compare(field.contentText, "Result")
             type(field, "  E2E-Method ").applyTextEdit()
             compare(module.fileName, "E2E-Method")

@@ -395,5 +395,34 @@ CalibrationPagesTestBed {
             if (data.type === "pH") verify(page.phHMKCalibration)
             if (data.type === "Ralvix_Oxygen") verify(page.bodCalibration)
         }
-    }
+    
+        // An OUR/SOUR method opens its method page on a usable oxygen sensor; a sensor that cannot
+        // run it stays on the selection with the reason.
+        function test_ridUridMethodPage_data() {
+            return [
+                { tag: "usable", page: "ourAndSourMethod" },
+                { tag: "no calibration", valid: false, page: "calibrationMainView", message: "No valid calibration" },
+                { tag: "no cap", cap: "", page: "calibrationMainView", message: "No Cap detected" },
+                { tag: "not the method", session: false, page: "o2CalibrationPreView" }
+            ]
+        }
+        function test_ridUridMethodPage(data) {
+            bed.session.isRidUridMethod = data.session ?? true
+            const sensor = bed.sensor("LYR_Oxygen", { "cap": data.cap ?? "CAP-1" })
+            sensor.calibrationIsValid = data.valid ?? true
+            const view = bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml", { "ridUridMethod": true })
+            view.calibrationSensorsRepeater.itemAt(0).selected()
+            const page = bed.stack.currentItem
+            compare(page.objectName, data.page)
+            const message = findChild(view, "calibrationMainMessage")
+            if (data.message) {
+                tryCompare(message, "opened", true)
+                verify(message.text.indexOf(data.message) >= 0, message.text)
+                message.close()
+            } else {
+                compare(page.sensor, sensor)
+                verify(!message.opened)
+            }
+        }
+}
 }

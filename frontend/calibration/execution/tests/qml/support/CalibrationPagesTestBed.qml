@@ -212,6 +212,10 @@ Item {
         id: fakeUsers
         property string currentUser: "anna"
     }
+    QtObject {
+        id: fakeSession
+        property bool isRidUridMethod: false
+    }
 
     readonly property var names: ({
         "_PHCalibrationExeController": fakePh, "_O2CalibrationExeController": fakeO2,
@@ -219,7 +223,8 @@ Item {
         "_PHCalibrationSettingsController": fakePhSettings, "sensorSettingCtrl": fakeSensorSettings,
         "sensorCalibrationInfoController": fakeInfo, "_airPressureUtil": fakeAir,
         "_O2CalibrationSesttingController": fakeO2Settings, "_CondCalibrationSesttingController": fakeCondSettings,
-        "_TurbCalibrationSettingController": fakeTurbSettings, "_userManagement": fakeUsers, "_sensorsData": fakeSensorsData
+        "_TurbCalibrationSettingController": fakeTurbSettings, "_userManagement": fakeUsers, "_sensorsData": fakeSensorsData,
+        "_sessionManager": fakeSession
     })
 
     function install() {
@@ -240,6 +245,7 @@ Item {
         homeBuilds = 0
         mainApplicationWindow.typeOfCalibration = ""
         fakeSensorsData.selectedCalibSensor = null
+        fakeSession.isRidUridMethod = false
         fakePhSettings.selectedBufferset = standardSet
         for (var name in names) _context.set(name, names[name])
     }
@@ -255,6 +261,7 @@ Item {
         return _context.addSensor(Object.assign({ "uuid": "s-" + type, "type": type, "mode": mode[0], "unit": mode[1],
                                                   "parameter": type }, extra || {}))
     }
+    property alias session: fakeSession
     function open(url, properties) {
         return mainStack.push(url, Object.assign({ "navigationCompRef": mainStack }, properties || {}), StackView.Immediate)
     }

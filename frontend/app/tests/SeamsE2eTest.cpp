@@ -1,0 +1,258 @@
+// The real korvane-panelui under a private X server beside korvane-ledgerd, korvane-probelinkd and
+// korvane-sim (an optical oxygen sensor), with a stick below the USB base: the temperature unit set
+// to °F on the miscellaneous settings page shows on the sensor's home tile and stays after a
+// restart; an OUR/SOUR run started from the Methods tab is stopped on its screen and stored; the
+// audit trail, filtered by a search, is exported to the stick as PDF and CSV. Taps through
+// xdotool, the screen read by tesseract, the records from the backend and the stick.
+#include "PaneluiUnderTest.h"
+#include "ScreenSteps.h"
+#include "ServiceStack.h"
+#include "backend/clients/ApplicationSettingsServiceClient.h"
+#include "clients/TessaroApplicationSettingsServiceClient.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/MethodSettingServiceClient.h"
+#include "frontend/measurement/tests/StoredResults.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+using korvane::frontend::test::eventually;
+using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::tap;
+using korvane::frontend::test::typeInto;
+namespace at = proto::korvane::ds::audittrail;
+
+// Where the controls lie on the 1024 x 600 window at the X server's origin. The menus keep their
+// tabs left of x 300 and show their pages right of it.
+const QPoint kHome(47, 576), kSystemTile(471, 114), kDeviceSettingsTile(150, 130), kAuditTrailTile(870, 130);
+const QPoint kMethodTile(660, 114), kStartTileCentre(192, 419), kFooterApply(753, 515);
+const QPoint kFirstBox(810, 105), kPopupApply(741, 551);
+const QRect kScreen(0, 0, 1024, 552), kTabs(0, 40, 300, 500);
+const QRect kPopupList(0, 60, 1024, 380), kHomeTiles(0, 40, 1024, 520);
+// The Methods tab's rows: their start area, the list's top and a row's height.
+const int kRowStartX = 340, kListTop = 70, kRowHeight = 80;
+// The OUR/SOUR screen's stop button, the Ok beside a Cancel and the audit trail's search field
+// and export button.
+const QPoint kStopButton(932, 26), kOkBesideCancel(422, 474), kSearchField(330, 35), kExportButton(796, 35);
+// The export target page's location box, the picker's check box of the stick ("USB") and its Apply.
+const QPoint kTargetBox(824, 157), kStickCheck(968, 47), kPickerApply(752, 396);
+const QRect kOurSourStatus(600, 480, 424, 72);
+const QString kSearch = "Pump";
+
+}  // namespace
+
+class SeamsE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiceStack> stackHolder;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
+    korvane::frontend::test::ScreenSteps screen{"e2e-seams", 900};
+    QString stick;
+
+    ServiceStack& stack() { return *stackHolder; }
+    std::string target() { return stack().ledgerdTarget().toStdString(); }
+
+    QPoint find(const QString& words, const QRect& area, const QString& name, int timeoutMs = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QPoint at = korvane::frontend::test::lineWith(words, screen.shot(name), area, 1, Qt::CaseInsensitive);
+            if (at.y() >= 0) return at;
+            QTest::qWait(700);
+        } while (clock.elapsed() < timeoutMs);
+        return {-1, -1};
+    }
+    bool tapText(const QString& words, const QRect& area, const QString& name) {
+        const QPoint at = find(words, area, name);
+        if (at.y() < 0) return false;
+        screen.tap(at, name + "-tapped", 1200);
+        return true;
+    }
+    QString output() { return panelui.output().right(4000); }
+
+    QString storedTemperatureUnit() {
+        korvane::clients::TessaroApplicationSettingsServiceClient settings(target());
+        korvane::clients::TessaroApplicationSettingsServiceClient::MiscSettingsResponse reply;
+        if (!settings.GetMiscSettings(&reply)) return {};
+        return QString::fromStdString(reply.misc_settings().measurement_unit());
+    }
+    // The active method records in the backend's order: the rows of the Methods tab.
+    int methodRow(const std::string& name) {
+        MethodSettingServiceClient client(target());
+        proto::korvane::ds::methodsetting::MethodSettingListResponse reply;
+        if (!client.GetAllMethodSettings(&reply)) return -1;
+        int row = 0;
+        for (const auto& record : reply.methodsettings()) {
+            if (!record.active()) continue;
+            if (record.header().name() == name) return row;
+            ++row;
+        }
+        return -1;
+    }
+    // The stored results of the OUR/SOUR method.
+    std::vector<proto::korvane::ds::measurement::MeasurementResults> storedRuns() {
+        VexMeasurementResultsServiceClient results(target());
+        return korvane::frontend::test::storedMeasurementResults(
+            results, [](const auto& result) { return result.methodname() == "Our and Sour"; });
+    }
+    QStringList filesOnStick(const QString& suffix) const {
+        QStringList files;
+        QDirIterator it(stick, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.endsWith(suffix, Qt::CaseInsensitive)) files << file;
+        }
+        return files;
+    }
+    static QStringList filesUnder(const QString& root) {
+        QStringList files;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        return files;
+    }
+    bool restartPanelui() {
+        panelui.stop();
+        if (!panelui.start(stack().paneluiEnvironment())) return false;
+        settleScreen(3000);
+        return true;
+    }
+    void goHome() { screen.tap(kHome, "home", 1500); }
+    // A sensor tile's temperature, e.g. "25.0 °C", read as number and unit letter.
+    QString homeTemperatureUnit(const QString& name) {
+        static const QRegularExpression temperature("\\d+[.,]\\d\\s*[°o]?\\s*([CF])\\b");
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QString words = korvane::frontend::test::wordsIn(screen.shot(name), kHomeTiles);
+            const QRegularExpressionMatch match = temperature.match(words);
+            if (match.hasMatch()) return match.captured(1);
+            QTest::qWait(1000);
+        } while (clock.elapsed() < 30000);
+        return {};
+    }
+
+private slots:
+    void initTestCase() {
+        korvane::frontend::test::allowTestFunctionsUpTo(600000);
+        QString why;
+        stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}}, [&](ServiceStack& fresh) {
+            stick = fresh.root() + "/media/" + qEnvironmentVariable("USER", "root") + "/stick1";
+            QDir().mkpath(stick);
+            fresh.addLedgerdEnvironment("KORVANE_STORAGE_ROOT", QFileInfo(stick).absolutePath());
+        });
+        QVERIFY2(stackHolder, qPrintable(why));
+        // The audit trail on, with entries of the test's own.
+        korvane::clients::ApplicationSettingsServiceClient settings(target());
+        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse current;
+        settings.GetAuditTrailSettings(&current);
+        auto activated = current.audittrailsettings();
+        activated.set_audit_trail_activated(true);
+        proto::korvane::ds::status::RequestStatus status;
+        QVERIFY(settings.UpdateAuditTrailSettings(activated, &status));
+        QVERIFY2(status.successfull(), status.ShortDebugString().c_str());
+        AuditTrailManagementServiceClient audit(target());
+        for (const char* item : {"Pump A serviced", "Pump B serviced", "Filter replaced"}) {
+            at::AuditTrail entry;
+            entry.set_item(item);
+            entry.set_event(at::kDateTimeSettingsUpdated);
+            entry.set_comments("seams check");
+            entry.set_user_name("anna");
+            proto::korvane::ds::status::RequestStatus logged;
+            QVERIFY(audit.LogAuditTrail(entry, &logged));
+            QVERIFY2(logged.successfull(), logged.ShortDebugString().c_str());
+        }
+        QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
+        settleScreen(3000);
+    }
+
+    void cleanupTestCase() {
+        korvane::frontend::test::keepPaneluiOutput("seams-panelui.log", panelui.output());
+        panelui.stop();
+        stackHolder.reset();
+    }
+
+    // °F chosen on the page and applied: stored, on the home tile at once and after a restart.
+    void fahrenheitShowsOnTheHomeTileAndStays() {
+        QCOMPARE(homeTemperatureUnit("home-celsius"), QString("C"));
+        screen.tap(kSystemTile, "system", 1500);
+        screen.tap(kDeviceSettingsTile, "device-settings", 1500);
+        QVERIFY2(tapText("Miscellaneous", kTabs, "misc-tab"), qPrintable(output()));
+        screen.tap(kFirstBox, "unit-list", 1200);
+        QVERIFY(tapText("°F", kPopupList, "unit-fahrenheit") || tapText("F", kPopupList, "unit-fahrenheit-letter"));
+        screen.tap(kPopupApply, "unit-chosen", 1200);
+        screen.tap(kFooterApply, "misc-applied", 1500);
+        QVERIFY2(eventually([this] { return storedTemperatureUnit() == "FARANHEIT"; }, 20000), qPrintable(output()));
+        goHome();
+        QCOMPARE(homeTemperatureUnit("home-fahrenheit"), QString("F"));
+        QVERIFY2(restartPanelui(), qPrintable(panelui.output()));
+        QCOMPARE(homeTemperatureUnit("home-restarted"), QString("F"));
+    }
+
+    // The Methods tab starts OUR and SOUR; the start tile opens its screen on the oxygen sensor,
+    // whose stop button stores the run once the minimum time has passed.
+    void ourSourRunStartsOnItsScreenAndIsStored() {
+        goHome();
+        screen.tap(kMethodTile, "methods", 1500);
+        const int row = methodRow("OUR_SOUR");
+        QVERIFY(row >= 0);
+        screen.tap({kRowStartX, kListTop + kRowHeight * row + kRowHeight / 2}, "our-sour-started", 1500);
+        goHome();
+        screen.tap(kStartTileCentre, "our-sour-screen", 2000);
+        QVERIFY2(find("OUR and SOUR", QRect(0, 0, 1024, 70), "our-sour-title").y() >= 0, qPrintable(output()));
+        QVERIFY2(find("Min Time not reached", kScreen, "our-sour-measuring", 30000).y() >= 0, qPrintable(output()));
+        // The default minimum time is one minute.
+        QString status;
+        QVERIFY2(eventually([&] {
+                     status = korvane::frontend::test::wordsIn(korvane::frontend::test::grabScreen(), kOurSourStatus);
+                     return status.contains("Measuring") && !status.contains("not reached");
+                 }, 100000),
+                 qPrintable(status));
+        screen.shot("our-sour-minimum-passed");
+        screen.tap(kStopButton, "our-sour-stop-question", 1200);
+        screen.tap(kOkBesideCancel, "our-sour-stored", 2000);
+        QVERIFY2(find("Results screen", kScreen, "our-sour-result").y() >= 0, qPrintable(output()));
+        QVERIFY2(eventually([this] { return storedRuns().size() == 1; }, 20000), qPrintable(output()));
+        // Stored on the simulated oxygen sensor.
+        const auto run = storedRuns().front();
+        QVERIFY2(run.result_size() >= 1 && QString::fromStdString(run.ShortDebugString()).contains("7001-SIMA1"),
+                 run.ShortDebugString().c_str());
+    }
+
+    // A search narrows the list; its export writes that list to the stick as PDF and CSV.
+    void filteredAuditTrailIsExportedToTheStick() {
+        goHome();
+        screen.tap(kSystemTile, "system-again", 1500);
+        screen.tap(kAuditTrailTile, "audit-trail", 2000);
+        QVERIFY2(find("Filter replaced", kScreen, "audit-trail-list").y() >= 0, qPrintable(output()));
+        QVERIFY(typeInto(kSearchField, kSearch));
+        settleScreen(1500);
+        QVERIFY(find("Pump B", kScreen, "audit-trail-filtered").y() >= 0);
+        QVERIFY(find("Filter replaced", kScreen, "audit-trail-filtered-check", 3000).y() < 0);
+        screen.tap(kExportButton, "export-target", 2000);
+        screen.tap(kTargetBox, "export-picker", 1500);
+        QVERIFY2(find("USB", QRect(0, 20, 500, 60), "export-stick").y() >= 0, qPrintable(output()));
+        screen.tap(kStickCheck, "export-stick-checked", 1000);
+        screen.tap(kPickerApply, "export-stick-chosen", 1500);
+        screen.tap(kFooterApply, "export-started", 3000);
+        QVERIFY2(eventually([this] { return !filesOnStick(".pdf").isEmpty() && !filesOnStick(".csv").isEmpty(); }, 60000),
+                 qPrintable(filesUnder(stack().root()).join("\n") + "\n" + stack().ledgerd().output().right(3000)));
+        QFile csv(filesOnStick(".csv").first());
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString rows = QString::fromUtf8(csv.readAll());
+        QVERIFY2(rows.contains("Pump A serviced") && rows.contains("Pump B serviced"), qPrintable(rows));
+        QVERIFY2(!rows.contains("Filter replaced"), qPrintable(rows));
+        QProcess pdf;
+        pdf.start("pdftotext", {filesOnStick(".pdf").first(), "-"});
+        QVERIFY(pdf.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(pdf.readAllStandardOutput()).simplified();
+        QVERIFY2(printed.contains("Pump A serviced") && !printed.contains("Filter replaced"), qPrintable(printed));
+    }
+};
+
+QTEST_MAIN(SeamsE2eTest)
+#include "SeamsE2eTest.moc"
