@@ -5,72 +5,233 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace korvane::calib::test {
 namespace {
 
 namespace cal = proto::korvane::ds::calibration;
 
-const std::map<std::pair<cal::State, cal::Event>, cal::State> kAccepted = {
-    {{cal::kIdle, cal::kOnInitialize}, cal::kInitialized},
-    {{cal::kInitialized, cal::kOnCalibStart}, cal::kCalibrating_DeterminingNextStep},
-    {{cal::kInitialized, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kCalibrating_DeterminingNextStep, cal::kOnCalibExecuteNstep}, cal::kCalibrating_StepInProgress},
-    {{cal::kCalibrating_DeterminingNextStep, cal::kOnCalibNoFurtherSteps}, cal::kCalibrating_CalibrationCompleted},
-    {{cal::kCalibrating_DeterminingNextStep, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kCalibrating_StepInProgress, cal::kOnCalibStepCompleted}, cal::kCalibrating_StepCompleted},
-    {{cal::kCalibrating_StepInProgress, cal::kOnCalibStepFailed}, cal::kCalibrating_StepFailed},
-    {{cal::kCalibrating_StepInProgress, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kCalibrating_StepFailed, cal::kOnCalibRepeatStep}, cal::kCalibrating_StepInProgress},
-    {{cal::kCalibrating_StepFailed, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kCalibrating_StepCompleted, cal::kOnCalibContinueToNextStep}, cal::kCalibrating_DeterminingNextStep},
-    {{cal::kCalibrating_StepCompleted, cal::kOnCalibRepeatStep}, cal::kCalibrating_StepInProgress},
-    {{cal::kCalibrating_StepCompleted, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kCalibrating_CalibrationCompleted, cal::kOnFinalizeAndGenerateCalibResult}, cal::kResultReady},
-    {{cal::kCalibrating_CalibrationCompleted, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kResultReady, cal::kOnTransferResult}, cal::kTransferring_TransferringResult},
-    {{cal::kResultReady, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kTransferring_TransferringResult, cal::kOnFailedResultTransfer}, cal::kTransferring_ResultTransferFailed},
-    {{cal::kTransferring_TransferringResult, cal::kOnSuccessfullResultTransfer}, cal::kTransferring_TransferringResult},
-    {{cal::kTransferring_TransferringResult, cal::kOnCancel}, cal::kCancelled},
-    {{cal::kTransferring_ResultTransferFailed, cal::kOnRetryTransferResult}, cal::kTransferring_TransferringResult},
-    {{cal::kTransferring_ResultTransferFailed, cal::kOnCancel}, cal::kCancelled},
-};
-
 bool isEnd(cal::State state) { return state == cal::kSucceeded || state == cal::kFailed || state == cal::kCancelled; }
 
-TEST(CalibrationTransitionTable, EveryStateAndEvent) {
-    for (int s = cal::State_MIN; s <= cal::State_MAX; ++s) {
-        for (int e = cal::Event_MIN; e <= cal::Event_MAX; ++e) {
-            if (!cal::Event_IsValid(e)) continue;
-            const auto state = static_cast<cal::State>(s);
-            const auto event = static_cast<cal::Event>(e);
-            SCOPED_TRACE(cal::State_Name(state) + " / " + cal::Event_Name(event));
-            auto machine = std::make_shared<TestMachine>();
-            machine->transitionTo(state);
-            auto record = std::make_shared<EventData>(event);
+std::vector<cal::State> allStates() {
+    std::vector<cal::State> states;
+    for (int s = cal::State_MIN; s <= cal::State_MAX; ++s) states.push_back(static_cast<cal::State>(s));
+    return states;
+}
 
-            const cal::Status status = machine->processEvent(event, record);
+std::vector<cal::Event> allEvents() {
+    std::vector<cal::Event> events;
+    for (int e = cal::Event_MIN; e <= cal::Event_MAX; ++e)
+        if (cal::Event_IsValid(e)) events.push_back(static_cast<cal::Event>(e));
+    return events;
+}
 
-            const auto accepted = kAccepted.find({state, event});
-            if (accepted != kAccepted.end()) {
-                EXPECT_EQ(status, cal::kOk);
-                EXPECT_EQ(machine->getCurrentState(), accepted->second);
-                EXPECT_TRUE(record->isHandled());
-                EXPECT_EQ(record->getHandledInState(), state);
-                ASSERT_EQ(machine->context->getEvents().size(), 1u);
-                EXPECT_EQ(machine->context->getEvents().back(), record);
-            } else {
-                EXPECT_EQ(status, isEnd(state) ? cal::kEventNotHandled_CurrentStateIsEndState : cal::kEventNotHandled);
-                EXPECT_EQ(machine->getCurrentState(), state);
-                EXPECT_FALSE(record->isHandled());
-                EXPECT_TRUE(machine->context->getEvents().empty());
-            }
+// The names of the callbacks a machine ran, in order; callbacks may run on transition threads.
+class CallLog {
+public:
+    void add(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.push_back(name);
+    }
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(calls, {});
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> calls;
+};
+
+CalibrationStateMachine::Hooks recordingHooks(CallLog& log) {
+    const auto record = [&log](const char* name) { return [&log, name](auto) { log.add(name); }; };
+    CalibrationStateMachine::Hooks hooks;
+    hooks.initializedEnter = record("initialized");
+    hooks.determiningNextStepEnter = record("determining");
+    hooks.stepInProgressEnter = record("step");
+    hooks.stepInProgressExit = record("step exit");
+    hooks.resultReadyEnter = record("result");
+    hooks.transferringEnter = record("transferring");
+    hooks.stepFailedEnter = record("step failed");
+    hooks.failedEnter = record("failed");
+    hooks.cancelledEnter = record("cancelled");
+    return hooks;
+}
+
+// A machine placed in `state`, its setup callbacks already taken from the log.
+std::shared_ptr<TestMachine> machineIn(cal::State state, CallLog& log) {
+    auto machine = std::make_shared<TestMachine>([&log](TestMachine&) { return recordingHooks(log); });
+    machine->transitionTo(state);
+    log.take();
+    return machine;
+}
+
+void expectAccepted(cal::State from, cal::Event event, cal::State to, const std::vector<std::string>& calls) {
+    SCOPED_TRACE(cal::State_Name(from) + " / " + cal::Event_Name(event));
+    CallLog log;
+    auto machine = machineIn(from, log);
+    auto record = std::make_shared<EventData>(event);
+    EXPECT_EQ(machine->processEvent(event, record), cal::kOk);
+    EXPECT_EQ(machine->getCurrentState(), to);
+    EXPECT_EQ(log.take(), calls);
+    EXPECT_TRUE(record->isHandled());
+    EXPECT_EQ(record->getHandledInState(), from);
+    EXPECT_EQ(machine->context->getEvents(), std::vector<std::shared_ptr<EventData>>{record});
+}
+
+void expectRefused(cal::State from, cal::Event event) {
+    SCOPED_TRACE(cal::State_Name(from) + " / " + cal::Event_Name(event));
+    CallLog log;
+    auto machine = machineIn(from, log);
+    auto record = std::make_shared<EventData>(event);
+    EXPECT_EQ(machine->processEvent(event, record),
+              isEnd(from) ? cal::kEventNotHandled_CurrentStateIsEndState : cal::kEventNotHandled);
+    EXPECT_EQ(machine->getCurrentState(), from);
+    EXPECT_TRUE(log.take().empty());
+    EXPECT_FALSE(record->isHandled());
+    EXPECT_TRUE(machine->context->getEvents().empty());
+}
+
+TEST(CalibrationTransitions, CancelEndsEveryRunningState) {
+    for (const auto state : allStates()) {
+        if (state == cal::kIdle || isEnd(state)) continue;
+        // Leaving a running step asks its task to stop.
+        std::vector<std::string> calls{"cancelled"};
+        if (state == cal::kCalibrating_StepInProgress) calls.insert(calls.begin(), "step exit");
+        expectAccepted(state, cal::kOnCancel, cal::kCancelled, calls);
+    }
+    // Nothing to cancel before a run is initialised.
+    expectRefused(cal::kIdle, cal::kOnCancel);
+}
+
+TEST(CalibrationTransitions, EndStatesRefuseEveryEvent) {
+    for (const auto state : {cal::kSucceeded, cal::kFailed, cal::kCancelled})
+        for (const auto event : allEvents()) expectRefused(state, event);
+}
+
+struct FailureCase {
+    cal::State running;
+    cal::Event failure;
+    const char* runningExit;  // exit callback of the running state, if any
+    cal::State failed;
+    const char* failedEnter;
+    cal::Event retry;
+    const char* retryEnter;
+};
+
+// A failed step or transfer waits for the user: only a retry or a cancel leaves it.
+TEST(CalibrationTransitions, FailureWaitsForRetryOrCancel) {
+    const FailureCase cases[] = {
+        {cal::kCalibrating_StepInProgress, cal::kOnCalibStepFailed, "step exit", cal::kCalibrating_StepFailed,
+         "step failed", cal::kOnCalibRepeatStep, "step"},
+        {cal::kTransferring_TransferringResult, cal::kOnFailedResultTransfer, nullptr,
+         cal::kTransferring_ResultTransferFailed, nullptr, cal::kOnRetryTransferResult, "transferring"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> failCalls;
+        if (c.runningExit) failCalls.push_back(c.runningExit);
+        if (c.failedEnter) failCalls.push_back(c.failedEnter);
+        expectAccepted(c.running, c.failure, c.failed, failCalls);
+        for (const auto event : allEvents()) {
+            if (event == c.retry)
+                expectAccepted(c.failed, event, c.running, {c.retryEnter});
+            else if (event == cal::kOnCancel)
+                expectAccepted(c.failed, event, cal::kCancelled, {"cancelled"});
+            else
+                expectRefused(c.failed, event);
         }
     }
+}
+
+TEST(CalibrationTransitions, StepTaskFailureLandsInStepFailedWithItsReason) {
+    auto machine = std::make_shared<TestMachine>([](TestMachine& self) {
+        CalibrationStateMachine::Hooks hooks;
+        hooks.stepInProgressEnter = [m = &self](auto) {
+            m->startStep([m](const CalibrationStateMachine::StepRun& run) {
+                m->setStatusAndTransitionAsync(*m->context, cal::kCalibrating_StepFailed,
+                                               cal::kCalib_Failed_MaxIterationReached, "Test step failed: unstable",
+                                               run.generation);
+            });
+        };
+        return hooks;
+    });
+    machine->transitionTo(cal::kCalibrating_StepCompleted);
+    ASSERT_EQ(machine->processEvent(cal::kOnCalibRepeatStep, std::make_shared<EventData>(cal::kOnCalibRepeatStep)),
+              cal::kOk);
+    ASSERT_TRUE(eventually([&] { return machine->getCurrentState() == cal::kCalibrating_StepFailed; }));
+    EXPECT_EQ(machine->context->getStatus(), cal::kCalib_Failed_MaxIterationReached);
+    EXPECT_EQ(machine->context->getStatusMessage(), "Test step failed: unstable");
+    ASSERT_TRUE(eventually([&] { return !machine->context->getStepTask()->isRunning(); }));
+}
+
+TEST(CalibrationTransitions, OutOfOrderCommandsAreRefused) {
+    const std::pair<cal::State, cal::Event> cases[] = {
+        {cal::kIdle, cal::kOnCalibStart},
+        {cal::kInitialized, cal::kOnInitialize},
+        {cal::kInitialized, cal::kOnCalibExecuteNstep},
+        {cal::kCalibrating_StepInProgress, cal::kOnCalibContinueToNextStep},
+        {cal::kCalibrating_StepCompleted, cal::kOnCalibExecuteNstep},
+        {cal::kCalibrating_StepCompleted, cal::kOnFinalizeAndGenerateCalibResult},
+        {cal::kCalibrating_CalibrationCompleted, cal::kOnTransferResult},
+        {cal::kResultReady, cal::kOnFinalizeAndGenerateCalibResult},
+        {cal::kTransferring_TransferringResult, cal::kOnRetryTransferResult},
+    };
+    for (const auto& [state, event] : cases) expectRefused(state, event);
+}
+
+// A completed transfer enters the transfer state again, so that its work runs once more.
+TEST(CalibrationTransitions, SuccessfulTransferEventReentersTransfer) {
+    expectAccepted(cal::kTransferring_TransferringResult, cal::kOnSuccessfullResultTransfer,
+                   cal::kTransferring_TransferringResult, {"transferring"});
+}
+
+// Two points measured, one of them repeated, then result, transfer and success.
+TEST(CalibrationTransitions, HappyPathEndsSucceeded) {
+    CallLog log;
+    auto machine = std::make_shared<TestMachine>([&log](TestMachine& self) {
+        auto hooks = recordingHooks(log);
+        hooks.transferringEnter = [&log, m = &self](auto) {
+            log.add("transferring");
+            m->TransitionToAsync(cal::kSucceeded);
+        };
+        return hooks;
+    });
+    const std::pair<cal::Event, cal::State> steps[] = {
+        {cal::kOnInitialize, cal::kInitialized},
+        {cal::kOnCalibStart, cal::kCalibrating_DeterminingNextStep},
+        {cal::kOnCalibExecuteNstep, cal::kCalibrating_StepInProgress},
+        {cal::kOnCalibStepCompleted, cal::kCalibrating_StepCompleted},
+        {cal::kOnCalibRepeatStep, cal::kCalibrating_StepInProgress},
+        {cal::kOnCalibStepCompleted, cal::kCalibrating_StepCompleted},
+        {cal::kOnCalibContinueToNextStep, cal::kCalibrating_DeterminingNextStep},
+        {cal::kOnCalibExecuteNstep, cal::kCalibrating_StepInProgress},
+        {cal::kOnCalibStepCompleted, cal::kCalibrating_StepCompleted},
+        {cal::kOnCalibContinueToNextStep, cal::kCalibrating_DeterminingNextStep},
+        {cal::kOnCalibNoFurtherSteps, cal::kCalibrating_CalibrationCompleted},
+        {cal::kOnFinalizeAndGenerateCalibResult, cal::kResultReady},
+        {cal::kOnTransferResult, cal::kTransferring_TransferringResult},
+    };
+    std::vector<std::shared_ptr<EventData>> posted;
+    cal::State from = cal::kIdle;
+    for (const auto& [event, to] : steps) {
+        SCOPED_TRACE(cal::Event_Name(event));
+        posted.push_back(std::make_shared<EventData>(event));
+        ASSERT_EQ(machine->processEvent(event, posted.back()), cal::kOk);
+        EXPECT_EQ(posted.back()->getHandledInState(), from);
+        if (event != cal::kOnTransferResult) EXPECT_EQ(machine->getCurrentState(), to);
+        from = to;
+    }
+    ASSERT_TRUE(eventually([&] { return machine->getCurrentState() == cal::kSucceeded; }));
+    EXPECT_EQ(machine->context->getEvents(), posted);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"initialized", "determining", "step", "step exit", "step",
+                                                    "step exit", "determining", "step", "step exit", "determining",
+                                                    "result", "transferring"}));
+    EXPECT_EQ(machine->processEvent(cal::kOnCancel, std::make_shared<EventData>(cal::kOnCancel)),
+              cal::kEventNotHandled_CurrentStateIsEndState);
 }
 
 TEST(CalibrationStateMachine, CallbacksRunOnEnterAndExitAndMayPostAgain) {
