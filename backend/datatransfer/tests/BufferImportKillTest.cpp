@@ -33,7 +33,7 @@ namespace {
 
 const std::vector<std::string> kBuffers = {"Kill acid", "Kill neutral", "Kill base", "Kill high"};
 constexpr char kSet[] = "Kill set";
-constexpr int kRounds = 6;
+constexpr int kRounds = 20;
 
 uint16_t freeLoopbackPort() {
     Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
@@ -109,12 +109,24 @@ protected:
         fs::remove_all(home);
     }
 
+    // Starts korvane-ledgerd; while another test's instance holds the single-instance lock, tries
+    // again until that one is gone.
     void startLedgerd() {
         auto environment = korvane::testsupport::ledgerdEnvironment(home.string(), database.name().toStdString(),
                                                                    database.server(), port);
-        ledgerd = std::make_unique<korvane::testing::ChildProcess>(KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-                                                                   environment);
-        ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
+        const auto deadline = std::chrono::steady_clock::now() + 5min;
+        while (true) {
+            ledgerd = std::make_unique<korvane::testing::ChildProcess>(KORVANE_LEDGERD_PATH, std::vector<std::string>{},
+                                                                       environment);
+            const auto started = std::chrono::steady_clock::now();
+            while (!ledgerd->waitFor("is listening on: localhost:", 200ms)) {
+                if (ledgerd->output().find("Another instance") != std::string::npos) break;
+                ASSERT_LT(std::chrono::steady_clock::now() - started, 60s) << ledgerd->output();
+            }
+            if (ledgerd->output().find("Another instance") == std::string::npos) return;
+            ledgerd->waitExit(10s);
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the lock stayed taken";
+        }
     }
 
     // The reference point shared by every buffer of the file in force, with the set in force
