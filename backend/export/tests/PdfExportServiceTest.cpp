@@ -277,6 +277,39 @@ TEST_F(PdfExportService, AuditTrailEntriesPrintWholeInWrappedCells) {
         EXPECT_LT(word.xMax, 575) << word.text << " stays inside the table";
 }
 
+// Rows of wrapped entries run on to new pages whole: every entry on one page, between the
+// header and the footer rules.
+TEST_F(PdfExportService, WrappedEntriesRunOnToNewPagesWhole) {
+    auto list = request("Audit_");
+    atpb::AuditTrailListResponse audit;
+    for (int n = 100; n < 140; ++n) {
+        auto entry = auditEntry(std::to_string(n), {});
+        entry.set_comments("A comment long enough to wrap onto three lines of its cell " + std::to_string(n));
+        *audit.add_audittrail() = entry;
+    }
+    add(list, audit);
+    ASSERT_TRUE(exportPdf(list));
+
+    const fs::path pdf = onlyPdf();
+    const auto words = readWords(pdf);
+    int lastPage = 1;
+    for (int n = 100; n < 140; ++n) {
+        const auto id = findWords(words, std::to_string(n));
+        ASSERT_GE(id.size(), 1u) << n;
+        // The entry's number closes its comment on the same page as its id.
+        const auto ends = findWords(words, std::to_string(n), id.front().page);
+        EXPECT_EQ(ends.size(), 2u) << n;
+        lastPage = std::max(lastPage, id.front().page);
+    }
+    EXPECT_GT(lastPage, 1);
+    for (const auto& word : words) {
+        // Header and footer rows, and the title above the body.
+        if (word.top > 720 || word.bottom < 100 || word.text == "Audit" || word.text == "Trail") continue;
+        EXPECT_LT(word.top, 700) << word.text << " on page " << word.page;
+        EXPECT_GT(word.bottom, 135) << word.text << " on page " << word.page;
+    }
+}
+
 // Every report is what its PDF/A-1b claim says: metadata and maps back to Unicode that the
 // readers take without a warning, fonts embedded, streams compressed.
 TEST_F(PdfExportService, ReportsReadWithoutWarningsAndOnePageStaysSmall) {
