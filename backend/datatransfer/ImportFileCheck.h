@@ -9,8 +9,9 @@
 namespace korvane::datatransfer {
 
 // Every import file (buffer files, system metadata files of either layout) is JSON text in
-// UTF-8, and none comes near this size.
-inline constexpr std::uintmax_t MAX_IMPORT_FILE_BYTES = 16 * 1024 * 1024;
+// UTF-8. The largest are older single-file system exports, which carry the database dump
+// inline; none comes near this size.
+inline constexpr std::uintmax_t MAX_IMPORT_FILE_BYTES = 256 * 1024 * 1024;
 
 // Why an import file is damaged, and the status that says so.
 struct ImportFileDamage {

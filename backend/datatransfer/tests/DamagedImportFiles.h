@@ -28,7 +28,7 @@ inline std::vector<DamagedImportFile> writeDamagedImportFiles(const std::filesys
     std::string utf16 = "\xff\xfe";
     for (const char c : sound) utf16 += std::string{c, '\0'};
     const auto oversized = write("oversized", sound);
-    std::filesystem::resize_file(oversized, 16 * 1024 * 1024 + 1);
+    std::filesystem::resize_file(oversized, 256 * 1024 * 1024 + 1);  // sparse: refused by its size alone
     return {
         {"truncated", write("truncated", sound.substr(0, sound.size() / 2)), common::kInvalidFileContent, "truncated"},
         {"empty", write("empty", ""), common::kInvalidFile, "empty"},
