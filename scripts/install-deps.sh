@@ -14,7 +14,7 @@ PACKAGES=(
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
   rapidjson-dev
   libgpiod-dev
-  libhpdf-dev fonts-liberation fonts-dejavu-core fontconfig icc-profiles-free poppler-utils
+  libhpdf-dev fonts-liberation fonts-dejavu-core fontconfig icc-profiles-free poppler-utils qpdf
   libssl-dev zlib1g-dev
   postgresql-15 postgresql-client-15
   googletest libgtest-dev libgmock-dev libbenchmark-dev

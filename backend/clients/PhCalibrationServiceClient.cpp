@@ -137,6 +137,11 @@ bool PhCalibrationServiceClient::CheckIfPhBuffersetNameExist(const phcal::CheckN
     return callStub(mutex, plain("CheckIfPhBuffersetNameExist"), *stub, &Stub::CheckIfPhBuffersetNameExist, request, response);
 }
 
+bool PhCalibrationServiceClient::ImportPhBuffers(const grpc::korvane::phcalibration::PhBufferImport& request,
+                                                 status::RequestStatus* response) {
+    return callStub(mutex, plain("ImportPhBuffers"), *stub, &Stub::ImportPhBuffers, request, response);
+}
+
 bool PhCalibrationServiceClient::GetPhCalibrationSetting(const common::UniqueID& request,
                                                          phcal::PhCalibrationSettingResponse* response) {
     return callStub(mutex, plain("GetPhCalibrationSetting"), *stub, &Stub::GetPhCalibrationSetting, request, response);

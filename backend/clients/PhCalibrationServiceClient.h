@@ -57,6 +57,9 @@ public:
                            proto::korvane::ds::status::RequestStatus* response);
     bool CheckIfPhBuffersetNameExist(const proto::korvane::ds::phcal::CheckName& request,
                                      proto::korvane::ds::phcal::CheckNameResponse* response);
+    // The whole import in one call, under the long-transfer deadline.
+    bool ImportPhBuffers(const grpc::korvane::phcalibration::PhBufferImport& request,
+                         proto::korvane::ds::status::RequestStatus* response);
     bool GetPhCalibrationSetting(const proto::korvane::ds::common::UniqueID& request,
                                  proto::korvane::ds::phcal::PhCalibrationSettingResponse* response);
     bool GetASpecificVersionOfPhCalibrationSetting(const proto::korvane::ds::common::UniqueID& request,

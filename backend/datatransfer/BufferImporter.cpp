@@ -36,20 +36,6 @@ std::optional<std::string> findBufferset(clients::PhCalibrationServiceClient& cl
     return activeItem(reply);
 }
 
-// The file's record as the next version of the same-named record in force, active.
-template <class Record>
-Record replacement(Record record, const proto::korvane::ds::common::VersionHeader& inForce) {
-    record.mutable_header()->set_itemuuid(inForce.itemuuid());
-    record.mutable_header()->set_version(inForce.version());
-    record.set_active(true);
-    return record;
-}
-
-proto::korvane::ds::common::UniqueID uniqueId(const std::string& uuid) {
-    proto::korvane::ds::common::UniqueID id;
-    id.set_uuid(uuid);
-    return id;
-}
 }  // namespace
 
 BufferImportSteps::BufferImportSteps(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo,
@@ -80,86 +66,19 @@ StatusType BufferImportSteps::checkDuplicates() {
     return common::kNoError;
 }
 
+// The whole file in one call: the pH calibration service stores all of it in one
+// transaction, or nothing.
 StatusType BufferImportSteps::performImport() {
-    IdentifierMap ids;
-    BufferImportUndo undo(phCalibration, getRequest().useruuid());
-    bool stored = true;
-    for (const auto& buffer : buffers().buffers()) {
-        if (!(stored = storeBuffer(buffer, ids, undo))) break;
-    }
-    for (const auto& set : buffersets().buffersets()) {
-        if (!stored || !(stored = storeBufferset(set, ids, undo))) break;
-    }
-    if (stored) return common::kNoError;
-    if (!undo.undoAll()) logging::logError() << "Buffer import: the records in force could not all be restored";
+    ::grpc::korvane::phcalibration::PhBufferImport records;
+    *records.mutable_bufferlist() = buffers();
+    *records.mutable_buffersetlist() = buffersets();
+    records.set_useruuid(getRequest().useruuid());
+    proto::korvane::ds::status::RequestStatus stored;
+    phCalibration.ImportPhBuffers(records, &stored);
+    if (stored.successfull()) return common::kNoError;
+    logging::logError() << "Buffer import: nothing stored: "
+                        << (stored.has_error() ? stored.error().text() : std::string("the call failed"));
     return common::kUnknownError;
-}
-
-// A predefined buffer keeps the file's identifiers; any other replaces a same-named one.
-bool BufferImportSteps::storeBuffer(phcal::PhBuffer buffer, IdentifierMap& ids, BufferImportUndo& undo) {
-    const std::string fileItem = buffer.header().itemuuid();
-    const std::string fileVersion = buffer.header().itemversionuuid();
-    if (buffer.predefined()) {
-        ids.emplace(fileItem, fileItem);
-        ids.emplace(fileVersion, fileVersion);
-        return true;
-    }
-    const std::string& user = getRequest().useruuid();
-    buffer.mutable_header()->set_createdbyuseruuid(user);
-    proto::korvane::ds::common::CreateUpateResponse created;
-    if (const auto existing = findBuffer(phCalibration, buffer.header().name())) {
-        // The file's content becomes the next version of the record in force: one write.
-        phcal::PhBufferResponse former;
-        phCalibration.GetASpecificPhBuffer(uniqueId(*existing), &former);
-        if (!former.status().successfull() || !former.has_buffer()) {
-            logging::logError() << "Buffer import: buffer to replace not readable: " << buffer.header().name();
-            return false;
-        }
-        phCalibration.UpdatePhBuffer(replacement(buffer, former.buffer().header()), &created);
-        if (created.status().successfull()) undo.replaced(former.buffer());
-    } else {
-        phCalibration.CreatePhBuffer(buffer, &created);
-        if (created.status().successfull()) undo.createdBuffer(created.itemversionuuidpair().itemuuid());
-    }
-    if (!created.status().successfull()) {
-        logging::logError() << "Buffer import: buffer not stored: " << buffer.header().name();
-        return false;
-    }
-    ids.emplace(fileItem, created.itemversionuuidpair().itemuuid());
-    ids.emplace(fileVersion, created.itemversionuuidpair().versionuuid());
-    return true;
-}
-
-// A predefined set is already in force (checked before); any other replaces a same-named one,
-// its references moved to the buffers stored by this run.
-bool BufferImportSteps::storeBufferset(phcal::PhBufferset set, const IdentifierMap& ids, BufferImportUndo& undo) {
-    if (set.predefined()) return true;
-    const std::string& user = getRequest().useruuid();
-    for (auto& reference : *set.mutable_bufferuuids()) {
-        if (const auto item = ids.find(reference.itemuuid()); item != ids.end()) reference.set_itemuuid(item->second);
-        if (const auto version = ids.find(reference.versionuuid()); version != ids.end())
-            reference.set_versionuuid(version->second);
-    }
-    set.mutable_header()->set_createdbyuseruuid(user);
-    proto::korvane::ds::common::CreateUpateResponse created;
-    if (const auto existing = findBufferset(phCalibration, set.header().name())) {
-        phcal::PhBufferSetResponse former;
-        phCalibration.GetASpecificPhBufferset(uniqueId(*existing), &former);
-        if (!former.status().successfull() || !former.has_bufferset()) {
-            logging::logError() << "Buffer import: buffer set to replace not readable: " << set.header().name();
-            return false;
-        }
-        phCalibration.UpdatePhBufferset(replacement(set, former.bufferset().header()), &created);
-        if (created.status().successfull()) undo.replaced(former.bufferset());
-    } else {
-        phCalibration.CreatePhBufferset(set, &created);
-        if (created.status().successfull()) undo.createdBufferset(created.itemversionuuidpair().itemuuid());
-    }
-    if (!created.status().successfull()) {
-        logging::logError() << "Buffer import: buffer set not stored: " << set.header().name();
-        return false;
-    }
-    return true;
 }
 
 StatusType BufferImporter::validateImportFile() {

@@ -2,20 +2,18 @@
 
 #include "clients/PhCalibrationServiceClient.h"
 #include "datatransfer/BaseImporter.h"
-#include "datatransfer/BufferImportUndo.h"
 #include "utils/grpc/ClientChannel.h"
 
 #include "korvane_datastructures_buffer_datatransfer.pb.h"
 #include "korvane_datastructures_buffer_datatransfer_legacy.pb.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace korvane::datatransfer {
 
 // Stores the buffers and buffer sets of a buffer file through the pH calibration service.
 // Duplicates (by name) are refused unless overriding is asked for; predefined buffers and sets
-// must already exist by name and are not written. A failed write takes back what the run wrote.
+// must already exist by name and are not written. The whole file is stored in one transaction.
 class BufferImportSteps : public BaseImporter {
 public:
     BufferImportSteps(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo,
@@ -32,11 +30,7 @@ protected:
     StatusType readFile();
 
 private:
-    using IdentifierMap = std::unordered_map<std::string, std::string>;
-
     bool overriding() const;
-    bool storeBuffer(proto::korvane::ds::phcal::PhBuffer buffer, IdentifierMap& ids, BufferImportUndo& undo);
-    bool storeBufferset(proto::korvane::ds::phcal::PhBufferset set, const IdentifierMap& ids, BufferImportUndo& undo);
 
     clients::PhCalibrationServiceClient phCalibration;
 };

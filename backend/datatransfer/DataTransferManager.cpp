@@ -2,6 +2,7 @@
 
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "constants/UserManagementDefaults.h"
+#include "datatransfer/ImportFileCheck.h"
 #include "logging/Logger.h"
 #include "utils/DateTimeUtils.h"
 
@@ -62,9 +63,13 @@ StatusType runFirst(const Factories& factories, const Request& request, Create c
     return common::kUnsupported;
 }
 
-void fillReply(dt::DataTransferResponse* reply, StatusType status) {
+void fillReply(dt::DataTransferResponse* reply, StatusType status, const std::string& reason = {}) {
     reply->set_statustype(status);
     reply->mutable_status()->set_successfull(status == common::kNoError);
+    if (!reason.empty()) {
+        reply->mutable_status()->mutable_error()->set_code(status);
+        reply->mutable_status()->mutable_error()->set_text(reason);
+    }
     logging::logDebug() << "DataTransferManager::TransferData done";
 }
 
@@ -137,6 +142,15 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
         if (status == common::kNoError && !checked.datalocation().empty() && !isRegularFile(checked.datalocation())) {
             logging::logError() << "DataTransferManager: import location is not a file: " << checked.datalocation();
             status = common::kNoFileLocaionAccess;
+        }
+        // A damaged file is named as such before any importer is asked for it.
+        if (status == common::kNoError && !checked.datalocation().empty()) {
+            if (const auto damage = findImportFileDamage(checked.datalocation())) {
+                logging::logWarning() << "DataTransferManager: import file " << checked.datalocation()
+                                      << " refused: " << damage->reason;
+                fillReply(reply, damage->status, damage->reason);
+                return;
+            }
         }
     }
     if (status == common::kNoError) status = runImporter(checked);

@@ -44,10 +44,11 @@ void padTo(CsvRows& rows, int width) {
 }  // namespace
 
 QString turbidityStandardsText(const proto::korvane::ds::measurement::vex::TurbidityPayloadData& p,
-                               bool withPointCount) {
+                               bool withPointCount, const IDecimalFormatter& formatter) {
     if (p.is_default()) return constants::CSV_TURB_FACTORY_CALIBRATION;
     QStringList standards;
-    for (const auto& point : p.cal_points()) standards << QString::number(point.standard_in_ntu(), 'g', 6);
+    for (const auto& point : p.cal_points())
+        standards << formatter.format(QString::number(point.standard_in_ntu(), 'g', 6));
     const QString text = standards.join(constants::CSV_TURB_STANDARDS_SEPARATOR) + constants::CSV_TURB_UNIT;
     return withPointCount ? QString::number(p.cal_points_size()) + constants::CSV_TURB_POINTS + text : text;
 }
@@ -206,8 +207,9 @@ void CsvExport::addCondCalibrationRow(const calpb::CalibrationResult& c) {
     condHeader = condCalibrationHeader();
     CsvRow row = commonCells(c, s, utf8(p.device().serial_no()), utcTimeText(c.header().createdatts()));
     row << validityRatingText(p.bdefault(), p.bvalid())
-        << utf8(p.comment()) << QString::number(p.cellconstant(), 'f', 3) << temperatureText(p.calibstandardtemp(), 1)
-        << (p.bdefault() ? QString() : temperatureTextFromString(p.reftemperature(), 1))
+        << utf8(p.comment()) << format(QString::number(p.cellconstant(), 'f', 3))
+        << format(temperatureText(p.calibstandardtemp(), 1))
+        << (p.bdefault() ? QString() : format(temperatureTextFromString(p.reftemperature(), 1)))
         << (p.bdefault() ? QString() : utf8(p.temperaturecompensation()));
     condRows << row;
 }
@@ -218,7 +220,8 @@ void CsvExport::addTurbidityCalibrationRow(const calpb::CalibrationResult& c) {
     const std::string& time = p.completed_at().empty() ? c.header().createdatts() : p.completed_at();
     CsvRow row = commonCells(c, s, utf8(serialNumber), utcTimeText(time));
     row << (p.is_default() ? QString() : standardRatingText(su::turbQualityToStandardQuality(p.quality())))
-        << utf8(p.comment()) << QString::number(p.cal_points_size()) << turbidityStandardsText(p, false);
+        << utf8(p.comment()) << QString::number(p.cal_points_size())
+        << turbidityStandardsText(p, false, *currentBuilder->formatter());
     turbidityRows << row;
 }
 

@@ -114,8 +114,9 @@ private:
 };
 
 // The turbidity standards of a payload: "Factory calibration" for the default calibration,
-// else the NTU values joined by " / " and " FNU", after "<n> points: " when asked.
+// else the NTU values joined by " / " and " FNU", after "<n> points: " when asked; each value
+// with the file's decimal mark.
 QString turbidityStandardsText(const proto::korvane::ds::measurement::vex::TurbidityPayloadData& payload,
-                               bool withPointCount);
+                               bool withPointCount, const IDecimalFormatter& formatter);
 
 }  // namespace korvane::csvDataExportRowWise::qtApi

@@ -93,24 +93,24 @@ CsvExport::CalibrationSummary CsvExport::calibrationSummary(const proto::korvane
         if (!p.bdefault())
             quality = p.bhmkactive() ? numberRatingText(p.nquality())
                                      : standardRatingText(su::phQualityToStandardQuality(p.nquality()));
-        return {quality, fixedText(1, p.dslope()) + constants::CSV_PH_SLOPE_UNIT,
-                fixedText(1, p.doffset()) + constants::CSV_PH_OFFSET_UNIT};
+        return {quality, format(fixedText(1, p.dslope())) + constants::CSV_PH_SLOPE_UNIT,
+                format(fixedText(1, p.doffset())) + constants::CSV_PH_OFFSET_UNIT};
     }
     case vexpb::kSensor_Turbidity: {
         const auto p = calibrationOf<vexpb::TurbidityCalibrationResultInfo>(r).payload();
         const QString quality = p.is_default() ? QString() : standardRatingText(su::turbQualityToStandardQuality(p.quality()));
-        return {quality, turbidityStandardsText(p, true),
+        return {quality, turbidityStandardsText(p, true, *currentBuilder->formatter()),
                 p.completed_at().empty() ? QString() : utcTimeText(p.completed_at())};
     }
     case vexpb::kSensor_Lyr: {
         const auto d = calibrationOf<vexpb::LyrCalibrationDetails>(r);
         const QString quality =
             d.is_default() ? QString() : standardRatingText(su::o2QualityToStandardQuality(static_cast<int>(d.quality())));
-        return {quality, utf8(d.sensor_cap_serial()), fixedText(2, d.slope())};
+        return {quality, utf8(d.sensor_cap_serial()), format(fixedText(2, d.slope()))};
     }
     case vexpb::kSensor_Conductivity: {
         const auto p = calibrationOf<proto::korvane::ds::condcal::CondCalibrationResultInfo>(r).payload();
-        return {validityRatingText(p.bdefault(), p.bvalid()), fixedText(3, p.cellconstant()), {}};
+        return {validityRatingText(p.bdefault(), p.bvalid()), format(fixedText(3, p.cellconstant())), {}};
     }
     case vexpb::kSensor_Bod: {
         const auto p = calibrationOf<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(r).payload();

@@ -136,8 +136,9 @@ void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
     doc->AddRowInBoldText("Date Interval:", list.date_interval(), "", "");
     doc->AddRowInBoldText("Full text search:", list.text_search(), "", "");
     doc->AddSpaceRow(1);
-    doc->AddTableRowData(AUDIT_TRAIL_COLUMNS, true);
-    for (const auto& entry : list.audittrail()) doc->AddTableRowData(auditTrailCells(entry), false);
+    // Entries print whole: their cells wrap instead of being cut.
+    doc->AddWrappedTableRowData(AUDIT_TRAIL_COLUMNS, true);
+    for (const auto& entry : list.audittrail()) doc->AddWrappedTableRowData(auditTrailCells(entry), false);
     doc->FillPageWithSpaceRows();
 }
 

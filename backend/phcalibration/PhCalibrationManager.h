@@ -5,11 +5,13 @@
 
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
+#include "korvane_phcalibration_service.pb.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace korvane::dblayer {
 class DbPhCalibrationManagement;
@@ -58,6 +60,7 @@ public:
     using CheckNameResponse = proto::korvane::ds::phcal::CheckNameResponse;
     using PhCalibrationSetting = proto::korvane::ds::phcal::PhCalibrationSetting;
     using PhCalibrationSettingResponse = proto::korvane::ds::phcal::PhCalibrationSettingResponse;
+    using PhBufferImport = ::grpc::korvane::phcalibration::PhBufferImport;
 
     PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager, TemperatureSource temperatureSource,
                          PhCalculatorFactory calculatorFactory, std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
@@ -83,6 +86,11 @@ public:
     void UpdatePhBufferset(const PhBufferset& request, CreateUpateResponse& response);
     void DeletePhBufferset(const DeleteUniqueID& request, RequestStatus& response);
     void CheckIfPhBuffersetNameExist(const CheckName& request, CheckNameResponse& response);
+
+    // An import file's buffers and sets (PhCalibrationManagerImport.cpp), in one transaction:
+    // each replaces the record in force under its name or is created; predefined records are
+    // not written, and references to the file's buffers follow them to their stored versions.
+    void ImportPhBuffers(const PhBufferImport& request, RequestStatus& response);
 
     // The calibration setting.
     void GetPhCalibrationSetting(const UniqueID& request, PhCalibrationSettingResponse& response);
@@ -120,6 +128,16 @@ protected:
     void addStatusDetails(PhKind::StatusResponse& response) const override;
 
 private:
+    // The writes of the operations above, without the lock and the acting-user check.
+    void storeNewBuffer(const PhBuffer& request, CreateUpateResponse& response);
+    void storeBufferVersion(const PhBuffer& request, CreateUpateResponse& response);
+    void storeNewBufferset(const PhBufferset& request, CreateUpateResponse& response);
+    void storeBuffersetVersion(const PhBufferset& request, CreateUpateResponse& response);
+    // One record of an import; false (with the reason in failure) when it was not stored.
+    using IdentifierMap = std::unordered_map<std::string, std::string>;
+    bool importBuffer(PhBuffer buffer, const std::string& user, IdentifierMap& ids, std::string& failure);
+    bool importBufferset(PhBufferset set, const std::string& user, const IdentifierMap& ids, std::string& failure);
+
     // A copy of the set with every buffer reference pinned to a version, or nothing when all
     // are pinned already; lookupFailed is set when a current version could not be read.
     std::optional<PhBufferset> resolveBufferVersions(const PhBufferset& set, bool& lookupFailed) const;

@@ -59,6 +59,10 @@ void PhCalibrationManager::CreatePhBuffer(const PhBuffer& request, CreateUpateRe
                                     constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
+    storeNewBuffer(request, response);
+}
+
+void PhCalibrationManager::storeNewBuffer(const PhBuffer& request, CreateUpateResponse& response) {
     CheckName name;
     name.set_name(request.header().name());
     CheckNameResponse found;
@@ -76,6 +80,10 @@ void PhCalibrationManager::UpdatePhBuffer(const PhBuffer& request, CreateUpateRe
                                     constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
+    storeBufferVersion(request, response);
+}
+
+void PhCalibrationManager::storeBufferVersion(const PhBuffer& request, CreateUpateResponse& response) {
     phCalibrationDb->UpdatePhBuffer(request, &response, QUuid::createUuid());
 }
 
@@ -152,6 +160,10 @@ void PhCalibrationManager::CreatePhBufferset(const PhBufferset& request, CreateU
                                     constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
+    storeNewBufferset(request, response);
+}
+
+void PhCalibrationManager::storeNewBufferset(const PhBufferset& request, CreateUpateResponse& response) {
     bool lookupFailed = false;
     const std::optional<PhBufferset> copy = resolveBufferVersions(request, lookupFailed);
     if (lookupFailed) logging::logWarning() << "Create Bufferset: Error while fetching current version of a buffer.";
@@ -173,6 +185,10 @@ void PhCalibrationManager::UpdatePhBufferset(const PhBufferset& request, CreateU
                                     constants::PERMISSION_BUFFER_NAME, response)) {
         return;
     }
+    storeBuffersetVersion(request, response);
+}
+
+void PhCalibrationManager::storeBuffersetVersion(const PhBufferset& request, CreateUpateResponse& response) {
     bool lookupFailed = false;
     const std::optional<PhBufferset> copy = resolveBufferVersions(request, lookupFailed);
     if (lookupFailed) {

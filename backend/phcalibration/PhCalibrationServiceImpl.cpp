@@ -55,6 +55,12 @@ phCalibrationServiceImpl::phCalibrationServiceImpl(std::shared_ptr<korvane::phca
     return serve(named("DeletePhBuffer"), request, response, [&] { manager->DeletePhBuffer(*request, *response); });
 }
 
+::grpc::Status phCalibrationServiceImpl::ImportPhBuffers(::grpc::ServerContext*,
+                                                         const grpc::korvane::phcalibration::PhBufferImport* request,
+                                                         statuspb::RequestStatus* response) {
+    return serve(named("ImportPhBuffers"), request, response, [&] { manager->ImportPhBuffers(*request, *response); });
+}
+
 ::grpc::Status phCalibrationServiceImpl::CheckIfPhBufferNameExist(::grpc::ServerContext*,
                                                                   const phpb::CheckName* request,
                                                                   phpb::CheckNameResponse* response) {

@@ -52,6 +52,8 @@ public:
     ::grpc::Status CheckIfPhBuffersetNameExist(::grpc::ServerContext*,
                                                const proto::korvane::ds::phcal::CheckName* request,
                                                proto::korvane::ds::phcal::CheckNameResponse* response) override;
+    ::grpc::Status ImportPhBuffers(::grpc::ServerContext*, const grpc::korvane::phcalibration::PhBufferImport* request,
+                                   proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status GetPhCalibrationSetting(::grpc::ServerContext*, const proto::korvane::ds::common::UniqueID* request,
                                            proto::korvane::ds::phcal::PhCalibrationSettingResponse* response) override;
     ::grpc::Status GetASpecificVersionOfPhCalibrationSetting(

@@ -3,8 +3,11 @@
 
 #include "logging/Logger.h"
 #include "report/ReportTextFit.h"
+#include "report/ReportTextWrap.h"
 #include "report/ReportUtilityGuard.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace korvane::report {
@@ -97,6 +100,62 @@ void MeasurementReportPDFDoc::AddTableRowWithData(const std::vector<std::string>
             }
             ++currentRow;
         }
+    });
+}
+
+void MeasurementReportPDFDoc::AddWrappedTableRowData(const std::vector<std::string>& values, bool bold) {
+    GuardedByName("AddWrappedTableRowData", [&] { AddWrappedTableRowWithData(values, bold); });
+}
+
+int MeasurementReportPDFDoc::TableRowsFor(std::size_t lines) const {
+    const float height = static_cast<float>(lines) * TableLineHeight() + 4;
+    return std::max(1, static_cast<int>(std::ceil(height / static_cast<float>(rowHeight))));
+}
+
+void MeasurementReportPDFDoc::AddWrappedTableRowWithData(const std::vector<std::string>& values, bool bold) {
+    GuardedByName("AddWrappedTableRowWithData", [&] {
+        HPDF_Font font = bold ? LoadBoldFont() : LoadRegularFont();
+        const auto measure = [&](const std::string& text) { return pdf::textWidth(font, tableFontSize, text); };
+        const float width = static_cast<float>(tableCellWidth - 2 * cellPadding);
+        // A page below its two leading empty rows holds the tallest row; longer texts end in "...".
+        const int pageRows = maxRowIndex + 1 - 2;
+        std::size_t maxLines = 1;
+        while (TableRowsFor(maxLines + 1) <= pageRows) ++maxLines;
+        const std::size_t columns = std::min(values.size(), static_cast<std::size_t>(tableColumnCount));
+        std::vector<std::vector<std::string>> cellLines;
+        std::size_t tallest = 1;
+        for (std::size_t column = firstTableColumn; column < columns; ++column) {
+            auto lines = WrapText(values[column].empty() ? "-" : values[column], width, measure);
+            if (lines.size() > maxLines) {
+                lines.resize(maxLines);
+                lines.back() += "...";
+            }
+            tallest = std::max(tallest, lines.size());
+            cellLines.push_back(std::move(lines));
+        }
+        if (cellLines.empty()) return;
+        const int rows = TableRowsFor(tallest);
+        if (currentRow <= maxRowIndex && currentRow + rows - 1 > maxRowIndex) currentRow = maxRowIndex + 1;
+        CheckPageBreak("AddWrappedTableRowWithData");
+        const int y = bodyTop - rowHeight * (currentRow + rows - 1);
+        for (std::size_t column = 0; column < cellLines.size(); ++column) {
+            const int x = column == static_cast<std::size_t>(firstTableColumn)
+                              ? leftMargin
+                              : static_cast<int>(column) * tableCellWidth;
+            std::string text;
+            for (const auto& line : cellLines[column]) text += (text.empty() ? "" : " ") + line;
+            std::optional<ReportCell> cell = SaveDataInObject(currentPage, x, y, text, font);
+            if (!cell) continue;
+            cell->rows = rows;
+            if (tallest > 1) cell->lines = cellLines[column];  // the whole row then reads from the top
+            cell->bottomBorder = true;
+            cell->leftBorder = true;
+            cell->rightBorder = static_cast<int>(column) == lastTableColumn;
+            cell->topBorder = bold || currentRow == 0;
+            cell->shaded = bold;
+            bodyCells.push_back(std::move(*cell));
+        }
+        currentRow += rows;
     });
 }
 

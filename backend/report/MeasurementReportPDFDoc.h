@@ -52,6 +52,9 @@ public:
     void AddSpaceRow(int numberOfRows);
     void FillPageWithSpaceRows();
     void AddTableRowData(const std::vector<std::string>& values, bool bold);
+    // A table row whose cells keep their whole texts: each wraps within its cell and the row
+    // grows by whole grid rows to the tallest cell (never beyond one page).
+    void AddWrappedTableRowData(const std::vector<std::string>& values, bool bold);
     void set_value_at_cell(int pageIndex, int row, int column, const std::string& text);
     void set_value_at_cell_with_bold_text(int pageIndex, int row, int column, const std::string& text);
 
@@ -107,6 +110,10 @@ private:
     void AddRowSpace(int numberOfRows);
     void AddSpaceCell(int column, HPDF_Font font);
     void AddTableRowWithData(const std::vector<std::string>& values, bool bold);
+    void AddWrappedTableRowWithData(const std::vector<std::string>& values, bool bold);
+    // Grid rows that a cell of this many lines needs.
+    int TableRowsFor(std::size_t lines) const;
+    float TableLineHeight() const { return tableFontSize + 1; }
     void SetValueAtCell(int pageIndex, int row, int column, const std::string& text, bool bold,
                         const std::string& operation);
     void set_value_in_cell(pdf::Page page, int row, int column, const std::string& text);

@@ -76,7 +76,7 @@ void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
 void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell) {
     const float x = static_cast<float>(cell.x);
     const float y = static_cast<float>(cell.y);
-    const float height = static_cast<float>(rowHeight);
+    const float height = static_cast<float>(rowHeight * cell.rows);
     const float width = static_cast<float>(tableCellWidth);
     const float x2 = cell.x == leftMargin ? width : x + width;
     if (cell.bottomBorder) DrawLine(cell.page, x, y, x2, y);
@@ -91,7 +91,12 @@ void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell) {
     }
     if (cell.leftBorder) DrawLine(cell.page, x, y, x, y + height);
     if (cell.rightBorder) DrawLine(cell.page, x + width, y, x + width, y + height);
-    if (cell.isTableCell())
+    if (cell.isTableCell() && !cell.lines.empty()) {
+        // Wrapped lines from the top of the cell down.
+        for (std::size_t line = 0; line < cell.lines.size(); ++line)
+            DrawCellText(cell.page, cell.font, tableFontSize, x + cellPadding,
+                         y + height - TableLineHeight() * static_cast<float>(line + 1), cell.lines[line]);
+    } else if (cell.isTableCell())
         DrawCellText(cell.page, cell.font, tableFontSize, x + cellPadding, y + cellPadding, cell.text);
     else if (cell.font == boldFont)
         DrawFittedCellText(cell, boldFont, boldFontSize);

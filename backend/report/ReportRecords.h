@@ -6,11 +6,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace korvane::report {
 
 // A text of the body, header or footer at its position; table cells also carry borders and
-// shading, and (x, y) is then the cell's lower left corner.
+// shading, and (x, y) is then the cell's lower left corner. A wrapped table cell spans `rows`
+// rows of the grid and draws its lines from the top.
 struct ReportCell {
     pdf::Page page;
     int x = 0;
@@ -22,6 +24,8 @@ struct ReportCell {
     bool shaded = false;
     std::string text;
     HPDF_Font font = nullptr;
+    int rows = 1;
+    std::vector<std::string> lines;
 
     bool isTableCell() const { return bottomBorder || topBorder || leftBorder || rightBorder; }
 };

@@ -1,5 +1,6 @@
 // A buffer import with override that korvane-ledgerd does not live to finish: killed at random
-// moments of the import, each time restarted, every name of the file is in force.
+// moments of the import and restarted, each time either the whole file is in force or nothing
+// of it.
 #include "ChildProcess.h"
 #include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
@@ -16,6 +17,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -30,7 +33,7 @@ namespace {
 
 const std::vector<std::string> kBuffers = {"Kill acid", "Kill neutral", "Kill base", "Kill high"};
 constexpr char kSet[] = "Kill set";
-constexpr int kRounds = 6;
+constexpr int kRounds = 20;
 
 uint16_t freeLoopbackPort() {
     Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
@@ -71,13 +74,19 @@ protected:
         ASSERT_TRUE(ph.CreatePhBufferset(set, &created));
         ASSERT_TRUE(created.status().successfull());
 
-        // The file: the same names with new content, the set referring to the file's buffers.
+        files[0] = writeFile(set, 1);
+        files[1] = writeFile(set, 2);
+    }
+
+    // A file of the same names with new content (the reference point), the set referring to
+    // the file's buffers.
+    fs::path writeFile(const phpb::PhBufferset& set, unsigned referencePoint) {
         phpb::PhBufferList bufferList;
         phpb::PhBuffersetList setList;
         phpb::PhBufferset fileSet = set;
         fileSet.clear_bufferuuids();
         for (std::size_t n = 0; n < kBuffers.size(); ++n) {
-            phpb::PhBuffer b = buffer(kBuffers[n], 1);
+            phpb::PhBuffer b = buffer(kBuffers[n], referencePoint);
             b.mutable_header()->set_itemuuid("file-item-" + std::to_string(n));
             b.mutable_header()->set_itemversionuuid("file-version-" + std::to_string(n));
             *bufferList.add_buffers() = b;
@@ -89,8 +98,9 @@ protected:
         const auto content = korvane::tessaro::buildBufferTransferFile(
             korvane::tessaro::bufferTransferMetaData("product", "serial", "brand", "2026-01-01T00:00:00+0000"),
             bufferList, setList);
-        file = home / "Orvel" / "buffers.json";
-        std::ofstream(file) << korvane::tessaro::bufferTransferFileJson(content).value();
+        const fs::path path = home / "Orvel" / ("buffers-" + std::to_string(referencePoint) + ".json");
+        std::ofstream(path) << korvane::tessaro::bufferTransferFileJson(content).value();
+        return path;
     }
 
     void TearDown() override {
@@ -99,28 +109,67 @@ protected:
         fs::remove_all(home);
     }
 
+    // Starts korvane-ledgerd; while another test's instance holds the single-instance lock, tries
+    // again until that one is gone.
     void startLedgerd() {
         auto environment = korvane::testsupport::ledgerdEnvironment(home.string(), database.name().toStdString(),
                                                                    database.server(), port);
-        ledgerd = std::make_unique<korvane::testing::ChildProcess>(KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-                                                                   environment);
-        ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
-    }
-
-    // Whether a record is in force under the name.
-    bool inForce(korvane::clients::PhCalibrationServiceClient& ph, const std::string& name, bool set) {
-        phpb::CheckName query;
-        query.set_name(name);
-        phpb::CheckNameResponse found;
-        if (set) {
-            ph.CheckIfPhBuffersetNameExist(query, &found);
-        } else {
-            ph.CheckIfPhBufferNameExist(query, &found);
+        const auto deadline = std::chrono::steady_clock::now() + 5min;
+        while (true) {
+            ledgerd = std::make_unique<korvane::testing::ChildProcess>(KORVANE_LEDGERD_PATH, std::vector<std::string>{},
+                                                                       environment);
+            const auto started = std::chrono::steady_clock::now();
+            while (!ledgerd->waitFor("is listening on: localhost:", 200ms)) {
+                if (ledgerd->output().find("Another instance") != std::string::npos) break;
+                ASSERT_LT(std::chrono::steady_clock::now() - started, 60s) << ledgerd->output();
+            }
+            if (ledgerd->output().find("Another instance") == std::string::npos) return;
+            ledgerd->waitExit(10s);
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the lock stayed taken";
         }
-        return found.nameexist() && found.active();
     }
 
-    common::DataTransferStatusType import(std::chrono::milliseconds deadline) {
+    // The reference point shared by every buffer of the file in force, with the set in force
+    // referring to exactly the versions in force; nothing when the records are of two imports.
+    std::optional<unsigned> consistentState(korvane::clients::PhCalibrationServiceClient& ph) {
+        std::optional<unsigned> point;
+        std::vector<common::ItemVersionUuidPair> inForce;
+        for (const auto& name : kBuffers) {
+            phpb::CheckName query;
+            query.set_name(name);
+            phpb::CheckNameResponse found;
+            ph.CheckIfPhBufferNameExist(query, &found);
+            if (!found.nameexist() || !found.active()) return std::nullopt;
+            common::UniqueID id;
+            id.set_uuid(found.header().itemuuid());
+            phpb::PhBufferResponse stored;
+            ph.GetASpecificPhBuffer(id, &stored);
+            if (point && *point != stored.buffer().refrencebufferpointindex()) return std::nullopt;
+            point = stored.buffer().refrencebufferpointindex();
+            common::ItemVersionUuidPair pair;
+            pair.set_itemuuid(stored.buffer().header().itemuuid());
+            pair.set_versionuuid(stored.buffer().header().itemversionuuid());
+            inForce.push_back(pair);
+        }
+        phpb::CheckName query;
+        query.set_name(kSet);
+        phpb::CheckNameResponse found;
+        ph.CheckIfPhBuffersetNameExist(query, &found);
+        if (!found.nameexist() || !found.active()) return std::nullopt;
+        common::UniqueID id;
+        id.set_uuid(found.header().itemuuid());
+        phpb::PhBufferSetResponse set;
+        ph.GetASpecificPhBufferset(id, &set);
+        if (set.bufferset().bufferuuids_size() != static_cast<int>(inForce.size())) return std::nullopt;
+        for (int n = 0; n < set.bufferset().bufferuuids_size(); ++n) {
+            if (set.bufferset().bufferuuids(n).itemuuid() != inForce[n].itemuuid() ||
+                set.bufferset().bufferuuids(n).versionuuid() != inForce[n].versionuuid())
+                return std::nullopt;
+        }
+        return point;
+    }
+
+    common::DataTransferStatusType import(const fs::path& file, std::chrono::milliseconds deadline) {
         auto stub = grpc::korvane::datatransfer::DataTransferService::NewStub(
             ::grpc::CreateChannel("localhost:" + port, ::grpc::InsecureChannelCredentials()));
         dt::DataImportRequest request;
@@ -137,30 +186,40 @@ protected:
 
     PgTestDatabase database{"buffer_import_kill"};
     fs::path home;
-    fs::path file;
+    fs::path files[2];
     std::string port;
     std::unique_ptr<korvane::testing::ChildProcess> ledgerd;
 };
 
-TEST_F(BufferImportKill, EveryNameStaysInForceWhateverMomentTheImportIsKilledAt) {
+TEST_F(BufferImportKill, EachKilledImportLeavesTheWholeFileOrNothingOfItInForce) {
+    korvane::clients::PhCalibrationServiceClient before("localhost:" + port);
+    ASSERT_EQ(consistentState(before), 0u);
     // A whole import first, to learn how long one takes on this machine.
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(import(60s), common::kNoError) << ledgerd->output();
+    ASSERT_EQ(import(files[0], 60s), common::kNoError) << ledgerd->output();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    unsigned state = 1;
+    ASSERT_EQ(consistentState(before), state);
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long> moment(0, std::max<long>(took.count() * 3 / 2, 1000));
+    int applied = 0;
     for (int round = 0; round < kRounds; ++round) {
-        std::thread client([this] { import(30s); });
+        // Each round imports the file that is not in force, so that a half import shows.
+        const unsigned next = state == 1 ? 2 : 1;
+        std::thread client([this, next] { import(files[next - 1], 30s); });
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ledgerd->signal(SIGKILL);
         ledgerd->waitExit(10s);
         client.join();
         ASSERT_NO_FATAL_FAILURE(startLedgerd());
         korvane::clients::PhCalibrationServiceClient ph("localhost:" + port);
-        for (const auto& name : kBuffers) EXPECT_TRUE(inForce(ph, name, false)) << name << ", round " << round;
-        EXPECT_TRUE(inForce(ph, kSet, true)) << "round " << round;
+        const auto now = consistentState(ph);
+        ASSERT_TRUE(now == state || now == next) << "round " << round << ": records of two imports in force";
+        applied += *now == next;
+        state = *now;
     }
+    std::cout << "killed imports applied whole: " << applied << " of " << kRounds << std::endl;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Buffer export and import through the data transfer service on a loopback channel, against the
 // real pH calibration service on another, over a database of its own.
+#include "DamagedImportFiles.h"
 #include "EntityTables.h"
 
 #include "clients/PhCalibrationServiceClient.h"
@@ -155,8 +156,8 @@ protected:
             file = entry.path();
         return reply.statustype();
     }
-    common::DataTransferStatusType importFile(const fs::path& file, std::optional<bool> override = std::nullopt,
-                                              const std::string& user = kUser) {
+    dt::DataTransferResponse importReply(const fs::path& file, std::optional<bool> override = std::nullopt,
+                                         const std::string& user = kUser) {
         dt::DataImportRequest request;
         request.set_datatype(common::kBuffer);
         request.set_datalocation(file.string());
@@ -165,7 +166,11 @@ protected:
         grpc::ClientContext context;
         dt::DataTransferResponse reply;
         EXPECT_TRUE(stub->ImportData(&context, request, &reply).ok());
-        return reply.statustype();
+        return reply;
+    }
+    common::DataTransferStatusType importFile(const fs::path& file, std::optional<bool> override = std::nullopt,
+                                              const std::string& user = kUser) {
+        return importReply(file, override, user).statustype();
     }
     // A sealed current-format file of these buffers and sets.
     fs::path writeFile(const std::string& name, const std::vector<phpb::PhBuffer>& buffers,
@@ -317,13 +322,28 @@ TEST_F(BufferImport, UnfitFilesAreRefusedWithTheirCodes) {
         std::string content;
         common::DataTransferStatusType expected;
     } cases[] = {
-        {"not json", "{ nothing", common::kUnsupported},
+        {"JSON of another kind", "{\"other\": 1}", common::kUnsupported},
         {"unknown format version", version3, common::kUnsupported},
         {"tampered", tampered, common::kFileTampered},
     };
     for (const auto& c : cases) EXPECT_EQ(importFile(write(c.name, c.content)), c.expected) << c.name;
     EXPECT_FALSE(bufferNamed("Acid"));
     EXPECT_FALSE(bufferNamed("Acif"));
+}
+
+// Damaged files are named as such, with the reason, and change nothing.
+TEST_F(BufferImport, DamagedFilesAreRefusedAsInvalidWithTheirReason) {
+    const auto good = writeFile("good.json", {buffer("Acid", 1)}, {});
+    std::ifstream in(good);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const int rows = versionRows();
+    for (const auto& damaged : testsupport::writeDamagedImportFiles(dir.path().toStdString(), text)) {
+        const auto reply = importReply(damaged.path, true);
+        EXPECT_EQ(reply.statustype(), damaged.expected) << damaged.name;
+        EXPECT_NE(reply.status().error().text().find(damaged.reason), std::string::npos)
+            << damaged.name << ": " << reply.status().error().text();
+    }
+    EXPECT_EQ(versionRows(), rows);
 }
 
 // The older layout imports under the same rules; its format version plays no part.

@@ -3,6 +3,7 @@
 // tar, the access checks and the clock reports.
 #include <gtest/gtest.h>
 
+#include "DamagedImportFiles.h"
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
 #include "PgTestDatabase.h"
@@ -396,8 +397,23 @@ TEST_F(DataTransfer, OlderSingleFileSystemExportsAreRoutedByTheirFormatVersion) 
             EXPECT_EQ(readAll(utils::DbUtils::defaultDumpFilePath().toStdString()), dump) << c.name;
     }
     EXPECT_EQ(masterCalls().size(), 2u);
-    writeAll(root / "not-json.json", "not json");
-    EXPECT_EQ(importData((root / "not-json.json").string()).statustype(), common::kUnsupported);
+}
+
+// A damaged metadata file is named as such, with the reason, and reaches no importer.
+TEST_F(DataTransfer, DamagedSystemFilesAreRefusedAsInvalidWithTheirReason) {
+    const fs::path metadata = exportSystem();
+    const fs::path damagedDir = root / "damaged";
+    fs::create_directories(damagedDir);
+    for (const auto& damaged : testsupport::writeDamagedImportFiles(damagedDir, readAll(metadata))) {
+        gzipTo("dump", datastructures::companionDataPath(damaged.path.string()).value());
+        const auto reply = importData(damaged.path.string());
+        EXPECT_EQ(reply.statustype(), damaged.expected) << damaged.name;
+        EXPECT_FALSE(reply.status().successfull()) << damaged.name;
+        EXPECT_NE(reply.status().error().text().find(damaged.reason), std::string::npos)
+            << damaged.name << ": " << reply.status().error().text();
+    }
+    EXPECT_FALSE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString()));
+    EXPECT_TRUE(masterCalls().empty());
 }
 
 TEST_F(DataTransfer, TypesWithoutAFactoryAreUnsupported) {

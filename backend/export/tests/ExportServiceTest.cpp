@@ -201,8 +201,8 @@ TEST_F(ExportService, ResultsAndAuditTrailInOneRequestGiveTwoFiles) {
                                     "value|UoM|Temperature|UoM|Sensor quality|User|Sample Id|Comment|Added "
                                     "specs|Added specs 2");
     EXPECT_EQ(results[1], (QStringList{"DEV1", "2024-01-31T14:25:30+00:00", "pH", "pH probe", "P-9", "pH", "7,01", "pH",
-                                       "77,0", "\u00B0F (m)", "'++", "ada", "'=1+2", "river; upper", "'-59.2 mV/pH",
-                                       "'-1.5 mV"}));
+                                       "77,0", "\u00B0F (m)", "'++", "ada", "'=1+2", "river; upper", "'-59,2 mV/pH",
+                                       "'-1,5 mV"}));
     // An ORP result has no calibration summary; "25,3" is read whole.
     EXPECT_EQ(results[2].mid(8, 3), (QStringList{"77,5", "\u00B0F (m)", ""}));
     EXPECT_EQ(results[2].mid(14), (QStringList{"", ""}));
@@ -301,6 +301,38 @@ TEST_F(ExportService, CalibrationFilesPerKind) {
     ASSERT_EQ(turbRows.size(), 3u);
     EXPECT_EQ(turbRows[1].mid(6), (QStringList{"'+++", "", "2", "20 / 1000 FNU"}));
     EXPECT_EQ(turbRows[2].mid(6), (QStringList{"", "", "2", "Factory calibration"}));
+}
+
+// With ";" and "," chosen, every number of the calibration files takes the comma: slope,
+// offset, zero point, buffer points, slope of oxygen, cell constant, temperatures, standards.
+TEST_F(ExportService, CalibrationFilesTakeTheChosenDecimalMark) {
+    auto list = request("Comma_");
+    auto withComma = [](cal::CalibrationResult c) {
+        *c.mutable_csv_export() = settings(";", ",");
+        return c;
+    };
+    add(list, withComma(calibration(cal::kPh, phCalibration(1))));
+    proto::korvane::ds::o2cal::LyrCalibrationResult lyr;
+    lyr.mutable_lyr_calibration_details()->set_slope(0.987);
+    add(list, withComma(calibration(cal::kLyr, lyr)));
+    proto::korvane::ds::condcal::CondCalibrationResultInfo cond;
+    cond.mutable_payload()->set_cellconstant(0.4712);
+    cond.mutable_payload()->set_calibstandardtemp(25);
+    cond.mutable_payload()->set_reftemperature("20.5");
+    add(list, withComma(calibration(cal::kCond, cond)));
+    vexpb::TurbidityCalibrationResultInfo turb;
+    turb.mutable_payload()->add_cal_points()->set_standard_in_ntu(0.02);
+    turb.mutable_payload()->add_cal_points()->set_standard_in_ntu(1000.5);
+    add(list, withComma(calibration(cal::kTurbidity, turb)));
+    ASSERT_TRUE(exportCsv(list));
+    const auto written = files("csv");
+    ASSERT_EQ(written.size(), 4u);
+
+    const auto ph = readCsv(endingIn(written, "_pH.csv"), u';');
+    EXPECT_EQ(ph[1].mid(8, 8), (QStringList{"100,0", "-59,2", "7,00", "0,0", "off", "4,000", "100,2", "25,0"}));
+    EXPECT_EQ(readCsv(endingIn(written, "_O2.csv"), u';')[1][9], "0,99");
+    EXPECT_EQ(readCsv(endingIn(written, "_Cond.csv"), u';')[1].mid(8, 3), (QStringList{"0,471", "25,0", "20,5"}));
+    EXPECT_EQ(readCsv(endingIn(written, "_Turb.csv"), u';')[1][9], "0,02 / 1000,5 FNU");
 }
 
 proto::korvane::ds::measurementlog::MeasurementLogExport logExport(const std::string& session) {

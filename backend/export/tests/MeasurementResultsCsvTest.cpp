@@ -170,18 +170,18 @@ TEST_F(MeasurementResultsCsv, WholeFileInFahrenheitJoinedWithTheLastSeparator) {
         "Serial number(device),Date/Time,Type,Sensor name,Sensor serial,Mode,Measured value,UoM,Temperature,UoM,"
         "Sensor quality,User,Sample Id,Comment,Added specs,Added specs 2\n"
         "DEV1,2024-01-31T14:25:30+00:00,pH,pH probe,S-pH,pH,\"7," ZW "01\",u,\"77," ZW "0\",\u00B0F (m),'++," +
-        shared + ",'-59." ZW "2 mV/pH,'-1." ZW "5 mV\n"
+        shared + ",\"'-59," ZW "2 mV/pH\",\"'-1," ZW "5 mV\"\n"
         "DEV1,2024-01-31T14:25:30+00:00,pH,pH probe,S-pH,pH,\"-0," ZW "5\",u,\"70," ZW "2\",\u00B0F,87 %," +
-        shared + ",58." ZW "0 mV/pH,12." ZW "0 mV\n"
+        shared + ",\"58," ZW "0 mV/pH\",\"12," ZW "0 mV\"\n"
         "DEV1,2024-01-31T14:25:30+00:00,Turbidity,Turbidity probe,S-Turbidity,Turbidity,\"1234," ZW "5\",u,"
         "\"-40," ZW "0\",\u00B0F,'+++," +
-        shared + ",2 points: 20 / 1000." ZW "5 FNU,2024-02-01T08:00:00+00:00\n"
+        shared + ",\"2 points: 20 / 1000," ZW "5 FNU\",2024-02-01T08:00:00+00:00\n"
         "DEV1,2024-01-31T14:25:30+00:00,LYR_Oxygen,LYR_Oxygen probe,S-LYR_Oxygen,LYR_Oxygen,\"8," ZW "123\",u,"
         "\"67," ZW "9\",\u00B0F,'++," +
-        shared + ",\"CAP,7\",0." ZW "99\n"
+        shared + ",\"CAP,7\",\"0," ZW "99\"\n"
         "DEV1,2024-01-31T14:25:30+00:00,Conductivity,Conductivity probe,S-Conductivity,Conductivity,1413,u,"
         "\"77," ZW "1\",\u00B0F,'+++," +
-        shared + ",0." ZW "471,\n"
+        shared + ",\"0," ZW "471\",\n"
         "DEV1,2024-01-31T14:25:30+00:00,Ralvix_Oxygen,Ralvix_Oxygen probe,S-Ralvix_Oxygen,Ralvix_Oxygen,5." ZW "5,u,"
         "68." ZW "0,\u00B0F,Error,bo,12." ZW "05." ZW "2024,'+49 170,B-1,\n"
         "DEV1,Invalid datetime,pH,pH probe,S-pH,pH,7,u,32." ZW "0,\u00B0F,,bo,12." ZW "05." ZW "2024,'+49 170,"

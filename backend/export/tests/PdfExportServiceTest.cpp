@@ -10,8 +10,13 @@
 #include <grpcpp/security/credentials.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 namespace mpb = proto::korvane::ds::measurement;
@@ -178,9 +183,9 @@ TEST_F(PdfExportService, AuditTrailReportHasItsFilterRowsTableAndDefaultFooter) 
 
     std::string login;
     korvane::audittrail::auditEventName(atpb::kUserLogin, login);
-    // Table cells are cut after 19 characters.
-    EXPECT_EQ(lineWith(words, 1, "41"), "41 2026-03-29T08:00:0... zeta Session " + login + " C, B, A ok");
-    EXPECT_EQ(lineWith(words, 1, "42"), "42 2026-03-29T08:00:0... zeta Session Probe - ok");
+    // The time wraps within its cell; the row reads from the top.
+    EXPECT_EQ(lineWith(words, 1, "41"), "41 2026-03-29T08:00: zeta Session " + login + " C, B, A ok");
+    EXPECT_EQ(lineWith(words, 1, "42"), "42 2026-03-29T08:00: zeta Session Probe - ok");
     for (const char* label : {"Device", "Type", "Serial", "Software"}) EXPECT_FALSE(findWords(words, label, 1).empty()) << label;
 }
 
@@ -211,6 +216,136 @@ TEST_F(PdfExportService, HeaderRowsAndLogoComeFromTheUsersFiles) {
         EXPECT_NE(pdfimagesList(pdf).find("300   100"), std::string::npos) << c.json;
     }
     ::unsetenv("SUDO_USER");
+}
+
+// The text of the file as pdftotext reads it, without any white space.
+std::string textWithoutSpaces(const fs::path& pdf) {
+    std::string text = runProgram("pdftotext", {"-raw", pdf.string(), "-"}).text;
+    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
+    return text;
+}
+
+std::string withoutSpaces(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+// Every font line of pdffonts (after its two heading lines) says "emb yes" and "uni yes".
+bool fontsEmbeddedWithUnicodeMaps(const std::string& listing) {
+    std::istringstream lines(listing);
+    std::string line;
+    int fonts = 0;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n < 2 || line.empty()) continue;
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        if (field.size() < 5) return false;
+        const std::size_t uni = field.size() - 3, emb = field.size() - 5;
+        if (field[emb] != "yes" || field[uni] != "yes") return false;
+        ++fonts;
+    }
+    return fonts > 0;
+}
+
+// An entry's cells wrap instead of being cut; a taller row pushes the next one down.
+TEST_F(PdfExportService, AuditTrailEntriesPrintWholeInWrappedCells) {
+    const std::string comment = "Buffer set replaced after the yearly check of every probe ok";
+    ASSERT_EQ(comment.size(), 60u);
+    auto list = request("Audit_");
+    atpb::AuditTrailListResponse audit;
+    auto entry = auditEntry("41", {"Buffer 4.01 replaced by the imported buffer of the same name"});
+    entry.set_comments(comment);
+    *audit.add_audittrail() = entry;
+    *audit.add_audittrail() = auditEntry("42", {});
+    add(list, audit);
+    ASSERT_TRUE(exportPdf(list));
+
+    const fs::path pdf = onlyPdf();
+    const std::string text = textWithoutSpaces(pdf);
+    for (const std::string& whole : {std::string("2026-03-29T08:00:00+00:00"), comment,
+                                     std::string("Buffer 4.01 replaced by the imported buffer of the same name")})
+        EXPECT_NE(text.find(withoutSpaces(whole)), std::string::npos) << whole << " in " << text;
+    EXPECT_EQ(text.find("..."), std::string::npos);
+
+    const auto words = readWords(pdf);
+    const auto next = findWords(words, "42", 1);
+    const auto last = findWords(words, "ok", 1);  // the comment's last word
+    ASSERT_EQ(next.size(), 1u);
+    ASSERT_FALSE(last.empty());
+    EXPECT_LT(next.front().top, last.front().bottom) << "the next entry starts below the wrapped one";
+    for (const auto& word : words)
+        EXPECT_LT(word.xMax, 575) << word.text << " stays inside the table";
+}
+
+// Rows of wrapped entries run on to new pages whole: every entry on one page, between the
+// header and the footer rules.
+TEST_F(PdfExportService, WrappedEntriesRunOnToNewPagesWhole) {
+    auto list = request("Audit_");
+    atpb::AuditTrailListResponse audit;
+    for (int n = 100; n < 140; ++n) {
+        auto entry = auditEntry(std::to_string(n), {});
+        entry.set_comments("A comment long enough to wrap onto three lines of its cell " + std::to_string(n));
+        *audit.add_audittrail() = entry;
+    }
+    add(list, audit);
+    ASSERT_TRUE(exportPdf(list));
+
+    const fs::path pdf = onlyPdf();
+    const auto words = readWords(pdf);
+    int lastPage = 1;
+    for (int n = 100; n < 140; ++n) {
+        const auto id = findWords(words, std::to_string(n));
+        ASSERT_GE(id.size(), 1u) << n;
+        // The entry's number closes its comment on the same page as its id.
+        const auto ends = findWords(words, std::to_string(n), id.front().page);
+        EXPECT_EQ(ends.size(), 2u) << n;
+        lastPage = std::max(lastPage, id.front().page);
+    }
+    EXPECT_GT(lastPage, 1);
+    for (const auto& word : words) {
+        // Header and footer rows, and the title above the body.
+        if (word.top > 720 || word.bottom < 100 || word.text == "Audit" || word.text == "Trail") continue;
+        EXPECT_LT(word.top, 700) << word.text << " on page " << word.page;
+        EXPECT_GT(word.bottom, 135) << word.text << " on page " << word.page;
+    }
+}
+
+// Every report is what its PDF/A-1b claim says: metadata and maps back to Unicode that the
+// readers take without a warning, fonts embedded, streams compressed.
+TEST_F(PdfExportService, ReportsReadWithoutWarningsAndOnePageStaysSmall) {
+    auto measurement = request("Measured_");
+    auto print = printList("Conductivity µS/cm at 25 °C", "Mühle");
+    add(measurement, print);
+    auto trail = request("Trail_");
+    atpb::AuditTrailListResponse audit;
+    *audit.add_audittrail() = auditEntry("7", {"Grüße"});
+    add(trail, audit);
+    for (const auto& [name, list, word] : {std::tuple{"measurement", measurement, std::string("Mühle")},
+                                           std::tuple{"audit trail", trail, std::string("Grüße")}}) {
+        for (const auto& old : pdfFiles()) fs::remove(old);
+        ASSERT_TRUE(exportPdf(list)) << name;
+        const fs::path pdf = onlyPdf();
+        EXPECT_LT(fs::file_size(pdf), 200u * 1024) << name;
+        for (const auto& [program, arguments] :
+             {std::pair<std::string, std::vector<std::string>>{"pdfinfo", {"-meta", pdf.string()}},
+              {"pdftotext", {pdf.string(), "-"}},
+              {"pdffonts", {pdf.string()}},
+              {"qpdf", {"--check", pdf.string()}}}) {
+            const ProgramOutput read = runProgram(program, arguments);
+            EXPECT_EQ(read.exitCode, 0) << name << ", " << program << ": " << read.text << read.errors;
+            EXPECT_EQ(read.errors, "") << name << ", " << program;
+            if (program == "pdftotext") EXPECT_NE(read.text.find(word), std::string::npos) << name << ": " << read.text;
+            if (program == "pdfinfo") {
+                EXPECT_NE(read.text.find("pdfaid:part='1'"), std::string::npos) << read.text;
+                EXPECT_NE(read.text.find("pdfaid:conformance='B'"), std::string::npos);
+            }
+            if (program == "pdffonts") EXPECT_TRUE(fontsEmbeddedWithUnicodeMaps(read.text)) << read.text;
+        }
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes.find("/SubType"), std::string::npos) << name;
+        EXPECT_NE(bytes.find("/Subtype /XML"), std::string::npos) << name;
+    }
 }
 
 TEST_F(PdfExportService, RequestWithoutPrintOrAuditListsWritesNothing) {

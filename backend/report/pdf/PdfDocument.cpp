@@ -7,6 +7,7 @@
 #include <hpdf_pdfa.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace korvane::report::pdf {
@@ -28,6 +29,8 @@ HPDF_InfoType infoType(InfoField field) {
 
 Document::Document(ErrorHandler handler, void* userData) : doc(HPDF_New(handler, userData)) {
     if (!doc) throw PdfLibraryException("HPDF_New", HPDF_FAILD_TO_ALLOC_MEM, 0);
+    // Page contents, images and embedded fonts deflated; set before any of them exists.
+    check(doc, HPDF_SetCompressionMode(doc, HPDF_COMP_ALL), "HPDF_SetCompressionMode");
 }
 
 Document::~Document() { HPDF_Free(doc); }
@@ -55,6 +58,7 @@ HPDF_Font Document::loadTrueTypeFont(const std::string& path) {
     const char* name = checked(doc, HPDF_LoadTTFontFromFile(doc, path.c_str(), HPDF_TRUE),
                                "HPDF_LoadTTFontFromFile");
     HPDF_Font font = checked(doc, HPDF_GetFont(doc, name, "UTF-8"), "HPDF_GetFont");
+    writeToUnicodeMap(font);
     fonts.emplace(path, font);
     return font;
 }
@@ -75,7 +79,9 @@ HPDF_Image Document::loadJpegFile(const std::string& path) {
 }
 
 DictStream Document::newDictStream() {
-    return DictStream(doc, checked(doc, HPDF_DictStream_New(doc->mmgr, doc->xref), "HPDF_DictStream_New"));
+    HPDF_Dict dict = checked(doc, HPDF_DictStream_New(doc->mmgr, doc->xref), "HPDF_DictStream_New");
+    dict->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    return DictStream(doc, dict);
 }
 
 void DictStream::addNumber(const std::string& key, int value) {
@@ -95,6 +101,49 @@ void Document::appendOutputIntent(const std::string& identifier, const DictStrea
 
 void Document::setPdfA1b() {
     check(doc, HPDF_PDFA_SetPDFAConformance(doc, HPDF_PDFA_1B), "HPDF_PDFA_SetPDFAConformance");
+    // The library names the metadata's subtype "SubType"; the key is "Subtype". The metadata
+    // stays unfiltered, as PDF/A-1 asks.
+    HPDF_Dict metadata = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(doc->catalog, "Metadata", HPDF_OCLASS_DICT));
+    if (!metadata) throw PdfLibraryException("HPDF_PDFA_SetPDFAConformance", HPDF_INVALID_OBJECT, 0);
+    HPDF_Error_Reset(&doc->error);
+    if (HPDF_Dict_GetItem(metadata, "SubType", HPDF_OCLASS_NAME))
+        check(doc, HPDF_Dict_RemoveElement(metadata, "SubType"), "HPDF_Dict_RemoveElement");
+    HPDF_Error_Reset(&doc->error);
+    check(doc, HPDF_Dict_AddName(metadata, "Subtype", "XML"), "HPDF_Dict_AddName");
+    metadata->filter = HPDF_STREAM_FILTER_NONE;
+}
+
+// The library's own map of a UTF-8 font is a CID range that readers refuse. The codes it
+// writes for a UTF-8 text are the characters' UTF-16 code units, so the map is the identity
+// from each two-byte code to the same Unicode value, in ranges that keep their first byte.
+void Document::writeToUnicodeMap(HPDF_Font font) {
+    HPDF_Dict map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+    HPDF_Error_Reset(&doc->error);
+    if (!map || !map->stream) return;
+    std::string text =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<int> highBytes;
+    for (int high = 0; high <= 0xFF; ++high)
+        if (high < 0xD8 || high > 0xDF) highBytes.push_back(high);  // no lone surrogates
+    char line[64];
+    for (std::size_t first = 0; first < highBytes.size(); first += 100) {
+        const std::size_t count = std::min<std::size_t>(100, highBytes.size() - first);
+        text += std::to_string(count) + " beginbfrange\n";
+        for (std::size_t n = first; n < first + count; ++n) {
+            std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", highBytes[n], highBytes[n], highBytes[n]);
+            text += line;
+        }
+        text += "endbfrange\n";
+    }
+    text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    HPDF_MemStream_FreeData(map->stream);
+    check(doc, HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                                 static_cast<HPDF_UINT>(text.size())),
+          "HPDF_Stream_Write");
+    map->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
 }
 
 void Document::save(const std::function<void(const std::uint8_t*, std::size_t)>& sink) {

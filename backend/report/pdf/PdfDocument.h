@@ -24,6 +24,8 @@ public:
     HPDF_Dict handle() const { return dict; }
 
 private:
+    void writeToUnicodeMap(HPDF_Font font);
+
     HPDF_Doc doc;
     HPDF_Dict dict;
 };
@@ -49,7 +51,8 @@ public:
     // A new A4 portrait page.
     Page addPage();
 
-    // The TrueType font at the path, embedded, with the "UTF-8" encoder. A path already loaded
+    // The TrueType font at the path, embedded, with the "UTF-8" encoder and a map back to
+    // Unicode that readers accept. A path already loaded
     // answers its font without reading the file again.
     HPDF_Font loadTrueTypeFont(const std::string& path);
 
@@ -63,12 +66,15 @@ public:
     DictStream newDictStream();
     // Makes the stream (an ICC profile) the document's output intent under the identifier.
     void appendOutputIntent(const std::string& identifier, const DictStream& profile);
+    // Declares PDF/A-1b conformance with its XMP metadata; the document information must be set.
     void setPdfA1b();
 
     // Writes the finished document in pieces to the sink.
     void save(const std::function<void(const std::uint8_t*, std::size_t)>& sink);
 
 private:
+    void writeToUnicodeMap(HPDF_Font font);
+
     HPDF_Doc doc;
     std::map<std::string, HPDF_Font> fonts;
 };

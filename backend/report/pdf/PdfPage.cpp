@@ -4,6 +4,12 @@
 
 namespace korvane::report::pdf {
 
+float textWidth(HPDF_Font font, float size, const std::string& text) {
+    const HPDF_TextWidth width =
+        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
+    return static_cast<float>(width.width) * size / 1000.0f;
+}
+
 float Page::width() const { return HPDF_Page_GetWidth(page); }
 
 float Page::height() const { return HPDF_Page_GetHeight(page); }

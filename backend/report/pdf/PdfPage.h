@@ -52,4 +52,7 @@ private:
     HPDF_Page page = nullptr;
 };
 
+// Width of the text drawn in the font at the size, without a page.
+float textWidth(HPDF_Font font, float size, const std::string& text);
+
 }  // namespace korvane::report::pdf

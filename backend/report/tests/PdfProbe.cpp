@@ -18,10 +18,13 @@ namespace korvane::report::test {
 
 ProgramOutput runProgram(const std::string& program, const std::vector<std::string>& arguments) {
     Poco::Pipe out;
-    Poco::ProcessHandle handle = Poco::Process::launch(program, arguments, nullptr, &out, nullptr);
+    Poco::Pipe err;
+    Poco::ProcessHandle handle = Poco::Process::launch(program, arguments, nullptr, &out, &err);
     Poco::PipeInputStream stream(out);
+    Poco::PipeInputStream errorStream(err);
     ProgramOutput result;
     Poco::StreamCopier::copyToString(stream, result.text);
+    Poco::StreamCopier::copyToString(errorStream, result.errors);
     result.exitCode = handle.wait();
     return result;
 }

@@ -11,9 +11,10 @@ namespace korvane::report::test {
 struct ProgramOutput {
     int exitCode = -1;
     std::string text;
+    std::string errors;  // what it wrote to standard error: warnings about the file
 };
 
-// Runs a program with an argument vector and collects its standard output.
+// Runs a program with an argument vector and collects its standard output and error.
 ProgramOutput runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // One word of `pdftotext -bbox`, with its box turned into PDF coordinates (origin lower left).

@@ -1,6 +1,7 @@
 // Fitting texts into the report's columns: character counts, cuts and column limits.
 #include "report/ReportImageExtension.h"
 #include "report/ReportTextFit.h"
+#include "report/ReportTextWrap.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,26 @@ TEST(ReportTextFitTest, ColumnLimitsFollowTheEmptyNeighbours) {
     }
     const std::array<std::string, 4> wide = {repeat("é", 81), "", "", ""};
     EXPECT_EQ(ColmData(0, wide[0], wide), repeat("é", 80) + "...");
+}
+
+// Wrapping with one unit of width per character: breaks after spaces and the joining marks
+// where they fit, inside a word where none does, and never inside a UTF-8 character.
+TEST(ReportTextFitTest, WrappedLinesKeepEveryCharacter) {
+    const TextMeasure perCharacter = [](const std::string& text) { return static_cast<float>(Utf8Length(text)); };
+    const struct {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 10, {""}},
+        {"short", 10, {"short"}},
+        {"two words here", 9, {"two words", "here"}},
+        {"2026-03-29T08:00:00+00:00", 18, {"2026-03-29T08:00:", "00+00:00"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"ééééé ü", 3, {"ééé", "éé", "ü"}},
+        {"a  b", 1, {"a", "b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapText(c.text, c.width, perCharacter), c.lines) << c.text;
 }
 
 TEST(ReportTextFitTest, ColumnsOfOffsetsAndImageExtensions) {

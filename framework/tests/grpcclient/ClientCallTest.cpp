@@ -163,6 +163,7 @@ TEST(ClientCall, DeadlineTable) {
         {"grpc.korvane.vex.measurementresults.MeasurementResultsService", "ExportReportCSV", LONG_TRANSFER_DEADLINE},
         {"grpc.korvane.vex.measurementresults.MeasurementResultsService", "ExportReportJSON", LONG_TRANSFER_DEADLINE},
         {"grpc.korvane.devicereset.DeviceResetService", "FactoryReset", LONG_TRANSFER_DEADLINE},
+        {"grpc.korvane.phcalibration.PhCalibrationService", "ImportPhBuffers", LONG_TRANSFER_DEADLINE},
         {"grpc.korvane.measurement.MeasurementService", "GetCurrentAirPressure", SENSOR_CALL_DEADLINE},
         {"grpc.korvane.vex.measurementresults.MeasurementResultsService", "GetFilterMeasurementResult",
          SENSOR_CALL_DEADLINE},

@@ -7,8 +7,9 @@ namespace korvane::utils::grpc {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kLongTransfers{"ImportData",       "ExportData",       "ExportReportPDF",
-                                                         "ExportReportCSV",  "ExportReportJSON", "FactoryReset"};
+constexpr std::array<std::string_view, 7> kLongTransfers{"ImportData",       "ExportData",       "ExportReportPDF",
+                                                         "ExportReportCSV",  "ExportReportJSON", "FactoryReset",
+                                                         "ImportPhBuffers"};
 
 constexpr std::array<std::string_view, 3> kSensorServices{
     "grpc.korvane.measurement.MeasurementService",

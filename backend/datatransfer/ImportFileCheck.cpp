@@ -1,0 +1,58 @@
+#include "datatransfer/ImportFileCheck.h"
+
+#include "utils/FileReading.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/encodings.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stream.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <filesystem>
+
+namespace korvane::datatransfer {
+
+namespace {
+
+ImportFileDamage invalidFile(std::string reason) { return {common::kInvalidFile, std::move(reason)}; }
+ImportFileDamage invalidContent(std::string reason) { return {common::kInvalidFileContent, std::move(reason)}; }
+
+// The offset of the first byte that is not part of a UTF-8 character, or of a NUL byte (text
+// in UTF-16 or UTF-32 is full of them); nothing for clean UTF-8 text.
+std::optional<std::size_t> firstEncodingError(const std::string& text) {
+    rapidjson::StringStream in(text.c_str());
+    rapidjson::GenericStringBuffer<rapidjson::UTF8<>> out;
+    while (in.Tell() < text.size()) {
+        const std::size_t at = in.Tell();
+        if (text[at] == '\0' || !rapidjson::UTF8<>::Validate(in, out)) return at;
+        out.Clear();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImportFileDamage> findImportFileDamage(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return invalidFile("the file cannot be read: " + error.message());
+    if (size == 0) return invalidFile("the file is empty");
+    if (size > MAX_IMPORT_FILE_BYTES)
+        return invalidFile("the file is too large: " + std::to_string(size) + " bytes, at most " +
+                           std::to_string(MAX_IMPORT_FILE_BYTES) + " allowed");
+    std::string text;
+    if (!utils::readFileToString(path, text)) return invalidFile("the file cannot be read");
+    if (const auto at = firstEncodingError(text))
+        return invalidContent("the file is not UTF-8 text (byte " + std::to_string(*at) + ")");
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (!document.HasParseError()) return std::nullopt;
+    const std::size_t offset = document.GetErrorOffset();
+    if (offset >= text.size())
+        return invalidContent("the file is truncated: its JSON ends early (" +
+                              std::string(rapidjson::GetParseError_En(document.GetParseError())) + ")");
+    return invalidContent("the file is not JSON: " + std::string(rapidjson::GetParseError_En(document.GetParseError())) +
+                          " at byte " + std::to_string(offset));
+}
+
+}  // namespace korvane::datatransfer

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "datatransfer/TransferTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvane::datatransfer {
+
+// Every import file (buffer files, system metadata files of either layout) is JSON text in
+// UTF-8. The largest are older single-file system exports, which carry the database dump
+// inline; none comes near this size.
+inline constexpr std::uintmax_t MAX_IMPORT_FILE_BYTES = 256 * 1024 * 1024;
+
+// Why an import file is damaged, and the status that says so.
+struct ImportFileDamage {
+    StatusType status;
+    std::string reason;
+};
+
+// Nothing when the file is readable, not empty, within the size limit, UTF-8 and JSON;
+// otherwise kInvalidFile (cannot be read, empty, too large) or kInvalidFileContent (not UTF-8,
+// not JSON, truncated) with the reason.
+std::optional<ImportFileDamage> findImportFileDamage(const std::string& path);
+
+}  // namespace korvane::datatransfer
