@@ -108,33 +108,37 @@ struct SensorBackendModule::Impl {
     std::shared_ptr<measurement::MeasurementManager> measurementManager;
     std::shared_ptr<phcal::PhCalibrationManager> phCalibrationManager;
     std::shared_ptr<condcal::CondCalibrationManager> condCalibrationManager;
+    std::shared_ptr<o2cal::O2CalibrationManager> o2CalibrationManager;
+    std::shared_ptr<turbcal::TurbCalibrationManager> turbCalibrationManager;
     std::shared_ptr<sensorsettings::SensorSettingsManager> sensorSettingsManager;
     std::shared_ptr<SensorCalibrationDataManager> calibrationDataManager;
     std::shared_ptr<const SensorTypeRegistry> registry;
     std::shared_ptr<measurementServiceImpl> measurementService;
     std::shared_ptr<phCalibrationServiceImpl> phCalibrationService;
     std::shared_ptr<CondCalibrationServiceImpl> condCalibrationService;
-    std::shared_ptr<vex::measurementresults::MeasurementResultsManager> measurementResultsManager;
-    std::shared_ptr<SensorSettingsServiceImpl> sensorSettingsService;
-    std::shared_ptr<VexMeasurementResultsServiceImpl> measurementResultsService;
-    std::shared_ptr<o2cal::O2CalibrationManager> o2CalibrationManager;
-    std::shared_ptr<turbcal::TurbCalibrationManager> turbCalibrationManager;
     std::shared_ptr<o2CalibrationServiceImpl> o2CalibrationService;
     std::shared_ptr<TurbCalibrationServiceImpl> turbCalibrationService;
+    std::shared_ptr<SensorSettingsServiceImpl> sensorSettingsService;
+    std::shared_ptr<vex::measurementresults::MeasurementResultsManager> measurementResultsManager;
+    std::shared_ptr<VexMeasurementResultsServiceImpl> measurementResultsService;
 
-    void createPhCalibrationManager();
+    void createDatabaseLayers();
     void createCalibrationManagers();
-    void createOxygenAndTurbidityManagers();
+    void createSettingsAndCalibrationDataManagers();
+    void createMeasurementResults();
 };
 
-void SensorBackendModule::Impl::createOxygenAndTurbidityManagers() {
-    o2CalibrationManager =
-        std::make_shared<o2cal::O2CalibrationManager>(o2CalibrationDb, calibrationDb, sensorManager, config.actingUser);
-    turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(turbCalibrationDb, calibrationDb,
-                                                                               sensorManager, config.actingUser);
+void SensorBackendModule::Impl::createDatabaseLayers() {
+    const SensorBackendConfig& c = config;
+    phCalibrationDb = layerOn<dblayer::DbPhCalibrationManagement>(c, "PhCalibration");
+    calibrationDb = layerOn<dblayer::DbCalibrationManagement>(c, "Calibration");
+    condCalibrationDb = layerOn<dblayer::DbCondCalibrationManagement>(c, "CondCalibration", QUuid());
+    o2CalibrationDb = layerOn<dblayer::DbO2CalibrationManagement>(c, "O2Calibration", QUuid());
+    turbCalibrationDb = layerOn<dblayer::DbTurbCalibrationManagement>(c, "TurbCalibration", QUuid());
+    sensorSettingDb = layerOn<dblayer::DbSenorSettingManagement>(c, "SensorSetting");
 }
 
-void SensorBackendModule::Impl::createPhCalibrationManager() {
+void SensorBackendModule::Impl::createCalibrationManagers() {
     auto temperature = [this]() -> std::optional<double> {
         std::lock_guard lock(settingsMutex);
         return settings.manualTemperature;
@@ -142,20 +146,54 @@ void SensorBackendModule::Impl::createPhCalibrationManager() {
     phCalibrationManager = std::make_shared<phcal::PhCalibrationManager>(
         phCalibrationDb, calibrationDb, sensorManager, temperature, phcal::phExecutorCalculatorFactory(),
         config.actingUser);
-}
-
-void SensorBackendModule::Impl::createCalibrationManagers() {
     condCalibrationManager =
         std::make_shared<condcal::CondCalibrationManager>(condCalibrationDb, calibrationDb, sensorManager, config.actingUser);
+    o2CalibrationManager =
+        std::make_shared<o2cal::O2CalibrationManager>(o2CalibrationDb, calibrationDb, sensorManager, config.actingUser);
+    turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(turbCalibrationDb, calibrationDb,
+                                                                               sensorManager, config.actingUser);
+}
+
+void SensorBackendModule::Impl::createSettingsAndCalibrationDataManagers() {
     sensorSettingsManager =
         std::make_shared<sensorsettings::SensorSettingsManager>(sensorSettingDb, calibrationDb, sensorManager);
     const auto ph = phCalibrationManager;
     const auto cond = condCalibrationManager;
+    const auto o2 = o2CalibrationManager;
     calibrationDataManager = std::make_shared<SensorCalibrationDataManager>(
         sensorManager, calibrationDb,
         [ph](const auto& request, auto& response) { ph->GetASpecificCalibrationResult(request, response); },
         [cond](const auto& request, auto& response) { cond->GetASpecificCalibrationResult(request, response); },
-        SensorCalibrationDataManager::storeReader(calibrationDb), config.actingUser);
+        [o2](const auto& request, auto& response) { o2->GetASpecificO2CalibrationResult(request, response); },
+        config.actingUser);
+}
+
+void SensorBackendModule::Impl::createMeasurementResults() {
+    const SensorBackendConfig& c = config;
+    auto results = layerOn<dblayer::DbMeasurementResultsManagement>(c, "MeasurementResults");
+    auto resultSettings = layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting");
+    std::shared_ptr<systeminfo::ISystemInfo> systemInfo = systeminfo::SystemInfoFactory().create();
+    measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
+        results, resultSettings, std::move(systemInfo), calibrationDataManager);
+    if (c.temperatureUnitProvider) constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
+    // The CSV export's oxygen calibration settings, from the oxygen calibration manager.
+    measurementResultsManager->setO2SettingFetch(
+        [manager = o2CalibrationManager](const proto::korvane::ds::common::UniqueID& version,
+                                         proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response) {
+            manager->GetASpecificVersionOfO2CalibrationSetting(version, response);
+            return true;
+        });
+    // Results read back carry no CSV settings; the export takes the stored ones.
+    measurementResultsManager->setCsvSettingsFetch(
+        [store = layerOn<dblayer::ApplicationSettingsManagement>(c, "MeasurementResultsCsvSettings")](
+            proto::korvane::ds::common::CSVExportSettings& settings) {
+            if (!store) return false;
+            proto::korvane::ds::common::CSVExportSettingsResponse reply;
+            store->GetCSVExportSettings(&reply);
+            if (!reply.status().successfull()) return false;
+            settings = reply.csvexportsettings();
+            return true;
+        });
 }
 
 SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
@@ -163,12 +201,7 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->config = std::move(config);
     const SensorBackendConfig& c = impl->config;
     checkSensorSchema(c);
-    impl->phCalibrationDb = layerOn<dblayer::DbPhCalibrationManagement>(c, "PhCalibration");
-    impl->calibrationDb = layerOn<dblayer::DbCalibrationManagement>(c, "Calibration");
-    impl->condCalibrationDb = layerOn<dblayer::DbCondCalibrationManagement>(c, "CondCalibration", QUuid());
-    impl->o2CalibrationDb = layerOn<dblayer::DbO2CalibrationManagement>(c, "O2Calibration", QUuid());
-    impl->turbCalibrationDb = layerOn<dblayer::DbTurbCalibrationManagement>(c, "TurbCalibration", QUuid());
-    impl->sensorSettingDb = layerOn<dblayer::DbSenorSettingManagement>(c, "SensorSetting");
+    impl->createDatabaseLayers();
 
     std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> client = c.sensorManagerApiClient;
     if (!client) client = std::make_shared<tessaro::vex::VexSensorManagerApiClient>(kDefaultSensorManagerUrl, kRequestTimeoutMs);
@@ -178,13 +211,20 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->measurementManager->setCalibrationSummaryProvider(CalibrationSummaryProvider(
         impl->cache, [this](const std::string& id) { return handlerOf(id); },
         [this] { return miscSettings().externalCalibrationAccepted; }));
-    impl->createPhCalibrationManager();
     impl->createCalibrationManagers();
-    impl->createOxygenAndTurbidityManagers();
-    // Every calibration result stored, by a run or by an add or update call, refreshes the
-    // sensor's calibration summary at the next pass.
-    impl->calibrationDb->setResultStoredHook(
-        [this](const std::string& sensorId) { invalidateCalibrationSummary(sensorId); });
+    impl->createSettingsAndCalibrationDataManagers();
+    if (c.enableMeasurementResults) impl->createMeasurementResults();
+
+    // A result stored by the pH, conductivity or turbidity manager, or added as a new oxygen-kind
+    // item, refreshes the sensor's calibration summary at the next pass.
+    const auto invalidate = [this](const std::string& sensorId) { invalidateCalibrationSummary(sensorId); };
+    impl->phCalibrationManager->onCalibrationResultAdded = invalidate;
+    impl->condCalibrationManager->onCalibrationResultAdded = invalidate;
+    impl->turbCalibrationManager->onCalibrationResultAdded = invalidate;
+    impl->calibrationDataManager->onCalibrationStored = invalidate;
+    // The oxygen manager announces nothing, yet its runs change the sensor's summary: every result
+    // the store takes, oxygen runs and result updates included, refreshes it too.
+    impl->calibrationDb->setResultStoredHook(invalidate);
     // Every run starts on a known device with a current settings version.
     const auto prepare = [this](const std::string& sensorId, const std::string& userUuid) {
         prepareSensorForCalibration(sensorId, userUuid);
@@ -201,32 +241,6 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     std::atomic_store(&impl->registry,
                       std::make_shared<const SensorTypeRegistry>(SensorTypeRegistry::build(
                           types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));
-    if (c.enableMeasurementResults) {
-        auto results = layerOn<dblayer::DbMeasurementResultsManagement>(c, "MeasurementResults");
-        std::shared_ptr<systeminfo::ISystemInfo> systemInfo = systeminfo::SystemInfoFactory().create();
-        impl->measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
-            results, layerOn<dblayer::DbSenorSettingManagement>(c, "MeasurementResultsSensorSetting"),
-            std::move(systemInfo), impl->calibrationDataManager);
-        if (c.temperatureUnitProvider) constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
-        // The CSV export's oxygen calibration settings, from the oxygen calibration manager.
-        impl->measurementResultsManager->setO2SettingFetch(
-            [manager = impl->o2CalibrationManager](const proto::korvane::ds::common::UniqueID& version,
-                                                   proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response) {
-                manager->GetASpecificVersionOfO2CalibrationSetting(version, response);
-                return true;
-            });
-        // Results read back carry no CSV settings; the export takes the stored ones.
-        impl->measurementResultsManager->setCsvSettingsFetch(
-            [store = layerOn<dblayer::ApplicationSettingsManagement>(c, "MeasurementResultsCsvSettings")](
-                proto::korvane::ds::common::CSVExportSettings& settings) {
-                if (!store) return false;
-                proto::korvane::ds::common::CSVExportSettingsResponse reply;
-                store->GetCSVExportSettings(&reply);
-                if (!reply.status().successfull()) return false;
-                settings = reply.csvexportsettings();
-                return true;
-            });
-    }
     logging::logInformation() << "SensorBackendModule: initialized";
 }
 
@@ -320,6 +334,9 @@ std::shared_ptr<dblayer::DbSenorSettingManagement> SensorBackendModule::sensorSe
 }
 std::shared_ptr<dblayer::DbCalibrationManagement> SensorBackendModule::calibrationDb() const {
     return impl->calibrationDb;
+}
+std::shared_ptr<SensorCalibrationDataManager> SensorBackendModule::sensorCalibrationDataManager() const {
+    return impl->calibrationDataManager;
 }
 std::shared_ptr<const SensorTypeRegistry> SensorBackendModule::sensorTypeRegistry() const {
     return std::atomic_load(&impl->registry);

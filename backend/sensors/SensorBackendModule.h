@@ -20,6 +20,10 @@
 
 class measurementServiceImpl;
 
+namespace korvane::sensor {
+class SensorCalibrationDataManager;
+}
+
 namespace korvane::dblayer {
 class DbPhCalibrationManagement;
 class DbCalibrationManagement;
@@ -52,9 +56,9 @@ struct SensorBackendConfig {
 };
 
 // The two instrument settings the backend hands the middleware; until then external
-// calibrations are accepted and there is no manual temperature.
+// calibrations are not accepted and there is no manual temperature.
 struct SensorMiscSettings {
-    bool externalCalibrationAccepted = true;
+    bool externalCalibrationAccepted = false;
     std::optional<double> manualTemperature;
 };
 
@@ -64,7 +68,8 @@ public:
 };
 
 // Builds, wires and owns the sensor side of the backend: the sensor-manager client, the sensor
-// list manager, the measurement manager and its service.
+// list manager, the database layers, the measurement, calibration, settings and results
+// managers, the sensor type registry and their services.
 class SensorBackendModule {
 public:
     // configDirectory: the application configuration directory (the sensor-manager address file).
@@ -89,6 +94,7 @@ public:
     std::shared_ptr<dblayer::DbO2CalibrationManagement> o2CalibrationDb() const;
     std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettingDb() const;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb() const;
+    std::shared_ptr<SensorCalibrationDataManager> sensorCalibrationDataManager() const;
     std::shared_ptr<const SensorTypeRegistry> sensorTypeRegistry() const;
     CalibrationSummaryCache& calibrationSummaryCache();
 

@@ -225,7 +225,7 @@ void VEX_WIRELESS_STATE::followConnections() {
                 if (!sensor.connected && !p.inProgress) pending.push_back(id);
             }
             if (!p.inProgress || present) continue;
-            if (now - p.requested < std::chrono::seconds(kWirelessConnectTimeoutSeconds)) continue;
+            if (now - p.requested < std::chrono::seconds(p.connectionTimeout)) continue;
             p.inProgress = false;
             if (p.retries == 0) {
                 p.retries = 1;
@@ -302,13 +302,21 @@ void VEX_WIRELESS_STATE::followConnections() {
     transmitted = selection;
     lastTransmission = now;
     Poco::ScopedWriteRWLock lock(listLock);
+    std::vector<ConnectProgress*> started;
     for (const auto& id : selected) {
         const auto it = sensors.find(id);  // a start-scan request may have dropped it meanwhile
         if (it == sensors.end()) continue;
         auto& p = progress[id];
         if (it->second.connected || p.inProgress) continue;
-        p.inProgress = true;
-        p.requested = now;
+        started.push_back(&p);
+    }
+    // The adapter connects the sensors of one selection one after the other.
+    const int k = static_cast<int>(started.size());
+    for (ConnectProgress* p : started) {
+        p->inProgress = true;
+        p->requested = now;
+        p->connectionTimeout = wirelessConnectTimeoutSeconds(k);
+        p->initialisationGrace = wirelessInitialisationGraceSeconds(k);
     }
     for (auto& [id, p] : progress)
         if (p.releasePending) {

@@ -30,6 +30,11 @@ struct VEX_WIRELESS_SENSOR_ENTRY {
     int abortReason = 0;  // WirelessAbortReason, kept while aborted
 };
 
+// Seconds a selected sensor may take to answer on its sub-slot, and to become initialised once
+// seen there, when one transmission started the requests of `sensors` sensors (0: none yet).
+constexpr int wirelessConnectTimeoutSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 5 : 25; }
+constexpr int wirelessInitialisationGraceSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 25 : 45; }
+
 // A wireless central in one slot: its identity, its scan list and its requests.
 class VEX_WIRELESS_STATE {
 public:
@@ -65,6 +70,9 @@ protected:
     struct ConnectProgress {
         bool inProgress = false;
         std::chrono::steady_clock::time_point requested{};
+        // Seconds from the request; both set by the transmission that started it.
+        int connectionTimeout = wirelessConnectTimeoutSeconds(0);
+        int initialisationGrace = wirelessInitialisationGraceSeconds(0);
         unsigned retries = 0;
         bool listed = true;  // seen by the scan-list reads since the last retry scan started
         int subSlot = -1;    // sensor sub-slot 1 to 3 while connected
@@ -141,5 +149,4 @@ protected:
 // A scan list unchanged this long lets a stop request or a selection end the scan.
 constexpr auto kStableList = std::chrono::seconds(6);
 
-// Seconds a selected sensor may take to answer on its sub-slot before the attempt ends.
-constexpr int kWirelessConnectTimeoutSeconds = 25;
+

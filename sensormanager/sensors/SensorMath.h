@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculation/PhCalculation.h"
+#include "store/CalibrationMath.h"
 
 #include <cstdint>
 
@@ -8,16 +8,7 @@
 // potentials of ORP electrodes, oxygen solubility and saturation, the temperature
 // compensation of the BOD-probe current and the conductivity calculator.
 
-struct PhSlopeOffset {
-    float slope = korvane::calculation::kNernstSlope;  // mV/pH
-    float offset = 0.0f;                               // mV
-    void setDefault() {
-        korvane::calculation::SlopeOffset defaults{};
-        korvane::calculation::getDefaultSlopeOffset(defaults);
-        slope = defaults.slope;
-        offset = defaults.offset;
-    }
-};
+using sensorstore::PhSlopeOffset;
 
 // The temperatures the sensor model works with, in °C, bounds included: a sensor's own reading
 // outside them is replaced by the default temperature, which must lie within them itself.

@@ -1,6 +1,7 @@
 #include "store/CalibrationMath.h"
 
 #include "calculation/OxygenCalculation.h"
+#include "sensors/SensorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,17 @@ std::pair<double, double> orpToStandardHydrogenElectrode(int referenceElectrolyt
     const float offset = referenceElectrolyte == 0 ? 224.2f - 0.6318f * t - 0.001699f * t * t
                                                    : 220.5f - 0.9286f * t - 0.001277f * t * t;
     return {value + offset, offset};
+}
+
+std::pair<float, float> computeConductivityValue(ConductivityComputation& c) {
+    ConductivityRecord record{c.conductance,     c.temperature,  c.cellConstant, c.referenceTemperature,
+                              c.linearCoefficient, c.compensation, c.output,       1.0f};
+    const float value = CalculateConductivity(record);
+    c.factor = record.factor;
+    const bool compensated = c.output == kOutputSalinity || c.output == kOutputTds ||
+                             (c.output == kOutputConductivity &&
+                              (c.compensation == kCompensationNonLinear || c.compensation == kCompensationLinear));
+    return {value, compensated ? c.factor : c.conductance * c.cellConstant};
 }
 
 void DriftDetector::init(std::size_t n, double slope, double residual) {

@@ -7,6 +7,7 @@
 #include "calculation/PhCalculation.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace sensorstore {
@@ -26,6 +27,22 @@ float oxygenSaturationRatioAtStandardPressure(float value, float temperature);
 float oxygenSaturationRatioAt(float value, float temperature, float airPressure);
 // (converted value, offset) of an ORP reading against the standard hydrogen electrode.
 std::pair<double, double> orpToStandardHydrogenElectrode(int referenceElectrolyte, double value, double temperature);
+
+// Input of computeConductivityValue; `factor` is written with the compensation factor.
+struct ConductivityComputation {
+    float conductance = 0;           // S
+    float temperature = 25;          // °C
+    float cellConstant = 1;          // 1/cm
+    float referenceTemperature = 25; // °C
+    float linearCoefficient = 0;     // % per K
+    uint8_t compensation = 0;        // 1 non-linear, 2 linear, other none
+    uint8_t output = 0;              // 1 conductivity, 2 salinity, 3 basis of TDS, other raw conductance
+    float factor = 1;
+};
+
+// (value, second value): the second value is the compensation factor where a compensation or
+// salinity ran, else the conductivity conductance x cell constant.
+std::pair<float, float> computeConductivityValue(ConductivityComputation& computation);
 
 struct PhSlopeOffset {
     float slope = korvane::calculation::kNernstSlope;  // mV/pH

@@ -236,11 +236,11 @@ TEST_F(SensorTypeHandlersE2e, EverySensorStreamsItsSummaryAndAChangeShowsInTheNe
     EXPECT_TRUE(byId[kOrp].acceptable());
     EXPECT_EQ(byId[kPh].quality_mode(), evpb::QUALITY_MODE_STANDARD);
 
-    // The reset stores a calibration result: the pH manager's hook drops the cached summary
-    // and the next pass builds it anew.
+    // The reset stores a calibration result: the hooks drop the cached summary and the next
+    // pass builds it anew.
     const uint64_t before = module->calibrationSummaryCache().generation(kPh);
     ASSERT_EQ(ph->resetSettings(kPh, byUser(kEditor)), 0);
-    EXPECT_EQ(module->calibrationSummaryCache().generation(kPh), before + 1);
+    EXPECT_GT(module->calibrationSummaryCache().generation(kPh), before);
     EXPECT_EQ(module->calibrationSummaryCache().generation(kOrp), 0u);
     EXPECT_TRUE(eventually([&] { return module->calibrationSummaryCache().get(kPh).has_value(); }, 10s));
     EXPECT_TRUE(module->calibrationSummaryCache().get(kPh)->on_default());

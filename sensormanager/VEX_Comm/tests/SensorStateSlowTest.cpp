@@ -57,13 +57,41 @@ TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAfterANewScanAndThenA
     ASSERT_TRUE(manager.ConnectSensor("1105-W2"));
     EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnecting; }, 5s));
     ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnectionAborted; },
-                          std::chrono::seconds(2 * kWirelessConnectTimeoutSeconds + 30)));
+                          std::chrono::seconds(2 * wirelessConnectTimeoutSeconds(1) + 30)));
     EXPECT_EQ(manager.GetAbortReason("1105-W2"), kAbortOther);
     EXPECT_EQ(adapters.sim->count("central selection A1 17,0,0"), 2) << "the first attempt and one retry";
     EXPECT_EQ(adapters.sim->count("central scan start A1"), 2) << "the retry follows a new scan";
     EXPECT_FALSE(VEX_FindSensor("1105-W2"));
 }
 
+// Two sensors selected by one transmission share its time: 20 s each and 5 s more, against
+// 25 s for one alone.
+TEST(SensorState, TheConnectTimeOutOfASelectionGrowsWithTheSensorsItStarted) {
+    SimulatedAdapters adapters(R"({"slots": {
+        "A1": {"kind": "central", "serial": "Z3", "wirelessSensors": ["WPH-SIM,W3,1105", "WPH-SIM,W4,1105"]}},
+        "faults": [{"type": "wirelessAbsent", "adapter": "A", "slot": 1, "count": 1}]})");
+    ASSERT_TRUE(adapters.started);
+    std::vector<std::string> centrals;
+    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s));
+    CSensorManager manager(nullptr, std::make_shared<WirelessSensorManagerNeeds>(), true);
+    ASSERT_TRUE(manager.StartScan());
+    std::vector<std::string> known;
+    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 2; }, 10s));
+    ASSERT_TRUE(manager.ConnectSensor("1105-W3"));
+    ASSERT_TRUE(manager.ConnectSensor("1105-W4"));
+    ASSERT_TRUE(adapters.sim->waitFor("central selection A1 17,18,0", 15s)) << "both in one selection";
+    const auto transmitted = std::chrono::steady_clock::now();
+    ASSERT_EQ(adapters.sim->count("central scan start A1"), 1);
+
+    // The time-out starts the retry with a new scan.
+    ASSERT_TRUE(waitUntil([&] { return adapters.sim->count("central scan start A1") == 2; },
+                          std::chrono::seconds(wirelessConnectTimeoutSeconds(2) + 10)));
+    const auto waited = std::chrono::steady_clock::now() - transmitted;
+    EXPECT_GE(waited, std::chrono::seconds(wirelessConnectTimeoutSeconds(2) - 1));
+    EXPECT_EQ(wirelessConnectTimeoutSeconds(2), 45);
+    EXPECT_EQ(wirelessInitialisationGraceSeconds(2), 65);
+    for (const char* id : {"1105-W3", "1105-W4"}) EXPECT_NE(manager.GetConnectionState(id), kWirelessConnectionAborted) << id;
+}
 
 TEST(SensorState, PartialIdentitiesRestartAWiredSensorAfterTenSecondsWhileAPlaceholderStandsIn) {
     SimulatedAdapters adapters(R"({"slots": {"A1": {"kind": "ph", "serial": "P7"}},

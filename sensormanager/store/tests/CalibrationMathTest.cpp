@@ -110,3 +110,60 @@ TEST(CalibrationMathTest, DriftDetectorNeedsAFullQuietWindow) {
     EXPECT_FALSE(ramp.isStable());
     EXPECT_NEAR(ramp.fittedValue(), 0.9, 1e-6);  // single precision
 }
+
+TEST(CalibrationMathTest, ConductivityValueAndSecondValue) {
+    constexpr uint8_t kNonLinear = 1, kLinear = 2, kNone = 4;
+    const auto make = [](float microSiemens, float t, float k, float tref, uint8_t comp, uint8_t out) {
+        ConductivityComputation c;
+        c.conductance = microSiemens / 1e6f;
+        c.temperature = t;
+        c.cellConstant = k;
+        c.referenceTemperature = tref;
+        c.linearCoefficient = 1.995f;
+        c.compensation = comp;
+        c.output = out;
+        c.factor = 7;  // always rewritten
+        return c;
+    };
+    const struct Case {
+        const char* what;
+        ConductivityComputation in;
+        float value, second, factor;
+        float tolerance;
+    } cases[] = {
+        // e = conductance x cell constant x 1000 in mS/cm; the second value is e / compensated.
+        {"linear at the reference", make(2826, 25, 0.5f, 25, kLinear, 1), 1.413f, 1.0f, 1.0f, 1e-5f},
+        {"linear at 30", make(3107.9f, 30, 0.5f, 25, kLinear, 1), 1.412993f, 1.553950f / 1.412993f,
+         1.553950f / 1.412993f, 1e-5f},
+        {"non-linear at 20", make(1413, 20, 1, 25, kNonLinear, 1), 1.576606f, 1.413f / 1.576606f,
+         1.413f / 1.576606f, 1e-5f},
+        {"linear divisor not positive", make(1413, -80, 1, 25, kLinear, 1), 0, 1, 1, 0},
+        {"no compensation", make(1413, 30, 1, 25, kNone, 1), 1.413f, 1.413e-3f, 1, 1e-6f},
+        {"compensation 0 is none", make(1413, 30, 2, 25, 0, 1), 2.826f, 2.826e-3f, 1, 1e-6f},
+        {"negative without compensation", make(-1413, 30, 1, 25, kNone, 1), 0, -1.413e-3f, 1, 1e-6f},
+        {"salinity of the reference solution", make(47893, 20, 1, 25, kNone, 2), 35.0f, 1, 1, 1e-3f},
+        {"negative salinity", make(0, 20, 1, 25, kLinear, 2), 0, 1, 1, 0},
+        {"basis of TDS at 25", make(1413, 25, 1, 20, kLinear, 3), 1413.0f, 1, 1, 1e-2f},
+        {"raw conductance", make(1413, 30, 2, 25, kLinear, 0), 1413e-6f, 2.826e-3f, 1, 1e-9f},
+        {"unknown output", make(1413, 30, 2, 25, kNonLinear, 9), 1413e-6f, 2.826e-3f, 1, 1e-9f},
+    };
+    for (const Case& c : cases) {
+        ConductivityComputation in = c.in;
+        const auto [value, second] = computeConductivityValue(in);
+        EXPECT_NEAR(value, c.value, c.tolerance) << c.what;
+        EXPECT_NEAR(second, c.second, 1e-5f) << c.what;
+        EXPECT_NEAR(in.factor, c.factor, 1e-5f) << c.what;
+    }
+
+    // Away from 25 °C the basis of TDS is g x 1000 with the factor e / g.
+    ConductivityComputation warm = make(1413, 30, 1, 20, kLinear, 3);
+    const auto [tds, ratio] = computeConductivityValue(warm);
+    EXPECT_LT(tds, 1413.0f);
+    EXPECT_NEAR(ratio, 1.413f / (tds / 1000.0f), 1e-5f);
+    EXPECT_EQ(warm.factor, ratio);
+    // A negative basis of TDS is 0, the factor still kept.
+    ConductivityComputation negative = make(-1413, 30, 1, 20, kLinear, 3);
+    const auto [none, kept] = computeConductivityValue(negative);
+    EXPECT_EQ(none, 0.0f);
+    EXPECT_GT(kept, 0.0f);
+}
