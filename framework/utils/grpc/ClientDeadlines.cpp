@@ -10,6 +10,14 @@ namespace {
 constexpr std::array<std::string_view, 6> kLongTransfers{"ImportData",       "ExportData",       "ExportReportPDF",
                                                          "ExportReportCSV",  "ExportReportJSON", "FactoryReset"};
 
+// The calls the interface's timers make on its own thread, over and over.
+constexpr std::array<std::string_view, 6> kPolls{"AutoReadCommand",
+                                                 "AutoReadCheckState",
+                                                 "GetCurrentPhCalibrationStatus",
+                                                 "GetCurrentO2CalibrationStatus",
+                                                 "GetCurrentCondCalibrationStatus",
+                                                 "GetCurrentTurbCalibrationStatus"};
+
 constexpr std::array<std::string_view, 3> kSensorServices{
     "grpc.korvane.measurement.MeasurementService",
     "grpc.korvane.vex.measurementresults.MeasurementResultsService",
@@ -25,6 +33,7 @@ bool contains(const std::array<std::string_view, N>& names, std::string_view nam
 
 std::chrono::milliseconds callDeadline(std::string_view service, std::string_view rpc) {
     if (contains(kLongTransfers, rpc)) return LONG_TRANSFER_DEADLINE;
+    if (contains(kPolls, rpc)) return POLL_CALL_DEADLINE;
     if (contains(kSensorServices, service)) return SENSOR_CALL_DEADLINE;
     return DEFAULT_CALL_DEADLINE;
 }

@@ -15,6 +15,8 @@ GenericSubViewAreaWindow {
     property string persistenceKey: AppConstants.PERSISTENCE_KEY_TARGET_EXPORT
     property string faultyMountPathName: ""
     property string faultyConnName: ""
+    // A target failed and the export was started again: its success is confirmed.
+    property bool retried: false
     readonly property var exporter: typeof _exportCtrl !== "undefined" ? _exportCtrl : null
     readonly property bool anySelected: (selector.selectedPaths || []).length > 0
 
@@ -71,6 +73,11 @@ GenericSubViewAreaWindow {
                                             : (qmlRet.errorMsg || ""))
                 return
             }
+            if (root.retried) {
+                root.retried = false
+                donePopup.openPopupWithMsg(qsTr("T_Export_completed", "The export was completed."))
+                return
+            }
             root.leave()
         }
     }
@@ -116,13 +123,20 @@ GenericSubViewAreaWindow {
         }
     }
     ConfirmationPopup {
+        id: donePopup
+        objectName: "exportDonePopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+        onOkClicked: { close(); root.leave() }
+    }
+    ConfirmationPopup {
         id: errorPopup
         objectName: "exportErrorPopup"
         imageSource: AppStyle.iconPath.iconError
         hideCancelButton: false
         okButton.text: qsTr("T_Repeat", "btnbar#Repeat")
         cancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
-        onOkClicked: { close(); root.startExport() }
+        onOkClicked: { close(); root.retried = true; root.startExport() }
         onCancelClicked: {
             if (root.exporter) root.exporter.cancelExport()
             close()
@@ -140,6 +154,7 @@ GenericSubViewAreaWindow {
             onClicked: {
                 errorPopup.close()
                 if (root.exporter) root.exporter.excludeMountPath(root.faultyMountPathName)
+                root.retried = true
                 root.startExport()
             }
         }

@@ -38,7 +38,10 @@ Item {
     QtObject {
         id: mainApplicationWindow
         property string typeOfCalibration: ""
+        property Item contentItem: windowContent
     }
+    Item { id: windowContent; anchors.fill: parent; z: 1 }
+    property alias windowContent: windowContent
     property alias mainApplicationWindow: mainApplicationWindow
 
     component FakeExecution: QtObject {
