@@ -166,6 +166,7 @@ TEST(ClientCall, DeadlineTable) {
         {"grpc.korvane.measurement.MeasurementService", "GetCurrentAirPressure", SENSOR_CALL_DEADLINE},
         {"grpc.korvane.measurement.MeasurementService", "AutoReadCheckState", POLL_CALL_DEADLINE},
         {"grpc.korvane.measurement.MeasurementService", "AutoReadCommand", POLL_CALL_DEADLINE},
+        {"grpc.korvane.measurement.MeasurementService", "GetSensorDiscoveryState", POLL_CALL_DEADLINE},
         {"grpc.korvane.phcalibration.PhCalibrationService", "GetCurrentPhCalibrationStatus", POLL_CALL_DEADLINE},
         {"grpc.korvane.vex.measurementresults.MeasurementResultsService", "GetFilterMeasurementResult",
          SENSOR_CALL_DEADLINE},

@@ -10,9 +10,12 @@ namespace {
 constexpr std::array<std::string_view, 6> kLongTransfers{"ImportData",       "ExportData",       "ExportReportPDF",
                                                          "ExportReportCSV",  "ExportReportJSON", "FactoryReset"};
 
-// The calls the interface's timers make on its own thread, over and over.
-constexpr std::array<std::string_view, 6> kPolls{"AutoReadCommand",
+// The calls the interface makes on its own thread over and over: its polls and the switch of
+// the sensor discovery that follows every activity.
+constexpr std::array<std::string_view, 8> kPolls{"AutoReadCommand",
                                                  "AutoReadCheckState",
+                                                 "GetSensorDiscoveryState",
+                                                 "SetSensorDiscoveryActive",
                                                  "GetCurrentPhCalibrationStatus",
                                                  "GetCurrentO2CalibrationStatus",
                                                  "GetCurrentCondCalibrationStatus",

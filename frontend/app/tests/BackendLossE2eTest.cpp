@@ -70,7 +70,7 @@ class BackendLossE2eTest : public QObject {
         QElapsedTimer clock;
         clock.start();
         do {
-            const QPoint at = lineWith(words, screen.shot(name), area, 2, Qt::CaseInsensitive);
+            const QPoint at = lineWith(words, screen.shot(name), area, 1, Qt::CaseInsensitive);
             if (at.y() >= 0) return at;
             QTest::qWait(500);
         } while (clock.elapsed() < timeoutMs);

@@ -159,7 +159,9 @@ BaseView {
         anchors.margins: 8
         height: bannerText.implicitHeight + 24
         radius: 4
-        color: AppStyle.componentErrorColor
+        color: AppStyle.componentBackgroundColor
+        border.color: AppStyle.componentErrorColor
+        border.width: 3
         Text {
             id: bannerText
             objectName: "connectionBannerText"
@@ -169,7 +171,7 @@ BaseView {
             wrapMode: Text.WordWrap
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSize
-            color: AppStyle.componentBackgroundColor
+            color: AppStyle.componentErrorColor
             text: {
                 const lines = []
                 if (connectionBanner.lost)
