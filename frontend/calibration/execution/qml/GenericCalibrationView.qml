@@ -50,9 +50,9 @@ GenericCalibrationBaseView {
     // page: a shield over the window takes it, then goes.
     function shieldTaps(window) {
         if (!window || !window.contentItem) return
-        Qt.createQmlObject("import QtQuick 2.15; MouseArea { id: shield; objectName: \"tapShield\"; anchors.fill: parent; "
-                           + "z: 10000; Timer { interval: 600; running: true; onTriggered: shield.destroy() } }",
-                           window.contentItem, "tapShield")
+        const shield = Qt.createQmlObject("import QtQuick 2.15; MouseArea { objectName: \"tapShield\"; anchors.fill: parent; z: 10000 }",
+                                          window.contentItem, "tapShield")
+        shield.destroy(600)
     }
 
     function state_handler() {

@@ -248,6 +248,8 @@ Item {
     }
     function uninstall() {
         mainStack.clear(StackView.Immediate)
+        // A test's shield over the window ends with it.
+        for (var i = windowContent.children.length - 1; i >= 0; --i) windowContent.children[i].destroy()
         for (var name in names) _context.set(name, null)
         _context.clearSensors()
     }
