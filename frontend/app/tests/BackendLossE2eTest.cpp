@@ -40,6 +40,7 @@ const QPoint kAutoReadInCard(142, 36);
 // The calibration drawer, the calibration footer's rightmost button and a finished cup's green.
 const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40), kFooterRight(924, 510);
 const QColor kCupGreen(0x6C, 0xC0, 0x4A);
+const QRect kCalibrationStatus(0, 370, 1024, 100);
 // The history tile, a row's check box column, the comment field below its caption, the
 // selection's Comment and the comment page's Apply.
 const QPoint kHistoryTile(848, 114), kCommentButton(581, 511), kFooterApply(753, 515);
@@ -78,6 +79,15 @@ class BackendLossE2eTest : public QObject {
     }
     bool showsText(const QString& words, int timeoutMs, const QString& name) {
         return waitForText(words, timeoutMs, name).y() >= 0;
+    }
+    // The calibration page's status line, read alone: its coloured text is lost among the page's.
+    bool statusSays(const QString& words, int timeoutMs, const QString& name) {
+        return eventually(
+            [&] {
+                return korvane::frontend::test::wordsIn(screen.shot(name), kCalibrationStatus, "6")
+                    .contains(words, Qt::CaseInsensitive);
+            },
+            timeoutMs);
     }
     QString control(const QString& line) {
         QLocalSocket socket;
@@ -164,7 +174,7 @@ class BackendLossE2eTest : public QObject {
         screen.tap(card.topLeft() + kAutoReadInCard, "autoread-started");
         QVERIFY2(eventually([&] { return autoReadRunningInBackend(); }, 20000), qPrintable(log()));
         inject(fault, [&] {
-            QVERIFY2(showsText(during, 8000, "measurement-held"), qPrintable(log()));
+            QVERIFY2(showsText(during, kHoldMs - 1000, "measurement-held"), qPrintable(log()));
             QVERIFY(showsText("Not live", 3000, "measurement-held-card"));
         });
         QVERIFY2(showsText(after, 30000, "measurement-cut"), qPrintable(log()));
@@ -214,8 +224,8 @@ class BackendLossE2eTest : public QObject {
         QVERIFY(showsText("Rinse", 60000, "calibration-step-completed"));
         screen.tap(kFooterRight, "calibration-second-buffer", 3000);
         QVERIFY(showsText("running", 20000, "calibration-running"));
-        inject(fault, [&] { QVERIFY2(showsText(during, 9000, "calibration-held"), qPrintable(log())); });
-        QVERIFY2(showsText(after, 60000, "calibration-after"), qPrintable(log()));
+        inject(fault, [&] { QVERIFY2(showsText(during, kHoldMs - 1000, "calibration-held"), qPrintable(log())); });
+        QVERIFY2(statusSays(after, 60000, "calibration-after"), qPrintable(log()));
         QCOMPARE(phCalibrations(), before);
         // The page is usable: a calibration starts from the start page or the step goes on.
         if (fault == Fault::Killed) {
@@ -297,7 +307,7 @@ private slots:
         QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "AutoRead run was cut";
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
-        QTest::newRow("calibration, held") << Page::Calibration << Fault::Stopped << lost << "Calibration is running";
+        QTest::newRow("calibration, held") << Page::Calibration << Fault::Stopped << "Not live" << "Calibration is running";
         QTest::newRow("history, killed") << Page::History << Fault::Killed << QString() << "comment failed";
         QTest::newRow("history, held") << Page::History << Fault::Stopped << "Saving the comment" << "comment was saved";
     }
