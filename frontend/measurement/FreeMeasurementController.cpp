@@ -39,10 +39,19 @@ FreeMeasurementController::FreeMeasurementController(FreeMeasurementDependencies
     pollTimer.setInterval(deps.pollIntervalMs);
     connect(&pollTimer, &QTimer::timeout, this, &FreeMeasurementController::autoRead);
     pollTimer.start();
-    connect(&calibrationUpdateWatcher, &QFutureWatcher<QVariantMap>::finished, this,
-            [this] { emit updateCalibrationResultReturn(calibrationUpdateWatcher.result()); });
-    connect(&measurementUpdateWatcher, &QFutureWatcher<QVariantMap>::finished, this,
-            [this] { emit updateMeasurmentResultReturn(measurementUpdateWatcher.result()); });
+    connect(&calibrationUpdateWatcher, &QFutureWatcher<QVariantMap>::finished, this, [this] {
+        emit historyUpdatePendingChanged();
+        emit updateCalibrationResultReturn(calibrationUpdateWatcher.result());
+    });
+    connect(&measurementUpdateWatcher, &QFutureWatcher<QVariantMap>::finished, this, [this] {
+        emit historyUpdatePendingChanged();
+        emit updateMeasurmentResultReturn(measurementUpdateWatcher.result());
+    });
+    if (deps.sensorListController != nullptr) {
+        backendUp = deps.sensorListController->listConnected();
+        connect(deps.sensorListController, &frontend::sensors::SensorListController::listConnectedChanged, this,
+                [this] { setBackendConnected(deps.sensorListController->listConnected()); });
+    }
 }
 
 FreeMeasurementController::~FreeMeasurementController() {
@@ -76,6 +85,57 @@ void FreeMeasurementController::setConcentrationModeCompareValue(int value) {
     if (concentrationCompare == value) return;
     concentrationCompare = value;
     emit concentrationModeCompareValueChanged();
+}
+
+void FreeMeasurementController::setRunCut(bool value) {
+    if (cut == value) return;
+    cut = value;
+    emit runCutChanged();
+}
+
+void FreeMeasurementController::setBackendConnected(bool up) {
+    if (up == backendUp) return;
+    backendUp = up;
+    lost = !up;
+    emit backendLostChanged();
+    if (!up) {
+        cutRun();
+    } else if (clearAfterCut) {
+        QMutexLocker lock(&stateMutex);
+        clearAfterCut = false;
+        if (!commandPending) queueCommand(QString(), QString(), autoread::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD);
+    }
+}
+
+bool FreeMeasurementController::runInProgress() const {
+    return !activeAutoReads.isEmpty() || commandPending || statePollActive || (repeat && repeatCountdown > 0);
+}
+
+// The run ends here as a stop of every sensor would end it; its readings are not stored.
+void FreeMeasurementController::cutRun() {
+    QMutexLocker lock(&stateMutex);
+    if (!runInProgress()) return;
+    logWarning() << "AutoRead run cut: the backend was lost";
+    disconnect(&pollTimer, &QTimer::timeout, this, &FreeMeasurementController::startAutoReadExecutorRepeat);
+    repeatCountdown = 0;
+    setAutoReadRepeat(false);
+    commandPending = false;
+    statePollActive = false;
+    QStringList stopped = activeAutoReads;
+    for (const SensorEntry& entry : startedAutoReads)
+        if (!stopped.contains(entry.first)) stopped << entry.first;
+    activeAutoReads.clear();
+    startedAutoReads.clear();
+    timedOutAutoReads.clear();
+    clearResultSensorList();
+    emitAutoReadSensorsChanged();
+    if (deps.sensorListController != nullptr) emit deps.sensorListController->autoReadStateCleared();
+    clearAfterCut = true;
+    setAutoReadRunning(false);
+    setRunCut(true);
+    emit sensorsTimeOutSizeChanged();
+    for (const QString& uuid : stopped) emit autoReadStoped(uuid);
+    emit clearAllARHoldText();
 }
 
 void FreeMeasurementController::setExportComment(const QString& newExportComment) {
@@ -148,6 +208,10 @@ bool FreeMeasurementController::startAutoReadExecutor(const QString& uuid, const
     if (activeAutoReads.contains(uuid)) {
         logInformation() << "startAutoReadExecutor: STOP toggle for sensor " << uuid.toStdString();
     } else {
+        if (lost) {
+            logWarning() << "startAutoReadExecutor: refused, the backend is not connected";
+            return false;
+        }
         if (activeAutoReads.isEmpty() && !running && activityGate && !activityGate()) {
             logWarning() << "startAutoReadExecutor: refused, another activity is running";
             return false;
@@ -156,6 +220,7 @@ bool FreeMeasurementController::startAutoReadExecutor(const QString& uuid, const
                          << sensorMode.toStdString() << "'";
         command = autoread::AUTOREAD_CMD_START;
         startedAutoReads.append({uuid, sensorMode});
+        setRunCut(false);
     }
     queueCommand(uuid, sensorMode, command);
     setAutoReadRunning(true);

@@ -56,6 +56,9 @@ class FreeMeasurementController : public QObject {
     Q_PROPERTY(int sensorsTimeOutSize READ sensorsTimeOutSize NOTIFY sensorsTimeOutSizeChanged)
     Q_PROPERTY(QString exportComment READ exportComment WRITE setExportComment NOTIFY exportCommentChanged)
     Q_PROPERTY(QString idResult READ idResult WRITE setIdResult NOTIFY idResultChanged)
+    Q_PROPERTY(bool backendLost READ backendLost NOTIFY backendLostChanged)
+    Q_PROPERTY(bool runCut READ runCut NOTIFY runCutChanged)
+    Q_PROPERTY(bool historyUpdatePending READ historyUpdatePending NOTIFY historyUpdatePendingChanged)
     Q_PROPERTY(int concentrationModeCompareValue READ concentrationModeCompareValue WRITE
                    setConcentrationModeCompareValue NOTIFY concentrationModeCompareValueChanged)
 
@@ -76,6 +79,18 @@ public:
     int sensorsTimeOutSize() const { return static_cast<int>(timedOutAutoReads.size()); }
     int concentrationModeCompareValue() const { return concentrationCompare; }
     void setConcentrationModeCompareValue(int value);
+    // The backend's sensor values stopped after they had arrived, and have not come back; a run
+    // in progress then is cut and no run starts.
+    bool backendLost() const { return lost; }
+    // The last run ended because the backend was lost; nothing of it was stored.
+    bool runCut() const { return cut; }
+    Q_INVOKABLE void dismissRunCut() { setRunCut(false); }
+    // Told by the sensor list whether the backend's values arrive.
+    void setBackendConnected(bool up);
+    // A comment or sample id of stored results is on its way to the backend.
+    bool historyUpdatePending() const {
+        return calibrationUpdateWatcher.isRunning() || measurementUpdateWatcher.isRunning();
+    }
 
     // Asked before the first sensor of a run starts.
     void setActivityGate(std::function<bool()> gate) { activityGate = std::move(gate); }
@@ -133,6 +148,9 @@ signals:
     void updateCalibrationResultReturn(QVariantMap qmlRet);
     void updateMeasurmentResultReturn(QVariantMap qmlRet);
     void concentrationModeCompareValueChanged();
+    void backendLostChanged();
+    void runCutChanged();
+    void historyUpdatePendingChanged();
     void calibrationMethodNameChanged();
     void resultStored(QString resultUuid);
     // The result of a finished run could not be stored; the record built for it is kept.
@@ -156,6 +174,9 @@ private:
     void applyStoredQuality(SensorAdapter& sensor, const proto::korvane::ds::measurement::Result& result) const;
     QString resultTemperatureText(double celsius) const;
     void emitAutoReadSensorsChanged();
+    bool runInProgress() const;
+    void cutRun();
+    void setRunCut(bool value);
     QString userUuid() const { return deps.currentUserUuid ? deps.currentUserUuid() : QString(); }
     QString userName() const { return deps.currentUserName ? deps.currentUserName() : QString(); }
 
@@ -174,6 +195,11 @@ private:
     QString comment;
     QString sampleId;
     int concentrationCompare = 1;
+    bool backendUp = false;
+    bool lost = false;
+    bool cut = false;
+    // A cut run may still run in a backend that only stalled: it is cleared once it answers.
+    bool clearAfterCut = false;
     proto::korvane::ds::measurement::MeasurementResults results;
     std::function<bool()> activityGate;
     QTimer pollTimer;

@@ -272,6 +272,7 @@ void FreeMeasurementController::updateCalibrationHistoryResultInDBWithComment() 
         }
         return {{QStringLiteral("status"), ok}};
     }));
+    emit historyUpdatePendingChanged();
 }
 
 void FreeMeasurementController::updateMeasumentHistoryResultInDBWithId() {
@@ -297,6 +298,7 @@ void FreeMeasurementController::updateMeasumentHistoryResultInDBWithId() {
         }
         return {{QStringLiteral("status"), ok}};
     }));
+    emit historyUpdatePendingChanged();
 }
 
 }  // namespace korvane::sensor

@@ -49,6 +49,14 @@ ActiveSensorListHandler::ActiveSensorListHandler(int maxSensors, std::shared_ptr
     for (int channel = 1; channel <= std::min(maxSensors, kMaxTiles); ++channel) channels[channel];
 }
 
+void ActiveSensorListHandler::onSensorRemoved(const SharedSensor& sensor) {
+    for (auto& [channel, entry] : channels) {
+        const SharedSensor occupant = entry.lock();
+        if (occupant && occupant->sensorUuid() == sensor->sensorUuid()) entry.reset();
+    }
+    SensorListHandler::onSensorRemoved(sensor);
+}
+
 const ISlotManagement& ActiveSensorListHandler::strategyFor(const SharedSensor& sensor) const {
     const auto channel = sensor->channelType();
     if (channel == TlEnums::SensorChannelType::Wireless) return wirelessSlotManagement;

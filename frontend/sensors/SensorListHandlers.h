@@ -45,6 +45,9 @@ public:
     ActiveSensorListHandler(int maxSensors, std::shared_ptr<std::vector<QString>> autoReadSensors,
                             SensorCallback onSlotAllocated = {}, SensorCallback onSensorAccepted = {});
 
+    // A removed sensor frees its tile at once, so the same sensor coming back gets one again.
+    void onSensorRemoved(const SharedSensor& sensor) override;
+
 protected:
     // Throws std::runtime_error for a sensor on neither a wired nor the wireless channel.
     void handleSensorUpdate(const SharedSensor& sensor) override;

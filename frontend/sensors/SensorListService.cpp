@@ -34,6 +34,9 @@ int connectionTypeOf(int channelType) {
 
 SensorListService::SensorListService(std::unique_ptr<SensorEventStreamClient> client, QObject* parent)
     : QObject(parent), streamClient(std::move(client)), list(std::make_unique<SensorList>()) {
+    liveTimer.setSingleShot(true);
+    liveTimer.setInterval(kLivePeriodMs);
+    connect(&liveTimer, &QTimer::timeout, this, [this] { setStale(true); });
     connect(streamClient.get(), &SensorEventStreamClient::eventReceived, this, &SensorListService::onEventReceived);
     connect(streamClient.get(), &SensorEventStreamClient::connectedChanged, this,
             &SensorListService::onStreamConnectedChanged);
@@ -52,7 +55,16 @@ SensorListService::~SensorListService() {
 
 void SensorListService::start() { streamClient->start(); }
 void SensorListService::stop() { streamClient->stop(); }
-bool SensorListService::connected() const { return streamClient->connected(); }
+bool SensorListService::connected() const { return streamClient->connected() && !isStale; }
+
+void SensorListService::setStale(bool value) {
+    if (isStale == value) return;
+    isStale = value;
+    qWarning().noquote() << (value ? "SensorListService: no sensor values for the live period, the listed ones are stale"
+                                   : "SensorListService: sensor values arrive again");
+    emit staleChanged();
+    emit connectedChanged();
+}
 
 void SensorListService::removeWirelessSensors() {
     SensorListFilter wireless;
@@ -86,10 +98,20 @@ void SensorListService::onEventReceived(const evpb::SensorEvent& event) {
         wirelessAdapterCount = static_cast<unsigned int>(wirelessState.adapter_count());
     }
     rebuild();
+    if (reportedSensors.empty())
+        liveTimer.stop();
+    else
+        liveTimer.start();
+    setStale(false);
 }
 
 void SensorListService::onStreamConnectedChanged(bool isConnected) {
     if (!isConnected) {
+        liveTimer.stop();
+        if (isStale) {
+            isStale = false;
+            emit staleChanged();
+        }
         reportedSensors.clear();
         wirelessState.Clear();
         wirelessAdapterCount = 0;

@@ -4,6 +4,7 @@
 #include "frontend/sensors/SensorList.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -12,19 +13,26 @@
 namespace korvane::frontend::sensors {
 
 // Joins the sensor event stream to the sensor list: keeps the backend's last reported sensors and
-// wireless state and, after every event, applies every sensor's state to the list.
+// wireless state and, after every event, applies every sensor's state to the list. While sensors
+// are listed the backend sends their values every second; when none came for the live period the
+// listed values are stale and the service counts as not connected until the next event.
 class SensorListService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(bool stale READ stale NOTIFY staleChanged)
 
 public:
     SensorListService(std::unique_ptr<SensorEventStreamClient> streamClient, QObject* parent = nullptr);
     explicit SensorListService(QObject* parent = nullptr);
     ~SensorListService() override;
 
+    static constexpr int kLivePeriodMs = 4000;
+
     void start();
     void stop();
     bool connected() const;
+    bool stale() const { return isStale; }
+    void setLivePeriodMs(int ms) { liveTimer.setInterval(ms); }
 
     void subscribe(ISensorSubscriber* subscriber) { list->subscribe(subscriber); }
     void unsubscribe(ISensorSubscriber* subscriber) { list->unsubscribe(subscriber); }
@@ -37,11 +45,13 @@ public:
 signals:
     void sensorsUpdated();
     void connectedChanged();
+    void staleChanged();
 
 private:
     void onEventReceived(const proto::korvane::ds::sensorevents::SensorEvent& event);
     void onStreamConnectedChanged(bool isConnected);
     void rebuild();
+    void setStale(bool value);
 
     std::unique_ptr<SensorEventStreamClient> streamClient;
     std::unique_ptr<SensorList> list;
@@ -49,6 +59,8 @@ private:
     proto::korvane::ds::wireless::AvailableWirelessSensorsResponse wirelessState;
     unsigned int wirelessAdapterCount = 0;
     double manualTemperature = 0;
+    QTimer liveTimer;
+    bool isStale = false;
 };
 
 }  // namespace korvane::frontend::sensors

@@ -9,6 +9,7 @@ namespace korvane::frontend::sensors {
 
 VexAutoReadStateHandler::VexAutoReadStateHandler(std::unique_ptr<MeasurementServiceClient> client, QObject* parent)
     : QObject(parent), measurementServiceClient(std::move(client)), coordinator(new SensorAutoReadCoordinator(this)) {
+    reporter.setMaxThreadCount(1);
     connect(this, &VexAutoReadStateHandler::autoReadRequested, this, &VexAutoReadStateHandler::onAutoReadRequested);
     connect(coordinator, &SensorAutoReadCoordinator::autoReadStartRequested, this,
             [this](const QString& sensorUuid, const QString&) { emit startAutoRead(sensorUuid); });
@@ -19,7 +20,10 @@ VexAutoReadStateHandler::VexAutoReadStateHandler(std::unique_ptr<MeasurementServ
 VexAutoReadStateHandler::VexAutoReadStateHandler(QObject* parent)
     : VexAutoReadStateHandler(std::make_unique<MeasurementServiceClient>(), parent) {}
 
-VexAutoReadStateHandler::~VexAutoReadStateHandler() { delete coordinator; }
+VexAutoReadStateHandler::~VexAutoReadStateHandler() {
+    delete coordinator;
+    reporter.waitForDone();
+}
 
 void VexAutoReadStateHandler::setWirelessScreenActive(bool value) {
     if (value == wirelessScreen) return;
@@ -68,8 +72,11 @@ void VexAutoReadStateHandler::sendAutoReadState(const QString& sensorUuid, bool 
         state->set_reset_autoread_request(true);
     else
         state->set_autoread_active(active);
-    proto::korvane::ds::status::RequestStatus reply;
-    measurementServiceClient->SetAutoReadState(request, &reply);
+    MeasurementServiceClient* client = measurementServiceClient.get();
+    reporter.start([client, request] {
+        proto::korvane::ds::status::RequestStatus reply;
+        client->SetAutoReadState(request, &reply);
+    });
 }
 
 }  // namespace korvane::frontend::sensors

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -13,7 +14,8 @@ class SensorAdapter;
 namespace korvane::frontend::sensors {
 
 // Takes a sensor's auto-read request, keeps one pending per sensor, asks the measurement view to
-// start it and reports auto-read states and refusals to the backend.
+// start it and reports auto-read states and refusals to the backend, in their order on a thread
+// of their own: a backend that does not answer does not hold the screen.
 class VexAutoReadStateHandler : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool wirelessScreenActive READ wirelessScreenActive WRITE setWirelessScreenActive NOTIFY
@@ -51,6 +53,8 @@ private:
     void sendAutoReadState(const QString& sensorUuid, bool resetRequest, bool active);
 
     std::unique_ptr<MeasurementServiceClient> measurementServiceClient;
+    // One thread, so the reports keep their order; it ends before the client goes.
+    QThreadPool reporter;
     SensorAutoReadCoordinator* coordinator;
     bool wirelessScreen = false;
     bool historyView = false;

@@ -59,11 +59,21 @@ StackProcess::~StackProcess() {
     if (process.state() == QProcess::NotRunning) {
         return;
     }
+    // A held process ends only once it goes on.
+    ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished(5000);
     }
+}
+
+void StackProcess::signal(int number) {
+    if (process.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(process.processId()), number);
+}
+
+bool StackProcess::waitForEnd(int timeoutMs) {
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
 }
 
 bool StackProcess::waitFor(const QString& wanted, int timeoutMs) {
@@ -236,6 +246,15 @@ void ServiceStack::stopLedgerd() { backend.reset(); }
 bool ServiceStack::restartLedgerd(QString& why) {
     backend.reset();
     return startLedgerd(ledgerdPort, why);
+}
+
+bool ServiceStack::killAndRestartLedgerd(QString& why) {
+    backend->signal(SIGKILL);
+    if (!backend->waitForEnd(10000)) {
+        why = "korvane-ledgerd did not end on SIGKILL";
+        return false;
+    }
+    return restartLedgerd(why);
 }
 
 QProcessEnvironment ServiceStack::paneluiEnvironment() const {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -21,6 +22,10 @@ public:
     QString output();
     // The port of the gRPC host's "is listening on: localhost:<port>" line; 0 before it.
     int reportedPort();
+    // Sends the signal (SIGSTOP, SIGCONT, SIGKILL...) to the process.
+    void signal(int number);
+    // Waits until the process has ended; false when the time is up first.
+    bool waitForEnd(int timeoutMs);
 
 private:
     QProcess process;
@@ -69,6 +74,11 @@ public:
     // Ends korvane-ledgerd (SIGTERM); the restart keeps its port and database.
     void stopLedgerd();
     bool restartLedgerd(QString& why);
+    // Ends korvane-ledgerd at once (SIGKILL), as a crash would, and starts it again on its port.
+    bool killAndRestartLedgerd(QString& why);
+    // Holds korvane-ledgerd (SIGSTOP) and lets it go on (SIGCONT): a stalled backend.
+    void suspendLedgerd() { backend->signal(SIGSTOP); }
+    void resumeLedgerd() { backend->signal(SIGCONT); }
     // The name of korvane-ledgerd's database on the private cluster.
     QString database() const { return databaseName; }
 

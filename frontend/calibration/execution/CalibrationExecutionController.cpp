@@ -93,7 +93,22 @@ void CalibrationExecutionController::setQmlPage(TlEnums::QmlPageTypeInUi value) 
     emit qmlPageChanged();
 }
 
+void CalibrationExecutionController::setRunLost(bool value) {
+    if (m_runLost == value) return;
+    m_runLost = value;
+    emit runLostChanged();
+}
+
 // ---- errors
+
+void CalibrationExecutionController::loseRun() {
+    logWarning() << traits.logPrefix << " The backend no longer knows the running calibration.";
+    runInBackend = false;
+    stopFetchBackendDataTimer();
+    setError(true, tr("T_Calibration_cut_by_backend_loss",
+                      "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
+    setRunLost(true);
+}
 
 void CalibrationExecutionController::setInternalError(const QString& state, const QString& message) {
     setState(state);
@@ -204,7 +219,10 @@ bool CalibrationExecutionController::fetchBackendData(bool) {
 
     const States& s = traits.states;
     switch (backendStatus.state) {
-    case kIdle: setState(s.idle); break;
+    case kIdle:
+        if (runInBackend) loseRun();
+        setState(s.idle);
+        break;
     case kInitialized: setState(s.initialized); break;
     case kDeterminingNextStep:
     case kStepInProgress:
@@ -219,9 +237,18 @@ bool CalibrationExecutionController::fetchBackendData(bool) {
         else if (backendStatus.status == kStatusStepCompleted)
             setState(s.stepCompleted);
         break;
-    case kSucceeded: setState(s.succeeded); break;
-    case kFailed: setState(s.failed); break;
-    case kCancelled: setState(s.cancelled); break;
+    case kSucceeded:
+        runInBackend = false;
+        setState(s.succeeded);
+        break;
+    case kFailed:
+        runInBackend = false;
+        setState(s.failed);
+        break;
+    case kCancelled:
+        runInBackend = false;
+        setState(s.cancelled);
+        break;
     default:
         setInternalError(s.failed, tr("T_An_unexpected_error_has_occurred_Unknown_state_",
                                         "An unexpected error has occurred. (Unknown state)"));
@@ -299,6 +326,8 @@ bool CalibrationExecutionController::resetController() {
     logTrace() << logName("resetController");
     cleanUp();
     stopFetchBackendDataTimer();
+    runInBackend = false;
+    setRunLost(false);
     setState(traits.states.idle);
     resetError();
     cancelBackendCalibrationAndSetErrorIfInCancelableState();
@@ -371,6 +400,8 @@ bool CalibrationExecutionController::initializeFrame(const QString& sensorId) {
         logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (backend res)";
         return false;
     }
+    setRunLost(false);
+    runInBackend = true;
     fetchBackendData(true);
     m_lastSensorId = sensorId;
     initializationAccepted();
@@ -441,6 +472,8 @@ bool CalibrationExecutionController::repeatFrame(const std::function<bool()>& re
 bool CalibrationExecutionController::tryToRecoverFromError() {
     logTrace() << logName("tryToRecoverFromError");
     if (fetchBackendData(true)) {
+        // A lost run keeps its message; the page offers a new start.
+        if (m_runLost) return false;
         startFetchBackendDataTimer(kPollInterval, false, false, false);
         return true;
     }

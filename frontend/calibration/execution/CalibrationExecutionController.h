@@ -31,6 +31,7 @@ using CalibrationDeviceIdentity = std::function<QPair<QString, QString>()>;
 class CalibrationExecutionController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY state_Changed FINAL)
+    Q_PROPERTY(bool runLost READ runLost NOTIFY runLostChanged FINAL)
     Q_PROPERTY(QString calibratedSensorName READ calibratedSensorName WRITE setCalibratedSensorName NOTIFY
                    calibratedSensorNameChanged)
     Q_PROPERTY(QString calibratedSensorSerial READ calibratedSensorSerial WRITE setCalibratedSensorSerial NOTIFY
@@ -117,6 +118,9 @@ public:
     proto::korvane::ds::calibration::CalibrationResult calibrationResult() const { return lastResult; }
     // The sensor given to the last accepted initialization.
     QString lastSensorId() const { return m_lastSensorId; }
+    // The backend answered idle while this run was under way: it lost the run (it was started
+    // again), and the calibration can only start anew.
+    bool runLost() const { return m_runLost; }
 
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool resetController() override;
@@ -126,6 +130,7 @@ public:
 
 signals:
     void state_Changed();
+    void runLostChanged();
     void calibratedSensorNameChanged();
     void calibratedSensorSerialChanged();
     void currentUserForCalibrationChanged();
@@ -222,6 +227,11 @@ private:
     QVariant m_sensorQuality;
     TlEnums::QmlPageTypeInUi m_qmlPage = TlEnums::QmlPageTypeInUi::KUndefined;
     QString m_lastSensorId;
+    // Between an accepted initialization and the run's end or reset.
+    bool runInBackend = false;
+    bool m_runLost = false;
+    void setRunLost(bool value);
+    void loseRun();
     BackendStatus backendStatus;
     CalibrationDeviceIdentity deviceIdentityProvider;
 };

@@ -79,6 +79,20 @@ BaseView {
         visible: root.frozen
     }
 
+    // The taps of a fast double or triple tap on the finish bar end with it: none opens the card
+    // that shows below it afterwards.
+    Timer {
+        id: tapGuard
+        objectName: "tapGuard"
+        interval: 600
+    }
+    MouseArea {
+        objectName: "tapGuardArea"
+        anchors.fill: grid
+        enabled: tapGuard.running
+        visible: enabled
+    }
+
     StackView {
         id: enlargedStackView
         objectName: "enlargedStack"
@@ -105,10 +119,14 @@ BaseView {
         anchors.fill: parent
         visible: depth > 0
         onDepthChanged: {
-            if (depth === 0) root.frozen = false
+            if (depth === 0) {
+                root.frozen = false
+                tapGuard.restart()
+            }
             root.updateDrawers()
         }
     }
+
 
     Connections {
         target: root.freeMeas
@@ -124,6 +142,48 @@ BaseView {
         function onAutoReadRepeatStart() {
             finishStackView.clear()
             root.freeMeas.autoReadExecutorRepeat()
+        }
+    }
+
+    // The backend lost, or a run cut by its loss: said over the cards until it answers again; the
+    // notice of a cut run stays until tapped or the next run starts.
+    Rectangle {
+        id: connectionBanner
+        objectName: "connectionBanner"
+        readonly property bool lost: (root.freeMeas ? root.freeMeas.backendLost : false) ?? false
+        readonly property bool cut: (root.freeMeas ? root.freeMeas.runCut : false) ?? false
+        visible: lost || cut
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        height: bannerText.implicitHeight + 24
+        radius: 4
+        color: AppStyle.componentBackgroundColor
+        border.color: AppStyle.componentErrorColor
+        border.width: 3
+        Text {
+            id: bannerText
+            objectName: "connectionBannerText"
+            anchors.fill: parent
+            anchors.margins: 12
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSize
+            color: AppStyle.componentErrorColor
+            text: {
+                const lines = []
+                if (connectionBanner.lost)
+                    lines.push(qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer."))
+                if (connectionBanner.cut)
+                    lines.push(qsTr("T_AutoRead_run_cut_nothing_stored", "The AutoRead run was cut by the loss of the backend. Nothing was stored."))
+                return lines.join("\n")
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: if (!connectionBanner.lost && root.freeMeas) root.freeMeas.dismissRunCut()
         }
     }
 

@@ -39,6 +39,8 @@ Rectangle {
     readonly property bool oxygen: sensorType === "LYR_Oxygen" || sensorType === "Ralvix_Oxygen"
     property int phValuePrecision: 2
     property string conductivityLine: ""
+    // The backend's values stopped: the value shown is the last one, not a live reading.
+    readonly property bool stale: (freeMeasurement ? freeMeasurement.backendLost : false) ?? false
 
     // AutoRead state of the card.
     property bool arRunning: false
@@ -464,6 +466,7 @@ Rectangle {
             font.family: AppStyle.componentFontFamily
             font.pixelSize: root.readOnlyLayout ? parent.height * 0.9 : (root.width > 600 ? 120 : 72)
             color: AppStyle.componentTextColor
+            opacity: root.stale ? 0.35 : 1
             text: root.valueText
         }
         Column {
@@ -483,6 +486,15 @@ Rectangle {
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
+            }
+            Text {
+                objectName: "staleMark"
+                visible: root.stale
+                text: qsTranslate("TessaroSensorView", "T_Not_live", "Not live")
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSize
+                font.bold: true
+                color: AppStyle.componentErrorColor
             }
         }
         Text {

@@ -384,6 +384,55 @@ private slots:
         Q_UNUSED(a);
     }
 
+    // The backend lost mid-run: the run ends at once and is named cut, nothing is stored, the
+    // sensors' tiles are free again, no run starts until the backend is back, and then what the
+    // backend may still run is cleared. A loss with no run in progress cuts nothing.
+    void lossOfTheBackendCutsARunInProgressOnly() {
+        Stack stack;
+        auto& c = *stack.controller;
+        auto& backend = *stack.backend;
+        stack.addSensor("a");
+        c.setBackendConnected(true);
+        stack.startConfirmed({"a"});
+        backend.queueState({{"a", ar::AUTOREAD_RUNNING}}, false);
+        stack.tick();
+        SignalLog log(&c);
+        QSignalSpy cleared(&stack.list, &sensors::SensorListController::autoReadStateCleared);
+        c.setBackendConnected(false);
+        QVERIFY(c.backendLost());
+        QVERIFY(c.runCut());
+        QVERIFY(!c.autoReadRunning());
+        QCOMPARE(log.order, QStringList{"autoReadStoped"});
+        QCOMPARE(log.count("clearAllARHoldText"), 1);
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(!c.startAutoReadExecutor("a", "pH"));
+        stack.tick();
+        QCOMPARE(backend.commands, QStringList{"START a"});
+        QVERIFY(backend.stored.empty());
+
+        c.setBackendConnected(true);
+        QVERIFY(!c.backendLost());
+        stack.tick();
+        QCOMPARE(backend.commands, (QStringList{"START a", "CLEAR"}));
+        QVERIFY(c.runCut());  // said until the next run starts
+        QVERIFY(c.startAutoReadExecutor("a", "pH"));
+        QVERIFY(!c.runCut());
+        stack.tick();
+        QVERIFY(c.autoReadRunning());
+
+        Stack idle;
+        idle.addSensor("a");
+        idle.controller->setBackendConnected(true);
+        SignalLog idleLog(idle.controller.get());
+        idle.controller->setBackendConnected(false);
+        QVERIFY(idle.controller->backendLost());
+        QVERIFY(!idle.controller->runCut());
+        QCOMPARE(idleLog.count("clearAllARHoldText"), 0);
+        idle.controller->setBackendConnected(true);
+        idle.tick();
+        QVERIFY(idle.backend->commands.isEmpty());
+    }
+
     // A repeat restarts the run's sensors one per tick, the last started first; then it ends.
     void repeatRestartsThreeSensorsInReverseOnThreeTicks() {
         Stack stack;

@@ -305,17 +305,24 @@ BaseView {
         target: root.freeMeas
         ignoreUnknownSignals: true
         function onUpdateCalibrationResultReturn(reply) {
-            if (!reply.status) message.openPopupWithMsg(qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"))
-            else if (root.results) root.results.updateCommentInModel()
+            if (!reply.status) {
+                message.openPopupWithMsg(qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"))
+                return
+            }
+            if (root.results) root.results.updateCommentInModel()
+            saved.openPopupWithMsg(qsTr("T_Comment_saved", "The comment was saved."))
         }
         function onUpdateMeasurmentResultReturn(reply) {
             if (!reply.status) {
                 message.openPopupWithMsg(qsTr("T_Update_Id_comment_failed_", "msgpopup#Update Id/comment failed !"))
-            } else if (root.results) {
+                return
+            }
+            if (root.results) {
                 root.results.updateSampleIdInModel()
                 root.results.updateCommentInModel()
                 root.results.getMeasurmentIdComment()
             }
+            saved.openPopupWithMsg(qsTr("T_Comment_saved", "The comment was saved."))
         }
     }
 
@@ -636,6 +643,37 @@ BaseView {
         objectName: "historyMessage"
         imageSource: AppStyle.iconPath.iconError
         hideCancelButton: true
+    }
+    ConfirmationPopup {
+        id: saved
+        objectName: "historySaved"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+    }
+    // A comment on its way: said until the backend answered, then the answer's popup follows.
+    Rectangle {
+        objectName: "historyUpdatePending"
+        visible: (root.freeMeas ? root.freeMeas.historyUpdatePending : false) ?? false
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        height: pendingText.implicitHeight + 24
+        radius: 4
+        color: AppStyle.componentTextColor
+        Text {
+            id: pendingText
+            anchors.fill: parent
+            anchors.margins: 12
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSize
+            color: AppStyle.componentBackgroundColor
+            text: qsTr("T_Saving_the_comment_waiting_for_the_backend", "Saving the comment: waiting for the backend to answer.")
+        }
+        // Taps wait with the comment.
+        MouseArea { anchors.fill: parent }
     }
     ConfirmationPopup {
         id: exportQuestion

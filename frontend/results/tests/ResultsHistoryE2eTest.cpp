@@ -31,6 +31,8 @@ const QPoint kHistoryTile(848, 114), kCalibrationType(281, 50), kResultBack(932,
 // selection's Comment and the comment page's Apply (OCR does not read the footer buttons).
 const int kRowCheckX = 985, kFieldBelowCaption = 45;
 const QPoint kCommentButton(581, 511), kFooterApply(753, 515);
+// The OK of a message popup.
+const QPoint kPopupOk(512, 468);
 const QString kComment = "Filtered twice";
 
 }  // namespace
@@ -195,6 +197,10 @@ private slots:
         waiting.start();
         while (storedComment("River-C3") != kComment.toStdString() && waiting.elapsed() < 30000) QTest::qWait(1000);
         QCOMPARE(QString::fromStdString(storedComment("River-C3")), kComment);
+        // The stored comment is confirmed; its popup's OK closes it.
+        QVERIFY2(find("comment was saved", kScreen, "comment-saved").y() >= 0, qPrintable(panelui->output().right(3000)));
+        const QPoint ok = find("Ok", QRect(300, 400, 424, 120), "comment-saved-ok", 2);
+        korvane::frontend::test::tap(ok.y() >= 0 ? ok : kPopupOk);
         // The row unchecked again, its result screen shows the comment.
         korvane::frontend::test::settleScreen(2000);
         korvane::frontend::test::tap(QPoint(kRowCheckX, row.y()));

@@ -152,6 +152,33 @@ private slots:
         QVERIFY(stack.service.sensorList().sensors().empty());
     }
 
+    // Values that stop coming mark the listed sensors stale, kept on their tiles; the next event
+    // makes them live again. A list without sensors has no values to wait for.
+    void sensorsWithoutValuesForTheLivePeriodGoStale() {
+        Stack stack;
+        stack.service.setLivePeriodMs(100);
+        QSignalSpy stale(&stack.service, &SensorListService::staleChanged);
+        QSignalSpy connected(&stack.service, &SensorListService::connectedChanged);
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        QVERIFY(!stack.service.stale());
+        QTRY_VERIFY_WITH_TIMEOUT(stack.service.stale(), 2000);
+        QCOMPARE(stale.count(), 1);
+        QCOMPARE(connected.count(), 1);
+        QCOMPARE(uuids(stack.service.sensorList().sensors()), QStringList{"s1"});
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        QVERIFY(!stack.service.stale());
+        QCOMPARE(stale.count(), 2);
+
+        stack.feed(fixtures::snapshot({}));
+        QTest::qWait(300);
+        QVERIFY(!stack.service.stale());
+        // A stream that ends while stale leaves nothing stale behind.
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        QTRY_VERIFY_WITH_TIMEOUT(stack.service.stale(), 2000);
+        emit stack.client->connectedChanged(false);
+        QVERIFY(!stack.service.stale());
+    }
+
     // One refusing subscriber must not cost the others their sensor nor the later sensors.
     void refusedSensorIsLoggedAndTheOthersAreServed() {
         Stack stack;

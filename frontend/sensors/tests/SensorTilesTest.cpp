@@ -152,6 +152,20 @@ private slots:
         QVERIFY(tiles.listed().isEmpty());
     }
 
+    // A sensor removed while its adapter is still held elsewhere (a view, a result) and then
+    // reported again, as after a backend restart, gets its tile again.
+    void sensorBackAfterItsRemovalGetsItsTileAgain() {
+        Tiles tiles(4);
+        const auto before = adapter("a", A);
+        tiles.update(before);
+        tiles.handler.onSensorRemoved(before);
+        QVERIFY(tiles.listed().isEmpty());
+        const auto again = adapter("a", A);
+        tiles.update(again);
+        QCOMPARE(tiles.listed(), QStringList{"a"});
+        QVERIFY(tile(again) > 0);
+    }
+
     void unsupportedChannelIsRefused() {
         Tiles tiles(4);
         const auto analog = adapter("x", 6);

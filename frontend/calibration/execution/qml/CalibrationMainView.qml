@@ -67,6 +67,9 @@ BaseView {
         } else if (type === "pH" || type === "pH_HMK") {
             common.phHMKCalibration = phHMKCalibration
         }
+        // The page holds the calibration copy, which follows its sensor by identifier: a sensor
+        // the backend reports again after a restart comes back on the page.
+        common.sensor = (sensorsData ? sensorsData.selectedCalibSensor : null) ?? sensor
         const page = pageFor(type)
         if (page !== "" && navigationCompRef) navigationCompRef.push(page, common)
     }

@@ -38,6 +38,7 @@ GenericCalibrationBaseView {
         const window = typeof mainApplicationWindow !== "undefined" ? mainApplicationWindow : null
         const stack = navigationCompRef
         if (window) window.typeOfCalibration = ""
+        shieldTaps(window)
         if (stack) stack.clear()
         if (loader && home) {
             loader.sourceComponent = undefined
@@ -45,6 +46,14 @@ GenericCalibrationBaseView {
         }
     }
     function offerFooter(names) { footerSet = names }
+    // The rest of a fast double or triple tap on OK lands on the dashboard that replaces the
+    // page: a shield over the window takes it, then goes.
+    function shieldTaps(window) {
+        if (!window || !window.contentItem) return
+        const shield = Qt.createQmlObject("import QtQuick 2.15; MouseArea { objectName: \"tapShield\"; anchors.fill: parent; z: 10000 }",
+                                          window.contentItem, "tapShield")
+        shield.destroy(600)
+    }
 
     function state_handler() {
         revealTimer.stop()

@@ -151,6 +151,43 @@ private slots:
         QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to recover from error."));
     }
 
+    // A backend started again answers idle mid-run: after the communication error, Retry ends
+    // on the start page with the run named lost, and a new start clears it. Idle outside a run
+    // loses nothing.
+    void runLostByARestartedBackend_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void runLostByARestartedBackend() {
+        QFETCH(QString, kind);
+        const QString lost = "The calibration was cut by the loss of the backend. Nothing was stored; start it again.";
+        Rig rig(kind);
+        rig.running();
+        rig.book->down.insert("Status");
+        for (int i = 0; i < 6; ++i) QVERIFY(!rig.poll());
+        QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+        rig.book->down.clear();
+        rig.setStatus(0);
+        QSignalSpy lostChanges(rig.controller.get(), &CalibrationExecutionController::runLostChanged);
+        QVERIFY(!rig.controller->tryToRecoverFromError());
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QVERIFY(rig.controller->runLost());
+        QCOMPARE(lostChanges.count(), 1);
+        QCOMPARE(rig.controller->errorMessage(), lost);
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+        // Polled again it stays idle and says nothing new.
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.controller->errorMessage(), lost);
+        rig.initialized();
+        QVERIFY(!rig.controller->runLost());
+
+        Rig fresh(kind);
+        fresh.setStatus(0);
+        QVERIFY(fresh.poll());
+        QVERIFY(!fresh.controller->runLost());
+        QVERIFY(!fresh.controller->hasError());
+    }
+
     // The poll timer: 1000 ms after the start, 200 ms for a confirmed later step, and after an
     // accepted repeat 200 ms (pH, turbidity) or 1000 ms (oxygen, conductivity).
     void timerIntervals_data() {

@@ -276,5 +276,18 @@ Popup {
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
         }
+        // A field at its limit takes no more characters: said, so none goes missing unseen.
+        Text {
+            objectName: "charLimitLine"
+            anchors.top: entryRow.bottom
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            visible: !root.hasValidationError && root.charLimit > 0 && root.charLimit < 32767
+                     && textInput.length >= root.charLimit
+            text: qsTr("T_Character_limit_VAR1_reached", "The limit of %1 characters is reached.").arg(root.charLimit)
+            color: AppStyle.componentErrorColor
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSizeSmall
+        }
     }
 }

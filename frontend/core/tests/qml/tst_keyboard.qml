@@ -169,6 +169,20 @@ Item {
             popup.hasValidationError = false
         }
 
+        // The field's limit is said once it is reached; the characters past it stay out.
+        function test_limitReachedIsSaid() {
+            open("a".repeat(29))
+            const line = findChild(popup, "charLimitLine")
+            verify(!line.visible)
+            touch(35)   // x
+            verify(line.visible)
+            compare(line.text, "The limit of 30 characters is reached.")
+            touch(35)
+            compare(popup.textInputBox.text.length, 30)
+            keyClick(Qt.Key_Backspace)
+            verify(!line.visible)
+        }
+
         function test_keyClickSound() {
             const before = _productSoundPlayer.clicks
             open("")

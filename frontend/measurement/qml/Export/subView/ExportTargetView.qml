@@ -15,6 +15,8 @@ GenericSubViewAreaWindow {
     property string persistenceKey: AppConstants.PERSISTENCE_KEY_TARGET_EXPORT
     property string faultyMountPathName: ""
     property string faultyConnName: ""
+    // A target failed and the export was started again: its success is confirmed.
+    property bool retried: false
     readonly property var exporter: typeof _exportCtrl !== "undefined" ? _exportCtrl : null
     readonly property bool anySelected: (selector.selectedPaths || []).length > 0
 
@@ -71,7 +73,12 @@ GenericSubViewAreaWindow {
                                             : (qmlRet.errorMsg || ""))
                 return
             }
-            if (qmlRet && qmlRet.status === true)
+            // A Repeat or Next that went through says so too.
+            const retried = root.retried
+            root.retried = false
+            if (retried)
+                donePopup.openPopupWithMsg(qsTr("T_Export_completed", "The export was completed."))
+            else if (qmlRet && qmlRet.status === true)
                 donePopup.openPopupWithMsg(qsTr("T_Export_successful", "msgpopup#Export successful"))
             else
                 root.leave()
@@ -123,7 +130,7 @@ GenericSubViewAreaWindow {
         objectName: "exportDonePopup"
         imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
         hideCancelButton: true
-        onOkClicked: root.leave()
+        onOkClicked: { close(); root.leave() }
     }
     ConfirmationPopup {
         id: errorPopup
@@ -132,7 +139,7 @@ GenericSubViewAreaWindow {
         hideCancelButton: false
         okButton.text: qsTr("T_Repeat", "btnbar#Repeat")
         cancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
-        onOkClicked: { close(); root.startExport() }
+        onOkClicked: { close(); root.retried = true; root.startExport() }
         onCancelClicked: {
             if (root.exporter) root.exporter.cancelExport()
             close()
@@ -150,6 +157,7 @@ GenericSubViewAreaWindow {
             onClicked: {
                 errorPopup.close()
                 if (root.exporter) root.exporter.excludeMountPath(root.faultyMountPathName)
+                root.retried = true
                 root.startExport()
             }
         }

@@ -74,6 +74,15 @@ Item {
             const screen = createTemporaryObject(screenComponent, window)
             save(screen, "fullScreenSensorView", { "texts": ["7.02", "1413.0", "\u00B5S/cm", "98.7", "Saturation", "[1013.2 mbar]", "NTU", "24.8 \u00B0C"] })
         }
+        function test_fullScreenSensorViewBackendLost() {
+            fourSensors()
+            freeMeas.backendLost = true
+            freeMeas.runCut = true
+            const screen = createTemporaryObject(screenComponent, window)
+            save(screen, "fullScreenSensorViewBackendLost")
+            freeMeas.backendLost = false
+            freeMeas.runCut = false
+        }
         function test_fullScreenSensorViewTwoChannel() {
             sensorManager.maxConnectedSensorCount = 2
             _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 6.98, buffers: [4.01, 7.0, 10.01] })

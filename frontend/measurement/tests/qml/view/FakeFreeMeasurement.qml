@@ -11,6 +11,9 @@ QtObject {
     property bool updateStatus: true
     property var calls: []
     property real clock: 0
+    property bool backendLost: false
+    property bool runCut: false
+    property bool historyUpdatePending: false
 
     signal autoReadStatusUpdate(string uuid, bool finished)
     signal autoReadStoped(string uuid)
@@ -27,6 +30,7 @@ QtObject {
     function startAutoReadExecutor(uuid, mode) { record("start " + uuid + " " + mode); return accept }
     function timeoutAutoRead(uuid, mode) { record("timeout " + uuid) }
     function monotonicTimestampMs() { return clock }
+    function dismissRunCut() { runCut = false; record("dismissRunCut") }
     function clearResultsSensors() { record("clearResultsSensors") }
     function autoReadExecutorRepeat() { record("repeat") }
     function sendAllAutoReadFinished() { record("finished") }

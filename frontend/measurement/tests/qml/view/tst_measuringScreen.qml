@@ -41,6 +41,8 @@ Item {
             freeMeas.calls = []
             freeMeas.accept = true
             freeMeas.clock = 0
+            freeMeas.backendLost = false
+            freeMeas.runCut = false
             settings.calls = []
             settings.phDecimals = 2
             settings.overflowAbove = 1e9
@@ -204,6 +206,51 @@ Item {
             compare(child(card, "modeText").text, data.mode)
             compare(child(card, "unitText").text, data.unit)
             compare(child(card, "temperatureText").text, "25.0 \u00B0C")
+        }
+
+        // A lost backend is said over the cards, whose values are marked not live; a cut run
+        // is said until tapped away, which a lost backend refuses.
+        function test_backendLossIsSaid() {
+            _context.addSensor({ uuid: "a" })
+            const screen = openScreen()
+            const card = cardOf(screen, 0)
+            const banner = child(screen, "connectionBanner")
+            verify(!banner.visible)
+            verify(!child(card, "staleMark").visible)
+            compare(child(card, "valueText").opacity, 1)
+            freeMeas.backendLost = true
+            freeMeas.runCut = true
+            verify(banner.visible)
+            verify(child(card, "staleMark").visible)
+            verify(child(card, "valueText").opacity < 1)
+            const text = child(screen, "connectionBannerText").text
+            verify(text.indexOf("Connection to the backend lost") >= 0, text)
+            verify(text.indexOf("AutoRead run was cut") >= 0, text)
+            mouseClick(banner)
+            verify(freeMeas.runCut)
+            freeMeas.backendLost = false
+            verify(!child(card, "staleMark").visible)
+            compare(child(screen, "connectionBannerText").text.indexOf("Connection"), -1)
+            mouseClick(banner)
+            verify(!freeMeas.runCut)
+            verify(!banner.visible)
+        }
+
+        // The taps that close the finish bar open no card below it; a later tap does.
+        function test_tapsClosingTheFinishBarOpenNoCard() {
+            _context.addSensor({ uuid: "a" })
+            const screen = openScreen()
+            const card = cardOf(screen, 0)
+            freeMeas.allAutoReadDoneChanged()
+            compare(screen.finishStack.depth, 1)
+            freeMeas.clearAllARHoldText()
+            compare(screen.finishStack.depth, 0)
+            mouseClick(card)
+            mouseClick(card)
+            compare(screen.enlargedStack.depth, 0)
+            tryVerify(function() { return !child(screen, "tapGuard").running }, 2000)
+            mouseClick(card)
+            compare(screen.enlargedStack.depth, 1)
         }
 
         function test_finishBarOnAllDone() {

@@ -249,6 +249,16 @@ CalibrationPagesTestBed {
             compare(bed.mainApplicationWindow.typeOfCalibration, "")
         }
         Component { id: listItem; Item { objectName: "calibrationMethods" } }
+        // The taps after OK land on a shield over the window, not on the home screen; it goes.
+        function test_tapsAfterOkAreShielded() {
+            const page = bed.open(bed.phUrl, { "sensor": bed.sensor("pH") })
+            findChild(page, "calibrationResultBar").okClicked()
+            const shield = findChild(bed.windowContent, "tapShield")
+            verify(shield)
+            verify(shield.enabled)
+            tryVerify(function() { return findChild(bed.windowContent, "tapShield") === null }, 3000)
+        }
+
 
         function test_oxygenKinds_data() {
             return [

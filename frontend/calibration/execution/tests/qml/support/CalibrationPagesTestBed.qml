@@ -38,7 +38,10 @@ Item {
     QtObject {
         id: mainApplicationWindow
         property string typeOfCalibration: ""
+        property Item contentItem: windowContent
     }
+    Item { id: windowContent; anchors.fill: parent; z: 1 }
+    property alias windowContent: windowContent
     property alias mainApplicationWindow: mainApplicationWindow
 
     component FakeExecution: QtObject {
@@ -251,6 +254,8 @@ Item {
     }
     function uninstall() {
         mainStack.clear(StackView.Immediate)
+        // A test's shield over the window ends with it.
+        for (var i = windowContent.children.length - 1; i >= 0; --i) windowContent.children[i].destroy()
         for (var name in names) _context.set(name, null)
         _context.clearSensors()
     }

@@ -1,0 +1,325 @@
+// The real korvane-panelui under a private X server beside korvane-ledgerd, korvane-probelinkd
+// and korvane-sim with one pH sensor, while korvane-ledgerd fails under a page: killed and
+// started again, or held for ten seconds. Each page says what happened, works again by itself,
+// and the backend holds nothing half stored. Taps through xdotool, the screen read by OCR.
+#include "PaneluiUnderTest.h"
+#include "ScreenSteps.h"
+#include "ServiceStack.h"
+#include "clients/PhCalibrationServiceClient.h"
+#include "frontend/clients/MeasurementServiceClient.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/measurement/tests/StoredResults.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QtTest>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+using korvane::frontend::test::eventually;
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::lineWith;
+using korvane::frontend::test::pixelsOf;
+using korvane::frontend::test::settleScreen;
+namespace ds = proto::korvane::ds;
+
+enum class Fault { Killed, Stopped };
+enum class Page { Measurement, Calibration, History };
+
+const QRect kScreen(0, 0, 1024, 600);
+const QRect kHeader(0, 0, 1024, 56);
+// The home screen's start tile and the pH card's colour and AutoRead button on the measuring screen.
+const QPoint kStartTile(192, 419);
+const QColor kPhCard("#F7EFC9");
+const QColor kActiveBlue("#0085AD");
+const QRect kCards[] = {{8, 8, 501, 265}, {8, 279, 501, 265}, {515, 8, 501, 265}, {515, 279, 501, 265}};
+const QPoint kAutoReadInCard(142, 36);
+// The calibration drawer, the calibration footer's rightmost button and a finished cup's green.
+const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40), kFooterRight(924, 510);
+const QColor kCupGreen(0x6C, 0xC0, 0x4A);
+const QRect kCalibrationStatus(0, 370, 1024, 100);
+// The history tile, a row's check box column, the comment field below its caption, the
+// selection's Comment and the comment page's Apply.
+const QPoint kHistoryTile(848, 114), kCommentButton(581, 511), kFooterApply(753, 515);
+const int kRowCheckX = 985, kFieldBelowCaption = 45;
+const QString kSample = "Loss-A1";
+const int kHoldMs = 10000;
+
+double millivoltsAt(double ph) { return 3.0 - 57.5 * (ph - 7.0); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Page)
+
+class BackendLossE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiceStack> stackHolder;
+    std::unique_ptr<korvane::frontend::test::PaneluiUnderTest> panelui;
+    korvane::frontend::test::ScreenSteps screen{"e2e-backend-loss"};
+    std::string resultId;
+
+    ServiceStack& stack() { return *stackHolder; }
+    QString log() { return korvane::frontend::test::keepPaneluiOutput("backend-loss-panelui.log", panelui->output()); }
+
+    // The first OCR line holding the words, read until it shows or the time is up.
+    QPoint waitForText(const QString& words, int timeoutMs, const QString& name, const QRect& area = kScreen) {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QPoint at = lineWith(words, screen.shot(name), area, 1, Qt::CaseInsensitive);
+            if (at.y() >= 0) return at;
+            QTest::qWait(500);
+        } while (clock.elapsed() < timeoutMs);
+        return {-1, -1};
+    }
+    bool showsText(const QString& words, int timeoutMs, const QString& name) {
+        return waitForText(words, timeoutMs, name).y() >= 0;
+    }
+    // The calibration page's status line, read alone: its coloured text is lost among the page's.
+    bool statusSays(const QString& words, int timeoutMs, const QString& name) {
+        return eventually(
+            [&] {
+                return korvane::frontend::test::wordsIn(screen.shot(name), kCalibrationStatus, "6")
+                    .contains(words, Qt::CaseInsensitive);
+            },
+            timeoutMs);
+    }
+    QString control(const QString& line) {
+        QLocalSocket socket;
+        socket.connectToServer(stack().root() + "/sim/ctl");
+        if (!socket.waitForConnected(5000)) return "no control socket";
+        socket.write((line + "\n").toUtf8());
+        socket.flush();
+        QByteArray reply;
+        while (!reply.endsWith('\n') && socket.waitForReadyRead(5000)) reply += socket.readAll();
+        return QString::fromUtf8(reply);
+    }
+    void setSensor(const QString& course) { QCOMPARE(control("sensor A1 " + course), QString("ok\n")); }
+    // The fault; `during` runs while the backend is held.
+    void inject(Fault fault, const std::function<void()>& during = {}) {
+        QString why;
+        if (fault == Fault::Killed) {
+            QVERIFY2(stack().killAndRestartLedgerd(why), qPrintable(why));
+            return;
+        }
+        QElapsedTimer held;
+        held.start();
+        stack().suspendLedgerd();
+        if (during) during();
+        while (held.elapsed() < kHoldMs) QTest::qWait(200);
+        stack().resumeLedgerd();
+    }
+    QRect phCard() {
+        const QImage shot = grabScreen();
+        for (const QRect& card : kCards)
+            if (pixelsOf(shot, card, kPhCard, 8) > 20000) return card;
+        return {};
+    }
+    bool autoReadRunningInBackend() {
+        MeasurementServiceClient measurement(stack().ledgerdTarget().toStdString());
+        ds::autoread::AutoReadStateResp state;
+        if (!measurement.AutoReadCheckState(&state)) return false;
+        for (const auto& entry : state.auto_read())
+            if (entry.status() == ds::autoread::AUTOREAD_RUNNING) return true;
+        return false;
+    }
+    std::string storedComment() {
+        VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
+        ds::common::UniqueID id;
+        id.set_uuid(resultId);
+        ds::measurement::MeasurementResultsResponse reply;
+        if (!results.GetASpecificMeasurementResult(id, &reply) || !reply.status().successfull()) return "?";
+        return reply.measurementresults().comment();
+    }
+    std::set<std::string> phCalibrations() {
+        korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
+        ds::common::UniqueIDListResponse ids;
+        ph.GetAllPhCalibrationResults(&ids);
+        return {ids.uuids().begin(), ids.uuids().end()};
+    }
+
+    void storeResult() {
+        VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
+        ds::measurement::AddMeasurementResults add;
+        auto* record = add.mutable_measurementresults();
+        record->set_sample_id(kSample.toStdString());
+        record->set_username("anna");
+        record->set_methodname("general measurement");
+        auto* value = record->add_result();
+        value->set_measuredvalue("7.01");
+        value->set_measuredunit("pH");
+        value->set_measuredmode("pH");
+        value->set_sensorname("pH probe");
+        value->set_sensorslot("A");
+        ds::measurement::MeasurementResultsResponse reply;
+        QVERIFY(results.AddNewMeasurementResult(add, &reply));
+        QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
+        resultId = reply.measurementresults().header().itemuuid();
+    }
+
+    // AutoRead on a reading that never settles, cut by the fault: the cut is named, the card
+    // comes back live, nothing is stored and a new read starts.
+    void measurement(Fault fault, const QString& during, const QString& after) {
+        setSensor("course=noise,value=3,amplitude=40,temperature=25");
+        screen.tap(kStartTile, "measuring");
+        QVERIFY2(eventually([&] { return !phCard().isNull(); }, 60000), qPrintable(log()));
+        const QRect card = phCard();
+        VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
+        const std::size_t storedBefore = korvane::frontend::test::storedMeasurementResults(results).size();
+        screen.tap(card.topLeft() + kAutoReadInCard, "autoread-started");
+        QVERIFY2(eventually([&] { return autoReadRunningInBackend(); }, 20000), qPrintable(log()));
+        inject(fault, [&] {
+            QVERIFY2(showsText(during, kHoldMs - 1000, "measurement-held"), qPrintable(log()));
+            QVERIFY(showsText("Not live", 3000, "measurement-held-card"));
+        });
+        QVERIFY2(showsText(after, 30000, "measurement-cut"), qPrintable(log()));
+        QVERIFY2(eventually([&] { return phCard() == card; }, 30000), "the pH card did not come back");
+        QVERIFY(waitForText("Connection to the backend lost", 2000, "measurement-back").y() < 0);
+        QCOMPARE(korvane::frontend::test::storedMeasurementResults(results).size(), storedBefore);
+        // A new read is taken and stopped again.
+        QVERIFY(eventually([&] { return !autoReadRunningInBackend(); }, 20000));
+        screen.tap(card.topLeft() + kAutoReadInCard, "autoread-again");
+        QVERIFY2(eventually([&] { return autoReadRunningInBackend(); }, 20000), qPrintable(log()));
+        QVERIFY(waitForText(after, 1000, "measurement-notice-gone").y() < 0);
+        screen.tap(card.topLeft() + kAutoReadInCard, "autoread-stopped");
+        QVERIFY(eventually([&] { return !autoReadRunningInBackend(); }, 20000));
+    }
+
+    // A pH calibration at its second buffer: the page says what became of it and starts again
+    // or goes on; no calibration result is stored by the fault.
+    void calibration(Fault fault, const QString& during, const QString& after) {
+        setSensor("course=constant,value=" + QString::number(millivoltsAt(4.01)) + ",temperature=25");
+        const std::set<std::string> before = phCalibrations();
+        const QPoint tile = waitForText("CAL", 5000, "calibration-home", QRect(0, 0, 1024, 400));
+        if (tile.y() >= 0) {
+            screen.tap(tile, "calibration-tile", 2500);
+        } else {
+            screen.tap(kMethodTile, "calibration-drawer");
+            screen.tap(kCalibrationTab, "calibration-tab", 2500);
+        }
+        QRect row;
+        QVERIFY2(eventually(
+                     [&] {
+                         for (const auto& line : korvane::frontend::test::textLines(screen.shot("calibration-methods")))
+                             if (line.first.contains("Default pH-Cal")) row = line.second;
+                         return !row.isNull();
+                     },
+                     20000),
+                 "no Default pH-Cal row");
+        // The row's start button lies left of its label.
+        screen.tap(QPoint(row.left() - 44, row.center().y()), "calibration-page", 3000);
+        QVERIFY2(showsText("Calibration", 20000, "calibration-open"), "the pH page did not open");
+        screen.tap(kFooterRight, "calibration-start", 3000);
+        QVERIFY2(showsText("Rinse", 30000, "calibration-initialized"), qPrintable(log()));
+        screen.tap(kFooterRight, "calibration-first-buffer", 3000);
+        QVERIFY2(eventually([&] { return pixelsOf(grabScreen(), QRect(0, 40, 620, 340), kCupGreen, 30) > 200; }, 180000),
+                 "the first cup never turned green");
+        // The second buffer never settles: the step runs until the fault.
+        setSensor("course=noise,value=" + QString::number(millivoltsAt(7.0)) + ",amplitude=40,temperature=25");
+        QVERIFY(showsText("Rinse", 60000, "calibration-step-completed"));
+        screen.tap(kFooterRight, "calibration-second-buffer", 3000);
+        QVERIFY(showsText("running", 20000, "calibration-running"));
+        inject(fault, [&] { QVERIFY2(showsText(during, kHoldMs - 1000, "calibration-held"), qPrintable(log())); });
+        QVERIFY2(statusSays(after, 60000, "calibration-after"), qPrintable(log()));
+        QCOMPARE(phCalibrations(), before);
+        // The page is usable: a calibration starts from the start page or the step goes on.
+        if (fault == Fault::Killed) {
+            screen.tap(kFooterRight, "calibration-start-again", 3000);
+            QVERIFY2(showsText("Rinse", 30000, "calibration-initialized-again"), qPrintable(log()));
+        } else {
+            QVERIFY2(showsText("running", 20000, "calibration-goes-on"), qPrintable(log()));
+        }
+    }
+
+    // A comment of a stored result saved while the backend fails: pending while it is held and
+    // confirmed once stored, or refused while it is gone and not stored.
+    void history(Fault fault, const QString& during, const QString& after) {
+        const std::string previous = storedComment();
+        const QString comment = fault == Fault::Killed ? "Lost on the way" : "Held and kept";
+        screen.tap(kHistoryTile, "history", 3000);
+        const QPoint row = waitForText(kSample, 20000, "history-list");
+        QVERIFY2(row.y() >= 0, qPrintable(log()));
+        screen.tap(QPoint(kRowCheckX, row.y()), "history-checked", 2000);
+        screen.tap(kCommentButton, "history-comment", 2000);
+        const QPoint caption = waitForText("Comment", 10000, "history-comment-page", QRect(0, 150, 700, 300));
+        QVERIFY2(caption.y() >= 0, qPrintable(log()));
+        QVERIFY(korvane::frontend::test::typeInto({300, caption.y() + kFieldBelowCaption}, comment));
+        if (fault == Fault::Killed) {
+            // Saved while the backend is gone, then it is started again.
+            stack().ledgerd().signal(SIGKILL);
+            QVERIFY(stack().ledgerd().waitForEnd(10000));
+            screen.tap(kFooterApply, "history-apply");
+            QVERIFY2(showsText(after, 20000, "history-refused"), qPrintable(log()));
+            QString why;
+            QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
+            QCOMPARE(QString::fromStdString(storedComment()), QString::fromStdString(previous));
+        } else {
+            QElapsedTimer held;
+            held.start();
+            stack().suspendLedgerd();
+            screen.tap(kFooterApply, "history-apply", 300);
+            QVERIFY2(showsText(during, 8000, "history-pending"), qPrintable(log()));
+            while (held.elapsed() < kHoldMs) QTest::qWait(200);
+            stack().resumeLedgerd();
+            QVERIFY2(showsText(after, 40000, "history-saved"), qPrintable(log()));
+            QCOMPARE(QString::fromStdString(storedComment()), comment);
+        }
+        // The list is there again and answers.
+        QVERIFY(eventually([&] { return storedComment() != "?"; }, 20000));
+    }
+
+private slots:
+    void initTestCase() {
+        korvane::frontend::test::allowTestFunctionsUpTo(900000);
+        QString why;
+        stackHolder = ServiceStack::startWhenFree(
+            why, true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(7.0)) + ":25"}});
+        QVERIFY2(stackHolder, qPrintable(why));
+        storeResult();
+    }
+
+    // Each case on a fresh interface, from its home screen.
+    void init() {
+        panelui = std::make_unique<korvane::frontend::test::PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
+        QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
+        QVERIFY(eventually([&] { return pixelsOf(grabScreen(), QRect(64, 303, 256, 232), kActiveBlue) > 2000; }, 30000));
+        settleScreen(2000);
+    }
+    void cleanup() {
+        stack().resumeLedgerd();
+        if (panelui) panelui->stop();
+        panelui.reset();
+    }
+    void cleanupTestCase() { stackHolder.reset(); }
+
+    void pageSurvivesABackendFault_data() {
+        QTest::addColumn<Page>("page");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("during");  // shown while the backend is held
+        QTest::addColumn<QString>("after");   // shown once it answers again
+        QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << QString() << "AutoRead run was cut";
+        QTest::newRow("calibration, killed")
+            << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
+        QTest::newRow("history, killed") << Page::History << Fault::Killed << QString() << "comment failed";
+        QTest::newRow("history, held") << Page::History << Fault::Stopped << "Saving the comment" << "comment was saved";
+    }
+    void pageSurvivesABackendFault() {
+        QFETCH(Page, page);
+        QFETCH(Fault, fault);
+        QFETCH(QString, during);
+        QFETCH(QString, after);
+        switch (page) {
+        case Page::Measurement: measurement(fault, during, after); break;
+        case Page::Calibration: calibration(fault, during, after); break;
+        case Page::History: history(fault, during, after); break;
+        }
+    }
+};
+
+QTEST_MAIN(BackendLossE2eTest)
+#include "BackendLossE2eTest.moc"
