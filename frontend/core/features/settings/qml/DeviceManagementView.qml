@@ -86,9 +86,19 @@ BaseView {
             if (auditTrail) auditTrail.activateAuditTrailSettings()
         }
     }
+    // A page on this stack keeps the drawer open against swipes; the grid alone does not.
+    property bool holdingDrag: false
+    function holdDrawer(hold) {
+        if (hold === holdingDrag) return
+        holdingDrag = hold
+        if (typeof dashboard !== "undefined" && dashboard && dashboard.holdDrag)
+            dashboard.holdDrag(hold)
+    }
+    Component.onDestruction: holdDrawer(false)
     Connections {
         target: stack
         function onDepthChanged() {
+            root.holdDrawer(stack.depth > 0)
             if (stack.depth === 0 && !root.managementOn)
                 root.activationPending = false
         }

@@ -138,7 +138,10 @@ Item {
             tryCompare(message, "opened", true)
             compare(message.message, "Time updated")
             mouseClick(message.okButton)
-            compare(stack.depth, 1)
+            // OK closes the message only: the page stays with the new time.
+            tryCompare(message, "visible", false)
+            compare(stack.depth, 2)
+            compare(stack.currentItem, view)
         }
 
         function test_dateApplyFails() {
@@ -172,7 +175,9 @@ Item {
             fakes.dateTime.ntpServerNameUpdatewait(true)
             tryCompare(findChild(view, "dateTimeMessage"), "opened", true)
             compare(findChild(view, "dateTimeMessage").message, "NTP server updated")
-            findChild(view, "dateTimeMessage").close()
+            mouseClick(findChild(view, "dateTimeMessage").okButton)
+            tryCompare(findChild(view, "dateTimeMessage"), "visible", false)
+            compare(stack.currentItem, view)
         }
 
         function test_busyCoversThePage() {
