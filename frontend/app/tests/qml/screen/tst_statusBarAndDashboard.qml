@@ -262,6 +262,25 @@ TestCase {
         verify(!findChild(board, "rightHandle").visible)
     }
 
+    Component { id: blankPage; Item {} }
+
+    // A page open in the System drawer keeps swipes from closing it; the grid alone does not.
+    function test_pageInTheSystemDrawerHoldsIt() {
+        const board = dashboard()
+        const handler = findChild(board, "dragHandler")
+        board.tileActions["systemButton"]()
+        verify(handler.enabled)
+        const grid = findChild(board, "deviceManagementView")
+        grid.pushToStack(blankPage, {})
+        verify(!handler.enabled)
+        grid.pushToStack(blankPage, {})
+        grid.mainStackView.pop()
+        verify(!handler.enabled)
+        grid.mainStackView.clear()
+        verify(handler.enabled)
+        findChild(board, "topDrawer").close()
+    }
+
     function test_tilesOpenTheirDrawers() {
         const board = dashboard()
         board.tileActions["systemButton"]()

@@ -126,9 +126,10 @@ Item {
             save(screen, "idCommentOverMeasurement")
             // Beside the fields and below them, where the pH and turbidity cards lie.
             const image = grabImage(screen)
-            for (const point of [[12, 200], [12, 480], [700, 470]])
-                compare(String(image.pixel(point[0], point[1])), String(Qt.color(AppStyle.componentBackgroundColor)),
-                        "at " + point)
+            for (const point of [[12, 200], [12, 480], [700, 470]]) {
+                const x = point[0], y = point[1]
+                compare([image.red(x, y), image.green(x, y), image.blue(x, y)], [255, 255, 255], "white at " + point)
+            }
         }
         function test_lineChart() {
             const values = []
