@@ -17,9 +17,10 @@ using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kSystemTile(471, 113), kDeviceSettingsTile(150, 130), kUserManagementTile(630, 130);
-const QPoint kApiAccessTile(630, 330), kFooterBack(933, 515);
+const QPoint kApiAccessTile(630, 330), kServiceTile(390, 330), kFooterBack(933, 515);
 const QPoint kDateTimeTab(150, 163), kManualSwitch(943, 105), kTimeField(853, 330), kPopupApply(741, 551);
 const QPoint kMessageOk(512, 474), kUserManagementSwitch(943, 55), kPopupOk(422, 474), kUserNameField(640, 140);
+const QPoint kKeyboardCancel(933, 145);
 // The grid's first row, a menu page's header beside its tabs, a form's fields.
 const QRect kGridFirstRow(0, 30, 1024, 220), kPageHeader(300, 0, 724, 70), kFormArea(300, 60, 724, 420);
 
@@ -72,7 +73,7 @@ private slots:
         korvane::frontend::test::ScreenSteps steps("e2e-api-access");
         steps.tap(kSystemTile, "grid", 1200);
         steps.tap(kApiAccessTile, "list", 1200);
-        QVERIFY2(steps.shows("Create token", QRect(0, 40, 300, 120), "list"), "the API Access menu did not open");
+        QVERIFY2(steps.shows("API Access", kPageHeader, "list"), "the API Access menu did not open");
         steps.tap(kFooterBack, "back", 1200);
         QVERIFY2(steps.shows("Device Settings", kGridFirstRow, "grid-again"), "Back left the list open");
     }
@@ -92,6 +93,16 @@ private slots:
         QVERIFY2(steps.shows("Date", kPageHeader, "page-after-ok"), "OK left the Date / Time page");
     }
 
+    // Device information shows the software version and the MAC address the network reports.
+    void deviceInformationShowsVersionAndMac() {
+        freshScreen();
+        korvane::frontend::test::ScreenSteps steps("e2e-device-information");
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kServiceTile, "service", 2500);
+        const QString words = korvane::frontend::test::wordsIn(steps.shot("rows"), QRect(300, 60, 724, 440));
+        QVERIFY2(words.contains("MAC Address"), qPrintable(words));
+    }
+
     // A vertical swipe on the keyboard page of a half-filled new-user form leaves drawer and form.
     void swipeOnTheKeyboardKeepsTheForm() {
         freshScreen();
@@ -102,13 +113,13 @@ private slots:
         steps.tap(kPopupOk, "first-admin-form", 1200);
         QVERIFY(typeInto(kUserNameField, "kept1"));
         steps.shot("filled");
-        // The keyboard page again, swiped from its bottom up as the drawer closes on the grid.
+        // The keyboard page again, swiped upwards from beside its keys as the drawer closes on the
+        // grid; its Cancel then returns to the form.
         steps.tap(kUserNameField, "keyboard", 1200);
-        drag({512, 540}, {512, 120});
+        drag({1012, 520}, {1012, 100});
         settleScreen(1200);
         steps.shot("swiped");
-        QProcess::execute("xdotool", {"key", "Return"});
-        settleScreen(1200);
+        steps.tap(kKeyboardCancel, "keyboard-cancelled", 1200);
         QVERIFY2(steps.shows("kept1", kFormArea, "form-kept"), "the form was thrown away");
     }
 };

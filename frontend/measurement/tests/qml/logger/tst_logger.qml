@@ -123,7 +123,14 @@ Item {
 
         // The live chart draws the samples logged before and while it is shown, axes and line.
         function test_liveChartDrawsTheSamples() {
-            const screen = openLogger(sensors[0])
+            // As the home screen opens it: the sample id page, replaced by the logger on Apply.
+            const view = sampleIdComponent.createObject(null, { "sensor": sensors[0], "navigationCompRef": stack })
+            stack.push(view)
+            tryCompare(stack, "busy", false)
+            findChild(view, "loggerSampleIdField").contentText = "S-1"
+            view.footerApplyClicked()
+            tryCompare(stack.currentItem, "objectName", "measurementLogger")
+            const screen = stack.currentItem
             tryVerify(function() { return screen.allSensorsConnected && screen.chart !== null }, 30000)
             screen.takeSample()
             screen.takeSample()

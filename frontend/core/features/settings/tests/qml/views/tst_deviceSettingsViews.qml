@@ -180,6 +180,21 @@ Item {
             compare(stack.currentItem, view)
         }
 
+        // "Check address" closes the popup over the page, whose field still holds the address.
+        function test_ntpCheckAddressKeepsThePage() {
+            fakes.dateTime.ntpStatus = false
+            const view = page("DateTimeSettings.qml")
+            findChild(view, "ntpServerField").textInputBox.text = "192.0.2.1"
+            findChild(view, "ntpServerField").applyBtnClicked()
+            fakes.dateTime.ntpServerNameUpdatewait(false)
+            const popup = findChild(view, "ntpErrorPopup")
+            tryCompare(popup, "opened", true)
+            mouseClick(popup.cancelButton)
+            tryCompare(popup, "visible", false)
+            compare(stack.currentItem, view)
+            compare(findChild(view, "ntpServerField").getText(), "192.0.2.1")
+        }
+
         function test_busyCoversThePage() {
             const view = page("DateTimeSettings.qml")
             const busy = findChild(view, "dateTimeBusy")
