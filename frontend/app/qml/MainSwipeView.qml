@@ -170,8 +170,8 @@ HomescreenView {
             objectName: "apiAccessTile"
             iconPath: "qrc:/core/assets/images/SystemSlider/api_access.svg"
             text: qsTr("T_API_Access", "btnmenu#API Access")
-            onClicked: deviceManagement.pushToStack("qrc:/core/features/api_access/qml/ApiAccessView.qml",
-                                                    { "mainStackView": deviceManagement.mainStackView })
+            // Opened as the grid's own menus are, so that its Back returns to the grid.
+            onClicked: deviceManagement.openMenu("qrc:/core/features/api_access/qml/ApiAccessView.qml")
         }
     }
 

@@ -281,6 +281,20 @@ TestCase {
         findChild(board, "topDrawer").close()
     }
 
+    // The API Access menu opened from its tile leaves for the grid on its list's Back.
+    function test_apiAccessBackReturnsToTheGrid() {
+        const board = dashboard()
+        board.tileActions["systemButton"]()
+        const grid = findChild(board, "deviceManagementView")
+        findChild(board, "apiAccessTile").clicked()
+        compare(grid.mainStackView.depth, 1)
+        const menu = grid.mainStackView.currentItem
+        compare(menu.objectName, "apiAccessView")
+        menu.iamDone(menu.subMenuStackView.item)
+        compare(grid.mainStackView.depth, 0)
+        findChild(board, "topDrawer").close()
+    }
+
     function test_tilesOpenTheirDrawers() {
         const board = dashboard()
         board.tileActions["systemButton"]()
