@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 using korvane::frontend::test::grabScreen;
@@ -41,12 +43,12 @@ class AdminDayE2eTest : public QObject {
     Q_OBJECT
 
 private:
-    ServiceStack stack{true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"}};
+    std::unique_ptr<ServiceStack> stack;
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     bool used = false;
 
     bool startPanelui() {
-        if (!panelui.start(stack.paneluiEnvironment())) return false;
+        if (!panelui.start(stack->paneluiEnvironment())) return false;
         settleScreen(1500);
         return true;
     }
@@ -62,7 +64,8 @@ private:
 private slots:
     void initTestCase() {
         QString why;
-        QVERIFY2(stack.start(why), qPrintable(why));
+        stack = ServiceStack::startWhenFree(why, true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"});
+        QVERIFY2(stack, qPrintable(why));
         QVERIFY2(startPanelui(), qPrintable(panelui.output()));
     }
     void cleanupTestCase() { panelui.stop(); }
