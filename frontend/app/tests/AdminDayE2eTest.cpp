@@ -102,8 +102,14 @@ private slots:
         korvane::frontend::test::ScreenSteps steps("e2e-device-information");
         steps.tap(kSystemTile, "grid", 1200);
         steps.tap(kServiceTile, "service", 2500);
-        const QString words = korvane::frontend::test::wordsIn(steps.shot("rows"), QRect(300, 60, 724, 440));
-        QVERIFY2(words.contains("MAC Address"), qPrintable(words));
+        const QImage rows = steps.shot("rows");
+        const QString words = korvane::frontend::test::wordsIn(rows, QRect(300, 60, 724, 440));
+        QVERIFY2(words.contains("MAC Address") && words.contains("Software Version"), qPrintable(words));
+        // The values beside the two labels, each on one line.
+        const QString mac = korvane::frontend::test::wordsIn(rows, QRect(650, 232, 370, 44), "7");
+        const QString version = korvane::frontend::test::wordsIn(rows, QRect(650, 282, 370, 44), "7");
+        QVERIFY2(mac.count(':') == 5, qPrintable("MAC: " + mac));
+        QVERIFY2(!version.isEmpty(), "no software version");
     }
 
     // A vertical swipe on the keyboard page of a half-filled new-user form leaves drawer and form.
@@ -123,7 +129,9 @@ private slots:
         settleScreen(1200);
         steps.shot("swiped");
         steps.tap(kKeyboardCancel, "keyboard-cancelled", 1200);
-        QVERIFY2(steps.shows("kept1", kFormArea, "form-kept"), "the form was thrown away");
+        QVERIFY2(steps.shows("New user", kPageHeader, "form-kept"), "the form was thrown away");
+        QVERIFY2(korvane::frontend::test::wordsIn(grabScreen(), QRect(330, 115, 680, 52), "7").contains("kept"),
+                 "the typed user name is gone");
     }
 };
 
