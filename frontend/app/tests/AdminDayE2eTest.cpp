@@ -129,9 +129,11 @@ private slots:
         settleScreen(1200);
         steps.shot("swiped");
         steps.tap(kKeyboardCancel, "keyboard-cancelled", 1200);
-        QVERIFY2(steps.shows("New user", kPageHeader, "form-kept"), "the form was thrown away");
-        QVERIFY2(korvane::frontend::test::wordsIn(grabScreen(), QRect(330, 115, 680, 52), "7").contains("kept"),
-                 "the typed user name is gone");
+        const QImage kept = steps.shot("form-kept");
+        const QString header = korvane::frontend::test::wordsIn(kept, QRect(310, 5, 400, 60), "7");
+        QVERIFY2(header.contains("New user"), qPrintable("the form was thrown away: " + header));
+        const QString name = korvane::frontend::test::wordsIn(kept, QRect(330, 115, 680, 52), "7");
+        QVERIFY2(name.contains("kept"), qPrintable("the typed user name is gone: " + name));
     }
 };
 
