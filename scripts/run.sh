@@ -94,7 +94,7 @@ pg_cluster_start
 export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
 mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
 start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
-  --slot A1=ph --slot A2=cond --slot B1=oxygen --slot B2=turbidity --analog-board
+  --slot A1=cond --slot A2=ph --slot B1=oxygen --slot B2=turbidity --analog-board
 wait_ready korvane-sim grep -q '^ready' "$RUN_DIR/korvane-sim.out"
 
 # The master service alone starts the instrument's services, as system units through the

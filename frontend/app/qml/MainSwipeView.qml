@@ -28,6 +28,10 @@ HomescreenView {
     property bool dragLocked: false
     readonly property real threshold: 0.3
 
+    // Holds taken by what a drawer swipe must not end: a page open in a drawer, an open keyboard.
+    property int dragHolds: 0
+    function holdDrag(hold) { dragHolds = Math.max(0, dragHolds + (hold ? 1 : -1)) }
+
     function enableDragArea(enable) {
         dragLocked = !enable
         dragEnabled = enable && !((_freeMeas ? _freeMeas.autoReadRunning : undefined) ?? false)
@@ -347,7 +351,7 @@ HomescreenView {
         id: dragHandler
         objectName: "dragHandler"
         target: null
-        enabled: dashboard.dragEnabled
+        enabled: dashboard.dragEnabled && dashboard.dragHolds === 0
         grabPermissions: PointerHandler.CanTakeOverFromAnything
         dragThreshold: 100
         onActiveChanged: active ? dashboard.dragStarted() : dashboard.dragEnded()

@@ -22,7 +22,8 @@ Rectangle {
     readonly property var airPressure: typeof _airPressureUtil !== "undefined" ? _airPressureUtil : null
     readonly property bool isOur: ((settings ? settings.method_type : undefined) ?? RidUridMethod.METHOD_OUR) === RidUridMethod.METHOD_OUR
     readonly property bool isOxygen: sensor !== null && (sensor.sensorType === "LYR_Oxygen" || sensor.sensorType === "Ralvix_Oxygen")
-    property bool polling: false
+    // The air-pressure controller this view holds a poll of, or null.
+    property var polledAirPressure: null
 
     color: sensor ? sensor.sensorColorTheme : AppStyle.sensorViewNoSensorColor
     radius: 4
@@ -50,11 +51,11 @@ Rectangle {
     readonly property string pressureText: airPressure ? Number(airPressure.pressureValue ?? 0).toFixed(1) + " " + (airPressure.pressureUnit ?? "") : ""
 
     function updatePolling() {
-        const wanted = isOxygen
-        if (wanted === polling) return
-        polling = wanted
-        if (wanted) AirPressurePoll.acquire(airPressure)
-        else AirPressurePoll.release(airPressure)
+        const wanted = isOxygen ? airPressure : null
+        if (wanted === polledAirPressure) return
+        if (polledAirPressure) AirPressurePoll.release(polledAirPressure)
+        polledAirPressure = wanted
+        if (wanted) AirPressurePoll.acquire(wanted)
     }
     Component.onCompleted: {
         updatePolling()
@@ -64,8 +65,9 @@ Rectangle {
             parameter.measurementMode = sensor.measurementMode
         }
     }
-    onSensorChanged: updatePolling()
-    Component.onDestruction: if (polling) AirPressurePoll.release(airPressure)
+    onIsOxygenChanged: updatePolling()
+    onAirPressureChanged: updatePolling()
+    Component.onDestruction: if (polledAirPressure) AirPressurePoll.release(polledAirPressure)
 
     ChannelInfoControl {
         anchors.top: parent.top

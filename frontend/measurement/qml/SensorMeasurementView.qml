@@ -50,7 +50,8 @@ Rectangle {
     property bool arEnabled: true
     property real arStartTime: 0
     property bool capChanged: false
-    property bool pollingAirPressure: false
+    // The air-pressure controller this card holds a poll of, or null.
+    property var polledAirPressure: null
     readonly property string resultText: arResult === "STABLE" ? qsTranslate("TessaroSensorView", "T_STABLE", "STABLE")
                                         : arResult === "HOLD" ? qsTranslate("TessaroSensorView", "T_HOLD", "HOLD")
                                         : arResult === "TIMEOUT" ? qsTranslate("TessaroSensorView", "T_TIMEOUT", "TIMEOUT") : ""
@@ -150,12 +151,13 @@ Rectangle {
                      : map.tempCompensation === "Linear" ? "Lin" : "nLF"
         conductivityLine = "[Tr" + map.referenceTemp + "] [" + comp + "] [" + Number(map.currentCellConstant).toFixed(3) + " cm\u207B\u00B9]"
     }
+    // Follows the sensor, its type and the controller, which may land after the card is built.
     function updateAirPressurePoll() {
-        const wanted = oxygen && sensor !== null
-        if (wanted === pollingAirPressure) return
-        pollingAirPressure = wanted
-        if (wanted) AirPressurePoll.acquire(airPressure)
-        else AirPressurePoll.release(airPressure)
+        const wanted = oxygen && sensor !== null ? airPressure : null
+        if (wanted === polledAirPressure) return
+        if (polledAirPressure) AirPressurePoll.release(polledAirPressure)
+        polledAirPressure = wanted
+        if (wanted) AirPressurePoll.acquire(wanted)
     }
 
     // The start-or-stop operation behind the button, requests and cap changes.
@@ -184,8 +186,10 @@ Rectangle {
     onSensorChanged: { setUp(false); updateAirPressurePoll() }
     onConnectedModeChanged: setUp(false)
     onDisplayModeChanged: readUnit()
+    onOxygenChanged: updateAirPressurePoll()
+    onAirPressureChanged: updateAirPressurePoll()
     Component.onCompleted: updateAirPressurePoll()
-    Component.onDestruction: if (pollingAirPressure) AirPressurePoll.release(airPressure)
+    Component.onDestruction: if (polledAirPressure) AirPressurePoll.release(polledAirPressure)
 
     QmlTimer {
         id: timeoutTimer

@@ -36,10 +36,12 @@ namespace mlog = proto::korvane::ds::measurementlog;
 
 // Where the result's chart page lies on the 1024 x 600 window; the chart area runs from just
 // below the legend to the time axis, so a line at the top of its range is inside it.
-const QPoint kResultChartDot(55, 512);
+const QPoint kResultChartDot(55, 512), kLoggerChartDot(526, 512);
 const QRect kScreen = kLoggerScreen, kChartArea(30, 132, 985, 290);
 // The line colour of a pH sensor's chart.
 const QColor kPhColour("#EFDF94");
+// The chart's tick labels and axis titles.
+const QColor kAxisText("#666666");
 
 // The history screen's selection holding one stored result.
 class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
@@ -97,6 +99,12 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + paneluiLog()));
         QString words = wordsIn(screen.shot("running"), kScreen);
         QVERIFY2(words.contains("Data Logger") && words.contains("E2E-1"), qPrintable(words));
+        // The live chart, a few samples in: axes and the line so far.
+        tap(kLoggerChartDot);
+        QTest::qWait(4500);
+        const QImage live = screen.shot("running-chart");
+        QVERIFY2(korvane::frontend::test::pixelsOf(live, kChartArea, kPhColour, 30) > 150, "no line on the live chart");
+        QVERIFY2(korvane::frontend::test::pixelsOf(live, kChartArea, kAxisText, 40) > 150, "no axes on the live chart");
         QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 60000),
                  qPrintable(words + "\n" + paneluiLog()));
         QVERIFY2(run.elapsed() >= 10000, qPrintable(QString::number(run.elapsed())));

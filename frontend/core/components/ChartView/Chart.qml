@@ -17,12 +17,10 @@ Canvas {
     // the context that answers true when it drew.
     property var paintHook: null
 
-    // Replaces the chart's data and draws it.
+    // Replaces the chart's data and draws it; the first paint builds the chart.
     function animateToNewData() {
-        if (chart) {
-            chart.data = chartData
-            requestPaint()
-        }
+        if (chart) chart.data = chartData
+        requestPaint()
     }
 
     function fullOptions() {
@@ -40,6 +38,9 @@ Canvas {
     onChartOptionsChanged: if (chart) { chart.destroy(); chart = null; requestPaint() }
     onWidthChanged: requestPaint()
     onHeightChanged: requestPaint()
+    // Paint requests before the canvas is available are dropped: a canvas sized while it was
+    // still being created would otherwise stay empty.
+    onAvailableChanged: if (available) requestPaint()
 
     onPaint: {
         const context = getContext("2d")

@@ -154,8 +154,8 @@ void DisplaySettingsController::updateDisplaySetting(const QString& settingType,
         updateSessionManagerTurnOffScreenStatus();
 }
 
+// Sent on any hardware: off the instrument the system service's stand-in keeps the backlight.
 QVariantMap DisplaySettingsController::setLCDBacklightBrightness(int brightnessLevel) {
-    if (!targetHardware()) return {{QStringLiteral("status"), true}};
     sys::LCDBacklightBrightness request;
     request.set_brightness_level(percentToLevel(brightnessLevel));
     RequestStatus status;

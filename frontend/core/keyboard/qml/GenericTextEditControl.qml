@@ -40,6 +40,21 @@ Popup {
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: "#ffffff"; border.color: "#ffffff" }
 
+    // A swipe on the open keyboard moves no drawer.
+    property var heldBoard: null
+    onOpened: {
+        const board = typeof dashboard !== "undefined" ? dashboard : null
+        if (board && board.holdDrag && !heldBoard) {
+            heldBoard = board
+            board.holdDrag(true)
+        }
+    }
+    onClosed: {
+        if (heldBoard) heldBoard.holdDrag(false)
+        heldBoard = null
+    }
+    Component.onDestruction: if (heldBoard) heldBoard.holdDrag(false)
+
     function openTextEdit(target, controlTitle, contentTitle, defaultText, inputMask, validator,
                           validationMessage, isPasswordField, isNumericKeyboard) {
         textInput.validator = null

@@ -116,7 +116,5 @@ BaseView {
         objectName: "accessPopup"
         imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
         hideCancelButton: true
-        hideOkButton: false
-        closePolicy: Popup.CloseOnPressOutside
     }
 }

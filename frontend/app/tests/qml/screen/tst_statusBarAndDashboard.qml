@@ -265,6 +265,39 @@ TestCase {
         verify(!findChild(board, "rightHandle").visible)
     }
 
+    Component { id: blankPage; Item {} }
+
+    // A page open in the System drawer keeps swipes from closing it; the grid alone does not.
+    function test_pageInTheSystemDrawerHoldsIt() {
+        const board = dashboard()
+        const handler = findChild(board, "dragHandler")
+        board.tileActions["systemButton"]()
+        verify(handler.enabled)
+        const grid = findChild(board, "deviceManagementView")
+        grid.pushToStack(blankPage, {})
+        verify(!handler.enabled)
+        grid.pushToStack(blankPage, {})
+        grid.mainStackView.pop()
+        verify(!handler.enabled)
+        grid.mainStackView.clear()
+        verify(handler.enabled)
+        findChild(board, "topDrawer").close()
+    }
+
+    // The API Access menu opened from its tile leaves for the grid on its list's Back.
+    function test_apiAccessBackReturnsToTheGrid() {
+        const board = dashboard()
+        board.tileActions["systemButton"]()
+        const grid = findChild(board, "deviceManagementView")
+        findChild(board, "apiAccessTile").clicked()
+        compare(grid.mainStackView.depth, 1)
+        const menu = grid.mainStackView.currentItem
+        compare(menu.objectName, "apiAccessView")
+        menu.iamDone(menu.subMenuStackView.item)
+        compare(grid.mainStackView.depth, 0)
+        findChild(board, "topDrawer").close()
+    }
+
     function test_tilesOpenTheirDrawers() {
         const board = dashboard()
         board.tileActions["systemButton"]()

@@ -7,6 +7,7 @@ import Korvane.O2calib.Types 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
 import ".."
+import "qrc:/tessaro/qml/Measurement/AirPressurePoll.js" as AirPressurePoll
 
 // The oxygen calibration page: optical oxygen, the LYR check and the BOD probe, with the cap,
 // the barometric pressure and the procedure's instructions.
@@ -26,6 +27,7 @@ GenericCalibrationView {
     readonly property var users: typeof _userManagement !== "undefined" ? _userManagement : null
     readonly property var resultHistory: typeof _resultHistory !== "undefined" ? _resultHistory : null
     readonly property var airPressure: typeof _airPressureUtil !== "undefined" ? _airPressureUtil : null
+    property var polledAirPressure: null
     readonly property string sensorType: sensor ? sensor.sensorType : ""
     readonly property bool oxygenSensor: sensorType === "LYR_Oxygen" || sensorType === "Ralvix_Oxygen"
     readonly property int procedure: lyrCheckCalibration ? O2CalibTypes.O2_CALIB_PROCEDURE_DO_SAT
@@ -70,14 +72,16 @@ GenericCalibrationView {
         setSensorMode()
         start()
         onState()
-        if (airPressure) {
-            if (oxygenSensor) airPressure.startPolling(); else airPressure.stopPolling()
+        // The poll is shared with the measuring cards: leaving this page keeps theirs running.
+        if (oxygenSensor && airPressure) {
+            polledAirPressure = airPressure
+            AirPressurePoll.acquire(airPressure)
         }
     }
     Component.onDestruction: {
         if (controller) controller.resetControllerAndLogEvent()
         headerText = ""
-        if (airPressure && oxygenSensor) airPressure.stopPolling()
+        if (polledAirPressure) AirPressurePoll.release(polledAirPressure)
     }
 
     function start() {

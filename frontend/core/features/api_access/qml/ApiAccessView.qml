@@ -6,6 +6,10 @@ GenericConfigurableMenu {
     id: root
     objectName: "apiAccessView"
     subMenu: qsTr("T_API_Access", "hd#API Access")
+    // The list's Back at its root leaves the menu through the view that opened it.
+    iamDoneImpl: function(childView) {
+        if (parentViewRef) parentViewRef.iamDone(root)
+    }
     submenuItems: [
         ConfigurableSubMenuItem {
             controlName: qsTr("T_Create_token", "btnmenu#Create token")

@@ -322,7 +322,6 @@ GenericSubViewAreaWindow {
         id: messagePopup
         objectName: "dateTimeMessage"
         hideCancelButton: true
-        onOkClicked: Rules.leave(root.mainStackView)
     }
     ConfirmationPopup {
         id: ntpErrorPopup
@@ -331,7 +330,6 @@ GenericSubViewAreaWindow {
         okButton.text: qsTr("T_Apply_anyway", "Apply anyway")
         cancelButton.text: qsTr("T_Check_address", "Check address")
         onOkClicked: if (root.dt) root.dt.updateNTPServerAsync(ntpField.getText(), false)
-        onCancelClicked: Rules.leave(root.mainStackView)
     }
     GenericBusyPopup {
         id: busyPopup

@@ -86,9 +86,19 @@ BaseView {
             if (auditTrail) auditTrail.activateAuditTrailSettings()
         }
     }
+    // A page on this stack keeps the drawer open against swipes; the grid alone does not.
+    property bool holdingDrag: false
+    function holdDrawer(hold) {
+        if (hold === holdingDrag) return
+        holdingDrag = hold
+        if (typeof dashboard !== "undefined" && dashboard && dashboard.holdDrag)
+            dashboard.holdDrag(hold)
+    }
+    Component.onDestruction: holdDrawer(false)
     Connections {
         target: stack
         function onDepthChanged() {
+            root.holdDrawer(stack.depth > 0)
             if (stack.depth === 0 && !root.managementOn)
                 root.activationPending = false
         }
@@ -136,7 +146,8 @@ BaseView {
             objectName: "apiAccessTile"
             iconPath: "qrc:/core/assets/images/SystemSlider/api_access.svg"
             text: qsTr("T_API_Access", "btnmenu#API Access")
-            onClicked: root.pushToStack("qrc:/core/features/api_access/qml/ApiAccessView.qml", { "mainStackView": stack })
+            // Opened as the grid's own menus are, so that its Back returns to the grid.
+            onClicked: root.openMenu("qrc:/core/features/api_access/qml/ApiAccessView.qml")
         }
         GenericGridItem {
             objectName: "dataTransferTile"

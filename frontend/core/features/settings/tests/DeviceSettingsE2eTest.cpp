@@ -177,19 +177,14 @@ private slots:
         grabScreen("e2e-time-popup");
         step(kPopupApply, 1500);
         QCOMPARE(clockTime(), QStringLiteral("12:00:00"));
+        // OK leaves the page as it was.
         step(kMessageOk);
-
-        openDeviceSettings(false);
-        step(kDateTimeTab);
         step(kDstSwitch, 1500);
         QTRY_VERIFY_WITH_TIMEOUT(storedDateTime().daylightsavingtime(), 20000);
         step(kTimeField);
         step(kPopupApply, 1500);
         QCOMPARE(clockTime(), QStringLiteral("12:00:00"));
         step(kMessageOk);
-
-        openDeviceSettings(false);
-        step(kDateTimeTab);
         step(kTimeField);
         step(kHourBelow);
         grabScreen("e2e-time-popup-15");
@@ -235,10 +230,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(storedDateTime().ntpserveraddress(), std::string("127.0.0.1"), 20000);
         QVERIFY(responder.answered() >= 1);
         step(kMessageOk);
-
-        openDeviceSettings(false);
-        step(kDateTimeTab);
-        scrollPageDown();
         QVERIFY(typeInto(kNtpField, "192.0.2.1"));
         // The probe of an address that does not answer takes its time; then the popup dims the page.
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen(), kPageBelowPopups, Qt::white, 10) == 0, 30000);

@@ -86,9 +86,12 @@ void DeviceSettingsTests::backlightLevels() {
     for (int level = 0; level < 8; ++level) QCOMPARE(DisplaySettingsController::levelToPercent(level), readBack[level]);
 
     Display display;
-    // Off the instrument nothing is sent and every brightness succeeds.
+    // Off the instrument the brightness goes to the system service too, and its refusal is told.
     QVERIFY(display.controller->setLCDBacklightBrightness(40).value("status").toBool());
-    QVERIFY(display.system->brightnessWrites.empty());
+    QCOMPARE(display.system->brightnessWrites, std::vector<int>{2});
+    display.system->backlightOk = false;
+    QVERIFY(!display.controller->setLCDBacklightBrightness(60).value("status").toBool());
+    display.system->backlightOk = true;
     display.controller->setBrightnessLevel(12);
     QCOMPARE(display.controller->getLCDBacklightStatus().value("brightness_level").toInt(), 90);
 

@@ -156,6 +156,15 @@ GenericSubViewAreaWindow {
     }
 
     header.text: qsTr("T_ID_Comment", "ID / Comment")
+
+    // Opaque over whatever stack it is pushed on (the measuring screen's cards lie below).
+    Rectangle {
+        objectName: "idCommentBackground"
+        anchors.fill: parent
+        z: -1
+        color: AppStyle.componentBackgroundColor
+    }
+
     onFooterApplyClicked: apply()
 
     EmptyTextFieldValidator { id: idValidator; isCheckEmptyField: false; maxLength: AppStyle.defaultTextEditControlCharLimit }

@@ -228,6 +228,10 @@ BaseView {
         Repeater {
             model: root.sensorPages.length + 1
             delegate: Loader {
+                // Sized here too: a page the view lays out while it is still being replaced in
+                // keeps the empty size it had then.
+                width: pages.width
+                height: pages.height
                 readonly property bool chartPage: index === root.graphPageIndex
                 readonly property var entries: chartPage ? [] : root.sensorPages[index]
                 asynchronous: chartPage

@@ -121,6 +121,25 @@ Item {
             stack.push(idCommentComponent, { parentStackView: stack })
             save(stack, "idComment", { "title": "ID / Comment", "texts": ["ID:", "S-0042", "Comment:", "River sample, inlet"] })
         }
+        // Over the measuring screen's finish stack the page hides the frozen cards below it.
+        function test_idCommentOverTheMeasurement() {
+            fourSensors()
+            const screen = createTemporaryObject(screenComponent, window)
+            wait(100)
+            freeMeas.allAutoReadDoneChanged()
+            tryVerify(function() { return screen.frozen })
+            mouseClick(findChild(screen.finishStack.currentItem, "commentButton"))
+            tryCompare(screen.finishStack, "busy", false)
+            const page = screen.finishStack.currentItem
+            compare(page.objectName, "idComment")
+            save(screen, "idCommentOverMeasurement")
+            // Beside the fields and below them, where the pH and turbidity cards lie.
+            const image = grabImage(screen)
+            for (const point of [[12, 200], [12, 480], [700, 470]]) {
+                const x = point[0], y = point[1]
+                compare([image.red(x, y), image.green(x, y), image.blue(x, y)], [255, 255, 255], "white at " + point)
+            }
+        }
         function test_lineChart() {
             const values = []
             for (let i = 0; i < 40; ++i) values.push(8 + Math.sin(i / 5) * 0.8 - i * 0.03)

@@ -121,6 +121,29 @@ Item {
             compare(stack.depth, 2)
         }
 
+        // The live chart draws the samples logged before and while it is shown, axes and line.
+        function test_liveChartDrawsTheSamples() {
+            // As the home screen opens it: the sample id page, replaced by the logger on Apply.
+            const view = sampleIdComponent.createObject(null, { "sensor": sensors[0], "navigationCompRef": stack })
+            stack.push(view)
+            tryCompare(stack, "busy", false)
+            findChild(view, "loggerSampleIdField").contentText = "S-1"
+            view.footerApplyClicked()
+            tryCompare(stack.currentItem, "objectName", "measurementLogger")
+            const screen = stack.currentItem
+            tryVerify(function() { return screen.allSensorsConnected && screen.chart !== null }, 30000)
+            screen.takeSample()
+            screen.takeSample()
+            const pages = findChild(screen, "loggerPages")
+            mouseDrag(pages, pages.width - 50, pages.height / 2, -(pages.width - 150), 0)
+            tryCompare(pages, "currentIndex", screen.graphPageIndex)
+            tryVerify(function() { return screen.chart.lineChart.chart !== null }, 5000, "the chart was never drawn")
+            tryCompare(screen.chart, "drawnCount", 2)
+            screen.takeSample()
+            tryCompare(screen.chart, "drawnCount", 3)
+            compare(screen.chart.plotPoints.map(function(p) { return p.x }), [15, 30, 45])
+        }
+
         function test_disconnectCancelsWithPopup() {
             logger.measuredValueSensors = sensors.map(function(s) { return { "sensor": s, "displayMode": "pH" } })
             const screen = openLogger(sensors[0])

@@ -84,6 +84,16 @@ Item {
             save(createTemporaryObject(calibrationComponent, window, { "parentStackView": stack }), "calibrationMethods",
                  { "title": "Calibration methods", "texts": ["Default pH-Cal", "Default Ralvix-Cal"] })
         }
+        function test_calibrationStartRefused() {
+            session.permissions = ["Cal settings"]
+            const view = createTemporaryObject(calibrationComponent, window, { "parentStackView": stack })
+            view.startCalibration("pH")
+            const popup = findChild(view, "accessPopup")
+            tryCompare(popup, "opened", true)
+            save(view, "calibrationStartRefused")
+            popup.close()
+            session.permissions = ["Start Cal", "Cal settings"]
+        }
         function test_additionalFunctionsMethod() {
             save(createTemporaryObject(functionsComponent, window, { "methodUUID": "copy", "methodName": "Tank 3" }),
                  "additionalFunctionsMethod", { "title": "Additional functions", "texts": ["Copy", "Delete"] })

@@ -191,7 +191,12 @@ Item {
             tryCompare(popup, "opened", true)
             compare(popup.message, "You do not have access permission.\nMissing permission: Start Cal")
             compare(sensorsData.calls, [])
-            popup.close()
+            // Closed by its own OK, not by a touch outside it.
+            mouseClick(window, 5, 5)
+            verify(popup.opened)
+            verify(popup.okButton.visible)
+            mouseClick(popup.okButton)
+            tryCompare(popup, "visible", false)
             session.permissions = ["Start Cal"]
             tapChild(row(view, "calibrationRow_", 1), "startButton")
             compare(sensorsData.calls, ["filter pH"])

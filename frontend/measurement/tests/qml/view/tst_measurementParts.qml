@@ -63,6 +63,7 @@ Item {
     Component { id: idCommentComponent; IdComment {} }
     Component { id: pxrComponent; PXRControl {} }
     Component { id: chartComponent; LineChart { width: 600; height: 300 } }
+    Component { id: lineChartOnly; LineChart {} }
     Component { id: capComponent; SensorCapCoefficients {} }
     Component { id: hexComponent; HexValidator {} }
 
@@ -228,6 +229,16 @@ Item {
             chart.sensorType = "pH"
             compare(chart.seriesColor, "#EFDF94")
             compare(chart.lineChart.chartOptions.scales.xAxes[0].ticks.maxTicksLimit, 10)
+        }
+
+        // A chart that a loader builds in the background and sizes at once still draws itself,
+        // with nothing else asking it to.
+        function test_chartLoadedInTheBackgroundDraws() {
+            const loader = createTemporaryQmlObject("import QtQuick 2.15; Loader { asynchronous: true; width: 600; height: 300 }",
+                                                    window)
+            loader.sourceComponent = lineChartOnly
+            tryCompare(loader, "status", Loader.Ready)
+            tryVerify(function() { return loader.item.lineChart.chart !== null }, 5000, "the chart was never drawn")
         }
 
         function test_capEditor() {

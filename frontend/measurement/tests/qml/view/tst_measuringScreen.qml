@@ -16,6 +16,14 @@ Item {
     FakeSettingsController { id: settings }
     FakeAutoReadHandler { id: handler }
     QtObject { id: sensorManager; property int maxConnectedSensorCount: 4 }
+    QtObject {
+        id: air
+        property real pressureValue: 1013.2
+        property string pressureUnit: "mbar"
+        property bool polling: false
+        function startPolling() { polling = true }
+        function stopPolling() { polling = false }
+    }
     // The main view's drawers and the window's status bar, as the pushed screen reaches them.
     QtObject {
         id: mainView
@@ -52,6 +60,7 @@ Item {
             _context.set("sensorSettingCtrl", settings)
             _context.set("_vexAutoReadStateHandler", handler)
             _context.set("_sensorManager", sensorManager)
+            _context.set("_airPressureUtil", null)
         }
 
         function openScreen() {
@@ -251,6 +260,20 @@ Item {
             tryVerify(function() { return !child(screen, "tapGuard").running }, 2000)
             mouseClick(card)
             compare(screen.enlargedStack.depth, 1)
+        }
+
+        // The air-pressure controller lands after the oxygen card is built: the card polls it and
+        // shows the pressure; the card's end stops the poll.
+        function test_oxygenCardPollsTheLateController() {
+            _context.addSensor({ uuid: "o", type: "LYR_Oxygen", mode: "Saturation", unit: "%", value: 98.0 })
+            const screen = openScreen()
+            const card = cardOf(screen, 0)
+            compare(child(card, "extraInfo").text, "")
+            _context.set("_airPressureUtil", air)
+            tryVerify(function() { return air.polling })
+            compare(child(card, "extraInfo").text, "[1013.2 mbar]")
+            screen.destroy()
+            tryVerify(function() { return !air.polling })
         }
 
         function test_finishBarOnAllDone() {

@@ -121,7 +121,11 @@ GenericSubViewAreaWindow {
             showMessage(true, qsTr("T_No_white_space_at_start_or_end_and_more_than_one",
                                    "No white space at start or end and more than one in a row"))
             showErrors = true; scrollTo(index + 1); break
-        case 13: leave(); break
+        // Nothing changed: the editor is left cleared, as by Cancel.
+        case 13:
+            if (editor) editor.clearSelection()
+            leave()
+            break
         }
     }
 

@@ -84,7 +84,11 @@ GenericSubViewAreaWindow {
         case 7: showMessage(false, qsTr("T_Bufferset_updated_", "Bufferset updated!"), true); break
         case 8: showMessage(true, qsTr("T_Update_failed_", "Update failed!")); break
         case 12: showMessage(true, qsTr("T_Create_bufferset_failed_", "Create bufferset failed!")); break
-        case 13: leave(); break
+        // Nothing changed: the editor is left cleared, as by Cancel.
+        case 13:
+            if (editor) editor.clearSelection()
+            leave()
+            break
         }
     }
 

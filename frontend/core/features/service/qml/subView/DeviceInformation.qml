@@ -20,11 +20,20 @@ GenericSubViewAreaWindow {
     footerCancelButton.text: qsTr("T_Back", "btnbar#Back")
     onFooterCancelClicked: if (parentViewRef) parentViewRef.iamDone(root)
 
+    // The addresses are read again after every fetch of the network settings.
+    readonly property string ipText: {
+        void (network ? network.networksList : null)
+        return network ? network.ipAddress() : ""
+    }
+    readonly property string macText: {
+        void (network ? network.networksList : null)
+        return network ? network.macAddress() : ""
+    }
     readonly property var entries: [
         [qsTr("T_Serial_Number", "infisubm#Serial Number"), (info ? info.device_serial_number : undefined) ?? ""],
         [qsTr("T_Device_Name", "infisubm#Device Name"), (info ? info.device_name : undefined) ?? ""],
-        [qsTr("T_IP_Address", "infisubm#IP Address"), network ? network.ipAddress() : ""],
-        [qsTr("T_MAC_Address", "infisubm#MAC Address"), network ? network.macAddress() : ""],
+        [qsTr("T_IP_Address", "infisubm#IP Address"), ipText],
+        [qsTr("T_MAC_Address", "infisubm#MAC Address"), macText],
         [qsTr("T_Software_Version", "infisubm#Software Version"), (info ? info.image_version : undefined) ?? ""],
         [qsTr("T_System_Id", "infisubm#System ID"), (info ? info.hostname : undefined) ?? ""],
         [qsTr("T_App_Version", "infisubm#App Version"), (info ? info.app_version : undefined) ?? ""],

@@ -169,6 +169,14 @@ PhBufferTestBed {
             mouseClick(child(page, "phBufferApply"))
             tryCompare(list.stack, "depth", 1)
             compare(_phBackend.calls("UpdatePhBuffer"), 0)
+            // Create after it starts empty.
+            tryCompare(list.stack, "busy", false)
+            mouseClick(list.listWindow.header.addButton)
+            page = editorOf(list)
+            compare(page.header.text, "Create buffer")
+            compare(page.nameField.contentText, "")
+            compare(child(page, "phBufferValue_0").contentText, "")
+            mouseClick(child(page, "phBufferCancel"))
 
             tapRow(list, "openBuffer_Own 5")
             page = editorOf(list)
@@ -240,6 +248,15 @@ PhBufferTestBed {
             mouseClick(child(page, "phBuffersetApply"))
             tryCompare(list.stack, "depth", 1)
             compare(_phBackend.calls("UpdatePhBufferset"), 0)
+            // Create after it starts empty.
+            tryCompare(list.stack, "busy", false)
+            mouseClick(list.listWindow.header.addButton)
+            page = editorOf(list)
+            compare(page.header.text, "Create bufferset")
+            compare(page.nameField.contentText, "")
+            verify(!child(page, "phBuffersetMember_Own 5").checked)
+            mouseClick(child(page, "phBuffersetCancel"))
+            tryCompare(list.stack, "depth", 1)
 
             tapRow(list, "openBufferset_TEC")
             page = editorOf(list)

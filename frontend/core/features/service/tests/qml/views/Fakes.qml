@@ -55,8 +55,11 @@ QtObject {
         function checkPermission(permission) { return root.granted.indexOf(permission) >= 0 }
     }
     property QtObject network: QtObject {
+        property string mac: "00:11:22:33:44:55"
+        // Each fetch announces the list again.
+        property var networksList: ({})
         function ipAddress() { return "192.168.1.20" }
-        function macAddress() { return "00:11:22:33:44:55" }
+        function macAddress() { return mac }
         function startPeriodicRefresh() { root.record(["startPeriodicRefresh"]) }
         function stopPeriodicRefresh() { root.record(["stopPeriodicRefresh"]) }
     }

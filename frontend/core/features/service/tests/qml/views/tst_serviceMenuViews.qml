@@ -88,6 +88,11 @@ Item {
             mouseClick(findChild(view, "deviceInfoRow5"))
             compare(view.infoPopup.message, "System ID : tessaro-0042")
             view.infoPopup.close()
+            // A later fetch of the network settings shows its address.
+            fakes.network.mac = "02:00:00:00:00:01"
+            fakes.network.networksList = ({})
+            compare(view.entries[3], ["MAC Address", "02:00:00:00:00:01"])
+            fakes.network.mac = "00:11:22:33:44:55"
             stack.pop(StackView.Immediate)
             compare(fakes.calls[fakes.calls.length - 1][0], "stopPeriodicRefresh")
         }

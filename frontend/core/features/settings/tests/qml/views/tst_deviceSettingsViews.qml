@@ -138,7 +138,10 @@ Item {
             tryCompare(message, "opened", true)
             compare(message.message, "Time updated")
             mouseClick(message.okButton)
-            compare(stack.depth, 1)
+            // OK closes the message only: the page stays with the new time.
+            tryCompare(message, "visible", false)
+            compare(stack.depth, 2)
+            compare(stack.currentItem, view)
         }
 
         function test_dateApplyFails() {
@@ -172,7 +175,24 @@ Item {
             fakes.dateTime.ntpServerNameUpdatewait(true)
             tryCompare(findChild(view, "dateTimeMessage"), "opened", true)
             compare(findChild(view, "dateTimeMessage").message, "NTP server updated")
-            findChild(view, "dateTimeMessage").close()
+            mouseClick(findChild(view, "dateTimeMessage").okButton)
+            tryCompare(findChild(view, "dateTimeMessage"), "visible", false)
+            compare(stack.currentItem, view)
+        }
+
+        // "Check address" closes the popup over the page, whose field still holds the address.
+        function test_ntpCheckAddressKeepsThePage() {
+            fakes.dateTime.ntpStatus = false
+            const view = page("DateTimeSettings.qml")
+            findChild(view, "ntpServerField").textInputBox.text = "192.0.2.1"
+            findChild(view, "ntpServerField").applyBtnClicked()
+            fakes.dateTime.ntpServerNameUpdatewait(false)
+            const popup = findChild(view, "ntpErrorPopup")
+            tryCompare(popup, "opened", true)
+            mouseClick(popup.cancelButton)
+            tryCompare(popup, "visible", false)
+            compare(stack.currentItem, view)
+            compare(findChild(view, "ntpServerField").getText(), "192.0.2.1")
         }
 
         function test_busyCoversThePage() {

@@ -209,6 +209,23 @@ Item {
             compare(api.calls.filter(function(c) { return c[0] === "revoke" })[0], ["revoke", "a1", "u-admin1"])
         }
 
+        // The list's Back pops its own page first, then leaves the menu through its opener.
+        function test_listBackLeavesTheMenu() {
+            const opener = { "done": [], "iamDone": function(view) { this.done.push(view) } }
+            const menu = push("qrc:/core/features/api_access/qml/ApiAccessView.qml", {"parentViewRef": opener})
+            tryVerify(function() { return menu.subMenuStackView.item !== null })
+            const list = menu.subMenuStackView.item
+            compare(list.objectName, "apiAccessListView")
+            list.openInfo(list.accesses[0])
+            compare(list.subViewStack.depth, 2)
+            list.back()
+            compare(list.subViewStack.depth, 1)
+            compare(opener.done.length, 0)
+            tryCompare(list.subViewStack, "busy", false)
+            list.back()
+            compare(opener.done, [menu])
+        }
+
         function test_infoShowsValueOrUnavailable() {
             let view = push("qrc:/core/features/api_access/qml/ApiAccessInfo.qml", {"accessId": "a1", "accessName": "lims"})
             compare(view.permissionsField.contentText, "VEX Sensor Manager API, API Log Export")

@@ -1,0 +1,141 @@
+// An administrator's rounds through the System drawer on the running stack: the real
+// korvane-panelui under a private X server beside korvane-ledgerd (user management off) and
+// korvane-sysgovd on its stand-ins. Taps and drags go through xdotool; the screen is read back
+// from the X server.
+#include "PaneluiUnderTest.h"
+#include "ScreenSteps.h"
+#include "ServiceStack.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using korvane::frontend::test::grabScreen;
+using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::typeInto;
+
+// Where the controls lie on the 1024 x 600 window at the X server's origin.
+const QPoint kSystemTile(471, 113), kDeviceSettingsTile(150, 130), kUserManagementTile(630, 130);
+const QPoint kApiAccessTile(630, 330), kServiceTile(390, 330), kFooterBack(933, 515);
+const QPoint kDateTimeTab(150, 163), kManualSwitch(943, 105), kTimeField(853, 330), kPopupApply(741, 551);
+const QPoint kMessageOk(512, 474), kUserManagementSwitch(943, 55), kPopupOk(422, 474), kUserNameField(640, 140);
+const QPoint kKeyboardCancel(933, 145);
+// The grid's first row, a menu page's header beside its tabs, a form's fields.
+const QRect kGridFirstRow(0, 30, 1024, 220), kPageHeader(300, 0, 724, 70), kFormArea(300, 60, 724, 420);
+
+void drag(const QPoint& from, const QPoint& to) {
+    const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
+    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (int step = 1; step <= 12; ++step) {
+        const QPoint at = from + (to - from) * step / 12;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    }
+    QTest::qWait(200);
+    xdotool({"mouseup", "1"});
+}
+
+}  // namespace
+
+class AdminDayE2eTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServiceStack> stack;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
+    bool used = false;
+
+    bool startPanelui() {
+        if (!panelui.start(stack->paneluiEnvironment())) return false;
+        settleScreen(1500);
+        return true;
+    }
+    // Each case begins on the home screen of a fresh interface.
+    void freshScreen() {
+        if (used) {
+            panelui.stop();
+            QVERIFY2(startPanelui(), qPrintable(panelui.output()));
+        }
+        used = true;
+    }
+
+private slots:
+    void initTestCase() {
+        QString why;
+        stack = ServiceStack::startWhenFree(why, true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"});
+        QVERIFY2(stack, qPrintable(why));
+        QVERIFY2(startPanelui(), qPrintable(panelui.output()));
+    }
+    void cleanupTestCase() { panelui.stop(); }
+
+    // Back on the API secrets list leaves the menu for the device-management grid.
+    void apiAccessBackLeavesTheMenu() {
+        freshScreen();
+        korvane::frontend::test::ScreenSteps steps("e2e-api-access");
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kApiAccessTile, "list", 1200);
+        QVERIFY2(steps.shows("API Access", kPageHeader, "list"), "the API Access menu did not open");
+        steps.tap(kFooterBack, "back", 1200);
+        QVERIFY2(steps.shows("Device Settings", kGridFirstRow, "grid-again"), "Back left the list open");
+    }
+
+    // OK on "Time updated" closes the message and stays on the Date / Time page.
+    void timeMessageOkStaysOnThePage() {
+        freshScreen();
+        korvane::frontend::test::ScreenSteps steps("e2e-time-ok");
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kDeviceSettingsTile, "menu", 1200);
+        steps.tap(kDateTimeTab, "date-time");
+        steps.tap(kManualSwitch, "manual", 2500);
+        steps.tap(kTimeField, "time-popup");
+        steps.tap(kPopupApply, "time-updated", 1500);
+        QVERIFY2(steps.shows("updated", QRect(200, 150, 624, 300), "message"), "no message after Apply");
+        steps.tap(kMessageOk, "ok", 1200);
+        QVERIFY2(steps.shows("Date", kPageHeader, "page-after-ok"), "OK left the Date / Time page");
+    }
+
+    // Device information shows the software version and the MAC address the network reports.
+    void deviceInformationShowsVersionAndMac() {
+        freshScreen();
+        korvane::frontend::test::ScreenSteps steps("e2e-device-information");
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kServiceTile, "service", 2500);
+        const QImage rows = steps.shot("rows");
+        const QString words = korvane::frontend::test::wordsIn(rows, QRect(300, 60, 724, 440));
+        QVERIFY2(words.contains("MAC Address") && words.contains("Software Version"), qPrintable(words));
+        // The values beside the two labels, each on one line.
+        const QString mac = korvane::frontend::test::wordsIn(rows, QRect(650, 232, 370, 44), "7");
+        const QString version = korvane::frontend::test::wordsIn(rows, QRect(650, 282, 370, 44), "7");
+        QVERIFY2(mac.count(':') == 5, qPrintable("MAC: " + mac));
+        QVERIFY2(!version.isEmpty(), "no software version");
+    }
+
+    // A vertical swipe on the keyboard page of a half-filled new-user form leaves drawer and form.
+    void swipeOnTheKeyboardKeepsTheForm() {
+        freshScreen();
+        korvane::frontend::test::ScreenSteps steps("e2e-keyboard-swipe");
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kUserManagementTile, "user-management", 1200);
+        steps.tap(kUserManagementSwitch, "enable-confirm");
+        steps.tap(kPopupOk, "first-admin-form", 1200);
+        QVERIFY(typeInto(kUserNameField, "kept1"));
+        steps.shot("filled");
+        // The keyboard page again, swiped upwards from beside its keys as the drawer closes on the
+        // grid; its Cancel then returns to the form.
+        steps.tap(kUserNameField, "keyboard", 1200);
+        drag({1012, 520}, {1012, 100});
+        settleScreen(1200);
+        steps.shot("swiped");
+        steps.tap(kKeyboardCancel, "keyboard-cancelled", 1200);
+        const QImage kept = steps.shot("form-kept");
+        const QString header = korvane::frontend::test::wordsIn(kept, QRect(310, 5, 400, 60), "7");
+        QVERIFY2(header.contains("New user"), qPrintable("the form was thrown away: " + header));
+        const QString name = korvane::frontend::test::wordsIn(kept, QRect(330, 115, 680, 52), "7");
+        QVERIFY2(name.contains("kept"), qPrintable("the typed user name is gone: " + name));
+    }
+};
+
+QTEST_MAIN(AdminDayE2eTest)
+#include "AdminDayE2eTest.moc"
