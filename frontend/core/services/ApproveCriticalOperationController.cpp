@@ -174,25 +174,24 @@ void ApproveCriticalOperationController::submitApproval() {
 }
 
 QString ApproveCriticalOperationController::refusalText(bool reached, const proto::korvane::ds::status::RequestStatus& reply) {
-    const char* context = "ApproveCriticalOperationController";
-    if (!reached) return QCoreApplication::translate(context, "T_User_management_service_is_not_available", "User management service is not available");
+    if (!reached) return QCoreApplication::translate("ApproveCriticalOperationController", "T_User_management_service_is_not_available", "User management service is not available");
     um::ExtendedStatus extended;
     const auto code = reply.has_extended_status() && reply.extended_status().UnpackTo(&extended) ? extended.status() : um::kOk;
     switch (code) {
     case um::kUserLocked:
-        return QCoreApplication::translate(context, "T_Approver_is_locked", "This user is locked and cannot approve.");
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_locked", "This user is locked and cannot approve.");
     case um::kUserBlocked:
-        return QCoreApplication::translate(context, "T_Approver_is_blocked", "This user is blocked and cannot approve.");
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_blocked", "This user is blocked and cannot approve.");
     case um::kUserIsNotActive:
-        return QCoreApplication::translate(context, "T_Approver_is_not_active", "This user is not active and cannot approve.");
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_not_active", "This user is not active and cannot approve.");
     case um::KUserHasToChangePassword:
-        return QCoreApplication::translate(context, "T_Approver_has_to_change_password",
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_has_to_change_password",
                                            "This user has to change the temporary password before approving.");
     case um::kInvalidPermission:
-        return QCoreApplication::translate(context, "T_You_do_not_have_the_required_permission_to_approve_this_operation_",
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_You_do_not_have_the_required_permission_to_approve_this_operation_",
                                            "You do not have the required permission to approve this operation.");
     default:
-        return QCoreApplication::translate(context, "T_Invalid_username_or_password", "Invalid username or password");
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Invalid_username_or_password", "Invalid username or password");
     }
 }
 
