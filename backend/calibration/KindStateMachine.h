@@ -145,10 +145,14 @@ protected:
         return typed;
     }
 
-    // The common part of the step check: why a refreshed sensor cannot be measured, empty when it can.
-    static std::string sensorNotReady(core::lib::measurement::vex::VexApiStatus refreshed,
+    // The common part of the step check: why a refreshed sensor cannot be measured, empty when it
+    // can. A failed refresh becomes the run's last sensor error, as it does later in the step.
+    static std::string sensorNotReady(ContextT& run, core::lib::measurement::vex::VexApiStatus refreshed,
                                       const core::lib::measurement::vex::VexBaseSensor& sensor) {
-        if (refreshed != core::lib::measurement::vex::VexApiStatus::kSuccess) return "Sensor communication failed.";
+        if (refreshed != core::lib::measurement::vex::VexApiStatus::kSuccess) {
+            run.setSensorCommErrorCode(static_cast<std::int32_t>(refreshed));
+            return "Sensor communication failed.";
+        }
         if (sensor.GetAvailability() != 1) return "Sensor is not connected.";
         return "";
     }

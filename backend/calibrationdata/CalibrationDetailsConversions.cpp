@@ -99,6 +99,8 @@ proto::korvane::ds::bodcal::BodCalibrationResultInfo toBodResultInfo(const dto::
     copyDevice(record.device, *payload->mutable_device());
     payload->set_cap_serial(record.capSerial);
     payload->set_cap_name(record.capName);
+    payload->set_calpointcount(record.calPointCount);
+    if (record.zeroCal) payload->set_zero_cal(*record.zeroCal);
     return info;
 }
 

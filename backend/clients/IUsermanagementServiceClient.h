@@ -49,6 +49,7 @@ public:
     virtual bool GetFailedAttempts(const proto::korvane::ds::common::UniqueID& request, proto::korvane::ds::common::GenericResponse* reply) = 0;
     virtual bool AuthenticateUser(const proto::korvane::ds::usermanagement::UserCredentials& request, proto::korvane::ds::status::RequestStatus* reply) = 0;
     virtual bool AuthenticateUserAndLoginAuthLogs(const proto::korvane::ds::usermanagement::UserCredentials& request, proto::korvane::ds::status::RequestStatus* reply) = 0;
+    virtual bool AuthenticateApprover(const proto::korvane::ds::usermanagement::ApproverCredentials& request, proto::korvane::ds::status::RequestStatus* reply) = 0;
     virtual bool AuthenticateUserAndLogoutAuthLogs(const proto::korvane::ds::usermanagement::UserCredentials& request, proto::korvane::ds::status::RequestStatus* reply) = 0;
     virtual bool ChangePassword(const proto::korvane::ds::common::GenericRequest& request, proto::korvane::ds::status::RequestStatus* reply) = 0;
     virtual bool ResetUserPassword(const proto::korvane::ds::common::GenericRequest& request, proto::korvane::ds::status::RequestStatus* reply) = 0;

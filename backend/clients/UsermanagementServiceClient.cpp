@@ -168,6 +168,10 @@ bool UsermanagementServiceClient::AuthenticateUserAndLoginAuthLogs(const um::Use
     return call(&Stub::AuthenticateUserAndLoginAuthLogs, request, reply);
 }
 
+bool UsermanagementServiceClient::AuthenticateApprover(const um::ApproverCredentials& request, status::RequestStatus* reply) {
+    return call(&Stub::AuthenticateApprover, request, reply);
+}
+
 bool UsermanagementServiceClient::AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, status::RequestStatus* reply) {
     return call(&Stub::AuthenticateUserAndLogoutAuthLogs, request, reply);
 }

@@ -50,6 +50,7 @@ public:
     bool GetFailedAttempts(const proto::korvane::ds::common::UniqueID& request, proto::korvane::ds::common::GenericResponse* reply) override;
     bool AuthenticateUser(const proto::korvane::ds::usermanagement::UserCredentials& request, proto::korvane::ds::status::RequestStatus* reply) override;
     bool AuthenticateUserAndLoginAuthLogs(const proto::korvane::ds::usermanagement::UserCredentials& request, proto::korvane::ds::status::RequestStatus* reply) override;
+    bool AuthenticateApprover(const proto::korvane::ds::usermanagement::ApproverCredentials& request, proto::korvane::ds::status::RequestStatus* reply) override;
     bool AuthenticateUserAndLogoutAuthLogs(const proto::korvane::ds::usermanagement::UserCredentials& request, proto::korvane::ds::status::RequestStatus* reply) override;
     bool ChangePassword(const proto::korvane::ds::common::GenericRequest& request, proto::korvane::ds::status::RequestStatus* reply) override;
     bool ResetUserPassword(const proto::korvane::ds::common::GenericRequest& request, proto::korvane::ds::status::RequestStatus* reply) override;

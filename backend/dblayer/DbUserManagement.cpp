@@ -320,9 +320,10 @@ usermanagement::FailedLogins countFailures(QSqlDatabase& db, const std::string& 
 
 void DbUserManagement::GetFailedAttempts(const UniqueID& id, GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        const auto failed = countFailures(db, id.uuid(), 10);
+        // The count the lock-out decides on (refusals while locked do not hide it), at most ten.
+        const auto failed = countFailures(db, id.uuid(), 0);
         um::LoginFailedAttempts attempts;
-        attempts.set_failed_attempts(failed.count);
+        attempts.set_failed_attempts(std::min(failed.count, 10));
         attempts.set_last_attempt_ts(failed.lastAttemptTs);
         response->mutable_data()->PackFrom(attempts);
         response->mutable_status()->set_successfull(true);

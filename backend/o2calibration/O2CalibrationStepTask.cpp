@@ -43,6 +43,7 @@ bool O2CalibrationStateMachine::checkSensorConnection(O2CalStateMachineContext& 
     const vex::VexApiStatus written = writeStepSettings(run, step, settings);
     if (step.cancelled()) return false;
     if (refreshed != vex::VexApiStatus::kSuccess || written != vex::VexApiStatus::kSuccess) {
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(refreshed != vex::VexApiStatus::kSuccess ? refreshed : written));
         failStep(run, step, cal::kFailed_SensorCommunication, "Sensor communication failed.");
         return false;
     }

@@ -66,8 +66,14 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     const auto cap = run.getBodRuntimeSettings();
     info.mutable_payload()->set_cap_name(cap ? cap->capName : "");
     info.mutable_payload()->set_cap_serial(cap ? cap->capSerial : "");
-
+    // The point this run ordered, and the instrument it ran on, as the other kinds store them.
     const auto request = run.getInitRequest();
+    info.mutable_payload()->set_zero_cal(request->o2calibrationsetting().zero_cal());
+    if (request->has_calideviceinfo()) {
+        info.mutable_payload()->mutable_device()->set_type(request->calideviceinfo().type());
+        info.mutable_payload()->mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
+    }
+
     auto result = std::make_shared<cal::CalibrationResult>();
     calib::stampRunResult(*result, request->user_id(), calib::currentTimeText());
     result->set_sensor_calibration_internal_id(calId);

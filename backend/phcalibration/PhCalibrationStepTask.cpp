@@ -38,7 +38,7 @@ bool PhCalibrationStateMachine::prepareStep(PhCalStateMachineContext& run, const
     const auto sensor = run.getSensor();
     const auto refreshed = sensor->refreshLiveData();
     run.getExecutor()->ResetStatus();
-    const std::string reason = sensorNotReady(refreshed, *sensor);
+    const std::string reason = sensorNotReady(run, refreshed, *sensor);
     if (reason.empty()) return true;
     setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, cal::kFailed_SensorCommunication,
                                 texts.stepFailed() + reason, step.generation);

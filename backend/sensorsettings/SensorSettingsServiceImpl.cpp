@@ -150,6 +150,7 @@ void SensorSettingsServiceImpl::notify(const std::string& sensorId) const {
                                                                    const sspb::PrepareSensorCalibrationRequest* request,
                                                                    sspb::SensorSettingsWriteReply* response) {
     return serve(__PRETTY_FUNCTION__, request, response, [&] {
+        if (!actingUserMay(request->context().user_uuid(), *response)) return;
         int code;
         if (auto handler = resolveHandler(request->unique_id(), code))
             code = handler->prepareCalibration(request->unique_id(), request->context());

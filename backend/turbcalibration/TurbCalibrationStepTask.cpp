@@ -43,7 +43,7 @@ bool TurbCalibrationStateMachine::prepareCalibrationStep(TurbCalStateMachineCont
     const auto sensor = run.getSensor();
     const vex::VexApiStatus refreshed = sensor->refreshLiveData();
     run.getExecutor()->Reset();
-    const std::string reason = sensorNotReady(refreshed, *sensor);
+    const std::string reason = sensorNotReady(run, refreshed, *sensor);
     if (reason.empty()) return true;
     failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication, texts.stepFailed() + reason);
     return false;

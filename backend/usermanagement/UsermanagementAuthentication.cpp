@@ -3,6 +3,7 @@
 #include "usermanagement/UsermanagementManager.h"
 
 #include <QDateTime>
+#include <QString>
 #include <QUuid>
 
 #include "constants/AuthLogNames.h"
@@ -151,6 +152,36 @@ void UsermanagementManager::AuthenticateUser(const um::UserCredentials& request,
 void UsermanagementManager::AuthenticateUserAndLoginAuthLogs(const um::UserCredentials& request,
                                                              RequestStatus* response) {
     login(request, response, true);
+}
+
+void UsermanagementManager::AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* response) {
+    login(request.credentials(), response, false);
+    if (!response->successfull()) return;
+    response->set_successfull(false);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    common::GenericResponse reply;
+    um::StatusCode code = um::kOk;
+    const auto ids = resolveUserIdsByName(request.credentials().username(), code);
+    const auto user = ids ? fetchUser(ids->itemUuid, reply) : std::nullopt;
+    if (!user) return setErrorDbStatus(response);
+    if (user->has_to_change_password()) return setExtendedStatus(response, um::KUserHasToChangePassword);
+    if (request.permission_names().empty()) return response->set_successfull(true);
+    common::UniqueID id;
+    id.set_uuid(ids->itemUuid);
+    common::GenericResponse permissionsReply;
+    database->GetAllPermisionsOfASpecificUser(id, &permissionsReply);
+    um::PermissionList held;
+    if (!permissionsReply.status().successfull() || !permissionsReply.data().UnpackTo(&held)) {
+        return setErrorDbStatus(response);
+    }
+    for (const auto& permission : held.permissions()) {
+        for (const auto& wanted : request.permission_names()) {
+            if (QString::fromStdString(permission.name()).compare(QString::fromStdString(wanted), Qt::CaseInsensitive) == 0) {
+                return response->set_successfull(true);
+            }
+        }
+    }
+    setExtendedStatus(response, um::kInvalidPermission);
 }
 
 void UsermanagementManager::AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request,

@@ -71,6 +71,10 @@ public:
     void AuthenticateUser(const um::UserCredentials& request, RequestStatus* response);
     void AuthenticateUserAndLoginAuthLogs(const um::UserCredentials& request, RequestStatus* response);
     void AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* response);
+    // A second person's approval: the password checked as at log-in (a wrong one counts toward
+    // the lock-out), then the approver must not be on a temporary password and must hold one of
+    // the permissions. Nothing is recorded for a success.
+    void AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* response);
     void GetFailedAttempts(const common::UniqueID& request, common::GenericResponse* response);
     void ChangePassword(const common::GenericRequest& request, RequestStatus* response);
     void ResetUserPassword(const common::GenericRequest& request, RequestStatus* response);

@@ -161,6 +161,11 @@ UsermanagementServiceImpl::UsermanagementServiceImpl(std::shared_ptr<usermanagem
     return serve(__PRETTY_FUNCTION__, request, response, [&] { manager->AuthenticateUserAndLoginAuthLogs(*request, response); });
 }
 
+::grpc::Status UsermanagementServiceImpl::AuthenticateApprover(::grpc::ServerContext*, const ::proto::korvane::ds::usermanagement::ApproverCredentials* request,
+                                                      ::proto::korvane::ds::status::RequestStatus* response) {
+    return serve(__PRETTY_FUNCTION__, request, response, [&] { manager->AuthenticateApprover(*request, response); });
+}
+
 ::grpc::Status UsermanagementServiceImpl::AuthenticateUserAndLogoutAuthLogs(::grpc::ServerContext*, const ::proto::korvane::ds::usermanagement::UserCredentials* request,
                                                       ::proto::korvane::ds::status::RequestStatus* response) {
     return serve(__PRETTY_FUNCTION__, request, response, [&] { manager->AuthenticateUserAndLogoutAuthLogs(*request, response); });

@@ -77,6 +77,8 @@ public:
                           ::proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status AuthenticateUserAndLoginAuthLogs(::grpc::ServerContext*, const ::proto::korvane::ds::usermanagement::UserCredentials* request,
                           ::proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status AuthenticateApprover(::grpc::ServerContext*, const ::proto::korvane::ds::usermanagement::ApproverCredentials* request,
+                          ::proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status AuthenticateUserAndLogoutAuthLogs(::grpc::ServerContext*, const ::proto::korvane::ds::usermanagement::UserCredentials* request,
                           ::proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status GetFailedAttempts(::grpc::ServerContext*, const ::proto::korvane::ds::common::UniqueID* request,

@@ -288,8 +288,9 @@ void CalibrationReportBuilder::buildBodContent(const Record& record, PrintList& 
     addRow(&rows,
            QCoreApplication::translate("CalibrationReportBuilder", "T_Calibration_procedure_", "Calibration procedure:"),
            "DO Sat");
+    // The point the result names, else the one its setting asked for.
     addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Zero_Calibration_", "Zero Calibration:"),
-           settingRead ? onOff(setting.zero_cal()) : "-");
+           payload.has_zero_cal() ? onOff(payload.zero_cal()) : settingRead ? onOff(setting.zero_cal()) : "-");
     addBlank(&rows);
 
     addHeading(&rows,

@@ -24,14 +24,19 @@ bool FsCpioUpdateImage::prepare() {
     std::lock_guard<std::mutex> guard(lock);
     if (isPrepared()) return true;
     // The archive must name the member once, as a regular file, before cpio sees it.
-    if (isPlainFileName(memberName) && CpioArchive::holdsRegularMember(archivePath, memberName) &&
-        extractor.createTempDir() && extractor.extractMember()) {
+    if (!isPlainFileName(memberName)) {
+        setError("Image file name is not a plain file name: " + memberName);
+    } else if (!CpioArchive::holdsRegularMember(archivePath, memberName)) {
+        setError("Package does not hold the image as one regular file: " + memberName);
+    } else if (!extractor.createTempDir() || !extractor.extractMember()) {
+        setError("Image cannot be extracted: " + memberName);
+    } else {
         setFilePath(extractor.extractedPath());
         setPrepared(true);
-    } else {
-        logging::Logger::instance().warning("Unable to prepare Update Image (" + filePath() + ")");
+        return true;
     }
-    return isPrepared();
+    logging::Logger::instance().warning("Unable to prepare Update Image (" + filePath() + ")");
+    return false;
 }
 
 bool FsCpioUpdateImage::undoPrepare() {

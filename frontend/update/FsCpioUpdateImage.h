@@ -17,6 +17,9 @@ public:
     bool prepare() override;
     bool undoPrepare() override;
 
+    const std::string& archive() const { return archivePath; }
+    const std::string& member() const { return memberName; }
+
 private:
     std::mutex lock;
     const std::string archivePath;

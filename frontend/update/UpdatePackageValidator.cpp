@@ -5,10 +5,15 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "frontend/constants/SoftwareUpdateNames.h"
+#include "frontend/update/CpioArchive.h"
+#include "frontend/update/FsCpioUpdateImage.h"
 #include "utils/RootPrefix.h"
 
 namespace korvane {
@@ -48,6 +53,7 @@ UpdatePackageValidator::UpdatePackageValidator(std::shared_ptr<UpdatePackage> up
 
 bool UpdatePackageValidator::validate() {
     if (!checkArtifacts()) return false;
+    if (!checkMembers()) return false;
     if (!checkSignature()) return false;
     return checkChecksum();
 }
@@ -69,6 +75,20 @@ bool UpdatePackageValidator::checkArtifacts() {
         }
     }
     return refuse("Image info or image is not available");
+}
+
+bool UpdatePackageValidator::checkMembers() {
+    const auto image = std::dynamic_pointer_cast<FsCpioUpdateImage>(package->image());
+    if (!image) return true;  // the source kind is refused with the checksum
+    std::string reason;
+    const auto entries = CpioArchive::listFile(image->archive(), &reason);
+    if (!entries) return refuse("Package archive is malformed: " + reason);
+    const std::string& info = frontend::constants::UPDATE_IMAGE_INFO_FILE_NAME;
+    for (const CpioEntry& entry : *entries) {
+        if (entry.name != info && entry.name != info + ".sig" && entry.name != image->member())
+            return refuse("Package holds an unexpected member: " + entry.name);
+    }
+    return true;
 }
 
 bool UpdatePackageValidator::checkSignature() {
@@ -126,6 +146,15 @@ bool UpdatePackageValidator::checkChecksum() {
     const std::string expected = info->hashes();
     if (expected.empty()) return refuse("Image info has no hashes");
     if (image->sourceKind() != UpdateImage::kSourceFsCpio) return refuse("Image source is not filesystem cpio");
+    const std::string signedSize = info->imageSize();
+    std::uint64_t size = 0;
+    const auto parsed = std::from_chars(signedSize.data(), signedSize.data() + signedSize.size(), size);
+    if (signedSize.empty() || parsed.ec != std::errc() || parsed.ptr != signedSize.data() + signedSize.size())
+        return refuse("Image info has no valid image size");
+    std::error_code failure;
+    const auto actual = std::filesystem::file_size(image->filePath(), failure);
+    if (failure) return refuse("Image file cannot be opened");
+    if (actual != size) return refuse("Image size does not match");
     const std::string digest = imageDigest(info->version(), info->releaseDate(), image->filePath());
     if (digest.empty()) return refuse("Image file cannot be opened");
     valid = digest == expected;

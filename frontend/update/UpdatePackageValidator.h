@@ -11,8 +11,9 @@ namespace korvane {
 inline const std::string UPDATE_SIGNING_KEY_PATH = "/usr/share/korvane/update/update-signing-key.pem";
 
 // Checks a prepared package before it is installed: image and image information present,
-// without error and available; the image information signed with the update signing key; the
-// extracted image matching the signed "Hashes".
+// without error and available; the archive holding only the image information, its signature
+// and the image; the image information signed with the update signing key; the extracted image
+// of the signed "ImageSize" and matching the signed "Hashes".
 class UpdatePackageValidator {
 public:
     explicit UpdatePackageValidator(std::shared_ptr<UpdatePackage> package);
@@ -29,6 +30,7 @@ public:
 
 private:
     bool checkArtifacts();
+    bool checkMembers();
     bool checkSignature();
     bool checkChecksum();
     bool refuse(const std::string& text);

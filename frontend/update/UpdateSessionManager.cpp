@@ -12,6 +12,18 @@ using korvane::UpdateEngine;
 using korvane::UpdatePackage;
 using korvane::UpdatePackageValidator;
 
+namespace {
+// Why a package could not be prepared: the failing artifact's own reason, else the package's.
+std::string preparationFailure(const UpdatePackage& package) {
+    for (const std::shared_ptr<korvane::utils::BaseArtifactObj> artifact :
+         {std::shared_ptr<korvane::utils::BaseArtifactObj>(package.imageInfo()),
+          std::shared_ptr<korvane::utils::BaseArtifactObj>(package.image())}) {
+        if (artifact && artifact->hasError()) return artifact->errorText();
+    }
+    return package.errorText();
+}
+}  // namespace
+
 UpdateSessionManager::UpdateSessionManager(korvane::UpdateEventCallback callback)
     : engineEventCallback(std::move(callback)),
       initRunnable(*this, &UpdateSessionManager::TaskInit),
@@ -97,7 +109,8 @@ void UpdateSessionManager::TaskInit() {
         attempted = true;
         const bool prepared = package->prepare();
         if (!prepared) {
-            notify(kSessionInitFailed, std::string("Update Session Manager: Unable to prepare package for update"));
+            notify(kSessionInitFailed, "Update Session Manager: Unable to prepare package for update (" +
+                                           preparationFailure(*package) + ")");
         } else {
             validator = std::make_shared<UpdatePackageValidator>(package);
             notice("Validating update package for update.");

@@ -155,6 +155,7 @@ TEST_F(UsermanagementClient, EveryWrapperCallsItsOwnProcedureAndKeepsTheFailingS
         {"GetFailedAttempts", [&](Client& x) { return x.GetFailedAttempts(id, &g); }},
         {"AuthenticateUser", [&](Client& x) { return x.AuthenticateUser(credentials, &s); }},
         {"AuthenticateUserAndLoginAuthLogs", [&](Client& x) { return x.AuthenticateUserAndLoginAuthLogs(credentials, &s); }},
+        {"AuthenticateApprover", [&](Client& x) { return x.AuthenticateApprover(um::ApproverCredentials(), &s); }},
         {"AuthenticateUserAndLogoutAuthLogs",
          [&](Client& x) { return x.AuthenticateUserAndLogoutAuthLogs(credentials, &s); }},
         {"ChangePassword", [&](Client& x) { return x.ChangePassword(generic, &s); }},

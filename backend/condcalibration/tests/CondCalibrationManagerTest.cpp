@@ -42,6 +42,7 @@ public:
     using VexConductivitySensor::VexConductivitySensor;
 
     vex::VexApiStatus refreshLiveData() override {
+        if (askManager) return VexConductivitySensor::refreshLiveData();
         auto live = std::make_shared<dto::LiveDataDto>();
         live->parameters.push_back(parameter("Conductivity", "Conductance", "µS", 1413.0 / 0.475));
         live->parameters.push_back(parameter("Temperature", "Temperature", "°C", 25.0));
@@ -55,6 +56,7 @@ public:
         return vex::VexApiStatus::kSuccess;
     }
     std::atomic<int> listReads{0};
+    std::atomic<bool> askManager{false};  // the live data comes from the sensor manager over HTTP
 
 private:
     static dto::ParameterDto parameter(const std::string& name, const std::string& mode, const std::string& unit,
@@ -184,6 +186,20 @@ TEST_F(CondManagerTest, RetryAfterAFailedSettingsWriteRepeatsOnlyThatWrite) {
     ASSERT_TRUE(korvane::util::json::JsonUtil::fromJsonString(written, post->body));
     EXPECT_FALSE(written.isOnDefault);
     EXPECT_FALSE(written.useManualSetCellConstant);
+}
+
+// A sensor unplugged between the initialisation and the start fails the step's preparation; the
+// status carries the sensor manager's refusal as the last communication error.
+TEST_F(CondManagerTest, AStepWhoseSensorIsGoneReportsTheCommunicationError) {
+    initialize(condpb::COND_CALIB_AUTO);
+    EXPECT_EQ(status().last_sensor_comm_error_code(), proto::korvane::ds::measurement::vex::kStatus_Successfull);
+    fake.unplug(kSensorId);
+    sensor->askManager = true;
+    ASSERT_TRUE(run(&CondCalibrationManager::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed)) << status().current_status_message();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(status().current_status_message(), "Cond Calibration step failed: Sensor communication failed.");
+    EXPECT_NE(status().last_sensor_comm_error_code(), proto::korvane::ds::measurement::vex::kStatus_Successfull);
 }
 
 TEST_F(CondManagerTest, ManualResultNeedsAnInitialisedRun) {

@@ -1,5 +1,7 @@
 #include "BodCalibrationFixture.h"
 
+#include "calibrationdata/CalibrationDetailsConversions.h"
+
 #include <gtest/gtest.h>
 
 namespace korvane::o2cal::test {
@@ -25,6 +27,8 @@ TEST_F(BodCalibration, ZeroAndFullPointsAreStoredWithTheCapOfTheInitialisation) 
         const std::string before = newestProbeCalibration();
         auto request = bodRequest(point.zero);
         request.set_lyrcheck(!point.zero);  // the BOD flag wins
+        request.mutable_calideviceinfo()->set_type("Meter 9");
+        request.mutable_calideviceinfo()->set_serial_no(point.zero ? "SN-ZERO" : "SN-FULL");
         measurePoint(request);
         ASSERT_FALSE(HasFatalFailure());
         dto::BodCalibStatusDto ordered;
@@ -55,6 +59,16 @@ TEST_F(BodCalibration, ZeroAndFullPointsAreStoredWithTheCapOfTheInitialisation) 
         EXPECT_EQ(info.payload().cap_serial(), cap.capSerial);
         EXPECT_EQ(info.payload().cap_name(), cap.capName);
         EXPECT_EQ(info.payload().username(), "Lab User");
+        ASSERT_TRUE(info.payload().has_zero_cal());
+        EXPECT_EQ(info.payload().zero_cal(), point.zero);
+        EXPECT_EQ(info.payload().device().type(), "Meter 9");
+        EXPECT_EQ(info.payload().device().serial_no(), point.zero ? "SN-ZERO" : "SN-FULL");
+        // The probe's own record of the run names its point too.
+        dto::BodCalibrationDetailsDto onProbe;
+        ASSERT_EQ(probe->FetchBodCalibrationDetails(newest, onProbe), vex::VexApiStatus::kSuccess);
+        const auto readBack = sensor::toBodResultInfo(onProbe);
+        ASSERT_TRUE(readBack.payload().has_zero_cal());
+        EXPECT_EQ(readBack.payload().zero_cal(), point.zero);
         ASSERT_EQ(probe->SetBodRuntimeSettings(cap), vex::VexApiStatus::kSuccess);
     }
     auto stored = storedCalibrationIds();

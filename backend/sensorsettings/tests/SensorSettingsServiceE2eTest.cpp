@@ -311,6 +311,13 @@ TEST_F(SensorSettingsServiceE2e, EveryWriteNeedsAnActingUserWithCalSettings) {
              else result.mutable_header()->set_editedbyuseruuid(actor);
              return call(&Stub::UpdateCalibrationVersionUuidInDeviceSettingVersion, result);
          }},
+        {"PrepareSensorCalibration",  // names its user in the context
+         [&](const std::string& actor, bool) {
+             sspb::PrepareSensorCalibrationRequest request;
+             request.set_unique_id(kPh);
+             request.mutable_context()->set_user_uuid(actor);
+             return call(&Stub::PrepareSensorCalibration, request).status();
+         }},
     };
 
     userSetting->enabled = true;
@@ -340,4 +347,8 @@ TEST_F(SensorSettingsServiceE2e, EveryWriteNeedsAnActingUserWithCalSettings) {
     sspb::SensorSettingsPayload byGuest = phPayload(guest, false, "By guest");
     byGuest.mutable_header()->set_createdbyuseruuid(admin);
     EXPECT_FALSE(call(&Stub::UpdateSensorPersistentSetting, byGuest).status().successfull());
+    sspb::PrepareSensorCalibrationRequest prepare;
+    prepare.set_unique_id(kPh);
+    prepare.mutable_context()->set_user_uuid(admin);
+    EXPECT_EQ(call(&Stub::PrepareSensorCalibration, prepare).error(), sspb::SETTINGS_ERROR_NONE);
 }

@@ -199,6 +199,9 @@ TEST_F(UserManagement, SixtySecondLockOutRunsFromTheThirdWrongPasswordDespiteAtt
         EXPECT_EQ(eventDetails(id).front(), "LoginFailure:UserLocked") << second;
         EXPECT_EQ(failedAttempts(id), 3) << second;
     }
+    // More refusals while locked than the ten newest events hold.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
+    EXPECT_EQ(failedAttempts(id), 3);
     now = thirdFailure + std::chrono::seconds(60);
     EXPECT_EQ(login("pauser", PASSWORD), um::kOk);
     EXPECT_EQ(failedAttempts(id), 0);
@@ -210,6 +213,81 @@ TEST_F(UserManagement, SixtySecondLockOutRunsFromTheThirdWrongPasswordDespiteAtt
     now += std::chrono::seconds(1);
     EXPECT_EQ(login("pauser", "Wrong-1"), um::kInvalidCredentials);
     EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
+}
+
+// An approver must be in good standing, off a temporary password and hold one of the asked
+// permissions, whether user management is on or off; a wrong password counts as at log-in.
+TEST_F(UserManagement, ApproversAreCheckedAndTheirWrongPasswordsLockThemOut) {
+    const auto approve = [&](const std::string& name, const std::string& password,
+                             std::vector<std::string> permissions) {
+        passwords.insert(password);
+        um::ApproverCredentials request;
+        request.mutable_credentials()->set_username(name);
+        request.mutable_credentials()->set_password_plantext(password);
+        for (const auto& p : permissions) request.add_permission_names(p);
+        const auto reply = call<um::ApproverCredentials, RequestStatus>(&Stub::AuthenticateApprover, request);
+        EXPECT_EQ(reply.successfull(), codeOf(reply) == um::kOk);
+        return codeOf(reply);
+    };
+    const std::string admin = createUser("approver", PASSWORD);
+    createUser("guest", PASSWORD, constants::ROLE_GUEST_ID);
+    const std::string tech = createUser("tech", PASSWORD, constants::ROLE_LAB_TECHNICIAN_ID);
+    const std::string locked = createUser("locked", PASSWORD);
+    const std::string temporary = createUser("temporary", PASSWORD);
+    um::User changed = user(locked);
+    changed.set_is_locked(true);
+    ASSERT_EQ(update(changed), um::kOk);
+    changed = user(temporary);
+    changed.set_has_to_change_password(true);
+    ASSERT_EQ(update(changed), um::kOk);
+    const std::vector<std::string> reset{constants::PERMISSION_SERVICE_RESET_NAME};
+    const std::vector<std::string> import{constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME};
+    for (const bool on : {false, true}) {
+        setting->value = on;
+        EXPECT_EQ(approve("approver", PASSWORD, reset), um::kOk);
+        EXPECT_EQ(approve("approver", PASSWORD, import), um::kOk);
+        EXPECT_EQ(approve("guest", PASSWORD, reset), um::kInvalidPermission);
+        EXPECT_EQ(approve("tech", PASSWORD, import), um::kInvalidPermission);
+        EXPECT_EQ(approve("locked", PASSWORD, reset), um::kUserLocked);
+        EXPECT_EQ(approve("temporary", PASSWORD, reset), um::KUserHasToChangePassword);
+        EXPECT_EQ(approve("nobody", PASSWORD, reset), um::kErrorDb);
+        EXPECT_EQ(approve("approver", "", reset), um::kInvalidInput);
+    }
+    EXPECT_EQ(eventDetails(tech).size(), 1u);  // approvals record no log-in
+    EXPECT_EQ(eventDetails(admin).size(), 1u);
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(approve("approver", "Wrong-1", reset), um::kInvalidCredentials);
+    EXPECT_EQ(failedAttempts(admin), 3);
+    EXPECT_EQ(approve("approver", PASSWORD, reset), um::kUserLocked);
+    EXPECT_EQ(login("approver", PASSWORD), um::kUserLocked);
+}
+
+// A NUL would cut the driver's statement; it is refused before the database, and the reply names
+// the field instead of carrying SQL.
+TEST_F(UserManagement, TextsWithANulAreRefusedWithoutSqlInTheReply) {
+    const std::string nul("a\0b", 3);
+    const std::string usersBefore = scalar("SELECT count(*) FROM t_user");
+    for (const char* field : {"header.name", "email", "fullname"}) {
+        passwords.insert(PASSWORD);
+        um::User request;
+        request.mutable_header()->set_name(std::string(field) == "header.name" ? nul : "nul" + std::string(field));
+        if (std::string(field) == "email") request.set_email(nul);
+        if (std::string(field) == "fullname") request.set_fullname(nul);
+        request.mutable_role_uuid()->set_itemuuid(constants::ROLE_ADMIN_ID);
+        request.set_password_plantext(PASSWORD);
+        const auto reply = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, request);
+        EXPECT_FALSE(reply.status().successfull()) << field;
+        EXPECT_EQ(reply.status().error().text(), "Text field \"" + std::string(field) + "\" holds a NUL character");
+        const std::string wire = reply.DebugString();
+        for (const char* sql : {"EXECUTE", "qpsqlpstmt", "INSERT", "SELECT"}) {
+            EXPECT_EQ(wire.find(sql), std::string::npos) << field << ": " << wire;
+        }
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user"), usersBefore);
+    um::UserCredentials credentials;
+    credentials.set_username(nul);
+    credentials.set_password_plantext(PASSWORD);
+    EXPECT_FALSE((call<um::UserCredentials, RequestStatus>(&Stub::AuthenticateUserAndLoginAuthLogs, credentials)).successfull());
 }
 
 TEST_F(UserManagement, UserBlockedRuleBlocksAndAnAdministratorsUnblockLetsTheRightPasswordIn) {

@@ -255,3 +255,32 @@ TEST(StatusErrorText, SetsTheTextAndKeepsTheRestOfTheError) {
     EXPECT_EQ(fresh.error().code(), 0);
     EXPECT_FALSE(fresh.error().has_error_source());
 }
+
+TEST(TextFieldCheck, FindsANulInAnyTextFieldItCanReach) {
+    namespace um = proto::korvane::ds::usermanagement;
+    using korvane::utils::grpc::textFieldHoldingNul;
+    const std::string nul("a\0b", 3);
+    um::User clean;
+    clean.mutable_header()->set_name("Ann\tLee");  // other control characters are left to the fields' own rules
+    clean.set_email("ann@example.org");
+    EXPECT_EQ(textFieldHoldingNul(clean), std::nullopt);
+
+    um::User nested = clean;
+    nested.mutable_header()->set_name(nul);
+    EXPECT_EQ(textFieldHoldingNul(nested), "header.name");
+    um::User email = clean;
+    email.set_email(nul);
+    EXPECT_EQ(textFieldHoldingNul(email), "email");
+    um::Role listed;
+    listed.add_permissions()->set_name("Cal settings");
+    listed.add_permissions()->set_name(nul);
+    EXPECT_EQ(textFieldHoldingNul(listed), "permissions.name");
+
+    um::UserCredentials credentials;
+    credentials.set_username(nul);
+    common::GenericRequest packed;
+    packed.mutable_data()->PackFrom(credentials);
+    EXPECT_EQ(textFieldHoldingNul(packed), "data.username");
+    packed.mutable_data()->set_type_url("type.googleapis.com/no.such.Type");
+    EXPECT_EQ(textFieldHoldingNul(packed), std::nullopt);  // bytes of an unknown type are no text
+}

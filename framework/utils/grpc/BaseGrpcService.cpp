@@ -61,9 +61,9 @@ std::string currentExceptionText() {
     }
 }
 
-::grpc::Status BaseGrpcService::failedCall(const std::string& text) {
+::grpc::Status BaseGrpcService::failedCall(const std::string& text, ::grpc::StatusCode code) {
     logging::logError() << text;
-    return ::grpc::Status(::grpc::StatusCode::INTERNAL, text);
+    return ::grpc::Status(code, text);
 }
 
 void setStatusErrorText(proto::korvane::ds::status::RequestStatus* status, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "korvane_datastructures_status.pb.h"
+#include "utils/grpc/TextFieldCheck.h"
 
 #include <google/protobuf/message.h>
 #include <grpcpp/support/status.h>
@@ -30,7 +31,9 @@ class BaseGrpcService {
 public:
     explicit BaseGrpcService(bool logPayloads) : logPayloads(logPayloads) {}
 
-    // Logs the request, runs body, logs the response and answers OK. An exception that body
+    // Logs the request, runs body, logs the response and answers OK. A request with a NUL
+    // character in a text field is refused before body runs, as a failure naming the field (a
+    // response without a RequestStatus: INVALID_ARGUMENT). An exception that body
     // throws becomes the response's failed RequestStatus (the response itself or its status
     // field) with the exception's text, logged at error level; a response without a
     // RequestStatus is answered with the gRPC status INTERNAL and that text instead.
@@ -39,10 +42,15 @@ public:
                          Body&& body) const {
         logRequest(signature, *request);
         ::grpc::Status answer = ::grpc::Status::OK;
-        try {
-            std::forward<Body>(body)();
-        } catch (...) {
-            answer = reportFailure(response, currentExceptionText());
+        if (const auto field = textFieldHoldingNul(*request)) {
+            answer = reportFailure(response, "Text field \"" + *field + "\" holds a NUL character",
+                                   ::grpc::StatusCode::INVALID_ARGUMENT);
+        } else {
+            try {
+                std::forward<Body>(body)();
+            } catch (...) {
+                answer = reportFailure(response, currentExceptionText());
+            }
         }
         logResponse(signature, *response);
         return answer;
@@ -72,17 +80,18 @@ private:
                        proto::korvane::ds::status::RequestStatus*> {};
 
     template <class Response>
-    static ::grpc::Status reportFailure(Response* response, const std::string& text) {
+    static ::grpc::Status reportFailure(Response* response, const std::string& text,
+                                        ::grpc::StatusCode code = ::grpc::StatusCode::INTERNAL) {
         if constexpr (std::is_same_v<Response, proto::korvane::ds::status::RequestStatus>) {
             setStatusErrorTextAndLog(response, text);
         } else if constexpr (CarriesStatus<Response>::value) {
             setStatusErrorTextAndLog(response->mutable_status(), text);
         } else {
-            return failedCall(text);
+            return failedCall(text, code);
         }
         return ::grpc::Status::OK;
     }
-    static ::grpc::Status failedCall(const std::string& text);
+    static ::grpc::Status failedCall(const std::string& text, ::grpc::StatusCode code);
 
     const bool logPayloads;
 };

@@ -61,6 +61,14 @@ GenericSubViewAreaWindow {
         function onApprovalFailed(errorMessage) {
             console.log("Approval failed:", errorMessage)
         }
+        // A field edited through its popup no longer follows its binding: the controller's
+        // changes (the password cleared after a try) are copied in, so Approve follows both.
+        function onUsernameChanged() {
+            if (userName.contentText !== root.controller.username) userName.contentText = root.controller.username
+        }
+        function onPasswordChanged() {
+            if (password.contentText !== root.controller.password) password.contentText = root.controller.password
+        }
     }
 
     Column {

@@ -164,12 +164,6 @@ void ApproveCriticalOperationController::submitApproval() {
         return;
     }
     qDebug() << "Credentials validated successfully for user:" << approverName << "UUID:" << approverUuid;
-    if (!checkUserRole(approverUuid)) {
-        fail(QCoreApplication::translate("ApproveCriticalOperationController", "T_You_do_not_have_the_required_permission_to_approve_this_operation_",
-                "You do not have the required permission to approve this operation."));
-        return;
-    }
-    qDebug() << "User role check passed";
     if (!checkUserEligibility(approverUuid)) {
         fail(QCoreApplication::translate("ApproveCriticalOperationController", "T_You_cannot_approve_this_operation_", "You cannot approve this operation."));
         return;
@@ -179,18 +173,45 @@ void ApproveCriticalOperationController::submitApproval() {
     emit approvalValidated(approverUuid, approverName, m_currentLevel, m_username, password);
 }
 
+QString ApproveCriticalOperationController::refusalText(bool reached, const proto::korvane::ds::status::RequestStatus& reply) {
+    if (!reached) return QCoreApplication::translate("ApproveCriticalOperationController", "T_User_management_service_is_not_available", "User management service is not available");
+    um::ExtendedStatus extended;
+    const auto code = reply.has_extended_status() && reply.extended_status().UnpackTo(&extended) ? extended.status() : um::kOk;
+    switch (code) {
+    case um::kUserLocked:
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_locked", "This user is locked and cannot approve.");
+    case um::kUserBlocked:
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_blocked", "This user is blocked and cannot approve.");
+    case um::kUserIsNotActive:
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_not_active", "This user is not active and cannot approve.");
+    case um::KUserHasToChangePassword:
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_has_to_change_password",
+                                           "This user has to change the temporary password before approving.");
+    case um::kInvalidPermission:
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_You_do_not_have_the_required_permission_to_approve_this_operation_",
+                                           "You do not have the required permission to approve this operation.");
+    default:
+        return QCoreApplication::translate("ApproveCriticalOperationController", "T_Invalid_username_or_password", "Invalid username or password");
+    }
+}
+
 bool ApproveCriticalOperationController::validateCredentials(const QString& username, const QString& password,
                                                              QString& approverUuid, QString& approverName) {
     approverUuid.clear();
     approverName.clear();
     qDebug() << "ApproveCriticalOperationController::validateCredentials for user:" << username;
-    um::UserCredentials credentials;
+    // The backend decides: the password (a wrong one counts toward the lock-out), the approver's
+    // standing, a temporary password and the required permission.
+    um::ApproverCredentials request;
+    um::UserCredentials& credentials = *request.mutable_credentials();
     credentials.set_username(username.toStdString());
     credentials.set_password_plantext(password.toStdString());
+    for (const QString& authority : requiredAuthorities) request.add_permission_names(authority.toStdString());
     proto::korvane::ds::status::RequestStatus auth;
-    if (!client->AuthenticateUser(credentials, &auth) || !auth.successfull()) {
-        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_Invalid_username_or_password", "Invalid username or password"));
-        qDebug() << "Authentication failed for user:" << username;
+    const bool reached = client->AuthenticateApprover(request, &auth);
+    if (!reached || !auth.successfull()) {
+        setErrorText(refusalText(reached, auth));
+        qDebug() << "Approver refused:" << username << m_errorMessage;
         return false;
     }
     qDebug() << "Authentication successful for user:" << username;
@@ -231,68 +252,6 @@ bool ApproveCriticalOperationController::validateCredentials(const QString& user
         qDebug() << "Could not retrieve full name, using username as fallback";
     }
     return true;
-}
-
-bool ApproveCriticalOperationController::checkUserRole(const QString& approverUuid) {
-    if (requiredAuthorities.isEmpty()) {
-        qDebug() << "ApproveCriticalOperationController::checkUserRole - No required authorities specified, "
-                    "skipping authority check";
-        return true;
-    }
-    qDebug() << "ApproveCriticalOperationController::checkUserRole";
-    qDebug() << "User UUID:" << approverUuid;
-    qDebug() << "Required Authorities:" << requiredAuthorities;
-    common::UniqueID id;
-    id.set_uuid(approverUuid.toStdString());
-    common::GenericResponse userReply;
-    if (!client->GetASpecificUser(id, &userReply) || !userReply.status().successfull() || !userReply.has_data()) {
-        qDebug() << "Failed to retrieve user information for role check";
-        return false;
-    }
-    um::User user;
-    if (!userReply.data().UnpackTo(&user)) {
-        qDebug() << "Failed to unpack user data";
-        return false;
-    }
-    if (!user.has_role_uuid()) {
-        qDebug() << "User has no role assigned";
-        return false;
-    }
-    qDebug() << "User's role UUID:" << QString::fromStdString(user.role_uuid().itemuuid());
-    common::UniqueID roleId;
-    roleId.set_uuid(user.role_uuid().itemuuid());
-    common::GenericResponse roleReply;
-    if (!client->GetASpecificRole(roleId, &roleReply) || !roleReply.status().successfull() || !roleReply.has_data()) {
-        qDebug() << "Failed to retrieve role information";
-        return false;
-    }
-    um::Role role;
-    if (!roleReply.data().UnpackTo(&role)) {
-        qDebug() << "Failed to unpack role data";
-        return false;
-    }
-    if (!role.has_header()) {
-        qDebug() << "Role has no header";
-        return false;
-    }
-    for (const um::Permission& permission : role.permissions()) {
-        for (const QString& authority : requiredAuthorities) {
-            if (QString::fromStdString(permission.name()).compare(authority, Qt::CaseInsensitive) == 0) {
-                qDebug() << "User has required permission:" << authority;
-                return true;
-            }
-        }
-    }
-    const QString roleName = QString::fromStdString(role.header().name());
-    qDebug() << "User's role name:" << roleName;
-    for (const QString& authority : requiredAuthorities) {
-        if (roleName.compare(authority, Qt::CaseInsensitive) == 0) {
-            qDebug() << "User has required role (fallback):" << authority;
-            return true;
-        }
-    }
-    qDebug() << "User does NOT have any of the required permissions/roles";
-    return false;
 }
 
 bool ApproveCriticalOperationController::checkUserEligibility(const QString& approverUuid) const {

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "korvane_datastructures_status.pb.h"
+
 #include <memory>
 
 namespace korvane::clients {
@@ -12,8 +14,9 @@ class IUsermanagementServiceClient;
 
 namespace korvane::frontend {
 
-// A second user's approval of a critical operation: checks the typed credentials, a required
-// permission or role, and that the approver is none of the excluded users.
+// A second user's approval of a critical operation: the backend checks the typed credentials,
+// the approver's standing and a required permission; here the approver is checked to be none
+// of the excluded users.
 class ApproveCriticalOperationController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(QString operationName READ operationName NOTIFY operationNameChanged)
@@ -66,7 +69,7 @@ private:
     void fail(const QString& text);
     bool validateCredentials(const QString& username, const QString& password, QString& approverUuid,
                              QString& approverName);
-    bool checkUserRole(const QString& approverUuid);
+    static QString refusalText(bool reached, const proto::korvane::ds::status::RequestStatus& reply);
     bool checkUserEligibility(const QString& approverUuid) const;
 
     std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client;

@@ -33,6 +33,7 @@ public:
         adapter->setLastCalibration(text(payload.completedat()));
         adapter->setIsOndefaultCalibration(defaultCalibrationText(payload.bdefault(), payload.completedat()));
         adapter->setCalibrationDevice(calibrationPlace(settings));
+        adapter->setCalibrationDeviceName(joinWithSpace(payload.device()));
         if (settings.has_bod_runtime()) {
             const auto& cap = settings.bod_runtime();
             adapter->setCapName(text(cap.cap_name()));
@@ -65,6 +66,14 @@ public:
                 entry.setResultUser(text(payload.username()));
                 entry.setComment(text(payload.comment()));
                 entry.setCapNumber(text(payload.cap_serial()));
+                // The point of the run: 0 % (zero point) or 100 %.
+                if (payload.has_zero_cal()) {
+                    const double standard = payload.zero_cal() ? 0.0 : 100.0;
+                    entry.setCalibrationPointCount(1);
+                    entry.setStandard(standard);
+                    entry.setStandardUnit(QStringLiteral("%"));
+                    entry.setStandardsText(QString::number(standard) + QStringLiteral(" %"));
+                }
             });
     }
 };

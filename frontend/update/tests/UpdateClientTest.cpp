@@ -343,7 +343,8 @@ TEST_F(UpdateClient, SessionRefusesWhatItsFlagsForbidAndUndoesAFailedInitialisat
     ASSERT_TRUE(broken);
     fs::remove(stick + "/noimage.kupdate");
     EXPECT_TRUE(session.startInitTask(broken));
-    EXPECT_TRUE(heard.waitFor(kSessionInitFailed, "Update Session Manager: Unable to prepare package for update"));
+    EXPECT_TRUE(heard.waitFor(kSessionInitFailed, "Update Session Manager: Unable to prepare package for update "
+                                                  "(Package does not hold the image as one regular file: absent.swu)"));
 }
 
 TEST_F(UpdateClient, SessionTerminationWaitsItsDelayAndAStartDuringItWaitsForTheEnd) {

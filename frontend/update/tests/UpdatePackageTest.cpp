@@ -184,6 +184,44 @@ TEST_F(UpdatePackages, SignatureBindsTheExactImageInfoToTheInstalledKey) {
     EXPECT_EQ(verdict(good), "Update signing key not available");
 }
 
+// The signed size must be the extracted image's, and the archive holds nothing but the image
+// information, its signature and the image.
+TEST_F(UpdatePackages, SignedSizeAndTheListOfMembersAreChecked) {
+    PackageSpec spec;
+    const std::string hashes = toolHashes(spec.version, spec.releaseDate, spec.image);
+    const std::string right = imageInfoText(spec, hashes);
+    const std::string sizeField = "\"ImageSize\": \"1000\"";
+    ASSERT_NE(right.find(sizeField), std::string::npos);
+    const std::pair<std::string, std::string> sizes[] = {
+        {"\"ImageSize\": \"999\"", "Image size does not match"},
+        {"\"ImageSize\": \"01000x\"", "Image info has no valid image size"},
+        {"\"ImageSize\": \"-1000\"", "Image info has no valid image size"},
+        {"\"ImageSize\": \"\"", "Image info has no valid image size"},
+    };
+    int n = 0;
+    for (const auto& [field, reason] : sizes) {
+        PackageSpec wrong = spec;
+        wrong.infoText = std::string(right).replace(right.find(sizeField), sizeField.size(), field);
+        EXPECT_EQ(verdict(makePackage(stick, "size" + std::to_string(n++) + ".kupdate", wrong, keys.get())), reason)
+            << field;
+    }
+
+    PackageSpec extra = spec;
+    extra.leadingMembers = {{"notes.txt", "extra"}};
+    EXPECT_EQ(verdict(makePackage(stick, "extra.kupdate", extra, keys.get())),
+              "Package holds an unexpected member: notes.txt");
+
+    // A failed preparation keeps its reason on the image.
+    PackageSpec absent = spec;
+    absent.imageFileName = "absent.swu";
+    const std::string absentPath = makePackage(stick, "absent.kupdate", absent, keys.get());
+    auto package = load(absentPath);
+    ASSERT_TRUE(package);
+    fs::remove(absentPath);
+    EXPECT_FALSE(package->prepare());
+    EXPECT_EQ(package->image()->errorText(), "Package does not hold the image as one regular file: absent.swu");
+}
+
 TEST_F(UpdatePackages, ValidatorReportsErrorBeforeUnavailability) {
     auto package = load(makePackage(stick, "a.kupdate", PackageSpec{}, keys.get()));
     ASSERT_TRUE(package && package->prepare());
@@ -233,7 +271,7 @@ TEST_F(UpdatePackages, HostileMembersTouchNothingOutsideTheirDirectory) {
               newcArchive({{"../victim", "overwritten"}, {outside + "/victim", "overwritten"},
                            {"imageInfo.json", info}, {"imageInfo.json.sig", signature},
                            {"rootfs.swu", spec.image}}));
-    EXPECT_EQ(verdict(stick + "/names.kupdate"), "valid");
+    EXPECT_EQ(verdict(stick + "/names.kupdate"), "Package holds an unexpected member: ../victim");
 
     // The image information as a link to a file outside.
     writeFile(stick + "/infolink.kupdate",

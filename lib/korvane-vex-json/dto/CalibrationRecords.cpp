@@ -186,6 +186,8 @@ bool BodCalibrationDetailsDto::fromJson(const JsonValue& object, JsonErrors& err
     readDevice(*payload, device, errors);
     lenient::takeString(*payload, "capSerial", capSerial);
     lenient::takeString(*payload, "capName", capName);
+    lenient::takeInt(*payload, "calPointCount", calPointCount);
+    if (const auto* zero = lenient::member(*payload, "zeroCal"); zero && zero->IsBool()) zeroCal = zero->GetBool();
     return true;
 }
 

@@ -91,6 +91,8 @@ struct BodCalibrationDetailsDto : JsonUtil {
     std::string comment;
     std::string capSerial;
     std::string capName;
+    int32_t calPointCount = 0;
+    std::optional<bool> zeroCal;  // the probe names the point of a calibration it measured
     KORVANE_JSON_RECORD_OPERATIONS
 };
 

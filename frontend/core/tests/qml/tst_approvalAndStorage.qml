@@ -24,6 +24,23 @@ Item {
         function reset() { resets++ }
     }
 
+    // Refuses like the real controller: the reason shown, the typed password cleared.
+    QtObject {
+        id: refusingApproval
+        property int currentLevel: 1
+        property string username: ""
+        property string password: ""
+        property bool isProcessing: false
+        property string errorMessage: ""
+        signal approvalFailed(string errorMessage)
+        function submitApproval() {
+            password = ""
+            errorMessage = "This user is locked and cannot approve."
+            approvalFailed(errorMessage)
+        }
+        function reset() {}
+    }
+
     QtObject {
         id: fakePicker
         property bool multiSelect: false
@@ -57,6 +74,10 @@ Item {
         ApproveCriticalOperation { width: 1000; height: 500; controller: fakeApproval }
     }
     Component {
+        id: refusingComponent
+        ApproveCriticalOperation { width: 1000; height: 500; controller: refusingApproval }
+    }
+    Component {
         id: storageComponent
         StorageLocationSelector { mode: "MultiSelect"; persistenceKey: "export"; includeMtp: false }
     }
@@ -87,6 +108,27 @@ Item {
             compare(validatedSpy.signalArguments[0][2], 2)
             compare(validatedSpy.signalArguments[0][4], "secret")
             compare(view.passwordField.getText(), "", "the view keeps no password")
+        }
+
+        // The fields are typed through their popup, which replaces their bindings: after a refusal
+        // the cleared password shows and typing it again enables Approve.
+        function test_aRefusalLeavesThePageUsable() {
+            const view = createTemporaryObject(refusingComponent, window)
+            view.userNameField.textInputBox.text = "locked"
+            view.passwordField.textInputBox.text = "secret"
+            compare(refusingApproval.password, "secret")
+            verify(view.approveButton.enabled)
+            mouseClick(view.approveButton)
+            const error = findChild(view, "approvalError")
+            verify(error.visible)
+            compare(error.text, "This user is locked and cannot approve.")
+            compare(view.passwordField.getText(), "")
+            verify(!view.approveButton.enabled)
+            view.userNameField.textInputBox.text = "other"
+            view.passwordField.textInputBox.text = "secret"
+            compare(refusingApproval.username, "other")
+            compare(refusingApproval.password, "secret")
+            verify(view.approveButton.enabled)
         }
 
         function test_cancelResetsTheController() {

@@ -466,8 +466,11 @@ private slots:
         result.mutable_payload()->set_completedat("2026-01-12T07:00:00Z");
         result.mutable_payload()->set_username("emil");
         result.mutable_payload()->set_cap_serial("CAP-B");
+        result.mutable_payload()->mutable_device()->set_type("Meter");
+        result.mutable_payload()->mutable_device()->set_serial_no("D-9");
         settings.mutable_latest_calibration()->PackFrom(result);
-        EXPECT_PROPERTIES(*mapper(9)->toAdapter(settings, nullptr), {"type", "Ralvix_Oxygen"},
+        EXPECT_PROPERTIES(*mapper(9)->toAdapter(settings, nullptr), {"calibrationDeviceName", "Meter D-9"},
+                          {"type", "Ralvix_Oxygen"},
                           {"salinityManValue", "3.3"}, {"salinityAdjustState", "man"}, {"decimalPlaces", 2},
                           {"sensorQuality", "+++"}, {"user", "emil"}, {"isOndefaultCalibration", "false"},
                           {"capName", ""}, {"capNumber", ""}, {"capCoeffs", ""});
@@ -485,13 +488,20 @@ private slots:
         QCOMPARE(update.bod().sensor_setting_info().unique_id(), "bod-1");
 
         CalibrationHistoryReply reply;
+        result.mutable_payload()->set_zero_cal(true);
         addEntry(reply, result);
         result.mutable_payload()->set_bvalid(false);
+        result.mutable_payload()->set_zero_cal(false);
+        addEntry(reply, result);
+        result.mutable_payload()->clear_zero_cal();  // a default calibration names no point
         addEntry(reply, result);
         const CalibrationHistory history = mapper(9)->toCalibrationHistory(settings, reply);
-        QCOMPARE(history.size(), size_t(2));
-        EXPECT_PROPERTIES(*history[0], {"slope", -1.0}, {"quality", 3}, {"sensorQuality", 3}, {"capNumber", "CAP-B"});
-        EXPECT_PROPERTIES(*history[1], {"slope", -1.0}, {"quality", 0}, {"sensorQuality", 0});
+        QCOMPARE(history.size(), size_t(3));
+        EXPECT_PROPERTIES(*history[0], {"slope", -1.0}, {"quality", 3}, {"sensorQuality", 3}, {"capNumber", "CAP-B"},
+                          {"standard", 0.0}, {"standardsText", "0 %"});
+        EXPECT_PROPERTIES(*history[1], {"slope", -1.0}, {"quality", 0}, {"sensorQuality", 0}, {"standard", 100.0},
+                          {"standardsText", "100 %"});
+        EXPECT_PROPERTIES(*history[2], {"standardsText", ""});
     }
 };
 

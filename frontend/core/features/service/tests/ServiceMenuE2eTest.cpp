@@ -188,7 +188,8 @@ private slots:
         adminUuid = createUser("admin1", "Admin#11", korvane::constants::ROLE_ADMIN_ID);
         QVERIFY(!adminUuid.empty());
         QVERIFY(!createUser("tech1", "Tech#111", korvane::constants::ROLE_LAB_TECHNICIAN_ID).empty());
-        QVERIFY(!createUser("tech2", "Tech#222", korvane::constants::ROLE_LAB_TECHNICIAN_ID).empty());
+        QVERIFY(!createUser("admin2", "Admin#22", korvane::constants::ROLE_ADMIN_ID).empty());
+        QVERIFY(!createUser("admin3", "Admin#33", korvane::constants::ROLE_ADMIN_ID).empty());
         QVERIFY(!createUser("guest1", "Guest#11", korvane::constants::ROLE_GUEST_ID).empty());
         korvane::clients::ApplicationSettingsServiceClient settings(target());
         korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse current;
@@ -254,7 +255,8 @@ private slots:
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // admin1 opens the service menu and resets the device, approved by tech1 and then tech2.
+    // admin1 opens the service menu and resets the device, approved by admin2 and then admin3; a
+    // technician lacks "Service - Reset" and cannot approve.
     void aFactoryResetApprovedTwiceReachesTheMasterService() {
         settle("login");
         login("admin1", "Admin#11");
@@ -275,11 +277,14 @@ private slots:
         settle("approval-refused");
         QVERIFY(eventually([] { return pixelsOf(grabScreen(), kApprovalError, kError) > 30; }));
         approve("tech1", "Tech#111");
+        settle("approval-without-permission");
+        QVERIFY(eventually([] { return pixelsOf(grabScreen(), kApprovalError, kError) > 30; }));
+        approve("admin2", "Admin#22");
         settle("approval-level-2");
-        approve("tech1", "Tech#111");
+        approve("admin2", "Admin#22");
         settle("approval-level-2-refused");
         QVERIFY(resetCalls().empty());
-        approve("tech2", "Tech#222");
+        approve("admin3", "Admin#33");
         settle("reset-sent");
         QVERIFY2(eventually([this] { return resetCalls().size() == 1; }), qPrintable(paneluiOutput));
         const auto reset = resetCalls().front();

@@ -21,6 +21,10 @@ std::shared_ptr<fakes::UserManagementClient> approvers() {
     users->addUser("norole", "n");
     users->addUser("nameless", "x", tech);
     users->unreadable.insert("u-nameless");
+    users->addUser("locked", "l", admin);
+    users->userNamed("locked")->set_is_locked(true);
+    users->addUser("temporary", "p", admin);
+    users->userNamed("temporary")->set_has_to_change_password(true);
     return users;
 }
 
@@ -38,7 +42,11 @@ void SessionTests::approvalOutcomes_data() {
     const QString excludedText = "You cannot approve this operation.";
     QTest::newRow("no authority needed") << "tech1" << "t" << none << none << "Tom Tech";
     QTest::newRow("permission held") << "admin1" << "a" << QStringList{"u-tech1"} << import << "Ada Admin";
-    QTest::newRow("role named like the authority") << "admin2" << "b" << none << import << "Bea Importer";
+    // A role named like the permission grants nothing by its name.
+    QTest::newRow("role named like the authority") << "admin2" << "b" << none << import << denied;
+    QTest::newRow("locked") << "locked" << "l" << none << import << "This user is locked and cannot approve.";
+    QTest::newRow("temporary password")
+        << "temporary" << "p" << none << import << "This user has to change the temporary password before approving.";
     QTest::newRow("authority missing") << "tech1" << "t" << none << import << denied;
     QTest::newRow("no role") << "norole" << "n" << none << import << denied;
     QTest::newRow("wrong password") << "admin1" << "z" << none << none << "Invalid username or password";
@@ -125,5 +133,6 @@ void SessionTests::approvalSignalsAndPassword() {
     for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 2);  // unconditionally
     qDeleteAll(spies);
     QCOMPARE(controller.username(), QString());
-    QVERIFY(users->count("AuthenticateUserAndLoginAuthLogs") == 0);  // plain authentication only
+    QVERIFY(users->count("AuthenticateUserAndLoginAuthLogs") == 0);  // no log-in is recorded
+    QVERIFY(users->count("AuthenticateUser") == 0);  // the approver check of the backend only
 }

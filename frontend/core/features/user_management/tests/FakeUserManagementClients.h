@@ -6,6 +6,8 @@
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 
+#include <QString>
+
 #include <map>
 #include <set>
 #include <string>
@@ -324,6 +326,32 @@ public:
             const bool ok = passwords[request.username()] == request.password_plantext();
             *reply = statusOf(ok, ok ? 0 : um::kInvalidCredentials);
         }
+        return true;
+    }
+    // The backend's approver check over the maps: password, standing, temporary password, then
+    // one of the permissions through the user's role.
+    bool AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* reply) override {
+        calls.push_back("AuthenticateApprover");
+        if (!transportUp) return false;
+        const auto it = passwords.find(request.credentials().username());
+        um::User* user = userNamed(request.credentials().username());
+        int code = 0;
+        if (!user) code = um::kErrorDb;
+        else if (it == passwords.end() || it->second != request.credentials().password_plantext()) code = um::kInvalidCredentials;
+        else if (!user->is_active()) code = um::kUserIsNotActive;
+        else if (user->is_blocked()) code = um::kUserBlocked;
+        else if (user->is_locked()) code = um::kUserLocked;
+        else if (user->has_to_change_password()) code = um::KUserHasToChangePassword;
+        else if (!request.permission_names().empty()) {
+            code = um::kInvalidPermission;
+            const auto role = roles.find(user->role_uuid().itemuuid());
+            if (role != roles.end()) {
+                for (const auto& permission : role->second.permissions())
+                    for (const auto& wanted : request.permission_names())
+                        if (QString::fromStdString(permission.name()).compare(QString::fromStdString(wanted), Qt::CaseInsensitive) == 0) code = 0;
+            }
+        }
+        *reply = statusOf(code == 0, code);
         return true;
     }
     bool AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* reply) override {

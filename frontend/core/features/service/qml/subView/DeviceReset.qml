@@ -13,6 +13,7 @@ GenericSubViewAreaWindowNoHeader {
     readonly property var options: controller ? controller.resetOptions : null
     property string resetOptionId: ""
     property string resetOptionConfirmationMessage: ""
+    readonly property string resetPermission: "Service - Reset"
     property string level1ApproverUuid: ""
     property string level1ApproverName: ""
     property alias confirmationPopup: confirmation
@@ -63,7 +64,7 @@ GenericSubViewAreaWindowNoHeader {
             level = 2
         }
         approval.configure(qsTr("T_Factory_Reset", "btnbar#Factory reset"),
-                           resetOptionConfirmationMessage + ". " + warningText, level, excluded)
+                           resetOptionConfirmationMessage + ". " + warningText, level, excluded, [resetPermission])
         const view = mainStackView.push("qrc:/core/components/ApproveCriticalOperation.qml",
                                         {"controller": approval, "parentStackView": mainStackView})
         if (!view) return

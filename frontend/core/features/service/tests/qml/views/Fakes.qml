@@ -86,10 +86,10 @@ QtObject {
         property string errorMessage: ""
         signal approvalValidated(string approverUuid, string approverName, int approvalLevel, string username, string password)
         signal approvalFailed(string errorMessage)
-        function configure(name, description, level, excluded) {
+        function configure(name, description, level, excluded, authorities) {
             currentLevel = level
             operationName = name
-            root.record(["configure", level, excluded.join(","), description])
+            root.record(["configure", level, excluded.join(","), description, (authorities || []).join(",")])
         }
         function reset() { root.record(["approvalReset"]) }
         function submitApproval() {}

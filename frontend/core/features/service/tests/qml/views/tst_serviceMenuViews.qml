@@ -128,6 +128,7 @@ Item {
             compare(names(fakes.calls), ["configure"])
             compare(fakes.calls[0][1], 1)
             compare(fakes.calls[0][2], "u-admin1")
+            compare(fakes.calls[0][4], "Service - Reset", "an approver needs the reset permission")
             tryCompare(stack, "busy", false)
             compare(stack.currentItem.objectName, "approveCriticalOperation")
 
