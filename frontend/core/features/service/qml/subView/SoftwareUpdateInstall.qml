@@ -148,7 +148,7 @@ Popup {
             objectName: "updateRebootNow"
             visible: root.successful && !root.inProgress
             isHighLighted: true
-            text: qsTr("T_Reboot_VAR1_", "btnbarlongReboot (%1)").arg(root.counter)
+            text: qsTr("T_Reboot_VAR1_", "btnbarlong#Reboot (%1)").arg(root.counter)
             onClicked: root.reboot()
         }
         GenericSubViewFooterHighlightableButton {

@@ -184,10 +184,10 @@ Item {
             compare(install.rebootTimer.running, false)
 
             fakes.softwareUpdate.updateStatus = "kUpdateStatusSuccessful"
-            compare(findChild(install, "updateRebootNow").text, "btnbarlongReboot (9)")
+            compare(findChild(install, "updateRebootNow").text, "Reboot (9)")
             verify(install.rebootTimer.running)
             tryCompare(install, "counter", 7, 3000)
-            compare(findChild(install, "updateRebootNow").text, "btnbarlongReboot (7)")
+            compare(findChild(install, "updateRebootNow").text, "Reboot (7)")
             tryVerify(function() { return names(fakes.calls).indexOf("reboot") >= 0 }, 12000)
             install.close()
         }
