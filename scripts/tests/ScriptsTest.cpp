@@ -342,7 +342,7 @@ TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
         pack.replace(pack.find("<image file>"), std::string("<image file>").size(), image);
         const ScriptRun packed = runBash(pack);
         ASSERT_EQ(packed.code, 0) << pack << "\n" << packed.output;
-        const std::string log = runDir + "/home/korvane-panelui.log";
+        const std::string log = runDir + "/platform/units/korvane-panelui.log";  // its console
         EXPECT_TRUE(eventually([&] { return fileText(log).find("New Update Image Info prepared: " + stick.substr(0, stick.rfind('/')) +
                                                                    "/UPDATE/update.kupdate") != std::string::npos; },
                                std::chrono::seconds(30)))
