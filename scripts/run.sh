@@ -136,7 +136,7 @@ export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
 mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
 start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
   --slot A1=ph --slot A2=cond --slot B1=oxygen --slot B2=turbidity --analog-board
-wait_ready korvane-sim grep -q '^ready' "$RUN_DIR/korvane-sim.out"
+wait_ready korvane-sim grep -qs '^ready' "$RUN_DIR/korvane-sim.out"
 
 # The platform's software updater, with a signing key pair made for this run; the interface reads
 # the public half below the run's root.
@@ -147,7 +147,7 @@ openssl pkey -in "$RUN_DIR/keys/update-signing.pem" -pubout -out "$RUN_ROOT/usr/
 mkdir -p "$RUN_DIR/updater"
 start korvane-updater-sim "$BUILD/simulator/platform/updater/korvane-updater-sim" --listen "127.0.0.1:$KORVANE_UPDATER_PORT" \
   --store "$RUN_DIR/updater" --record "$RUN_DIR/updater/requests.jsonl"
-wait_ready korvane-updater-sim grep -q '^korvane-updater-sim listening' "$RUN_DIR/korvane-updater-sim.out"
+wait_ready korvane-updater-sim grep -qs '^korvane-updater-sim listening' "$RUN_DIR/korvane-updater-sim.out"
 
 # The master service alone starts the instrument's services, as system units through the
 # systemctl stand-in, from a unit directory made here with the build tree's paths.
@@ -198,15 +198,31 @@ launched() {  # launched: korvane-keystoned has every unit ready; a unit that en
   [[ $out == *'Stopping the launcher'* ]] && { unit_ended; exited korvane-keystoned launch; }
   return 1
 }
+wait_for_other_stacks() {  # wait_for_other_stacks: another stack on this machine holds a service's single-instance lock
+  local name lock deadline=$((SECONDS + READY_TIMEOUT * 5))
+  for name in korvane-keystoned korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald; do
+    lock=/tmp/$name-launch.mutex
+    [ -e "$lock" ] || continue
+    until flock -n "$lock" true 2>/dev/null; do
+      if ((SECONDS >= deadline)); then
+        echo "run.sh: another $name on this machine still runs; stop it first" >&2
+        exit 1
+      fi
+      [ -n "${WAITING_FOR:-}" ] || { WAITING_FOR=$name; echo "run.sh: another $name runs on this machine; waiting for it to end"; }
+      sleep 0.5
+    done
+  done
+}
 start_keystoned() {  # start_keystoned: the master service, waited for until every unit is ready
+  wait_for_other_stacks
   start korvane-keystoned env HOME="$RUN_HOME" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
     KORVANE_KEYSTONED_UNITS=launch KORVANE_UNIT_DIR="$UNITS" KORVANE_PROGRAM_DIR="$PLATFORM_BIN" \
     KORVANE_PLATFORM_STATE="$UNIT_STATE" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software \
     "$BUILD/masterservice/korvane-keystoned"
   READY_TIMEOUT=$((READY_TIMEOUT * 6)) wait_ready korvane-keystoned launched
 }
-main_pid() {  # main_pid UNIT: the unit's own process, below the stand-in's session leader
-  ps -o pid= --ppid "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null | head -n 1 | tr -d ' '
+main_pid() {  # main_pid UNIT: the unit's own process, below the stand-in's session leader ("" when none)
+  { ps -o pid= --ppid "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null || true; } | head -n 1 | tr -d ' '
 }
 declare -A MAIN_PIDS
 report_units() {  # report_units VERB: names each unit's process

@@ -115,11 +115,21 @@ protected:
         std::string text;
         bool ready = false;
     };
+    // A service of another stack on this machine holds its single-instance lock (exit 75): the run
+    // is started again for up to three minutes.
     std::unique_ptr<ReadyRun> startReadyRun() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
         for (int attempt = 1;; ++attempt) {
             auto run = std::make_unique<ReadyRun>(runEnv());
             const bool portTaken = run->text.find("cannot listen on") != std::string::npos ||
                                    run->text.find("korvane-portald fatal error: Net Exception") != std::string::npos;
+            const bool lockTaken = run->text.find("exited with status 75") != std::string::npos;
+            if (lockTaken && !run->ready && std::chrono::steady_clock::now() < deadline) {
+                Poco::StreamCopier::copyToString(run->stream, run->text);
+                run->handle.wait();
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                continue;
+            }
             if (run->ready || attempt == 3 || !portTaken) return run;
             Poco::StreamCopier::copyToString(run->stream, run->text);
             run->handle.wait();
