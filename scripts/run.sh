@@ -273,6 +273,7 @@ PROBELINKD_ADDRESS=$(address_of korvane-probelinkd)
 SYSGOVD_ADDRESS=$(address_of korvane-sysgovd)
 LEDGERD_ADDRESS=$(address_of korvane-ledgerd)
 
+unit_ended  # a unit that could not start (another stack's instance, for one) is named first
 # One API access of the default user for the gateway (user management is off at first start).
 API_SECRET=$("$BUILD/backend/korvane-api-access" "localhost:$GRPC_PORT" run.sh "VEX Sensor Manager API" "API Log Export") || {
   echo "run.sh: could not make an API access for the gateway" >&2; exit 1; }
