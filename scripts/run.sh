@@ -176,7 +176,7 @@ openssl pkey -in "$RUN_DIR/keys/jwt_priv" -pubout -out "$RUN_DIR/keys/jwt_pub"
 dev_unit korvane-portald "$ROOT/gateway/korvane-portald.service" "$BUILD/gateway/korvane-portald" \
   "LoadCredential=jwt_priv:$RUN_DIR/keys/jwt_priv" "LoadCredential=jwt_pub:$RUN_DIR/keys/jwt_pub"
 
-unit_state() { cat "$UNIT_STATE/units/$1.state" 2>/dev/null; }
+unit_state() { cat "$UNIT_STATE/units/$1.state" 2>/dev/null || true; }  # "" before its first start
 UNIT_NAMES=(korvane-db-init korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald)
 unit_ended() {  # unit_ended: reports a launched unit that has failed or ended by itself and ends the run
   local unit state
