@@ -1,6 +1,7 @@
 # Writes one add_test per test function of a QtTest binary or Qt Quick Test runner.
 # Arguments (-D): BINARY, INPUT (Quick tests' folder, empty for QtTest), PREFIX, LABEL, TIMEOUT,
-# GRAB (true: run under xvfb-run), LOCK (a resource the cases share, or empty), ARTIFACTS, OUTPUT.
+# GRAB (true: run under xvfb-run), LOCK (a resource the cases share, or empty), ARTIFACTS, HOME
+# (the cases' home directory), OUTPUT.
 set(input_args "")
 if(INPUT)
   set(input_args -input ${INPUT})
@@ -16,7 +17,7 @@ if(NOT status EQUAL 0)
 endif()
 # Quick Test runners list their functions on standard error.
 string(REPLACE "\n" ";" lines "${listed}\n${errors}")
-set(environment "QT_QUICK_BACKEND=software" "KORVANE_TEST_ARTIFACTS=${ARTIFACTS}")
+set(environment "QT_QUICK_BACKEND=software" "KORVANE_TEST_ARTIFACTS=${ARTIFACTS}" "HOME=${HOME}")
 set(launcher "")
 set(locks ${LOCK})
 if(GRAB)

@@ -8,6 +8,10 @@
 # (korvane-ledgerd's locks, one simulator or port for a whole binary).
 enable_testing()
 include(GoogleTest)
+# Every case runs with HOME in the build tree, so that the log files and settings services and
+# tests write below the home directory stay out of the developer's own.
+set(KORVANE_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+file(MAKE_DIRECTORY ${KORVANE_TEST_HOME})
 function(korvane_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LABEL)
@@ -22,7 +26,7 @@ function(korvane_add_test name)
   if(NOT "korvane_testsupport" IN_LIST ARG_LIBS)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  set(properties LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  set(properties LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT HOME=${KORVANE_TEST_HOME})
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
@@ -56,7 +60,7 @@ function(_korvane_qt_discover name target)
     COMMAND ${CMAKE_COMMAND} -D BINARY=$<TARGET_FILE:${target}> -D INPUT=${ARG_INPUT}
             -D PREFIX=${name} -D LABEL=${ARG_LABEL} -D TIMEOUT=${ARG_TIMEOUT} -D GRAB=${ARG_GRAB}
             -D ARTIFACTS=${KORVANE_TEST_ARTIFACTS_ROOT}/${ARG_ARTIFACTS} -D OUTPUT=${include_file}
-            -D LOCK=${ARG_RESOURCE_LOCK}
+            -D LOCK=${ARG_RESOURCE_LOCK} -D HOME=${KORVANE_TEST_HOME}
             -P ${KORVANE_QT_DISCOVER}
     DEPENDS ${target} ${KORVANE_QT_DISCOVER} ${ARG_DEPENDS}
     COMMENT "Listing the test functions of ${name}" VERBATIM)

@@ -1,6 +1,7 @@
 #include "gateway/GatewayConfig.h"
 
 #include "logging/Logger.h"
+#include "utils/ProbelinkdPort.h"
 
 namespace korvane::gateway {
 
@@ -219,7 +220,7 @@ void GatewayConfig::resolveUpstream(const RouteConfig& route, std::string& baseU
 GatewayConfig createProductDefaultConfig() {
     GatewayConfig config = GatewayConfig::createDefault();
     UpstreamConfig sensorManager;
-    sensorManager.base_url = "http://127.0.0.1:8000";
+    sensorManager.base_url = "http://" + utils::probelinkdLocalAddress();
     config.upstreams["sensor-manager"] = sensorManager;
     config.jwt.privkey_pem = "jwt_priv";
     config.jwt.pubkey_pem = "jwt_pub";

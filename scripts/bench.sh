@@ -2,7 +2,8 @@
 # Builds the tree and runs every benchmark program (build/bench/**/*_bench) one after another.
 # Benchmarks that need PostgreSQL get the private cluster. Pass names to run only those.
 # KORVANE_NO_BUILD=1 runs what is built already. A failing program does not stop the others;
-# the script names every one that failed at the end and then exits 1.
+# the script names every one that failed at the end and then exits 1. Benchmarks that print
+# "TARGET MISSED" are named at the end as well (with their lines); they fail the run too.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
@@ -13,14 +14,24 @@ pg_cluster_start
 export KORVANE_BUILD_DIR="$BUILD"
 mapfile -t programs < <(find "$BUILD/bench" -type f -name '*_bench' -perm -u+x | sort)
 failed=()
+missed=()
+output=$(mktemp)
+trap 'rm -f "$output"; pg_cluster_stop' EXIT
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   if [ $# -gt 0 ] && [[ ! " $* " =~ " $name " ]]; then continue; fi
   echo "== $name"
-  "$program" || failed+=("$name (exit $?)")
+  status=0
+  "$program" 2>&1 | tee "$output" || status=${PIPESTATUS[0]}
+  [ "$status" -eq 0 ] || failed+=("$name (exit $status)")
+  while IFS= read -r line; do missed+=("$name: $line"); done < <(grep 'TARGET MISSED' "$output" || true)
 done
+if [ ${#missed[@]} -gt 0 ]; then
+  printf 'bench.sh: targets missed:\n'
+  printf '  %s\n' "${missed[@]}"
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'bench.sh: failed:\n'
   printf '  %s\n' "${failed[@]}"
-  exit 1
 fi
+[ ${#failed[@]} -eq 0 ] && [ ${#missed[@]} -eq 0 ]

@@ -1,17 +1,43 @@
 #!/usr/bin/env bash
 # Builds what it runs and starts the instrument stack on this computer: a private PostgreSQL
-# cluster and the simulated hardware, then korvane-keystoned alone, which launches the services
-# as units through the systemctl stand-in, each waited for until it is ready.
-# Ctrl-C or SIGTERM stops everything. A service that exits ends the run with the last lines of its
-# output and a non-zero status. KORVANE_NO_BUILD=1 runs what is built already.
+# cluster, the simulated hardware and the updater stand-in, then korvane-keystoned alone, which
+# launches the services as units through the systemctl stand-in, each waited for until it is ready.
+# Every service sees the run's root (KORVANE_ROOT, with a USB stick below it) and keeps its logs
+# in the run's home directory. The run follows the master service: units it stops and starts
+# again are waited for, a unit the stand-in restarts runs on, and a reboot starts the master
+# service and its units again. A unit that fails, or ends by itself, ends the run with the last
+# lines of its output and a non-zero status; Ctrl-C or SIGTERM stops everything.
+# Ports: KORVANE_PROBELINKD_HTTP_PORT (8000), KORVANE_LEDGERD_GRPC_PORT (50051),
+# KORVANE_SYSGOVD_GRPC_PORT (50061), KORVANE_KEYSTONED_GRPC_PORT (50060), KORVANE_UPDATER_PORT
+# (8080) and PG_PORT (5443); 0 picks a free one. KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
-HTTP_PORT=${KORVANE_PROBELINKD_HTTP_PORT:-8000}
-GRPC_PORT=${KORVANE_LEDGERD_GRPC_PORT:-50051}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-keystoned \
-  korvane-grpc-services korvane-panelui korvane-portald
+  korvane-grpc-services korvane-panelui korvane-portald korvane-updater-sim korvane-api-access
+
+free_port() {  # free_port: a TCP port nothing listens on
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 12000))
+    [ -n "$(ss -Hltn "sport = :$port" 2>/dev/null)" ] || { echo "$port"; return; }
+  done
+}
+port_setting() {  # port_setting VARIABLE DEFAULT: exports VARIABLE (0 picks a free port) for every service
+  local value=${!1:-$2}
+  [ "$value" != 0 ] || value=$(free_port)
+  export "$1=$value"
+}
+port_setting KORVANE_PROBELINKD_HTTP_PORT 8000
+port_setting KORVANE_LEDGERD_GRPC_PORT 50051
+port_setting KORVANE_SYSGOVD_GRPC_PORT 50061
+port_setting KORVANE_KEYSTONED_GRPC_PORT 50060
+port_setting KORVANE_UPDATER_PORT 8080
+[ "${PG_PORT:-}" != 0 ] || PG_PORT=$(free_port)
+HTTP_PORT=$KORVANE_PROBELINKD_HTTP_PORT
+GRPC_PORT=$KORVANE_LEDGERD_GRPC_PORT
+GATEWAY_PORT=55000
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
@@ -31,8 +57,13 @@ trap 'exit 0' INT TERM
 start() {  # start NAME COMMAND...: runs a service in the background, its console output in RUN_DIR
   local name=$1; shift
   "$@" >"$RUN_DIR/$name.out" 2>&1 &
+  local i
+  for i in "${!NAMES[@]}"; do  # started again: takes its old place
+    if [ "${NAMES[$i]}" = "$name" ]; then PIDS[$i]=$!; LAST_PID=$!; echo "run.sh: started $name again (pid $!)"; return; fi
+  done
   NAMES+=("$name")
   PIDS+=($!)
+  LAST_PID=$!
   echo "run.sh: started $name (pid $!), console output in $RUN_DIR/$name.out"
 }
 
@@ -43,7 +74,7 @@ exited() {  # exited NAME STATUS: reports a service that has ended and ends the 
 }
 
 wait_ready() {  # wait_ready NAME CHECK...: waits until CHECK succeeds while the service (started last) runs
-  local name=$1 pid=${PIDS[-1]}; shift
+  local name=$1 pid=$LAST_PID; shift
   local deadline=$((SECONDS + READY_TIMEOUT))
   until "$@"; do
     if ! kill -0 "$pid" 2>/dev/null; then
@@ -70,10 +101,12 @@ holds_ready_lock() {  # holds_ready_lock NAME: the service holds its ready lock 
   [ "$status" -eq 99 ]
 }
 
-seed_platform_root() {  # seed_platform_root DIR: the files of the instrument's platform korvane-sysgovd reads
+seed_platform_root() {  # seed_platform_root DIR: the files of the instrument's platform the services read
   local root=$1
   mkdir -p "$root/etc/systemd" "$root/lib/systemd/network" "$root/lib/systemd/system" "$root/etc/xdg/weston" \
-    "$root/sys/class/backlight/backlight" "$root/media/$(id -un)" "$root/mnt/emmc_config/crypt"
+    "$root/sys/class/backlight/backlight" "$STICKS/USBSTICK" "$root/mnt/emmc_config/crypt" "$root/usr/share" \
+    "$root/usr/share/korvane/update"
+  [ ! -d /usr/share/common-licenses ] || ln -s /usr/share/common-licenses "$root/usr/share/common-licenses"
   printf '[Match]\nName=eth0\n\n[Network]\nDHCP=ipv4\n' > "$root/lib/systemd/network/10-eth0.network"
   printf '[core]\nidle-time=0\n\n[keyboard]\nkeymap_layout=de\n' > "$root/etc/xdg/weston/weston.ini"
   printf '80' > "$root/sys/class/backlight/backlight/brightness"
@@ -89,22 +122,39 @@ if [ -n "${KORVANE_VM_TEST_DB+set}" ] && [ "$PG_PORT" != 5444 ]; then
 fi
 pg_cluster_start
 
+# The run's root and home: fixed paths of the instrument (the USB sticks below
+# media/<login name>) and every service's logs and settings.
+RUN_ROOT=$RUN_DIR/root
+RUN_HOME=$RUN_DIR/home
+STICKS=$RUN_ROOT/media/${SUDO_USER:-${USER:-${LOGNAME:-$(id -un)}}}
+mkdir -p "$RUN_HOME"
+export KORVANE_ROOT=$RUN_ROOT
+
 # Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen and a
 # turbidity sensor.
 export KORVANE_SIM_CONTROL="$RUN_DIR/sim.control"
 mkdir -p "$RUN_DIR/sim" "$RUN_DIR/logs"
 start korvane-sim "$BUILD/simulator/korvane-sim" --link-dir "$RUN_DIR/sim" \
   --slot A1=cond --slot A2=ph --slot B1=oxygen --slot B2=turbidity --analog-board
-wait_ready korvane-sim grep -q '^ready' "$RUN_DIR/korvane-sim.out"
+wait_ready korvane-sim grep -qs '^ready' "$RUN_DIR/korvane-sim.out"
+
+# The platform's software updater, with a signing key pair made for this run; the interface reads
+# the public half below the run's root.
+mkdir -m 700 "$RUN_DIR/keys"
+openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$RUN_DIR/keys/update-signing.pem" 2>/dev/null
+seed_platform_root "$RUN_ROOT"
+openssl pkey -in "$RUN_DIR/keys/update-signing.pem" -pubout -out "$RUN_ROOT/usr/share/korvane/update/update-signing-key.pem"
+mkdir -p "$RUN_DIR/updater"
+start korvane-updater-sim "$BUILD/simulator/platform/updater/korvane-updater-sim" --listen "127.0.0.1:$KORVANE_UPDATER_PORT" \
+  --store "$RUN_DIR/updater" --record "$RUN_DIR/updater/requests.jsonl"
+wait_ready korvane-updater-sim grep -qs '^korvane-updater-sim listening' "$RUN_DIR/korvane-updater-sim.out"
 
 # The master service alone starts the instrument's services, as system units through the
 # systemctl stand-in, from a unit directory made here with the build tree's paths.
-export KORVANE_PROBELINKD_HTTP_PORT=$HTTP_PORT KORVANE_LEDGERD_GRPC_PORT=$GRPC_PORT
 PLATFORM_BIN="$BUILD/simulator/platform/bin"
 UNITS="$RUN_DIR/units"
 UNIT_STATE="$RUN_DIR/platform"
 mkdir -p "$UNITS" "$UNIT_STATE"
-seed_platform_root "$RUN_DIR/root"
 PANELUI_DIR="$BUILD/frontend/app"
 if [ -n "${DISPLAY:-}" ]; then PANELUI_PLATFORM=xcb; else PANELUI_PLATFORM=offscreen; fi
 dev_unit() {  # dev_unit NAME UNIT_FILE EXEC_START [LINE...]: the unit with ExecStart replaced and lines added
@@ -116,30 +166,29 @@ dev_unit korvane-db-init "$ROOT/scripts/units/korvane-db-init.service" "$ROOT/sc
 dev_unit korvane-probelinkd "$ROOT/sensormanager/korvane-probelinkd.service" "$BUILD/sensormanager/korvane-probelinkd \
 --uartA $RUN_DIR/sim/uartA --uartB $RUN_DIR/sim/uartB -a $RUN_DIR/sim/analog --logdir $RUN_DIR/logs"
 dev_unit korvane-sysgovd "$ROOT/system/korvane-sysgovd.service" "$BUILD/system/korvane-sysgovd" \
-  "Environment=KORVANE_ROOT=$RUN_DIR/root KORVANE_PLATFORM_STATE=$RUN_DIR/root/var/lib/korvane-platform"
+  "Environment=KORVANE_PLATFORM_STATE=$RUN_ROOT/var/lib/korvane-platform"
 dev_unit korvane-ledgerd "$ROOT/backend/korvane-ledgerd.service" "$BUILD/backend/korvane-ledgerd"
 dev_unit korvane-panelui "$PANELUI_DIR/korvane-panelui.service" "$PANELUI_DIR/korvane-panelui" \
   "Environment=QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software"
 # The REST gateway with a key pair made for this run, handed over as its credentials.
-mkdir -m 700 "$RUN_DIR/keys"
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:3072 -out "$RUN_DIR/keys/jwt_priv" 2>/dev/null
 openssl pkey -in "$RUN_DIR/keys/jwt_priv" -pubout -out "$RUN_DIR/keys/jwt_pub"
 dev_unit korvane-portald "$ROOT/gateway/korvane-portald.service" "$BUILD/gateway/korvane-portald" \
   "LoadCredential=jwt_priv:$RUN_DIR/keys/jwt_priv" "LoadCredential=jwt_pub:$RUN_DIR/keys/jwt_pub"
 
-unit_state() { cat "$UNIT_STATE/units/$1.state" 2>/dev/null; }
+unit_state() { cat "$UNIT_STATE/units/$1.state" 2>/dev/null || true; }  # "" before its first start
 UNIT_NAMES=(korvane-db-init korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald)
-unit_ended() {  # unit_ended: reports a launched unit that has failed or stopped and ends the run
-  local unit
+unit_ended() {  # unit_ended: reports a launched unit that has failed or ended by itself and ends the run
+  local unit state
   for unit in "${UNIT_NAMES[@]}"; do
-    case $(unit_state "$unit") in
-      failed|inactive)
-        [ "$unit" = korvane-db-init ] && [ "$(unit_state "$unit")" = inactive ] && continue
-        echo "run.sh: $unit exited with status $(cat "$UNIT_STATE/units/$unit.state.exit" 2>/dev/null || echo unknown);" \
-             "its last output:" >&2
-        tail -n 30 "$UNIT_STATE/units/$unit.log" >&2
-        exit 1 ;;
-    esac
+    state=$(unit_state "$unit")
+    case $state in failed|inactive) ;; *) continue ;; esac
+    # Stopped by the master service (no exit status kept): it starts the unit again.
+    [ -f "$UNIT_STATE/units/$unit.state.exit" ] || continue
+    echo "run.sh: $unit exited with status $(cat "$UNIT_STATE/units/$unit.state.exit" 2>/dev/null || echo unknown);" \
+         "its last output:" >&2
+    tail -n 30 "$UNIT_STATE/units/$unit.log" >&2
+    exit 1
   done
 }
 launched() {  # launched: korvane-keystoned has every unit ready; a unit that ended ends the run
@@ -149,16 +198,70 @@ launched() {  # launched: korvane-keystoned has every unit ready; a unit that en
   [[ $out == *'Stopping the launcher'* ]] && { unit_ended; exited korvane-keystoned launch; }
   return 1
 }
-start korvane-keystoned env KORVANE_KEYSTONED_UNITS=launch KORVANE_UNIT_DIR="$UNITS" KORVANE_PROGRAM_DIR="$PLATFORM_BIN" \
-  KORVANE_PLATFORM_STATE="$UNIT_STATE" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software \
-  "$BUILD/masterservice/korvane-keystoned"
-READY_TIMEOUT=$((READY_TIMEOUT * 6)) wait_ready korvane-keystoned launched
-main_pid() {  # main_pid UNIT: the unit's own process, below the stand-in's session leader
-  ps -o pid= --ppid "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null | head -n 1 | tr -d ' '
+wait_for_other_stacks() {  # wait_for_other_stacks: another stack on this machine holds a service's single-instance lock
+  local name lock deadline=$((SECONDS + READY_TIMEOUT * 5))
+  for name in korvane-keystoned korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald; do
+    lock=/tmp/$name-launch.mutex
+    [ -e "$lock" ] || continue
+    until flock -n "$lock" true 2>/dev/null; do
+      if ((SECONDS >= deadline)); then
+        echo "run.sh: another $name on this machine still runs; stop it first" >&2
+        exit 1
+      fi
+      [ -n "${WAITING_FOR:-}" ] || { WAITING_FOR=$name; echo "run.sh: another $name runs on this machine; waiting for it to end"; }
+      sleep 0.5
+    done
+  done
 }
-for unit in "${UNIT_NAMES[@]:1}"; do
-  echo "run.sh: started $unit (pid $(main_pid "$unit")), output in $UNIT_STATE/units/$unit.log"
-done
+start_keystoned() {  # start_keystoned: the master service, waited for until every unit is ready
+  wait_for_other_stacks
+  start korvane-keystoned env HOME="$RUN_HOME" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
+    KORVANE_KEYSTONED_UNITS=launch KORVANE_UNIT_DIR="$UNITS" KORVANE_PROGRAM_DIR="$PLATFORM_BIN" \
+    KORVANE_PLATFORM_STATE="$UNIT_STATE" QT_QPA_PLATFORM=$PANELUI_PLATFORM QT_QUICK_BACKEND=software \
+    "$BUILD/masterservice/korvane-keystoned"
+  READY_TIMEOUT=$((READY_TIMEOUT * 6)) wait_ready korvane-keystoned launched
+}
+main_pid() {  # main_pid UNIT: the unit's own process, below the stand-in's session leader ("" when none)
+  { ps -o pid= --ppid "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null || true; } | head -n 1 | tr -d ' '
+}
+declare -A MAIN_PIDS
+report_units() {  # report_units VERB: names each unit's process
+  local unit
+  for unit in "${UNIT_NAMES[@]:1}"; do
+    MAIN_PIDS[$unit]=$(main_pid "$unit")
+    echo "run.sh: $1 $unit (pid ${MAIN_PIDS[$unit]}), output in $UNIT_STATE/units/$unit.log"
+  done
+}
+follow_restarts() {  # follow_restarts: names a unit that runs again in a new process
+  local unit pid
+  for unit in "${UNIT_NAMES[@]:1}"; do
+    [ "$(unit_state "$unit")" = active ] || continue  # not while the stand-in waits to restart it
+    pid=$(main_pid "$unit")
+    if [ -n "$pid" ] && [ "$pid" != "${MAIN_PIDS[$unit]:-}" ]; then
+      [ -z "${MAIN_PIDS[$unit]:-}" ] || echo "run.sh: $unit runs again (pid $pid)"
+      MAIN_PIDS[$unit]=$pid
+    fi
+  done
+}
+reboot_requested() {  # reboot_requested: a reboot stand-in call of the master service or of a unit
+  local marker
+  for marker in "$UNIT_STATE/reboot.requested" "$RUN_ROOT/var/lib/korvane-platform/reboot.requested"; do
+    [ -f "$marker" ] && { rm -f "$marker"; return 0; }
+  done
+  return 1
+}
+reboot_run() {  # reboot_run: the master service stops its units and starts them again
+  echo "run.sh: reboot requested; starting korvane-keystoned and its units again"
+  local i
+  for i in "${!NAMES[@]}"; do
+    if [ "${NAMES[$i]}" = korvane-keystoned ]; then kill -TERM "${PIDS[$i]}" 2>/dev/null || true; wait "${PIDS[$i]}" 2>/dev/null || true; fi
+  done
+  start_keystoned
+  report_units restarted
+  echo "run.sh: the run's units are ready again"
+}
+start_keystoned
+report_units started
 address_of() {  # address_of UNIT: where the processes of the unit's session listen
   local pid address
   for pid in $(ps -o pid= -s "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null); do
@@ -170,22 +273,33 @@ PROBELINKD_ADDRESS=$(address_of korvane-probelinkd)
 SYSGOVD_ADDRESS=$(address_of korvane-sysgovd)
 LEDGERD_ADDRESS=$(address_of korvane-ledgerd)
 
+unit_ended  # a unit that could not start (another stack's instance, for one) is named first
+# One API access of the default user for the gateway (user management is off at first start).
+API_SECRET=$("$BUILD/backend/korvane-api-access" "localhost:$GRPC_PORT" run.sh "VEX Sensor Manager API" "API Log Export") || {
+  echo "run.sh: could not make an API access for the gateway" >&2; exit 1; }
+echo "$API_SECRET" > "$RUN_DIR/keys/api-secret"
+
 echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen, turbidity), analog board on $RUN_DIR/sim/analog"
 echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
-echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:50061}; root prefix $RUN_DIR/root, stand-in calls in $RUN_DIR/root/var/lib/korvane-platform"
-echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:${KORVANE_KEYSTONED_GRPC_PORT:-50060}; unit calls in $UNIT_STATE"
-echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in ~/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:$KORVANE_SYSGOVD_GRPC_PORT}; root prefix $RUN_ROOT, stand-in calls in $RUN_ROOT/var/lib/korvane-platform"
+echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:$KORVANE_KEYSTONED_GRPC_PORT; unit calls in $UNIT_STATE"
+echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in $RUN_HOME/korvane-ledgerd.log and /tmp/korvane/log/"
 echo "  $BUILD/framework/grpcserver/korvane-grpc-services localhost:$GRPC_PORT   # its services, through reflection"
-echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in ~/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
-echo "korvane-portald: ready; REST on 127.0.0.1:55000 (sensor reads go to the sensor manager on port 8000); log in and read:"
-echo "  TOKEN=\$(curl -s -X POST http://127.0.0.1:55000/api/auth -d '{\"api_access\":\"<API secret>\"}' | sed 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/')"
-echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:55000/api/v1/sensors"
+echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in $RUN_HOME/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
+echo "korvane-portald: ready; REST on 127.0.0.1:$GATEWAY_PORT (sensor reads go to the sensor manager on port $HTTP_PORT); log in and read:"
+echo "  TOKEN=\$(curl -s -X POST http://127.0.0.1:$GATEWAY_PORT/api/auth -d '{\"api_access\":\"$API_SECRET\"}' | sed 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/')"
+echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:$GATEWAY_PORT/api/v1/sensors"
+echo "korvane-updater-sim: HTTP on 127.0.0.1:$KORVANE_UPDATER_PORT, installed images in $RUN_DIR/updater"
+echo "USB stick: $STICKS/USBSTICK (exports land there); a new stick is a new folder in $STICKS. An update package for this run:"
+echo "  $ROOT/scripts/make-update-package.sh --key $RUN_DIR/keys/update-signing.pem --image <image file> --out $RUN_DIR/UPDATE/update.kupdate && mv $RUN_DIR/UPDATE $STICKS/"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"
 echo "Press Ctrl-C to stop."
-while true; do  # until Ctrl-C, a unit or a process of the run ends
+while true; do  # until Ctrl-C, a unit fails or a process of the run ends
+  if reboot_requested; then reboot_run; fi
   unit_ended
+  follow_restarts
   for i in "${!PIDS[@]}"; do
     if ! kill -0 "${PIDS[$i]}" 2>/dev/null; then
       status=0

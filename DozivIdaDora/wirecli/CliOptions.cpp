@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <unistd.h>
 
 namespace korvane::wirecli {
@@ -52,6 +53,12 @@ bool parseOptions(int argc, char** argv, CliOptions& options) {
         std::cout << "Too less arguments provided." << std::endl;
         printHelp();
         return false;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            printHelp();
+            return false;
+        }
     }
     optind = 0;  // a full restart of getopt, so that a process may parse more than once
     int option;

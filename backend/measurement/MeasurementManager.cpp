@@ -63,7 +63,7 @@ MeasurementManager::MeasurementManager(std::shared_ptr<vex::VexSensorManager> ma
         if (stored) logError() << "Stored sensor manager address is not host:port: " << *stored;
         logError() << "Measurement Manager: Error while fetchting persisted sensor manager address.";
     }
-    if (!pointClientAt(sensorManagerAddress)) sensorManagerAddress = kDefaultSensorManagerAddress;
+    if (!pointClientAt(sensorManagerAddress)) sensorManagerAddress = defaultSensorManagerAddress();
     logInformation() << "Measurement Manager: Sensor Manager Ip address : " << sensorManagerAddress;
     sensorManager->SetSensorUpdatedCallback([this](const vex::SensorPtr& sensor) { onSensorUpdated(sensor); });
     // A change goes out in the event pass right after the poll that read it.

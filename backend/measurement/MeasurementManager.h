@@ -104,7 +104,7 @@ private:
     bool autoReadAllFinished = false;
 
     std::mutex apiMutex;
-    std::string sensorManagerAddress = kDefaultSensorManagerAddress;
+    std::string sensorManagerAddress = defaultSensorManagerAddress();
     const SensorManagerAddressFile addressFile;
     const std::shared_ptr<vex::VexSensorManager> sensorManager;
     SensorEventBroadcaster broadcaster;

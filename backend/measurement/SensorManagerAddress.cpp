@@ -3,6 +3,7 @@
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
 #include "utils/NetworkAddress.h"
+#include "utils/ProbelinkdPort.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/File.h>
@@ -13,6 +14,8 @@
 #include <cctype>
 
 namespace korvane::measurement {
+
+std::string defaultSensorManagerAddress() { return utils::probelinkdLocalAddress(); }
 
 using logging::logError;
 

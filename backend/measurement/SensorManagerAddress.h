@@ -5,8 +5,10 @@
 
 namespace korvane::measurement {
 
-constexpr const char* kDefaultSensorManagerAddress = "127.0.0.1:8000";
 constexpr const char* kAddressKey = "vex-server-address";
+
+// The address used when none is stored: the local sensor manager on its configured port.
+std::string defaultSensorManagerAddress();
 
 // True for "host:port": an IPv4 address or a host name of letters, digits, dots and hyphens,
 // and a port from 1 to 65535; nothing else (no scheme, path, user part or blank).

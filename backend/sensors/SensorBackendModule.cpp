@@ -1,4 +1,5 @@
 #include "sensors/SensorBackendModule.h"
+#include "utils/ProbelinkdPort.h"
 
 #include <QSqlDatabase>
 
@@ -38,7 +39,6 @@
 
 namespace korvane::sensor {
 namespace {
-constexpr const char* kDefaultSensorManagerUrl = "http://127.0.0.1:8000";
 constexpr int32_t kRequestTimeoutMs = 10000;
 constexpr bool kLogPayloads = true;
 const std::set<int> kAllSensorTypes = {1, 2, 3, 4, 5, 6};
@@ -204,7 +204,7 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->createDatabaseLayers();
 
     std::shared_ptr<tessaro::vex::IVexSensorManagerApiClient> client = c.sensorManagerApiClient;
-    if (!client) client = std::make_shared<tessaro::vex::VexSensorManagerApiClient>(kDefaultSensorManagerUrl, kRequestTimeoutMs);
+    if (!client) client = std::make_shared<tessaro::vex::VexSensorManagerApiClient>("http://" + utils::probelinkdLocalAddress(), kRequestTimeoutMs);
     impl->sensorManager = std::make_shared<core::lib::measurement::vex::VexSensorManager>(client);
     impl->measurementManager = std::make_shared<measurement::MeasurementManager>(impl->sensorManager, configDirectory);
     impl->measurementManager->setSupportedSensorTypes(c.enabledSensorTypes);

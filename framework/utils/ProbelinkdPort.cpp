@@ -17,4 +17,6 @@ uint16_t probelinkdHttpPort() {
     return static_cast<uint16_t>(value);
 }
 
+std::string probelinkdLocalAddress() { return "127.0.0.1:" + std::to_string(probelinkdHttpPort()); }
+
 }  // namespace korvane::utils

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korvane::utils {
 
@@ -11,5 +12,8 @@ inline constexpr const char* PROBELINKD_HTTP_PORT_VARIABLE = "KORVANE_PROBELINKD
 // The port KORVANE_PROBELINKD_HTTP_PORT names, else the default; a text that is no port number
 // is reported on standard error and gives the default.
 uint16_t probelinkdHttpPort();
+
+// "127.0.0.1:<port>" with probelinkdHttpPort(): where the sensor manager's clients reach it.
+std::string probelinkdLocalAddress();
 
 }  // namespace korvane::utils

@@ -1,10 +1,9 @@
 #include "StorageRoots.h"
 
 #include "AppPaths.h"
+#include "OS.h"
+#include "RootPrefix.h"
 #include "constants/ReportLabels.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,14 +21,10 @@ const std::string USB_MOUNT_BASE_ON_TARGET = "/media/usb";
 const std::string SHARE_MOUNT_BASE = "/mnt";
 const char* const TEST_STORAGE_ROOT_VARIABLE = "KORVANE_STORAGE_ROOT";
 
-std::string loginName() {
-    const passwd* entry = getpwuid(geteuid());
-    return entry != nullptr ? entry->pw_name : "";
-}
-
+// Off the instrument the mount base lies below KORVANE_ROOT as well, as the USB watcher sees it.
 std::string usbMountBase(const Platform& platform) {
     if (platform.targetHardware) return platform.rooted(QString::fromStdString(USB_MOUNT_BASE_ON_TARGET)).toStdString();
-    return "/media/" + loginName();
+    return platform.rooted(QString::fromStdString(rootedPath("/media/" + OS::get_loggedin_username()))).toStdString();
 }
 
 // The canonical form of an existing directory, or of a path whose last parts do not exist yet.

@@ -10,7 +10,7 @@ namespace korvane::utils {
 
 // The directories below which a request may name a file to read or write: the report tree of
 // the home directory, the USB mount base ("/media/usb" on the instrument, "/media/" + login name
-// elsewhere), the share mount base "/mnt", the export storage directory and, for tests, the
+// below KORVANE_ROOT elsewhere), the share mount base "/mnt", the export storage directory and, for tests, the
 // directory in KORVANE_STORAGE_ROOT. One list for every export and import.
 std::vector<std::string> storageRoots(const Platform& platform = Platform::current());
 

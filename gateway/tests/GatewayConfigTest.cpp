@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gateway/GatewayConfig.h"
 
 using namespace korvane;
@@ -78,6 +80,13 @@ TEST(GatewayConfig, BuiltInsWriteAndReadBackAlike) {
     std::string unknown;
     product.resolveUpstream(product.routes[0], unknown, timeout);
     EXPECT_EQ(unknown, "");
+
+    // The sensor manager's port setting moves the upstream with it.
+    ASSERT_EQ(::setenv("KORVANE_PROBELINKD_HTTP_PORT", "18123", 1), 0);
+    const GatewayConfig moved = korvane::gateway::createProductDefaultConfig();
+    ::unsetenv("KORVANE_PROBELINKD_HTTP_PORT");
+    moved.resolveUpstream(moved.routes[4], url, timeout);
+    EXPECT_EQ(url, "http://127.0.0.1:18123");
 
     const std::string generic = util::json::JsonUtil::toJsonString(GatewayConfig::createDefault());
     EXPECT_EQ(generic.find("\"upstreams\""), std::string::npos);

@@ -1,6 +1,11 @@
-// The development scripts as a developer runs them: scripts/test.sh selecting single cases and
-// scripts/run.sh ending a run whose backend cannot start. Each run uses its own PostgreSQL port,
-// never the suite's own cluster, and builds nothing (KORVANE_NO_BUILD=1).
+// The development scripts as a developer runs them: scripts/test.sh selecting single cases,
+// scripts/bench.sh naming missed targets, and scripts/run.sh: ending a run whose backend cannot
+// start, serving its stick, gateway and updater to every service, and following its units through
+// restarts and reboots. Each run uses its own PostgreSQL port, never the suite's own cluster, and
+// builds nothing (KORVANE_NO_BUILD=1).
+#include "korvane_datatransfer_service.grpc.pb.h"
+#include "korvane_masterservice.grpc.pb.h"
+
 #include <Poco/File.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Pipe.h>
@@ -9,11 +14,19 @@
 #include <Poco/StreamCopier.h>
 #include <Poco/TemporaryFile.h>
 
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -60,6 +73,30 @@ bool readUntil(std::istream& in, const std::string& marker, std::string& text) {
     return false;
 }
 
+// The text of the first match of pattern's group 1 in text, "" when none.
+std::string firstMatch(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : std::string();
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Waits up to timeout for condition.
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 class Scripts : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -78,11 +115,21 @@ protected:
         std::string text;
         bool ready = false;
     };
+    // A service of another stack on this machine holds its single-instance lock (exit 75): the run
+    // is started again for up to three minutes.
     std::unique_ptr<ReadyRun> startReadyRun() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
         for (int attempt = 1;; ++attempt) {
             auto run = std::make_unique<ReadyRun>(runEnv());
             const bool portTaken = run->text.find("cannot listen on") != std::string::npos ||
                                    run->text.find("korvane-portald fatal error: Net Exception") != std::string::npos;
+            const bool lockTaken = run->text.find("exited with status 75") != std::string::npos;
+            if (lockTaken && !run->ready && std::chrono::steady_clock::now() < deadline) {
+                Poco::StreamCopier::copyToString(run->stream, run->text);
+                run->handle.wait();
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                continue;
+            }
             if (run->ready || attempt == 3 || !portTaken) return run;
             Poco::StreamCopier::copyToString(run->stream, run->text);
             run->handle.wait();
@@ -100,6 +147,7 @@ protected:
 
     std::string scratch = Poco::TemporaryFile::tempName();
     std::string httpPort = freePort();
+    std::string updaterPort = freePort();
     Poco::Process::Env runEnv() {
         Poco::File(scratch).createDirectories();
         return {{"KORVANE_BUILD_DIR", KORVANE_BUILD_DIR},
@@ -108,6 +156,7 @@ protected:
                 {"KORVANE_PROBELINKD_HTTP_PORT", httpPort},
                 {"KORVANE_KEYSTONED_GRPC_PORT", freePort()},
                 {"KORVANE_SYSGOVD_GRPC_PORT", freePort()},
+                {"KORVANE_UPDATER_PORT", updaterPort},
                 {"KORVANE_LEDGERD_GRPC_PORT", "0"}};
     }
 };
@@ -186,3 +235,186 @@ TEST_F(Scripts, RunRefusesABackendConfiguredForAnotherDatabasePort) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads the run's output in the background, so that a test can wait for a line while it acts.
+class RunOutput {
+public:
+    explicit RunOutput(std::istream& in, std::string initial) : text(std::move(initial)) {
+        reader = std::thread([this, &in] {
+            std::string line;
+            while (std::getline(in, line)) {
+                std::lock_guard<std::mutex> guard(lock);
+                text += line + "\n";
+            }
+        });
+    }
+    ~RunOutput() { reader.join(); }
+    std::string all() const {
+        std::lock_guard<std::mutex> guard(lock);
+        return text;
+    }
+    bool waitFor(const std::string& marker, std::chrono::seconds timeout, std::size_t from = 0) const {
+        return eventually([&] { return all().find(marker, from) != std::string::npos; }, timeout);
+    }
+
+private:
+    mutable std::mutex lock;
+    std::string text;
+    std::thread reader;
+};
+
+ScriptRun runBash(const std::string& commandLine) {
+    Poco::Pipe out;
+    Poco::ProcessHandle handle = Poco::Process::launch("bash", {"-c", commandLine}, nullptr, &out, &out);
+    Poco::PipeInputStream stream(out);
+    ScriptRun run{0, {}};
+    Poco::StreamCopier::copyToString(stream, run.output);
+    run.code = handle.wait();
+    return run;
+}
+
+// The line of text that starts with prefix (leading blanks skipped), "" when none.
+std::string printedLine(const std::string& text, const std::string& prefix) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, prefix.size(), prefix) == 0) return line.substr(start);
+    }
+    return {};
+}
+
+}  // namespace
+
+// One stack for every case that needs it: the ports each setting names reach every client, the
+// printed gateway log-in works, a system export lands on the run's stick, a signed package made by
+// the packing script is listed by the interface, a killed backend is restarted by the unit stand-in,
+// and a factory reset and a system import through the master service, ended by a reboot, leave a
+// running stack whose backend answers again.
+TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
+    auto run = startReadyRun();
+    ASSERT_TRUE(run->ready) << run->text;
+    RunOutput output(run->stream, run->text);
+    const std::string ready = output.all();
+
+    // Ports: the one asked for, and a free one for 0 (printed with the port in use).
+    EXPECT_NE(ready.find("korvane-probelinkd: HTTP on 127.0.0.1:" + httpPort + ","), std::string::npos) << ready;
+    EXPECT_NE(ready.find("sensor manager on port " + httpPort + ")"), std::string::npos) << ready;
+    EXPECT_NE(ready.find("korvane-updater-sim: HTTP on 127.0.0.1:" + updaterPort), std::string::npos) << ready;
+    const std::string reflection = printedLine(ready, KORVANE_BUILD_DIR "/framework/grpcserver/korvane-grpc-services");
+    const std::string grpcPort = firstMatch(reflection, "localhost:(\\d+)");
+    ASSERT_FALSE(grpcPort.empty()) << ready;
+    EXPECT_NE(grpcPort, "0");
+    const std::string backend = "localhost:" + grpcPort;
+    auto backendAnswers = [&] {
+        return runBash(KORVANE_BUILD_DIR "/framework/grpcserver/korvane-grpc-services " + backend).output.find(
+                   "grpc.korvane.datatransfer.DataTransferService") != std::string::npos;
+    };
+    EXPECT_TRUE(backendAnswers()) << reflection;
+
+    {
+        SCOPED_TRACE("the printed gateway log-in and read");
+        const std::string login = printedLine(ready, "TOKEN=$(curl");
+        const std::string read = printedLine(ready, "curl -s -H");
+        ASSERT_FALSE(login.empty() || read.empty()) << ready;
+        const ScriptRun reply = runBash(login + " && " + read + " -o /dev/null -w '%{http_code}'");
+        EXPECT_EQ(reply.output, "200") << login << "\n" << read;
+    }
+
+    const std::string runDir = firstMatch(ready, "(/tmp/korvane-run\\.\\w+)/");
+    const std::string stick = firstMatch(ready, "USB stick: (\\S+) ");
+    ASSERT_FALSE(runDir.empty() || stick.empty()) << ready;
+    EXPECT_EQ(stick.rfind(runDir + "/root/media/", 0), 0u) << stick;
+    auto channel = grpc::CreateChannel(backend, grpc::InsecureChannelCredentials());
+    {
+        SCOPED_TRACE("a system export onto the run's stick");
+        proto::korvane::ds::datatransfer::DataExportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation(stick);
+        request.set_useruuid("dddddddd-0000-1000-a000-000000000000");
+        proto::korvane::ds::datatransfer::DataTransferResponse response;
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
+        ASSERT_TRUE(grpc::korvane::datatransfer::DataTransferService::NewStub(channel)
+                        ->ExportData(&context, request, &response).ok());
+        EXPECT_EQ(response.statustype(), proto::korvane::ds::common::kNoError) << response.DebugString();
+        const auto exports = std::filesystem::path(stick) / "Orvel/Exports";
+        EXPECT_TRUE(std::filesystem::is_directory(exports) && !std::filesystem::is_empty(exports)) << exports;
+    }
+    {
+        SCOPED_TRACE("a package made with the printed line is listed by the interface");
+        std::string pack = printedLine(ready, KORVANE_SOURCE_DIR "/scripts/make-update-package.sh");
+        ASSERT_FALSE(pack.empty()) << ready;
+        const std::string image = scratch + "/rootfs.swu";
+        std::ofstream(image) << std::string(4096, 'i');
+        pack.replace(pack.find("<image file>"), std::string("<image file>").size(), image);
+        const ScriptRun packed = runBash(pack);
+        ASSERT_EQ(packed.code, 0) << pack << "\n" << packed.output;
+        const std::string log = runDir + "/platform/units/korvane-panelui.log";  // its console
+        EXPECT_TRUE(eventually([&] { return fileText(log).find("New Update Image Info prepared: " + stick.substr(0, stick.rfind('/')) +
+                                                                   "/UPDATE/update.kupdate") != std::string::npos; },
+                               std::chrono::seconds(30)))
+            << fileText(log).substr(0, 4000);
+    }
+    {
+        SCOPED_TRACE("a killed backend is started again by its unit");
+        const std::string pid = firstMatch(ready, "started korvane-ledgerd \\(pid (\\d+)\\)");
+        ASSERT_FALSE(pid.empty()) << ready;
+        const std::size_t mark = output.all().size();
+        ::kill(std::stoi(pid), SIGKILL);
+        EXPECT_TRUE(output.waitFor("run.sh: korvane-ledgerd runs again (pid", std::chrono::seconds(30), mark)) << output.all();
+        EXPECT_TRUE(eventually(backendAnswers, std::chrono::seconds(60)));
+    }
+    const std::string reboot = "KORVANE_UNIT_DIR=" + runDir + "/units KORVANE_PLATFORM_STATE=" + runDir + "/platform " +
+                               KORVANE_BUILD_DIR "/simulator/platform/bin/systemctl reboot";
+    const std::string ledgerdState = runDir + "/platform/units/korvane-ledgerd.state";
+    for (const bool reset : {true, false}) {
+        SCOPED_TRACE(reset ? "a factory reset" : "a system import");
+        const std::string masterAddress = firstMatch(output.all(), "korvane-keystoned: [^\n]*gRPC on (localhost:\\d+)");
+        auto master = grpc::korvane::masterservice::MasterService::NewStub(
+            grpc::CreateChannel(masterAddress, grpc::InsecureChannelCredentials()));
+        google::protobuf::Empty empty;
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
+        if (reset) {
+            proto::korvane::ds::devicereset::DeviceResetRequest request;
+            request.set_resettype(proto::korvane::ds::devicereset::kFactoryReset);
+            ASSERT_TRUE(master->ResetDevice(&context, request, &empty).ok()) << masterAddress;
+        } else {
+            proto::korvane::ds::datatransfer::DataImportRequest request;
+            request.set_datatype(proto::korvane::ds::common::kSystem);
+            request.set_datalocation(stick);
+            ASSERT_TRUE(master->ImportDatabase(&context, request, &empty).ok()) << masterAddress;
+        }
+        // The master service stops every unit and waits for its screen's answer; the run waits too.
+        EXPECT_TRUE(eventually([&] { return fileText(ledgerdState) == "inactive\n"; }, std::chrono::seconds(60)));
+        EXPECT_EQ(output.all().find("exited with status"), std::string::npos) << output.all();
+        const std::size_t mark = output.all().size();
+        ASSERT_EQ(runBash(reboot).code, 0);
+        EXPECT_TRUE(output.waitFor("run.sh: the run's units are ready again", std::chrono::seconds(180), mark))
+            << output.all().substr(mark);
+        EXPECT_TRUE(eventually(backendAnswers, std::chrono::seconds(30)));
+    }
+
+    ::kill(run->handle.id(), SIGTERM);
+    EXPECT_EQ(run->handle.wait(), 0) << output.all();
+}
+
+// A benchmark that prints "TARGET MISSED" is named at the end and fails the run.
+TEST_F(Scripts, BenchNamesTheBenchmarksThatMissedTheirTarget) {
+    const std::string build = scratch + "/build";
+    std::filesystem::create_directories(build + "/bench/a");
+    const std::string missing = build + "/bench/a/missing_bench";
+    const std::string met = build + "/bench/a/met_bench";
+    std::ofstream(missing) << "#!/bin/sh\necho '  rate 10/s: TARGET MISSED'\n";
+    std::ofstream(met) << "#!/bin/sh\necho '  rate 99/s: target met'\n";
+    for (const auto& program : {missing, met})
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const ScriptRun run = runScript("bench.sh", {}, {{"KORVANE_BUILD_DIR", build}});
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("bench.sh: targets missed:\n  missing_bench:   rate 10/s: TARGET MISSED\n"),
+              std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("  met_bench:"), std::string::npos) << run.output;
+}

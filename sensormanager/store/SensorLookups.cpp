@@ -76,7 +76,7 @@ bool GetSensorLastMeasurement(const std::string& uniqueId, std::pair<float, floa
 bool WriteHexDumpFile(const std::vector<uint8_t>& bytes, const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return false;
-    char text[16];
+    char text[24];  // room for any offset
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % 16 == 0) {
             std::snprintf(text, sizeof text, "%04zX ", i);

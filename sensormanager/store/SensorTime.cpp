@@ -72,7 +72,7 @@ std::string sensorTimeToIso8601(uint32_t sensorTime) {
     while (days > static_cast<uint32_t>(daysInYear(year))) days -= static_cast<uint32_t>(daysInYear(year++));
     int month = 1;
     while (days > static_cast<uint32_t>(daysInMonth(year, month))) days -= static_cast<uint32_t>(daysInMonth(year, month++));
-    char text[32];
+    char text[64];  // room for any int year, month and day
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02u:%02u:%02uZ", year, month, static_cast<int>(days),
                   seconds / 3600u, seconds / 60u % 60u, seconds % 60u);
     return text;

@@ -1,9 +1,12 @@
 #include "utils/StorageRoots.h"
+#include "utils/OS.h"
+#include "utils/UsbMountBase.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -53,4 +56,23 @@ TEST(StorageRoots, FileNamesAreReducedToASafeBaseName) {
         {"..", ""}, {".", ""}, {"", ""}, {"x;rm -rf $(id).json", "xrm -rf id.json"}, {"dir/", ""},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(safeBaseName(name), expected) << name;
+}
+
+// Off the instrument the USB mount base lies below KORVANE_ROOT, where the interface's USB
+// watcher looks, so that a stick made there is also a root of the backend's exports.
+TEST(StorageRoots, TheUsbMountBaseLiesBelowTheRootPrefix) {
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    korvane::utils::Platform platform;
+    platform.homeDirectory = dir.path() + "/home";
+    const std::string base = root + "/media/" + OS::get_loggedin_username();
+    ASSERT_EQ(::setenv("KORVANE_ROOT", root.c_str(), 1), 0);
+    const auto roots = korvane::utils::storageRoots(platform);
+    ::unsetenv("KORVANE_ROOT");
+    EXPECT_EQ(korvane::utils::usbMountBase().rfind(root + "/media/", 0), std::string::npos)
+        << "the environment is read at each call";
+    ASSERT_GE(roots.size(), 2u);
+    EXPECT_EQ(roots[1], base);
+    EXPECT_EQ(canonicalInsideRoots(base + "/STICK/Orvel/Exports", roots), base + "/STICK/Orvel/Exports");
+    EXPECT_EQ(canonicalInsideRoots("/media/" + OS::get_loggedin_username() + "/STICK", roots), std::nullopt);
 }

@@ -222,6 +222,21 @@ TEST_F(UpdatePackages, SignedSizeAndTheListOfMembersAreChecked) {
     EXPECT_EQ(package->image()->errorText(), "Package does not hold the image as one regular file: absent.swu");
 }
 
+// scripts/make-update-package.sh, as a development run prints it, makes what the validator takes.
+TEST_F(UpdatePackages, ThePackingScriptsPackagesVerify) {
+    const std::string image = stick + "/rootfs.swu";
+    writeFile(image, std::string(3000, 'r') + "\"\\ end");
+    const std::string script = std::string(KORVANE_SOURCE_DIR) + "/scripts/make-update-package.sh";
+    for (const auto& [key, expected] : {std::pair{keys.get(), "valid"}, {otherKeys.get(), "Package signature does not match"}}) {
+        const std::string package = stick + "/made/" + (key == keys.get() ? "own" : "other") + ".kupdate";
+        ASSERT_TRUE(shell("bash '" + script + "' --key '" + key->privateKey() + "' --image '" + image + "' --out '" +
+                          package + "' --name 'Dev \"quoted\" image' --version 3.0.1 >/dev/null"));
+        EXPECT_EQ(verdict(package), expected) << package;
+    }
+    EXPECT_FALSE(shell("bash '" + script + "' --key '" + keys->privateKey() + "' --image '" + image + "' --out '" +
+                       stick + "/wrong.tar' 2>/dev/null"));
+}
+
 TEST_F(UpdatePackages, ValidatorReportsErrorBeforeUnavailability) {
     auto package = load(makePackage(stick, "a.kupdate", PackageSpec{}, keys.get()));
     ASSERT_TRUE(package && package->prepare());

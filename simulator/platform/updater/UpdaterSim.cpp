@@ -350,6 +350,16 @@ bool UpdaterSim::waitForUploads(std::size_t count, std::chrono::milliseconds tim
     return state->changed.wait_for(guard, timeout, [&] { return state->uploads >= count; });
 }
 
+namespace {
+const char* const kUpdaterSimUsage =
+    "Usage: korvane-updater-sim [--listen HOST:PORT] [--store DIR] [--record FILE] [--fail] [--refuse-websocket]\n"
+    "  --listen HOST:PORT   where to serve (default 127.0.0.1:8080; port 0 picks a free one)\n"
+    "  --store DIR          where uploaded images are kept (default: the current directory)\n"
+    "  --record FILE        one JSON line per request\n"
+    "  --fail               report every installation as FAILURE\n"
+    "  --refuse-websocket   answer the progress channel's handshake with 403\n";
+}  // namespace
+
 int runUpdaterSim(int argc, char** argv) {
     UpdaterSimOptions options;
     options.storeDirectory = ".";
@@ -359,6 +369,10 @@ int runUpdaterSim(int argc, char** argv) {
             if (i + 1 >= argc) throw std::invalid_argument(argument + " needs a value");
             return argv[++i];
         };
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUpdaterSimUsage;
+            return 0;
+        }
         try {
             if (argument == "--listen") {
                 const std::string listen = value();
@@ -378,7 +392,7 @@ int runUpdaterSim(int argc, char** argv) {
                 throw std::invalid_argument("unknown option " + argument);
             }
         } catch (const std::exception& error) {
-            std::cerr << "korvane-updater-sim: " << error.what() << "\n";
+            std::cerr << "korvane-updater-sim: " << error.what() << "\n" << kUpdaterSimUsage;
             return 2;
         }
     }

@@ -1,6 +1,8 @@
 # Chart.js 2.9.3 from the npm registry (npm pack into the build tree, its licence kept beside it),
 # made a QML script module by our prelude and epilogue and added to the core tree under
-# "qrc:/core/components/ChartView/".
+# "qrc:/core/components/ChartView/". KORVANE_CHARTJS_TARBALL names a local chart.js-2.9.3.tgz
+# instead (for a machine without the registry); npm's cache is tried first, the registry with a
+# short time-out.
 set(chart_dir ${CMAKE_BINARY_DIR}/third-party/chartjs)
 set(chart_archive ${chart_dir}/chart.js-2.9.3.tgz)
 # The archive's digest is pinned: a download that differs is refused, never built in.
@@ -11,13 +13,20 @@ if(EXISTS ${chart_archive})
     file(REMOVE_RECURSE ${chart_dir})
   endif()
 endif()
-if(NOT EXISTS ${chart_archive})
+set(KORVANE_CHARTJS_TARBALL "" CACHE FILEPATH "A local chart.js-2.9.3.tgz used instead of the npm registry")
+if(NOT EXISTS ${chart_archive} AND KORVANE_CHARTJS_TARBALL)
+  file(MAKE_DIRECTORY ${chart_dir})
+  file(COPY_FILE ${KORVANE_CHARTJS_TARBALL} ${chart_archive})
+elseif(NOT EXISTS ${chart_archive})
   find_program(KORVANE_NPM npm REQUIRED)
   file(MAKE_DIRECTORY ${chart_dir})
-  execute_process(COMMAND ${KORVANE_NPM} pack chart.js@2.9.3 --silent
-                  WORKING_DIRECTORY ${chart_dir} RESULT_VARIABLE status)
+  execute_process(COMMAND ${KORVANE_NPM} pack chart.js@2.9.3 --silent --prefer-offline --fetch-timeout=15000
+                          --fetch-retries=1 --fetch-retry-mintimeout=1000 --fetch-retry-maxtimeout=5000
+                  WORKING_DIRECTORY ${chart_dir} RESULT_VARIABLE status TIMEOUT 90)
   if(NOT status EQUAL 0 OR NOT EXISTS ${chart_archive})
-    message(FATAL_ERROR "npm pack chart.js@2.9.3 failed")
+    message(FATAL_ERROR "npm pack chart.js@2.9.3 failed (${status}): neither npm's cache nor the registry "
+                        "gave it. Without the registry, configure with -DKORVANE_CHARTJS_TARBALL=<path of a "
+                        "chart.js-2.9.3.tgz> (SHA-256 ${chart_archive_sha256}).")
   endif()
   file(SHA256 ${chart_archive} chart_digest)
   if(NOT chart_digest STREQUAL chart_archive_sha256)

@@ -9,9 +9,11 @@
 namespace korvane::frontend {
 
 void rebootDevice(bool targetHardware) {
-    if (!targetHardware) return;
     using korvane::utils::ProgramTable;
-    QProcess::startDetached(QString::fromStdString(ProgramTable::resolve(korvane::utils::PROGRAM_SUDO)),
+    const std::string sudo = ProgramTable::resolve(korvane::utils::PROGRAM_SUDO);
+    // Off the instrument only a stand-in reboots (a development run starts its units again).
+    if (!targetHardware && sudo == korvane::utils::PROGRAM_SUDO) return;
+    QProcess::startDetached(QString::fromStdString(sudo),
                             {QString::fromStdString(korvane::utils::PROGRAM_SYSTEMCTL), QStringLiteral("reboot"),
                              QStringLiteral("--no-wall")});
 }

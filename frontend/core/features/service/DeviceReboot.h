@@ -3,7 +3,9 @@
 namespace korvane::frontend {
 
 // Reboots the device ("sudo systemctl reboot --no-wall" through the program table) on the
-// instrument; elsewhere it does nothing. The result is not examined.
+// instrument; elsewhere only when the program table names a stand-in for sudo
+// (KORVANE_PROGRAM_DIR), whose reboot starts a development run's units again. The result is not
+// examined.
 void rebootDevice(bool targetHardware);
 
 }  // namespace korvane::frontend
