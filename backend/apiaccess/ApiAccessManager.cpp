@@ -421,13 +421,7 @@ void ApiAccessManager::ValidateApiAccess(const aa::ValidateApiAccessRequest& req
             logging::logWarning() << "ApiAccessManager::ValidateApiAccess: secret not found or inactive.";
             return;
         }
-        const std::optional<bool> enabled = userManagementSetting();
-        if (!enabled) {
-            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read user-management setting.");
-            return;
-        }
-        reply->mutable_status()->set_successfull(true);
-        decide("ValidateApiAccess", match, *enabled, reply);
+        judge("ValidateApiAccess", match, reply);
     });
 }
 
@@ -452,14 +446,19 @@ void ApiAccessManager::CheckApiAccess(const aa::ApiAccessActionRequest& request,
                                       << " is revoked or unknown.";
             return;
         }
-        const std::optional<bool> enabled = userManagementSetting();
-        if (!enabled) {
-            setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read user-management setting.");
-            return;
-        }
-        reply->mutable_status()->set_successfull(true);
-        decide("CheckApiAccess", record, *enabled, reply);
+        judge("CheckApiAccess", record, reply);
     });
+}
+
+void ApiAccessManager::judge(const char* operation, const ApiAccessRecord& record,
+                             aa::ValidateApiAccessResponse* reply) {
+    const std::optional<bool> enabled = userManagementSetting();
+    if (!enabled) {
+        setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read user-management setting.");
+        return;
+    }
+    reply->mutable_status()->set_successfull(true);
+    decide(operation, record, *enabled, reply);
 }
 
 void ApiAccessManager::decide(const char* operation, const ApiAccessRecord& match, bool enabled,

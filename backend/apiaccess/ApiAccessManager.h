@@ -69,6 +69,9 @@ private:
     std::optional<bool> userManagementSetting();
     // While user management is on: whether the acting user passes the check (kOk).
     bool actingUserAllowed(const std::function<bool(const usermanagement::ActingUserCheck&)>& passes);
+    // The user-management setting read, then the decision below; an unreadable setting fails the reply.
+    void judge(const char* operation, const ApiAccessRecord& record,
+               proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
     // The decision on an owner's matching secret; fills the reply when it is accepted.
     void decide(const char* operation, const ApiAccessRecord& match, bool enabled,
                 proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);

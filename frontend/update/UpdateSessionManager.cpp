@@ -15,7 +15,7 @@ using korvane::UpdatePackageValidator;
 namespace {
 // Why a package could not be prepared: the failing artifact's own reason, else the package's.
 std::string preparationFailure(const UpdatePackage& package) {
-    for (const std::shared_ptr<korvane::utils::BaseArtifactObj> artifact :
+    for (const std::shared_ptr<korvane::utils::BaseArtifactObj>& artifact :
          {std::shared_ptr<korvane::utils::BaseArtifactObj>(package.imageInfo()),
           std::shared_ptr<korvane::utils::BaseArtifactObj>(package.image())}) {
         if (artifact && artifact->hasError()) return artifact->errorText();

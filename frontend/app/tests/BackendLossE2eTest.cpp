@@ -2,6 +2,7 @@
 // and korvane-sim with one pH sensor, while korvane-ledgerd fails under a page: killed and
 // started again, or held for ten seconds. Each page says what happened, works again by itself,
 // and the backend holds nothing half stored. Taps through xdotool, the screen read by OCR.
+#include "SimulatorControl.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
@@ -89,16 +90,7 @@ class BackendLossE2eTest : public QObject {
             },
             timeoutMs);
     }
-    QString control(const QString& line) {
-        QLocalSocket socket;
-        socket.connectToServer(stack().root() + "/sim/ctl");
-        if (!socket.waitForConnected(5000)) return "no control socket";
-        socket.write((line + "\n").toUtf8());
-        socket.flush();
-        QByteArray reply;
-        while (!reply.endsWith('\n') && socket.waitForReadyRead(5000)) reply += socket.readAll();
-        return QString::fromUtf8(reply);
-    }
+    QString control(const QString& line) { return simulatorControl(stack().root(), line); }
     void setSensor(const QString& course) { QCOMPARE(control("sensor A1 " + course), QString("ok\n")); }
     // The fault; `during` runs while the backend is held.
     void inject(Fault fault, const std::function<void()>& during = {}) {

@@ -2,6 +2,7 @@
 // korvane-probelinkd on korvane-sim: a two-point pH calibration of a simulated electrode, a
 // manual conductivity calibration, and korvane-ledgerd ended in a step and started again. What
 // the runs stored is read back through gRPC.
+#include "frontend/app/tests/SimulatorControl.h"
 #include "frontend/app/tests/ServiceStack.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/results/ICalibrationHistoryComments.h"
@@ -80,16 +81,7 @@ private:
     std::unique_ptr<CondCalibrationExecutionController> cond;
     QTranslator english;
 
-    QString control(const QString& line) {
-        QLocalSocket socket;
-        socket.connectToServer(stack->root() + "/sim/ctl");
-        if (!socket.waitForConnected(5000)) return "no control socket";
-        socket.write((line + "\n").toUtf8());
-        socket.flush();
-        QByteArray reply;
-        while (!reply.endsWith('\n') && socket.waitForReadyRead(5000)) reply += socket.readAll();
-        return QString::fromUtf8(reply);
-    }
+    QString control(const QString& line) { return simulatorControl(stack->root(), line); }
     QString sensorOfType(const QString& type) const {
         for (const auto& sensor : list->connectedSensors())
             if (sensor->sensorType() == type) return sensor->sensorUuid();

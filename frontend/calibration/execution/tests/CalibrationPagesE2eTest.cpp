@@ -3,6 +3,7 @@
 // a two-point calibration runs on the touch screen to its result bar and report; the backend then
 // holds the result and the sensor's device setting links it. A second run cancelled after Start
 // stores nothing. Taps through xdotool, the screen read from the X server.
+#include "frontend/app/tests/SimulatorControl.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenProbe.h"
 #include "ServiceStack.h"
@@ -111,16 +112,7 @@ class CalibrationPagesE2eTest : public QObject {
         tap(box.center(), name + "-tapped");
         return true;
     }
-    QString control(const QString& line) {
-        QLocalSocket socket;
-        socket.connectToServer(stack().root() + "/sim/ctl");
-        if (!socket.waitForConnected(5000)) return "no control socket";
-        socket.write((line + "\n").toUtf8());
-        socket.flush();
-        QByteArray reply;
-        while (!reply.endsWith('\n') && socket.waitForReadyRead(5000)) reply += socket.readAll();
-        return QString::fromUtf8(reply);
-    }
+    QString control(const QString& line) { return simulatorControl(stack().root(), line); }
     std::set<std::string> phResults() {
         korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
         common::UniqueIDListResponse ids;
