@@ -656,7 +656,7 @@ void ResultsControllerTest::csvSettingsSave() {
     controller.updateCSVExportSettings("COMMA", "COMMA");
     QCOMPARE(outcome.count(), 1);
     QCOMPARE(outcome.last().at(0).toBool(), false);
-    QCOMPARE(outcome.last().at(1).toString(), QString("seperator and decimal point can't be same !"));
+    QCOMPARE(outcome.last().at(1).toString(), QString("Separator and decimal point can't be the same!"));
     QCOMPARE(fixture.backend.settings.updates, 0);
 
     QString separatorAtSignal, decimalAtSignal;

@@ -389,7 +389,7 @@ private slots:
             };
             row("8", 11, 8, 0, "Calibration failed: initialization data missing.");
             row("10", 11, 10, 0, "Calibration failed: sensor not found.");
-            row("13/0", 11, 13, 0, "Sensor Communication Error: Request was not successfull");
+            row("13/0", 11, 13, 0, "Sensor Communication Error: Request was not successful");
             row("13/7", 4, 13, 7, "Sensor Communication Timeout");
             row("13/10", 11, 13, 10, "Failed and not found");
             row("13/99", 11, 13, 99, "Sensor Communication Error");

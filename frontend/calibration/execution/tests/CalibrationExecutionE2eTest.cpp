@@ -217,7 +217,7 @@ private slots:
     }
 
     // korvane-ledgerd ended in a step: the sixth failed poll shows the communication error;
-    // started again, recovery shows the state it reports.
+    // started again, it knows no run: the run is named as lost, and a new start is offered.
     void backendEndedInAStepAndRestarted() {
         QCOMPARE(control("sensor A1 course=noise,value=" + QString::number(millivoltsAt(4.01)) +
                          ",amplitude=30,temperature=25"),
@@ -238,9 +238,9 @@ private slots:
 
         QString why;
         QVERIFY2(stack->restartLedgerd(why), qPrintable(why));
-        QVERIFY(eventually([&] { return ph->tryToRecoverFromError(); }, 30000));
+        QVERIFY(eventually([&] { return !ph->tryToRecoverFromError() && ph->runLost(); }, 30000));
         QCOMPARE(ph->state(), QString("STATE_IDLE"));
-        QVERIFY(ph->isFetchBackendDataTimerActive());
+        QVERIFY2(ph->errorMessage().contains("cut by the loss of the backend"), qPrintable(ph->errorMessage()));
         QVERIFY(ph->resetController());
     }
 };

@@ -254,7 +254,7 @@ private slots:
         for (const char* name : {"o2", "cond", "turb"}) {
             const QString n = QString::fromLatin1(name);
             QTest::newRow(qPrintable(n + " fetch down")) << n << false << true << "Connection error with backend";
-            QTest::newRow(qPrintable(n + " fetch refused")) << n << false << false << "Connunication error with backend.";
+            QTest::newRow(qPrintable(n + " fetch refused")) << n << false << false << "Communication error with backend.";
             QTest::newRow(qPrintable(n + " update down")) << n << true << true << "Connection error with backend.";
             QTest::newRow(qPrintable(n + " update refused")) << n << true << false << "Communication error with backend.";
         }

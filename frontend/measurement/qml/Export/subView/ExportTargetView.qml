@@ -73,12 +73,10 @@ GenericSubViewAreaWindow {
                                             : (qmlRet.errorMsg || ""))
                 return
             }
-            // A Repeat or Next that went through says so too.
+            // A success is confirmed, also one after a Repeat or Next.
             const retried = root.retried
             root.retried = false
-            if (retried)
-                donePopup.openPopupWithMsg(qsTr("T_Export_completed", "The export was completed."))
-            else if (qmlRet && qmlRet.status === true)
+            if (retried || (qmlRet && qmlRet.status === true))
                 donePopup.openPopupWithMsg(qsTr("T_Export_successful", "msgpopup#Export successful"))
             else
                 root.leave()

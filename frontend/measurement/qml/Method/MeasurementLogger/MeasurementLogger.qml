@@ -130,6 +130,9 @@ BaseView {
         setDragArea(true)
     }
     onLoggerSensorsChanged: recomputeConnected()
+    // Pages made anew open on the first: the view keeps its current page when pages are put
+    // before it, which would leave the chart in front.
+    onSensorPagesChanged: Qt.callLater(function() { pages.currentIndex = 0 })
     Connections {
         target: root.logger
         ignoreUnknownSignals: true

@@ -33,7 +33,7 @@ CalibrationSettingsTestBed {
             bed.uninstall()
             bed.install(true)
             bed.open("Cond")
-            save("CalibrationSettings_Cond", { "title": "Calibration settings", "texts": ["Type of calibration", "manual  \u00BB"] })
+            save("CalibrationSettings_Cond", { "title": "Calibration settings", "texts": ["Type of calibration", "automatic  \u00BB"] })
         }
 
         function test_oxygen() {
