@@ -246,7 +246,12 @@ private slots:
         typeInto(kNewField, "Fresh#333");
         typeInto(kRepeatField, "Fresh#333");
         tap(kChangeApply);
-        QVERIFY(screenShows("after-change", loginViewShown));
+        // The change is confirmed over the log-in view; its OK uncovers the view.
+        QVERIFY(screenShows("after-change", [](const QImage& image) {
+            if (loginViewShown(image)) return true;
+            tap(kPopupOk);
+            return false;
+        }));
         settle();
         QTRY_VERIFY_WITH_TIMEOUT(!user("tech2").has_to_change_password(), 10000);
         login("tech2", "Fresh#333");

@@ -268,8 +268,12 @@ private slots:
         typeInto(kNewField, "Fresh#333");
         typeInto(kRepeatField, "Fresh#333");
         tap(kChangeApply);
-        // The change logs tech1 in and out again: back at the log-in view.
-        QVERIFY(eventually([] { return loginViewShown(grabScreen()); }));
+        // The change logs tech1 in and out again: back at the log-in view, once its
+        // confirmation is closed.
+        QVERIFY(eventually([] {
+            tap(kInfoOk);
+            return loginViewShown(grabScreen());
+        }, 20000));
         settle("after-change");
         QVERIFY(eventually([this] { return !user("tech1").has_to_change_password(); }));
         // One wrong password of tech1.
