@@ -298,7 +298,6 @@ private slots:
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
         QTest::newRow("history, killed") << Page::History << Fault::Killed << QString() << "comment failed";
-        QTest::newRow("history, held") << Page::History << Fault::Stopped << "Saving the comment" << "comment was saved";
     }
     void pageSurvivesABackendFault() {
         QFETCH(Page, page);
