@@ -19,7 +19,7 @@ using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kSystemTile(471, 113), kDeviceSettingsTile(150, 130), kUserManagementTile(630, 130);
-const QPoint kApiAccessTile(630, 330), kServiceTile(390, 330), kFooterBack(933, 515);
+const QPoint kApiAccessTile(150, 330), kServiceTile(630, 330), kFooterBack(933, 515);
 const QPoint kDateTimeTab(150, 163), kManualSwitch(943, 105), kTimeField(853, 330), kPopupApply(741, 551);
 const QPoint kMessageOk(512, 474), kUserManagementSwitch(943, 55), kPopupOk(422, 474), kUserNameField(640, 140);
 const QPoint kKeyboardCancel(933, 145);
