@@ -248,7 +248,8 @@ GenericCalibrationView {
                     readonly property string cup: buffer.calibStepFailed ? "measure_cup_red"
                                                   : buffer.calibFinished ? "measure_cup_green" : "measure_cup"
                     spacing: 6
-                    width: 120
+                    // Wide enough for "pH 10.010" and its millivolts, so that no label is cut.
+                    width: 140
                     Image {
                         objectName: "cupImage"
                         anchors.horizontalCenter: parent.horizontalCenter
