@@ -43,17 +43,27 @@ TEST(SensorState, AFrozenTurbiditySensorIsRestartedAndStaysKnown) {
     EXPECT_EQ(adapters.sim->count("sensor restart A1"), 0) << "no restart for other kinds";
 }
 
+// The simulator's central is registered.
+bool centralIsUp() {
+    std::vector<std::string> centrals;
+    return waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s);
+}
+
+// A scan started by the manager lists that many wireless sensors.
+bool scanLists(CSensorManager& manager, std::size_t sensors) {
+    std::vector<std::string> known;
+    return manager.StartScan() &&
+           waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == sensors; }, 10s);
+}
+
 TEST(SensorState, AWirelessConnectThatTimesOutIsRetriedOnceAfterANewScanAndThenAborted) {
     SimulatedAdapters adapters(R"({"slots": {
         "A1": {"kind": "central", "serial": "Z2", "wirelessSensors": ["WPH-SIM,W2,1105"]}},
         "faults": [{"type": "wirelessAbsent", "adapter": "A", "slot": 1, "count": 2}]})");
     ASSERT_TRUE(adapters.started);
-    std::vector<std::string> centrals;
-    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s));
+    ASSERT_TRUE(centralIsUp());
     CSensorManager manager(nullptr, std::make_shared<WirelessSensorManagerNeeds>(), true);
-    ASSERT_TRUE(manager.StartScan());
-    std::vector<std::string> known;
-    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 1; }, 10s));
+    ASSERT_TRUE(scanLists(manager, 1));
     ASSERT_TRUE(manager.ConnectSensor("1105-W2"));
     EXPECT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnecting; }, 5s));
     ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W2") == kWirelessConnectionAborted; },
@@ -71,12 +81,9 @@ TEST(SensorState, TheConnectTimeOutOfASelectionGrowsWithTheSensorsItStarted) {
         "A1": {"kind": "central", "serial": "Z3", "wirelessSensors": ["WPH-SIM,W3,1105", "WPH-SIM,W4,1105"]}},
         "faults": [{"type": "wirelessAbsent", "adapter": "A", "slot": 1, "count": 1}]})");
     ASSERT_TRUE(adapters.started);
-    std::vector<std::string> centrals;
-    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return !centrals.empty(); }, 10s));
+    ASSERT_TRUE(centralIsUp());
     CSensorManager manager(nullptr, std::make_shared<WirelessSensorManagerNeeds>(), true);
-    ASSERT_TRUE(manager.StartScan());
-    std::vector<std::string> known;
-    ASSERT_TRUE(waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == 2; }, 10s));
+    ASSERT_TRUE(scanLists(manager, 2));
     ASSERT_TRUE(manager.ConnectSensor("1105-W3"));
     ASSERT_TRUE(manager.ConnectSensor("1105-W4"));
     ASSERT_TRUE(adapters.sim->waitFor("central selection A1 17,18,0", 15s)) << "both in one selection";
