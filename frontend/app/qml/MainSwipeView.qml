@@ -223,7 +223,7 @@ HomescreenView {
     component HandleBar: Rectangle {
         radius: 4
         z: 3
-        color: enabled ? (AppStyle.sliderBorderColor ?? "#0085AD") : (AppStyle.sliderDisableBorderColor ?? "#C4C4C4")
+        color: enabled ? AppStyle.sliderBorderColor : AppStyle.sliderDisableBorderColor
     }
 
     HandleBar {

@@ -11,7 +11,7 @@ Rectangle {
     objectName: "statusBarView"
     width: AppStyle.statusBarWidth
     height: AppStyle.statusBarHeight
-    border.color: AppStyle.statusBarBorderColor ?? "#C4C4C4"
+    border.color: AppStyle.statusBarBorderColor
 
     property bool homeButtonEnabled: false
     property bool statusBarEnabled: true

@@ -62,8 +62,6 @@ Item {
     readonly property int sensorViewMaxHeight: 536
     readonly property int sensorViewPreferredWidth: 472
     readonly property int sensorViewPreferredHeight: 250
-    readonly property string sensorViewNoSensorColor: "#F2F2F2"
-    readonly property string sensorViewNoSensorTextColor: "#A6A6A6"
     readonly property int finishAutoReadHight: 80
     readonly property int finishAutoReadTopMargin: 470
     readonly property int finishAutoReadImageWidth: 40
@@ -137,13 +135,8 @@ Item {
     readonly property int wirelessListTopMargin: 8
     readonly property int wirelessStatusBottomMargin: 4
     readonly property int wirelessStatusIconSpacing: 6
-    readonly property int wirelessSpinnerSize: 40
-    readonly property int wirelessRowPadding: 16
     readonly property int wirelessTypeWidth: 120
-    readonly property int wirelessStatusTextSize: 24
     readonly property int wirelessTypeLeftMargin: 24
-    readonly property int wirelessModelWidth: 330
-    readonly property int wirelessModelLeftMargin: 32
     readonly property int wirelessSerialWidth: 350
     readonly property int wirelessSearchButtonWidth: 160
     readonly property int wirelessSearchButtonRadius: 4
@@ -169,6 +162,393 @@ Item {
     readonly property int genericButtonHeight: genericButton.buttonHeight
     readonly property int genericButtonWidth: 160
     readonly property int genericButtonRadius: componentRadius
+
+    // palette, fonts and base sizes
+    readonly property int contolBarVerticalLeftControlHeight: 88
+
+    // status bar
+    readonly property int statusBarLeftMarginRow1: 10
+    readonly property int statusBarLeftMarginRow2: 180
+    readonly property int statusBarRightMarginRow3: 10
+    readonly property string statusBarBorderColor: componentBorderColor
+    readonly property int statusBarPaddingRow: 8
+    readonly property int statusBarRightMarginRow: 10
+    readonly property int statusBarGenericButtonMAMargins: 4
+    readonly property int statusBarGenericButtonSize: 40
+    readonly property int statusBarGenericButtonRadius: 20
+    readonly property int statusBarGenericButtonFontSize: 16
+    readonly property int statusBarFontSize: 18
+    readonly property string statusBarFontColor: componentTextColor
+    readonly property int statusBarTextHeight: 24
+    readonly property int statusBarIconSpaceLeft: 8
+    readonly property int statusBarIconSpaceRight: 8
+    readonly property int statusBarIconTextWidth: 120
+    readonly property string statusBarIconTextColor: componentTextColor
+    readonly property int statusBarTimeWidth: 160
+    readonly property int statusBarTimeHeight: 24
+
+    // drawer handles and the passive/active colour set
+    readonly property int sliderTopWidth: 160
+    readonly property int sliderTopHeight: 24
+    readonly property int sliderWidth: 24
+    readonly property int sliderHeight: 160
+    readonly property string sliderBorderColor: componentActiveColor
+    readonly property string sliderDisableBorderColor: componentBorderColor
+    readonly property int sliderBorderRadius: 12
+    readonly property int sliderTopMerge: 0
+    readonly property int sliderMerge: 0
+    readonly property int sliderIconHeight: 16
+    readonly property int sliderIconWidth: 16
+    readonly property int sliderLeftIconHeight: 16
+    readonly property int sliderLeftIconWidth: 16
+    readonly property int sliderButtonMarginChange: 24
+    readonly property int sliderButtonMargin: 4
+    readonly property string passiveBackgroundColor: genericSubViewAreaWindow.passiveBackgroundColor
+    readonly property string passiveForegroundColor: genericSubViewAreaWindow.passiveForegroundColor
+    readonly property string activeBackgroundColor: genericSubViewAreaWindow.activeBackgroundColor
+    readonly property string activeForegroundColor: genericSubViewAreaWindow.activeForegroundColor
+    readonly property string activeBorderColor: genericSubViewAreaWindow.activeBorderColor
+    readonly property string passiveBorderColor: genericSubViewAreaWindow.passiveBorderColor
+
+    // home screen tiles
+    readonly property int homescreenRowLeftMergin: 48
+    readonly property int homescreenRowRightMergin: 48
+    readonly property int homescreenRowTopMergin: 24
+    readonly property int homescreenRowBottomMergin: 24
+    readonly property int homescreenRowSpacing: 16
+    readonly property int homescreenColumnHeight: 504
+    readonly property int homescreenColumnWidth: 256
+    readonly property int homescreenColumnSpacing: 16
+    readonly property int homescreenGridWidth: 450
+    readonly property int homescreenGridHeight: 450
+    readonly property int homescreenGridColumnSpaing: 24
+    readonly property int homescreenGridRowSpacing: 24
+    readonly property int genericGridItemShortcutHeight: genericGridItemShortcutWidth
+    readonly property int genericGridItemShortcutImplicitHeight: genericGridItemShortcutWidth
+    readonly property int genericGridItemShortcutImplicitWidth: genericGridItemShortcutWidth
+    readonly property int genericGridItemShortcutIconHeight: genericGridItemShortcutIconWidth
+    readonly property int genericGridItemShortcutTextMergin: 8
+    readonly property int genericGridItemShortcutTextWidth: 126
+    readonly property int genericGridItemShortcutIconWidthSmall: 48
+    readonly property int genericGridItemShortcutIconHeighthSmall: 48
+    readonly property int genericGridItemFontSize: 16
+    readonly property int shortcutPagerIndicatorBottomMargin: 8
+    readonly property int shortcutPagerIndicatorSpacing: 8
+    readonly property int genericGridItemMeasurmentViewIconWidth: 120
+    readonly property int genericGridItemMeasurmentViewIconHeight: 120
+    readonly property int genericGridItemMeasurmentViewTextWidth: 240
+    readonly property int genericGridItemMeasurmentViewTextMergin: 8
+
+    // measurement and result screens
+    readonly property int genericAutoReadButtonRadius: 30
+    readonly property int genericAutoReadButtonHeight: 60
+    readonly property int genericAutoReadButtonWidth: 180
+    readonly property int genericAutoReadLeftMargin: 16
+    readonly property int genericAutoReadButtonTextLeftMargin: 12
+    readonly property int genericAutoReadButtonTextTopMargin: 4
+    readonly property string genericAutoReadButtonTextFont: componentFontFamily
+    readonly property int genericAutoReadButtonImageHeight: 40
+    readonly property int genericAutoReadButtonImageWidth: 40
+    readonly property int genericAutoReadButtonPosLeft: 16
+    readonly property int genericAutoReadButtonPosTop: 16
+    readonly property int genericAutoReadButtonSpacing: 8
+    readonly property int sensorViewRadius: componentRadius
+    readonly property int sensorViewMargin: 8
+    readonly property int sensorViewRowSpacing: 5
+    readonly property int sensorViewTopRowHeight: 48
+    readonly property string noSensorColor: "#F2F2F2"
+    readonly property string noSensorBorderColor: componentBorderColor
+    readonly property string noSensorTextColorMethod: componentTextColor
+    readonly property string noSensorTextColor: "#A6A6A6"
+    readonly property int noSensorTextRightMargin: 16
+    readonly property int noSensorTextPixelSize: componentPixelSizeSmall
+    readonly property int sensorButtonHeight: 48
+    readonly property int sensorButtonWidth: 48
+    readonly property int sensorButtonRightMargin: 8
+    readonly property int sensorButtonTopMargin: 8
+    readonly property int sensorPreviewRadius: componentRadius
+    readonly property int sensorChannelLeftMargin: 16
+    readonly property int sensorChannelTopMargin: 8
+    readonly property int sensorChannelRightMargin: 16
+    readonly property int sensorPreviewUnitMargin: 8
+    readonly property int sensorPreviewUnitSize: componentPixelSizeBig
+    readonly property int sensorPreviewValueSize: 72
+    readonly property int sensorPreviewTempSize: componentPixelSizeSmall
+    readonly property int busyIndicatorLeftMargin: 16
+    readonly property int busyIndicatorWidth: 48
+    readonly property int busyIndicatorHeight: 48
+    readonly property int textLeftMargin: 25
+    readonly property string textFont: componentFontFamily
+    readonly property int footerButtonHeight: genericButton.buttonHeight
+    readonly property int footerButtonWidth: genericButton.buttonWidth
+    readonly property int footerButtonFontSize: genericButton.buttonFontPointSize
+    readonly property int finishAutoReadRightMargin: 16
+    readonly property string finishAutoReadBorderColor: componentActiveColor
+    readonly property string finishAutoReadBackgroundColor: componentHighlightColor
+    readonly property int finishAutoReadokButtonWidth: 96
+    readonly property int finishAutoReadokButtonLeftMargin: 16
+    readonly property string finishAutoReadokButtonTextColor: componentActiveColor
+    readonly property int nextButtonWidth: genericButton.buttonWidth
+    readonly property string nextButtonTextColor: componentActiveColor
+    readonly property int nextButtonFontSize: genericButton.buttonFontPointSize
+    readonly property int backButtonWidth: genericButton.buttonWidth
+    readonly property string backButtonTextColor: componentActiveColor
+    readonly property int backButtonFontSize: genericButton.buttonFontPointSize
+    readonly property string okButtonColor: componentActiveColor
+    readonly property int scrollViewTopMargin: 10
+    readonly property int scrollViewRightMargin: 30
+    readonly property int scrollViewBottomPadding: 10
+    readonly property int scrollViewColumnSpacing: 0
+    readonly property int resultsDelegateHeight: 32
+    readonly property int resultsDelegateLeftMargin: 20
+    readonly property int resultsDelegateRowSpacing: 20
+    readonly property string resultsDelegateTextColor: componentTextColor
+    readonly property int resultsDelegateFontSize: componentPixelSize
+    readonly property int resultsDelegateTextWidth: 300
+    readonly property int resultsDelegateValueTextWidth: 600
+    readonly property int targetDelegateCheckBoxHeight: componentCheckboxSize
+    readonly property int targetDelegateCheckBoxWidth: componentCheckboxSize
+    readonly property int targetDelegateHeight: 64
+    readonly property int targetFontSize: componentPixelSizeSmall
+    readonly property int targetDelegateTextWidth: 600
+    readonly property int targetColumnSpacing: 8
+
+    // form input fields
+    readonly property string genericFormInputFieldTextColor: componentTextColor
+    readonly property string genericFormInputFieldTextColorDisable: "#B3B3B3"
+    readonly property int genericFormInputFieldSpacing: 8
+    readonly property string genericFormInputFielsTextColorError: componentErrorColor
+    readonly property int genericFormInputFieldPixelSizeTitle: componentPixelSize
+    readonly property int genericFormInputFieldHeight: 94
+    readonly property int genericFormInputFieldWidth: 690
+    readonly property string genericFormInputFieldContentColor: componentTextColor
+    readonly property string genericFormInputFieldContentColorDisable: "#B3B3B3"
+    readonly property string genericFormInputFielsBorderColor: componentBorderColor
+    readonly property string genericFormInputFielsBorderColorError: componentErrorColor
+    readonly property int genericFormInputFieldContentHeight: 52
+    readonly property string genericFormInputFieldLineColor: componentActiveColor
+    readonly property string genericFormInputFieldLineColorDisable: componentBorderColor
+    readonly property int genericFormInputFieldLineHeight: 2
+    readonly property int genericFormInputFieldLineMergin: 4
+    readonly property int genericFormInputFieldPixelSizeTextField: componentPixelSizeSmall
+    readonly property int genericFormInputFieldPixelLeftMerginTextField: 16
+    readonly property int genericFormInputFieldPixelLeftMerginTextField_oneLine: 16
+
+    // selection controls
+    readonly property int genericSelectionControlCaptionHight: 30
+    readonly property int genericSelectionControlCaptionPixelSize: componentPixelSize
+    readonly property real genericSelectionControlCaptionLetterSpacing: 0
+    readonly property real genericSelectionControlCaptionLineHight: 1
+    readonly property string genericSelectionControlCaptionColor: componentTextColor
+    readonly property int genericSelectionControlBorderHight: 1
+    readonly property string genericSelectionControlBorderColor: componentBorderColor
+    readonly property int genericSelectionControlSelectionHight: 94
+    readonly property int genericSelectionControlSelectionHight_oneLine: 64
+    readonly property string genericSelectionControlSelectionColor: componentBackgroundColor
+    readonly property int genericSelectionControlSelectionRadius: componentRadius
+    readonly property int genericSelectionControlSelectionLeftMargin: 16
+    readonly property real genericSelectionControlSelectionLineHight: 1
+    readonly property real genericSelectionControlSelectionLetterSpacing: 0
+    readonly property int genericSelectionControlSelectionPixelSize: componentPixelSizeSmall
+    readonly property string genericSelectionControlSelectionTextColor: componentTextColor
+    readonly property string genericSelectionControlSelectionTextColorDisable: "#B3B3B3"
+    readonly property int genericSelectionControlSelectionRightMargin: 16
+    readonly property int genericSelectionControlSelectionPointSize: 16
+    readonly property string genericSelectionControlSelectionColorArrow: componentActiveColor
+    readonly property string genericSelectionControlDisabledColorArrow: "#B3B3B3"
+
+    // text-edit control
+    readonly property string textEditControlBackgroundColor: componentBackgroundColor
+    readonly property string textEditControlBackgroundBorderColor: componentBorderColor
+    readonly property int textEditControlTitleWidth: 1000
+    readonly property int textEditControlTitlePixelSize: componentPixelSizeStd
+    readonly property string textEditControlTitleColor: componentTextColor
+    readonly property int textEditControlContentTitleWidth: 1000
+    readonly property int textEditControlContentTitlePixelSize: componentPixelSizeSmall
+    readonly property string textEditControlContentTitleColor: componentTextColor
+    readonly property int textEditControlContentTextEditeImplicitHeight: textEditControlContentTextEditeHeight
+    readonly property int textEditControlContentTextEditImplicitWidth: textEditControlContentTextEditWidth
+    readonly property string textEditControlContentTextEditColor: componentTextColor
+    readonly property string textEditControlContentTextLineColor: componentActiveColor
+    readonly property int textEditControlContentGenTextBoxPixelSize: componentPixelSizeSmall
+    readonly property string textEditControlContentGenTextBoxColorCursor: componentActiveColor
+    readonly property int textEditControlContentGenTextBoxLeftMargin: 8
+    readonly property int textEditControlContentBtnCancelLeftMargin: 16
+    readonly property int textEditControlContentBtnCancelHeight: genericButton.buttonHeight
+    readonly property int textEditControlContentBtnCancelWidth: genericButton.buttonWidth
+    readonly property int textEditControlContentBtnCancelPixelSize: componentPixelSize
+    readonly property string textEditControlContentBtnCancelColor: componentBackgroundColor
+    readonly property string textEditControlContentBtnCancelBorderColor: componentActiveColor
+    readonly property int textEditControlContentBtnCancelBorderWidth: 1
+    readonly property int textEditControlContentBtnCancelRadius: genericButton.buttonRadius
+    readonly property int textEditControlContentBtnOKLeftMargin: 16
+    readonly property int textEditControlContentBtnOKHeight: genericButton.buttonHeight
+    readonly property int textEditControlContentBtnOKWidth: genericButton.buttonWidth
+    readonly property int textEditControlContentBtnOKPixelSize: componentPixelSize
+    readonly property string textEditControlContentBtnOKColor: componentActiveColor
+    readonly property string textEditControlContentBtnOKBorderColor: componentActiveColor
+    readonly property int textEditControlContentBtnOKBorderWidth: 1
+    readonly property int textEditControlContentBtnOKRadius: genericButton.buttonRadius
+
+    // calibration views
+    readonly property int calibrationTitleLeftMergin: 25
+    readonly property int calibrationTitleTopMergin: 16
+    readonly property string calibrationTitleFamily: "Regular"
+    readonly property string calibrationFont: componentFontFamily
+    readonly property int calibrationSensorViewWidth: 472
+    readonly property int calibrationSensorViewHeight: 250
+    readonly property int calibrationSensorViewTopMergin: 16
+    readonly property string calibrationTextColor: componentTextColor
+    readonly property string calibrationTextColorPressed: componentBackgroundColor
+    readonly property string calibrationDelegateBGColorPressed: componentActiveColor
+    readonly property string calibrationDelegateBGColorNormal: componentBackgroundColor
+    readonly property int o2CalibrationDelegateHeight: 64
+    readonly property int o2CalibrationHeaderHeight: 48
+    readonly property int o2CalibrationDelegateRightPadding: 16
+    readonly property int o2CalibrationDelegateLeftMargin: 25
+    readonly property int o2CalibrationScrollTopMargin: 10
+    readonly property int o2CalibrationScrollRightMargin: 30
+    readonly property int o2CalibrationScrollBottomPadding: 10
+    readonly property int o2CalibrationScrollSpacing: 8
+    readonly property int o2CalibrationScrollColumnTopMargin: 8
+    readonly property int o2CalibrationScrollColumnLeftMargin: 25
+    readonly property int o2CalibrationModelWidth: 400
+    readonly property int o2CalibrationImageSize: 40
+    readonly property int infoReportRowHeight: 40
+    readonly property int infoReportcolumnSpacing: 16
+    readonly property int infoReportMainAreaTopMargine: 16
+    readonly property int infoReportMainAreaLeftMargine: 25
+    readonly property int infoReportMainAreaHeight: 330
+    readonly property int sensorImageHeight: 120
+    readonly property int sensorImageWidth: 120
+    readonly property int scrollViewLeftPadding: 25
+    readonly property int calibrationSensorViewMainAreaWidth: 974
+    readonly property int calibrationSensorViewMainAreaHeight: 330
+    readonly property int calibrationSensorViewInfoWidth: 480
+    readonly property int calibrationSensorViewInfoHeight: 300
+    readonly property int calibrationSensorViewSmallTextValueWidth: 160
+    readonly property int calibrationSensorViewLargeTextValueWidth: 300
+    readonly property int calibrationSensorViewLargeTextValuePixelSize: componentPixelSizeExtraBig
+    readonly property int calibrationSensorViewLargeTextValueLineCount: 1
+    readonly property int calibrationSensorViewComponentsTopMargin: 16
+    readonly property int calibrationSensorViewSingleTextWidth: 300
+    readonly property int calibrationSensorViewInfoColumnSpacing: 16
+    readonly property int calibrationSensorViewInfoRowSpacing: 8
+    readonly property string calibrationProgressColor: componentActiveColor
+    readonly property int calibrationProgressMainAreaWidth: 974
+    readonly property int calibrationProgressMainAreaHeight: 200
+    readonly property int calibrationProgressMainAreaBottomMargin: 16
+    readonly property int calibrationProgressRowSpacing: 16
+    readonly property int calibrationProgressBufferPointBottomMergin: 8
+    readonly property int calibrationProgressBufferPointTopMergin: 8
+    readonly property int calibrationProgressBufferPointSpacing: 16
+    readonly property int calibrationProgressBufferPointRectangleHeight: 80
+    readonly property int calibrationProgressBufferPointImageWidth: 40
+    readonly property int calibrationProgressBufferPointImageHeight: 40
+    readonly property int calibrationProgressBufferPointTextHeight: 30
+    readonly property int calibrationProgressQrCodeImageWidth: 120
+    readonly property int calibrationProgressQrCodeImageHeight: 120
+
+    // history and audit-trail tables
+    readonly property int measurementHistorySerachWidth: 300
+    readonly property int measurementHistorySerachHeight: 48
+    readonly property int measurementHistorySortArrowWidth: 16
+    readonly property int measurementHistorySortArrowHeight: 16
+    readonly property int measurementHistoryCheckboxHeight: componentCheckboxSize
+    readonly property int measurementHistoryCheckboxWidth: componentCheckboxSize
+    readonly property string measurementHistoryBlueTextColor: componentActiveColor
+    readonly property int auditTrailIdTitleWidth: 70
+    readonly property int auditTrailDateTitleWidth: 150
+    readonly property int auditTrailUserTitleWidth: 110
+    readonly property int auditTrailItemTitleWidth: 150
+    readonly property int auditTrailEventTitleWidth: 130
+    readonly property int auditTrailDescTitleWidth: 200
+    readonly property int auditTrailCommentTitleWidth: 150
+    readonly property int auditTrailCaptionPixelSize: componentPixelSize
+    readonly property int auditTrailTitleRowSpacing: 4
+    readonly property int auditTrailTitleListViewSpacing: 4
+    readonly property int auditTrailListViewDelegateHight: 56
+    readonly property int auditTrailDelegateFontSize: 16
+    readonly property int auditTrailIconSize: 32
+
+    // information pop-up and wireless sensor list
+    readonly property int infoPopUpFontSize: componentPixelSize
+    readonly property string infoPopUpBorderColor: componentBorderColor
+    readonly property string infoPopUpBackgroundColor: componentBackgroundColor
+    readonly property int wirelessHeaderPixelSize: componentPixelSizeSmall
+    readonly property int wirelessStatusMessageLeftMargin: 25
+    readonly property int wirelessBusyHeight: 40
+    readonly property int wirelessDelegatePadding: 16
+    readonly property int wirelessStatusWidth: 200
+    readonly property int wirelessStatusPixelSize: 24
+    readonly property int wirelessNameWidth: 330
+    readonly property int wirelessNameLeftMargin: 32
+
+    // slider control
+    readonly property int brightnessSmallWidth: 24
+    readonly property int brightnessSmallHeight: 24
+    readonly property int brightnessBigWidth: 40
+    readonly property int brightnessBigHeight: 40
+    readonly property int genericSliderControlHeight: 64
+    readonly property int genericSliderGrooveWidth: 600
+    readonly property int genericSliderGrooveHeight: 8
+    readonly property int genericSliderHandleWidth: 40
+    readonly property int genericSliderHandleHeight: 40
+
+    // application constants and common components
+    readonly property int historyButtonIconRightMargin: 16
+    readonly property int sensorQualityImageTopMargin: 8
+    readonly property int calibrationCheckButtonRightMargin: 30
+    readonly property int confirmationPopupImageSize: 64
+    readonly property int confirmationPopupBusyIndicatorSize: 64
+    readonly property int confirmationPopupMessageMargin: 24
+    readonly property int buttonSwitchWidth: 80
+    readonly property int buttonSwitchHeight: 40
+    readonly property int buttonSwitchRectWidth: 72
+    readonly property int buttonSwitchRectHeight: 36
+    readonly property int buttonSwitchRadius: 18
+    readonly property int buttonSwitchRightMargin: 30
+    readonly property int buttonSwitchKnobSize: 30
+    readonly property int buttonSwitchKnobRadius: 15
+    readonly property int buttonSwitchKnobMergin: 3
+    readonly property string buttonSwitchColorOn: componentActiveColor
+    readonly property int genericCheckBoxSize: componentCheckboxSize
+    readonly property int genericConfirmationDialogButtonHeight: genericButton.buttonHeight
+    readonly property int genericDocGalleryCellWidth: 300
+    readonly property int genericDocGalleryCellHeight: 220
+    readonly property int genericDocGalleryPadding: 16
+    readonly property int genericDropDownListHeight: 300
+    readonly property int genericDropDownListWidth: 400
+    readonly property int genericDropDownMenuHeight: 56
+    readonly property int genericDropDownMenuWidth: 300
+    readonly property int genericDropDownMenuAreaWidth: 320
+    readonly property int genericDropDownMenuIconSize: 32
+    readonly property int genericInlineIconButtonSize: 40
+    readonly property int genericImageWidth: 40
+    readonly property int genericImageHeight: 40
+    readonly property color blackScreenGuardColor: Qt.rgba(0, 0, 0, 1)
+
+    // settings rows and switches
+    readonly property string one_LineComponentBackgroundColor: componentBackgroundColor
+    readonly property string one_LineComponentBorderColor: componentBorderColor
+    readonly property string one_LineComponentTextColor: componentTextColor
+    readonly property string one_LineComponentFontFamily: componentFontFamily
+    readonly property int one_LineComponentContentWidth: 969
+    readonly property int one_LineComponentContentHight: 64
+    readonly property int one_LineComponentFontSize: componentPixelSizeSmall
+    readonly property int one_LineComponentMergin: 16
+    readonly property int one_LineComponentSwitchWidth: 120
+    readonly property int one_LineComponentSwitchWidthText: 800
+    readonly property int one_LineComponentSwitchButtonWidth: buttonSwitchRectWidth
+    readonly property int one_LineComponentSwitchButtonHeight: buttonSwitchRectHeight
+    readonly property int one_LineComponentSwitchButtonRadius: buttonSwitchRadius
+    readonly property int one_LineComponentSwitchButtonKnobWidth: buttonSwitchKnobSize
+    readonly property int one_LineComponentSwitchButtonKnobHeight: buttonSwitchKnobSize
+    readonly property int one_LineComponentSwitchButtonKnobRadius: buttonSwitchKnobRadius
+    readonly property int one_LineComponentSwitchButtonKnobMergin: buttonSwitchKnobMergin
+    readonly property int componentMenuObjectHeight: 56
+    readonly property int componentMenuObjectWidth: 300
+    readonly property int componentMenuWidth: 320
 
     readonly property QtObject subViewHeader: QtObject {
         readonly property int height_: 106

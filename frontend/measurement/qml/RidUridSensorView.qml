@@ -25,7 +25,7 @@ Rectangle {
     // The air-pressure controller this view holds a poll of, or null.
     property var polledAirPressure: null
 
-    color: sensor ? sensor.sensorColorTheme : AppStyle.sensorViewNoSensorColor
+    color: sensor ? sensor.sensorColorTheme : AppStyle.noSensorColor
     radius: 4
 
     readonly property string rateText: Number((isOur ? (measurement ? measurement.ourValue : 0)

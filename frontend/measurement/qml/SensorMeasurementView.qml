@@ -56,7 +56,7 @@ Rectangle {
                                         : arResult === "HOLD" ? qsTranslate("TessaroSensorView", "T_HOLD", "HOLD")
                                         : arResult === "TIMEOUT" ? qsTranslate("TessaroSensorView", "T_TIMEOUT", "TIMEOUT") : ""
 
-    color: connectedMode && sensor ? sensor.sensorColorTheme : AppStyle.sensorViewNoSensorColor
+    color: connectedMode && sensor ? sensor.sensorColorTheme : AppStyle.noSensorColor
     border.color: color
     radius: 4
     clip: true
@@ -355,7 +355,7 @@ Rectangle {
         font.family: AppStyle.componentFontFamily
         font.pixelSize: text.length > 25 ? AppStyle.componentPixelSizeSmall : AppStyle.componentPixelSizeStd
         color: root.sensorViewMode === SensorViewMode.InitializingSensorMode ? AppStyle.componentTextColor
-               : root.sensorViewMode === SensorViewMode.NoSensorConnectedMode ? AppStyle.sensorViewNoSensorTextColor
+               : root.sensorViewMode === SensorViewMode.NoSensorConnectedMode ? AppStyle.noSensorTextColor
                : AppStyle.componentErrorColor
     }
     Image {

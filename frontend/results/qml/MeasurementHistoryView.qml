@@ -253,7 +253,7 @@ BaseView {
                                  : {"parentStackView": stack, "measurmentHistory": true})
     }
     function exportSelection() {
-        if (numberSelected > (AppStyle.numberOfExportRecord ?? 100)) {
+        if (numberSelected > AppStyle.numberOfExportRecord) {
             exportQuestion.open()
             return
         }
@@ -329,7 +329,7 @@ BaseView {
     EmptyTextFieldValidator {
         id: searchValidator
         isCheckWhiteSpaceAtStartEnd: true
-        maxLength: AppStyle.textEditControlCharLimit ?? 258
+        maxLength: AppStyle.textEditControlCharLimit
     }
 
     SubViewStack {
@@ -384,7 +384,7 @@ BaseView {
                 anchors.verticalCenter: parent.verticalCenter
                 contentWidth: 300
                 enabled: !root.anySelected
-                maxLength: AppStyle.textEditControlCharLimit ?? 258
+                maxLength: AppStyle.textEditControlCharLimit
                 validator: searchValidator
                 onApplyBtnClicked: root.search()
             }
@@ -437,7 +437,7 @@ BaseView {
                 }
             }
         }
-        Rectangle { anchors.top: headerRow.bottom; x: 10; width: headerRow.width; height: 1; color: AppStyle.componentBorderColor ?? "#C4C4C4" }
+        Rectangle { anchors.top: headerRow.bottom; x: 10; width: headerRow.width; height: 1; color: AppStyle.componentBorderColor }
         ListView {
             id: resultList
             objectName: "historyList"

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import korvane.standard.style 1.0
 import "qrc:/core/themes"
+import "styleKeys.js" as StyleKeys
 
 // The style reads the same through AppStyle and through its folder.
 Item {
@@ -18,6 +19,19 @@ Item {
             compare(AppStyle.subViewFooter.buttonTextColor_, AppStyle.componentTextColor)
             compare(AppStyle.iconPath.iconEye, "qrc:/core/assets/images/PW/eye_open.svg")
             compare(AppStyle.debounceTimeout, 100)
+        }
+
+        // Every binding key of the views is a property of the style, with a value.
+        function test_everyBindingKeyHasAValue() {
+            compare(StyleKeys.ownKeys.length, 500)
+            const absent = StyleKeys.ownKeys.filter(key => AppStyle[key] === undefined || AppStyle[key] === null)
+            compare(absent.join(", "), "")
+            for (const group in StyleKeys.groupKeys) {
+                const missing = StyleKeys.groupKeys[group].filter(key => AppStyle[group][key] === undefined)
+                compare(missing.join(", "), "", group)
+            }
+            compare(AppStyle.statusBarBorderColor, AppStyle.componentBorderColor)
+            compare(AppStyle.genericButton.buttonColorHighlighted, AppStyle.componentActiveColor)
         }
 
         // Every icon path of the style is a picture of the core tree.

@@ -19,8 +19,8 @@ Rectangle {
     readonly property var settingsCtrl: typeof sensorSettingCtrl !== "undefined" ? sensorSettingCtrl : null
     readonly property var temperatureUtil: typeof _temperatureUtil !== "undefined" ? _temperatureUtil : null
 
-    color: connectedMode ? sensor.sensorColorTheme : AppStyle.sensorViewNoSensorColor
-    border.color: connectedMode ? sensor.sensorColorTheme : AppStyle.sensorViewNoSensorColor
+    color: connectedMode ? sensor.sensorColorTheme : AppStyle.noSensorColor
+    border.color: connectedMode ? sensor.sensorColorTheme : AppStyle.noSensorColor
     radius: 4
     clip: true
 
@@ -68,7 +68,7 @@ Rectangle {
     readonly property var modeText: {
         switch (currentSensorViewMode) {
         case SensorViewMode.NoSensorConnectedMode:
-            return { "text": qsTr("T_No_electrode_connected", "msgpreview#No electrode connected"), "color": AppStyle.sensorViewNoSensorTextColor }
+            return { "text": qsTr("T_No_electrode_connected", "msgpreview#No electrode connected"), "color": AppStyle.noSensorTextColor }
         case SensorViewMode.InValidCalibrationMode:
             return { "text": qsTr("T_No_valid_calibration", "msgpreview#No valid calibration"), "color": AppStyle.componentErrorColor }
         case SensorViewMode.ExternalCalibrationMode:

@@ -34,7 +34,7 @@ BaseView {
     function temperatureText() {
         const manual = sensor ? sensor.isManualTemperatureComp : false
         return value("sensorResultTemperature") + (manual !== false && sensor
-                                                    ? " " + (AppStyle.manualTempCompensationIndicator ?? "(m)") : "")
+                                                    ? " " + AppStyle.manualTempCompensationIndicator : "")
     }
     function rows() {
         const comment = value("comment")
@@ -92,7 +92,7 @@ BaseView {
         id: swipe
         objectName: "resultPages"
         anchors.top: header.bottom
-        anchors.topMargin: AppStyle.scrollViewTopMargin ?? 10
+        anchors.topMargin: AppStyle.scrollViewTopMargin
         anchors.bottom: footer.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -103,29 +103,29 @@ BaseView {
             model: root.indexMax
             delegate: Flickable {
                 objectName: "resultPage" + index
-                contentHeight: column.height + (AppStyle.scrollViewBottomPadding ?? 10)
+                contentHeight: column.height + AppStyle.scrollViewBottomPadding
                 flickableDirection: Flickable.VerticalFlick
                 clip: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; interactive: true }
                 Column {
                     id: column
-                    spacing: AppStyle.scrollViewColumnSpacing ?? 0
+                    spacing: AppStyle.scrollViewColumnSpacing
                     Repeater {
                         model: root.sensor ? root.rows() : []
                         delegate: Row {
                             objectName: "resultRow" + index
-                            x: AppStyle.resultsDelegateLeftMargin ?? 20
-                            height: AppStyle.resultsDelegateHeight ?? 32
-                            spacing: AppStyle.resultsDelegateRowSpacing ?? 20
+                            x: AppStyle.resultsDelegateLeftMargin
+                            height: AppStyle.resultsDelegateHeight
+                            spacing: AppStyle.resultsDelegateRowSpacing
                             Text {
-                                width: AppStyle.resultsDelegateTextWidth ?? 300
+                                width: AppStyle.resultsDelegateTextWidth
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData[0]
                                 elide: Text.ElideRight
                                 clip: true
                                 font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
-                                color: AppStyle.resultsDelegateTextColor ?? AppStyle.componentTextColor
+                                color: AppStyle.resultsDelegateTextColor
                             }
                             Text {
                                 objectName: "resultValue"
@@ -136,7 +136,7 @@ BaseView {
                                 clip: true
                                 font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
-                                color: AppStyle.resultsDelegateTextColor ?? AppStyle.componentTextColor
+                                color: AppStyle.resultsDelegateTextColor
                             }
                         }
                     }

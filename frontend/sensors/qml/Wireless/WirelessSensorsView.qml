@@ -143,8 +143,8 @@ BaseView {
         id: spin
         property bool running: false
         source: "qrc:/core/assets/images/MeasurementScreen/spinner_.png"
-        width: AppStyle.wirelessSpinnerSize
-        height: AppStyle.wirelessSpinnerSize
+        width: AppStyle.wirelessBusyHeight
+        height: AppStyle.wirelessBusyHeight
         fillMode: Image.PreserveAspectFit
         RotationAnimation on rotation {
             from: 0; to: 360; duration: 400; loops: Animation.Infinite; running: spin.running
@@ -178,7 +178,7 @@ BaseView {
             id: row
             objectName: "wirelessRow_" + sensorUuid
             width: sensorList.width
-            height: AppStyle.wirelessSpinnerSize + 2 * AppStyle.wirelessRowPadding
+            height: AppStyle.wirelessBusyHeight + 2 * AppStyle.wirelessDelegatePadding
             readonly property var adapter: connectedSensor
             readonly property string actual: adapter ? adapter.actualState : ""
             readonly property string desired: adapter ? adapter.desiredState : ""
@@ -204,14 +204,14 @@ BaseView {
             Image {
                 id: statusImage
                 anchors.left: parent.left
-                anchors.leftMargin: AppStyle.wirelessRowPadding
+                anchors.leftMargin: AppStyle.wirelessDelegatePadding
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !row.sensorBusy
                 source: !row.sensorConnectionDesired || row.actual === "disconnected" ? ""
                       : row.sensorConnected ? "qrc:/core/assets/images/wireless/connect.svg"
                                             : "qrc:/core/assets/images/wireless/connect_error.svg"
-                width: AppStyle.wirelessSpinnerSize
-                height: AppStyle.wirelessSpinnerSize
+                width: AppStyle.wirelessBusyHeight
+                height: AppStyle.wirelessBusyHeight
             }
             Spinner {
                 anchors.centerIn: statusImage
@@ -222,17 +222,17 @@ BaseView {
                 anchors.left: statusImage.right
                 anchors.leftMargin: AppStyle.wirelessTypeLeftMargin
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: AppStyle.wirelessModelLeftMargin
+                spacing: AppStyle.wirelessNameLeftMargin
                 Repeater {
                     model: [[row.sensorTypeCorrected, AppStyle.wirelessTypeWidth],
-                            [sensorModel, AppStyle.wirelessModelWidth], [sensorSerial, AppStyle.wirelessSerialWidth]]
+                            [sensorModel, AppStyle.wirelessNameWidth], [sensorSerial, AppStyle.wirelessSerialWidth]]
                     Text {
                         text: modelData[0]
                         width: modelData[1]
                         color: row.fontColor
                         elide: Text.ElideRight
                         font.family: AppStyle.componentFontFamily
-                        font.pixelSize: AppStyle.wirelessStatusTextSize
+                        font.pixelSize: AppStyle.wirelessStatusPixelSize
                     }
                 }
             }
@@ -240,7 +240,7 @@ BaseView {
                 id: box
                 objectName: "wirelessCheck_" + sensorUuid
                 anchors.right: parent.right
-                anchors.rightMargin: AppStyle.wirelessRowPadding
+                anchors.rightMargin: AppStyle.wirelessDelegatePadding
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: !row.sensorConnected && !row.sensorConnectingFailed && !row.sensorConnectionAborted
                          && !row.sensorNotFound && !row.sensorBusy && !root.ctrl.scanRunning && !row.sensorUnknown
@@ -281,7 +281,7 @@ BaseView {
             text: root.statusText(root.status.key)
             color: root.status.error ? AppStyle.componentErrorColor : AppStyle.wirelessStatusColor
             font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.wirelessStatusTextSize
+            font.pixelSize: AppStyle.wirelessStatusPixelSize
         }
     }
 

@@ -203,7 +203,7 @@ BaseView {
                 TableHeaderCell { objectName: "headerUser"; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
                 TableHeaderCell { objectName: "headerItem"; width: 180; title.text: qsTr("T_Item", "Item"); onTapped: root.headerTapped(3) }
                 TableHeaderCell { objectName: "headerEvent"; width: 200; title.text: qsTr("T_Event", "Event"); onTapped: root.headerTapped(4) }
-                TableHeaderCell { objectName: "headerDetails"; width: 240; tappable: false; markColor: AppStyle.componentBorderColor ?? "#C4C4C4"; title.text: qsTr("T_Details", "Details") }
+                TableHeaderCell { objectName: "headerDetails"; width: 240; tappable: false; markColor: AppStyle.componentBorderColor; title.text: qsTr("T_Details", "Details") }
                 TableHeaderCell { objectName: "headerComment"; width: 160; title.text: qsTr("T_Comment", "Comment"); onTapped: root.headerTapped(6) }
             }
             ListView {

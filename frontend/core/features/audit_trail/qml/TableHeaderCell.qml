@@ -27,7 +27,7 @@ Item {
 
     width: 140
     height: 50
-    Rectangle { width: 1; height: parent.height; color: AppStyle.componentBorderColor ?? "#C4C4C4" }
+    Rectangle { width: 1; height: parent.height; color: AppStyle.componentBorderColor }
     Text {
         id: titleText
         x: 8
