@@ -36,6 +36,24 @@ struct VEX_WIRELESS_SENSOR_ENTRY {
 constexpr int wirelessConnectTimeoutSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 5 : 25; }
 constexpr int wirelessInitialisationGraceSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 25 : 45; }
 
+// One registered central as a candidate for a connect request.
+struct WirelessCentralCandidate {
+    uint32_t slot = 0;
+    uint32_t port = 0;
+    bool handling = false;  // knows the sensor and has it connected, or desired and not aborted
+    bool listed = false;    // knows the sensor and it is not aborted
+    bool found = false;     // knows the sensor
+    uint32_t assigned = 0;  // desired sensors
+    uint32_t known = 0;     // scan-list entries
+    uint32_t limit = 3;
+    bool portUsed = false;  // a central on this port has a desired sensor
+
+    bool canConnect() const { return listed && assigned < limit; }
+};
+
+// True when candidate a ranks below candidate b; logs the deciding rule.
+bool isWorseCandidate(const WirelessCentralCandidate& a, const WirelessCentralCandidate& b);
+
 // The test switch VEX_TEST_SCAN_NEVER_ENDS: every selection naming a sensor is taken as
 // rejected while the scan runs, without reaching the adapter.
 bool isScanNeverEndsTest();
