@@ -214,7 +214,7 @@ void VEX_WIRELESS_STATE::startScan() {
     const auto now = WirelessNow();
     // All sensors are released before a scan, at most every 10 s.
     if (!released || now - lastRelease >= std::chrono::seconds(10)) {
-        if (!exchange(RequestConnectSelection(slot, 0, {}), reply) || !IsAckReply(reply)) return;  // next round
+        if (!transmitConnectRequest({})) return;  // next round
         released = true;
         lastRelease = now;
         transmitted.clear();

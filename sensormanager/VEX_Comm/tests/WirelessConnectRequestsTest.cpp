@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 using namespace sensorstatetest;
@@ -25,13 +26,17 @@ public:
     }
     ~Log() {
         TpnLogger::getInstance().Shutdown();
+        if (::testing::Test::HasFailure()) std::cout << text();
         std::filesystem::remove_all(dir);
     }
-    int count(const std::string& text) const {
+    std::string text() const {
         std::ifstream in(dir + "/wireless.log");
         std::stringstream s;
         s << in.rdbuf();
-        const std::string all = s.str();
+        return s.str();
+    }
+    int count(const std::string& text) const {
+        const std::string all = this->text();
         int n = 0;
         for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++n;
         return n;
