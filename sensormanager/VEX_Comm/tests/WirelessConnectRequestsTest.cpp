@@ -60,8 +60,8 @@ std::string scenario(const std::string& slots, const std::string& faults = "") {
            "]}";
 }
 
-// A central on A1 listing the sensors, scanned and asked to connect them; the 6 s wait for a
-// stable scan list is passed on the clock.
+// Centrals listing the sensors, scanned and asked to connect them; the 6 s wait for a stable
+// scan list is passed on the clock.
 struct Bench {
     Bench(const std::string& json, const std::vector<std::string>& serials, unsigned centrals = 1)
         : adapters(json), manager(nullptr, std::make_shared<WirelessSensorManagerNeeds>(), true) {
@@ -69,9 +69,14 @@ struct Bench {
         std::vector<std::string> ids;
         if (!waitUntil([&] { VEX_GetCentralIds(ids); return ids.size() == centrals; }, 10s)) return;
         if (!manager.StartScan()) return;
-        std::vector<std::string> known;
-        if (!waitUntil([&] { return manager.GetWirelessSensorIds(known) && known.size() == serials.size(); }, 10s)) return;
-        ready = true;
+        // Every central lists every sensor.
+        ready = waitUntil([&] {
+            for (const auto& central : ids) {
+                std::vector<std::string> known;
+                if (!WIRELESS_GetKnownSensors(known, central) || known.size() != serials.size()) return false;
+            }
+            return true;
+        }, 10s);
     }
     bool connect(const std::vector<std::string>& ids) {
         for (const auto& id : ids)
