@@ -286,6 +286,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
     if (subSlotNumber >= 2 && subSlotNumber <= 4) {
         const auto& sensor = slot.wireless[subSlotNumber - 2];
         if (!sensor || code == "A.2107" || code == "A.2207") return "?\r\n";
+        if (slot.identityOnly[subSlotNumber - 2] && code != "A.9006") return "?\r\n";
         if (code == "A.6400") ++slot.measured[subSlotNumber - 2];
         if (code == "A.6400" && slot.measured[subSlotNumber - 2] > 5 &&
             takeSubSlotFault("wirelessLost", slotNumber, subSlotNumber - 1)) {
@@ -324,6 +325,10 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             return "!\r\n";
         }
         if (slot.scanning) return "I.9013#" + std::to_string(std::atoi(address.c_str())) + ":1\r\n";
+        if (takeCountedFault("centralBusy", slotNumber)) {
+            std::cout << "central selection busy " << name << slotNumber << " " << args << std::endl;
+            return "?-57\r\n";
+        }
         if (takeCountedFault("notListed", slotNumber)) {
             std::cout << "central selection not listed " << name << slotNumber << " " << args << std::endl;
             return "?-56\r\n";
@@ -331,6 +336,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
         std::cout << "central selection " << name << slotNumber << " " << args << std::endl;
         // The selected sensors are out of radio range: the selection is taken, nobody answers.
         if (takeCountedFault("wirelessAbsent", slotNumber)) return "!\r\n";
+        const bool identityOnly = takeCountedFault("wirelessUninitialised", slotNumber);
         for (int i = 0; i < 3; ++i) {
             const int index = selection[i] - 16;
             if (selection[i] <= 0) {
@@ -348,6 +354,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             if (spec.wirelessValue) sensor.value = *spec.wirelessValue;
             slot.wireless[i] = sensor;
             slot.measured[i] = 0;
+            slot.identityOnly[i] = identityOnly;
             slot.selected[i] = index;
         }
         return "!\r\n";

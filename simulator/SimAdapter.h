@@ -44,6 +44,7 @@ private:
         std::optional<SensorSpec> wireless[3];  // sensors connected on sub-slots 2..4
         int measured[3] = {0, 0, 0};            // measurement replies of those sensors
         int selected[3] = {0, 0, 0};            // their scan-list indexes (0 = sub-slot free)
+        bool identityOnly[3] = {false, false, false};  // answer A.9006 and nothing else
         SimCalibrationSteps steps;  // calibration steps of the wired sensor
     };
     struct ActiveFault {

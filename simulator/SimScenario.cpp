@@ -169,7 +169,8 @@ bool LoadScenarioFile(const std::string& path, Scenario& scenario, std::string& 
         static const char* known[] = {"silence", "garbage", "trailing", "wrongClass", "crc", "lostAfterCycle", "remove",
                                       "newSerial", "aliasRefused", "settingsRefused",
                                       "wirelessAbsent", "partialIdentity", "keyPress", "longKeyPress", "readOnly",
-                                      "scanStuck", "notListed", "wirelessLost"};
+                                      "scanStuck", "notListed", "wirelessLost", "centralBusy",
+                                      "wirelessUninitialised"};
         bool ok = false;
         for (const char* k : known) ok = ok || fault.type == k;
         if (!ok) {

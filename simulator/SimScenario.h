@@ -39,7 +39,9 @@ struct Fault {
                           // there), scanStuck (A.9018 acknowledged, the scan goes on; per count),
                           // notListed (A.9010 naming a sensor answered "?-56"; per count),
                           // wirelessLost (the sensor of a central's sub-slot goes away after its
-                          // fifth measurement)
+                          // fifth measurement), centralBusy (A.9010 naming a sensor answered
+                          // "?-57"; per count), wirelessUninitialised (the sensors of one accepted
+                          // selection answer only the identity request on their sub-slots)
     char adapter = 'A';
     int slot = 0;         // 1 or 2 on the adapter; 0 = any
     double at = 0;        // seconds after start

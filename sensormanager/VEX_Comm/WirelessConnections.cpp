@@ -7,6 +7,7 @@
 #include "WirelessReplies.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -38,15 +39,22 @@ constexpr int kAbortReadOnly = 1;
 constexpr int kAbortScanStillActive = 2;
 constexpr int kAbortOther = 3;
 constexpr auto kRejectionLimit = std::chrono::seconds(30);
+constexpr auto kRepetition = std::chrono::seconds(5);
+constexpr auto kInitialisationLimit = std::chrono::seconds(60);
+constexpr auto kAwaitedLimit = std::chrono::seconds(30);
 
 void abortEntry(VEX_WIRELESS_SENSOR_ENTRY& sensor, int reason) {
     if (!sensor.aborted) sensor.abortReason = reason;  // the first abort's reason stays
     sensor.aborted = true;
 }
 
-long secondsSince(std::chrono::steady_clock::time_point since) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since).count());
+unsigned secondsSince(std::chrono::steady_clock::time_point since) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(WirelessNow() - since).count();
+    return seconds > 0 ? static_cast<unsigned>(seconds) : 0u;
+}
+
+bool contains(const std::vector<int>& targets, int virtualIndex) {
+    return std::find(targets.begin(), targets.end(), virtualIndex) != targets.end();
 }
 
 }  // namespace
@@ -61,56 +69,30 @@ bool VEX_WIRELESS_STATE::sendStopScan() {
     return false;
 }
 
-bool VEX_WIRELESS_STATE::transmitSelection(const std::vector<int>& selection, bool& rejectedWhileScanning,
-                                           bool& notInScanList) {
-    rejectedWhileScanning = false;
-    notInScanList = false;
-    std::string reply;
-    const std::string request = RequestConnectSelection(slot, 0, selection);
-    if (exchange(request, reply) && IsAckReply(reply)) return true;
-    if (reply == "?-56\r\n") {
-        notInScanList = true;
-        DebugOut("Wireless %i connect request rejected (?-56: a target is not in the adapter's scan list) %s", slot + 1,
-                 request.c_str());
-    } else if (IsSelectionRejectedReply(slot, reply)) {
-        rejectedWhileScanning = true;
-        if (!rejectionPending) sendStopScan();  // the adapter's scan still runs: stop it once more
-    } else {
-        DebugOut("Wireless %i selection rejected %s\n", slot + 1, reply.c_str());
-    }
-    return false;
+bool isScanNeverEndsTest() {
+    static const bool on = [] {
+        const char* value = std::getenv("VEX_TEST_SCAN_NEVER_ENDS");
+        const bool set = value && *value && std::string(value) != "0";
+        if (set)
+            DebugOut("WARNING: VEX_TEST_SCAN_NEVER_ENDS is set, every selection is treated as rejected with I.9013 "
+                     "(test only)\n");
+        return set;
+    }();
+    return on;
 }
 
-void VEX_WIRELESS_STATE::abortRejectedSelection(const std::vector<std::string>& pending) {
-    {
-        Poco::ScopedWriteRWLock lock(listLock);
-        for (const auto& id : pending) {
-            const auto it = sensors.find(id);
-            if (it == sensors.end() || !it->second.requested) continue;
-            abortEntry(it->second, kAbortScanStillActive);
-            DebugOut("Wireless %i sensor %s set to ABORTED (scan still active)\n", slot + 1, id.c_str());
-        }
-    }
-    restartWanted = true;
-    restartRequested = std::chrono::steady_clock::now();
-}
-
-bool VEX_WIRELESS_STATE::anyConnectInProgress() const {
+bool VEX_WIRELESS_STATE::hasConnectRequestInProgress() const {
     Poco::ScopedReadRWLock lock(listLock);
     for (const auto& [id, p] : progress)
-        if (p.inProgress) return true;
+        if (p.inProgress && sensors.count(id)) return true;
     return false;
 }
 
-void VEX_WIRELESS_STATE::checkAwaitedSensors(std::chrono::steady_clock::time_point now) {
-    Poco::ScopedWriteRWLock lock(listLock);
-    for (auto& [id, sensor] : sensors) {
-        const auto p = progress.find(id);
-        if (p == progress.end() || !p->second.awaited || !sensor.requested || sensor.aborted) continue;
-        if (now - p->second.awaitedSince < std::chrono::seconds(30)) continue;
-        abortEntry(sensor, kAbortOther);
-        DebugOut("Wireless %i awaited sensor %s not listed within %u s, set to ABORTED\n", slot + 1, id.c_str(), 30u);
-    }
+bool VEX_WIRELESS_STATE::allRequestsDetected() const {
+    Poco::ScopedReadRWLock lock(listLock);
+    for (const auto& [id, p] : progress)
+        if (p.inProgress && !p.detected && sensors.count(id)) return false;
+    return true;
 }
 
 bool VEX_WIRELESS_STATE::hasPendingAwaitedSensor() const {
@@ -120,10 +102,6 @@ bool VEX_WIRELESS_STATE::hasPendingAwaitedSensor() const {
         if (p != progress.end() && p->second.awaited && sensor.requested && !sensor.aborted) return true;
     }
     return false;
-}
-
-bool VEX_WIRELESS_STATE::selectionHeldBack() const {
-    return retryScanWanted || retryScanActive || restartWanted || anyConnectInProgress();
 }
 
 bool VEX_WIRELESS_STATE::allRetriedSensorsListed() const {
@@ -136,155 +114,183 @@ bool VEX_WIRELESS_STATE::allRetriedSensorsListed() const {
     return true;
 }
 
-bool VEX_WIRELESS_STATE::updateSelection(const std::string& id, const VEX_WIRELESS_SENSOR_ENTRY& sensor,
-                                         const ConnectProgress& p) {
-    const auto position = std::find(selection.begin(), selection.end(), sensor.virtualIndex);
-    const bool wanted = sensor.requested && !sensor.aborted;
-    if (position != selection.end()) {
-        if (wanted) return true;
-        DebugOut("Wireless %i sensor %s disconnect required vidx: %i\n", slot + 1, id.c_str(), sensor.virtualIndex);
-        *position = -1;
-        return false;
-    }
-    if (!wanted) return false;
-    if (sensor.connected || p.inProgress) {
-        // It lost its position (a scan emptied the selection): back to the sub-slot it holds.
-        constexpr auto kPositions = static_cast<std::size_t>(kSensorSubSlots);
-        const std::size_t held = p.subSlot >= 1 ? static_cast<std::size_t>(p.subSlot - 1) : kPositions;
-        if (held < kPositions) {
-            if (selection.size() <= held) selection.resize(held + 1, -1);
-            if (selection[held] == -1) {
-                selection[held] = sensor.virtualIndex;
-                return true;
-            }
+bool VEX_WIRELESS_STATE::isPending(const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p,
+                                   const std::vector<int>& targets) const {
+    return !sensor.aborted && !sensor.connected && !p.inProgress && contains(targets, sensor.virtualIndex);
+}
+
+bool VEX_WIRELESS_STATE::otherCentralBusy() const {
+    for (const auto& other : VEX_GetCentralsOnPort(port)) {
+        if (!other || other->slotIndex() == slot) continue;
+        if (!other->requestLock.tryReadLock()) {
+            DebugOut("Wireless %i connection request active on slot %i (Mutex)\n", slot + 1, other->slotIndex() + 1);
+            return true;
+        }
+        const bool active = other->hasConnectRequestInProgress();
+        other->requestLock.unlock();
+        if (active) {
+            DebugOut("Wireless %i connection request active on slot %i\n", slot + 1, other->slotIndex() + 1);
+            return true;
         }
     }
-    const auto free = std::find(selection.begin(), selection.end(), -1);
-    const bool quiet = sensor.connected || p.inProgress;
-    if (free != selection.end()) {
-        *free = sensor.virtualIndex;
-        if (!quiet)
-            DebugOut("Wireless %i sensor %s connect required vidx: %i (reused slot)\n", slot + 1, id.c_str(),
-                     sensor.virtualIndex);
-        return true;
-    }
-    if (selection.size() < static_cast<std::size_t>(kSensorSubSlots)) {
-        selection.push_back(sensor.virtualIndex);
-        if (!quiet) DebugOut("Wireless %i sensor %s connect required vidx: %i\n", slot + 1, id.c_str(), sensor.virtualIndex);
-        return true;
-    }
-    if (quiet) DebugOut("ERROR: Wireless %i sensor %s not in toConnect and no free space\n", slot + 1, id.c_str());
-    else DebugOut("ERROR: Wireless %i sensor %s no free space in toConnect\n", slot + 1, id.c_str());
     return false;
 }
 
-void VEX_WIRELESS_STATE::followConnections() {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<std::string> selected, pending;
+bool VEX_WIRELESS_STATE::toConnect(std::vector<int>& targets) {
+    Poco::ScopedReadRWLock lock(listLock);
     bool work = false;
+    for (const auto& [id, sensor] : sensors) {
+        const auto found = progress.find(id);
+        const ConnectProgress p = found == progress.end() ? ConnectProgress{} : found->second;
+        if (sensor.requested != sensor.connected && (sensor.aborted ? p.releasePending : !p.inProgress)) work = true;
+    }
+    if (!work) return false;
+    for (const auto& [id, sensor] : sensors) {
+        const auto found = progress.find(id);
+        const ConnectProgress p = found == progress.end() ? ConnectProgress{} : found->second;
+        const char* name = id.c_str();
+        const auto position = std::find(targets.begin(), targets.end(), sensor.virtualIndex);
+        const bool wanted = sensor.requested && !sensor.aborted;
+        if (position != targets.end()) {
+            if (wanted) continue;
+            DebugOut("Wireless %i sensor %s disconnect required vidx: %i\n", slot + 1, name, sensor.virtualIndex);
+            *position = -1;
+            continue;
+        }
+        if (!wanted) continue;
+        const bool held = sensor.connected || p.inProgress;
+        if (held && p.subSlot >= 1 && p.subSlot <= kSensorSubSlots) {
+            // Back to the position of the sub-slot it holds, so the adapter keeps it there.
+            const auto index = static_cast<std::size_t>(p.subSlot - 1);
+            if (targets.size() <= index) targets.resize(index + 1, -1);
+            if (targets[index] == -1) {
+                targets[index] = sensor.virtualIndex;
+                continue;
+            }
+        }
+        const auto free = std::find(targets.begin(), targets.end(), -1);
+        if (free != targets.end()) {
+            *free = sensor.virtualIndex;
+            if (!held)
+                DebugOut("Wireless %i sensor %s connect required vidx: %i (reused slot)\n", slot + 1, name,
+                         sensor.virtualIndex);
+        } else if (targets.size() < static_cast<std::size_t>(kSensorSubSlots)) {
+            targets.push_back(sensor.virtualIndex);
+            if (!held) DebugOut("Wireless %i sensor %s connect required vidx: %i\n", slot + 1, name, sensor.virtualIndex);
+        } else if (held) {
+            DebugOut("ERROR: Wireless %i sensor %s not in toConnect and no free space\n", slot + 1, name);
+        } else {
+            DebugOut("ERROR: Wireless %i sensor %s no free space in toConnect\n", slot + 1, name);
+        }
+    }
+    return true;
+}
+
+bool VEX_WIRELESS_STATE::transmitConnectRequest(const std::vector<int>& targets) {
+    const std::string request = RequestConnectSelection(slot, 0, targets);
+    notInScanList = false;
+    selectionRejected = false;
+    const std::string rejected = "I.9013#" + std::to_string(slot + 1) + ":1\r\n";
+    std::string reply;
+    bool sent = false;
+    if (isScanNeverEndsTest() && std::any_of(targets.begin(), targets.end(), [](int v) { return v > 0; }))
+        reply = rejected;
+    else
+        sent = exchange(request, reply);
+    if (sent && IsAckReply(reply)) {
+        busyLogged = false;
+        DebugOut("Wireless %i connect request succeed %s", slot + 1, request.c_str());
+        return true;
+    }
+    if (reply == "?-56\r\n") {
+        notInScanList = true;
+        DebugOut("Wireless %i connect request rejected (?-56: a target is not in the adapter's scan list) %s", slot + 1,
+                 request.c_str());
+    } else if (IsSelectionRejectedReply(slot, reply)) {
+        selectionRejected = true;
+        if (!rejectionPending) sendStopScan();  // the adapter's scan still runs: stop it once more
+    } else if (IsAdapterBusyReply(reply)) {
+        if (!busyLogged) DebugOut("Wireless %i connect request deferred (adapter busy), will retry\n", slot + 1);
+        busyLogged = true;
+    } else {
+        DebugOut("Wireless %i connect invalid response %s\n", slot + 1, reply.c_str());
+    }
+    return false;
+}
+
+void VEX_WIRELESS_STATE::abortRejectedSelection(const std::vector<int>& targets) {
     {
         Poco::ScopedWriteRWLock lock(listLock);
         for (auto& [id, sensor] : sensors) {
             auto& p = progress[id];
-            // Connected means: the sensor's state answers on one of the central's sub-slots.
-            const auto state = VEX_FindSensor(id);
-            const bool present = state && state->slotIndex() == slot && state->subSlotIndex() > 0;
-            if (sensor.connected && !present) {
-                if (sensor.requested) {
-                    // A desired sensor that lost its connection is aborted; its sub-slot is kept.
-                    abortEntry(sensor, kAbortOther);
-                    DebugOut("Wireless %i sensor %s ABORTED on subSlot %i\n", slot + 1, id.c_str(), p.subSlot + 1);
-                } else {
-                    DebugOut("Wireless %i sensor %s disconnected on subSlot %i\n", slot + 1, id.c_str(), p.subSlot + 1);
-                    p.subSlot = -1;
-                }
-                sensor.connected = false;
-                p.inProgress = false;
-            } else if (sensor.aborted && !sensor.connected) {
-                // An aborted sensor is not taken as connected again; a new scan is required.
-            } else if (present && !sensor.connected) {
-                DebugOut("Wireless %i %s detected on its sub slot\n", slot + 1, id.c_str());
-                sensor.connected = true;
-                p.subSlot = state->subSlotIndex();
-                p.inProgress = false;
-            }
-            // Work for the adapter: a desired state not reached yet, or an abort still to be released.
-            if (sensor.requested != sensor.connected && (sensor.aborted ? p.releasePending : !p.inProgress)) work = true;
-            if (sensor.connected && sensor.requested && p.readOnlyCount > 0 &&
-                IsReadOnlyAbortDue(p.readOnlyCount, static_cast<unsigned>(std::max(0L, secondsSince(p.readOnlySince))))) {
-                abortEntry(sensor, kAbortReadOnly);
-                sensor.connected = false;
-                p.inProgress = false;
-                p.releasePending = true;
-                DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns "
-                         "it: set to ABORTED\n",
-                         slot + 1, id.c_str(), p.subSlot + 1, statusWord);
-            }
-            if (updateSelection(id, sensor, p)) {
-                selected.push_back(id);
-                if (!sensor.connected && !p.inProgress) pending.push_back(id);
-            }
-            if (!p.inProgress || present) continue;
-            if (now - p.requested < std::chrono::seconds(p.connectionTimeout)) continue;
-            p.inProgress = false;
-            if (p.retries == 0) {
-                p.retries = 1;
-                retryScanWanted = true;
-                DebugOut("Wireless %i sensor %s connection timeout, retry %u with a new scan\n", slot + 1, id.c_str(), 1u);
-            } else {
-                abortEntry(sensor, kAbortOther);
-                p.releasePending = true;
-                DebugOut("Wireless %i sensor %s connection timeout\n", slot + 1, id.c_str());
-            }
+            if (!sensor.requested || !isPending(sensor, p, targets)) continue;
+            abortEntry(sensor, kAbortScanStillActive);
+            DebugOut("Wireless %i sensor %s set to ABORTED (scan still active)\n", slot + 1, id.c_str());
         }
     }
-    checkAwaitedSensors(now);
-    if (pending.empty()) rejectionPending = false;
-    if (selectionHeldBack()) return;
-    if (!work) {
+    restartWanted = true;
+    restartRequested = WirelessNow();
+}
+
+bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
+    if (hasConnectRequestInProgress() || retryScanWanted || retryScanActive) return false;
+    if (!toConnect(targets)) {
         rejectionPending = false;
-        return;
+        return false;
     }
     if (scanRunning) {
-        // The scan ends before a selection, once its list was unchanged for 6 s.
-        if (now - lastListChange < kStableList) {
+        if (WirelessNow() - lastListChange < kStableList) {
             if (!stableWaitLogged)
                 DebugOut("Wireless %i connect request waits until the scan list was unchanged for %u s\n", slot + 1, 6u);
             stableWaitLogged = true;
-            return;
+            return false;
         }
         stableWaitLogged = false;
         if (sendStopScan()) scanRunning = false;
-        if (scanRunning) return;
     }
-    // An unchanged selection goes out again at most every 5 s.
-    if (selection == transmitted && now - lastTransmission < std::chrono::seconds(5)) return;
-    bool rejectedWhileScanning = false, notInScanList = false;
-    if (!transmitSelection(selection, rejectedWhileScanning, notInScanList)) {
-        if (notInScanList) {
-            // A target is not in the adapter's scan list: one retry with a new scan, then the abort.
-            transmitted = selection;
-            lastTransmission = now;
-            Poco::ScopedWriteRWLock lock(listLock);
-            for (const auto& id : pending) {
-                const auto it = sensors.find(id);  // a start-scan request may have dropped it meanwhile
-                if (it == sensors.end() || !it->second.requested) continue;
-                auto& sensor = it->second;
-                auto& p = progress[id];
-                if (p.retries == 0) {
-                    p.retries = 1;
-                    retryScanWanted = true;
-                    DebugOut("Wireless %i sensor %s selection rejected, retry %u with a new scan\n", slot + 1, id.c_str(),
-                             1u);
-                } else {
-                    abortEntry(sensor, kAbortOther);
-                    p.releasePending = true;
-                    DebugOut("Wireless %i sensor %s selection rejected again, set to ABORTED\n", slot + 1, id.c_str());
-                }
-            }
-            return;
+    Poco::ScopedWriteRWLock request(requestLock);
+    if (otherCentralBusy()) return false;
+    bool anyPending = false;
+    {
+        Poco::ScopedReadRWLock lock(listLock);
+        for (const auto& [id, sensor] : sensors) {
+            const auto p = progress.find(id);
+            if (isPending(sensor, p == progress.end() ? ConnectProgress{} : p->second, targets)) anyPending = true;
         }
-        if (!rejectedWhileScanning || pending.empty()) return;
+    }
+    if (!anyPending) rejectionPending = false;
+    const auto now = WirelessNow();
+    if (targets == transmitted && now - lastTransmission < kRepetition) return false;
+    if (!scanRunning && transmitConnectRequest(targets)) {
+        rejectionPending = false;
+        transmitted = targets;
+        lastTransmission = now;
+        Poco::ScopedWriteRWLock lock(listLock);
+        std::vector<std::pair<std::string, ConnectProgress*>> started;
+        for (auto& [id, sensor] : sensors) {
+            auto& p = progress[id];
+            if (isPending(sensor, p, targets)) started.emplace_back(id, &p);
+        }
+        // One transmission starts the requests of all its new sensors; the adapter connects
+        // them one after the other.
+        const int k = static_cast<int>(started.size());
+        for (auto& [id, p] : started) {
+            p->requested = now;
+            p->connectionTimeout = wirelessConnectTimeoutSeconds(k);
+            p->initialisationGrace = wirelessInitialisationGraceSeconds(k);
+            p->subSlot = -1;
+            p->detected = false;
+            p->inProgress = true;
+            DebugOut("Wireless %i sensor %s connection request transmitted\n", slot + 1, id.c_str());
+        }
+        for (auto& [id, p] : progress)
+            if (p.releasePending) {
+                DebugOut("Wireless %i sensor %s released at the adapter\n", slot + 1, id.c_str());
+                p.releasePending = false;
+            }
+        return true;
+    }
+    if (selectionRejected && anyPending) {
         if (!rejectionPending) {
             rejectionPending = true;
             firstRejection = now;
@@ -294,33 +300,149 @@ void VEX_WIRELESS_STATE::followConnections() {
             DebugOut("Wireless %i selection still rejected after %u s (scan still active), scan stop failed\n", slot + 1,
                      30u);
             rejectionPending = false;
-            abortRejectedSelection(pending);
+            abortRejectedSelection(targets);
         }
+    } else if (notInScanList) {
+        // A target is not in the adapter's scan list: one retry with a new scan, then the abort.
+        transmitted = targets;
+        lastTransmission = now;
+        Poco::ScopedWriteRWLock lock(listLock);
+        for (auto& [id, sensor] : sensors) {
+            auto& p = progress[id];
+            if (!sensor.requested || !isPending(sensor, p, targets)) continue;
+            if (p.retries == 0) {
+                p.retries = 1;
+                retryScanWanted = true;
+                DebugOut("Wireless %i sensor %s selection rejected, retry %u with a new scan\n", slot + 1, id.c_str(), 1u);
+            } else {
+                p.releasePending = true;
+                abortEntry(sensor, kAbortOther);
+                DebugOut("Wireless %i sensor %s selection rejected again, set to ABORTED\n", slot + 1, id.c_str());
+            }
+        }
+    }
+    return false;
+}
+
+std::string VEX_WIRELESS_STATE::querySubSlotSensor(int n) {
+    std::string reply;
+    SensorIdentity read;
+    if (!exchange(RequestIdentity(slot, n), reply) || !ParseIdentityReply(slot, n, reply, read)) return {};
+    if (read.disconnected) {
+        DebugOut("Wireless %i subslot %i disconnected %s", slot + 1, n + 1, reply.c_str());
+        return {};
+    }
+    if (read.pendingClass >= 0) {
+        DebugOut("Wireless %i subslot %i not fully read yet %s", slot + 1, n + 1, reply.c_str());
+        return {};
+    }
+    DebugOut("Wireless %i subslot %i connected %s", slot + 1, n + 1, reply.c_str());
+    return read.identifier;
+}
+
+void VEX_WIRELESS_STATE::detectSubSlotSensors() {
+    if (allRequestsDetected()) return;
+    for (int n = 1; n <= kSensorSubSlots; ++n) {
+        bool taken = false;
+        {
+            Poco::ScopedReadRWLock lock(listLock);
+            for (const auto& [id, sensor] : sensors) {
+                const auto p = progress.find(id);
+                if (!sensor.aborted && p != progress.end() && p->second.detected && p->second.subSlot == n) taken = true;
+            }
+        }
+        if (taken) continue;
+        const std::string id = querySubSlotSensor(n);
+        if (id.empty()) continue;
+        Poco::ScopedWriteRWLock lock(listLock);
+        DebugOut("Wireless %i sensor %s detected on subSlot %i\n", slot + 1, id.c_str(), n + 1);
+        const auto it = sensors.find(id);
+        if (it == sensors.end()) {
+            DebugOut("Wireless %i error, unscanned sensor %s detected on subSlot %i\n", slot + 1, id.c_str(), n + 1);
+            continue;
+        }
+        if (it->second.aborted) continue;
+        auto& p = progress[id];
+        p.detected = true;
+        p.detectedAt = WirelessNow();
+        p.subSlot = n;
         return;
     }
-    rejectionPending = false;
-    transmitted = selection;
-    lastTransmission = now;
+}
+
+void VEX_WIRELESS_STATE::updateConnectionStates() {
     Poco::ScopedWriteRWLock lock(listLock);
-    std::vector<ConnectProgress*> started;
-    for (const auto& id : selected) {
-        const auto it = sensors.find(id);  // a start-scan request may have dropped it meanwhile
-        if (it == sensors.end()) continue;
+    for (auto& [id, sensor] : sensors) {
         auto& p = progress[id];
-        if (it->second.connected || p.inProgress) continue;
-        started.push_back(&p);
-    }
-    // The adapter connects the sensors of one selection one after the other.
-    const int k = static_cast<int>(started.size());
-    for (ConnectProgress* p : started) {
-        p->inProgress = true;
-        p->requested = now;
-        p->connectionTimeout = wirelessConnectTimeoutSeconds(k);
-        p->initialisationGrace = wirelessInitialisationGraceSeconds(k);
-    }
-    for (auto& [id, p] : progress)
-        if (p.releasePending) {
-            DebugOut("Wireless %i sensor %s released at the adapter\n", slot + 1, id.c_str());
-            p.releasePending = false;
+        const char* name = id.c_str();
+        const auto state = VEX_FindSensor(id);
+        const bool wired = state && state->slotIndex() == slot;
+        if (wired && !sensor.connected) {
+            if (sensor.aborted) continue;
+            if (!p.inProgress) DebugOut("sensor.bConnectRequestInProgress\r\n");
+            p.subSlot = state->subSlotIndex();
+            p.inProgress = false;
+            sensor.connected = true;
+            DebugOut("Wireless %i sensor %s connected on subSlot %i\n", slot + 1, name, p.subSlot + 1);
+        } else if (wired && sensor.requested && IsReadOnlyAbortDue(p.readOnlyCount, secondsSince(p.readOnlySince))) {
+            abortEntry(sensor, kAbortReadOnly);
+            p.inProgress = false;
+            p.releasePending = true;
+            sensor.connected = false;
+            DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns it: "
+                     "set to ABORTED\n",
+                     slot + 1, name, p.subSlot + 1, statusWord);
+        } else if (!wired && sensor.connected) {
+            if (p.inProgress) DebugOut("!sensor.bConnectRequestInProgress\r\n");
+            p.inProgress = false;
+            if (!sensor.requested) {
+                DebugOut("Wireless %i sensor %s disconnected on subSlot %i\n", slot + 1, name, p.subSlot + 1);
+                p.detected = false;
+                p.subSlot = -1;
+            } else {
+                // A desired sensor that lost its connection; its sub-slot and detection stay.
+                abortEntry(sensor, kAbortOther);
+                DebugOut("Wireless %i sensor %s ABORTED on subSlot %i\n", slot + 1, name, p.subSlot + 1);
+            }
+            sensor.connected = false;
         }
+    }
+}
+
+void VEX_WIRELESS_STATE::checkTimeouts() {
+    const auto now = WirelessNow();
+    Poco::ScopedWriteRWLock lock(listLock);
+    for (auto& [id, sensor] : sensors) {
+        auto& p = progress[id];
+        const char* name = id.c_str();
+        if (!p.inProgress) continue;
+        if (p.detected) {
+            const auto graceEnd = p.requested + std::chrono::seconds(p.initialisationGrace);
+            if (now - p.detectedAt < kInitialisationLimit || now - graceEnd < kInitialisationLimit) continue;
+            p.inProgress = false;
+            p.releasePending = true;
+            abortEntry(sensor, kAbortOther);
+            DebugOut("Wireless %i sensor %s detected on subSlot %i but not initialized within %u s, set to ABORTED\n",
+                     slot + 1, name, p.subSlot + 1, 60u);
+            continue;
+        }
+        if (now - p.requested < std::chrono::seconds(p.connectionTimeout)) continue;
+        p.inProgress = false;
+        if (p.retries == 0) {
+            p.retries = 1;
+            retryScanWanted = true;
+            DebugOut("Wireless %i sensor %s connection timeout, retry %u with a new scan\n", slot + 1, name, 1u);
+        } else {
+            p.releasePending = true;
+            abortEntry(sensor, kAbortOther);
+            DebugOut("Wireless %i sensor %s connection timeout\n", slot + 1, name);
+        }
+    }
+    for (auto& [id, sensor] : sensors) {
+        const auto p = progress.find(id);
+        if (p == progress.end() || !p->second.awaited || !sensor.requested || sensor.aborted) continue;
+        if (now - p->second.awaitedSince < kAwaitedLimit) continue;
+        abortEntry(sensor, kAbortOther);
+        DebugOut("Wireless %i awaited sensor %s not listed within %u s, set to ABORTED\n", slot + 1, id.c_str(), 30u);
+    }
 }

@@ -19,98 +19,29 @@ CentralPtr findOrReport(const std::string& centralId, const char* message) {
     return central;
 }
 
-struct Ranking {
+struct Ranked {
     CentralPtr central;
-    int slot = 0;
-    int port = 0;
-    bool handling = false;
-    bool selectable = false;
-    bool listed = false;
-    unsigned assigned = 0;
-    unsigned known = 0;
-    bool portUsed = false;
-
-    bool hasRoom() const { return assigned < kCapacity; }
-    bool canConnect() const { return selectable && hasRoom(); }
+    WirelessCentralCandidate candidate;
 };
 
-std::vector<Ranking> rank(const Table& table, const std::string& sensorId) {
-    std::vector<Ranking> records;
+std::vector<Ranked> rank(const Table& table, const std::string& sensorId) {
+    std::vector<Ranked> records;
     for (const auto& [id, central] : table) {
-        Ranking r;
-        r.central = central;
-        r.slot = central->slotIndex();
-        r.port = central->portIndex();
+        WirelessCentralCandidate c;
+        c.slot = static_cast<uint32_t>(central->slotIndex());
+        c.port = static_cast<uint32_t>(central->portIndex());
         VEX_WIRELESS_SENSOR_ENTRY entry;
-        r.listed = central->getSensorInfo(sensorId, entry);
-        r.handling = r.listed && (entry.connected || (entry.requested && !entry.aborted));
-        r.selectable = r.listed && !entry.aborted;
-        r.assigned = central->assignedSensorCount();
-        r.known = central->knownSensorCount();
+        c.found = central->getSensorInfo(sensorId, entry);
+        c.handling = c.found && (entry.connected || (entry.requested && !entry.aborted));
+        c.listed = c.found && !entry.aborted;
+        c.assigned = central->assignedSensorCount();
+        c.known = central->knownSensorCount();
+        c.limit = kCapacity;
         for (const auto& [otherId, other] : table)
-            if (other->portIndex() == r.port && other->assignedSensorCount() > 0) r.portUsed = true;
-        records.push_back(r);
+            if (other->portIndex() == central->portIndex() && other->assignedSensorCount() > 0) c.portUsed = true;
+        records.push_back({central, c});
     }
     return records;
-}
-
-// True when the challenger b replaces the current best a.
-bool isLesser(const Ranking& a, const Ranking& b) {
-    const int as = a.slot + 1, bs = b.slot + 1;
-    if (a.handling) {
-        DebugOut("WIRELESS_ConnectSensor: %i better than %i (handling)\n", as, bs);
-        return false;
-    }
-    if (a.selectable && b.canConnect()) {
-        if (!a.hasRoom()) {
-            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (cannot connect)\n", as, bs);
-            return true;
-        }
-        if (b.assigned < a.assigned) {
-            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (can connect, assigned %u > %u)\n", as, bs, a.assigned, b.assigned);
-            return true;
-        }
-        if (a.assigned < b.assigned) {
-            DebugOut("WIRELESS_ConnectSensor: %i better than %i (can connect, assigned %u < %u)\n", as, bs, a.assigned, b.assigned);
-            return false;
-        }
-        if (b.known < a.known) {
-            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (can connect, known %u > %u)\n", as, bs, a.known, b.known);
-            return true;
-        }
-        if (a.known < b.known) {
-            DebugOut("WIRELESS_ConnectSensor: %i better than %i (can connect, known %u < %u)\n", as, bs, a.known, b.known);
-            return false;
-        }
-        if (a.port != b.port && a.portUsed && !b.portUsed) {
-            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (port %i already used)\n", as, bs, a.port);
-            return true;
-        }
-        if (a.port != b.port && !a.portUsed && b.portUsed) {
-            DebugOut("WIRELESS_ConnectSensor: %i better than %i (port %i not used yet)\n", as, bs, a.port);
-            return false;
-        }
-        if (!(b.slot < a.slot)) {
-            DebugOut("WIRELESS_ConnectSensor: %i better than %i (both can connect, slot %i < %i)\n", as, bs, a.slot, b.slot);
-            return false;
-        }
-        DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (both can connect, slot %i > %i)\n", as, bs, a.slot, b.slot);
-        return true;
-    }
-    if (a.selectable && a.hasRoom()) {
-        DebugOut("WIRELESS_ConnectSensor: %i better than %i (can connect)\n", as, bs);
-        return false;
-    }
-    if (!a.selectable && b.canConnect()) {
-        DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (cannot connect)\n", as, bs);
-        return true;
-    }
-    if (b.slot < a.slot) {
-        DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (both cannot connect, slot %i > %i)\n", as, bs, a.slot, b.slot);
-        return true;
-    }
-    DebugOut("WIRELESS_ConnectSensor: %i better than %i (both cannot connect, slot %i < %i)\n", as, bs, a.slot, b.slot);
-    return false;
 }
 
 void stopOthers(const Table& table, const CentralPtr& chosen) {
@@ -214,39 +145,40 @@ bool WIRELESS_ConnectSensor(const std::string& sensorId) {
             return;
         }
         const auto records = rank(table, sensorId);
-        const Ranking* best = nullptr;
+        const Ranked* best = nullptr;
         for (const auto& r : records)
-            if (r.handling) {
+            if (r.candidate.handling) {
                 best = &r;
                 break;
             }
         if (!best) {
             best = &records.front();
             for (std::size_t i = 1; i < records.size(); ++i)
-                if (isLesser(*best, records[i])) best = &records[i];
+                if (isWorseCandidate(best->candidate, records[i].candidate)) best = &records[i];
         }
         bool direct = true;
         bool anySelectable = false;
-        for (const auto& r : records) anySelectable = anySelectable || r.selectable;
+        for (const auto& r : records) anySelectable = anySelectable || r.candidate.listed;
         if (anySelectable) {
             direct = false;
             for (const auto& r : records)
-                if (r.handling || r.canConnect()) {
+                if (r.candidate.handling || r.candidate.canConnect()) {
                     direct = true;
                     break;
                 }
         }
-        const Ranking* waiting = nullptr;
+        const Ranked* waiting = nullptr;
         if (!direct) {
             for (const auto& r : records)
-                if (!r.listed && r.hasRoom() &&
-                    (!waiting || r.assigned < waiting->assigned || (r.assigned == waiting->assigned && r.slot < waiting->slot)))
+                if (!r.candidate.found && r.candidate.assigned < r.candidate.limit &&
+                    (!waiting || r.candidate.assigned < waiting->candidate.assigned ||
+                     (r.candidate.assigned == waiting->candidate.assigned && r.candidate.slot < waiting->candidate.slot)))
                     waiting = &r;
         }
         if (!waiting) {
-            DebugOut(best->handling ? "WIRELESS_ConnectSensor: %s stays at %i, which already handles it\n"
+            DebugOut(best->candidate.handling ? "WIRELESS_ConnectSensor: %s stays at %i, which already handles it\n"
                                     : "WIRELESS_ConnectSensor: %s goes to best suited adapter %i\n",
-                     sensorId.c_str(), best->slot + 1);
+                     sensorId.c_str(), static_cast<int>(best->candidate.slot) + 1);
             if (!best->central->requestConnection(sensorId, true)) return;
             stopOthers(table, best->central);
             result = true;
@@ -254,9 +186,9 @@ bool WIRELESS_ConnectSensor(const std::string& sensorId) {
         }
         VEX_WIRELESS_SENSOR_ENTRY entry;
         for (const auto& r : records)
-            if (r.listed && r.central->getSensorInfo(sensorId, entry)) break;
+            if (r.candidate.found && r.central->getSensorInfo(sensorId, entry)) break;
         DebugOut("WIRELESS_ConnectSensor: %s is listed only by full centrals, waits at adapter %i\n", sensorId.c_str(),
-                 waiting->slot + 1);
+                 static_cast<int>(waiting->candidate.slot) + 1);
         if (!waiting->central->awaitSensor(sensorId, entry) && !waiting->central->requestConnection(sensorId, true)) return;
         stopOthers(table, waiting->central);
         result = true;
@@ -304,4 +236,63 @@ bool WIRELESS_GetKnownSensors(std::vector<std::string>& ids) {
         any = true;
     });
     return any;
+}
+
+bool isWorseCandidate(const WirelessCentralCandidate& a, const WirelessCentralCandidate& b) {
+    const int as = static_cast<int>(a.slot) + 1, bs = static_cast<int>(b.slot) + 1;
+    const int aSlot = static_cast<int>(a.slot), bSlot = static_cast<int>(b.slot);
+    if (a.handling) {
+        DebugOut("WIRELESS_ConnectSensor: %i better than %i (handling)\n", as, bs);
+        return false;
+    }
+    if (a.listed && b.canConnect()) {
+        if (!a.canConnect()) {
+            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (cannot connect)\n", as, bs);
+            return true;
+        }
+        if (a.assigned > b.assigned) {
+            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (can connect, assigned %u > %u)\n", as, bs, a.assigned, b.assigned);
+            return true;
+        }
+        if (a.assigned < b.assigned) {
+            DebugOut("WIRELESS_ConnectSensor: %i better than %i (can connect, assigned %u < %u)\n", as, bs, a.assigned, b.assigned);
+            return false;
+        }
+        if (a.known > b.known) {
+            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (can connect, known %u > %u)\n", as, bs, a.known, b.known);
+            return true;
+        }
+        if (a.known < b.known) {
+            DebugOut("WIRELESS_ConnectSensor: %i better than %i (can connect, known %u < %u)\n", as, bs, a.known, b.known);
+            return false;
+        }
+        if (a.port != b.port && a.portUsed && !b.portUsed) {
+            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (port %i already used)\n", as, bs, static_cast<int>(a.port));
+            return true;
+        }
+        if (a.port != b.port && !a.portUsed && b.portUsed) {
+            DebugOut("WIRELESS_ConnectSensor: %i better than %i (port %i not used yet)\n", as, bs, static_cast<int>(a.port));
+            return false;
+        }
+        if (aSlot > bSlot) {
+            DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (both can connect, slot %i > %i)\n", as, bs, aSlot, bSlot);
+            return true;
+        }
+        DebugOut("WIRELESS_ConnectSensor: %i better than %i (both can connect, slot %i < %i)\n", as, bs, aSlot, bSlot);
+        return false;
+    }
+    if (a.listed && a.canConnect()) {
+        DebugOut("WIRELESS_ConnectSensor: %i better than %i (can connect)\n", as, bs);
+        return false;
+    }
+    if (!a.listed && b.canConnect()) {
+        DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (cannot connect)\n", as, bs);
+        return true;
+    }
+    if (aSlot > bSlot) {
+        DebugOut("WIRELESS_ConnectSensor: %i lesser than %i (both cannot connect, slot %i > %i)\n", as, bs, aSlot, bSlot);
+        return true;
+    }
+    DebugOut("WIRELESS_ConnectSensor: %i better than %i (both cannot connect, slot %i < %i)\n", as, bs, aSlot, bSlot);
+    return false;
 }

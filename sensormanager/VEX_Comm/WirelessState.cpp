@@ -79,7 +79,7 @@ void VEX_WIRELESS_STATE::readScanList() {
         const auto old = sensors.find(id);
         auto& p = progress[id];
         if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed)
-            lastListChange = std::chrono::steady_clock::now();
+            lastListChange = WirelessNow();
         if (old != sensors.end()) {
             sensor.requested = old->second.requested;
             sensor.connected = old->second.connected;
@@ -115,7 +115,7 @@ bool VEX_WIRELESS_STATE::pollCentralStatus() {
             noted[sub] = id;
             notedIndex[sub] = sensor.virtualIndex;
             if (word & CentralStatusBits(sub).readOnly) {
-                if (p.readOnlyCount++ == 0) p.readOnlySince = std::chrono::steady_clock::now();
+                if (p.readOnlyCount++ == 0) p.readOnlySince = WirelessNow();
             } else {
                 p.readOnlyCount = 0;
             }
@@ -149,7 +149,7 @@ bool VEX_WIRELESS_STATE::pollCentralStatus() {
 }
 
 bool VEX_WIRELESS_STATE::restartCentral() {
-    if (!restartWanted || std::chrono::steady_clock::now() - restartRequested < std::chrono::seconds(5)) return false;
+    if (!restartWanted || WirelessNow() - restartRequested < std::chrono::seconds(5)) return false;
     restartWanted = false;  // a restart that fails is not tried again
     {
         Poco::ScopedReadRWLock lock(listLock);
@@ -185,7 +185,7 @@ void VEX_WIRELESS_STATE::startRetryScan() {
     }
     scanRunning = true;
     retryScanActive = true;
-    retryScanStart = std::chrono::steady_clock::now();
+    retryScanStart = WirelessNow();
     lastListChange = retryScanStart;
     lastScanRead = retryScanStart;
     transmitted.clear();  // the selection is transmitted anew once the retry scan has ended
@@ -199,7 +199,7 @@ void VEX_WIRELESS_STATE::startRetryScan() {
 
 void VEX_WIRELESS_STATE::endRetryScan() {
     if (!scanRunning || !retryScanActive) return;
-    const auto running = std::chrono::steady_clock::now() - retryScanStart;
+    const auto running = WirelessNow() - retryScanStart;
     if (running < std::chrono::seconds(10)) return;
     if (!allRetriedSensorsListed() && running < std::chrono::seconds(20)) return;
     if (!sendStopScan()) return;  // tried again in the next round
@@ -211,10 +211,10 @@ void VEX_WIRELESS_STATE::endRetryScan() {
 
 void VEX_WIRELESS_STATE::startScan() {
     std::string reply;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = WirelessNow();
     // All sensors are released before a scan, at most every 10 s.
     if (!released || now - lastRelease >= std::chrono::seconds(10)) {
-        if (!exchange(RequestConnectSelection(slot, 0, {}), reply) || !IsAckReply(reply)) return;  // next round
+        if (!transmitConnectRequest({})) return;  // next round
         released = true;
         lastRelease = now;
         transmitted.clear();
@@ -229,7 +229,7 @@ void VEX_WIRELESS_STATE::startScan() {
     transmitted.clear();
     selection.clear();
     Poco::ScopedWriteRWLock lock(listLock);
-    scanStarted = std::chrono::steady_clock::now();
+    scanStarted = WirelessNow();
     lastListChange = scanStarted;
     lastScanRead = scanStarted;
     scanEverStarted = true;
@@ -237,8 +237,8 @@ void VEX_WIRELESS_STATE::startScan() {
 
 void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
     DebugOut("Wireless %i lifecycle started\n", slot + 1);
-    std::string reply;
-    exchange(RequestConnectSelection(slot, 0, {}), reply);  // release every sub-slot
+    transmitConnectRequest({});  // release every sub-slot
+    isScanNeverEndsTest();       // its warning is logged when a central starts
     startSubSlotMonitors();
     int missing = 0;
     while (!stopEvent->tryWait(500)) {
@@ -248,25 +248,31 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
         }
         missing = 0;
         if (restartCentral()) break;
-        const bool inProgress = anyConnectInProgress();
-        if (!pollCentralStatus() && inProgress) break;
-        // A wanted central restart holds back scans and selections until it is done.
-        if (!restartWanted) {
-            if (scanRequested) startScan();
-            // A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is pending.
-            if (stopScanRequested && !scanRunning) {
-                stopScanRequested = false;
-            } else if (stopScanRequested && std::chrono::steady_clock::now() - lastListChange >= kStableList &&
-                       !hasPendingAwaitedSensor() && sendStopScan()) {
-                stopScanRequested = false;
-                scanRunning = false;
-                retryScanActive = false;  // a stopped retry scan is over as well
+        if (hasConnectRequestInProgress()) {
+            if (!pollCentralStatus()) break;
+            detectSubSlotSensors();
+        } else {
+            // A wanted central restart holds back scans and selections until it is done.
+            if (!restartWanted) {
+                if (scanRequested) startScan();
+                // A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is pending.
+                if (stopScanRequested && !scanRunning) {
+                    stopScanRequested = false;
+                } else if (stopScanRequested && WirelessNow() - lastListChange >= kStableList &&
+                           !hasPendingAwaitedSensor() && sendStopScan()) {
+                    stopScanRequested = false;
+                    scanRunning = false;
+                    retryScanActive = false;  // a stopped retry scan is over as well
+                }
+                endRetryScan();
+                if (scanListReadDue(WirelessNow())) readScanList();
+                processConnectRequests(selection);
             }
-            endRetryScan();
-            if (scanListReadDue(std::chrono::steady_clock::now())) readScanList();
+            pollCentralStatus();
         }
-        followConnections();
-        if (retryScanWanted && !anyConnectInProgress() && !restartWanted) {
+        updateConnectionStates();
+        checkTimeouts();
+        if (retryScanWanted && !hasConnectRequestInProgress() && !restartWanted) {
             retryScanWanted = false;
             startRetryScan();
         }
@@ -366,7 +372,7 @@ bool VEX_WIRELESS_STATE::awaitSensor(const std::string& sensorId, const VEX_WIRE
     sensors[sensorId] = waiting;
     auto& p = progress[sensorId];
     p.awaited = true;
-    p.awaitedSince = std::chrono::steady_clock::now();
+    p.awaitedSince = WirelessNow();
     return true;
 }
 
@@ -379,7 +385,7 @@ void VEX_WIRELESS_STATE::collectKnownSensors(std::map<std::string, VEX_WIRELESS_
 bool VEX_WIRELESS_STATE::getScanStatus(int& seconds) const {
     Poco::ScopedReadRWLock lock(listLock);
     seconds = scanEverStarted ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                     std::chrono::steady_clock::now() - scanStarted)
+                                                     WirelessNow() - scanStarted)
                                                      .count())
                               : -1;
     return scanRunning || scanRequested;

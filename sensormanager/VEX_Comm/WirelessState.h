@@ -2,6 +2,7 @@
 
 #include "AdapterReplies.h"
 #include "VEX_Comm/SensorState.h"
+#include "VEX_Comm/WirelessClock.h"
 
 #include <Poco/Event.h>
 #include <Poco/RWLock.h>
@@ -34,6 +35,28 @@ struct VEX_WIRELESS_SENSOR_ENTRY {
 // seen there, when one transmission started the requests of `sensors` sensors (0: none yet).
 constexpr int wirelessConnectTimeoutSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 5 : 25; }
 constexpr int wirelessInitialisationGraceSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 25 : 45; }
+
+// One registered central as a candidate for a connect request.
+struct WirelessCentralCandidate {
+    uint32_t slot = 0;
+    uint32_t port = 0;
+    bool handling = false;  // knows the sensor and has it connected, or desired and not aborted
+    bool listed = false;    // knows the sensor and it is not aborted
+    bool found = false;     // knows the sensor
+    uint32_t assigned = 0;  // desired sensors
+    uint32_t known = 0;     // scan-list entries
+    uint32_t limit = 3;
+    bool portUsed = false;  // a central on this port has a desired sensor
+
+    bool canConnect() const { return listed && assigned < limit; }
+};
+
+// True when candidate a ranks below candidate b; logs the deciding rule.
+bool isWorseCandidate(const WirelessCentralCandidate& a, const WirelessCentralCandidate& b);
+
+// The test switch VEX_TEST_SCAN_NEVER_ENDS: every selection naming a sensor is taken as
+// rejected while the scan runs, without reaching the adapter.
+bool isScanNeverEndsTest();
 
 // A wireless central in one slot: its identity, its scan list and its requests.
 class VEX_WIRELESS_STATE {
@@ -78,18 +101,34 @@ protected:
         int subSlot = -1;    // sensor sub-slot 1 to 3 while connected
         unsigned readOnlyCount = 0;  // consecutive status polls with the sub-slot read-only
         std::chrono::steady_clock::time_point readOnlySince{};
+        bool detected = false;  // seen on sub-slot `subSlot` while its request was in progress
+        std::chrono::steady_clock::time_point detectedAt{};
         bool releasePending = false;  // aborted; the next accepted selection releases it at the adapter
         bool awaited = false;  // registered by awaitSensor and not listed by a scan yet
         std::chrono::steady_clock::time_point awaitedSince{};
     };
-    // Sends the selection of desired sensors when it changed, follows the sensors that were
-    // selected until they answer on a sub-slot, and times out those that never come.
-    void followConnections();
-    // Keeps the sensor's position in the selection while it stays desired; a released position
-    // holds -1 until the next sensor to connect takes it. True when the sensor is selected.
-    bool updateSelection(const std::string& id, const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p);
-    bool transmitSelection(const std::vector<int>& selection, bool& rejectedWhileScanning, bool& notInScanList);
-    void abortRejectedSelection(const std::vector<std::string>& pending);
+    // Brings the selection up to date with the scan list; false when no sensor needs the adapter.
+    // Keeps a sensor's position while it stays desired; a released position holds -1 until the
+    // next sensor to connect takes it.
+    bool toConnect(std::vector<int>& targets);
+    // Decides, transmits and follows up a selection; true when one was sent and accepted.
+    bool processConnectRequests(std::vector<int>& targets);
+    // Sends A.9010 for the selection and classifies the reply; true when accepted.
+    bool transmitConnectRequest(const std::vector<int>& targets);
+    void abortRejectedSelection(const std::vector<int>& targets);
+    // Looks for requested sensors on free sub-slots; at most one detection per call.
+    void detectSubSlotSensors();
+    // Connected, disconnected and aborted, from the wired sensor states.
+    void updateConnectionStates();
+    // Connection, initialisation and awaited-sensor time-outs.
+    void checkTimeouts();
+    // The identifier of the sensor that answers on sensor sub-slot n (1 to 3), or empty.
+    std::string querySubSlotSensor(int n);
+    bool allRequestsDetected() const;
+    // Another central of this port is deciding or following a connection request.
+    bool otherCentralBusy() const;
+    bool isPending(const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p,
+                   const std::vector<int>& targets) const;
     // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
     bool pollCentralStatus();
     // Restarts the central when a rejected selection asked for it; true when the loop has to end.
@@ -97,13 +136,8 @@ protected:
     void startScan();
     void startRetryScan();
     void endRetryScan();
-    bool anyConnectInProgress() const;
-    // Awaited sensors not listed within 30 s of their registration are aborted.
-    void checkAwaitedSensors(std::chrono::steady_clock::time_point now);
+    bool hasConnectRequestInProgress() const;
     bool hasPendingAwaitedSensor() const;
-    // No selection goes out while a retry scan is wanted or runs, before a central restart, or
-    // while a connect request is in progress.
-    bool selectionHeldBack() const;
     bool allRetriedSensorsListed() const;
     bool sendStopScan();
     void startSubSlotMonitors();
@@ -137,6 +171,10 @@ protected:
     std::atomic<bool> retryScanWanted{false};
     std::atomic<bool> retryScanActive{false};
     std::chrono::steady_clock::time_point retryScanStart{};
+    mutable Poco::RWLock requestLock;  // held for writing while a selection is decided and sent
+    bool busyLogged = false;         // a busy reply was logged since the last accepted selection
+    bool notInScanList = false;      // the last selection was answered "?-56"
+    bool selectionRejected = false;  // the last selection was answered I.9013 (scan still runs)
     bool rejectionPending = false;  // selections rejected with I.9013 since firstRejection
     std::chrono::steady_clock::time_point firstRejection{};
     bool restartWanted = false;

@@ -1,4 +1,5 @@
 #include "VEX_Comm/VEX_Comm.h"
+#include "VEX_Comm/WirelessClock.h"
 #include "VEX_Comm/WirelessOperations.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +201,7 @@ TEST(WirelessCentralRequests, AConnectRequestForAListedSensorRemovesAWaitingStar
 
 class AwaitingCentral : public VEX_WIRELESS_STATE {
 public:
-    using VEX_WIRELESS_STATE::checkAwaitedSensors;
+    using VEX_WIRELESS_STATE::checkTimeouts;
     using VEX_WIRELESS_STATE::hasPendingAwaitedSensor;
 };
 
@@ -210,12 +211,13 @@ TEST(WirelessCentralRequests, AnAwaitedSensorNotListedWithin30SecondsIsAborted) 
     awaited.id = "1105-W7";
     ASSERT_TRUE(central.awaitSensor(awaited.id, awaited));
     EXPECT_TRUE(central.hasPendingAwaitedSensor()) << "holds a stop-scan request";
-    const auto now = std::chrono::steady_clock::now();
-    central.checkAwaitedSensors(now + std::chrono::seconds(29));
+    AdvanceWirelessClock(std::chrono::seconds(29));
+    central.checkTimeouts();
     VEX_WIRELESS_SENSOR_ENTRY entry;
     ASSERT_TRUE(central.getSensorInfo(awaited.id, entry));
     EXPECT_FALSE(entry.aborted);
-    central.checkAwaitedSensors(now + std::chrono::seconds(31));
+    AdvanceWirelessClock(std::chrono::seconds(2));
+    central.checkTimeouts();
     ASSERT_TRUE(central.getSensorInfo(awaited.id, entry));
     EXPECT_TRUE(entry.aborted);
     EXPECT_EQ(entry.abortReason, 3);
@@ -224,17 +226,65 @@ TEST(WirelessCentralRequests, AnAwaitedSensorNotListedWithin30SecondsIsAborted) 
 
 class SelectingCentral : public VEX_WIRELESS_STATE {
 public:
-    using VEX_WIRELESS_STATE::selectionHeldBack;
+    using VEX_WIRELESS_STATE::processConnectRequests;
     void setInProgress(const std::string& id, bool inProgress) { progress[id].inProgress = inProgress; }
 };
 
-TEST(WirelessCentralRequests, NoSelectionGoesOutWhileAConnectRequestIsInProgress) {
+TEST(WirelessCentralRequests, NoSelectionIsMadeWhileAConnectRequestIsInProgress) {
     SelectingCentral central;
-    EXPECT_FALSE(central.selectionHeldBack());
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
+    list["1105-W1"].virtualIndex = 1;
+    list["1105-W1"].requested = true;
+    list["1105-W2"].virtualIndex = 2;
+    list["1105-W2"].requested = true;
+    central.setSensorList(list);
     central.setInProgress("1105-W1", true);
-    EXPECT_TRUE(central.selectionHeldBack());
+    std::vector<int> targets;
+    EXPECT_FALSE(central.processConnectRequests(targets));
+    EXPECT_TRUE(targets.empty());
     central.setInProgress("1105-W1", false);
-    EXPECT_FALSE(central.selectionHeldBack());
+    EXPECT_FALSE(central.processConnectRequests(targets)) << "no adapter to accept it";
+    EXPECT_EQ(targets, (std::vector<int>{1, 2}));
+}
+
+struct RankCase {
+    const char* rule;
+    WirelessCentralCandidate a, b;
+    bool worse;
+};
+
+WirelessCentralCandidate candidate(uint32_t slot, uint32_t port, bool listed, uint32_t assigned, uint32_t known,
+                                   bool portUsed = false, bool handling = false) {
+    WirelessCentralCandidate c;
+    c.slot = slot;
+    c.port = port;
+    c.handling = handling;
+    c.listed = listed;
+    c.found = listed;
+    c.assigned = assigned;
+    c.known = known;
+    c.portUsed = portUsed;
+    return c;
+}
+
+TEST(WirelessCandidates, TheFirstApplyingRuleRanksTwoCentrals) {
+    const RankCase cases[] = {
+        {"handling wins even when full", candidate(2, 1, true, 3, 5, true, true), candidate(0, 0, true, 0, 0), false},
+        {"full against one that can connect", candidate(0, 0, true, 3, 1), candidate(2, 1, true, 0, 1), true},
+        {"more assigned", candidate(0, 0, true, 2, 1), candidate(2, 1, true, 1, 1), true},
+        {"fewer assigned", candidate(2, 1, true, 0, 4), candidate(0, 0, true, 1, 1), false},
+        {"more known", candidate(0, 0, true, 1, 3), candidate(2, 1, true, 1, 2), true},
+        {"fewer known", candidate(2, 1, true, 1, 1), candidate(0, 0, true, 1, 2), false},
+        {"own port used", candidate(0, 0, true, 0, 1, true), candidate(2, 1, true, 0, 1, false), true},
+        {"other port used", candidate(2, 1, true, 0, 1, false), candidate(0, 0, true, 0, 1, true), false},
+        {"same port: slot decides", candidate(1, 0, true, 0, 1, true), candidate(0, 0, true, 0, 1, false), true},
+        {"lower slot", candidate(0, 0, true, 0, 1), candidate(2, 1, true, 0, 1), false},
+        {"can connect, the other cannot", candidate(3, 1, true, 1, 1), candidate(0, 0, false, 0, 0), false},
+        {"not listed against one that can", candidate(0, 0, false, 0, 0), candidate(2, 1, true, 2, 1), true},
+        {"neither can: higher slot", candidate(2, 1, true, 3, 1), candidate(0, 0, false, 0, 0), true},
+        {"neither can: lower slot", candidate(0, 0, false, 0, 0), candidate(2, 1, true, 3, 1), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isWorseCandidate(c.a, c.b), c.worse) << c.rule;
 }
 
 class ScanningCentral : public VEX_WIRELESS_STATE {
