@@ -7,6 +7,7 @@
 #include "helpers/MeasurementResultsPayload.h"
 #include "orm/Dao.h"
 #include "orm/SqlQuery.h"
+#include "orm/Statements.h"
 
 namespace korvane::dblayer {
 
@@ -172,32 +173,106 @@ QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& 
     return column.isEmpty() ? QString() : " ORDER BY " + column + direction;
 }
 
-QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
+QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected) {
     const bool results = filters.datatype() == 0;
     const QString at = instant(editedAtColumn(filters));
+    QString text = results ? kResultsQuery : kCalibrationsQuery;
+    if (!selected.isEmpty()) text = "SELECT " + selected + text.mid(text.indexOf(" FROM "));
     // An empty start leaves the window open below; an empty end matches nothing.
-    QString text = (results ? kResultsQuery : kCalibrationsQuery) + " WHERE (NULLIF(:start_date, '') IS NULL OR " + at +
-                   " >= " + instant(":start_date") + ") AND " + at + " <= " + instant(":end_date");
+    text += " WHERE (NULLIF(:start_date, '') IS NULL OR " + at + " >= " + instant(":start_date") + ") AND " + at +
+            " <= " + instant(":end_date");
     if (!filters.searchtext().empty()) text += results ? kResultsSearch : kCalibrationsSearch;
-    return text + BuildOrderByClause(filters);
+    return text;
+}
+
+QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
+    QString text = matchStatement(filters) + BuildOrderByClause(filters);
+    if (filters.page_limit() == 0) return text;
+    // A page needs one fixed order: rows of equal sort keys follow their identifiers.
+    text += text.contains(" ORDER BY ") ? ", id" : " ORDER BY id";
+    return text + " LIMIT :page_limit OFFSET :page_offset";
+}
+
+orm::Bindings DbMeasurementResultsManagement::filterBindings(const ResultFilters& filters) {
+    orm::Bindings bindings{{":start_date", QString::fromStdString(filters.datafrom())},
+                           {":end_date", QString::fromStdString(filters.datato())}};
+    if (!filters.searchtext().empty())
+        bindings.push_back({":filtertext", QString::fromStdString("%" + filters.searchtext() + "%")});
+    return bindings;
 }
 
 void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilters& filters,
                                                                 UniqueRsultsListResponse* response) {
     RequestStatus* status = response->mutable_status();
     runOperation(*this, status, [&](QSqlDatabase& db) {
-        orm::SqlQuery query(filterStatement(filters));
-        query.bind(":start_date", QString::fromStdString(filters.datafrom()));
-        query.bind(":end_date", QString::fromStdString(filters.datato()));
-        if (!filters.searchtext().empty())
-            query.bind(":filtertext", QString::fromStdString("%" + filters.searchtext() + "%"));
-        const QSqlError e = orm::call_query(query, &db);
-        if (e.isValid()) return setStatusFromSqlError(e, status, "");
-        for (int row = 0; row < query.getSqlResultRowCount(); ++row) {
-            auto* result = response->add_uniqueresult();
-            result->set_uuid(query.getSqlResultAt(row, 0).toString().toStdString());
-            result->set_iscal(query.getSqlResultAt(row, 5).toBool());
+        orm::Bindings bindings = filterBindings(filters);
+        const bool paged = filters.page_limit() > 0;
+        if (paged) {
+            qlonglong total = 0;
+            const QSqlError e = orm::execute(db, "SELECT count(*) FROM (" + matchStatement(filters) + ") AS matching",
+                                             bindings, [&](const QSqlQuery& q) { total = q.value(0).toLongLong(); });
+            if (e.isValid()) return setStatusFromSqlError(e, status, "");
+            response->set_total_count(static_cast<std::uint32_t>(total));
+            bindings.push_back({":page_limit", static_cast<qlonglong>(filters.page_limit())});
+            bindings.push_back({":page_offset", static_cast<qlonglong>(filters.page_offset())});
         }
+        // Only the two columns the reply carries are read from each row.
+        const QSqlError e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
+            auto* result = response->add_uniqueresult();
+            result->set_uuid(q.value(0).toString().toStdString());
+            result->set_iscal(q.value(5).toBool());
+        });
+        if (e.isValid()) {
+            response->clear_uniqueresult();
+            response->set_total_count(0);
+            return setStatusFromSqlError(e, status, "");
+        }
+        if (!paged) response->set_total_count(static_cast<std::uint32_t>(response->uniqueresult_size()));
+        status->set_successfull(true);
+    });
+}
+
+void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const ResultFilters& filters,
+                                                                    std::vector<MeasurementResults>& results,
+                                                                    RequestStatus* status) {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        if (filters.datatype() != 0) {
+            setStatusError(status, "Only measurement results can be read by a filter", 400, "");
+            return;
+        }
+        ResultFilters whole = filters;
+        whole.clear_page_limit();
+        whole.clear_page_offset();
+        const QString columns =
+            "t_MeasurementResults.MeasurementResults_id AS id, t_MeasurementResults.created_at_ts, "
+            "t_MeasurementResults.created_by_user_uuid, t_MeasurementResults_version.MeasurementResults_version_id, "
+            "t_MeasurementResults_version.version, t_MeasurementResults_version.edited_by_user_uuid, "
+            "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
+            "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
+            "t_MeasurementResults_version.method_name AS method_name";
+        std::vector<MeasurementResults> read;
+        const auto braced = [](const QVariant& value) { return textOf(QUuid::fromString(value.toString())); };
+        const QSqlError e =
+            orm::execute(db, matchStatement(whole, columns) + BuildOrderByClause(whole), filterBindings(whole),
+                         [&](const QSqlQuery& q) {
+                             MeasurementResultsResponse stored;
+                             vex::ConvertPayloadJsonToMeasurementResults(q.value(7).toString().toStdString(), stored);
+                             MeasurementResults& m = *stored.mutable_measurementresults();
+                             m.set_username(q.value(8).toString().toStdString());
+                             m.set_sample_id(q.value(9).toString().toStdString());
+                             m.set_methodname(q.value(10).toString().toStdString());
+                             auto& header = *m.mutable_header();
+                             header.set_itemuuid(braced(q.value(0)));
+                             header.set_createdatts(q.value(1).toString().toStdString());
+                             header.set_createdbyuseruuid(braced(q.value(2)));
+                             header.set_itemversionuuid(braced(q.value(3)));
+                             header.set_version(q.value(4).toString().toStdString());
+                             header.set_editedbyuseruuid(braced(q.value(5)));
+                             header.set_editedatts(q.value(6).toString().toStdString());
+                             read.push_back(std::move(m));
+                         });
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        results = std::move(read);
         status->set_successfull(true);
     });
 }

@@ -140,29 +140,40 @@ void ResultsController::filterListByDate(const QVariantMap& options) {
     filters.set_searchtext(options.value("searchText").toString().toStdString());
     filters.set_datatype(options.value("dataType").toInt());
 
-    ds::measurement::UniqueRsultsListResponse reply;
-    if (!resultsClient->GetFilterMeasurementResult(filters, &reply)) reply.Clear();
-    allResults.assign(reply.uniqueresult().begin(), reply.uniqueresult().end());
+    currentFilters = filters;
     setPageNumber(1);
+    readPage();
     recomputeMaxPageNumber();
     fillModelWithData();
 }
 
+void ResultsController::readPage() {
+    // Only the shown page's identifiers are asked for; the reply counts every match.
+    ds::measurement::ResultFilters filters = currentFilters;
+    filters.set_page_offset(static_cast<std::uint32_t>(kResultsPerPage * std::max(0, m_pageNumber - 1)));
+    filters.set_page_limit(kResultsPerPage);
+    ds::measurement::UniqueRsultsListResponse reply;
+    if (!resultsClient->GetFilterMeasurementResult(filters, &reply)) reply.Clear();
+    pageResults.assign(reply.uniqueresult().begin(), reply.uniqueresult().end());
+    totalResults = static_cast<int>(reply.total_count());
+}
+
 void ResultsController::recomputeMaxPageNumber() {
-    const int size = static_cast<int>(allResults.size());
-    m_maxPageNumber = size / kResultsPerPage + (size % kResultsPerPage ? 1 : 0);
+    m_maxPageNumber = totalResults / kResultsPerPage + (totalResults % kResultsPerPage ? 1 : 0);
     emit maxPageNumberChanged();
 }
 
 void ResultsController::goToPreviousPage() {
     if (m_pageNumber <= 1) return;
     setPageNumber(m_pageNumber - 1);
+    readPage();
     fillModelWithData();
 }
 
 void ResultsController::goToNextPage() {
     if (m_pageNumber >= m_maxPageNumber) return;
     setPageNumber(m_pageNumber + 1);
+    readPage();
     fillModelWithData();
 }
 
@@ -213,16 +224,12 @@ bool ResultsController::amendCalibrationRecord(CalibrationResult& record) {
 }
 
 void ResultsController::fillModelWithData() {
-    const std::size_t first = static_cast<std::size_t>(std::max(0, kResultsPerPage * (m_pageNumber - 1)));
-    const std::size_t end = std::min(static_cast<std::size_t>(kResultsPerPage) * static_cast<std::size_t>(m_pageNumber),
-                                     allResults.size());
     const auto localDate = [this](const std::string& createdAt) -> QString {
         const QString iso = text(createdAt).left(19);
         return dateTime ? dateTime->isoDateTimeToLocalTime(iso, true, true) : iso;
     };
     std::vector<ResultsListModel::Row> rows;
-    for (std::size_t index = first; index < end; ++index) {
-        const UniqueResult& entry = allResults[index];
+    for (const UniqueResult& entry : pageResults) {
         UniqueID id;
         id.set_uuid(entry.uuid());
         auto row = std::make_shared<ResultsAdapter>();

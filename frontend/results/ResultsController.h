@@ -43,8 +43,8 @@ public:                                                                         
 private:                                                                         \
     Type m_##name = initial;
 
-// The results history: the filtered list of stored results paged 100 at a time, each row of a
-// page loaded as its full record, the selection for export, the detail of a calibration result,
+// The results history: the filtered list of stored results paged 100 at a time, each page read
+// from the backend when it is shown and each of its rows loaded as its full record, the selection for export, the detail of a calibration result,
 // comments and sample identifiers written back, and the CSV export settings.
 class ResultsController : public QObject,
                           public korvane::sensor::ICalibrationHistoryComments,
@@ -151,7 +151,7 @@ public:
     Q_INVOKABLE TemperatureController* temperatureController() const override { return temperature; }
 
     Q_INVOKABLE void filterListByDate(const QVariantMap& options);
-    Q_INVOKABLE int getMaxNumberOfResults() const { return static_cast<int>(allResults.size()); }
+    Q_INVOKABLE int getMaxNumberOfResults() const { return totalResults; }
     Q_INVOKABLE void goToPreviousPage();
     Q_INVOKABLE void goToNextPage();
     Q_INVOKABLE void selectResult(int index);
@@ -245,6 +245,8 @@ private:
     // Doubles equal within 12 significant digits count as unchanged.
     void assignFuzzy(double& member, double value, void (ResultsController::*changed)());
 
+    // The identifiers of the current page of the last filter, and the number of its matches.
+    void readPage();
     void recomputeMaxPageNumber();
     void fillModelWithData();
     bool amendCalibrationRecord(CalibrationResult& record);
@@ -269,7 +271,9 @@ private:
     IdValueList* separatorList;
     IdValueList* decimalPointList;
     IdValueList* historyTypeList;
-    std::vector<UniqueResult> allResults;
+    proto::korvane::ds::measurement::ResultFilters currentFilters;
+    std::vector<UniqueResult> pageResults;
+    int totalResults = 0;
     ResultsList selection;
     std::vector<int> selectedRows;
     std::unique_ptr<VexMeasurementResultsServiceClient> resultsClient;

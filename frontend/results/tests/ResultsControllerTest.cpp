@@ -160,9 +160,14 @@ void ResultsControllerTest::pagesThroughTheListing() {
     QCOMPARE(controller.maxPageNumber(), 1);
     QSignalSpy loaded(&controller, &ResultsController::newListModelDataChanged);
 
-    controller.filterListByDate(range());
+    controller.filterListByDate(range("1.1.2024", "31.12.2024", 0));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(controller.getMaxNumberOfResults(), stored);
+    // Only the shown page is listed and read, never every id.
+    const auto& asked = fixture.backend.results.lastFilter;
+    QCOMPARE(asked.page_offset(), 0u);
+    QCOMPARE(asked.page_limit(), 100u);
+    QCOMPARE(fixture.backend.results.reads.load(), firstPageRows);
     QCOMPARE(controller.maxPageNumber(), maxPage);
     QCOMPARE(controller.pageNumber(), 1);
     QCOMPARE(controller.results()->rowCount(), firstPageRows);
@@ -172,10 +177,15 @@ void ResultsControllerTest::pagesThroughTheListing() {
     while (controller.pageNumber() < controller.maxPageNumber()) controller.goToNextPage();
     QCOMPARE(controller.pageNumber(), std::max(1, maxPage));
     QCOMPARE(controller.results()->rowCount(), lastPageRows);
+    // Each page asks with the same filter for its own offset.
+    QCOMPARE(asked.page_offset(), 100u * static_cast<unsigned>(std::max(1, maxPage) - 1));
+    QCOMPARE(asked.datafrom(), std::string("2024-01-01T00:00:00+0000"));
     const int loads = loaded.count();
+    const int listCalls = fixture.backend.results.listCalls.load();
     controller.goToNextPage();
     QCOMPARE(controller.pageNumber(), std::max(1, maxPage));
     QCOMPARE(loaded.count(), loads);
+    QCOMPARE(fixture.backend.results.listCalls.load(), listCalls);
     if (stored) {
         // The last page's first row is the entry at its offset in the listing.
         const int first = 100 * (std::max(1, maxPage) - 1);
