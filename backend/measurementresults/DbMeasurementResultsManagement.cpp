@@ -9,6 +9,8 @@
 #include "orm/SqlQuery.h"
 #include "orm/Statements.h"
 
+#include <QSqlRecord>
+
 namespace korvane::dblayer {
 
 namespace {
@@ -165,7 +167,7 @@ void DbMeasurementResultsManagement::DeleteMeasurementResult(const UniqueID& req
 QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& filters) {
     const QString direction = filters.ascsort() ? " ASC" : " DESC";
     QString column;
-    if (filters.sortbydate()) column = instant(editedAtColumn(filters));
+    if (filters.sortbydate()) column = "edited_instant";
     else if (filters.sortbyusername()) column = "username";
     else if (filters.sortbymethodname()) column = "method_name";
     else if (filters.sortbysampleid()) column = "sample_id";
@@ -173,24 +175,33 @@ QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& 
     return column.isEmpty() ? QString() : " ORDER BY " + column + direction;
 }
 
-QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected) {
+QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected,
+                                                      bool counted) {
     const bool results = filters.datatype() == 0;
-    const QString at = instant(editedAtColumn(filters));
-    QString text = results ? kResultsQuery : kCalibrationsQuery;
-    if (!selected.isEmpty()) text = "SELECT " + selected + text.mid(text.indexOf(" FROM "));
+    QString listed = results ? kResultsQuery : kCalibrationsQuery;
+    if (!selected.isEmpty()) listed = "SELECT " + selected + listed.mid(listed.indexOf(" FROM "));
+    // The edit time is read as an instant once a row; the fence keeps the planner from reading
+    // it again for the window and the order.
+    const int from = listed.indexOf(" FROM ");
+    listed.insert(from, ", " + instant(editedAtColumn(filters)) + " AS edited_instant");
+    if (!filters.searchtext().empty()) listed += " WHERE " + (results ? kResultsSearch : kCalibrationsSearch).mid(5);
     // An empty start leaves the window open below; an empty end matches nothing.
-    text += " WHERE (NULLIF(:start_date, '') IS NULL OR " + at + " >= " + instant(":start_date") + ") AND " + at +
-            " <= " + instant(":end_date");
-    if (!filters.searchtext().empty()) text += results ? kResultsSearch : kCalibrationsSearch;
-    return text;
+    return QString("SELECT *") + (counted ? ", count(*) OVER () AS matching" : "") + " FROM (" + listed +
+           " OFFSET 0) AS listed WHERE (NULLIF(:start_date, '') IS NULL OR edited_instant >= " + instant(":start_date") +
+           ") AND edited_instant <= " + instant(":end_date");
 }
 
 QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
-    QString text = matchStatement(filters) + BuildOrderByClause(filters);
-    if (filters.page_limit() == 0) return text;
+    const bool paged = filters.page_limit() > 0;
+    QString text = matchStatement(filters, QString(), paged) + BuildOrderByClause(filters);
+    if (!paged) return text;
     // A page needs one fixed order: rows of equal sort keys follow their identifiers.
     text += text.contains(" ORDER BY ") ? ", id" : " ORDER BY id";
     return text + " LIMIT :page_limit OFFSET :page_offset";
+}
+
+QString DbMeasurementResultsManagement::countStatement(const ResultFilters& filters) {
+    return "SELECT count(*) FROM (" + matchStatement(filters) + ") AS matching";
 }
 
 orm::Bindings DbMeasurementResultsManagement::filterBindings(const ResultFilters& filters) {
@@ -208,26 +219,27 @@ void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilt
         orm::Bindings bindings = filterBindings(filters);
         const bool paged = filters.page_limit() > 0;
         if (paged) {
-            qlonglong total = 0;
-            const QSqlError e = orm::execute(db, "SELECT count(*) FROM (" + matchStatement(filters) + ") AS matching",
-                                             bindings, [&](const QSqlQuery& q) { total = q.value(0).toLongLong(); });
-            if (e.isValid()) return setStatusFromSqlError(e, status, "");
-            response->set_total_count(static_cast<std::uint32_t>(total));
             bindings.push_back({":page_limit", static_cast<qlonglong>(filters.page_limit())});
             bindings.push_back({":page_offset", static_cast<qlonglong>(filters.page_offset())});
         }
-        // Only the two columns the reply carries are read from each row.
-        const QSqlError e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
+        // Only the columns the reply carries are read from each row; a page's rows carry the
+        // number of all matches.
+        qlonglong total = 0;
+        QSqlError e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
             auto* result = response->add_uniqueresult();
             result->set_uuid(q.value(0).toString().toStdString());
             result->set_iscal(q.value(5).toBool());
+            if (paged) total = q.value(q.record().count() - 1).toLongLong();
         });
+        // A page past the end has no row to carry the count.
+        if (!e.isValid() && paged && response->uniqueresult_size() == 0 && filters.page_offset() > 0)
+            e = orm::execute(db, countStatement(filters), filterBindings(filters),
+                             [&](const QSqlQuery& q) { total = q.value(0).toLongLong(); });
         if (e.isValid()) {
             response->clear_uniqueresult();
-            response->set_total_count(0);
             return setStatusFromSqlError(e, status, "");
         }
-        if (!paged) response->set_total_count(static_cast<std::uint32_t>(response->uniqueresult_size()));
+        response->set_total_count(static_cast<std::uint32_t>(paged ? total : response->uniqueresult_size()));
         status->set_successfull(true);
     });
 }
@@ -253,7 +265,7 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
         std::vector<MeasurementResults> read;
         const auto braced = [](const QVariant& value) { return textOf(QUuid::fromString(value.toString())); };
         const QSqlError e =
-            orm::execute(db, matchStatement(whole, columns) + BuildOrderByClause(whole), filterBindings(whole),
+            orm::execute(db, matchStatement(whole, columns, false) + BuildOrderByClause(whole), filterBindings(whole),
                          [&](const QSqlQuery& q) {
                              MeasurementResultsResponse stored;
                              vex::ConvertPayloadJsonToMeasurementResults(q.value(7).toString().toStdString(), stored);

@@ -52,12 +52,16 @@ public:
     // The statement of the filtered list with its placeholders: ":start_date", ":end_date" and,
     // with a search text, ":filtertext"; with a page limit also ":page_limit" and ":page_offset".
     static QString filterStatement(const ResultFilters& filters);
+    // The number of rows the filter matches, with the placeholders of the whole list.
+    static QString countStatement(const ResultFilters& filters);
     // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number).
     static QString BuildOrderByClause(const ResultFilters& filters);
 
 private:
-    // The list's statement without order and page; selected replaces its column list.
-    static QString matchStatement(const ResultFilters& filters, const QString& selected = QString());
+    // The list's statement without order and page; selected replaces its column list, counted
+    // adds the number of all matches as the last column.
+    static QString matchStatement(const ResultFilters& filters, const QString& selected = QString(),
+                                  bool counted = false);
     static orm::Bindings filterBindings(const ResultFilters& filters);
 };
 
