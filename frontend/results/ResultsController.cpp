@@ -277,6 +277,7 @@ int ResultsController::selectionIndexOf(const GenericRequest& request) const {
 void ResultsController::selectResult(int index) {
     const auto row = rowAdapter(index);
     if (!row) return;
+    chosenFilter.reset();
     selectedRows.push_back(index);
     if (selectionIndexOf(row->record()) >= 0) return;
     *selection.add_genericrequest() = row->record();
@@ -288,6 +289,10 @@ void ResultsController::unselectResult(int index) {
     selectedRows.erase(std::remove(selectedRows.begin(), selectedRows.end(), index), selectedRows.end());
     const auto row = rowAdapter(index);
     if (!row) return;
+    if (chosenFilter) {
+        chosenFilter.reset();
+        emit numberOfSelectedResultsChanged();
+    }
     const int found = selectionIndexOf(row->record());
     if (found < 0) return;
     selection.mutable_genericrequest()->erase(selection.mutable_genericrequest()->begin() + found);
@@ -296,6 +301,7 @@ void ResultsController::unselectResult(int index) {
 }
 
 void ResultsController::selectAll() {
+    chosenFilter.reset();
     selection.clear_genericrequest();
     model->selectAllRows();
     for (int row = 0; row < model->count(); ++row) {
@@ -306,7 +312,19 @@ void ResultsController::selectAll() {
     emit numberOfSelectedResultsChanged();
 }
 
+void ResultsController::selectAllResults() {
+    selection.clear_genericrequest();
+    model->selectAllRows();
+    ds::measurement::ResultFilters filters = currentFilters;
+    filters.clear_page_offset();
+    filters.clear_page_limit();
+    chosenFilter = filters;
+    chosenCount = totalResults;
+    emit numberOfSelectedResultsChanged();
+}
+
 void ResultsController::unselectAll() {
+    chosenFilter.reset();
     selection.clear_genericrequest();
     model->unselectAllRows();
     emit numberOfSelectedResultsChanged();
@@ -345,7 +363,11 @@ std::optional<korvane::sensor::SelectedMeasurement> ResultsController::measureme
     return selected;
 }
 
-ResultsController::ResultsList ResultsController::selectedResults() const { return selection; }
+ResultsController::ResultsList ResultsController::selectedResults() const {
+    ResultsList chosen = selection;
+    if (chosenFilter) *chosen.mutable_stored_results() = *chosenFilter;
+    return chosen;
+}
 
 void ResultsController::onUserLogInChanged() {
     if (session && session->logedIn()) getCSVExportSettings();

@@ -129,7 +129,7 @@ public:
     void setPageNumber(int value) { assign(m_pageNumber, value, &ResultsController::pageNumberChanged); }
     int maxPageNumber() const { return m_maxPageNumber; }
     int numberOfResultsPerPage() const { return kResultsPerPage; }
-    int numberOfSelectedResults() const { return selection.genericrequest_size(); }
+    int numberOfSelectedResults() const { return chosenFilter ? chosenCount : selection.genericrequest_size(); }
     bool selectionHasGenericMethod() const;
     const std::vector<int>& selectedRowList() const { return selectedRows; }
 
@@ -157,6 +157,9 @@ public:
     Q_INVOKABLE void selectResult(int index);
     Q_INVOKABLE void unselectResult(int index);
     Q_INVOKABLE void selectAll();
+    // Chooses every result the current filter matches, on all pages: an export then names the
+    // filter and the backend reads the results itself. Any other change of the selection ends it.
+    Q_INVOKABLE void selectAllResults();
     Q_INVOKABLE void unselectAll();
     Q_INVOKABLE void clearModelIndex() { selectedRows.clear(); }
     Q_INVOKABLE QVariantMap getRidUridMeasurementData(int index) const;
@@ -275,6 +278,8 @@ private:
     std::vector<UniqueResult> pageResults;
     int totalResults = 0;
     ResultsList selection;
+    std::optional<proto::korvane::ds::measurement::ResultFilters> chosenFilter;
+    int chosenCount = 0;
     std::vector<int> selectedRows;
     std::unique_ptr<VexMeasurementResultsServiceClient> resultsClient;
     std::unique_ptr<korvane::clients::PhCalibrationServiceClient> calibrationClient;

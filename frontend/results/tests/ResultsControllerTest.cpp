@@ -114,6 +114,7 @@ private slots:
     void passesFilterOptions();
     void selectionKeepsOneEntryPerRecord();
     void selectAllKeepsOnlyThePage();
+    void selectAllResultsNamesTheFilter();
     void rowInformationOfMeasurements();
     void calibrationRowsTakeTheSensorsSerial();
     void calibrationRowOfARemovedSensorKeepsItsPage();
@@ -292,6 +293,40 @@ void ResultsControllerTest::selectAllKeepsOnlyThePage() {
         QVERIFY(std::stoi(record.header().itemuuid().substr(1)) >= 100);
     }
     QVERIFY(controller.results()->adapterAt(49)->isSelected());
+}
+
+void ResultsControllerTest::selectAllResultsNamesTheFilter() {
+    Fixture fixture;
+    for (int index = 0; index < 250; ++index) fixture.backend.results.add("m" + std::to_string(index));
+    auto& controller = fixture.controller;
+    QVariantMap options = range();
+    options.insert("searchText", "m1");
+    controller.filterListByDate(options);
+    controller.goToNextPage();
+    controller.selectResult(3);
+    QSignalSpy changed(&controller, &ResultsController::numberOfSelectedResultsChanged);
+    controller.selectAllResults();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(controller.numberOfSelectedResults(), 250);
+    QVERIFY(controller.results()->adapterAt(0)->isSelected());
+    // The whole filter, not the page shown, and no record sent along.
+    auto chosen = controller.selectedResults();
+    QCOMPARE(chosen.genericrequest_size(), 0);
+    QVERIFY(chosen.has_stored_results());
+    QCOMPARE(chosen.stored_results().searchtext(), std::string("m1"));
+    QCOMPARE(chosen.stored_results().datafrom(), std::string("2024-01-01T00:00:00+0000"));
+    QCOMPARE(chosen.stored_results().page_limit(), 0u);
+    QCOMPARE(chosen.stored_results().page_offset(), 0u);
+    // A later query leaves the choice as it was; choosing one row ends it.
+    controller.filterListByDate(range("1.2.2024"));
+    QCOMPARE(controller.selectedResults().stored_results().searchtext(), std::string("m1"));
+    controller.selectResult(0);
+    QVERIFY(!controller.selectedResults().has_stored_results());
+    QCOMPARE(controller.numberOfSelectedResults(), 1);
+    controller.selectAllResults();
+    controller.unselectAll();
+    QVERIFY(!controller.selectedResults().has_stored_results());
+    QCOMPARE(controller.numberOfSelectedResults(), 0);
 }
 
 void ResultsControllerTest::rowInformationOfMeasurements() {
