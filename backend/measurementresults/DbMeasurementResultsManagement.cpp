@@ -11,6 +11,10 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <array>
+#include <thread>
+
 namespace korvane::dblayer {
 
 namespace {
@@ -75,6 +79,40 @@ void fillHeader(proto::korvane::ds::common::VersionHeader& header, const ResultI
     header.set_version(version.getversion());
     header.set_editedbyuseruuid(textOf(version.getedited_by_user_uuid()));
     header.set_editedatts(version.getedited_at_ts());
+}
+
+std::string bracedText(const QString& id) { return textOf(QUuid::fromString(id)); }
+
+// One stored row (the columns of ReadFilteredMeasurementResults) as its message.
+void convertRow(const std::array<QString, 11>& row, DbMeasurementResultsManagement::MeasurementResults& m) {
+    DbMeasurementResultsManagement::MeasurementResultsResponse stored;
+    vex::ConvertPayloadJsonToMeasurementResults(row[7].toStdString(), stored);
+    m = std::move(*stored.mutable_measurementresults());
+    m.set_username(row[8].toStdString());
+    m.set_sample_id(row[9].toStdString());
+    m.set_methodname(row[10].toStdString());
+    auto& header = *m.mutable_header();
+    header.set_itemuuid(bracedText(row[0]));
+    header.set_createdatts(row[1].toStdString());
+    header.set_createdbyuseruuid(bracedText(row[2]));
+    header.set_itemversionuuid(bracedText(row[3]));
+    header.set_version(row[4].toStdString());
+    header.set_editedbyuseruuid(bracedText(row[5]));
+    header.set_editedatts(row[6].toStdString());
+}
+
+void convertRows(const std::vector<std::array<QString, 11>>& rows,
+                 std::vector<DbMeasurementResultsManagement::MeasurementResults>& out) {
+    constexpr std::size_t kRowsPerThread = 100;
+    const std::size_t most = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1, most);
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (std::size_t i = t; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
+        });
+    for (std::size_t i = 0; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
+    for (auto& worker : workers) worker.join();
 }
 
 QSqlError nextVersion(const QUuid& itemId, ResultVersion& version, QSqlDatabase& db) {
@@ -262,27 +300,16 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
             "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
             "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
             "t_MeasurementResults_version.method_name AS method_name";
-        std::vector<MeasurementResults> read;
-        const auto braced = [](const QVariant& value) { return textOf(QUuid::fromString(value.toString())); };
+        // Rows are taken as they come and made into messages on a few threads.
+        std::vector<std::array<QString, 11>> rows;
         const QSqlError e =
             orm::execute(db, matchStatement(whole, columns, false) + BuildOrderByClause(whole), filterBindings(whole),
                          [&](const QSqlQuery& q) {
-                             MeasurementResultsResponse stored;
-                             vex::ConvertPayloadJsonToMeasurementResults(q.value(7).toString().toStdString(), stored);
-                             MeasurementResults& m = *stored.mutable_measurementresults();
-                             m.set_username(q.value(8).toString().toStdString());
-                             m.set_sample_id(q.value(9).toString().toStdString());
-                             m.set_methodname(q.value(10).toString().toStdString());
-                             auto& header = *m.mutable_header();
-                             header.set_itemuuid(braced(q.value(0)));
-                             header.set_createdatts(q.value(1).toString().toStdString());
-                             header.set_createdbyuseruuid(braced(q.value(2)));
-                             header.set_itemversionuuid(braced(q.value(3)));
-                             header.set_version(q.value(4).toString().toStdString());
-                             header.set_editedbyuseruuid(braced(q.value(5)));
-                             header.set_editedatts(q.value(6).toString().toStdString());
-                             read.push_back(std::move(m));
+                             std::array<QString, 11>& row = rows.emplace_back();
+                             for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString();
                          });
+        std::vector<MeasurementResults> read(rows.size());
+        if (!e.isValid()) convertRows(rows, read);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
         results = std::move(read);
         status->set_successfull(true);
