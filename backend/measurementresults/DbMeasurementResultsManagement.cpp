@@ -7,6 +7,13 @@
 #include "helpers/MeasurementResultsPayload.h"
 #include "orm/Dao.h"
 #include "orm/SqlQuery.h"
+#include "orm/Statements.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <array>
+#include <thread>
 
 namespace korvane::dblayer {
 
@@ -72,6 +79,40 @@ void fillHeader(proto::korvane::ds::common::VersionHeader& header, const ResultI
     header.set_version(version.getversion());
     header.set_editedbyuseruuid(textOf(version.getedited_by_user_uuid()));
     header.set_editedatts(version.getedited_at_ts());
+}
+
+std::string bracedText(const QString& id) { return textOf(QUuid::fromString(id)); }
+
+// One stored row (the columns of ReadFilteredMeasurementResults) as its message.
+void convertRow(const std::array<QString, 11>& row, DbMeasurementResultsManagement::MeasurementResults& m) {
+    DbMeasurementResultsManagement::MeasurementResultsResponse stored;
+    vex::ConvertPayloadJsonToMeasurementResults(row[7].toStdString(), stored);
+    m = std::move(*stored.mutable_measurementresults());
+    m.set_username(row[8].toStdString());
+    m.set_sample_id(row[9].toStdString());
+    m.set_methodname(row[10].toStdString());
+    auto& header = *m.mutable_header();
+    header.set_itemuuid(bracedText(row[0]));
+    header.set_createdatts(row[1].toStdString());
+    header.set_createdbyuseruuid(bracedText(row[2]));
+    header.set_itemversionuuid(bracedText(row[3]));
+    header.set_version(row[4].toStdString());
+    header.set_editedbyuseruuid(bracedText(row[5]));
+    header.set_editedatts(row[6].toStdString());
+}
+
+void convertRows(const std::vector<std::array<QString, 11>>& rows,
+                 std::vector<DbMeasurementResultsManagement::MeasurementResults>& out) {
+    constexpr std::size_t kRowsPerThread = 100;
+    const std::size_t most = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1, most);
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (std::size_t i = t; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
+        });
+    for (std::size_t i = 0; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
+    for (auto& worker : workers) worker.join();
 }
 
 QSqlError nextVersion(const QUuid& itemId, ResultVersion& version, QSqlDatabase& db) {
@@ -164,7 +205,7 @@ void DbMeasurementResultsManagement::DeleteMeasurementResult(const UniqueID& req
 QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& filters) {
     const QString direction = filters.ascsort() ? " ASC" : " DESC";
     QString column;
-    if (filters.sortbydate()) column = instant(editedAtColumn(filters));
+    if (filters.sortbydate()) column = "edited_instant";
     else if (filters.sortbyusername()) column = "username";
     else if (filters.sortbymethodname()) column = "method_name";
     else if (filters.sortbysampleid()) column = "sample_id";
@@ -172,32 +213,105 @@ QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& 
     return column.isEmpty() ? QString() : " ORDER BY " + column + direction;
 }
 
-QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
+QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected,
+                                                      bool counted) {
     const bool results = filters.datatype() == 0;
-    const QString at = instant(editedAtColumn(filters));
+    QString listed = results ? kResultsQuery : kCalibrationsQuery;
+    if (!selected.isEmpty()) listed = "SELECT " + selected + listed.mid(listed.indexOf(" FROM "));
+    // The edit time is read as an instant once a row; the fence keeps the planner from reading
+    // it again for the window and the order.
+    const int from = listed.indexOf(" FROM ");
+    listed.insert(from, ", " + instant(editedAtColumn(filters)) + " AS edited_instant");
+    if (!filters.searchtext().empty()) listed += " WHERE " + (results ? kResultsSearch : kCalibrationsSearch).mid(5);
     // An empty start leaves the window open below; an empty end matches nothing.
-    QString text = (results ? kResultsQuery : kCalibrationsQuery) + " WHERE (NULLIF(:start_date, '') IS NULL OR " + at +
-                   " >= " + instant(":start_date") + ") AND " + at + " <= " + instant(":end_date");
-    if (!filters.searchtext().empty()) text += results ? kResultsSearch : kCalibrationsSearch;
-    return text + BuildOrderByClause(filters);
+    return QString("SELECT *") + (counted ? ", count(*) OVER () AS matching" : "") + " FROM (" + listed +
+           " OFFSET 0) AS listed WHERE (NULLIF(:start_date, '') IS NULL OR edited_instant >= " + instant(":start_date") +
+           ") AND edited_instant <= " + instant(":end_date");
+}
+
+QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
+    const bool paged = filters.page_limit() > 0;
+    QString text = matchStatement(filters, QString(), paged) + BuildOrderByClause(filters);
+    if (!paged) return text;
+    // A page needs one fixed order: rows of equal sort keys follow their identifiers.
+    text += text.contains(" ORDER BY ") ? ", id" : " ORDER BY id";
+    return text + " LIMIT :page_limit OFFSET :page_offset";
+}
+
+QString DbMeasurementResultsManagement::countStatement(const ResultFilters& filters) {
+    return "SELECT count(*) FROM (" + matchStatement(filters) + ") AS matching";
+}
+
+orm::Bindings DbMeasurementResultsManagement::filterBindings(const ResultFilters& filters) {
+    orm::Bindings bindings{{":start_date", QString::fromStdString(filters.datafrom())},
+                           {":end_date", QString::fromStdString(filters.datato())}};
+    if (!filters.searchtext().empty())
+        bindings.push_back({":filtertext", QString::fromStdString("%" + filters.searchtext() + "%")});
+    return bindings;
 }
 
 void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilters& filters,
                                                                 UniqueRsultsListResponse* response) {
     RequestStatus* status = response->mutable_status();
     runOperation(*this, status, [&](QSqlDatabase& db) {
-        orm::SqlQuery query(filterStatement(filters));
-        query.bind(":start_date", QString::fromStdString(filters.datafrom()));
-        query.bind(":end_date", QString::fromStdString(filters.datato()));
-        if (!filters.searchtext().empty())
-            query.bind(":filtertext", QString::fromStdString("%" + filters.searchtext() + "%"));
-        const QSqlError e = orm::call_query(query, &db);
-        if (e.isValid()) return setStatusFromSqlError(e, status, "");
-        for (int row = 0; row < query.getSqlResultRowCount(); ++row) {
-            auto* result = response->add_uniqueresult();
-            result->set_uuid(query.getSqlResultAt(row, 0).toString().toStdString());
-            result->set_iscal(query.getSqlResultAt(row, 5).toBool());
+        orm::Bindings bindings = filterBindings(filters);
+        const bool paged = filters.page_limit() > 0;
+        if (paged) {
+            bindings.push_back({":page_limit", static_cast<qlonglong>(filters.page_limit())});
+            bindings.push_back({":page_offset", static_cast<qlonglong>(filters.page_offset())});
         }
+        // Only the columns the reply carries are read from each row; a page's rows carry the
+        // number of all matches.
+        qlonglong total = 0;
+        QSqlError e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
+            auto* result = response->add_uniqueresult();
+            result->set_uuid(q.value(0).toString().toStdString());
+            result->set_iscal(q.value(5).toBool());
+            if (paged) total = q.value(q.record().count() - 1).toLongLong();
+        });
+        // A page past the end has no row to carry the count.
+        if (!e.isValid() && paged && response->uniqueresult_size() == 0 && filters.page_offset() > 0)
+            e = orm::execute(db, countStatement(filters), filterBindings(filters),
+                             [&](const QSqlQuery& q) { total = q.value(0).toLongLong(); });
+        if (e.isValid()) {
+            response->clear_uniqueresult();
+            return setStatusFromSqlError(e, status, "");
+        }
+        response->set_total_count(static_cast<std::uint32_t>(paged ? total : response->uniqueresult_size()));
+        status->set_successfull(true);
+    });
+}
+
+void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const ResultFilters& filters,
+                                                                    std::vector<MeasurementResults>& results,
+                                                                    RequestStatus* status) {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        if (filters.datatype() != 0) {
+            setStatusError(status, "Only measurement results can be read by a filter", 400, "");
+            return;
+        }
+        ResultFilters whole = filters;
+        whole.clear_page_limit();
+        whole.clear_page_offset();
+        const QString columns =
+            "t_MeasurementResults.MeasurementResults_id AS id, t_MeasurementResults.created_at_ts, "
+            "t_MeasurementResults.created_by_user_uuid, t_MeasurementResults_version.MeasurementResults_version_id, "
+            "t_MeasurementResults_version.version, t_MeasurementResults_version.edited_by_user_uuid, "
+            "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
+            "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
+            "t_MeasurementResults_version.method_name AS method_name";
+        // Rows are taken as they come and made into messages on a few threads.
+        std::vector<std::array<QString, 11>> rows;
+        const QSqlError e =
+            orm::execute(db, matchStatement(whole, columns, false) + BuildOrderByClause(whole), filterBindings(whole),
+                         [&](const QSqlQuery& q) {
+                             std::array<QString, 11>& row = rows.emplace_back();
+                             for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString();
+                         });
+        std::vector<MeasurementResults> read(rows.size());
+        if (!e.isValid()) convertRows(rows, read);
+        if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        results = std::move(read);
         status->set_successfull(true);
     });
 }

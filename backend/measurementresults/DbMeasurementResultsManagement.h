@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dblayer/BaseDbManagementLayer.h"
+#include "orm/Statements.h"
 
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_measurement.pb.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 #include <memory>
+#include <vector>
 
 namespace korvane::dblayer {
 
@@ -40,13 +42,27 @@ public:
                                  const QUuid& versionId);
     // The item and all its versions, in one transaction.
     void DeleteMeasurementResult(const UniqueID& request, RequestStatus* status);
+    // The matching rows, or with a page limit that page of them; total_count counts every match.
     void GetFilterMeasurementResult(const ResultFilters& filters, UniqueRsultsListResponse* response);
+    // Every measurement result the filter matches, whole and in the list's order, read in one
+    // query. Filters over calibration results are refused; on failure results stay untouched.
+    void ReadFilteredMeasurementResults(const ResultFilters& filters, std::vector<MeasurementResults>& results,
+                                        RequestStatus* status);
 
     // The statement of the filtered list with its placeholders: ":start_date", ":end_date" and,
-    // with a search text, ":filtertext".
+    // with a search text, ":filtertext"; with a page limit also ":page_limit" and ":page_offset".
     static QString filterStatement(const ResultFilters& filters);
+    // The number of rows the filter matches, with the placeholders of the whole list.
+    static QString countStatement(const ResultFilters& filters);
     // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number).
     static QString BuildOrderByClause(const ResultFilters& filters);
+
+private:
+    // The list's statement without order and page; selected replaces its column list, counted
+    // adds the number of all matches as the last column.
+    static QString matchStatement(const ResultFilters& filters, const QString& selected = QString(),
+                                  bool counted = false);
+    static orm::Bindings filterBindings(const ResultFilters& filters);
 };
 
 }  // namespace korvane::dblayer

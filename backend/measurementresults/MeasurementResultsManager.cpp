@@ -8,6 +8,8 @@
 
 #include <QUuid>
 
+#include <iterator>
+
 namespace korvane::vex::measurementresults {
 
 MeasurementResultsManager::MeasurementResultsManager(std::shared_ptr<Results> r,
@@ -113,6 +115,18 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
     }
     ReportData data;
     if (!data.fill(request)) return;
+    if (request.has_stored_results()) {
+        // Read in one query here rather than sent over one record at a time.
+        std::vector<Results::MeasurementResults> stored;
+        RequestStatus read;
+        results->ReadFilteredMeasurementResults(request.stored_results(), stored, &read);
+        if (!read.successfull()) {
+            logging::logError() << exporter << ": the stored results cannot be read: " << read.error().text();
+            return;
+        }
+        data.measurementResults.insert(data.measurementResults.end(), std::make_move_iterator(stored.begin()),
+                                       std::make_move_iterator(stored.end()));
+    }
     // The exporters see only the checked destination, never the request's own texts.
     ResultsList checked;
     checked.mutable_resultsavepath()->set_path(destination->directory);

@@ -45,6 +45,7 @@ public:
                                             ms::UniqueRsultsListResponse* reply) override {
         reply->mutable_status()->set_successfull(true);
         for (int i = 0; i < kRows; ++i) reply->add_uniqueresult()->set_uuid(std::to_string(i));
+        reply->set_total_count(kRows);
         return grpc::Status::OK;
     }
     grpc::Status GetASpecificMeasurementResult(grpc::ServerContext*, const proto::korvane::ds::common::UniqueID* request,

@@ -1,11 +1,13 @@
 // The results controller's filter until its first page is loaded, over 10 000 stored measurement
-// results on a loopback service, against a bare GetFilterMeasurementResult plus 100 bare
-// GetASpecificMeasurementResult calls on a stub of a channel of its own, same server, same run.
+// results on a loopback service, against a bare GetFilterMeasurementResult of the first page plus
+// 100 bare GetASpecificMeasurementResult calls on a stub of a channel of its own, same server,
+// same run.
 #include <grpcpp/grpcpp.h>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,9 +46,14 @@ public:
             ids.add_uniqueresult()->set_uuid(std::to_string(i));
         }
     }
-    grpc::Status GetFilterMeasurementResult(grpc::ServerContext*, const ms::ResultFilters*,
+    grpc::Status GetFilterMeasurementResult(grpc::ServerContext*, const ms::ResultFilters* request,
                                             ms::UniqueRsultsListResponse* reply) override {
-        *reply = ids;
+        reply->mutable_status()->set_successfull(true);
+        const int first = std::min<int>(request->page_offset(), ids.uniqueresult_size());
+        const int end = request->page_limit() ? std::min<int>(first + request->page_limit(), ids.uniqueresult_size())
+                                              : ids.uniqueresult_size();
+        for (int i = first; i < end; ++i) *reply->add_uniqueresult() = ids.uniqueresult(i);
+        reply->set_total_count(ids.uniqueresult_size());
         return grpc::Status::OK;
     }
     grpc::Status GetASpecificMeasurementResult(grpc::ServerContext*, const proto::korvane::ds::common::UniqueID* request,
@@ -77,7 +84,9 @@ int main(int argc, char** argv) {
     const auto bare = [&] {
         grpc::ClientContext context;
         ms::UniqueRsultsListResponse reply;
-        stub->GetFilterMeasurementResult(&context, ms::ResultFilters(), &reply);
+        ms::ResultFilters page;
+        page.set_page_limit(100);
+        stub->GetFilterMeasurementResult(&context, page, &reply);
         readNumbered(*stub, &Results::Stub::GetASpecificMeasurementResult, 0, 100);
     };
 

@@ -99,6 +99,11 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
             if (deps.report &&
                 !deps.report->printHistoricalMeasurementReport(history, pdf, csv, json, format.first, format.second))
                 return targetErrorResult(path);
+            // Results chosen by the history's filter are read and written by the backend.
+            if (history.has_stored_results()) {
+                *csv.mutable_stored_results() = history.stored_results();
+                *json.mutable_stored_results() = history.stored_results();
+            }
         } else {
             proto::korvane::ds::calibration::CalibrationResult calibration;
             QString comment;
@@ -127,7 +132,7 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
         const auto exportList = [&](mpb::ResultsList& list, bool (VexMeasurementResultsServiceClient::*call)(
                                                                 const mpb::ResultsList&, proto::korvane::ds::status::RequestStatus*),
                                     const char* name) {
-            if (list.genericrequest_size() == 0) return true;
+            if (list.genericrequest_size() == 0 && !list.has_stored_results()) return true;
             list.mutable_resultsavepath()->set_path(savePath);
             proto::korvane::ds::status::RequestStatus status;
             if (((*deps.resultsClient).*call)(list, &status) && status.successfull()) {

@@ -140,29 +140,40 @@ void ResultsController::filterListByDate(const QVariantMap& options) {
     filters.set_searchtext(options.value("searchText").toString().toStdString());
     filters.set_datatype(options.value("dataType").toInt());
 
-    ds::measurement::UniqueRsultsListResponse reply;
-    if (!resultsClient->GetFilterMeasurementResult(filters, &reply)) reply.Clear();
-    allResults.assign(reply.uniqueresult().begin(), reply.uniqueresult().end());
+    currentFilters = filters;
     setPageNumber(1);
+    readPage();
     recomputeMaxPageNumber();
     fillModelWithData();
 }
 
+void ResultsController::readPage() {
+    // Only the shown page's identifiers are asked for; the reply counts every match.
+    ds::measurement::ResultFilters filters = currentFilters;
+    filters.set_page_offset(static_cast<std::uint32_t>(kResultsPerPage * std::max(0, m_pageNumber - 1)));
+    filters.set_page_limit(kResultsPerPage);
+    ds::measurement::UniqueRsultsListResponse reply;
+    if (!resultsClient->GetFilterMeasurementResult(filters, &reply)) reply.Clear();
+    pageResults.assign(reply.uniqueresult().begin(), reply.uniqueresult().end());
+    totalResults = static_cast<int>(reply.total_count());
+}
+
 void ResultsController::recomputeMaxPageNumber() {
-    const int size = static_cast<int>(allResults.size());
-    m_maxPageNumber = size / kResultsPerPage + (size % kResultsPerPage ? 1 : 0);
+    m_maxPageNumber = totalResults / kResultsPerPage + (totalResults % kResultsPerPage ? 1 : 0);
     emit maxPageNumberChanged();
 }
 
 void ResultsController::goToPreviousPage() {
     if (m_pageNumber <= 1) return;
     setPageNumber(m_pageNumber - 1);
+    readPage();
     fillModelWithData();
 }
 
 void ResultsController::goToNextPage() {
     if (m_pageNumber >= m_maxPageNumber) return;
     setPageNumber(m_pageNumber + 1);
+    readPage();
     fillModelWithData();
 }
 
@@ -213,16 +224,12 @@ bool ResultsController::amendCalibrationRecord(CalibrationResult& record) {
 }
 
 void ResultsController::fillModelWithData() {
-    const std::size_t first = static_cast<std::size_t>(std::max(0, kResultsPerPage * (m_pageNumber - 1)));
-    const std::size_t end = std::min(static_cast<std::size_t>(kResultsPerPage) * static_cast<std::size_t>(m_pageNumber),
-                                     allResults.size());
     const auto localDate = [this](const std::string& createdAt) -> QString {
         const QString iso = text(createdAt).left(19);
         return dateTime ? dateTime->isoDateTimeToLocalTime(iso, true, true) : iso;
     };
     std::vector<ResultsListModel::Row> rows;
-    for (std::size_t index = first; index < end; ++index) {
-        const UniqueResult& entry = allResults[index];
+    for (const UniqueResult& entry : pageResults) {
         UniqueID id;
         id.set_uuid(entry.uuid());
         auto row = std::make_shared<ResultsAdapter>();
@@ -270,6 +277,7 @@ int ResultsController::selectionIndexOf(const GenericRequest& request) const {
 void ResultsController::selectResult(int index) {
     const auto row = rowAdapter(index);
     if (!row) return;
+    chosenFilter.reset();
     selectedRows.push_back(index);
     if (selectionIndexOf(row->record()) >= 0) return;
     *selection.add_genericrequest() = row->record();
@@ -281,6 +289,10 @@ void ResultsController::unselectResult(int index) {
     selectedRows.erase(std::remove(selectedRows.begin(), selectedRows.end(), index), selectedRows.end());
     const auto row = rowAdapter(index);
     if (!row) return;
+    if (chosenFilter) {
+        chosenFilter.reset();
+        emit numberOfSelectedResultsChanged();
+    }
     const int found = selectionIndexOf(row->record());
     if (found < 0) return;
     selection.mutable_genericrequest()->erase(selection.mutable_genericrequest()->begin() + found);
@@ -289,6 +301,7 @@ void ResultsController::unselectResult(int index) {
 }
 
 void ResultsController::selectAll() {
+    chosenFilter.reset();
     selection.clear_genericrequest();
     model->selectAllRows();
     for (int row = 0; row < model->count(); ++row) {
@@ -299,7 +312,19 @@ void ResultsController::selectAll() {
     emit numberOfSelectedResultsChanged();
 }
 
+void ResultsController::selectAllResults() {
+    selection.clear_genericrequest();
+    model->selectAllRows();
+    ds::measurement::ResultFilters filters = currentFilters;
+    filters.clear_page_offset();
+    filters.clear_page_limit();
+    chosenFilter = filters;
+    chosenCount = totalResults;
+    emit numberOfSelectedResultsChanged();
+}
+
 void ResultsController::unselectAll() {
+    chosenFilter.reset();
     selection.clear_genericrequest();
     model->unselectAllRows();
     emit numberOfSelectedResultsChanged();
@@ -338,7 +363,11 @@ std::optional<korvane::sensor::SelectedMeasurement> ResultsController::measureme
     return selected;
 }
 
-ResultsController::ResultsList ResultsController::selectedResults() const { return selection; }
+ResultsController::ResultsList ResultsController::selectedResults() const {
+    ResultsList chosen = selection;
+    if (chosenFilter) *chosen.mutable_stored_results() = *chosenFilter;
+    return chosen;
+}
 
 void ResultsController::onUserLogInChanged() {
     if (session && session->logedIn()) getCSVExportSettings();

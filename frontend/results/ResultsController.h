@@ -43,8 +43,8 @@ public:                                                                         
 private:                                                                         \
     Type m_##name = initial;
 
-// The results history: the filtered list of stored results paged 100 at a time, each row of a
-// page loaded as its full record, the selection for export, the detail of a calibration result,
+// The results history: the filtered list of stored results paged 100 at a time, each page read
+// from the backend when it is shown and each of its rows loaded as its full record, the selection for export, the detail of a calibration result,
 // comments and sample identifiers written back, and the CSV export settings.
 class ResultsController : public QObject,
                           public korvane::sensor::ICalibrationHistoryComments,
@@ -129,7 +129,7 @@ public:
     void setPageNumber(int value) { assign(m_pageNumber, value, &ResultsController::pageNumberChanged); }
     int maxPageNumber() const { return m_maxPageNumber; }
     int numberOfResultsPerPage() const { return kResultsPerPage; }
-    int numberOfSelectedResults() const { return selection.genericrequest_size(); }
+    int numberOfSelectedResults() const { return chosenFilter ? chosenCount : selection.genericrequest_size(); }
     bool selectionHasGenericMethod() const;
     const std::vector<int>& selectedRowList() const { return selectedRows; }
 
@@ -151,12 +151,15 @@ public:
     Q_INVOKABLE TemperatureController* temperatureController() const override { return temperature; }
 
     Q_INVOKABLE void filterListByDate(const QVariantMap& options);
-    Q_INVOKABLE int getMaxNumberOfResults() const { return static_cast<int>(allResults.size()); }
+    Q_INVOKABLE int getMaxNumberOfResults() const { return totalResults; }
     Q_INVOKABLE void goToPreviousPage();
     Q_INVOKABLE void goToNextPage();
     Q_INVOKABLE void selectResult(int index);
     Q_INVOKABLE void unselectResult(int index);
     Q_INVOKABLE void selectAll();
+    // Chooses every result the current filter matches, on all pages: an export then names the
+    // filter and the backend reads the results itself. Any other change of the selection ends it.
+    Q_INVOKABLE void selectAllResults();
     Q_INVOKABLE void unselectAll();
     Q_INVOKABLE void clearModelIndex() { selectedRows.clear(); }
     Q_INVOKABLE QVariantMap getRidUridMeasurementData(int index) const;
@@ -245,6 +248,8 @@ private:
     // Doubles equal within 12 significant digits count as unchanged.
     void assignFuzzy(double& member, double value, void (ResultsController::*changed)());
 
+    // The identifiers of the current page of the last filter, and the number of its matches.
+    void readPage();
     void recomputeMaxPageNumber();
     void fillModelWithData();
     bool amendCalibrationRecord(CalibrationResult& record);
@@ -269,8 +274,12 @@ private:
     IdValueList* separatorList;
     IdValueList* decimalPointList;
     IdValueList* historyTypeList;
-    std::vector<UniqueResult> allResults;
+    proto::korvane::ds::measurement::ResultFilters currentFilters;
+    std::vector<UniqueResult> pageResults;
+    int totalResults = 0;
     ResultsList selection;
+    std::optional<proto::korvane::ds::measurement::ResultFilters> chosenFilter;
+    int chosenCount = 0;
     std::vector<int> selectedRows;
     std::unique_ptr<VexMeasurementResultsServiceClient> resultsClient;
     std::unique_ptr<korvane::clients::PhCalibrationServiceClient> calibrationClient;

@@ -1,5 +1,5 @@
-// Exports and lists beyond gRPC's default 4 MiB message, over a real loopback channel made as
-// every client of the system makes it.
+// Exports and lists beyond gRPC's default 4 MiB message, and exports of stored results chosen
+// by a filter, over a real loopback channel made as every client of the system makes it.
 #include "EntityTables.h"
 #include "dbschema/LookupIndexes.h"
 #include "UnaryCall.h"
@@ -132,6 +132,59 @@ TEST_F(LargeExport, TwentyThousandResultsGoToCsvAndPdfInOneRequestEach) {
     const auto pdfStatus = korvane::testsupport::unaryCall(*stub, &Stub::ExportReportPDF, pdf);
     ASSERT_TRUE(pdfStatus.successfull()) << pdfStatus.DebugString();
     EXPECT_GT(fs::file_size(written(".pdf")), 100000u);
+}
+
+TEST_F(LargeExport, ResultsChosenByAFilterAreReadAndExportedInOneCall) {
+    constexpr int kStored = 300;
+    for (int i = 0; i < kStored; ++i) {
+        mpb::AddMeasurementResults add;
+        *add.mutable_measurementresults() = phResult(i);
+        add.mutable_measurementresults()->clear_csv_export();  // the settings in force apply
+        ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::AddNewMeasurementResult, add).status().successfull());
+    }
+    mpb::ResultFilters matching;
+    matching.set_datato("2100-01-01T00:00:00+0000");
+    matching.set_sortbysampleid(true);
+    matching.set_ascsort(true);
+    matching.set_searchtext("sample 1");  // 1, 10-19, 100-199: 111 results
+    matching.set_page_limit(5);           // a page of the screen does not narrow an export
+
+    // An entry sent along is written first, then the stored ones in the list's order.
+    auto csv = request("Chosen_");
+    csv.add_genericrequest()->mutable_data()->PackFrom(phResult(9999));
+    *csv.mutable_stored_results() = matching;
+    const auto status = korvane::testsupport::unaryCall(*stub, &Stub::ExportReportCSV, csv);
+    ASSERT_TRUE(status.successfull()) << status.DebugString();
+    std::ifstream file(written(".csv"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u + 1u + 111u);
+    EXPECT_NE(lines[1].find("river sample 9999"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("river sample 1\t"), std::string::npos) << lines[2];
+    EXPECT_NE(lines.back().find("river sample 199"), std::string::npos) << lines.back();
+    fs::remove(written(".csv"));
+
+    struct Refused {
+        const char* name;
+        mpb::ResultFilters filters;
+    };
+    auto calibrations = matching;
+    calibrations.set_datatype(1);
+    auto badDate = matching;
+    badDate.set_datafrom("no date");
+    auto badSort = matching;
+    badSort.set_sortbysampleid(false);
+    badSort.set_sortbyserialno(true);
+    for (const Refused& c : {Refused{"calibration results", calibrations}, Refused{"a date that is no date", badDate},
+                             Refused{"a sort key results lack", badSort}}) {
+        SCOPED_TRACE(c.name);
+        auto refused = request("Refused_");
+        *refused.mutable_stored_results() = c.filters;
+        for (auto rpc : {&Stub::ExportReportCSV, &Stub::ExportReportPDF, &Stub::ExportReportJSON})
+            EXPECT_FALSE(korvane::testsupport::unaryCall(*stub, rpc, refused).successfull());
+        for (const auto& entry : fs::recursive_directory_iterator(root / "stick"))
+            EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    }
 }
 
 TEST_F(LargeExport, AHundredThousandResultIdsAreListedInOneAnswer) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using korvane::dblayer::DbMeasurementResultsManagement;
 using korvane::entitytest::runSql;
@@ -267,6 +268,78 @@ TEST_F(MeasurementResultsService, TheFilterComparesInstantsSearchesAndSortsByThe
         if (c.filters.sortbydate() || c.filters.sortbyusername() || c.filters.sortbysampleid() || c.expected.size() < 2)
             EXPECT_EQ(order, c.expected);
     }
+}
+
+TEST_F(MeasurementResultsService, APageOfTheFilterCountsEveryMatchAndPagesNeitherOverlapNorSkip) {
+    // Seven results of three users at seven times; "x" marks the samples the search finds.
+    const std::vector<std::pair<std::string, std::string>> stored{{"ada", "x0"}, {"bob", "y1"}, {"ada", "x2"},
+                                                                  {"cy", "x3"},  {"bob", "x4"}, {"ada", "y5"},
+                                                                  {"cy", "x6"}};
+    std::map<std::string, std::string> samples;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const auto added = add(result(stored[i].first, "pH", stored[i].second, U1));
+        setEditedAt(added.measurementresults().header().itemversionuuid(),
+                    "2024-05-01T10:0" + std::to_string(i) + ":00+0000");
+        samples[added.measurementresults().header().itemuuid()] = stored[i].second;
+    }
+    mpb::ResultFilters byDate;
+    byDate.set_datato("2024-06-01T00:00:00+0000");
+    byDate.set_sortbydate(true);
+    byDate.set_ascsort(true);
+    auto searched = byDate;
+    searched.set_searchtext("x");
+    struct Case {
+        const char* name;
+        mpb::ResultFilters filters;
+        unsigned offset, limit;
+        std::string expected;  // the samples in order
+        unsigned total;
+    };
+    const std::vector<Case> cases{
+        {"first page", byDate, 0, 3, "x0 y1 x2", 7},
+        {"last, short page", byDate, 6, 3, "x6", 7},
+        {"page past the end", byDate, 9, 3, "", 7},
+        {"no limit lists all", byDate, 5, 0, "x0 y1 x2 x3 x4 y5 x6", 7},
+        {"page of a search", searched, 2, 2, "x3 x4", 5},
+        {"search past its end", searched, 4, 2, "x6", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto filters = c.filters;
+        filters.set_page_offset(c.offset);
+        filters.set_page_limit(c.limit);
+        const auto reply = call(&Stub::GetFilterMeasurementResult, filters);
+        ASSERT_TRUE(reply.status().successfull()) << reply.status().DebugString();
+        std::string order;
+        for (const auto& row : reply.uniqueresult()) order += (order.empty() ? "" : " ") + samples.at(row.uuid());
+        EXPECT_EQ(order, c.expected);
+        EXPECT_EQ(reply.total_count(), c.total);
+    }
+
+    // Sorted by user alone, rows of one user tie: pages of two still show every row once.
+    mpb::ResultFilters byUser;
+    byUser.set_datato("2024-06-01T00:00:00+0000");
+    byUser.set_sortbyusername(true);
+    std::multiset<std::string> seen;
+    for (unsigned offset = 0; offset < 8; offset += 2) {
+        auto page = byUser;
+        page.set_page_offset(offset);
+        page.set_page_limit(2);
+        const auto reply = call(&Stub::GetFilterMeasurementResult, page);
+        for (const auto& row : reply.uniqueresult()) seen.insert(samples.at(row.uuid()));
+    }
+    EXPECT_EQ(seen.size(), stored.size());
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), stored.size());
+
+    // A failing page answers no count and no rows.
+    auto bySerial = byDate;
+    bySerial.set_sortbydate(false);
+    bySerial.set_sortbyserialno(true);
+    bySerial.set_page_limit(3);
+    const auto refused = call(&Stub::GetFilterMeasurementResult, bySerial);
+    EXPECT_FALSE(refused.status().successfull());
+    EXPECT_EQ(refused.total_count(), 0u);
+    EXPECT_EQ(refused.uniqueresult_size(), 0);
 }
 
 TEST_F(MeasurementResultsService, EveryCalibrationCallWithoutCalibrationDataIsAnsweredUnavailable) {

@@ -4,6 +4,7 @@
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/tests/SettingsFakes.h"
+#include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/ISelectedCalibrationHistory.h"
 #include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementLogChart.h"
@@ -94,7 +95,9 @@ public:
     Status answer(const QString& kind, const mpb::ResultsList& list, proto::korvane::ds::status::RequestStatus* r) {
         std::lock_guard<std::mutex> lock(mutex);
         const QString call = kind + " " + QString::fromStdString(list.resultsavepath().path());
-        calls << call + " " + QString::fromStdString(list.generated_by_user());
+        calls << call + " " + QString::fromStdString(list.generated_by_user()) +
+                     (list.has_stored_results() ? " stored:" + QString::fromStdString(list.stored_results().searchtext())
+                                                : QString());
         if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
         r->set_successfull(!refused.contains(call));
         return Status::OK;
@@ -482,6 +485,30 @@ private slots:
         QCOMPARE(p.genericrequest_size(), 2);
         QCOMPARE(c.genericrequest_size(), 2);
         QCOMPARE(j.genericrequest_size(), 0);
+    }
+
+    void historyChosenByItsFilterIsExportedAsTheFilter() {
+        struct ChosenByFilter : korvane::sensor::IMeasurementResultSelection {
+            std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return {}; }
+            mpb::ResultsList selectedResults() const override {
+                mpb::ResultsList chosen;
+                chosen.mutable_stored_results()->set_searchtext("river");
+                return chosen;
+            }
+        } selection;
+        korvane::sensor::MeasurementExportDependencies deps;
+        deps.report = std::make_shared<OneEntryReport>();
+        deps.resultSelection = &selection;
+        deps.currentUserName = [] { return QString("Ada"); };
+        korvane::sensor::MeasurementExportController controller(std::move(deps));
+        QSignalSpy finished(&controller, &korvane::sensor::MeasurementExportController::exportFinished);
+        controller.exportToLocations({"/media/usb"},
+                                     korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
+        // The CSV and JSON requests name the filter; the backend reads the results itself.
+        QCOMPARE(exports.take(),
+                 QStringList({"PDF /media/usb Ada", "CSV /media/usb  stored:river", "JSON /media/usb  stored:river"}));
     }
 
     void measurementExport() {

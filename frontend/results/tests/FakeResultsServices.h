@@ -9,6 +9,7 @@
 #include <grpcpp/server.h>
 #include <grpcpp/server_builder.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -27,7 +28,13 @@ public:
                                             ds::measurement::UniqueRsultsListResponse* reply) override {
         std::lock_guard<std::mutex> lock(mutex);
         lastFilter = *request;
-        for (const auto& entry : listing) *reply->add_uniqueresult() = entry;
+        // A page when a limit is given, as the backend answers.
+        const std::size_t first = std::min<std::size_t>(request->page_offset(), listing.size());
+        const std::size_t end =
+            request->page_limit() ? std::min<std::size_t>(first + request->page_limit(), listing.size()) : listing.size();
+        for (std::size_t i = first; i < end; ++i) *reply->add_uniqueresult() = listing[i];
+        reply->set_total_count(static_cast<std::uint32_t>(listing.size()));
+        ++listCalls;
         reply->mutable_status()->set_successfull(true);
         return grpc::Status::OK;
     }
@@ -69,6 +76,7 @@ public:
     std::map<std::string, ds::measurement::MeasurementResults> records;
     ds::measurement::ResultFilters lastFilter;
     std::atomic<int> reads{0};
+    std::atomic<int> listCalls{0};
 };
 
 class PhCalibration final : public grpc::korvane::phcalibration::PhCalibrationService::Service {

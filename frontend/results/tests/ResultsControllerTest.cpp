@@ -114,6 +114,7 @@ private slots:
     void passesFilterOptions();
     void selectionKeepsOneEntryPerRecord();
     void selectAllKeepsOnlyThePage();
+    void selectAllResultsNamesTheFilter();
     void rowInformationOfMeasurements();
     void calibrationRowsTakeTheSensorsSerial();
     void calibrationRowOfARemovedSensorKeepsItsPage();
@@ -160,9 +161,14 @@ void ResultsControllerTest::pagesThroughTheListing() {
     QCOMPARE(controller.maxPageNumber(), 1);
     QSignalSpy loaded(&controller, &ResultsController::newListModelDataChanged);
 
-    controller.filterListByDate(range());
+    controller.filterListByDate(range("1.1.2024", "31.12.2024", 0));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(controller.getMaxNumberOfResults(), stored);
+    // Only the shown page is listed and read, never every id.
+    const auto& asked = fixture.backend.results.lastFilter;
+    QCOMPARE(asked.page_offset(), 0u);
+    QCOMPARE(asked.page_limit(), 100u);
+    QCOMPARE(fixture.backend.results.reads.load(), firstPageRows);
     QCOMPARE(controller.maxPageNumber(), maxPage);
     QCOMPARE(controller.pageNumber(), 1);
     QCOMPARE(controller.results()->rowCount(), firstPageRows);
@@ -172,10 +178,15 @@ void ResultsControllerTest::pagesThroughTheListing() {
     while (controller.pageNumber() < controller.maxPageNumber()) controller.goToNextPage();
     QCOMPARE(controller.pageNumber(), std::max(1, maxPage));
     QCOMPARE(controller.results()->rowCount(), lastPageRows);
+    // Each page asks with the same filter for its own offset.
+    QCOMPARE(asked.page_offset(), 100u * static_cast<unsigned>(std::max(1, maxPage) - 1));
+    QCOMPARE(asked.datafrom(), std::string("2024-01-01T00:00:00+0000"));
     const int loads = loaded.count();
+    const int listCalls = fixture.backend.results.listCalls.load();
     controller.goToNextPage();
     QCOMPARE(controller.pageNumber(), std::max(1, maxPage));
     QCOMPARE(loaded.count(), loads);
+    QCOMPARE(fixture.backend.results.listCalls.load(), listCalls);
     if (stored) {
         // The last page's first row is the entry at its offset in the listing.
         const int first = 100 * (std::max(1, maxPage) - 1);
@@ -282,6 +293,40 @@ void ResultsControllerTest::selectAllKeepsOnlyThePage() {
         QVERIFY(std::stoi(record.header().itemuuid().substr(1)) >= 100);
     }
     QVERIFY(controller.results()->adapterAt(49)->isSelected());
+}
+
+void ResultsControllerTest::selectAllResultsNamesTheFilter() {
+    Fixture fixture;
+    for (int index = 0; index < 250; ++index) fixture.backend.results.add("m" + std::to_string(index));
+    auto& controller = fixture.controller;
+    QVariantMap options = range();
+    options.insert("searchText", "m1");
+    controller.filterListByDate(options);
+    controller.goToNextPage();
+    controller.selectResult(3);
+    QSignalSpy changed(&controller, &ResultsController::numberOfSelectedResultsChanged);
+    controller.selectAllResults();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(controller.numberOfSelectedResults(), 250);
+    QVERIFY(controller.results()->adapterAt(0)->isSelected());
+    // The whole filter, not the page shown, and no record sent along.
+    auto chosen = controller.selectedResults();
+    QCOMPARE(chosen.genericrequest_size(), 0);
+    QVERIFY(chosen.has_stored_results());
+    QCOMPARE(chosen.stored_results().searchtext(), std::string("m1"));
+    QCOMPARE(chosen.stored_results().datafrom(), std::string("2024-01-01T00:00:00+0000"));
+    QCOMPARE(chosen.stored_results().page_limit(), 0u);
+    QCOMPARE(chosen.stored_results().page_offset(), 0u);
+    // A later query leaves the choice as it was; choosing one row ends it.
+    controller.filterListByDate(range("1.2.2024"));
+    QCOMPARE(controller.selectedResults().stored_results().searchtext(), std::string("m1"));
+    controller.selectResult(0);
+    QVERIFY(!controller.selectedResults().has_stored_results());
+    QCOMPARE(controller.numberOfSelectedResults(), 1);
+    controller.selectAllResults();
+    controller.unselectAll();
+    QVERIFY(!controller.selectedResults().has_stored_results());
+    QCOMPARE(controller.numberOfSelectedResults(), 0);
 }
 
 void ResultsControllerTest::rowInformationOfMeasurements() {

@@ -1,0 +1,237 @@
+// The results history and the export of results chosen by the history's filter, at 10 000 and
+// 100 000 stored results, on the real results service over gRPC; each figure against psql on the
+// same rows in the same run:
+// - opening the history (filterListByDate until its first page is shown), aim at most 300 ms;
+// - the list call (a page with its count, and the whole list as old callers ask) against psql
+//   running the same statements, aim at most 1.5 x;
+// - CSV export of every result the filter matches, in one call, against psql's COPY of the same
+//   rows, aim at most 3 x.
+// Pass a number of rounds per figure (default 3).
+#include <Poco/Message.h>
+#include <Poco/TemporaryFile.h>
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchDatabase.h"
+#include "dbschema/LookupIndexes.h"
+#include "frontend/results/ResultsController.h"
+#include "grpcserver/GrpcHost.h"
+#include "helpers/MeasurementResultsPayload.h"
+#include "logging/Logger.h"
+#include "measurementresults/VexMeasurementResultsServiceImpl.h"
+#include "utils/grpc/ClientChannel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace mpb = proto::korvane::ds::measurement;
+using Clock = std::chrono::steady_clock;
+using Stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::Stub;
+using korvane::dblayer::DbMeasurementResultsManagement;
+
+constexpr double kOpenAimMs = 300.0;
+constexpr double kListAim = 1.5;
+constexpr double kExportAim = 3.0;
+const char* const kFrom = "2024-01-01T00:00:00+0000";
+const char* const kTo = "2026-12-31T23:59:59+0000";
+
+// Median and spread (largest minus smallest) of the rounds, in milliseconds.
+struct Figure {
+    double median = 0;
+    double spread = 0;
+};
+
+Figure measure(int rounds, const std::function<void()>& work) {
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        work();
+        ms.push_back(secondsSince(start) * 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back() - ms.front()};
+}
+
+std::string payload() {
+    mpb::MeasurementResults m;
+    m.set_comment("taken at the upper weir");
+    auto* r = m.add_result();
+    r->set_deviceserial("DEV1");
+    r->set_autoreadenddatetime("2024-01-31T14:25:30Z");
+    r->set_sensortype("pH");
+    r->set_sensorname("probe");
+    r->set_serialnumber("S1");
+    r->set_measuredmode("pH");
+    r->set_measuredvalue("7.01");
+    r->set_measuredunit("pH");
+    r->set_measuredtemperature("25.0");
+    return korvane::vex::ConvertMeasurementResultsToPayloadJson(m);
+}
+
+void store(BenchDatabase& database, int count) {
+    database.exec("DELETE FROM t_MeasurementResults_version");
+    database.exec("DELETE FROM t_MeasurementResults");
+    const QString at = "to_char(timestamp '2024-01-01' + g * interval '1 minute', 'YYYY-MM-DD\"T\"HH24:MI:SS') || '+0000'";
+    database.exec(QString("INSERT INTO t_MeasurementResults (MeasurementResults_id, current_version_id, "
+                          "created_by_user_uuid, created_at_ts) SELECT '{' || md5('i' || g)::uuid || '}', '{' || "
+                          "md5('v' || g)::uuid || '}', '{' || md5('u')::uuid || '}', %2 FROM generate_series(1, %1) g")
+                      .arg(count)
+                      .arg(at));
+    QString json = QString::fromStdString(payload());
+    json.replace("'", "''");
+    database.exec(QString("INSERT INTO t_MeasurementResults_version (MeasurementResults_version_id, version, "
+                          "edited_by_user_uuid, edited_at_ts, results_value, username, method_name, sample_id, "
+                          "MeasurementResults_id) SELECT '{' || md5('v' || g)::uuid || '}', '1', '{' || md5('u')::uuid "
+                          "|| '}', %2, '%3', 'user' || (g % 7), 'Free_Measurement', 'sample ' || g, '{' || md5('i' || "
+                          "g)::uuid || '}' FROM generate_series(1, %1) g")
+                      .arg(count)
+                      .arg(at, json));
+    database.exec("ANALYZE t_MeasurementResults");
+    database.exec("ANALYZE t_MeasurementResults_version");
+}
+
+// The history's filter: newest first, the whole window.
+mpb::ResultFilters historyFilter() {
+    mpb::ResultFilters filters;
+    filters.set_datafrom(kFrom);
+    filters.set_datato(kTo);
+    filters.set_sortbydate(true);
+    return filters;
+}
+
+// A statement with the filter's values written in, as psql is given it.
+QString literal(QString sql, const mpb::ResultFilters& filters) {
+    sql.replace(":start_date", QString("'%1'").arg(QString::fromStdString(filters.datafrom())));
+    sql.replace(":end_date", QString("'%1'").arg(QString::fromStdString(filters.datato())));
+    sql.replace(":page_limit", QString::number(filters.page_limit()));
+    sql.replace(":page_offset", QString::number(filters.page_offset()));
+    return sql;
+}
+
+void psql(const BenchDatabase& database, const QStringList& commands) {
+    const char* bin = std::getenv("PG_BIN");
+    QStringList arguments{"-q", "-X", "-o", "/dev/null", "-h", qEnvironmentVariable("KORVANE_PG_HOST"), "-p",
+                          qEnvironmentVariable("KORVANE_PG_PORT"), "-U", qEnvironmentVariable("PGUSER", "dbuser"),
+                          "-d", QString::fromStdString(database.name())};
+    for (const QString& command : commands) arguments << "-c" << command;
+    QProcess process;
+    process.start(QString::fromLocal8Bit(bin ? bin : "/usr/lib/postgresql/15/bin") + "/psql", arguments);
+    process.waitForFinished(300000);
+    if (process.exitCode() != 0) {
+        std::fprintf(stderr, "psql: %s\n", process.readAllStandardError().constData());
+        std::abort();
+    }
+}
+
+mpb::UniqueRsultsListResponse list(Stub& stub, const mpb::ResultFilters& filters) {
+    grpc::ClientContext context;
+    mpb::UniqueRsultsListResponse reply;
+    if (!stub.GetFilterMeasurementResult(&context, filters, &reply).ok() || !reply.status().successfull()) std::abort();
+    return reply;
+}
+
+void exportCsv(Stub& stub, const fs::path& out, const mpb::ResultFilters& filters) {
+    mpb::ResultsList request;
+    request.mutable_resultsavepath()->set_path(out.string());
+    request.set_reportfilename("Chosen_");
+    request.set_generated_by_user("bench");
+    *request.mutable_stored_results() = filters;
+    grpc::ClientContext context;
+    proto::korvane::ds::status::RequestStatus status;
+    if (!stub.ExportReportCSV(&context, request, &status).ok() || !status.successfull()) {
+        std::fprintf(stderr, "CSV export failed\n");
+        std::abort();
+    }
+}
+
+void line(const char* what, const Figure& figure, const Figure& baseline, double aim) {
+    const double ratio = baseline.median > 0 ? figure.median / baseline.median : 0;
+    std::printf("  %-44s %9.1f ms (spread %.1f)  baseline %9.1f ms (spread %.1f)  ratio %.2f (aim <= %.1f)%s\n", what,
+                figure.median, figure.spread, baseline.median, baseline.spread, ratio, aim,
+                ratio <= aim ? "" : "  TARGET MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    Poco::TemporaryFile logDirectory;
+    logDirectory.createDirectories();
+    korvane::logging::Logger::instance().initialize("historyscalebench", logDirectory.path(), false,
+                                                    Poco::Message::PRIO_WARNING, Poco::Message::PRIO_WARNING, "10 M",
+                                                    "2", logDirectory.path(), "");
+    const fs::path out = fs::temp_directory_path() / ("history-scale-bench-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    ::setenv("KORVANE_STORAGE_ROOT", out.c_str(), 1);
+    {
+        BenchDatabase database("history_scale_bench");
+        QString error;
+        if (!korvane::tessaro::dblayer::ensureLookupIndexes(database.connection(), &error)) {
+            std::fprintf(stderr, "indexes: %s\n", error.toStdString().c_str());
+            return 1;
+        }
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(database.connection(), "History"));
+        if (!connection->open()) return 1;
+        auto layer = std::make_shared<DbMeasurementResultsManagement>(std::move(connection));
+        auto manager =
+            std::make_shared<korvane::vex::measurementresults::MeasurementResultsManager>(layer, nullptr, nullptr, nullptr);
+        korvane::grpcserver::GrpcHost host({"History scale bench"});
+        host.addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, true));
+        if (!host.initialize()) return 1;
+        auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
+            korvane::utils::grpc::makeClientChannel(host.address()));
+        ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, host.address());
+        const QVariantMap options{{"startDate", "1.1.2024"}, {"endDate", "31.12.2026"}, {"sortDate", true}};
+
+        std::printf("Results history and exports, median and spread of %d rounds\n", rounds);
+        for (int stored : {10000, 100000}) {
+            store(database, stored);
+            auto page = historyFilter();
+            page.set_page_limit(controller.numberOfResultsPerPage());
+            const auto whole = historyFilter();
+            if (list(*stub, page).total_count() != static_cast<unsigned>(stored)) {
+                std::fprintf(stderr, "the filter does not count %d results\n", stored);
+                return 1;
+            }
+            std::printf("%d stored results\n", stored);
+            const Figure open = measure(rounds, [&] { controller.filterListByDate(options); });
+            if (controller.results()->rowCount() != 100 || controller.getMaxNumberOfResults() != stored) {
+                std::fprintf(stderr, "the history did not show its first page\n");
+                return 1;
+            }
+            const QStringList pageStatements{literal(DbMeasurementResultsManagement::countStatement(page), page),
+                                             literal(DbMeasurementResultsManagement::filterStatement(page), page)};
+            const Figure pagePsql = measure(rounds, [&] { psql(database, pageStatements); });
+            std::printf("  %-44s %9.1f ms (spread %.1f)  psql of the page %9.1f ms (spread %.1f)  (aim <= %.0f ms)%s\n",
+                        "opening the history (first page shown)", open.median, open.spread, pagePsql.median,
+                        pagePsql.spread, kOpenAimMs, open.median <= kOpenAimMs ? "" : "  TARGET MISSED");
+            line("list call, one page and its count", measure(rounds, [&] { list(*stub, page); }), pagePsql, kListAim);
+            const QStringList wholeStatement{literal(DbMeasurementResultsManagement::filterStatement(whole), whole)};
+            line("list call, every id (old callers)", measure(rounds, [&] { list(*stub, whole); }),
+                 measure(rounds, [&] { psql(database, wholeStatement); }), kListAim);
+
+            const Figure exported = measure(rounds, [&] { exportCsv(*stub, out, whole); });
+            const QString copy =
+                QString("\\copy (SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON "
+                        "i.current_version_id = v.MeasurementResults_version_id) TO '%1' WITH (FORMAT csv, HEADER, "
+                        "DELIMITER ';')")
+                    .arg(QString::fromStdString((out / "copy.csv").string()));
+            line("CSV export of every match, one call", exported, measure(rounds, [&] { psql(database, {copy}); }),
+                 kExportAim);
+        }
+        host.uninitialize();
+    }
+    QSqlDatabase::removeDatabase("History");
+    fs::remove_all(out);
+    korvane::logging::Logger::instance().shutdown();
+    return 0;
+}
