@@ -36,7 +36,18 @@ keystoned_run() {  # prints the ms from the start of korvane-keystoned to its la
   HOME="$SCRATCH/home" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software KORVANE_KEYSTONED_GRPC_PORT=0 \
     KORVANE_KEYSTONED_UNITS=launch "$BUILD/masterservice/korvane-keystoned" > "$out" 2>&1 &
   pid=$!
-  until grep -q 'All services are ready' "$out"; do sleep 0.01; done
+  until grep -q 'All services are ready' "$out"; do
+    # A launch that ended otherwise, or a process that is gone, is reported instead of awaited.
+    if grep -q 'Stopping the launcher' "$out" || ! kill -0 "$pid" 2>/dev/null; then
+      grep -q 'All services are ready' "$out" && break
+      echo "launch_bench: korvane-keystoned did not bring every unit up:" >&2
+      grep -E 'launcher|failed' "$out" >&2 || true
+      kill -TERM "$pid" 2>/dev/null || true
+      wait "$pid" || true
+      exit 1
+    fi
+    sleep 0.01
+  done
   echo $(($(now_ms) - start))
   kill -TERM "$pid"
   wait "$pid"
