@@ -4,7 +4,7 @@
 # stand-in one after another and waits for each the same way (a 100 ms poll of the ready lock
 # or of is-active). Prints the median and spread of both times in ms and the ratio of the
 # medians against its aim of 1.3. Takes the units' ready locks: run it where no instrument
-# service runs.
+# service runs (or in a private /tmp: unshare -m, then a tmpfs mounted on /tmp).
 set -euo pipefail
 BUILD=${KORVANE_BUILD_DIR:?KORVANE_BUILD_DIR names the build tree}
 SOURCE=@KORVANE_SOURCE_DIR@
@@ -69,6 +69,12 @@ script_run() {  # the same six units one after another, each waited for with a 1
   echo $(($(now_ms) - start))
   stop_units > /dev/null
 }
+
+for unit in "${UNITS[@]}"; do
+  if has_lock "$unit" && lock_held "$unit"; then
+    echo "launch_bench: the ready lock of $unit is held by another process; its waits are not measured" >&2
+  fi
+done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 spread() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
