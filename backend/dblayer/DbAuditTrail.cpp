@@ -24,13 +24,11 @@ struct DbAuditTrail::PendingEntry {
 
 namespace at = proto::korvane::ds::audittrail;
 using datastructures::JsonForm;
-using userrows::run;
 
 namespace {
 
-// Columns read back, joined with the acting user's version for the full name.
-const char* const FROM_JOINED =
-    " FROM t_audit_trail LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id";
+// The acting user's version, for the full name.
+const char* const JOIN_USER_VERSION = " LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id";
 
 // Empty bounds keep their text meaning: no lower bound, no entry below an empty upper bound.
 const char* const TIME_RANGE =
@@ -158,22 +156,25 @@ void DbAuditTrail::writeWaiting(QSqlDatabase& db) {
 
 void DbAuditTrail::GetFilterAuditTrails(const at::AuditTrailFilters& filters, at::UniqueAuditTrailListResponse* reply) {
     runOperation(*this, reply->mutable_status(), [&](QSqlDatabase& db) {
-        QString sql = QString("SELECT Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, description, "
-                              "comment, relationship_with_user_version, fullname") +
-                      FROM_JOINED + TIME_RANGE;
-        if (!filters.searchtext().empty()) sql += SEARCH;
+        // Only the identifiers are listed; the user's version is joined only where the search or
+        // the sort reads its full name.
         const std::string column = sortColumn(filters);
+        const bool search = !filters.searchtext().empty();
+        QString sql = QString("SELECT Audit_trail_id FROM t_audit_trail") +
+                      (search || column == "fullname" ? JOIN_USER_VERSION : "") + TIME_RANGE;
+        if (search) sql += SEARCH;
         if (!column.empty())
             sql += QString(" ORDER BY %1%2").arg(column.c_str(), filters.ascsort() ? " ASC" : " DESC");
-        QSqlQuery q;
-        const QSqlError error = orm::executeQuery(db, q, sql, [&](QSqlQuery& query) {
-            query.bindValue(":start_date", QString::fromStdString(filters.datafrom()));
-            query.bindValue(":end_date", QString::fromStdString(filters.datato()));
-            if (!filters.searchtext().empty())
-                query.bindValue(":filtertext", QString::fromStdString("%" + filters.searchtext() + "%"));
+        orm::Bindings bindings{{":start_date", QString::fromStdString(filters.datafrom())},
+                               {":end_date", QString::fromStdString(filters.datato())}};
+        if (search) bindings.push_back({":filtertext", QString::fromStdString("%" + filters.searchtext() + "%")});
+        const QSqlError error = orm::execute(db, sql, bindings, [&](const QSqlQuery& q) {
+            reply->add_uniqueaudittrail()->set_uuid(text(q, 0));
         });
-        if (error.isValid()) throw orm::SqlErrorException(error);
-        while (q.next()) reply->add_uniqueaudittrail()->set_uuid(text(q, 0));
+        if (error.isValid()) {
+            reply->clear_uniqueaudittrail();
+            throw orm::SqlErrorException(error);
+        }
         reply->mutable_status()->set_successfull(true);
     });
 }
@@ -181,24 +182,32 @@ void DbAuditTrail::GetFilterAuditTrails(const at::AuditTrailFilters& filters, at
 void DbAuditTrail::GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& id, at::AuditTrailResponse* reply) {
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
-        QSqlQuery q = run(db,
-                          QString("SELECT ts_at, audit_trail_unique_id, item, event, details, description, comment, "
-                                  "relationship_with_user, relationship_with_user_version, fullname") +
-                              FROM_JOINED + " WHERE Audit_trail_id = ?",
-                          {QString::fromStdString(id.uuid())});
-        if (!q.next()) return;
-        at::AuditTrail& entry = *reply->mutable_audittrail();
-        entry.set_ts_at(text(q, 0));
-        entry.set_log_id(text(q, 1));
-        entry.set_item(text(q, 2));
-        entry.set_comments(text(q, 6));
-        entry.mutable_useruuidpair()->set_itemuuid(text(q, 7));
-        entry.mutable_useruuidpair()->set_versionuuid(text(q, 8));
-        entry.set_user_name(text(q, 9));
-        datastructures::applyStoredEventLabel(entry, text(q, 3));
-        datastructures::jsonToMessage(text(q, 4), entry.mutable_detailslist());
-        readDescription(entry, text(q, 5));
-        status.set_successfull(true);
+        bool found = false;
+        const QSqlError error = orm::execute(
+            db,
+            QString("SELECT ts_at, audit_trail_unique_id, item, event, details, description, comment, "
+                    "relationship_with_user, relationship_with_user_version, fullname FROM t_audit_trail") +
+                JOIN_USER_VERSION + " WHERE Audit_trail_id = :audit_trail_id",
+            {{":audit_trail_id", QString::fromStdString(id.uuid())}}, [&](const QSqlQuery& q) {
+                if (found) return;
+                found = true;
+                at::AuditTrail& entry = *reply->mutable_audittrail();
+                entry.set_ts_at(text(q, 0));
+                entry.set_log_id(text(q, 1));
+                entry.set_item(text(q, 2));
+                entry.set_comments(text(q, 6));
+                entry.mutable_useruuidpair()->set_itemuuid(text(q, 7));
+                entry.mutable_useruuidpair()->set_versionuuid(text(q, 8));
+                entry.set_user_name(text(q, 9));
+                datastructures::applyStoredEventLabel(entry, text(q, 3));
+                datastructures::jsonToMessage(text(q, 4), entry.mutable_detailslist());
+                readDescription(entry, text(q, 5));
+            });
+        if (error.isValid()) {
+            reply->clear_audittrail();
+            throw orm::SqlErrorException(error);
+        }
+        if (found) status.set_successfull(true);
     });
     if (status.successfull() || status.has_error()) *reply->mutable_status() = status;
 }

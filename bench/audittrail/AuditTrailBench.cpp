@@ -1,6 +1,7 @@
 // LogAuditTrail through the audit trail service on loopback, one writer and eight (each with
-// a channel of its own), against a plain prepared INSERT of the same rows on one connection,
-// in the same run. Afterwards the numbers must be 1..n without gap or repeat.
+// a channel of its own), against plain SQL doing the same work on one connection in the same
+// run: per row a transaction, the table lock, MAX + 1 and a prepared INSERT. Afterwards the
+// numbers must be 1..n without gap or repeat.
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
@@ -63,25 +64,29 @@ double entriesPerSecond(const std::string& target, int writers, double seconds) 
     return done / seconds;
 }
 
-// The same ten columns in one prepared INSERT, numbered by the caller.
-double plainInsertsPerSecond(QSqlDatabase& db, double seconds, long firstNumber) {
-    QSqlQuery q(db);
-    if (!q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
-                   "description, comment, relationship_with_user, relationship_with_user_version) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL)"))
+// The same ten columns in one prepared INSERT on one connection, each row numbered as the layer
+// numbers it: its own transaction, the table lock, the highest number plus one.
+double plainInsertsPerSecond(QSqlDatabase& db, double seconds) {
+    QSqlQuery lock(db), next(db), insert(db);
+    if (!insert.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+                        "description, comment, relationship_with_user, relationship_with_user_version) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL)"))
         std::abort();
     long done = 0;
     const auto start = Clock::now();
     while (secondsSince(start) < seconds) {
-        q.addBindValue(QUuid::createUuid().toString());
-        q.addBindValue(QVariant::fromValue<qlonglong>(firstNumber + done));
-        q.addBindValue(QString::fromStdString(korvane::dblayer::currentTimestamp()));
-        q.addBindValue("bench");
-        q.addBindValue("Login");
-        q.addBindValue("{\n \"detailsKeyValueList\": [\n  {\n   \"key\": \"k\",\n   \"value\": \"\"\n  }\n ]\n}\n");
-        q.addBindValue("");
-        q.addBindValue("benchmark entry");
-        if (!q.exec()) std::abort();
+        if (!db.transaction() || !lock.exec("LOCK TABLE t_audit_trail IN EXCLUSIVE MODE") ||
+            !next.exec("SELECT COALESCE(MAX(audit_trail_unique_id), 0) + 1 FROM t_audit_trail") || !next.next())
+            std::abort();
+        insert.addBindValue(QUuid::createUuid().toString());
+        insert.addBindValue(next.value(0));
+        insert.addBindValue(QString::fromStdString(korvane::dblayer::currentTimestamp()));
+        insert.addBindValue("bench");
+        insert.addBindValue("Login");
+        insert.addBindValue("{\n \"detailsKeyValueList\": [\n  {\n   \"key\": \"k\",\n   \"value\": \"\"\n  }\n ]\n}\n");
+        insert.addBindValue("");
+        insert.addBindValue("benchmark entry");
+        if (!insert.exec() || !db.commit()) std::abort();
         ++done;
     }
     return done / secondsSince(start);
@@ -132,15 +137,17 @@ int main(int argc, char** argv) {
     const bool intact =
         scalar(db, "SELECT COUNT(DISTINCT audit_trail_unique_id) FROM t_audit_trail") == std::to_string(logged) &&
         scalar(db, "SELECT MAX(audit_trail_unique_id) FROM t_audit_trail") == std::to_string(logged);
-    const double plain = plainInsertsPerSecond(db, seconds, logged + 1);
+    const double plain = plainInsertsPerSecond(db, seconds);
+    const bool stillIntact = scalar(db, "SELECT MAX(audit_trail_unique_id) = COUNT(*) FROM t_audit_trail") == "true";
 
     std::printf("LogAuditTrail through the audit trail service, loopback (%ld entries logged)\n", logged);
     std::printf("  entries/s, layer alone, no gRPC: %7.0f\n", alone);
     std::printf("  entries/s, 1 writer:   %7.0f\n", one);
     std::printf("  entries/s, 8 writers:  %7.0f\n", eight);
-    std::printf("  plain prepared INSERT, 1 connection: %7.0f rows/s\n", plain);
-    std::printf("  8 writers vs plain: %.2f (aim 0.50); numbering %s\n", eight / plain, intact ? "intact" : "BROKEN");
-    std::printf("  %s\n", eight >= 0.5 * plain && intact ? "targets met" : "TARGETS MISSED");
+    std::printf("  plain SQL, 1 connection, numbered under the lock: %7.0f rows/s\n", plain);
+    std::printf("  8 writers vs plain: %.2f (aim 0.70); numbering %s\n", eight / plain,
+                intact && stillIntact ? "intact" : "BROKEN");
+    std::printf("  %s\n", eight >= 0.7 * plain && intact && stillIntact ? "target met" : "TARGET MISSED");
     host.uninitialize();
     layer.reset();
     QSqlDatabase::removeDatabase("AuditBench");

@@ -2,9 +2,9 @@
 # The whole launch of korvane-keystoned through the systemctl stand-in, from its start to the
 # last unit ready, against a script that starts the same six recording units through the
 # stand-in one after another and waits for each the same way (a 100 ms poll of the ready lock
-# or of is-active). Prints both times in ms, their ratio and the allowance (1.3 times the
-# script plus one 100 ms tick per unit). Takes the units' ready locks: run it inside
-# /work/tools/isolated or where no instrument service runs.
+# or of is-active). Prints the median and spread of both times in ms and the ratio of the
+# medians against its aim of 1.3. Takes the units' ready locks: run it where no instrument
+# service runs (or in a private /tmp: unshare -m, then a tmpfs mounted on /tmp).
 set -euo pipefail
 BUILD=${KORVANE_BUILD_DIR:?KORVANE_BUILD_DIR names the build tree}
 SOURCE=@KORVANE_SOURCE_DIR@
@@ -36,7 +36,18 @@ keystoned_run() {  # prints the ms from the start of korvane-keystoned to its la
   HOME="$SCRATCH/home" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software KORVANE_KEYSTONED_GRPC_PORT=0 \
     KORVANE_KEYSTONED_UNITS=launch "$BUILD/masterservice/korvane-keystoned" > "$out" 2>&1 &
   pid=$!
-  until grep -q 'All services are ready' "$out"; do sleep 0.01; done
+  until grep -q 'All services are ready' "$out"; do
+    # A launch that ended otherwise, or a process that is gone, is reported instead of awaited.
+    if grep -q 'Stopping the launcher' "$out" || ! kill -0 "$pid" 2>/dev/null; then
+      grep -q 'All services are ready' "$out" && break
+      echo "launch_bench: korvane-keystoned did not bring every unit up:" >&2
+      grep -E 'launcher|failed' "$out" >&2 || true
+      kill -TERM "$pid" 2>/dev/null || true
+      wait "$pid" || true
+      exit 1
+    fi
+    sleep 0.01
+  done
   echo $(($(now_ms) - start))
   kill -TERM "$pid"
   wait "$pid"
@@ -59,17 +70,26 @@ script_run() {  # the same six units one after another, each waited for with a 1
   stop_units > /dev/null
 }
 
-keystoned_total=0
-script_total=0
+for unit in "${UNITS[@]}"; do
+  if has_lock "$unit" && lock_held "$unit"; then
+    echo "launch_bench: the ready lock of $unit is held by another process; its waits are not measured" >&2
+  fi
+done
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+spread() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
+ks=()
+ss=()
 for ((run=1; run<=RUNS; run++)); do
   k=$(keystoned_run)
   s=$(script_run)
   echo "run $run: korvane-keystoned $k ms, script $s ms"
-  keystoned_total=$((keystoned_total + k))
-  script_total=$((script_total + s))
+  ks+=("$k")
+  ss+=("$s")
 done
-k=$((keystoned_total / RUNS))
-s=$((script_total / RUNS))
-allowance=$((s * 13 / 10 + 100 * ${#UNITS[@]}))
-echo "launch of six units: korvane-keystoned $k ms, script $s ms, ratio $(awk -v a="$k" -v b="$s" 'BEGIN { printf "%.2f", a / b }')," \
-     "allowance $allowance ms: $([ "$k" -le "$allowance" ] && echo within || echo OVER)"
+k=$(median "${ks[@]}")
+s=$(median "${ss[@]}")
+ratio=$(awk -v a="$k" -v b="$s" 'BEGIN { printf "%.2f", a / b }')
+echo "launch of six units (median of $RUNS): korvane-keystoned $k ms ($(spread "${ks[@]}")), script $s ms" \
+     "($(spread "${ss[@]}")), ratio $ratio (aim <= 1.30):" \
+     "$(awk -v r="$ratio" 'BEGIN { print (r <= 1.30 ? "target met" : "TARGET MISSED") }')"

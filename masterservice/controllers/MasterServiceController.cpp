@@ -5,6 +5,10 @@
 #include "utils/NetworkAddress.h"
 #include "utils/ProgramTable.h"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 #include <array>
 
 using korvane::logging::logError;
@@ -95,10 +99,23 @@ void MasterServiceController::startLaunchingService() {
     waitCounterMs = 0;
     waiting = false;
     monitorTimer.stop();
+    resetFailedUnits();
+    scheduleNextTick(true);
+}
+
+// Each unit's reset-failed runs on a thread of its own, issued in list order; the launch waits
+// for all of them, so it costs one command instead of one per unit.
+void MasterServiceController::resetFailedUnits() {
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, int(units.size())));
     for (const auto& unit : units) {
-        unit->resetFailed();
+        QtConcurrent::run(&pool, [unit] { unit->resetFailed(); });
     }
-    launchTimer.start(kLaunchTickMs);
+    pool.waitForDone();
+}
+
+void MasterServiceController::scheduleNextTick(bool atOnce) {
+    if (is_service_launch_running) launchTimer.start(atOnce ? 0 : kLaunchTickMs);
 }
 
 void MasterServiceController::stopLaunchingService() {
@@ -118,6 +135,7 @@ void MasterServiceController::waitForReady(const BaseServiceHandler& unit) {
     }
     if (waitCounterMs < unit.getReadyTimeoutMs()) {
         waitCounterMs += kLaunchTickMs;
+        scheduleNextTick(false);
         return;
     }
     logError() << "Service: " << unit.getServiceName().toStdString()
@@ -142,6 +160,7 @@ void MasterServiceController::serviceLauncher() {
                 stopLaunchingService();
             } else {
                 setLaunchIndex(service_launch_index + 1);
+                scheduleNextTick(true);
             }
             return;
         case kFailed:
@@ -162,6 +181,7 @@ void MasterServiceController::serviceLauncher() {
             unit.start();
             waitCounterMs = kLaunchTickMs;
             waiting = true;
+            scheduleNextTick(true);
             return;
         default:
             logError() << "Unknown service status for service: " << unit.getServiceName().toStdString();

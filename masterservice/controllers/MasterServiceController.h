@@ -69,6 +69,9 @@ private:
     void setLaunchRunning(bool running);
     void report(const BaseServiceHandler& unit, int status);
     void waitForReady(const BaseServiceHandler& unit);
+    void resetFailedUnits();
+    // The next launch tick at once (after a start or a unit found ready) or after the 100 ms tick.
+    void scheduleNextTick(bool atOnce);
 
     ServiceDataModel* service_data_model;
     ServiceHandlers units;

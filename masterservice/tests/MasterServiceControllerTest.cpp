@@ -1,6 +1,7 @@
 #include "FakeServiceHandler.h"
 #include "controllers/MasterServiceController.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,9 @@ TEST_F(MasterServiceControllerTest, LaunchStartsEachUnitOnceAndMovesOnWhenReady)
     auto sysgovd = addUnit("korvane-sysgovd");
     sysgovd->current = korvane::kInactive;
     controller().startLaunchingService();
-    EXPECT_EQ(*calls, (QStringList{"reset-failed korvane-db-init", "reset-failed korvane-sysgovd"}));
+    QStringList resets = *calls;  // run side by side: in any order
+    resets.sort();
+    EXPECT_EQ(resets, (QStringList{"reset-failed korvane-db-init", "reset-failed korvane-sysgovd"}));
     calls->clear();
     EXPECT_TRUE(controller().isServiceLaunchRunning());
 
@@ -73,6 +76,21 @@ TEST_F(MasterServiceControllerTest, FailedUnitEndsTheLaunchAndLaterUnitsAreNotSt
     EXPECT_TRUE(calls->isEmpty());
     EXPECT_EQ(statusOf(0), "kFailed");
     EXPECT_EQ(statusOf(1), "kUnknown");
+}
+
+// A start or a unit found ready is followed by the next tick at once, so units that are up
+// once started cost no 100 ms tick each; ten of them take far less than ten ticks.
+TEST_F(MasterServiceControllerTest, UnitsUpOnceStartedAreLaunchedWithoutATickEach) {
+    for (int i = 0; i < 10; ++i) addUnit(QString("unit-%1").arg(i))->statusAfterStart = korvane::kActiveReady;
+    QSignalSpy ended(&controller(), &MasterServiceController::is_service_launch_running_Changed);
+    QElapsedTimer clock;
+    clock.start();
+    controller().startLaunchingService();
+    while (controller().isServiceLaunchRunning() && clock.elapsed() < 10000) ended.wait(100);
+    EXPECT_FALSE(controller().isServiceLaunchRunning());
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(calls->filter("start ").size(), 10);
+    EXPECT_EQ(controller().serviceLaunchIndex(), 9);
 }
 
 // The ready time-out counts launch ticks: 600 for 60 s after the start (or after the first

@@ -25,6 +25,7 @@ namespace {
 
 const char* const USER = "{6f1c2a3b-0000-4000-8000-000000000001}";
 const char* const USER_VERSION = "{6f1c2a3b-0000-4000-8000-000000000002}";
+const char* const NAMED_USER_VERSION = "{6f1c2a3b-0000-4000-8000-000000000003}";
 
 class AuditTrailService : public EntityDb {
 protected:
@@ -231,7 +232,9 @@ TEST_F(AuditTrailService, FilterComparesInstantsAndHonoursSortAndSearch) {
     ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_user (User_id) VALUES ('%1') ON CONFLICT DO NOTHING").arg(USER)), "");
     ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_user_version (User_version_id, fullname, User_id) "
                                                       "VALUES ('%1', '', '%2') ON CONFLICT DO NOTHING").arg(USER_VERSION, USER)), "");
-    insertRow("A", 1, "2026-03-29T10:00:00+0200", "Login", "zeta");     // 08:00 UTC
+    ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_user_version (User_version_id, fullname, User_id) "
+                                                      "VALUES ('%1', 'Zoe', '%2') ON CONFLICT DO NOTHING").arg(NAMED_USER_VERSION, USER)), "");
+    insertRow("A", 1, "2026-03-29T10:00:00+0200", "Login", "zeta", NAMED_USER_VERSION);  // 08:00 UTC
     insertRow("B", 2, "2026-03-29T09:00:00+0000", "Logout", "alpha", USER_VERSION);
     insertRow("C", 3, "2026-03-29T11:30:00+0200", "Started", "mid");   // 09:30 UTC
 
@@ -271,6 +274,12 @@ TEST_F(AuditTrailService, FilterComparesInstantsAndHonoursSortAndSearch) {
     sorted.set_sortbyid(true);
     sorted.set_ascsort(false);
     EXPECT_EQ(find(sorted), (std::vector<std::string>{"C", "B", "A"}));
+
+    at::AuditTrailFilters byUser;  // by the joined full name: "" before "Zoe", no version last
+    byUser.set_datato("2027-01-01T00:00:00+0000");
+    byUser.set_sortbyuser(true);
+    byUser.set_ascsort(true);
+    EXPECT_EQ(find(byUser), (std::vector<std::string>{"B", "A", "C"}));
 }
 
 }  // namespace
