@@ -386,6 +386,7 @@ int ProductGraph::run() {
                               [watcher = core.storageWatcher()] { watcher->start(); });
     engine.load(core.mainViewUrl());
     core.setMainWindow();
+    core.startReadsAfterFirstFrame();
     logInformation() << "Orvel Trellium Tessaro Frontend UI loaded, starting event loop.";
     return QGuiApplication::exec();
 }
