@@ -78,9 +78,9 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     QStringList productionLanguages;
     for (const std::string& code : korvane::constants::SUPPORTED_LOCALES) productionLanguages.append(QString::fromStdString(code));
-    // Development mode is read from the environment, so no service controller is handed over.
     languageController = std::make_unique<LanguageController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
-                                                              coreModule.applicationSettings(), nullptr, productionLanguages);
+                                                              coreModule.applicationSettings(), serviceController.get(),
+                                                              productionLanguages);
     displaySettingsController = std::make_unique<DisplaySettingsController>(
         nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings());
     dateTimeController = std::make_unique<DateTimeController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
