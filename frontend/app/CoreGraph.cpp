@@ -78,18 +78,20 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     QStringList productionLanguages;
     for (const std::string& code : korvane::constants::SUPPORTED_LOCALES) productionLanguages.append(QString::fromStdString(code));
-    // Development mode is read from the environment, so no service controller is handed over.
     languageController = std::make_unique<LanguageController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
-                                                              coreModule.applicationSettings(), nullptr, productionLanguages);
+                                                              coreModule.applicationSettings(), serviceController.get(),
+                                                              productionLanguages);
     displaySettingsController = std::make_unique<DisplaySettingsController>(
         nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings());
     dateTimeController = std::make_unique<DateTimeController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
                                                               coreModule.applicationSettings(), coreModule.dateTime());
-    dateTimeController->buildTimeZoneList();
-    dateTimeController->readDateTime();
+    laterReads.add([this] {
+        dateTimeController->buildTimeZoneList();
+        dateTimeController->readDateTime();
+    });
     networkAdapterController = std::make_unique<NetworkAdapterController>(
         nullptr, userManagementController.get(), coreModule.auditTrail(), coreModule.network());
-    networkAdapterController->fetchBackendData(false);
+    laterReads.add([this] { networkAdapterController->fetchBackendData(false); });
     keyboardController = std::make_unique<KeyboardController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
                                                               coreModule.applicationSettings(), coreModule.systemService());
     // The instrument's manual folder, named by the service menu's device brand.
@@ -147,7 +149,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     mainUrl = registration::mainViewUrl();
 
     supportInfoController = std::make_unique<ServiceSupportInfoController>(serviceController.get(), nullptr);
-    supportInfoController->fetchBrandData();
+    laterReads.add([this] { supportInfoController->fetchBrandData(); });
 
     coreModule.registerModule("Korvane.Core", 1, 0);
     coreModule.setUserManagement(userManagementController.get())
@@ -184,7 +186,12 @@ void CoreGraph::deleteEngine() { qmlEngine.reset(); }
 
 void CoreGraph::applyStoredLanguage() {
     languageController->fetchBackendData(false);
-    displaySettingsController->fetchBackendData(true);
+    laterReads.add([this] { displaySettingsController->fetchBackendData(true); });
+}
+
+void CoreGraph::startReadsAfterFirstFrame() {
+    const QList<QObject*> roots = qmlEngine->rootObjects();
+    laterReads.startAfterFirstFrame(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first()));
 }
 
 void CoreGraph::setMainWindow() {

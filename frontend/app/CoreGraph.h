@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/app/FirstFrameReads.h"
 #include "frontend/app/SystemEventThread.h"
 #include "frontend/core/registry/CoreControllerModule.h"
 
@@ -81,8 +82,11 @@ public:
     NetworkAdapterController& networkAdapter() const { return *networkAdapterController; }
     KeyboardController& keyboard() const { return *keyboardController; }
     ProductManualController& productManual() const { return *productManualController; }
-    // The stored language, then the display settings whose lists it fills; before the main view loads.
+    // The stored language, before the main view loads; the display settings, whose lists it
+    // fills, follow after the first frame.
     void applyStoredLanguage();
+    // Runs the reads the first screen does not need once the main window has shown its first frame.
+    void startReadsAfterFirstFrame();
     // The software-update client, for the service menu's update controller.
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
@@ -94,6 +98,7 @@ public:
 
 private:
     QGuiApplication& app;
+    FirstFrameReads laterReads;
     std::shared_ptr<korvane::StorageDevWatcherImp> storageDevWatcher;  // step 2
     std::shared_ptr<UpdatePackageFsNotifier> updatePackageNotifier;     // step 2
     std::shared_ptr<UpdateManager> updateManager;                       // step 2

@@ -44,17 +44,23 @@ namespace sensors = korvane::frontend::sensors;
 using korvane::sensor::MethodExecutionHost;
 
 ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
+    buildSettingsObjects();
     buildSensorObjects();
     buildResultsObjects();
-    buildMethodObjects();
-    buildMeasurementObjects();
-    buildMethodEditorObjects();
     buildCalibrationSettingObjects();
     buildCalibrationExecutionObjects();
-    buildSettingsObjects();
+    buildMethodObjects();
+    buildFreeMeasurementObjects();
+    buildSensorSettingObjects();
+    buildAutomaticExportObjects();
     buildReportObjects();
     buildDevelopmentObjects();
+    buildCalibrationInfoObjects();
+    buildBufferSetObjects();
+    buildMeasurementLoggerObjects();
+    buildMethodEditorObjects();
     refreshLanguageTexts();
+    registerTessaroControllers();
     QQmlContext& context = *core.engine()->rootContext();
     registration::registerSensorLibraryQmlTypes();
     registration::registerAppConstants();
@@ -88,6 +94,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
     sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
     registration::exposeSensorLibraryContextProperties(context, sensorObjects);
+    buildMethodHost();
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
     rootObjects.turbCalibrationSettings = turbCalibrationSettingController.get();
@@ -116,7 +123,6 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     // The palette's module names are taken once, at registration: in the stored language, not as
     // text keys; the editor's palette reloads when the registry fills.
     korvane::tessaro::frontend::methodeditor::registerMethodModules(deviceChannels.get());
-    registerTessaroControllers();
 }
 
 void ProductGraph::buildSensorObjects() {
@@ -129,18 +135,17 @@ void ProductGraph::buildSensorObjects() {
         nullptr, sensors::sensorListAccessOf(*sensorListService));
     QObject::connect(sensorListService.get(), &sensors::SensorListService::sensorsUpdated,
                      wirelessSensorController.get(), &sensors::WirelessSensorController::onSensorsUpdated);
-    // The unit of the miscellaneous settings, Celsius until they are read.
-    temperatureController = std::make_unique<TemperatureController>(nullptr, [this] {
-        const int unit = miscSettings ? int(miscSettings->temperatureUnit()) : MiscSettingsManager::Unknown;
-        return unit == MiscSettingsManager::Unknown ? TemperatureController::kCelsius : unit;
-    });
+    wiring::connectLanguageSwitch(core.language(), core.userManagement(), core.locationPicker());
+    wiring::connectLanguageSwitch(core.language(), core.sessionManager());
+    wiring::connectLoginState(core.sessionManager(), *sensorListService);
+    wiring::connectMiscSettings(translation, *miscSettings, *temperatureController, *sensorListController);
+}
+
+void ProductGraph::buildSensorSettingObjects() {
     sensorSettingsController = std::make_shared<sensors::SensorSettingsController>(
         sensorListController.get(), temperatureController.get(), &core.userManagement());
     // Connected before the catalogue loads, so the lists follow its first load too.
     wiring::connectLanguageSwitch(core.language(), *sensorSettingsController);
-    wiring::connectLanguageSwitch(core.language(), core.userManagement(), core.locationPicker());
-    wiring::connectLanguageSwitch(core.language(), core.sessionManager());
-    wiring::connectLoginState(core.sessionManager(), *sensorListService);
 }
 
 void ProductGraph::buildMethodObjects() {
@@ -155,14 +160,17 @@ void ProductGraph::buildMethodObjects() {
 void ProductGraph::buildSettingsObjects() {
     miscSettings = std::make_unique<MiscSettingsManager>(nullptr, &core.sessionManager(), &core.userManagement(),
                                                          core.auditTrailClient());
-    wiring::connectMiscSettings(translation, *miscSettings, *temperatureController, *sensorListController);
+    // The unit of the miscellaneous settings, Celsius until they are read.
+    temperatureController = std::make_unique<TemperatureController>(nullptr, [this] {
+        const int unit = miscSettings ? int(miscSettings->temperatureUnit()) : MiscSettingsManager::Unknown;
+        return unit == MiscSettingsManager::Unknown ? TemperatureController::kCelsius : unit;
+    });
 
     airPressureController = std::make_unique<korvane::frontend::AirPressureController>(nullptr);
     wiring::connectPressureUnit(*miscSettings, *airPressureController);
 }
 
-void ProductGraph::buildMeasurementObjects() {
-    using korvane::tessaro::frontend::TessaroMethodExecutor;
+void ProductGraph::buildFreeMeasurementObjects() {
     korvane::sensor::FreeMeasurementDependencies deps;
     deps.sensorListController = sensorListController.get();
     deps.temperatureController = temperatureController.get();
@@ -176,12 +184,14 @@ void ProductGraph::buildMeasurementObjects() {
     deps.pollIntervalMs = 500;
     deps.resultSelection = resultsController.get();
     freeMeasurement = std::make_unique<korvane::sensor::FreeMeasurementController>(std::move(deps));
+}
 
+void ProductGraph::buildMethodHost() {
+    using korvane::tessaro::frontend::TessaroMethodExecutor;
     auto connectedModel = [list = sensorListController.get()]() -> QAbstractItemModel* {
         return list->connectedSensorModel();
     };
     freeMeasurementExecutor = std::make_unique<korvane::sensor::FreeMeasurementExecutor>(freeMeasurement.get());
-    buildMeasurementLoggerObjects();
     lyrCheckExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::LyrCheck, QStringLiteral("lyrCheck"),
                                                                nullptr, connectedModel);
     ridUridExecutor = std::make_unique<TessaroMethodExecutor>(MethodExecutionHost::RidUrid, QStringLiteral("ridUrid"),
@@ -191,6 +201,12 @@ void ProductGraph::buildMeasurementObjects() {
         connectedModel);
 
     calibrationActivity = std::make_unique<korvane::sensor::CalibrationActivitySource>();
+    for (QObject* controller :
+         std::initializer_list<QObject*>{phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
+                                         condCalibrationExecutionController.get(),
+                                         turbCalibrationExecutionController.get()}) {
+        calibrationActivity->watchController(controller);
+    }
     auto discovery = std::make_shared<korvane::sensor::MeasurementServiceDiscoveryControl>(
         std::make_shared<MeasurementServiceClient>());
     methodHost = std::make_unique<MethodExecutionHost>(discovery, MethodExecutionHost::kDiscoveryRecheckMs);
@@ -209,7 +225,6 @@ void ProductGraph::buildMeasurementLoggerObjects() {
     genericMethodClient =
         std::make_shared<korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter>(
             korvane::utils::grpc::backendTarget());
-    buildAutomaticExportObjects();
     measurementLogger = std::make_unique<korvane::frontend::MeasurementLoggerController>(
         nullptr, &core.userManagement(), core.auditTrailClient(), sensorListController.get(), genericMethodClient,
         resultsExport.get());
@@ -292,7 +307,9 @@ void ProductGraph::buildCalibrationSettingObjects() {
     phCalibrationSettingController =
         std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
     wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
+}
 
+void ProductGraph::buildBufferSetObjects() {
     // The buffer-set page of the data-transfer menu; its action texts follow the language.
     bufferImportExport = std::make_unique<BuffersetImportExport>();
     bufferImportExport->onLanguageChanged();
@@ -317,16 +334,13 @@ void ProductGraph::buildCalibrationExecutionObjects() {
         sensorListController.get());
     turbCalibrationExecutionController = std::make_unique<TurbCalibrationExecutionController>(
         turbCalibrationSettingController, &users, nullptr, audit, resultsController.get(), sensorListController.get());
-    for (QObject* controller :
-         std::initializer_list<QObject*>{phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
-                                         condCalibrationExecutionController.get(),
-                                         turbCalibrationExecutionController.get()}) {
-        calibrationActivity->watchController(controller);
-    }
     calibrationReportData = korvane::frontend::app::makeCalibrationReportDataProvider(
         {phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
          condCalibrationExecutionController.get(), turbCalibrationExecutionController.get()});
+}
 
+void ProductGraph::buildCalibrationInfoObjects() {
+    using namespace korvane::frontend;
     // The history's rows come from the record selected in the results history.
     auto historyInfo = [results = resultsController.get()]() -> std::shared_ptr<ISensorCalibrationInfo> {
         return std::make_shared<SensorHistoryCalibrationInfoAdapter>(results);
@@ -386,6 +400,7 @@ int ProductGraph::run() {
                               [watcher = core.storageWatcher()] { watcher->start(); });
     engine.load(core.mainViewUrl());
     core.setMainWindow();
+    core.startReadsAfterFirstFrame();
     logInformation() << "Orvel Trellium Tessaro Frontend UI loaded, starting event loop.";
     return QGuiApplication::exec();
 }

@@ -64,17 +64,25 @@ public:
     int run();
 
 private:
-    // The sensor list service, the auto-read state handler, the list controller and the method host.
+    // The sensor list service, the auto-read state handler, the list and wireless controllers.
     void buildSensorObjects();
     // The method list and the OUR/SOUR settings and measurement.
     void buildMethodObjects();
-    // The free measurement, the four executors and the method host with its activity sources.
-    void buildMeasurementObjects();
+    // The free measurement.
+    void buildFreeMeasurementObjects();
+    // The sensor settings over the sensor list and temperature controllers.
+    void buildSensorSettingObjects();
+    // The four executors and the method host with its activity sources, following the session.
+    void buildMethodHost();
+    // The calibration information rows of the reports, the pages and the history.
+    void buildCalibrationInfoObjects();
+    // The buffer-set import and export of the data-transfer menu.
+    void buildBufferSetObjects();
     // The oxygen/BOD, conductivity, turbidity and pH calibration settings.
     void buildCalibrationSettingObjects();
     // The pH, oxygen/BOD, conductivity and turbidity calibration runs.
     void buildCalibrationExecutionObjects();
-    // The miscellaneous measuring settings.
+    // The miscellaneous measuring settings, the temperature and the air-pressure read-outs.
     void buildSettingsObjects();
     // The measurement logger over the generic-method adapter.
     void buildMeasurementLoggerObjects();

@@ -211,3 +211,20 @@ TEST(ClientChannel, ARestartedServerAnswersTheSameClientWithinTwoSeconds) {
     EXPECT_TRUE(answered);
     EXPECT_LT(std::chrono::steady_clock::now() - answering, std::chrono::milliseconds(2500));
 }
+
+TEST(ClientChannel, NewClientsOfAnUnreachableServerFailAtOnceWhileAnotherIsInBackOff) {
+    auto server = std::make_unique<ClientTestServer>(ClientTestServer::Mode::Echo);
+    const std::string target = "localhost:" + std::to_string(server->boundPort());
+    server.reset();
+    const CallSpec quiet = spec(EntryLog::None, NullResponse::Silent, StatusReport::Silent);
+    Note reply;
+    Client first(target);
+    ASSERT_FALSE(first.answer(quiet, &reply));  // its connection now waits out its back-off
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {
+        Client fresh(target);
+        EXPECT_FALSE(fresh.answer(quiet, &reply));
+    }
+    // Eight first calls together take less than one back-off step of 500 ms.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+}

@@ -39,6 +39,9 @@ std::shared_ptr<::grpc::Channel> makeClientChannel(const std::string& target) {
     arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 500);
     arguments.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, 500);
     arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, MAX_RECONNECT_BACKOFF_MS);
+    // A connection of its own: a new channel to an unreachable server fails its first call at once
+    // instead of waiting out the back-off of another channel's failed connection.
+    arguments.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
     applyMessageLimits(arguments);
     return ::grpc::CreateCustomChannel(target, ::grpc::InsecureChannelCredentials(), arguments);
 }
