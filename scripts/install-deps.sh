@@ -21,7 +21,7 @@ PACKAGES=(
   socat gzip tar cpio sudo curl procps
   sox alsa-utils
   srecord
-  wrk
+  wrk nginx
 )
 # npm packs the chart library; a node installation may bring its own npm.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

@@ -1,9 +1,12 @@
 // The real korvane-portald in front of the real korvane-probelinkd on korvane-sim, loaded by wrk
 // (a load generator that is not the bottleneck): GET /api/v1/sensors with a token through the
-// gateway against the same GET straight to the sensor manager, at 1 and at 8 connections, each
-// the median of alternated runs. The key pair is the device's kind (RSA 3072, made by openssl)
-// and the token is one the gateway itself would issue with it. KORVANE_BENCH_PORTALD and
-// KORVANE_BENCH_PROBELINKD run other builds of the two programs (an earlier one, to compare).
+// gateway, through nginx (Debian's package, started here as a keep-alive reverse proxy with its
+// access log, the same hop to the same sensor manager) and straight to the sensor manager, at 1
+// and at 8 connections, each the median of alternated runs. The aim is the gateway at 0.8 of
+// nginx's rate or better; beside the rates stands each proxy's CPU time per request. The key pair
+// is the device's kind (RSA 3072, made by openssl) and the token is one the gateway itself would
+// issue with it. KORVANE_BENCH_PORTALD and KORVANE_BENCH_PROBELINKD run other builds of the two
+// programs (an earlier one, to compare).
 #include "ChildProcess.h"
 #include "InstantApiAccess.h"
 #include "gateway/AccessStates.h"
@@ -11,6 +14,7 @@
 #include "jwt/JwtService.h"
 
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/StreamSocket.h>
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
@@ -23,10 +27,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using korvane::testing::ChildProcess;
@@ -46,24 +54,106 @@ bool run(const std::string& program, const std::vector<std::string>& arguments, 
     return handle.wait() == 0;
 }
 
-// wrk's requests per second for 5 s at `connections`; -1 when it failed or saw errors.
-double wrkRate(const std::string& url, int connections, const std::string& token) {
+// One wrk run: requests per second and requests done.
+struct WrkRun {
+    double rate = -1;
+    long requests = 0;
+};
+
+// wrk for 5 s at `connections`; a rate of -1 when it failed or saw errors.
+WrkRun wrk(const std::string& url, int connections, const std::string& token) {
     std::vector<std::string> arguments{"-t", std::to_string(connections < 4 ? connections : 4), "-c",
                                        std::to_string(connections), "-d", "5s", "--latency"};
     if (!token.empty()) arguments.insert(arguments.end(), {"-H", "Authorization: Bearer " + token});
     arguments.push_back(url);
     std::string output;
-    if (!run("/usr/bin/wrk", arguments, &output)) return -1;
+    if (!run("/usr/bin/wrk", arguments, &output)) return {};
     if (output.find("Non-2xx") != std::string::npos || output.find("Socket errors") != std::string::npos) {
         std::string answer;
         run("/usr/bin/curl", {"-si", "-H", "Authorization: Bearer " + token, url}, &answer);
         std::printf("  wrk reported errors against %s:\n%s\n  one answer:\n%s\n", url.c_str(), output.c_str(),
                     answer.c_str());
-        return -1;
+        return {};
     }
-    std::smatch rate;
-    if (!std::regex_search(output, rate, std::regex("Requests/sec:\\s+([0-9.]+)"))) return -1;
-    return std::stod(rate[1].str());
+    std::smatch rate, requests;
+    if (!std::regex_search(output, rate, std::regex("Requests/sec:\\s+([0-9.]+)")) ||
+        !std::regex_search(output, requests, std::regex("([0-9]+) requests in")))
+        return {};
+    return {std::stod(rate[1].str()), std::stol(requests[1].str())};
+}
+
+// User and system CPU seconds of a process and of its running children (nginx's workers).
+double cpuSeconds(int pid) {
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    double total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream file(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(file, text)) continue;
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        if (field.size() < 13) continue;
+        const int self = std::atoi(entry.path().filename().c_str());
+        if (self != pid && std::atoi(field[1].c_str()) != pid) continue;
+        total += (std::stod(field[11]) + std::stod(field[12])) / tick;
+    }
+    return total;
+}
+
+// A run's rate and its CPU time per request in µs (of the process tree at `pid`; 0 for none).
+struct Measured {
+    double rate = -1;
+    double cpuMicros = 0;
+};
+
+Measured measure(const std::string& url, int connections, const std::string& token, int pid) {
+    const double before = pid > 0 ? cpuSeconds(pid) : 0;
+    const WrkRun result = wrk(url, connections, token);
+    const double used = pid > 0 ? cpuSeconds(pid) - before : 0;
+    return {result.rate, result.requests > 0 ? 1e6 * used / static_cast<double>(result.requests) : 0};
+}
+
+// nginx as a reverse proxy in front of the sensor manager, as Debian's package sets it up for
+// one (its access log on), with kept-alive upstream connections as the gateway keeps them.
+std::string nginxConfig(const std::string& dir, uint16_t port, uint16_t upstreamPort) {
+    return "worker_processes auto;\n"
+           "pid " + dir + "/nginx.pid;\n"
+           "error_log " + dir + "/nginx-error.log warn;\n"
+           "events { worker_connections 768; }\n"
+           "http {\n"
+           "  access_log " + dir + "/nginx-access.log;\n"
+           "  client_body_temp_path " + dir + "/nginx-body;\n"
+           "  proxy_temp_path " + dir + "/nginx-proxy;\n"
+           "  fastcgi_temp_path " + dir + "/nginx-fastcgi;\n"
+           "  uwsgi_temp_path " + dir + "/nginx-uwsgi;\n"
+           "  scgi_temp_path " + dir + "/nginx-scgi;\n"
+           "  upstream sensormanager { server 127.0.0.1:" + std::to_string(upstreamPort) + "; keepalive 16; }\n"
+           "  server {\n"
+           "    listen 127.0.0.1:" + std::to_string(port) + ";\n"
+           "    location / {\n"
+           "      proxy_pass http://sensormanager;\n"
+           "      proxy_http_version 1.1;\n"
+           "      proxy_set_header Connection \"\";\n"
+           "    }\n"
+           "  }\n"
+           "}\n";
+}
+
+// Whether something accepts connections on the loopback port before the deadline.
+bool listening(uint16_t port, std::chrono::seconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            Poco::Net::StreamSocket socket;
+            socket.connect(Poco::Net::SocketAddress("127.0.0.1", port), Poco::Timespan(1, 0));
+            return true;
+        } catch (const Poco::Exception&) {
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    return false;
 }
 
 // The machine is shared: each figure is the median of alternated runs.
@@ -125,29 +215,52 @@ int main() {
                    {{korvane::gateway::ACCESS_ID_CLAIM, korvane::bench::BENCH_ACCESS_ID}})
             .token;
 
+    const uint16_t nginxPort = freePort();
+    std::ofstream(dir + "/nginx.conf") << nginxConfig(dir, nginxPort, managerPort);
+    ChildProcess nginx("/usr/sbin/nginx", {"-p", dir + "/", "-e", dir + "/nginx-error.log", "-c", dir + "/nginx.conf",
+                                           "-g", "daemon off;"});
+    if (!listening(nginxPort, 10s)) {
+        std::printf("nginx did not start:\n%s\n", nginx.output().c_str());
+        return 1;
+    }
+
     const std::string direct = "http://127.0.0.1:" + std::to_string(managerPort) + "/api/v1/sensors";
     const std::string gateway = "http://127.0.0.1:" + std::to_string(gatewayPort) + "/api/v1/sensors";
+    const std::string viaNginx = "http://127.0.0.1:" + std::to_string(nginxPort) + "/api/v1/sensors";
     if (const char* hold = std::getenv("KORVANE_BENCH_HOLD")) {
-        std::printf("portald pid %d, gateway %s, token %s, sensor manager pid %d, %s\n", portald.processId(),
-                    gateway.c_str(), token.c_str(), manager.processId(), direct.c_str());
+        std::printf("portald pid %d, gateway %s, token %s, sensor manager pid %d, %s, nginx pid %d, %s\n",
+                    portald.processId(), gateway.c_str(), token.c_str(), manager.processId(), direct.c_str(),
+                    nginx.processId(), viaNginx.c_str());
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     }
-    std::printf("GET /api/v1/sensors, wrk 5 s each, median of %d alternated runs\n", ROUNDS);
-    bool met = true;
+    std::printf("GET /api/v1/sensors, wrk 5 s each, median of %d alternated runs; CPU per request of each proxy\n",
+                ROUNDS);
     for (int connections : {1, 8}) {
-        std::vector<double> straights, throughs;
+        std::vector<double> straights, throughs, nginxes, throughCpu, nginxCpu;
         for (int round = 0; round < ROUNDS; ++round) {
-            straights.push_back(wrkRate(direct, connections, ""));
-            throughs.push_back(wrkRate(gateway, connections, token));
-            if (straights.back() <= 0 || throughs.back() <= 0) return 1;
+            const Measured straight = measure(direct, connections, "", 0);
+            const Measured through = measure(gateway, connections, token, portald.processId());
+            const Measured proxied = measure(viaNginx, connections, token, nginx.processId());
+            if (straight.rate <= 0 || through.rate <= 0 || proxied.rate <= 0) return 1;
+            straights.push_back(straight.rate);
+            throughs.push_back(through.rate);
+            nginxes.push_back(proxied.rate);
+            throughCpu.push_back(through.cpuMicros);
+            nginxCpu.push_back(proxied.cpuMicros);
         }
-        const double straight = median(straights), through = median(throughs);
-        std::printf("  %d connection%s: gateway %9.0f req/s, sensor manager directly %9.0f req/s, ratio %5.1f %%\n",
-                    connections, connections == 1 ? " " : "s", through, straight, 100.0 * through / straight);
-        if (connections == 8 && through < 0.5 * straight) met = false;
+        const double straight = median(straights), through = median(throughs), proxied = median(nginxes);
+        const char* plural = connections == 1 ? " " : "s";
+        std::printf("  %d connection%s: sensor manager directly %9.0f req/s\n", connections, plural, straight);
+        std::printf("  %d connection%s: nginx                   %9.0f req/s, %5.2f of direct, %4.0f us CPU/request\n",
+                    connections, plural, proxied, proxied / straight, median(nginxCpu));
+        std::printf("  %d connection%s: gateway                 %9.0f req/s, %5.2f of direct, %4.0f us CPU/request, "
+                    "%5.2f of nginx (aim: at least 0.80 of nginx) %s\n",
+                    connections, plural, through, through / straight, median(throughCpu), through / proxied,
+                    through >= 0.8 * proxied ? "target met" : "TARGET MISSED");
     }
-    std::printf("  %s (aim at 8 connections: at least 50 %% of the direct rate)\n", met ? "target met" : "TARGET MISSED");
+    nginx.signal(SIGQUIT);
+    nginx.waitExit(10s);
     portald.signal(SIGTERM);
     portald.waitExit(10s);
     manager.signal(SIGTERM);

@@ -6,6 +6,8 @@
 #include "logging/Logger.h"
 
 #include <Poco/Buffer.h>
+#include <Poco/DateTimeFormat.h>
+#include <Poco/DateTimeFormatter.h>
 #include <Poco/String.h>
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -31,6 +33,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -281,6 +284,18 @@ public:
 private:
     GatedHttpServer::Impl& gate;
 };
+
+// The Date header's value for now, formatted once a second per thread.
+const std::string& httpDateNow() {
+    thread_local std::time_t second = -1;
+    thread_local std::string text;
+    const Poco::Timestamp now;
+    if (now.epochTime() != second) {
+        second = now.epochTime();
+        text = Poco::DateTimeFormatter::format(now, Poco::DateTimeFormat::HTTP_FORMAT);
+    }
+    return text;
+}
 
 // Reads what the handler left of the body, so that the next request starts where it should.
 bool bodyConsumed(Poco::Net::HTTPServerRequest& request) {
@@ -634,7 +649,7 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
         impl.socketReads = true;
         impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
         try {
-            response.setDate(Poco::Timestamp());
+            response.set("Date", httpDateNow());
             response.setVersion(request->getVersion());
             // Each request has a session of its own, so Poco's count of requests per connection
             // does not apply: a connection carries any number of them.

@@ -8,6 +8,8 @@
 #include <Poco/Timestamp.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <ctime>
 
 namespace korvane::jwt {
@@ -21,6 +23,20 @@ int64_t nowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 // A signer for one call that knows RS256 only.
 struct Rs256Signer : Poco::JWT::Signer {
     explicit Rs256Signer(const Poco::SharedPtr<Poco::Crypto::RSAKey>& key) : Signer(key) { setAlgorithms({ALGO_RS256}); }
+};
+
+std::atomic<unsigned long long> serviceIds{0};
+
+// The last tokens a thread checked, as presented (a header value and a bare token are both
+// common), and what the check found.
+struct LastChecks {
+    struct Check {
+        unsigned long long service = 0;
+        std::string presented;
+        std::shared_ptr<const VerifiedToken> entry;
+    };
+    std::array<Check, 2> checks;
+    std::size_t next = 0;
 };
 
 // The bare token of a header value: blanks around it and a leading "Bearer " removed.
@@ -43,6 +59,7 @@ bool inTime(const Poco::JSON::Object& payload, int32_t leewaySeconds) {
 
 JwtService::JwtService(JwtOptions options)
     : settings(std::move(options)),
+      id(++serviceIds),
       signingKey(new Poco::Crypto::RSAKey(settings.publicKeyPath, settings.privateKeyPath)),
       verificationKey(new Poco::Crypto::RSAKey(settings.publicKeyPath)) {
     logging::logInformation() << "jwt.JwtService init: issuer=" << settings.issuer
@@ -90,6 +107,20 @@ std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented)
 }
 
 std::shared_ptr<const VerifiedToken> JwtService::check(const std::string& presented) const {
+    thread_local LastChecks last;
+    for (const auto& known : last.checks)
+        if (known.service == id && known.presented == presented &&
+            nowSeconds() <= known.entry->expiresAt() + settings.leewaySeconds)
+            return known.entry;
+    auto entry = checkShared(presented);
+    if (entry) {
+        last.checks[last.next] = {id, presented, entry};
+        last.next = (last.next + 1) % last.checks.size();
+    }
+    return entry;
+}
+
+std::shared_ptr<const VerifiedToken> JwtService::checkShared(const std::string& presented) const {
     try {
         const std::string bare = bareToken(presented);
         if (const auto known = verified.get(bare)) {

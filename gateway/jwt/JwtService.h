@@ -55,7 +55,9 @@ private:
 // Issues RS256 access tokens and verifies presented ones. Only RS256 is accepted, a token must
 // carry a numeric, non-zero "exp", and claims are looked at only after the signature checked out.
 // A token whose whole text verified once is kept (the last 256) and, presented again byte for
-// byte, only has its expiry checked again: a client's requests cost one signature check.
+// byte, only has its expiry checked again: a client's requests cost one signature check. Each
+// thread also remembers the last token it checked, so that a client's steady stream of requests
+// does not go through the shared cache at all.
 class JwtService {
 public:
     // Reads both PEM files; the crypto library's exception propagates when one is unusable.
@@ -72,7 +74,11 @@ public:
     const JwtOptions& options() const { return settings; }
 
 private:
+    // The check through the cache shared by all threads.
+    std::shared_ptr<const VerifiedToken> checkShared(const std::string& presented) const;
+
     JwtOptions settings;
+    const unsigned long long id;  // tells this service's tokens in a thread's last check from another's
     Poco::SharedPtr<Poco::Crypto::RSAKey> signingKey;
     Poco::SharedPtr<Poco::Crypto::RSAKey> verificationKey;
     mutable Poco::LRUCache<std::string, std::shared_ptr<const VerifiedToken>> verified{256};

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <random>
 
 namespace korvane::restkit {
@@ -25,11 +25,15 @@ int64_t monotonicMs() {
         .count();
 }
 
+// Two draws of the thread's generator, each as 16 lower-case hexadecimal digits.
 std::string freshRequestId() {
     thread_local std::mt19937_64 generator{std::random_device{"default"}()};
-    char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
-                  static_cast<unsigned long long>(generator()));
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string text(32, '0');
+    for (int half = 0; half < 2; ++half) {
+        std::uint64_t value = generator();
+        for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(half * 16 + i)] = DIGITS[value & 0xf];
+    }
     return text;
 }
 

@@ -3,7 +3,6 @@
 #include "logging/Logger.h"
 
 #include <Poco/MemoryStream.h>
-#include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/SocketAddress.h>
@@ -13,6 +12,8 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,10 +30,32 @@ namespace korvane::restkit {
 namespace {
 
 bool forwarded(const std::string& name) {
-    static const std::set<std::string> dropped = {"connection", "keep-alive", "proxy-authenticate",
-                                                  "proxy-authorization", "te", "trailer", "transfer-encoding",
-                                                  "upgrade", "x-user-id", "x-user-roles"};
-    return dropped.count(Poco::toLower(name)) == 0;
+    static constexpr std::array<const char*, 10> dropped = {"connection", "keep-alive", "proxy-authenticate",
+                                                            "proxy-authorization", "te", "trailer", "transfer-encoding",
+                                                            "upgrade", "x-user-id", "x-user-roles"};
+    return std::none_of(dropped.begin(), dropped.end(),
+                        [&](const char* entry) { return Poco::icompare(name, entry) == 0; });
+}
+
+// Host, port and path of a base URL, parsed once per thread while the URL stays the same.
+struct Upstream {
+    std::string url;
+    std::string host;
+    Poco::UInt16 port = 0;
+    std::string path;
+};
+
+const Upstream& upstreamOf(const std::string& url) {
+    thread_local Upstream last;
+    if (last.url != url || last.url.empty()) {
+        const Poco::URI base(url);
+        last = {url, base.getHost(), base.getPort(), base.getPath()};
+    }
+    return last;
+}
+
+void appendHeader(std::string& bytes, const std::string& name, const std::string& value) {
+    bytes.append(name).append(": ").append(value).append("\r\n");
 }
 
 std::string joinedPath(std::string base, std::string_view subPath) {
@@ -273,43 +297,59 @@ bool idempotent(const std::string& method) {
 void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
                   const RequestContext& context, std::string_view subPath) {
     const auto start = std::chrono::steady_clock::now();
-    const Poco::URI base(target.baseUrl);
+    const Upstream& base = upstreamOf(target.baseUrl);
+    const std::string host = base.host;
+    const Poco::UInt16 port = base.port;
 
     // The path is sent percent-encoded again: decoded bytes could split or redirect the request.
     std::string path;
-    Poco::URI::encode(joinedPath(base.getPath(), subPath), "?#", path);
+    Poco::URI::encode(joinedPath(base.path, subPath), "?#", path);
     const std::string uri = path + upstreamQuery(request);
-    Poco::Net::HTTPRequest upstream(request.method, uri, Poco::Net::HTTPMessage::HTTP_1_1);
-    logging::logInformation() << "restkit.proxy: " << request.method << " " << base.getHost() << ":" << base.getPort()
-                              << uri << " (user=" << (context.authenticated ? context.subject : "-") << ")";
-    for (const auto& [name, value] : request.headers)
-        if (forwarded(name)) upstream.set(name, value);
-    upstream.setHost(base.getHost());
-    if (context.authenticated) {
-        upstream.set("X-User-Id", context.subject);
-        upstream.set("X-User-Roles", Poco::cat(std::string(","), context.roles.begin(), context.roles.end()));
-    }
-
-    // A body goes with its length: the one it came with, or its own when it came chunked.
-    if (!request.body.empty() || upstream.hasContentLength())
-        upstream.setContentLength64(static_cast<Poco::Int64>(request.body.size()));
+    logging::logInformation() << "restkit.proxy: " << request.method << " " << host << ":" << port << uri
+                              << " (user=" << (context.authenticated ? context.subject : "-") << ")";
 
     // An idempotent request goes over a kept-alive connection when one is idle, and once more
     // over a new one when that connection turns out closed; any other over a new connection.
     const bool reusable = idempotent(request.method);
-    upstream.setKeepAlive(reusable);
-    std::string bytes = upstream.getMethod() + " " + upstream.getURI() + " " + upstream.getVersion() + "\r\n";
-    for (const auto& [name, value] : upstream) bytes.append(name).append(": ").append(value).append("\r\n");
+
+    // The request's head as Poco's HTTPRequest writes it once its fields are set: the client's
+    // headers in their order, Host and a given Content-Length replaced where they stand, then
+    // what the client did not send.
+    std::string bytes;
+    bytes.reserve(1024 + request.body.size());
+    bytes.append(request.method).append(" ").append(uri).append(" HTTP/1.1\r\n");
+    bool hostSet = false, lengthSet = false;
+    const std::string length = std::to_string(request.body.size());
+    for (const auto& [name, value] : request.headers) {
+        if (!forwarded(name)) continue;
+        if (Poco::icompare(name, "Host") == 0) {
+            appendHeader(bytes, name, host);
+            hostSet = true;
+        } else if (Poco::icompare(name, "Content-Length") == 0) {
+            appendHeader(bytes, name, length);
+            lengthSet = true;
+        } else {
+            appendHeader(bytes, name, value);
+        }
+    }
+    if (!hostSet) appendHeader(bytes, "Host", host);
+    if (context.authenticated) {
+        appendHeader(bytes, "X-User-Id", context.subject);
+        appendHeader(bytes, "X-User-Roles", Poco::cat(std::string(","), context.roles.begin(), context.roles.end()));
+    }
+    // A body goes with its length: the one it came with, or its own when it came chunked.
+    if (!lengthSet && !request.body.empty()) appendHeader(bytes, "Content-Length", length);
+    appendHeader(bytes, "Connection", reusable ? "Keep-Alive" : "Close");
     bytes.append("\r\n").append(request.body);
 
-    auto session = reusable ? upstreamSessions().take(base.getHost(), base.getPort()) : nullptr;
+    auto session = reusable ? upstreamSessions().take(host, port) : nullptr;
     const bool reused = session != nullptr;
     Poco::Net::HTTPResponse answer;
     for (int attempt = 0;; ++attempt) {
         if (!session) {
             const bool timed = target.timeoutMs > 0;
             const Poco::Timespan timeout(static_cast<Poco::Timespan::TimeDiff>(target.timeoutMs) * 1000);
-            session = std::make_unique<UpstreamConnection>(base.getHost(), base.getPort(),
+            session = std::make_unique<UpstreamConnection>(host, port,
                                                            timed ? timeout : DEFAULT_CONNECT_TIMEOUT,
                                                            timed ? timeout : DEFAULT_IO_TIMEOUT);
         }
@@ -325,7 +365,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     // Hop-by-hop headers belong to the upstream connection, not to the caller's.
     for (const auto& [name, value] : answer)
         if (forwarded(name)) response.headers[name] = value;
-    if (reusable && session->reusable()) upstreamSessions().give(base.getHost(), base.getPort(), std::move(session));
+    if (reusable && session->reusable()) upstreamSessions().give(host, port, std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logInformation() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";
 }

@@ -133,6 +133,20 @@ TEST_F(JwtServiceTest, AVerifiedTokenPresentedAgainIsCheckedForExpiryAndNoOtherT
     EXPECT_FALSE(shortLived.verify(token));  // expired while kept
 }
 
+// A token one service verified on a thread is not taken by another service with other keys on the
+// same thread, in either header form, and the first still takes it afterwards.
+TEST_F(JwtServiceTest, ATokenCheckedOnAThreadIsKnownOnlyToItsOwnService) {
+    const JwtService other(otherKeys.options());
+    const std::string token = service.issue("u-1", {}).token;
+    for (const std::string& presented : {token, "Bearer " + token}) {
+        SCOPED_TRACE(presented.substr(0, 7));
+        ASSERT_TRUE(service.check(presented));
+        EXPECT_FALSE(other.check(presented));
+        EXPECT_FALSE(other.verify(presented));
+        EXPECT_TRUE(service.check(presented));
+    }
+}
+
 TEST_F(JwtServiceTest, UnusableKeyFilesStopTheConstruction) {
     JwtOptions missing = keys.options();
     missing.privateKeyPath = keys.directory.path() + "/absent.pem";

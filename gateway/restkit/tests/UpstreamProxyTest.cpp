@@ -67,6 +67,37 @@ TEST(UpstreamProxy, HopByHopAndForgedIdentityHeadersStayBehind) {
     EXPECT_EQ(identities, 1);
 }
 
+// The head the proxy writes itself: Host and Content-Length each once with the upstream's and the
+// body's values, and a request that is not sent again over a new connection goes with Connection: Close.
+TEST(UpstreamProxy, AForwardedHeadNamesHostLengthAndConnectionOnce) {
+    EchoUpstream upstream;
+    RouteDef post = proxyRoute(upstream.url());
+    post.method = HttpMethod::Post;
+    KitServer gateway({proxyRoute(upstream.url()), post});
+    gateway.send("POST", "/api/v1/sensors/7", "{\"a\":1}", {{"Content-Type", "application/json"}});
+    gateway.send("GET", "/api/v1/sensors/7");
+    const auto seen = upstream.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    struct Expected {
+        const char* method;
+        const char* length;  // empty: none sent
+        const char* connection;
+    };
+    const Expected expected[] = {{"POST", "7", "Close"}, {"GET", "", "Keep-Alive"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].method);
+        EXPECT_EQ(seen[i].method, expected[i].method);
+        std::map<std::string, std::vector<std::string>> values;
+        for (const auto& [name, value] : seen[i].headers) values[Poco::toLower(name)].push_back(value);
+        EXPECT_EQ(values["host"], std::vector<std::string>{"127.0.0.1"});
+        EXPECT_EQ(values["connection"], std::vector<std::string>{expected[i].connection});
+        EXPECT_EQ(values["content-length"], *expected[i].length ? std::vector<std::string>{expected[i].length}
+                                                                : std::vector<std::string>{});
+        EXPECT_EQ(values["x-user-id"], std::vector<std::string>{"u-7"});
+    }
+    EXPECT_EQ(seen[0].headers.get("Content-Type", ""), "application/json");
+}
+
 TEST(UpstreamProxy, SplittingAndClimbingPathsNeverReachTheUpstream) {
     EchoUpstream upstream;
     KitServer gateway({proxyRoute(upstream.url("/svc"))});
