@@ -205,10 +205,21 @@ struct Stack {
         list.connectedSensorModel()->addOrUpdateSensor(sensor);
         return sensor;
     }
-    void tick() { controller->autoRead(); }
+    // The backend call of a tick runs on a worker: its reply is taken before the tick returns.
+    void takeReply() {
+        auto* poll = controller->findChild<QFutureWatcherBase*>("pollWatcher");
+        QVERIFY(poll);
+        poll->waitForFinished();
+        QCoreApplication::processEvents();
+    }
+    void tick() {
+        controller->autoRead();
+        takeReply();
+    }
     // A tick as the poll timer gives it, with the repeat step when one is connected.
     void timerTick() {
         QVERIFY(QMetaObject::invokeMethod(controller->findChild<QTimer*>("pollTimer"), "timeout"));
+        takeReply();
     }
     // Starts the sensors one per tick and lets the service confirm them.
     void startConfirmed(std::initializer_list<const char*> uuids) {
