@@ -114,7 +114,8 @@ void FreeMeasurementController::setBackendConnected(bool up) {
 }
 
 bool FreeMeasurementController::runInProgress() const {
-    return !activeAutoReads.isEmpty() || commandPending || statePollActive || (repeat && repeatCountdown > 0);
+    return !activeAutoReads.isEmpty() || commandPending || startInFlight || statePollActive ||
+           (repeat && repeatCountdown > 0);
 }
 
 // The run ends here as a stop of every sensor would end it; its readings are not stored.
@@ -205,6 +206,7 @@ void FreeMeasurementController::autoRead() {
     } else if (!statePollActive) {
         return;
     }
+    startInFlight = command && command->command() == autoread::AUTOREAD_CMD_START;
     const std::shared_ptr<IFreeMeasurementBackend> backend = deps.backend;
     const int run = runNumber;
     pollWatcher.setFuture(QtConcurrent::run([backend, command, run] {
@@ -219,6 +221,7 @@ void FreeMeasurementController::autoRead() {
 
 void FreeMeasurementController::takePollReply(const PollReply& reply) {
     QMutexLocker lock(&stateMutex);
+    startInFlight = false;
     if (!reply.answered || reply.run != runNumber) return;
     if (reply.command)
         OnAutoReadCmdReceived(reply.commandReply);

@@ -200,6 +200,7 @@ private:
     SensorAdapter* resultSensor = nullptr;
     proto::korvane::ds::autoread::AutoReadCmdRequest pendingCommand;
     bool commandPending = false;
+    bool startInFlight = false;
     bool statePollActive = false;
     bool running = false;
     bool repeat = false;

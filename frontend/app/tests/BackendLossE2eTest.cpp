@@ -294,10 +294,14 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("during");  // shown while the backend is held
         QTest::addColumn<QString>("after");   // shown once it answers again
+        const QString lost = "Connection to the backend lost";
         QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << QString() << "AutoRead run was cut";
+        QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "AutoRead run was cut";
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
+        QTest::newRow("calibration, held") << Page::Calibration << Fault::Stopped << lost << "Calibration is running";
         QTest::newRow("history, killed") << Page::History << Fault::Killed << QString() << "comment failed";
+        QTest::newRow("history, held") << Page::History << Fault::Stopped << "Saving the comment" << "comment was saved";
     }
     void pageSurvivesABackendFault() {
         QFETCH(Page, page);
