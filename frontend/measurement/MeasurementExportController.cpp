@@ -61,11 +61,13 @@ void MeasurementExportController::onExportFinished() {
 
 QVariantMap MeasurementExportController::targetErrorResult(const QString& mountPath, const QString& reason) const {
     const QString connection = deps.connectionName ? deps.connectionName(mountPath) : QString();
-    const char* const context = "korvane::sensor::MeasurementExportController";
     const QString message =
         reason.isEmpty()
-            ? QCoreApplication::translate(context, "T_Error_at_Target_VAR1_", "Error at Target %1").arg(connection)
-            : QCoreApplication::translate(context, "T_Error_at_Target_VAR1_VAR2_", "Error at Target %1(%2)")
+            ? QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Error_at_Target_VAR1_",
+                                          "Error at Target %1")
+                  .arg(connection)
+            : QCoreApplication::translate("korvane::sensor::MeasurementExportController",
+                                          "T_Error_at_Target_VAR1_VAR2_", "Error at Target %1(%2)")
                   .arg(connection, reason);
     QVariantMap failure{{QStringLiteral("status"), false},
                         {QStringLiteral("mountPath"), mountPath},
