@@ -109,6 +109,7 @@ class BackendLossE2eTest : public QObject {
         QElapsedTimer held;
         held.start();
         stack().suspendLedgerd();
+        QVERIFY2(eventually([&] { return stack().ledgerd().stopped(); }, 2000), "korvane-ledgerd is not held");
         if (during) during();
         while (held.elapsed() < kHoldMs) QTest::qWait(200);
         stack().resumeLedgerd();
