@@ -132,7 +132,11 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
     checked.mutable_resultsavepath()->set_path(destination->directory);
     if (!destination->fileName.empty()) checked.set_reportfilename(destination->fileName);
     checked.set_generated_by_user(request.generated_by_user());
+    report::clearWriteFailure();
     response.set_successfull(run(checked, data));
+    // The reason of a failed write goes back to the screen.
+    const std::string reason = report::lastWriteFailure();
+    if (!response.successfull() && !reason.empty()) response.mutable_error()->set_text(reason);
 }
 
 void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, RequestStatus& response) {

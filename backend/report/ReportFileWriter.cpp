@@ -16,8 +16,11 @@ namespace korvane::report {
 
 namespace {
 
+thread_local std::string writeFailure;
+
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
-    throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+    writeFailure = std::strerror(errno);
+    throw std::runtime_error(what + " " + path + ": " + writeFailure);
 }
 
 constexpr std::size_t kTemporarySuffixLength = 7;  // "." and the six characters of mkstemp
@@ -31,6 +34,9 @@ bool isTemporaryName(const std::string& name) {
 }
 
 }  // namespace
+
+std::string lastWriteFailure() { return writeFailure; }
+void clearWriteFailure() { writeFailure.clear(); }
 
 // Removes the temporary file unless it was renamed onto the target. While it is written it is
 // locked, so that a clean-up of another export leaves it alone.

@@ -10,6 +10,12 @@
 
 namespace korvane::report {
 
+// The system's reason of the last write that failed on this thread ("No space left on device"),
+// empty when none failed since clearWriteFailure. Exporters that answer only true or false leave
+// it for their caller to report.
+std::string lastWriteFailure();
+void clearWriteFailure();
+
 // Writes a file whole or not at all: into a temporary file created exclusively beside the
 // target, synchronised to storage and then renamed onto the target. Throws std::runtime_error
 // when any step fails, and leaves nothing behind.

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QMutexLocker>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,10 @@ FreeMeasurementController::FreeMeasurementController(FreeMeasurementDependencies
     qRegisterMetaType<autoread::AutoReadCmdReply>();
     qRegisterMetaType<autoread::AutoReadStateResp>();
     pollTimer.setObjectName(QStringLiteral("pollTimer"));
+    pollWatcher.setObjectName(QStringLiteral("pollWatcher"));
+    pollWatcher.setParent(this);
+    connect(&pollWatcher, &QFutureWatcher<PollReply>::finished, this,
+            [this] { takePollReply(pollWatcher.result()); });
     pollTimer.setInterval(deps.pollIntervalMs);
     connect(&pollTimer, &QTimer::timeout, this, &FreeMeasurementController::autoRead);
     pollTimer.start();
@@ -55,6 +60,7 @@ FreeMeasurementController::FreeMeasurementController(FreeMeasurementDependencies
 }
 
 FreeMeasurementController::~FreeMeasurementController() {
+    pollWatcher.waitForFinished();
     calibrationUpdateWatcher.waitForFinished();
     measurementUpdateWatcher.waitForFinished();
 }
@@ -108,7 +114,8 @@ void FreeMeasurementController::setBackendConnected(bool up) {
 }
 
 bool FreeMeasurementController::runInProgress() const {
-    return !activeAutoReads.isEmpty() || commandPending || statePollActive || (repeat && repeatCountdown > 0);
+    return !activeAutoReads.isEmpty() || commandPending || startInFlight || statePollActive ||
+           (repeat && repeatCountdown > 0);
 }
 
 // The run ends here as a stop of every sensor would end it; its readings are not stored.
@@ -116,6 +123,7 @@ void FreeMeasurementController::cutRun() {
     QMutexLocker lock(&stateMutex);
     if (!runInProgress()) return;
     logWarning() << "AutoRead run cut: the backend was lost";
+    ++runNumber;
     disconnect(&pollTimer, &QTimer::timeout, this, &FreeMeasurementController::startAutoReadExecutorRepeat);
     repeatCountdown = 0;
     setAutoReadRepeat(false);
@@ -189,16 +197,36 @@ void FreeMeasurementController::queueCommand(const QString& uuid, const QString&
 }
 
 void FreeMeasurementController::autoRead() {
+    if (!deps.backend || pollWatcher.isRunning()) return;
     QMutexLocker lock(&stateMutex);
+    std::optional<autoread::AutoReadCmdRequest> command;
     if (commandPending) {
-        const autoread::AutoReadCmdRequest request = pendingCommand;
+        command = pendingCommand;
         commandPending = false;
-        autoread::AutoReadCmdReply reply;
-        if (deps.backend && deps.backend->sendAutoReadCommand(request, &reply)) OnAutoReadCmdReceived(reply);
-    } else if (statePollActive) {
-        autoread::AutoReadStateResp reply;
-        if (deps.backend && deps.backend->checkAutoReadState(&reply)) OnAutoReadCheckStateReceived(reply);
+    } else if (!statePollActive) {
+        return;
     }
+    startInFlight = command && command->command() == autoread::AUTOREAD_CMD_START;
+    const std::shared_ptr<IFreeMeasurementBackend> backend = deps.backend;
+    const int run = runNumber;
+    pollWatcher.setFuture(QtConcurrent::run([backend, command, run] {
+        PollReply reply;
+        reply.run = run;
+        reply.command = command.has_value();
+        reply.answered = command ? backend->sendAutoReadCommand(*command, &reply.commandReply)
+                                 : backend->checkAutoReadState(&reply.state);
+        return reply;
+    }));
+}
+
+void FreeMeasurementController::takePollReply(const PollReply& reply) {
+    QMutexLocker lock(&stateMutex);
+    startInFlight = false;
+    if (!reply.answered || reply.run != runNumber) return;
+    if (reply.command)
+        OnAutoReadCmdReceived(reply.commandReply);
+    else if (statePollActive)
+        OnAutoReadCheckStateReceived(reply.state);
 }
 
 bool FreeMeasurementController::startAutoReadExecutor(const QString& uuid, const QString& sensorMode) {

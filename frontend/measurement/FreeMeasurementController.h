@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,8 @@ public:
 public slots:
     void OnAutoReadCmdReceived(proto::korvane::ds::autoread::AutoReadCmdReply response);
     void OnAutoReadCheckStateReceived(proto::korvane::ds::autoread::AutoReadStateResp response);
+    // One tick: the queued command or a state poll goes out on a worker thread; its reply is
+    // taken here on the controller's thread.
     void autoRead();
 
 public:
@@ -158,6 +161,15 @@ signals:
 
 private:
     using SharedAdapter = std::shared_ptr<SensorAdapter>;
+    // What one tick got back from the backend.
+    struct PollReply {
+        bool command = false;
+        bool answered = false;
+        int run = 0;
+        proto::korvane::ds::autoread::AutoReadCmdReply commandReply;
+        proto::korvane::ds::autoread::AutoReadStateResp state;
+    };
+    void takePollReply(const PollReply& reply);
 
     SharedAdapter findConnected(const QString& uuid) const;
     int resultIndexOf(const QString& uuid) const;
@@ -188,6 +200,7 @@ private:
     SensorAdapter* resultSensor = nullptr;
     proto::korvane::ds::autoread::AutoReadCmdRequest pendingCommand;
     bool commandPending = false;
+    bool startInFlight = false;
     bool statePollActive = false;
     bool running = false;
     bool repeat = false;
@@ -206,6 +219,9 @@ private:
     QRecursiveMutex stateMutex;
     QFutureWatcher<QVariantMap> calibrationUpdateWatcher;
     QFutureWatcher<QVariantMap> measurementUpdateWatcher;
+    QFutureWatcher<PollReply> pollWatcher;
+    // Counts cut runs: a reply sent before a cut is not taken after it.
+    int runNumber = 0;
 };
 
 }  // namespace korvane::sensor

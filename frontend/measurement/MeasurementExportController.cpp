@@ -59,15 +59,22 @@ void MeasurementExportController::onExportFinished() {
     emit exportFinished(watcher.result());
 }
 
-QVariantMap MeasurementExportController::targetErrorResult(const QString& mountPath) const {
+QVariantMap MeasurementExportController::targetErrorResult(const QString& mountPath, const QString& reason) const {
     const QString connection = deps.connectionName ? deps.connectionName(mountPath) : QString();
-    return {{QStringLiteral("status"), false},
-            {QStringLiteral("mountPath"), mountPath},
-            {QStringLiteral("connName"), connection},
-            {QStringLiteral("errorMsg"),
-             QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Error_at_Target_VAR1_",
-                                         "Error at Target %1")
-                 .arg(connection)}};
+    const QString message =
+        reason.isEmpty()
+            ? QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Error_at_Target_VAR1_",
+                                          "Error at Target %1")
+                  .arg(connection)
+            : QCoreApplication::translate("korvane::sensor::MeasurementExportController",
+                                          "T_Error_at_Target_VAR1_VAR2_", "Error at Target %1(%2)")
+                  .arg(connection, reason);
+    QVariantMap failure{{QStringLiteral("status"), false},
+                        {QStringLiteral("mountPath"), mountPath},
+                        {QStringLiteral("connName"), connection},
+                        {QStringLiteral("errorMsg"), message}};
+    if (!reason.isEmpty()) failure.insert(QStringLiteral("reason"), reason);
+    return failure;
 }
 
 bool MeasurementExportController::buildsItself(int type) const {
@@ -125,10 +132,12 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
                                                      "T_ExportReportPDF_grpc_response_failed_",
                                                      "ExportReportPDF grpc response failed !")}};
             }
-            if (!reply.successfull()) return cancelled ? result : targetErrorResult(path);
+            if (!reply.successfull())
+                return cancelled ? result : targetErrorResult(path, QString::fromStdString(reply.error().text()));
             result.insert(QStringLiteral("status"), true);
         }
         // A list that fails leaves a report missing at that target, whatever else was written.
+        QString reason;
         const auto exportList = [&](mpb::ResultsList& list, bool (VexMeasurementResultsServiceClient::*call)(
                                                                 const mpb::ResultsList&, proto::korvane::ds::status::RequestStatus*),
                                     const char* name) {
@@ -140,11 +149,12 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
                 return true;
             }
             logWarning() << "MeasurementExportController: " << name << " export failed for " << path.toStdString();
+            reason = QString::fromStdString(status.error().text());
             return false;
         };
         if (!exportList(csv, &VexMeasurementResultsServiceClient::ExportReportCSV, "CSV") ||
             !exportList(json, &VexMeasurementResultsServiceClient::ExportReportJSON, "JSON"))
-            return cancelled ? result : targetErrorResult(path);
+            return cancelled ? result : targetErrorResult(path, reason);
     }
     return result;
 }

@@ -81,7 +81,8 @@ private:
     bool buildsItself(int type) const;
     QVariantMap runExport(const QStringList& paths, int type, const proto::korvane::ds::measurement::ResultsList& history,
                           const MeasurementExportDependencies::OtherReportJob& otherReport);
-    QVariantMap targetErrorResult(const QString& mountPath) const;
+    // The failure of one target; the backend's reason (a full drive) is carried into the text.
+    QVariantMap targetErrorResult(const QString& mountPath, const QString& reason = QString()) const;
     void onExportFinished();
 
     MeasurementExportDependencies deps;

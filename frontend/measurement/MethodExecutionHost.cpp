@@ -1,17 +1,22 @@
 #include "frontend/measurement/MethodExecutionHost.h"
 
 #include <QDebug>
+#include <QtConcurrent>
 
 namespace korvane::sensor {
 
 MethodExecutionHost::MethodExecutionHost(std::shared_ptr<ISensorDiscoveryControl> discovery, int recheckIntervalMs,
                                          QObject* parent)
     : QObject(parent), discovery(std::move(discovery)) {
+    connect(&recheckWatcher, &QFutureWatcher<std::optional<bool>>::finished, this,
+            [this] { takeRecheck(recheckWatcher.result()); });
     if (recheckIntervalMs <= 0) return;
     recheckTimer.setInterval(recheckIntervalMs);
     connect(&recheckTimer, &QTimer::timeout, this, &MethodExecutionHost::recheckDiscovery);
     recheckTimer.start();
 }
+
+MethodExecutionHost::~MethodExecutionHost() { recheckWatcher.waitForFinished(); }
 
 void MethodExecutionHost::registerExecutor(IMethodExecutor* executor) {
     executors[executor->kind()] = executor;
@@ -161,12 +166,21 @@ void MethodExecutionHost::syncDiscovery(bool forced) {
 }
 
 void MethodExecutionHost::recheckDiscovery() {
-    bool backendState = false;
-    if (!discovery || !discovery->queryDiscoveryActive(backendState)) {
+    if (!discovery || recheckWatcher.isRunning()) return;
+    const std::shared_ptr<ISensorDiscoveryControl> control = discovery;
+    recheckWatcher.setFuture(QtConcurrent::run([control]() -> std::optional<bool> {
+        bool backendState = false;
+        if (!control->queryDiscoveryActive(backendState)) return std::nullopt;
+        return backendState;
+    }));
+}
+
+void MethodExecutionHost::takeRecheck(const std::optional<bool>& backendState) {
+    if (!backendState) {
         discoveryValid = false;
         return;
     }
-    if (!discoveryValid || backendState != discoveryState) syncDiscovery(true);
+    if (!discoveryValid || *backendState != discoveryState) syncDiscovery(true);
 }
 
 }  // namespace korvane::sensor

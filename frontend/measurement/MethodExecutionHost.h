@@ -4,6 +4,7 @@
 #include "frontend/measurement/ISensorDiscoveryControl.h"
 
 #include <QAbstractItemModel>
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,7 @@ public:
 
     MethodExecutionHost(std::shared_ptr<ISensorDiscoveryControl> discovery, int recheckIntervalMs,
                         QObject* parent = nullptr);
+    ~MethodExecutionHost() override;
 
     void registerExecutor(IMethodExecutor* executor);
     void addActivitySource(IActivitySource* source);
@@ -77,6 +79,7 @@ private:
     void approvePendingLeave();
     void syncDiscovery(bool forced);
     void recheckDiscovery();
+    void takeRecheck(const std::optional<bool>& backendState);
 
     std::shared_ptr<ISensorDiscoveryControl> discovery;
     std::map<int, QPointer<IMethodExecutor>> executors;
@@ -89,6 +92,8 @@ private:
     std::optional<QVariant> pendingTarget;
     QPointer<IActivitySource> currentSource;
     QTimer recheckTimer;
+    // The periodic query runs off the GUI thread: a held backend does not stop the screen.
+    QFutureWatcher<std::optional<bool>> recheckWatcher;
 };
 
 }  // namespace korvane::sensor

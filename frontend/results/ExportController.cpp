@@ -114,14 +114,19 @@ QString ExportController::connectionNameForMountPath(const QString& mountPath) c
     return shareNames ? shareNames(mountPath) : QString();
 }
 
-QVariantMap ExportController::locationFailure(const QString& path) const {
+QVariantMap ExportController::locationFailure(const QString& path, const QString& reason) const {
     const QString connection = connectionNameForMountPath(path);
-    return {{STATUS, false},
-            {QStringLiteral("mountPath"), path},
-            {QStringLiteral("connName"), connection},
-            {QStringLiteral("errorMsg"),
-             QCoreApplication::translate("ExportController", "T_Error_at_Target_VAR1_", "Error at Target %1")
-                 .arg(connection)}};
+    const QString message =
+        reason.isEmpty()
+            ? QCoreApplication::translate("ExportController", "T_Error_at_Target_VAR1_", "Error at Target %1").arg(connection)
+            : QCoreApplication::translate("ExportController", "T_Error_at_Target_VAR1_VAR2_", "Error at Target %1(%2)")
+                  .arg(connection, reason);
+    QVariantMap failure{{STATUS, false},
+                        {QStringLiteral("mountPath"), path},
+                        {QStringLiteral("connName"), connection},
+                        {QStringLiteral("errorMsg"), message}};
+    if (!reason.isEmpty()) failure.insert(QStringLiteral("reason"), reason);
+    return failure;
 }
 
 void ExportController::applyAutoExportOptions(const AutoExport& options, mpb::ResultsList* pdf, mpb::ResultsList* csv,
@@ -183,11 +188,12 @@ QVariantMap ExportController::exportToTargets(const QStringList& paths, ReportTy
             }
             if (!reply.successfull()) {
                 qWarning() << "PDF Report Creation failed ! mountPath:" << path;
-                return locationFailure(path);
+                return locationFailure(path, QString::fromStdString(reply.error().text()));
             }
             map.insert(STATUS, true);
         }
         // Every format the export holds must be written: a file missing is the location's failure.
+        QString reason;
         const auto exportList = [&](mpb::ResultsList& list,
                                     bool (VexMeasurementResultsServiceClient::*call)(
                                         const mpb::ResultsList&, proto::korvane::ds::status::RequestStatus*),
@@ -201,6 +207,7 @@ QVariantMap ExportController::exportToTargets(const QStringList& paths, ReportTy
             }
             if (!reply.successfull()) {
                 qWarning() << name << "Report Creation was not successful for path:" << path;
+                reason = QString::fromStdString(reply.error().text());
                 return false;
             }
             map.insert(STATUS, true);
@@ -208,7 +215,7 @@ QVariantMap ExportController::exportToTargets(const QStringList& paths, ReportTy
         };
         if (!exportList(csv, &VexMeasurementResultsServiceClient::ExportReportCSV, "CSV") ||
             !exportList(json, &VexMeasurementResultsServiceClient::ExportReportJSON, "JSON"))
-            return locationFailure(path);
+            return locationFailure(path, reason);
     }
     return map;
 }

@@ -104,7 +104,8 @@ private:
     ExportContext guiContext(ReportType type) const;
     QVariantMap exportToTargets(const QStringList& paths, ReportType type, const ExportContext& context,
                                 const AutoExport& autoExport);
-    QVariantMap locationFailure(const QString& path) const;
+    // The failure of one location; the backend's reason (a full drive) is carried into the text.
+    QVariantMap locationFailure(const QString& path, const QString& reason = QString()) const;
     QString connectionNameForMountPath(const QString& mountPath) const;
     static void applyAutoExportOptions(const AutoExport& options, proto::korvane::ds::measurement::ResultsList* pdf,
                                        proto::korvane::ds::measurement::ResultsList* csv,

@@ -139,8 +139,12 @@ void SensorListController::onSensorsUpdated() {
                     &VexAutoReadStateHandler::autoReadRequested, Qt::UniqueConnection);
     }
     if (!calibCopy) return;
-    const SharedSensor live =
-        calibrationSensorModel()->findSensorByUuid(QString::fromStdString(calibCopy->measureInfo().sensor_info().unique_id()));
+    // Looked up in the whole list: the calibration model may take a sensor reported again only
+    // after this update.
+    const std::string& uuid = calibCopy->measureInfo().sensor_info().unique_id();
+    SharedSensor live;
+    for (const SharedSensor& sensor : service->sensorList().sensors())
+        if (sensor->measureInfo().sensor_info().unique_id() == uuid) live = sensor;
     if (!live) {
         calibCopy->setSensorConnected(false);
         return;

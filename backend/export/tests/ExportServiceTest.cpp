@@ -506,7 +506,7 @@ TEST_F(ExportService, RefusedRequestsWriteNothing) {
     EXPECT_TRUE(files("json").empty());
 }
 
-TEST_F(ExportService, AFullStickAnswersFalseWithoutAFile) {
+TEST_F(ExportService, AFullStickAnswersFalseWithItsReasonAndWithoutAFile) {
     const fs::path small = root / "stick" / "small";
     fs::create_directories(small / "Orvel/tessaro/reports/csv");
     fs::create_directories(small / "Orvel/tessaro/reports/json");
@@ -517,8 +517,14 @@ TEST_F(ExportService, AFullStickAnswersFalseWithoutAFile) {
     auto results = phResults();
     results.set_comment(std::string(64 * 1024, 'x'));
     add(list, results);
-    EXPECT_FALSE(exportCsv(list));
-    EXPECT_FALSE(exportJson(list));
+    for (auto rpc : {&Stub::ExportReportCSV, &Stub::ExportReportJSON}) {
+        const auto status = korvane::testsupport::unaryCall(*stub, rpc, list);
+        EXPECT_FALSE(status.successfull());
+        EXPECT_EQ(status.error().text(), "No space left on device");
+    }
+    // A refusal for another cause carries no stale reason.
+    list.mutable_resultsavepath()->set_path("/etc");
+    EXPECT_EQ(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportJSON, list).error().text(), "");
     EXPECT_TRUE(fs::is_empty(small / "Orvel/tessaro/reports/csv"));
     EXPECT_TRUE(fs::is_empty(small / "Orvel/tessaro/reports/json"));
 }

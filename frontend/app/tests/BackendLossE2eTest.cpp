@@ -42,6 +42,10 @@ const QPoint kAutoReadInCard(142, 36);
 const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40), kFooterRight(924, 510);
 const QColor kCupGreen(0x6C, 0xC0, 0x4A);
 const QRect kCalibrationStatus(0, 370, 1024, 100);
+// The measuring screen's notice above the status bar and the pending bar of a comment save.
+const QRect kMeasurementNotice(0, 465, 1024, 85), kPendingBar(0, 490, 1024, 60);
+// The mode and unit lines right of the value of a lone sensor's card.
+const QRect kLoneCardMode(240, 200, 400, 140);
 // The history tile, a row's check box column, the comment field below its caption, the
 // selection's Comment and the comment page's Apply.
 const QPoint kHistoryTile(848, 114), kCommentButton(581, 511), kFooterApply(753, 515);
@@ -81,14 +85,17 @@ class BackendLossE2eTest : public QObject {
     bool showsText(const QString& words, int timeoutMs, const QString& name) {
         return waitForText(words, timeoutMs, name).y() >= 0;
     }
-    // The calibration page's status line, read alone: its coloured text is lost among the page's.
-    bool statusSays(const QString& words, int timeoutMs, const QString& name) {
+    // A notice read alone: its coloured text is lost among the page's.
+    bool areaSays(const QRect& area, const QString& words, int timeoutMs, const QString& name) {
         return eventually(
             [&] {
-                return korvane::frontend::test::wordsIn(screen.shot(name), kCalibrationStatus, "6")
+                return korvane::frontend::test::wordsIn(screen.shot(name), area, "6")
                     .contains(words, Qt::CaseInsensitive);
             },
             timeoutMs);
+    }
+    bool statusSays(const QString& words, int timeoutMs, const QString& name) {
+        return areaSays(kCalibrationStatus, words, timeoutMs, name);
     }
     QString control(const QString& line) { return simulatorControl(stack().root(), line); }
     void setSensor(const QString& course) { QCOMPARE(control("sensor A1 " + course), QString("ok\n")); }
@@ -102,6 +109,7 @@ class BackendLossE2eTest : public QObject {
         QElapsedTimer held;
         held.start();
         stack().suspendLedgerd();
+        QVERIFY2(eventually([&] { return stack().ledgerd().stopped(); }, 2000), "korvane-ledgerd is not held");
         if (during) during();
         while (held.elapsed() < kHoldMs) QTest::qWait(200);
         stack().resumeLedgerd();
@@ -166,10 +174,10 @@ class BackendLossE2eTest : public QObject {
         screen.tap(card.topLeft() + kAutoReadInCard, "autoread-started");
         QVERIFY2(eventually([&] { return autoReadRunningInBackend(); }, 20000), qPrintable(log()));
         inject(fault, [&] {
-            QVERIFY2(showsText(during, kHoldMs - 1000, "measurement-held"), qPrintable(log()));
-            QVERIFY(showsText("Not live", 3000, "measurement-held-card"));
+            QVERIFY2(areaSays(kMeasurementNotice, during, kHoldMs - 1000, "measurement-held"), qPrintable(log()));
+            QVERIFY(areaSays(kLoneCardMode, "Not live", 3000, "measurement-held-card"));
         });
-        QVERIFY2(showsText(after, 30000, "measurement-cut"), qPrintable(log()));
+        QVERIFY2(areaSays(kMeasurementNotice, after, 30000, "measurement-cut"), qPrintable(log()));
         QVERIFY2(eventually([&] { return phCard() == card; }, 30000), "the pH card did not come back");
         QVERIFY(waitForText("Connection to the backend lost", 2000, "measurement-back").y() < 0);
         QCOMPARE(korvane::frontend::test::storedMeasurementResults(results).size(), storedBefore);
@@ -216,7 +224,7 @@ class BackendLossE2eTest : public QObject {
         QVERIFY(showsText("Rinse", 60000, "calibration-step-completed"));
         screen.tap(kFooterRight, "calibration-second-buffer", 3000);
         QVERIFY(showsText("running", 20000, "calibration-running"));
-        inject(fault, [&] { QVERIFY2(showsText(during, kHoldMs - 1000, "calibration-held"), qPrintable(log())); });
+        inject(fault, [&] { QVERIFY2(statusSays(during, kHoldMs - 1000, "calibration-held"), qPrintable(log())); });
         QVERIFY2(statusSays(after, 60000, "calibration-after"), qPrintable(log()));
         QCOMPARE(phCalibrations(), before);
         // The page is usable: a calibration starts from the start page or the step goes on.
@@ -255,7 +263,7 @@ class BackendLossE2eTest : public QObject {
             held.start();
             stack().suspendLedgerd();
             screen.tap(kFooterApply, "history-apply", 300);
-            QVERIFY2(showsText(during, 8000, "history-pending"), qPrintable(log()));
+            QVERIFY2(areaSays(kPendingBar, during, 8000, "history-pending"), qPrintable(log()));
             while (held.elapsed() < kHoldMs) QTest::qWait(200);
             stack().resumeLedgerd();
             QVERIFY2(showsText(after, 40000, "history-saved"), qPrintable(log()));
@@ -294,10 +302,14 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("during");  // shown while the backend is held
         QTest::addColumn<QString>("after");   // shown once it answers again
+        const QString lost = "Connection to the backend lost";
         QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << QString() << "AutoRead run was cut";
+        QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "AutoRead run was cut";
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
+        QTest::newRow("calibration, held") << Page::Calibration << Fault::Stopped << lost << "Calibration is running";
         QTest::newRow("history, killed") << Page::History << Fault::Killed << QString() << "comment failed";
+        QTest::newRow("history, held") << Page::History << Fault::Stopped << "Saving the comment" << "comment was saved";
     }
     void pageSurvivesABackendFault() {
         QFETCH(Page, page);

@@ -72,6 +72,15 @@ void StackProcess::signal(int number) {
     if (process.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(process.processId()), number);
 }
 
+bool StackProcess::stopped() {
+    QFile stat(QString("/proc/%1/stat").arg(process.processId()));
+    if (process.state() == QProcess::NotRunning || !stat.open(QIODevice::ReadOnly)) return false;
+    // "pid (name) state ...": the state follows the name's closing parenthesis.
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "T";
+}
+
 bool StackProcess::waitForEnd(int timeoutMs) {
     return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
 }

@@ -26,6 +26,8 @@ public:
     void signal(int number);
     // Waits until the process has ended; false when the time is up first.
     bool waitForEnd(int timeoutMs);
+    // Whether the process is held by a stop signal (its state in /proc is "T").
+    bool stopped();
 
 private:
     QProcess process;

@@ -3,12 +3,17 @@
 #include "frontend/calibration/execution/PressureUnitKeys.h"
 #include "logging/Logger.h"
 
+#include <QtConcurrent>
+
 namespace korvane::frontend {
 
 AirPressureController::AirPressureController(QObject* parent)
-    : BaseController(QStringLiteral("AirPressureController"), parent, nullptr) {}
+    : BaseController(QStringLiteral("AirPressureController"), parent, nullptr) {
+    connect(&pollWatcher, &QFutureWatcher<std::optional<double>>::finished, this,
+            [this] { takePressure(pollWatcher.result()); });
+}
 
-AirPressureController::~AirPressureController() = default;
+AirPressureController::~AirPressureController() { pollWatcher.waitForFinished(); }
 
 double AirPressureController::pressureValue() const { return convertFromMbar(pressureInMbar); }
 
@@ -20,19 +25,45 @@ void AirPressureController::setPressureUnit(const QString& key) {
     emit pressureChanged();
 }
 
+namespace {
+
+std::optional<double> currentPressure(MeasurementServiceClient& client) {
+    proto::korvane::ds::measurement::vex::AirPressureResponse reply;
+    if (!client.GetCurrentAirPressure(&reply) || !reply.status().successfull()) return std::nullopt;
+    return reply.air_pressure().pressure_in_mbar();
+}
+
+}  // namespace
+
 bool AirPressureController::fetchBackendData(bool) {
     korvane::logging::logTrace() << "AirPressureController: fetchBackendData() called.";
-    proto::korvane::ds::measurement::vex::AirPressureResponse reply;
-    if (!client.GetCurrentAirPressure(&reply) || !reply.status().successfull()) return false;
-    pressureInMbar = reply.air_pressure().pressure_in_mbar();
+    const std::optional<double> mbar = currentPressure(client);
+    if (!mbar) return false;
+    pressureInMbar = *mbar;
     emit pressureChanged();
     return true;
 }
 
 void AirPressureController::startPolling() {
     korvane::logging::logTrace() << "AirPressureController: startPolling() called.";
-    fetchBackendData(false);
+    poll();
     startFetchBackendDataTimer(kPollingIntervalMs, false, false, true);
+}
+
+void AirPressureController::onFetchTimer() { poll(); }
+
+void AirPressureController::poll() {
+    if (pollWatcher.isRunning()) return;
+    pollWatcher.setFuture(QtConcurrent::run([this] { return currentPressure(client); }));
+}
+
+void AirPressureController::takePressure(const std::optional<double>& mbar) {
+    if (!mbar) {
+        korvane::logging::logWarning() << objectName().toUtf8().constData() << " : timer fetch data failed";
+        return;
+    }
+    pressureInMbar = *mbar;
+    emit pressureChanged();
 }
 
 void AirPressureController::stopPolling() {

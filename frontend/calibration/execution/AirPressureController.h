@@ -3,7 +3,10 @@
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/core/services/BaseController.h"
 
+#include <QFutureWatcher>
 #include <QString>
+
+#include <optional>
 
 namespace korvane::frontend {
 
@@ -31,12 +34,20 @@ public:
 signals:
     void pressureChanged();
 
+protected:
+    void onFetchTimer() override;
+
 private:
     static constexpr unsigned int kPollingIntervalMs = 5000;
+
+    // The poll's call runs on a worker: a held backend does not stop the page.
+    void poll();
+    void takePressure(const std::optional<double>& mbar);
 
     QString unitKey;
     double pressureInMbar = 0.0;
     MeasurementServiceClient client;
+    QFutureWatcher<std::optional<double>> pollWatcher;
 };
 
 }  // namespace korvane::frontend

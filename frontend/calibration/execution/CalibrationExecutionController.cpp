@@ -9,6 +9,7 @@
 #include "logging/Logger.h"
 
 #include <QCoreApplication>
+#include <QtConcurrent>
 
 namespace korvane::frontend {
 
@@ -54,9 +55,15 @@ CalibrationExecutionController::CalibrationExecutionController(
       userManagement(userManagement),
       sensorList(sensorList),
       m_state(traits.states.idle),
-      deviceIdentityProvider(std::move(deviceIdentity)) {}
+      deviceIdentityProvider(std::move(deviceIdentity)) {
+    connect(&pollWatcher, &QFutureWatcher<std::shared_ptr<google::protobuf::Message>>::finished, this, [this] {
+        // A poll overtaken by a fetch or a stopped timer is dropped.
+        if (polledAt != fetchNumber || !isFetchBackendDataTimerActive()) return;
+        takeFetch(pollWatcher.result().get());
+    });
+}
 
-CalibrationExecutionController::~CalibrationExecutionController() = default;
+CalibrationExecutionController::~CalibrationExecutionController() { waitForPoll(); }
 
 std::string CalibrationExecutionController::logName(const char* operation) const {
     return std::string(traits.className) + ": " + operation + "() called.";
@@ -205,16 +212,35 @@ void CalibrationExecutionController::showStatusError() {
 
 // ---- polling
 
+bool CalibrationExecutionController::fetchStatus(BackendStatus& status) {
+    const std::shared_ptr<google::protobuf::Message> reply = requestStatus();
+    if (!reply) return false;
+    status = takeStatus(*reply);
+    return true;
+}
+
+void CalibrationExecutionController::waitForPoll() { pollWatcher.waitForFinished(); }
+
+void CalibrationExecutionController::onFetchTimer() {
+    if (pollWatcher.isRunning()) return;
+    polledAt = fetchNumber;
+    pollWatcher.setFuture(QtConcurrent::run([this] { return requestStatus(); }));
+}
+
 bool CalibrationExecutionController::fetchBackendData(bool) {
+    ++fetchNumber;
+    return takeFetch(requestStatus().get());
+}
+
+bool CalibrationExecutionController::takeFetch(const google::protobuf::Message* reply) {
     logTrace() << logName("fetchBackendData");
-    BackendStatus fetched;
-    if (!fetchStatus(fetched)) {
+    if (!reply) {
         ++fetchFailureCount;
         if (fetchFailureCount > kMaxFailedPolls)
             setCommunicationError(tr("T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."));
         return false;
     }
-    backendStatus = fetched;
+    backendStatus = takeStatus(*reply);
     fetchFailureCount = 0;
 
     const States& s = traits.states;

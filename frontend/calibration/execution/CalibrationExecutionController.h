@@ -6,11 +6,13 @@
 #include "korvane_datastructures_calibration.pb.h"
 #include "korvane_datastructures_common.pb.h"
 
+#include <QFutureWatcher>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class UserMangementController;
@@ -143,7 +145,10 @@ signals:
 
 protected:
     // The kind's calls. Each answers whether the call arrived and whether the reply was successful.
-    virtual bool fetchStatus(BackendStatus& status) = 0;  // stores the reply on success
+    // The status call alone, safe on a worker thread: the reply, or null when it failed.
+    virtual std::shared_ptr<google::protobuf::Message> requestStatus() = 0;
+    // Keeps a reply of requestStatus as the last status and answers the frame's view of it.
+    virtual BackendStatus takeStatus(const google::protobuf::Message& reply) = 0;
     virtual void clearStatus() = 0;
     virtual CallOutcome call(Command command) = 0;
     virtual CallOutcome callInitialize(const QString& sensorId) = 0;
@@ -168,6 +173,9 @@ protected:
     virtual bool writesIdentityIntoResult() const { return true; }
     // Fills the kind's result properties from the kept result; answers the sensor quality to show.
     virtual QVariant applyResult() = 0;
+
+    // Waits for a poll in flight; each kind calls it before its client goes.
+    void waitForPoll();
 
     // The frame's operations, behind each kind's own invokables.
     bool initializeFrame(const QString& sensorId);
@@ -216,6 +224,11 @@ protected:
     int fetchFailureCount = 0;
 
 private:
+    bool fetchStatus(BackendStatus& status);
+    // The rest of a fetch once its status came back (or failed).
+    bool takeFetch(const google::protobuf::Message* reply);
+    void onFetchTimer() override;
+
     QString m_state;
     QString m_calibratedSensorName;
     QString m_calibratedSensorSerial;
@@ -234,6 +247,10 @@ private:
     void loseRun();
     BackendStatus backendStatus;
     CalibrationDeviceIdentity deviceIdentityProvider;
+    // The timer's status poll runs on a worker; a fetch made meanwhile makes its reply stale.
+    QFutureWatcher<std::shared_ptr<google::protobuf::Message>> pollWatcher;
+    int fetchNumber = 0;
+    int polledAt = 0;
 };
 
 }  // namespace korvane::frontend

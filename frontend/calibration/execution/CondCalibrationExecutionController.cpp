@@ -62,7 +62,7 @@ CondCalibrationExecutionController::CondCalibrationExecutionController(
       historyComments(historyComments),
       settingsServiceClient(std::make_unique<SensorSettingsSerivceClient>()) {}
 
-CondCalibrationExecutionController::~CondCalibrationExecutionController() = default;
+CondCalibrationExecutionController::~CondCalibrationExecutionController() { waitForPoll(); }
 
 // ---- properties
 
@@ -108,12 +108,15 @@ QString CondCalibrationExecutionController::refTemp() const {
 
 // ---- the backend calls
 
-bool CondCalibrationExecutionController::fetchStatus(BackendStatus& status) {
-    condcal::CondCalibrationStatusResponse reply;
-    if (!client.GetCurrentCondCalibrationStatus(&reply) || !reply.status().successfull()) return false;
-    lastStatus = reply;
-    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
-    return true;
+std::shared_ptr<google::protobuf::Message> CondCalibrationExecutionController::requestStatus() {
+    auto reply = std::make_shared<condcal::CondCalibrationStatusResponse>();
+    if (!client.GetCurrentCondCalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
+    return reply;
+}
+
+CalibrationExecutionController::BackendStatus CondCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
+    lastStatus.CopyFrom(reply);
+    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
 }
 
 CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::call(Command command) {

@@ -113,7 +113,8 @@ signals:
     void ref_temp_Changed();
 
 protected:
-    bool fetchStatus(BackendStatus& status) override;
+    std::shared_ptr<google::protobuf::Message> requestStatus() override;
+    BackendStatus takeStatus(const google::protobuf::Message& reply) override;
     void clearStatus() override { lastStatus.Clear(); }
     CallOutcome call(Command command) override;
     CallOutcome callInitialize(const QString& sensorId) override;

@@ -55,7 +55,7 @@ O2CalibrationExecutionController::O2CalibrationExecutionController(
       settingController(settingController),
       historyComments(historyComments) {}
 
-O2CalibrationExecutionController::~O2CalibrationExecutionController() = default;
+O2CalibrationExecutionController::~O2CalibrationExecutionController() { waitForPoll(); }
 
 void O2CalibrationExecutionController::setO2CalibrationComment(const QString& value) {
     if (assign(m_comment, value)) emit o2_calibration_commentChanged();
@@ -79,13 +79,16 @@ void O2CalibrationExecutionController::setTimestamp(const QString& value) {
     if (assign(m_timestamp, value)) emit calib_result_timestamp_Changed();
 }
 
-bool O2CalibrationExecutionController::fetchStatus(BackendStatus& status) {
-    o2cal::O2CalibrationStatusResponse reply;
-    if (!client.GetCurrentO2CalibrationStatus(&reply) || !reply.status().successfull()) return false;
-    lastStatus = reply;
-    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
-    if (assign(m_sensorCapSerial, QString::fromStdString(reply.sensor_cap_serial()))) emit sensor_cap_serial_Changed();
-    return true;
+std::shared_ptr<google::protobuf::Message> O2CalibrationExecutionController::requestStatus() {
+    auto reply = std::make_shared<o2cal::O2CalibrationStatusResponse>();
+    if (!client.GetCurrentO2CalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
+    return reply;
+}
+
+CalibrationExecutionController::BackendStatus O2CalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
+    lastStatus.CopyFrom(reply);
+    if (assign(m_sensorCapSerial, QString::fromStdString(lastStatus.sensor_cap_serial()))) emit sensor_cap_serial_Changed();
+    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
 }
 
 CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::call(Command command) {

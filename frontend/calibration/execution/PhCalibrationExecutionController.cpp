@@ -61,7 +61,7 @@ PhCalibrationExecutionController::PhCalibrationExecutionController(
       settingController(std::move(settingController)),
       temperature(temperatureController) {}
 
-PhCalibrationExecutionController::~PhCalibrationExecutionController() = default;
+PhCalibrationExecutionController::~PhCalibrationExecutionController() { waitForPoll(); }
 
 void PhCalibrationExecutionController::setPhCalibrationComment(const QString& value) {
     if (assign(m_comment, value)) emit ph_calibration_commentChanged();
@@ -76,12 +76,15 @@ void PhCalibrationExecutionController::setIsManualTemperatureComp(bool value) {
     if (assign(m_isManualTemperatureComp, value)) emit isManualTemperatureCompChanged();
 }
 
-bool PhCalibrationExecutionController::fetchStatus(BackendStatus& status) {
-    phcal::PhCalibrationStatusResponse reply;
-    if (!client.GetCurrentPhCalibrationStatus(&reply) || !reply.status().successfull()) return false;
-    lastStatus = reply;
-    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
-    return true;
+std::shared_ptr<google::protobuf::Message> PhCalibrationExecutionController::requestStatus() {
+    auto reply = std::make_shared<phcal::PhCalibrationStatusResponse>();
+    if (!client.GetCurrentPhCalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
+    return reply;
+}
+
+CalibrationExecutionController::BackendStatus PhCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
+    lastStatus.CopyFrom(reply);
+    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
 }
 
 CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::call(Command command) {

@@ -75,7 +75,8 @@ signals:
     void isManualTemperatureCompChanged();
 
 protected:
-    bool fetchStatus(BackendStatus& status) override;
+    std::shared_ptr<google::protobuf::Message> requestStatus() override;
+    BackendStatus takeStatus(const google::protobuf::Message& reply) override;
     void clearStatus() override { lastStatus.Clear(); }
     CallOutcome call(Command command) override;
     CallOutcome callInitialize(const QString& sensorId) override;

@@ -51,7 +51,7 @@ TurbCalibrationExecutionController::TurbCalibrationExecutionController(
       settingController(std::move(settingController)),
       resultsController(resultsController) {}
 
-TurbCalibrationExecutionController::~TurbCalibrationExecutionController() = default;
+TurbCalibrationExecutionController::~TurbCalibrationExecutionController() { waitForPoll(); }
 
 void TurbCalibrationExecutionController::setCalibratedSensorUnit(const QString& value) {
     if (assign(m_unit, value)) emit calibratedSensorUnitChanged();
@@ -92,12 +92,15 @@ void TurbCalibrationExecutionController::cleanUp() {
     emit step_three_failed_Changed();
 }
 
-bool TurbCalibrationExecutionController::fetchStatus(BackendStatus& status) {
-    turbcal::TurbCalibrationStatusResponse reply;
-    if (!serviceClient.GetCurrentTurbCalibrationStatus(&reply) || !reply.status().successfull()) return false;
-    lastStatus = reply;
-    status = {reply.current_state(), reply.current_status(), reply.last_sensor_comm_error_code()};
-    return true;
+std::shared_ptr<google::protobuf::Message> TurbCalibrationExecutionController::requestStatus() {
+    auto reply = std::make_shared<turbcal::TurbCalibrationStatusResponse>();
+    if (!serviceClient.GetCurrentTurbCalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
+    return reply;
+}
+
+CalibrationExecutionController::BackendStatus TurbCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
+    lastStatus.CopyFrom(reply);
+    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
 }
 
 CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::call(Command command) {

@@ -68,9 +68,10 @@ protected:
     void setError(bool hasError, const QString& text);
     void setIsBackendDataFetched(bool value);
     const std::shared_ptr<IAuditTrailManagementServiceClient>& auditTrailClient() const { return auditClient; }
+    // One tick of the fetch timer; a controller may fetch off the GUI thread instead.
+    virtual void onFetchTimer();
 
 private:
-    void onFetchTimer();
 
     bool fetched = false;
     bool errorFlag = false;

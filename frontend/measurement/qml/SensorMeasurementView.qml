@@ -93,7 +93,8 @@ Rectangle {
     readonly property string modeLabel: {
         const shortForm = typeof sensorSettingCtrl !== "undefined" && sensorSettingCtrl
                           ? sensorSettingCtrl.convertVexModeToModeShortForm(shownMode) : shownMode
-        if (sensorType === "Turbidity" && shortForm === shownUnit) return ""
+        // A mode named as its unit ("pH", "NTU") is said once, on the unit's line.
+        if (shortForm === shownUnit) return ""
         return sensorType === "Ralvix_Oxygen" ? "DO " + shortForm : shortForm
     }
     property string temperatureText: ""

@@ -34,6 +34,7 @@ namespace {
 class FakeBackend : public IFreeMeasurementBackend {
 public:
     bool sendAutoReadCommand(const ar::AutoReadCmdRequest& request, ar::AutoReadCmdReply* reply) override {
+        std::lock_guard<std::mutex> held(hold);
         commands << commandText(request);
         reply->set_uuid(request.uuid());
         const auto scripted = statusFor.find(request.uuid() + "/" + std::to_string(request.command()));
@@ -47,6 +48,7 @@ public:
         return transportUp;
     }
     bool checkAutoReadState(ar::AutoReadStateResp* reply) override {
+        std::lock_guard<std::mutex> held(hold);
         ++polls;
         if (states.empty()) return transportUp;
         *reply = states.front();
@@ -116,6 +118,8 @@ public:
     std::vector<ms::MeasurementResults> updated;
     ms::MeasurementResults loadable;
     QStringList comments;
+    // Locked by a test, it holds every AutoRead call as a stalled backend would.
+    std::mutex hold;
     std::mutex mutex;
 };
 
@@ -205,10 +209,21 @@ struct Stack {
         list.connectedSensorModel()->addOrUpdateSensor(sensor);
         return sensor;
     }
-    void tick() { controller->autoRead(); }
+    // The backend call of a tick runs on a worker: its reply is taken before the tick returns.
+    void takeReply() {
+        auto* poll = controller->findChild<QFutureWatcherBase*>("pollWatcher");
+        QVERIFY(poll);
+        poll->waitForFinished();
+        QCoreApplication::processEvents();
+    }
+    void tick() {
+        controller->autoRead();
+        takeReply();
+    }
     // A tick as the poll timer gives it, with the repeat step when one is connected.
     void timerTick() {
         QVERIFY(QMetaObject::invokeMethod(controller->findChild<QTimer*>("pollTimer"), "timeout"));
+        takeReply();
     }
     // Starts the sensors one per tick and lets the service confirm them.
     void startConfirmed(std::initializer_list<const char*> uuids) {
@@ -382,6 +397,30 @@ private slots:
         QCOMPARE(log.order, order);
         QCOMPARE(c.autoReadRunning(), runningAfter);
         Q_UNUSED(a);
+    }
+
+    // A held backend does not hold the tick: the call waits on a worker, no second one goes
+    // out meanwhile, and a start answered only after the run was cut is not taken.
+    void heldBackendLeavesTheTickFreeAndALateReplyAfterACutIsDropped() {
+        Stack stack;
+        auto& c = *stack.controller;
+        auto& backend = *stack.backend;
+        stack.addSensor("a");
+        c.setBackendConnected(true);
+        QVERIFY(c.startAutoReadExecutor("a", "pH"));
+        std::unique_lock<std::mutex> held(backend.hold);
+        c.autoRead();
+        c.autoRead();
+        QCOMPARE(c.getNumberOfSensorsForResult(), 0);
+        c.setBackendConnected(false);
+        QVERIFY(c.runCut());
+        held.unlock();
+        stack.takeReply();
+        QCOMPARE(backend.commands, QStringList{"START a"});
+        QVERIFY(!c.autoReadRunning());
+        QCOMPARE(backend.polls, 0);
+        stack.tick();
+        QCOMPARE(backend.polls, 0);  // the late start began no state polls
     }
 
     // The backend lost mid-run: the run ends at once and is named cut, nothing is stored, the

@@ -100,6 +100,7 @@ public:
                                                 : QString());
         if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
         r->set_successfull(!refused.contains(call));
+        if (!r->successfull() && !reason.empty()) r->mutable_error()->set_text(reason);
         return Status::OK;
     }
     QStringList take() {
@@ -111,6 +112,7 @@ public:
     std::mutex mutex;
     QStringList calls;
     QStringList refused;
+    std::string reason;  // the text of a refusal
     QStringList down;
 };
 
@@ -565,6 +567,16 @@ private slots:
         QCOMPARE(failed.value("status").toBool(), false);
         QCOMPARE(failed.value("mountPath").toString(), QString("/media/usb"));
         QCOMPARE(failed.value("errorMsg").toString(), QString("Error at Target "));
+        exports.take();
+        // A full drive: the backend's reason is carried into the text, for a PDF and for a list.
+        exports.reason = "No space left on device";
+        for (const QString& kind : {"PDF", "CSV"}) {
+            exports.refused = QStringList{kind + " /mnt/share"};
+            failed = run({"/mnt/share"}, Type::Measurement_Type);
+            QCOMPARE(failed.value("reason").toString(), QString("No space left on device"));
+            QCOMPARE(failed.value("errorMsg").toString(), QString("Error at Target office(No space left on device)"));
+        }
+        exports.reason.clear();
         exports.take();
         exports.refused.clear();
         exports.down = QStringList{"JSON /media/usb"};

@@ -68,6 +68,7 @@ public:
             csvCharacters = QString::fromStdString(record.csv_export().separator() + record.csv_export().decimalpoint());
         if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
         r->set_successfull(!refused.contains(call));
+        if (!r->successfull() && !reason.empty()) r->mutable_error()->set_text(reason);
         return Status::OK;
     }
     QStringList take() {
@@ -102,6 +103,7 @@ public:
     QStringList users;
     QString csvCharacters;
     QStringList refused;
+    std::string reason;  // the text of a refusal
     QStringList down;
 };
 
@@ -235,6 +237,16 @@ private slots:
         QCOMPARE(autoExport("/mnt/share", "Run", true, true, false),
                  QVariantMap({{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
                               {"errorMsg", "Error at Target office"}}));
+        // A full drive: the backend's reason is carried into the text, for a PDF and for a list.
+        exports.reason = "No space left on device";
+        for (const QString& refused : {"PDF /mnt/share", "CSV /mnt/share"}) {
+            exports.fail({refused});
+            QCOMPARE(autoExport("/mnt/share", "Run", true, true, false),
+                     QVariantMap({{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
+                                  {"reason", "No space left on device"},
+                                  {"errorMsg", "Error at Target office(No space left on device)"}}));
+        }
+        exports.reason.clear();
         // The PDF call failing in transport.
         exports.fail({}, {"PDF /media/usb"});
         QCOMPARE(autoExport("/media/usb", "Run", true, true, false),

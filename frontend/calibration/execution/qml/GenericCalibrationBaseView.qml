@@ -26,6 +26,11 @@ BaseView {
     property alias contentItem: contentLoader.item
     property alias footer: footerArea
     property alias footerButtons: footerRow.data
+    // The backend stopped answering: said in the status line until it answers again.
+    readonly property bool backendLost: ((typeof _freeMeas !== "undefined" && _freeMeas) ? _freeMeas.backendLost : false) ?? false
+    readonly property string shownStatus: backendLost
+        ? qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer.")
+        : statusMessage
 
     Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }
 
@@ -82,8 +87,8 @@ BaseView {
             width: 30
             height: 30
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.statusMessage !== ""
-            source: root.statusIcon
+            visible: root.shownStatus !== ""
+            source: root.backendLost ? AppStyle.iconPath.iconError : root.statusIcon
         }
         Text {
             objectName: "calibrationStatusText"
@@ -94,14 +99,14 @@ BaseView {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             verticalAlignment: Text.AlignVCenter
-            text: root.statusMessage
+            text: root.shownStatus
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             fontSizeMode: Text.VerticalFit
             minimumPixelSize: AppStyle.componentPixelSize
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
-            color: root.statusColor
+            color: root.backendLost ? AppStyle.componentErrorColor : root.statusColor
         }
         BusyIndicator {
             id: busyIndicator

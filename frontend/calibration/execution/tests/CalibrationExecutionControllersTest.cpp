@@ -4,6 +4,8 @@
 // kinds, then what each kind sends and shows of its own.
 #include "CalibrationRig.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QStringList KINDS = {"Ph", "O2", "Cond", "Turb"};
@@ -113,6 +115,33 @@ private slots:
         QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
         QCOMPARE(rig.controller->errorMessage(), "Internal Error: " + refusedText);
         QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+    }
+
+    // The timer's status poll waits for a held backend on a worker: the GUI thread goes on
+    // meanwhile, no second poll goes out, and the state comes in once the backend answers.
+    void heldStatusPollLeavesTheGuiThreadFree_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void heldStatusPollLeavesTheGuiThreadFree() {
+        QFETCH(QString, kind);
+        Rig rig(kind);
+        rig.running();
+        rig.book->hold("Status");
+        const auto release = qScopeGuard([&] { rig.book->release("Status"); });
+        rig.setStatus(4, 0);
+        rig.controller->startFetchBackendDataTimer(20);
+        QVERIFY(QTest::qWaitFor([&] { return rig.book->count("Status") == 1; }, 5000));
+        int ticks = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+        beat.start(10);
+        QVERIFY(QTest::qWaitFor([&] { return ticks >= 10; }, 5000));
+        QCOMPARE(rig.book->count("Status"), 1);  // no second poll while one is out
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        rig.book->release("Status");
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), QString("STATE_STEP_FAILED"), 5000);
+
     }
 
     // Five failed polls change nothing; the sixth shows the communication error; a good poll

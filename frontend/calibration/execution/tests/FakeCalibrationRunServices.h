@@ -20,6 +20,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -32,18 +33,33 @@ namespace common = proto::korvane::ds::common;
 namespace status = proto::korvane::ds::status;
 namespace calibration = proto::korvane::ds::calibration;
 
-// The calls of one service by name, with the ones to drop (transport failure) or refuse.
+// The calls of one service by name, with the ones to drop (transport failure), refuse or hold
+// unanswered until released.
 struct CallBook {
     std::mutex mutex;
+    std::condition_variable releasedHold;
     std::vector<std::string> calls;
     std::set<std::string> down;
     std::set<std::string> refused;
+    std::set<std::string> held;
 
-    // Records the call; false when it is to be dropped.
+    // Records the call, waiting while it is held; false when it is to be dropped.
     bool take(const std::string& name) {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         calls.push_back(name);
+        releasedHold.wait(lock, [&] { return held.count(name) == 0; });
         return down.count(name) == 0;
+    }
+    void hold(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex);
+        held.insert(name);
+    }
+    void release(const std::string& name) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            held.erase(name);
+        }
+        releasedHold.notify_all();
     }
     bool refuses(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex);

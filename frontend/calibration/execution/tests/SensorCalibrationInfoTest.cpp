@@ -478,7 +478,7 @@ private slots:
 
         backend.service.down = false;
         controller.startPolling();
-        QCOMPARE(changed.count(), 1);  // fetched at once
+        QTRY_COMPARE(changed.count(), 1);  // fetched at once, off the GUI thread
         QCOMPARE(controller.pressureValue(), 900.0);
         QVERIFY(controller.isFetchBackendDataTimerActive());
         QCOMPARE(controller.fetchBackendDataTimerInterval(), 5000);

@@ -68,9 +68,13 @@ GenericSubViewAreaWindow {
             if (qmlRet && qmlRet.status !== undefined && qmlRet.status !== null && qmlRet.status === false) {
                 root.faultyMountPathName = qmlRet.mountPath || ""
                 root.faultyConnName = qmlRet.connName || ""
-                errorPopup.openPopupWithMsg(root.faultyConnName === ""
-                                            ? qsTr("T_Error_at_Target_USB_Not_found_", "msgpopup#Error at Target USB(Not found)")
-                                            : (qmlRet.errorMsg || ""))
+                // The backend's reason (a full drive) is named; without one a USB target was not found.
+                const reason = qmlRet.reason || ""
+                errorPopup.openPopupWithMsg(root.faultyConnName !== ""
+                                            ? (qmlRet.errorMsg || "")
+                                            : reason !== ""
+                                              ? qsTr("T_Error_at_Target_USB_VAR1_", "msgpopup#Error at Target USB(%1)").arg(reason)
+                                              : qsTr("T_Error_at_Target_USB_Not_found_", "msgpopup#Error at Target USB(Not found)"))
                 return
             }
             // A success is confirmed, also one after a Repeat or Next.
@@ -101,7 +105,8 @@ GenericSubViewAreaWindow {
         StorageLocationSelector {
             id: selector
             objectName: "targetSelector"
-            width: root.width
+            // The location boxes keep the page's margin at the right edge.
+            width: root.width - 20
             mode: "MultiSelect"
             includeUsb: true
             includeNetwork: true

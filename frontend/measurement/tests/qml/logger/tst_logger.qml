@@ -242,6 +242,11 @@ Item {
             const error = findChild(view, "exportErrorPopup")
             tryCompare(error, "opened", true)
             compare(error.message, "Error at Target USB(Not found)")
+            // A full drive: the backend's reason is named.
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "",
+                                      "reason": "No space left on device",
+                                      "errorMsg": "Error at Target (No space left on device)" })
+            tryCompare(error, "message", "Error at Target USB(No space left on device)")
             error.okClicked()
             tryCompare(exporter, "calls", ["clear", "export /media/usb0,/mnt/nas 1", "export /media/usb0,/mnt/nas 1"])
             exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office", "errorMsg": "Error at Target office" })

@@ -140,5 +140,22 @@ Item {
             tryCompare(findChild(view, "exportErrorPopup"), "opened", true)
             save("exportTargetViewError", { "title": "Target", "texts": ["Error at Target office", "Repeat", "Next"] })
         }
+        // A full USB drive names the backend's reason, in English and in German.
+        function test_exportTargetViewFullStick_data() {
+            return [{ tag: "en", language: "en_US", text: "Error at Target USB(No space left on device)" },
+                    { tag: "de", language: "de_DE", text: "Fehler am Ziel USB (No space left on device)" }]
+        }
+        function test_exportTargetViewFullStick(data) {
+            verify(_catalogue.use(data.language))
+            const view = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(view)
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "",
+                                      "reason": "No space left on device", "errorMsg": "" })
+            const error = findChild(view, "exportErrorPopup")
+            tryCompare(error, "opened", true)
+            compare(error.message, data.text)
+            save("exportTargetViewFullStick-" + data.tag, { "texts": [data.text] })
+            verify(_catalogue.use("en_US"))
+        }
     }
 }

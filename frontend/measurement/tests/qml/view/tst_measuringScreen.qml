@@ -198,10 +198,10 @@ Item {
 
         function test_valueTexts_data() {
             return [
-                { tag: "pH decimals", sensor: { uuid: "p", value: 7.12345 }, decimals: 3, text: "7.123", mode: "pH", unit: "pH" },
+                { tag: "pH decimals", sensor: { uuid: "p", value: 7.12345 }, decimals: 3, text: "7.123", mode: "", unit: "pH" },
                 { tag: "resolution of the range", sensor: { uuid: "c", type: "Conductivity", mode: "Conductivity", unit: "\u00B5S/cm", value: 1413.04 },
                   decimals: 2, text: "1413.0", mode: "Conductivity", unit: "\u00B5S/cm" },
-                { tag: "overflow", sensor: { uuid: "x", value: 15 }, overflow: 14, decimals: 2, text: "OFL", mode: "pH", unit: "pH" },
+                { tag: "overflow", sensor: { uuid: "x", value: 15 }, overflow: 14, decimals: 2, text: "OFL", mode: "", unit: "pH" },
                 { tag: "NTU once", sensor: { uuid: "t", type: "Turbidity", mode: "NTU", unit: "NTU", value: 3.3 },
                   decimals: 2, text: "3.3", mode: "", unit: "NTU" }
             ]

@@ -57,6 +57,31 @@ CalibrationPagesTestBed {
             save("PhCalibrationPreView_succeeded", { "title": "pH Calibration -  SN-s-pH", "texts": ["Calibration finished"] })
         }
 
+        // A backend that stops answering mid-step is said in the status line, in English and in
+        // German; the step's own text is back once it answers.
+        function test_phBackendLost_data() {
+            return [{ tag: "en", language: "en_US", lost: "Connection to the backend lost.", running: "Calibration is running" },
+                    { tag: "de", language: "de_DE", lost: "Verbindung zum Backend", running: "Kalibrierung" }]
+        }
+        function test_phBackendLost(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationPreView.qml", { "sensor": bed.sensor("pH") })
+            bed.ph.calibratedSensorType = "pH"
+            bed.ph.calibratedSensorSerial = "SN-s-pH"
+            bed.ph.state = "STATE_INITIALIZED"
+            bed.phSettings.buffer4.calibFinished = true
+            bed.phSettings.buffer4.calibValue = "178"
+            bed.phSettings.buffer7.calibRunning = true
+            bed.ph.state = "STATE_STEP_IN_PROGRESS"
+            bed.freeMeas.backendLost = true
+            const status = findChild(page, "calibrationStatusText")
+            verify(status.text.startsWith(data.lost), status.text)
+            save("PhCalibrationPreView_backend_lost-" + data.tag, { "texts": [status.text] })
+            bed.freeMeas.backendLost = false
+            verify(status.text.startsWith(data.running), status.text)
+            verify(_catalogue.use("en_US"))
+        }
+
         function test_oxygen() {
             bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
             save("O2CalibrationPreView_oxygen", { "title": "O2 Calibration -    SN-s-LYR_Oxygen",

@@ -219,6 +219,12 @@ Item {
         id: fakeSession
         property bool isRidUridMethod: false
     }
+    // The free measurement as far as the pages read it: whether the backend is lost.
+    QtObject {
+        id: fakeFreeMeas
+        property bool backendLost: false
+    }
+    property alias freeMeas: fakeFreeMeas
 
     readonly property var names: ({
         "_PHCalibrationExeController": fakePh, "_O2CalibrationExeController": fakeO2,
@@ -227,7 +233,7 @@ Item {
         "sensorCalibrationInfoController": fakeInfo, "_airPressureUtil": fakeAir,
         "_O2CalibrationSesttingController": fakeO2Settings, "_CondCalibrationSesttingController": fakeCondSettings,
         "_TurbCalibrationSettingController": fakeTurbSettings, "_userManagement": fakeUsers, "_sensorsData": fakeSensorsData,
-        "_sessionManager": fakeSession
+        "_sessionManager": fakeSession, "_freeMeas": fakeFreeMeas
     })
 
     function install() {
@@ -249,6 +255,7 @@ Item {
         mainApplicationWindow.typeOfCalibration = ""
         fakeSensorsData.selectedCalibSensor = null
         fakeSession.isRidUridMethod = false
+        fakeFreeMeas.backendLost = false
         fakePhSettings.selectedBufferset = standardSet
         for (var name in names) _context.set(name, names[name])
     }
