@@ -25,7 +25,7 @@ public:
 struct GrpcHostSettings {
     std::string title;         // names the server in its log lines
     int port = 0;              // the service's own port
-    std::string portVariable;  // environment variable that replaces the port when set; 0 picks a free one
+    std::string portVariable{};  // environment variable that replaces the port when set; 0 picks a free one
     // Running calls are cancelled after it. Shut-down also waits for connected clients to
     // close; an idle synchronous client does so at its next backup poll (5 s by default).
     std::chrono::milliseconds shutdownDeadline{5000};

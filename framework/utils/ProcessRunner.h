@@ -9,9 +9,9 @@ namespace korvane::utils {
 // One run of an external program: started with an argument vector, never through a shell.
 struct ProcessRequest {
     QString program;
-    QStringList arguments;
-    QString standardOutputFile;  // when set, standard output goes to this file (truncated)
-    QByteArray standardInput;    // written to the program's standard input, which is then closed
+    QStringList arguments{};
+    QString standardOutputFile{};  // when set, standard output goes to this file (truncated)
+    QByteArray standardInput{};  // written to the program's standard input, which is then closed
     bool mergeStandardError = false;  // standard error joins standard output
     int startTimeoutMs = 30000;
     int finishTimeoutMs = -1;  // -1: wait without limit

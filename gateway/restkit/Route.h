@@ -13,10 +13,10 @@ namespace korvane::restkit {
 
 struct RouteMeta {
     std::string summary;
-    std::vector<std::string> consumes;
-    std::vector<std::string> produces;
+    std::vector<std::string> consumes{};
+    std::vector<std::string> produces{};
     bool authRequired = true;
-    std::vector<std::string> requiredRoles;
+    std::vector<std::string> requiredRoles{};
 };
 
 // Per request, shared by the middlewares.

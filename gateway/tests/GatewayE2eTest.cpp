@@ -120,7 +120,7 @@ protected:
     // Every log text of the run: both processes' console output and the log files they wrote.
     std::string allLogs() {
         std::string text = ledgerd->output() + portald->output();
-        for (const std::string directory : {home, std::string("/tmp/korvane/log")}) {
+        for (const std::string& directory : {home, std::string("/tmp/korvane/log")}) {
             if (!Poco::File(directory).exists()) continue;
             for (Poco::DirectoryIterator it(directory), end; it != end; ++it) {
                 if (!it->isFile() || it.name().find(".log") == std::string::npos) continue;

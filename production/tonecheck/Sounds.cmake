@@ -1,14 +1,15 @@
 # The nine sounds of the loudspeaker test, made with sox: the tones at their named frequencies,
-# short clicks and beeps for the rest.
+# short clicks and beeps for the rest. Each chain of a sound (between ":") is set to half volume
+# on its own; the last one by the command.
 set(KORVANE_TEST_SOUND_DIR ${CMAKE_CURRENT_BINARY_DIR}/sounds CACHE INTERNAL "sounds of the loudspeaker test")
 set(sound_recipes
   "tone_500Hz|synth 1 sine 500"
   "tone_1000Hz|synth 1 sine 1000"
   "tone_2000Hz|synth 1 sine 2000"
   "tone_4000Hz|synth 1 sine 4000"
-  "CantinaBand3|synth 0.25 pluck 440 : synth 0.25 pluck 554 : synth 0.5 pluck 659"
+  "CantinaBand3|synth 0.25 pluck 440 vol 0.5 : synth 0.25 pluck 554 vol 0.5 : synth 0.5 pluck 659"
   "click|synth 0.02 square 2000 fade 0 0.02 0.015"
-  "endMeasurement|synth 0.15 sine 880 : synth 0.25 sine 1320"
+  "endMeasurement|synth 0.15 sine 880 vol 0.5 : synth 0.25 sine 1320"
   "l_peep|synth 0.12 sine 3000 fade 0 0.12 0.03"
   "tap|synth 0.01 sine 1500")
 find_program(SOX_PROGRAM sox REQUIRED)

@@ -25,7 +25,7 @@ TEST(AdapterReplies, GenericReplyCheck) {
     for (const auto& c : cases) {
         std::string payload = "<none>";
         EXPECT_EQ(ParseReply(c.reply, c.code, c.slot, c.subSlot, payload), c.ok) << c.reply;
-        if (c.ok) EXPECT_EQ(payload, c.payload) << c.reply;
+        if (c.ok) { EXPECT_EQ(payload, c.payload) << c.reply; }
     }
 }
 

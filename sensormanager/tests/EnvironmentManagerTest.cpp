@@ -1,4 +1,5 @@
 #include "environment/EnvironmentManager.h"
+#include "Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,12 @@ TEST_F(EnvironmentManagerTest, DefaultPressureUntilAValidReading) {
     write("in_pressure_scale", "0.25\n");
     write("in_pressure_raw", "not-a-number\n");
     manager.StartAirPressurePollingLoop(1s);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(200ms);  // the bad reading must change nothing meanwhile
     EXPECT_FLOAT_EQ(manager.GetAirPressure(), 952.0f);
     write("in_pressure_raw", "400\n");
-    std::this_thread::sleep_for(1200ms);
-    EXPECT_FLOAT_EQ(manager.GetAirPressure(), 1000.0f);
+    EXPECT_TRUE(korvane::testsupport::eventually([&] { return manager.GetAirPressure() == 1000.0f; }, 10s));
     write("in_pressure_raw", "0\n");
-    std::this_thread::sleep_for(1100ms);
+    std::this_thread::sleep_for(1100ms);  // one poll and more, which must keep the last pressure
     EXPECT_FLOAT_EQ(manager.GetAirPressure(), 1000.0f);  // a zero reading is not a pressure
     EXPECT_FALSE(manager.SetAirPressure("manual", 900.0f));
     manager.StartAirPressurePollingLoop(1s);  // already running: warning only
@@ -49,12 +49,12 @@ TEST_F(EnvironmentManagerTest, ScaleIsReadOnceItCanBeOpened) {
     Imx8mmQmt0391EnvironmentManager manager(root.string());
     write("in_pressure_raw", "400\n");
     manager.StartAirPressurePollingLoop(0s);
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(100ms);  // polls without a scale, which must not give a pressure
     manager.StopAirPressurePollingLoop();
     EXPECT_FLOAT_EQ(manager.GetAirPressure(), 952.0f);
     write("in_pressure_scale", "0.25");
     manager.StartAirPressurePollingLoop(10s);
-    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(korvane::testsupport::eventually([&] { return manager.GetAirPressure() == 1000.0f; }, 10s));
     const auto started = std::chrono::steady_clock::now();
     manager.StopAirPressurePollingLoop();  // ends the 10 s wait at once
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);

@@ -74,7 +74,7 @@ TEST_F(ProbelinkdFaults, BytesAfterTheLineEndDoNotSpoilReplies) {
     run(R"({"type": "trailing", "adapter": "A", "at": 0, "count": 40})");
     auto& p = *probelinkd;
     ASSERT_TRUE(p.waitFor(kStarted, 8s)) << p.output();
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(1500ms);  // replies with trailing bytes meanwhile, none of them spoilt
     EXPECT_EQ(p.count("invalid response"), 0) << p.output();
     EXPECT_EQ(p.count("port not started"), 0);
     expectCleanStop();

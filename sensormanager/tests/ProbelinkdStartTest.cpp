@@ -25,11 +25,11 @@ TEST_F(ProbelinkdStart, RegistersSensorsRenumbersUartBAndStopsOnSigterm) {
     EXPECT_GT(p.count("Send: 2 A.6400#3\\r\\n"), 0);
     EXPECT_GT(p.count("Recv: 2 I.212#3,3,"), 0);
     // Empty slots answer "?" and stay quiet.
-    std::this_thread::sleep_for(2500ms);
+    std::this_thread::sleep_for(2500ms);  // monitor rounds that must log nothing for them
     EXPECT_EQ(p.count("_monitorSlot 2:1 invalid response"), 0);
     // The central in the second slot of UART B runs as slot 4.
-    EXPECT_GT(p.count("_monitorSlot 4:1 wireless central (SW-Ver 1.23) detected"), 0);
-    EXPECT_GT(p.count("Wireless 4 lifecycle started"), 0);
+    EXPECT_TRUE(p.waitFor("_monitorSlot 4:1 wireless central (SW-Ver 1.23) detected", 10s)) << p.output();
+    EXPECT_TRUE(p.waitFor("Wireless 4 lifecycle started", 10s)) << p.output();
     EXPECT_GT(p.count("Send: 2 A.9010#4,0,0,0\\r\\n"), 0);
     EXPECT_GE(p.count("Send: 1 A.9006#2\\r\\n"), 2);
 
@@ -79,7 +79,7 @@ TEST_F(ProbelinkdStart, OptionsAndInformationalExits) {
         korvane::testing::ChildProcess p(KORVANE_PROBELINKD_PATH, c.args);
         EXPECT_EQ(p.waitExit(5s), c.status) << c.args[0] << p.output();
         EXPECT_NE(p.output().find(c.expected), std::string::npos) << p.output();
-        if (c.args[0] == "-h") EXPECT_EQ(p.output().find("korvane-probelinkd version"), std::string::npos);
+        if (c.args[0] == "-h") { EXPECT_EQ(p.output().find("korvane-probelinkd version"), std::string::npos); }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "PtyEndpoint.h"
 #include "VEX_Comm/SerialLine.h"
 #include "VEX_Comm/SimpleSerial.h"
@@ -7,11 +8,20 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <sys/ioctl.h>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+// Until at least count bytes are ready to read on the descriptor.
+void waitForBytes(int fd, int count) {
+    korvane::testsupport::eventually([&] {
+        int pending = 0;
+        return ::ioctl(fd, FIONREAD, &pending) == 0 && pending >= count;
+    });
+}
+
 long long msSince(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
@@ -60,7 +70,7 @@ TEST(SerialPort, ReadGapAndTimeOutRules) {
     // Writes go out whole.
     EXPECT_EQ(WriteSerial(serial, reinterpret_cast<const unsigned char*>("A.2001\r\n"), 8), 8u);
     char echo[16] = {};
-    std::this_thread::sleep_for(50ms);
+    waitForBytes(pty.masterFd(), 8);
     EXPECT_EQ(::read(pty.masterFd(), echo, sizeof echo), 8);
     EXPECT_EQ(CloseSerialPort(serial), 1);
     EXPECT_EQ(CloseSerialPort(nullptr), 0);
@@ -76,7 +86,7 @@ TEST(SerialLine, BytesAfterTheLineEndWaitForTheNextLine) {
     ASSERT_TRUE(serialOpen(0, 38400));
     ASSERT_TRUE(serialWriteLine(0, "A.2001\r\n", 8));
     char request[16] = {};
-    std::this_thread::sleep_for(30ms);
+    waitForBytes(pty.masterFd(), 8);
     ASSERT_EQ(::read(pty.masterFd(), request, sizeof request), 8);
     pty.writeAll("I.21#0.63.5\r\nI.1#");
     uint16_t size = 0;

@@ -20,7 +20,7 @@ TEST(TerminationState, SignalWakesEveryWaiterAndEndsTimedWaits) {
     std::thread waiter([&] { WaitForTermination(state); });
     std::thread deadline([&] { EXPECT_TRUE(state.waitFor(10s)); });
     std::thread poller([&] { EXPECT_EQ(ExecuteWithTimeout([] { return false; }, 10000), ExecuteOutcome::Terminated); });
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(100ms);  // the three are waiting, as a rule, when the signal comes
     std::raise(SIGTERM);
     waiter.join();
     deadline.join();

@@ -129,8 +129,9 @@ TEST(RequestTable, RejectsValuesItCannotTake) {
         const std::string out = GetCapturedStdout();
         EXPECT_TRUE(isRejection(request)) << "command 0x" << std::hex << c.command;
         EXPECT_EQ(GetCapturedStderr(), c.error) << "command 0x" << std::hex << c.command;
-        if (c.command == ANALOG_SET_PH_SENSOR_CAL)
+        if (c.command == ANALOG_SET_PH_SENSOR_CAL) {
             EXPECT_EQ(out, "Help: korvane-wirecli -p ... -c 514 -1 [<gradient_ph>] -2 [<zero_shift_ph>]\n");
+        }
     }
 }
 

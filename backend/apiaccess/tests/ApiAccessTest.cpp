@@ -271,8 +271,9 @@ TEST_F(ApiAccess, ValidationFollowsTheSettingTheOwnerAndHisPermissions) {
         EXPECT_EQ(reply.status().successfull(), c.statusOk) << label << reply.status().error().text();
         EXPECT_EQ(std::vector<std::string>(reply.permissions().begin(), reply.permissions().end()), c.permissions) << label;
         EXPECT_EQ(reply.user_uuid().empty(), !c.valid) << label;
-        if (!c.statusOk)
+        if (!c.statusOk) {
             EXPECT_EQ(reply.status().error().text(), "kErrorDb: could not read user-management setting.") << label;
+        }
         if (c.ownerFlag) {
             setUserFlag(named, "is_blocked", false);
             setUserFlag(named, "is_locked", false);
@@ -411,7 +412,7 @@ TEST_F(ApiAccess, ACheckByIdFollowsRevocationAndTheOwnersState) {
 }
 
 TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {
-    apiaccess::NewApiAccessRecord first{"item-1", "version-1", DEFAULT_USER, "n", DEFAULT_USER, "t", "enc", {"A"}};
+    apiaccess::NewApiAccessRecord first{"item-1", "version-1", DEFAULT_USER, "n", DEFAULT_USER, "t", "enc", {"A"}, ""};
     std::string error;
     ASSERT_TRUE(store->CreateApiAccess(first, error)) << error;
     apiaccess::NewApiAccessRecord clash = first;

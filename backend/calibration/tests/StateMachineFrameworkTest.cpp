@@ -222,7 +222,7 @@ TEST(CalibrationTransitions, HappyPathEndsSucceeded) {
         posted.push_back(std::make_shared<EventData>(event));
         ASSERT_EQ(machine->processEvent(event, posted.back()), cal::kOk);
         EXPECT_EQ(posted.back()->getHandledInState(), from);
-        if (event != cal::kOnTransferResult) EXPECT_EQ(machine->getCurrentState(), to);
+        if (event != cal::kOnTransferResult) { EXPECT_EQ(machine->getCurrentState(), to); }
         from = to;
     }
     ASSERT_TRUE(eventually([&] { return machine->getCurrentState() == cal::kSucceeded; }));

@@ -393,8 +393,9 @@ TEST_F(DataTransfer, OlderSingleFileSystemExportsAreRoutedByTheirFormatVersion) 
         const fs::path path = root / ("legacy" + std::to_string(++n) + ".json");
         writeAll(path, datastructures::messageToJson(c.file, datastructures::JsonForm::Readable).value());
         EXPECT_EQ(importData(path.string()).statustype(), c.expected) << c.name;
-        if (c.expected == common::kNoError)
+        if (c.expected == common::kNoError) {
             EXPECT_EQ(readAll(utils::DbUtils::defaultDumpFilePath().toStdString()), dump) << c.name;
+        }
     }
     EXPECT_EQ(masterCalls().size(), 2u);
 }

@@ -147,7 +147,7 @@ TEST_F(SettingLayers, ConductivityAppendsVersionsAndReadsThemWithTheStoredCreato
     EXPECT_EQ(all.uuids_size(), 3);
 
     // Braced and bare ids name the same version; the first one is unchanged.
-    for (const std::string text : {std::string(kCondFirst), std::string(kCondFirst).substr(1, 36)}) {
+    for (const std::string& text : {std::string(kCondFirst), std::string(kCondFirst).substr(1, 36)}) {
         DbCondCalibrationManagement::UniqueID request;
         request.set_uuid(text);
         DbCondCalibrationManagement::CondCalibrationSettingResponse specific;

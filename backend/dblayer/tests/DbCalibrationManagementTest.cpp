@@ -205,7 +205,7 @@ TEST_F(CalibrationResults, UpdatesAppendVersionsAndCountsAreExact) {
               "0");
 
     // Ids sharing a prefix, "%" and "" never count other items.
-    for (const std::string text : {item.substr(0, 8), std::string("%"), std::string(""), std::string("_")}) {
+    for (const std::string& text : {item.substr(0, 8), std::string("%"), std::string(""), std::string("_")}) {
         EXPECT_FALSE(layer->GetCalibrationVersionCount(text).has_value()) << text;
     }
 }

@@ -36,7 +36,7 @@ inline void createEntityTables(testsupport::PgTestDatabase& pg, bool withZeroCal
                             schema::kTurbidityCalibrationSettingTables}) {
         ASSERT_EQ(runSql(c, sql), "");
     }
-    if (withZeroCal) ASSERT_EQ(runSql(c, schema::kO2CalibrationSettingVersionZeroCalColumn), "");
+    if (withZeroCal) { ASSERT_EQ(runSql(c, schema::kO2CalibrationSettingVersionZeroCalColumn), ""); }
     auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
     auto manager = std::make_shared<dbcore::DbCoreManager>(
         configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));

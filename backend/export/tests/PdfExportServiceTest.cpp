@@ -334,12 +334,12 @@ TEST_F(PdfExportService, ReportsReadWithoutWarningsAndOnePageStaysSmall) {
             const ProgramOutput read = runProgram(program, arguments);
             EXPECT_EQ(read.exitCode, 0) << name << ", " << program << ": " << read.text << read.errors;
             EXPECT_EQ(read.errors, "") << name << ", " << program;
-            if (program == "pdftotext") EXPECT_NE(read.text.find(word), std::string::npos) << name << ": " << read.text;
+            if (program == "pdftotext") { EXPECT_NE(read.text.find(word), std::string::npos) << name << ": " << read.text; }
             if (program == "pdfinfo") {
                 EXPECT_NE(read.text.find("pdfaid:part='1'"), std::string::npos) << read.text;
                 EXPECT_NE(read.text.find("pdfaid:conformance='B'"), std::string::npos);
             }
-            if (program == "pdffonts") EXPECT_TRUE(fontsEmbeddedWithUnicodeMaps(read.text)) << read.text;
+            if (program == "pdffonts") { EXPECT_TRUE(fontsEmbeddedWithUnicodeMaps(read.text)) << read.text; }
         }
         std::ifstream in(pdf, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});

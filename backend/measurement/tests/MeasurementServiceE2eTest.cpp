@@ -186,7 +186,7 @@ TEST_F(MeasurementService, FiltersCancellingAndAStoppedSensorManager) {
         return count;
     };
     ASSERT_TRUE(eventually([&] { return disconnects() == 2; }, 10s));
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(1500ms);  // further failed reads must not clear the list again
     EXPECT_EQ(disconnects(), 2);
     const size_t mark = noWireless.received().size();
     startManager();
@@ -225,7 +225,7 @@ TEST_F(MeasurementService, PhAutoReadFinishesOnASteadyReadingOnly) {
     // A drifting reading never settles.
     ASSERT_EQ(control("sensor A1 course=ramp,slope=0.5"), "ok\n");
     EXPECT_EQ(autoRead(arpb::AUTOREAD_CMD_START, "1105-PH1").status(), arpb::AUTOREAD_CMD_START_SUCCESSFUL);
-    std::this_thread::sleep_for(17s);
+    std::this_thread::sleep_for(17s);  // past the window a steady reading would have settled
     state = autoReadState();
     EXPECT_EQ(state.auto_read(0).status(), arpb::AUTOREAD_RUNNING);
     EXPECT_FALSE(state.allfinished());

@@ -259,14 +259,15 @@ TEST_F(MeasurementResultsService, TheFilterComparesInstantsSearchesAndSortsByThe
         SCOPED_TRACE(c.name);
         const auto reply = call(&Stub::GetFilterMeasurementResult, c.filters);
         EXPECT_EQ(reply.status().successfull(), c.success) << reply.status().DebugString();
-        if (!c.success) EXPECT_EQ(reply.status().error().enum_code(), proto::korvane::ds::status::kDbStatementError);
+        if (!c.success) { EXPECT_EQ(reply.status().error().enum_code(), proto::korvane::ds::status::kDbStatementError); }
         std::string order;
         for (const auto& row : reply.uniqueresult()) {
             EXPECT_EQ(row.iscal(), c.filters.datatype() != 0);
             order += row.iscal() ? 'K' : names.at(row.uuid());
         }
-        if (c.filters.sortbydate() || c.filters.sortbyusername() || c.filters.sortbysampleid() || c.expected.size() < 2)
+        if (c.filters.sortbydate() || c.filters.sortbyusername() || c.filters.sortbysampleid() || c.expected.size() < 2) {
             EXPECT_EQ(order, c.expected);
+        }
     }
 }
 

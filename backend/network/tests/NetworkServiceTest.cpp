@@ -186,7 +186,7 @@ TEST_F(NetworkService, SyncPushesTheStoredSettingsOnlyWhenTheyDifferAsTheRulesSa
         EXPECT_TRUE(manager->SyncNetworkSettingsToSystem());
         EXPECT_EQ(systemSets() - before, c.pushed ? 1 : 0)
             << c.stored.ShortDebugString() << " / " << c.system.ShortDebugString();
-        if (c.pushed) EXPECT_EQ(system().ip_address(), c.stored.ip_address());
+        if (c.pushed) { EXPECT_EQ(system().ip_address(), c.stored.ip_address()); }
     }
 }
 

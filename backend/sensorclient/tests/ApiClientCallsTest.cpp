@@ -148,7 +148,7 @@ TEST_F(ApiClientCalls, StatusMapping) {
         dto::SensorListDto list;
         list.sensors = {"kept"};
         EXPECT_EQ(client.FetchSensorList(list), c.read) << c.status << " " << c.body;
-        if (c.read != VexApiStatus::kSuccess && c.body.empty()) EXPECT_EQ(list.sensors, std::vector<std::string>{"kept"});
+        if (c.read != VexApiStatus::kSuccess && c.body.empty()) { EXPECT_EQ(list.sensors, std::vector<std::string>{"kept"}); }
         server.answer(c.status, c.body);
         EXPECT_EQ(client.PostPhSettings("x", dto::PhSettingsDto{}), c.write) << c.status;
         server.answer(c.status, c.body);

@@ -128,11 +128,12 @@ TEST_F(SensorSchema, StoredVersionsAndAdoption) {
         const bool hasVersionTable = scalar("SELECT to_regclass('t_sensorschema_info') IS NOT NULL") == "true";
         EXPECT_EQ(hasVersionTable ? versionRows() : "<no table>", c.versionAfter);
         EXPECT_EQ(scalar("SELECT to_regclass('t_known_devices') IS NOT NULL") == "true", c.stepRan);
-        if (c.target != 1) EXPECT_NE(log.find("Sensor schema: unknown target version 2"), std::string::npos) << log;
+        if (c.target != 1) { EXPECT_NE(log.find("Sensor schema: unknown target version 2"), std::string::npos) << log; }
         if (c.stepRan != (log.find("Sensor schema: applying step 1") != std::string::npos)) ADD_FAILURE() << log;
-        if (std::string(c.name).rfind("tables with", 0) == 0 || std::string(c.name) == "tables without version")
+        if (std::string(c.name).rfind("tables with", 0) == 0 || std::string(c.name) == "tables without version") {
             EXPECT_NE(log.find("Sensor schema: adopting existing sensor tables as version 1"), std::string::npos);
-        if (!c.result && c.target == 1) EXPECT_NE(log.find("Sensor schema migration failed: "), std::string::npos);
+        }
+        if (!c.result && c.target == 1) { EXPECT_NE(log.find("Sensor schema migration failed: "), std::string::npos); }
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(SensorList, UpdaterRunsOnThePoolAndSurvivesAThrowingCallback) {
     manager->StopUpdatingSensorlist();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
     const int stopped = updates;
-    std::this_thread::sleep_for(1200ms);
+    std::this_thread::sleep_for(1200ms);  // past an update period: no update after the stop
     EXPECT_EQ(updates.load(), stopped);
     EXPECT_TRUE(manager->GetSensor("P1"));  // a stop keeps the list
 }

@@ -56,7 +56,7 @@ TEST(VexSensors, TurbidityWaitForCalibrationIdle) {
         if (c.cancel) cancel = [] { return true; };
         EXPECT_EQ(sensor.WaitForCalibrationIdle(c.timeoutMs, c.pollMs, cancel, error, &api), c.result) << c.body;
         EXPECT_EQ(api, c.api) << c.body;
-        if (c.result == 1) EXPECT_EQ(error, "invalid cal point");
+        if (c.result == 1) { EXPECT_EQ(error, "invalid cal point"); }
     }
 }
 

@@ -239,7 +239,7 @@ TEST_F(SensorSettingsServiceE2e, TypedCallsAnswerTheirCodesAndNotifyAfterChanges
 
     // A listed sensor whose type has no handler.
     const auto noHandler = settingsOf("9001-T1");
-    if (!module->sensorTypeRegistry()->handlerFor(5)) EXPECT_EQ(noHandler.error(), sspb::SETTINGS_ERROR_UNSUPPORTED_TYPE);
+    if (!module->sensorTypeRegistry()->handlerFor(5)) { EXPECT_EQ(noHandler.error(), sspb::SETTINGS_ERROR_UNSUPPORTED_TYPE); }
 }
 
 // While user management is on, every write of the service names its acting user in the

@@ -122,7 +122,7 @@ protected:
         }
         ASSERT_FALSE(logs.empty());
         for (const auto& secret : secrets) {
-            if (secret.size() >= 6) EXPECT_EQ(logs.find(secret), std::string::npos) << "secret in the log";
+            if (secret.size() >= 6) { EXPECT_EQ(logs.find(secret), std::string::npos) << "secret in the log"; }
         }
     }
 

@@ -106,7 +106,7 @@ TEST_F(ServeTest, EveryKindOfExceptionBecomesTheStatusWithItsText) {
     }
     const std::string log = debugLog();
     for (const Case& c : CASES)
-        if (*c.text) EXPECT_NE(log.find(c.text), std::string::npos) << c.text;
+        if (*c.text) { EXPECT_NE(log.find(c.text), std::string::npos) << c.text; }
 }
 
 TEST_F(ServeTest, BothLogLinesMaskThePassword) {

@@ -180,7 +180,7 @@ TEST_F(LoggerFixture, RotatesAndPurgesArchives) {
             if (file == "korvane-" + name + "-debug.log") continue;
             EXPECT_EQ(file.rfind("korvane-" + name + "-debug.log.", 0), 0u) << file;
             ++archives;
-            compressed = compressed || file.size() > 3 && file.compare(file.size() - 3, 3, ".gz") == 0;
+            compressed = compressed || (file.size() > 3 && file.compare(file.size() - 3, 3, ".gz") == 0);
         }
     };
     // Archives are compressed in the background: a loaded machine may take a while.

@@ -109,7 +109,7 @@ TEST_F(FileCompressionUtilTest, ConvertingAFileOntoItselfIsRefused) {
     write("data", "precious");
     std::filesystem::create_symlink(file("data").toStdString(), file("link").toStdString());
     std::filesystem::create_hard_link(file("data").toStdString(), file("hard").toStdString());
-    for (const QString output : {file("data"), file("link"), file("hard"), temp.path() + "/./data"}) {
+    for (const QString& output : {file("data"), file("link"), file("hard"), temp.path() + "/./data"}) {
         LogCapture log;
         EXPECT_FALSE(FileCompressionUtil::compressFile(file("data"), output)) << output.toStdString();
         EXPECT_FALSE(FileCompressionUtil::decompressFile(file("data"), output)) << output.toStdString();

@@ -77,6 +77,21 @@ inline void settleScreen(int waitMs = 0) {
     }
 }
 
+// Taps, then waits until the screen has changed (at most 10 s) and stands still again: the page
+// the tap opens is in place. False when nothing changed.
+inline bool tapAndSettle(const QPoint& at) {
+    const QImage before = grabScreen();
+    tap(at);
+    QElapsedTimer clock;
+    clock.start();
+    while (grabScreen() == before) {
+        if (clock.elapsed() > 10000) return false;
+        QTest::qWait(100);
+    }
+    settleScreen();
+    return true;
+}
+
 // Taps a text field, waits for its text-entry page with the on-screen keyboard, replaces the text
 // there by typing and applies it with Return; waits for the page to close again. False when the
 // page never opened.

@@ -41,7 +41,7 @@ struct SimulatedHardware {
     bool analogBoard = false;
     QStringList slotValues{"A1=ph"};
     // The stand-in clock's line of its state ("TimeUSec=..."); empty: the real time.
-    QString clock;
+    QString clock{};
 };
 
 // The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd

@@ -88,7 +88,7 @@ private slots:
         QSignalSpy running(&timer, &QmlTimer::runningChanged);
         timer.start();
         QVERIFY(triggered.wait(2000));
-        QTest::qWait(30);
+        QTest::qWait(30);  // a single shot does not fire again
         QCOMPARE(triggered.count(), 1);
         QVERIFY(!timer.running());
         QCOMPARE(running.count(), 1);
@@ -102,7 +102,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(triggered.count() >= 3, 2000);
         timer.setRunning(false);
         const int count = triggered.count();
-        QTest::qWait(30);
+        QTest::qWait(30);  // stopped: no further tick
         QCOMPARE(triggered.count(), count);
     }
 

@@ -101,9 +101,9 @@ private slots:
         QVERIFY2(words.contains("Data Logger") && words.contains("E2E-1"), qPrintable(words));
         // The live chart, a few samples in: axes and the line so far.
         tap(kLoggerChartDot);
-        QTest::qWait(4500);
-        const QImage live = screen.shot("running-chart");
-        QVERIFY2(korvane::frontend::test::pixelsOf(live, kChartArea, kPhColour, 30) > 150, "no line on the live chart");
+        QImage live;
+        // The run lasts ten seconds: the chart must show its line before the result screen comes.
+        QVERIFY(eventually([&] { return korvane::frontend::test::pixelsOf(live = screen.shot("running-chart"), kChartArea, kPhColour, 30) > 150; }, 9000));
         QVERIFY2(korvane::frontend::test::pixelsOf(live, kChartArea, kAxisText, 40) > 150, "no axes on the live chart");
         QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 60000),
                  qPrintable(words + "\n" + paneluiLog()));

@@ -33,6 +33,7 @@ namespace {
 
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::tap;
+using korvane::frontend::test::tapAndSettle;
 using korvane::frontend::test::wordsIn;
 namespace ms = proto::korvane::ds::methodsetting;
 
@@ -101,8 +102,7 @@ class MethodsE2eTest : public QObject {
     }
 
     void openMethodsTab() {
-        tap(kMethodTile);
-        QTest::qWait(1500);
+        tapAndSettle(kMethodTile);
     }
 
 private slots:
@@ -157,15 +157,12 @@ private:
     void copyAddsAnOurSourMethod() {
         openMethodsTab();
         const int row = rowOf("OUR_SOUR");
-        tap({kRowMiddleX, rowY(row)});
-        QTest::qWait(1500);
+        tapAndSettle({kRowMiddleX, rowY(row)});
         grabScreen("e2e-methods-functions");
-        tap(kFooterApply);
-        QTest::qWait(1500);
-        tap(kNameField);
-        QTest::qWait(1500);
+        tapAndSettle(kFooterApply);
+        tapAndSettle(kNameField);
         type("Tank7");
-        QTest::qWait(1000);
+        korvane::frontend::test::settleScreen();
         grabScreen("e2e-methods-copy");
         tap(kFooterApply);
         QTRY_VERIFY_WITH_TIMEOUT(rowOf("Tank7") >= 0, 20000);
@@ -186,12 +183,9 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(activeMethod().active_method_uuid()), copyId, 20000);
         openMethodsTab();
         row = rowOf("Tank7");
-        tap({kRowMiddleX, rowY(row)});
-        QTest::qWait(1500);
-        tap(kDeleteEntry);
-        QTest::qWait(500);
-        tap(kFooterApply);
-        QTest::qWait(1500);
+        tapAndSettle({kRowMiddleX, rowY(row)});
+        tapAndSettle(kDeleteEntry);
+        tapAndSettle(kFooterApply);
         grabScreen("e2e-methods-delete");
         tap(kConfirmOk);
         QTRY_COMPARE_WITH_TIMEOUT(activeMethod().active_method(), std::string("Free_Measurement"), 20000);

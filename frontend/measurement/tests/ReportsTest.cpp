@@ -620,7 +620,7 @@ private slots:
         QStringList sent;
         QTRY_VERIFY_WITH_TIMEOUT(!(sent << exports.take()).isEmpty(), 30000);
         QCOMPARE(sent, QStringList({"PDF /media/usb Ada"}));
-        QTest::qWait(200);
+        QTest::qWait(200);  // a cancelled export must not report
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), before);
         exports.refused.clear();

@@ -81,7 +81,7 @@ private slots:
     }
 
     void refusalsKeepTheBackendTextOrGiveTheirOwn() {
-        for (const std::string text : {std::string("name taken"), std::string()}) {
+        for (const std::string& text : {std::string("name taken"), std::string()}) {
             fake.reset();
             fake.refuse = true;
             fake.refuseText = text;

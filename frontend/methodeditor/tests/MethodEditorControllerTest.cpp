@@ -186,7 +186,7 @@ private slots:
         editor->saveMethod();
         editor->saveMethod();
         QVERIFY(done.wait(DEADLINE_MS));
-        QTest::qWait(50);
+        QTest::qWait(50);  // the second save must not complete as well
         QCOMPARE(done.count(), 1);
         QCOMPARE(fake.writes().filter("Create").size(), 1);
     }

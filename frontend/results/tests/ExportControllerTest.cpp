@@ -185,7 +185,7 @@ private slots:
         QSignalSpy finished(controller.get(), &ExportController::autoExportFinished);
         QVERIFY(!controller->autoExportMeasurementLog(run(), "", "Run", true, true, true));
         QVERIFY(!controller->autoExportMeasurementLog(run(), "/media/usb", "Run", false, false, false));
-        QTest::qWait(50);
+        QTest::qWait(50);  // a refused start must not report later
         QCOMPARE(finished.count(), 0);
         QCOMPARE(exports.take(), QStringList());
     }
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(!controller->autoExportMeasurementLog(run(), "/media/usb", "B", true, false, false));
         exports.hold(false);
         QVERIFY(finished.wait(30000));
-        QTest::qWait(100);
+        QTest::qWait(100);  // the refused one must not report as well
         QCOMPARE(finished.count(), 1);
         QCOMPARE(exports.take(), QStringList({"PDF /media/usb A_ 1"}));
         // Free again afterwards.

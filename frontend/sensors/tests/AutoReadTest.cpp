@@ -91,7 +91,7 @@ private slots:
         states->onAutoReadStatus("t2", true);
         QVERIFY(states->requests().isAutoReadActive("t2"));
         states->onAutoReadStatus("t2", false);
-        QTest::qWait(3300);
+        QTest::qWait(3300);  // past the request's time-out: only the two states are sent
         QCOMPARE(service.received().filter("t2"), (QStringList{"t2 active=1", "t2 active=0"}));
         states->rejectAutoReadRequest("t2");
         QVERIFY(!states->requests().isAutoReadActive("t2"));

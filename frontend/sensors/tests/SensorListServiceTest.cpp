@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(stale.count(), 2);
 
         stack.feed(fixtures::snapshot({}));
-        QTest::qWait(300);
+        QTest::qWait(300);  // an empty list must not turn stale meanwhile
         QVERIFY(!stack.service.stale());
         // A stream that ends while stale leaves nothing stale behind.
         stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));

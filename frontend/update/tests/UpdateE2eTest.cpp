@@ -214,7 +214,11 @@ TEST_F(UpdateEndToEnd, SignedPackageIsInstalledAndAlteredOrUnsignedOnesUploadNot
     EXPECT_EQ(uploads[0].second, sha256Hex(good.image));
     const fs::path extracted = fs::path(signedPackage->image()->filePath()).parent_path();
     EXPECT_TRUE(fs::exists(extracted));
-    std::this_thread::sleep_for(6s);
+    // The session ends a few seconds after the update and takes its working directories along.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while ((fs::exists(extracted) || workDirsHolding(goodInfo) != 0 || signedPackage->isPrepared()) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(fs::exists(extracted)) << "the working directories go when the session ends";
     EXPECT_EQ(workDirsHolding(goodInfo), 0);
     EXPECT_FALSE(signedPackage->isPrepared());

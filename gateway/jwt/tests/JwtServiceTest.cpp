@@ -129,7 +129,7 @@ TEST_F(JwtServiceTest, AVerifiedTokenPresentedAgainIsCheckedForExpiryAndNoOtherT
         forged[at] = forged[at] == 'A' ? 'B' : 'A';
         EXPECT_FALSE(shortLived.verify(forged)) << at;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // past the token's lifetime
     EXPECT_FALSE(shortLived.verify(token));  // expired while kept
 }
 

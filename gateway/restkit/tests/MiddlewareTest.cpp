@@ -97,8 +97,8 @@ TEST_F(MiddlewareTest, TokensAndRolesDecideTheAnswer) {
         EXPECT_EQ(answer.header("WWW-Authenticate"), c.challenge);
         EXPECT_EQ(answer.header("X-Subject"), c.subject);
         EXPECT_EQ(answer.header("X-Roles"), c.roles);
-        if (c.status == 401) EXPECT_EQ(answer.body, "{\"error\":\"unauthorized\"}");
-        if (c.status == 403) EXPECT_EQ(answer.body, "{\"error\":\"forbidden\"}");
+        if (c.status == 401) { EXPECT_EQ(answer.body, "{\"error\":\"unauthorized\"}"); }
+        if (c.status == 403) { EXPECT_EQ(answer.body, "{\"error\":\"forbidden\"}"); }
     }
 }
 

@@ -307,7 +307,7 @@ TEST(JsonHelpers, ErrorBodiesAndStrictIterativeParsing) {
         rapidjson::Document document;
         std::string error;
         EXPECT_EQ(parseJson(text, document, &error), ok) << text;
-        if (!ok) EXPECT_EQ(error.rfind("offset ", 0), 0u);
+        if (!ok) { EXPECT_EQ(error.rfind("offset ", 0), 0u); }
     }
     rapidjson::Document empty;
     std::string error;
@@ -343,6 +343,6 @@ TEST(RouterTemplates, ParametersTakeWhatTheirRegularExpressionsWould) {
     for (const auto& [target, params] : cases) {
         const Answer answer = server.send("GET", target);
         EXPECT_EQ(answer.status, *params ? 200 : 404) << target;
-        if (*params) EXPECT_EQ(answer.body, params) << target;
+        if (*params) { EXPECT_EQ(answer.body, params) << target; }
     }
 }

@@ -113,7 +113,7 @@ TEST(UpstreamProxy, ReadsShareOneKeptAliveConnectionAndOneTheUpstreamClosedIsRep
     EchoUpstream upstream(Poco::Timespan(0, 300000));  // closes a connection idle for 0.3 s
     KitServer gateway({proxyRoute(upstream.url())});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(gateway.send("GET", "/api/v1/sensors/" + std::to_string(i)).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // past the upstream's idle time-out
     const Answer after = gateway.send("GET", "/api/v1/sensors/again");
     EXPECT_EQ(after.status, 200);
     EXPECT_EQ(after.body, "upstream saw /api/v1/sensors/again");

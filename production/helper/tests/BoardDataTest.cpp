@@ -157,7 +157,7 @@ TEST_F(BoardHelpers, FirmwareManifests) {
         write(manifest, text);
         const auto parsed = Helper::GetFirmwareManifest("bulp");
         EXPECT_EQ(parsed.has_value(), readable) << text;
-        if (parsed) EXPECT_EQ(parsed->fw_file_name(), "bulp.srec");
+        if (parsed) { EXPECT_EQ(parsed->fw_file_name(), "bulp.srec"); }
     }
 }
 

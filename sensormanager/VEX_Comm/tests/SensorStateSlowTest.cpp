@@ -37,7 +37,7 @@ TEST(SensorState, AFrozenTurbiditySensorIsRestartedAndStaysKnown) {
     EXPECT_EQ(cap, "SIM-CAP");
     EXPECT_EQ(serial, "25C004711");
     EXPECT_TRUE(adapters.sim->waitFor("sensor restart B1 T1", 30s));
-    std::this_thread::sleep_for(2s);
+    std::this_thread::sleep_for(2s);  // the restarted sensor must keep its place meanwhile
     EXPECT_EQ(VEX_FindSensor("9001-T1"), turbidity) << "the same object stays registered";
     EXPECT_TRUE(turbidity->running());
     EXPECT_EQ(adapters.sim->count("sensor restart A1"), 0) << "no restart for other kinds";

@@ -47,7 +47,7 @@ TEST(WirelessCentral, KeyPressesAndReadOnlyReportsOfConnectedSensors) {
         EXPECT_TRUE(waitUntil([] { return !VEX_FindSensor("1105-W6"); }, 10s)) << "released at the adapter";
         EXPECT_FALSE(VEX_IsAutoReadRequested("1105-W6"));
 
-        std::this_thread::sleep_for(3s);
+        std::this_thread::sleep_for(3s);  // a held key and read-only polls meanwhile must change nothing
         EXPECT_EQ(adapters.sim->count("central key ack"), 1) << "one acknowledgement; a held key gives nothing more";
         EXPECT_EQ(manager.GetConnectionState("1105-W5"), kWirelessConnected) << "one read-only poll is not enough";
         EXPECT_EQ(manager.GetAbortReason("1105-W5"), kAbortNone);
@@ -140,7 +140,7 @@ TEST(WirelessCentral, ASelectionOfASensorTheAdapterDoesNotListIsRetriedOnceThenA
     ASSERT_TRUE(waitUntil([&] { return manager.GetConnectionState("1105-W9") == kWirelessConnectionAborted; }, 20s))
         << "a desired sensor that loses its connection";
     EXPECT_EQ(manager.GetAbortReason("1105-W9"), kAbortOther);
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(3s);  // rounds of the central without a new selection
     EXPECT_EQ(adapters.sim->count("central selection A1 17,0,0"), 1) << "the aborted sensor is not selected again";
 }
 

@@ -180,10 +180,10 @@ TEST_F(HttpApiTest, CalibrationTimesOutsideTheSensorRecordAreRefused) {
         const std::string store = R"({"payloadType":"phCalibration","payload":)" + payload + R"(,"bDefault":true}})";
         auto reply = post("sensors/PH/phCalibration", store);
         EXPECT_EQ(reply.status, c.status) << c.completedAt << " " << reply.body;
-        if (c.status == 200) EXPECT_EQ(RequestDocument(ph->stored.back()).Root()["payload"]["completedAt"], c.completedAt);
+        if (c.status == 200) { EXPECT_EQ(RequestDocument(ph->stored.back()).Root()["payload"]["completedAt"], c.completedAt); }
         reply = post("sensors/BOD/kelRalvik/calibration", R"({"payloadType":"kelRalvik/calibration","payload":)" + payload + "}}");
         EXPECT_EQ(reply.status, c.status == 200 ? 202 : 400) << c.completedAt;
-        if (c.status == 400) EXPECT_EQ(reply.body, "Invalid timestamp");
+        if (c.status == 400) { EXPECT_EQ(reply.body, "Invalid timestamp"); }
     }
     EXPECT_EQ(ph->stored.size(), 3u);
 }

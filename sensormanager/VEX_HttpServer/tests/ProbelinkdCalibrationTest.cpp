@@ -113,7 +113,7 @@ TEST_F(ProbelinkdCalibration, PhCalibrationsOutsideTheConversionWindowAreRefused
             EXPECT_NE(calibrationList(id), listBefore);
             continue;
         }
-        if (c.status == 422) EXPECT_EQ(reply.body.rfind("Calibration not usable: ", 0), 0u) << reply.body;
+        if (c.status == 422) { EXPECT_EQ(reply.body.rfind("Calibration not usable: ", 0), 0u) << reply.body; }
         EXPECT_EQ(current(id, "phCalibration"), before) << c.slope << " " << c.offset;
         EXPECT_EQ(calibrationList(id), listBefore);
     }

@@ -73,8 +73,8 @@ TEST_F(ProbelinkdHttp, RouteTableAnswersWithStandardStatusLines) {
         const auto reply = httpRequest(port, c.method, c.target);
         EXPECT_EQ(reply.status, c.status) << c.method << " " << c.target;
         EXPECT_EQ(reply.reason, standardReason(c.status)) << c.method << " " << c.target;
-        if (c.body) EXPECT_EQ(reply.body, c.body) << c.method << " " << c.target;
-        if (c.status == 405) EXPECT_EQ(reply.contentLength, 0) << c.method;
+        if (c.body) { EXPECT_EQ(reply.body, c.body) << c.method << " " << c.target; }
+        if (c.status == 405) { EXPECT_EQ(reply.contentLength, 0) << c.method; }
     }
     // Requests no endpoint handled are logged, with the URI as received.
     ASSERT_TRUE(probelinkd->waitFor("GET Request: /api/v1/Sensors, keepAlive off", 2s)) << probelinkd->output();

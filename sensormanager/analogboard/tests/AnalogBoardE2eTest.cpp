@@ -1,4 +1,5 @@
 #include "E2eFixture.h"
+#include "Eventually.h"
 #include "analogboard/AnalogBoardManager.h"
 #include "analogboard/AnalogboardInterface.h"
 
@@ -20,6 +21,7 @@
 
 using korvane::testing::ChildProcess;
 using korvane::testing::SimulatorFixture;
+using korvane::testsupport::eventually;
 using namespace std::chrono_literals;
 
 namespace {
@@ -84,17 +86,17 @@ TEST_F(AnalogBoardE2e, ManagerStartsPollsAndFollowsTheReadings) {
     startWithAnalogBoard("mv=-30,temp=23.5");
     AnalogBoardManager manager;
     ASSERT_EQ(manager.Initialize(analog), 0);
-    std::this_thread::sleep_for(350ms);
-    const std::string history = control("analog history");
-    EXPECT_EQ(history.rfind("1,4,2,1282,1280,1301,1024,1024,", 0), 0u) << history;
+    std::string history;
+    EXPECT_TRUE(eventually([&] {
+        return (history = control("analog history")).rfind("1,4,2,1282,1280,1301,1024,1024,", 0) == 0;
+    })) << history;
     double mv = 0, temperature = 0;
     EXPECT_TRUE(manager.GetLastValues(mv, temperature));
     EXPECT_DOUBLE_EQ(mv, -30.0);
     EXPECT_DOUBLE_EQ(temperature, 23.5);
 
     EXPECT_EQ(control("analog mv=120.25,temp=30"), "ok\n");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(manager.GetLastValues(mv, temperature));
+    EXPECT_TRUE(eventually([&] { return manager.GetLastValues(mv, temperature) && mv == 120.25; }));
     EXPECT_DOUBLE_EQ(mv, 120.25);
     EXPECT_DOUBLE_EQ(temperature, 30.0);
     EXPECT_EQ(control("analog bogus=1").rfind("error: ", 0), 0u);
@@ -102,7 +104,7 @@ TEST_F(AnalogBoardE2e, ManagerStartsPollsAndFollowsTheReadings) {
     // A damaged reply is dropped, never read as a value; the board counts as lost.
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(control("analog mv=-999,fault=crc,command=1024"), "ok\n");
-    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(eventually([&] { return !manager.IsConnected(); }));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Wrong CRC received"), std::string::npos) << err;
     EXPECT_FALSE(manager.GetLastValues(mv, temperature));
@@ -118,7 +120,7 @@ TEST_F(AnalogBoardE2e, LateReplyIsNotTakenForTheNextAnswer) {
     TrmAnalogMeasConfig config;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(client.GetAnalogMeasConfig(config), -1);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(200ms);  // the late reply arrives meanwhile and must be dropped
     ::testing::internal::GetCapturedStderr();
     TrmGetMeasurementVals values;
     ASSERT_EQ(client.GetAnalogMeasValues(values), 0);

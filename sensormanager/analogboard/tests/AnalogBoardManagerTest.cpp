@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "ScriptedBoard.h"
 #include "SimAnalogBoard.h"
 #include "analogboard/AnalogBoardManager.h"
@@ -12,6 +13,7 @@
 using korvane::intermodule::Bytes;
 using korvane::intermodule::Frame;
 using korvane::testing::ScriptedBoard;
+using korvane::testsupport::eventually;
 using namespace std::chrono_literals;
 
 namespace {
@@ -113,7 +115,7 @@ TEST_F(AnalogBoardManagerTest, MonitorPollsEvery100msUntilTheBoardVanishes) {
         return std::count(codes.begin(), codes.end(), ANALOG_GET_MEAS_VAL);
     };
     const auto before = polls();
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1s);  // the polling rate over this second is what is checked
     const auto perSecond = polls() - before;
     EXPECT_GE(perSecond, 7);
     EXPECT_LE(perSecond, 11);
@@ -124,17 +126,18 @@ TEST_F(AnalogBoardManagerTest, MonitorPollsEvery100msUntilTheBoardVanishes) {
 
     // A reading the board marks invalid keeps the monitor going and the last values.
     set("measError=81,mv=100");
-    std::this_thread::sleep_for(300ms);
+    const auto invalidFrom = polls();
+    EXPECT_TRUE(eventually([&] { return polls() >= invalidFrom + 2; }));
     EXPECT_TRUE(manager.GetLastValues(mv, temperature));
     EXPECT_DOUBLE_EQ(mv, -42.5);
 
     set("measError=0,fault=silence,count=-1");
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(eventually([&] { return !manager.IsConnected(); }));
     EXPECT_FALSE(manager.IsConnected());
     EXPECT_FALSE(manager.GetLastValues(mv, temperature));
     EXPECT_DOUBLE_EQ(mv, -42.5);
     const auto stopped = polls();
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // three poll periods without a poll
     EXPECT_EQ(polls(), stopped);
     const auto start = std::chrono::steady_clock::now();
     manager.StopMonitor();

@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "ScriptedBoard.h"
 #include "analogboard/DozivIdaDora.h"
 #include "korvane_inter_lab_comm.pb.h"
@@ -39,7 +40,7 @@ TEST(DozivIdaDora, RequestFramesOnTheWire) {
     ASSERT_EQ(transport.SendCommand(ANALOG_GET_MEAS_VAL, Bytes{0x00}), 0);
     ASSERT_EQ(transport.SendCommand(ANALOG_SET_PH_SENSOR_CAL, Serialise(TrmAnalogCalibData())), 0);
     ASSERT_EQ(transport.SendCommand(ANALOG_SET_PH_SENSOR_CAL, Bytes(300, 0x11)), 0);
-    for (int i = 0; i < 100 && board.requests().size() < 4; ++i) std::this_thread::sleep_for(10ms);
+    korvane::testsupport::eventually([&] { return board.requests().size() >= 4; });
     const auto requests = board.requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0], (Bytes{0x05, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0xF6, 0xDE}));
@@ -90,7 +91,7 @@ TEST(DozivIdaDora, ReplyFramesAndTheirFaults) {
         EXPECT_EQ(err, c.stderrText) << c.name;
         EXPECT_EQ(out, c.stdoutText) << c.name;
         EXPECT_LT(elapsed, 600) << c.name;
-        if (c.reply.empty()) EXPECT_GE(elapsed, 190) << c.name;
+        if (c.reply.empty()) { EXPECT_GE(elapsed, 190) << c.name; }
     }
 }
 
@@ -107,7 +108,7 @@ TEST(DozivIdaDora, LateReplyNeverAnswersTheNextRequest) {
     DozivIdaDora transport(board.path(), false);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(transport.QueryDeviceType(), 0u);
-    std::this_thread::sleep_for(250ms);
+    std::this_thread::sleep_for(250ms);  // the late reply arrives meanwhile
     EXPECT_EQ(transport.QueryDeviceType(), 1201u);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Timeout reading header size byte!\n");
 }

@@ -74,7 +74,7 @@ TEST(CalibrationOnSimulator, TurbidityAndOpticalBodProbeFromStartToAccept) {
         std::string current, newest;
         EXPECT_FALSE(ids.empty());
         EXPECT_TRUE(needs.GetCalibration(id, kCurrentCalibrationName, current));
-        if (!ids.empty()) EXPECT_TRUE(needs.GetCalibration(id, ids.front(), newest));
+        if (!ids.empty()) { EXPECT_TRUE(needs.GetCalibration(id, ids.front(), newest)); }
         EXPECT_EQ(current, newest);
         JsonDocument document;
         EXPECT_TRUE(parseJson(current, document)) << current;

@@ -79,8 +79,8 @@ TEST(SensorTime, HoldsExactlyTheInstantsOfItsRecordAndRefusesOthers) {
             continue;
         }
         const uint32_t time = sensorTimeFromIso8601(c.text);
-        if (c.seconds >= 0) EXPECT_EQ(time, static_cast<uint32_t>(c.seconds));
-        if (c.seconds == -2) EXPECT_EQ(sensorTimeFromIso8601(sensorTimeToIso8601(time)), time);
+        if (c.seconds >= 0) { EXPECT_EQ(time, static_cast<uint32_t>(c.seconds)); }
+        if (c.seconds == -2) { EXPECT_EQ(sensorTimeFromIso8601(sensorTimeToIso8601(time)), time); }
     }
     EXPECT_EQ(sensorTimeToIso8601(sensorTimeFromIso8601("2024-02-29T12:30:45Z")), "2024-02-29T12:30:45Z");
     EXPECT_EQ(sensorTimeToIso8601(4294967295u), "2139-02-06T06:28:15Z");

@@ -90,13 +90,28 @@ QtObject {
         return problems
     }
 
+    // Whether a picture waits for the view to stand still.
+    property bool settles: true
+
+    // The picture of item once two grabs in a row agree: transitions, scrolls and late layouts are
+    // over. A view that keeps moving (a slow fade) is taken as it stands after 1.5 s.
+    function settled(item) {
+        let image = testCase.grabImage(item)
+        for (const start = Date.now(); Date.now() - start < 1500;) {
+            testCase.wait(50)
+            const next = testCase.grabImage(item)
+            if (next.equals(image)) return next
+            image = next
+        }
+        return image
+    }
+
     // Writes the picture of item into folder (the test's artifacts by default; none when empty), then asserts the checks over the
     // window that shows it.
     function shot(item, name, expected, folder) {
         const root = item.Window.contentItem ? item.Window.contentItem : item
         testCase.waitForRendering(item)
-        testCase.wait(50)
-        const image = testCase.grabImage(item)
+        const image = settles ? settled(item) : testCase.grabImage(item)
         testCase.verify(image.width > 0 && image.height > 0, name + ": empty picture")
         const dir = folder !== undefined ? folder : (typeof _artifactsDir !== "undefined" ? _artifactsDir : "")
         if (dir !== "") image.save(dir + "/" + name + ".png")

@@ -30,7 +30,7 @@ Item {
 
     function longPress(testCase, item) {
         testCase.mousePress(item, 5, item.height - 5)
-        testCase.wait(1000)
+        testCase.wait(1000)  // held for the long press
         testCase.mouseRelease(item, 5, item.height - 5)
     }
 

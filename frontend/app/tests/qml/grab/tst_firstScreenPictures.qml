@@ -27,7 +27,10 @@ TestCase {
         function checkPermission(name) { return true }
     }
 
+    // The welcome message fades in and out over 4 s behind every picture, so the screen never
+    // stands still: each picture is taken shortly after its step, within that time.
     function save(name, expected) {
+        pictures.settles = false
         wait(100)
         pictures.shot(window.contentItem, name, expected)
     }

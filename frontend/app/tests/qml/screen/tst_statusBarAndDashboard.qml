@@ -186,7 +186,7 @@ TestCase {
         const changes = methodHost.screenChanges
         child("statusBarView").homeButtonEnabled = true
         child("homeButton").clicked()
-        wait(50)
+        wait(50)  // no screen change may follow
         compare(methodHost.sensorScreens, 1)
         compare(methodHost.screenChanges, changes)
         window.destroy()

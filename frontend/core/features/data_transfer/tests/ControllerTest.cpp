@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(busy.count(), 1);
         stack.transfer.release();
         QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
-        QTest::qWait(100);
+        QTest::qWait(100);  // the refused second transfer must not report
         QCOMPARE(finished.count(), 0);
         std::lock_guard<std::mutex> lock(stack.transfer.mutex);
         QCOMPARE(stack.transfer.exports.size(), size_t(1));

@@ -46,18 +46,13 @@ const QColor kText("#595959"), kError("#BF0D3E"), kActive("#0085AD");
 int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
     return korvane::frontend::test::pixelsOf(image, area, colour, 30);
 }
-void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
 void tap(const QPoint& at) {
     korvane::frontend::test::tap(at);
     QTest::qWait(400);
 }
+// Waits for the text-entry page to open and to close again.
 void typeInto(const QPoint& field, const QString& text) {
-    tap(field);
-    QTest::qWait(500);
-    xdotool({"key", "ctrl+a", "BackSpace"});
-    xdotool({"type", "--delay", "30", text});
-    xdotool({"key", "Return"});
-    QTest::qWait(500);
+    if (!korvane::frontend::test::typeInto(field, text)) qWarning("the text-entry page never opened");
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ void ServiceMenuTests::updatePackageListFollowsEvents() {
         added(second);
         added(second);
         QTRY_COMPARE(controller.updatePackageModel()->rowCount(), 2);
-        QTest::qWait(20);
+        QTest::qWait(20);  // the repeated event must add no row later
         QCOMPARE(controller.updatePackageModel()->rowCount(), 2);
         manager->raise(std::make_shared<UpdateManagerEvent>(UpdateManagerEvent::UPDATE_PACKAGE_REMOVED,
                                                             package("gone", "x"), ""));

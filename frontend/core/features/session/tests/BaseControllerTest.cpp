@@ -51,7 +51,7 @@ void SessionTests::baseTimerTwoStartsOneConnectionLastWins() {
     QTRY_COMPARE_WITH_TIMEOUT(polled.fetches, 1, 5000);
     QVERIFY(polled.lastForce);
     QVERIFY(!polled.isFetchBackendDataTimerActive());
-    QTest::qWait(100);
+    QTest::qWait(100);  // no second fetch
     QCOMPARE(polled.fetches, 1);  // single shot, one connection
 }
 

@@ -48,7 +48,6 @@ int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
     return korvane::frontend::test::pixelsOf(image, area, colour, 30);
 }
 
-void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
 void tap(const QPoint& at) {
     korvane::frontend::test::tap(at);
     QTest::qWait(300);

@@ -52,6 +52,7 @@ void SessionTests::sessionPressesDriveLogoutTimer() {
     QSignalSpy logout(&session, &SessionManagerController::sessionLogout);
     session.setSessionTime(1500);
     deliver(session, QEvent::MouseButtonRelease);
+    // Each 1.7 s wait here is past the session time, in which no logout may come.
     QTest::qWait(1700);
     QCOMPARE(logout.count(), 0);  // not logged in: never runs
     session.setLogedIn(true);

@@ -53,7 +53,6 @@ Item {
             stack.clear()
         }
         function save(item, name, expected) {
-            wait(200)
             pictures.shot(item, name, expected)
         }
         function fourSensors() {

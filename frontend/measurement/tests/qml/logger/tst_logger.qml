@@ -163,8 +163,7 @@ Item {
             sensors[1].sensorConnected = false
             logger.measuredValueSensors = [{ "sensor": sensors[0], "displayMode": "" }, { "sensor": sensors[1], "displayMode": "" }]
             const screen = openLogger(sensors[0])
-            wait(50)
-            verify(!screen.allSensorsConnected)
+            tryVerify(function() { return !screen.allSensorsConnected })
             verify(!findChild(screen, "sampleTimer").running)
             verify(!findChild(screen, "clockTimer").running)
             compare(count("cancel"), 0)
@@ -265,13 +264,13 @@ Item {
             findChild(done, "confirmationOk").clicked()
             tryCompare(stack, "depth", 1)
             view.destroy()
-            wait(0)
+            wait(0)  // the deferred destroy runs
             const empty = targetComponent.createObject(null, { "parentStackView": stack })
             stack.push(empty)
             exporter.exportFinished({})
             tryCompare(stack, "depth", 1)
             empty.destroy()
-            wait(0)
+            wait(0)  // the deferred destroy runs
 
             // Cancel in the error popup cancels and leaves.
             const again = targetComponent.createObject(null, { "parentStackView": stack })

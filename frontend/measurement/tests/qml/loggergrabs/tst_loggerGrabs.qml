@@ -62,7 +62,6 @@ Item {
             CoreControllers.locationPicker = null
         }
         function save(name, expected) {
-            wait(300)
             pictures.shot(window, name, expected)
         }
         // The screen on the stack hides the underlay everywhere (points every 8 pixels).

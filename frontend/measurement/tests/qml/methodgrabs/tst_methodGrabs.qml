@@ -67,7 +67,6 @@ Item {
             stack.clear()
         }
         function save(item, name, expected) {
-            wait(200)
             waitForRendering(item)
             pictures.shot(window, name, expected)
         }

@@ -161,7 +161,7 @@ Item {
             const card = cardOf(openScreen(), 0)
             card.handleARStartStop()
             freeMeas.clock = 179000
-            wait(1300)
+            wait(1300)  // timer ticks before the limit, which must not time out
             verify(freeMeas.calls.indexOf("timeout a") < 0)
             freeMeas.clock = 180000
             tryVerify(function() { return freeMeas.calls.indexOf("timeout a") >= 0 }, 5000)

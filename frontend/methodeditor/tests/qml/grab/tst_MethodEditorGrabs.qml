@@ -22,7 +22,6 @@ Item {
 
         function save(item, name, expected) {
             tryCompare(stack, "busy", false, 5000)
-            wait(200)
             waitForRendering(item)
             pictures.shot(top, name, expected)
         }

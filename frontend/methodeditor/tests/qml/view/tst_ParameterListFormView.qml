@@ -118,7 +118,7 @@ Item {
             mouseClick(find(frame, "section_2"))
             compare(frame.currentSectionIndex, 2)
             tryCompare(area, "contentY", end, 3000)
-            wait(100)
+            wait(100)  // and stays there
             compare(area.contentY, end)
             const index = frame.currentSectionIndex
             frame.scrollToSection(7)

@@ -122,7 +122,6 @@ CalibrationPagesTestBed {
             bed.ph.state = data.state
             page.footerCancelClicked()
             compare(bed.stack.depth, 0)
-            wait(0)
             tryVerify(function() { return bed.ph.names().filter(function(n) { return n === "resetController" }).length === data.resets })
         }
 
@@ -286,8 +285,7 @@ CalibrationPagesTestBed {
             const init = bed.o2.calls.filter(function(c) { return c[0] === "initializeCalibration" })[0]
             compare(init.slice(1), [sensor.sensorUuid, data.lyr, data.bod])
             bed.stack.clear(StackView.Immediate)
-            wait(0)
-            compare(bed.air.polling, 0)
+            tryCompare(bed.air, "polling", 0)
         }
 
         // The status line shows the whole of the longest instruction, and of one a third longer

@@ -75,7 +75,6 @@ CalibrationSettingsTestBed {
             const view = bed.subView(menu)
             mouseClick(view.footerApplyButton)
             tryCompare(view.errorPopup, "opened", true)
-            wait(300)
             save("TurbidityCalibrationSettingsSubViewAreaWindow_error", { "title": "Calibration settings", "texts": ["Error while updating Turbidity calibration settings."] })
         }
     }

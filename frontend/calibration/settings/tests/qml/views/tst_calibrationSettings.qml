@@ -117,7 +117,7 @@ CalibrationSettingsTestBed {
                 mouseWheel(menu, at.x, at.y, 0, -360)
                 mouseClick(menu, at.x, at.y)
             }
-            wait(50)
+            wait(50)  // nothing below may scroll or take the taps meanwhile
             compare(below.contentY, 0)
             compare(below.taps, 0)
             compare(bed.stack.depth, 2)

@@ -260,7 +260,7 @@ SettingsTestBed {
             tryCompare(warning, "visible", false)
             tryCompare(bed.popup, "visible", false)
             bed.ctrl.sensorSettingsErrorMsg("later")
-            wait(0)
+            wait(0)  // a late message must not open the warning again
             verify(!warning.visible)
         }
 

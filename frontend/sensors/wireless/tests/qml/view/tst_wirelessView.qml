@@ -48,8 +48,7 @@ Item {
             compare(_vexAutoReadStateHandler.wirelessScreenActive, true)
             compare(_methodHost.openSensorScreens(), 1)
             view.destroy()
-            wait(0)
-            compare(_vexAutoReadStateHandler.wirelessScreenActive, false)
+            tryCompare(_vexAutoReadStateHandler, "wirelessScreenActive", false)
             compare(_methodHost.openSensorScreens(), 0)
         }
 

@@ -89,7 +89,6 @@ Item {
             save("systemBackupImport", { "title": "System Backup", "texts": ["System_Data_20261220_004500.json  \u00BB", "Apply"] })
             view.apply()
             verify(view.confirmation.opened)
-            wait(300)
             save("importConfirmation")
             view.confirmation.close()
             stack.clear(StackView.Immediate)
@@ -111,7 +110,6 @@ Item {
             stack.clear(StackView.Immediate)
             fakePrintHeader.logo = logoFound
             push("SubViews/PrintHeaderImportView.qml")
-            wait(200)
             save("printHeaderImportView")
         }
     }

@@ -47,7 +47,6 @@ TestCase {
         return view
     }
     function save(name, expected) {
-        wait(400)
         verify(window.contentItem.width === 1024 && window.contentItem.height === 600, name)
         pictures.shot(window.contentItem, name, expected)
     }

@@ -63,7 +63,6 @@ TestCase {
 
     function save(name, expected) {
         tryCompare(stack(), "busy", false)
-        wait(200)
         pictures.shot(window.contentItem, name, expected)
     }
 

@@ -293,6 +293,7 @@ Item {
             const pinned = findChild(pager, "shortcutTile0")
             verify(pinned)
             compare(pinned.text, "Methods")
+            // Long presses: the press is held for a second.
             mousePress(pinned); wait(1000); mouseRelease(pinned)
             mousePress(findChild(pager, "shortcutTile2")); wait(1000); mouseRelease(findChild(pager, "shortcutTile2"))
             mousePress(findChild(pager, "shortcutTile3")); wait(1000); mouseRelease(findChild(pager, "shortcutTile3"))

@@ -59,7 +59,6 @@ TestCase {
     }
 
     function save(folder, name, item, expected) {
-        wait(700)
         const dir = _fixture.artifactsDir(folder)
         verify(dir !== "", "KORVANE_TEST_ARTIFACTS is set")
         pictures.shot(item || window.contentItem, name, expected, dir)
@@ -136,7 +135,6 @@ TestCase {
         save("audit_trail", "tableHeaderCell", view, { "texts": ["ID", "Date", "User"] })
         view.dateFilterPopup.open()
         tryVerify(function() { return view.dateFilterPopup.opened })
-        wait(1500)  // the pickers scroll to the stored dates
         save("audit_trail", "dateFilterPopup", null, { "texts": ["Select time interval"] })
         view.dateFilterPopup.close()
         view.rowTapped({"id": "129", "item": "User Management", "event": "Role Changed", "date": "2026-03-07 10:11:00",
