@@ -6,6 +6,7 @@
 #include "PgTestDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -240,6 +241,23 @@ bool ServiceStack::seedPlatformRoot(QString& why) {
 }
 
 QString ServiceStack::root() const { return dir.path(); }
+
+QString ServiceStack::addStick(const QString& name) {
+    const QString base = root() + "/media/" + qEnvironmentVariable("USER", "root");
+    QDir().mkpath(base + "/" + name);
+    addLedgerdEnvironment("KORVANE_STORAGE_ROOT", base);
+    return base + "/" + name;
+}
+
+QStringList ServiceStack::filesBelow(const QString& folder, const QString& suffix) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(suffix, Qt::CaseInsensitive)) files << file;
+    }
+    return files;
+}
 
 void ServiceStack::stopLedgerd() { backend.reset(); }
 

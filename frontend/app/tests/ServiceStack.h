@@ -58,6 +58,11 @@ public:
                                                        SimulatedHardware hardware = SimulatedHardware(),
                                                        const std::function<void(ServiceStack&)>& prepare = {});
 
+    // A simulated stick below the USB base of the root, which korvane-ledgerd is told as its
+    // storage root; before start. Its path.
+    QString addStick(const QString& name = "stick1");
+    // The files below the folder whose names end with the suffix, at any depth.
+    static QStringList filesBelow(const QString& folder, const QString& suffix = {});
     // A variable korvane-ledgerd gets besides its own; before start.
     void addLedgerdEnvironment(const QString& name, const QString& value) { ledgerdExtra.append({name, value}); }
     // False with the failing program's output in why.
