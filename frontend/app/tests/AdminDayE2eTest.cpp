@@ -5,7 +5,11 @@
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
+#include "backend/clients/ApplicationSettingsServiceClient.h"
+#include "backend/clients/UsermanagementServiceClient.h"
+#include "constants/UserManagementDefaults.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -22,9 +26,16 @@ const QPoint kSystemTile(471, 113), kDeviceSettingsTile(150, 130), kUserManageme
 const QPoint kApiAccessTile(150, 330), kServiceTile(630, 330), kFooterBack(933, 515);
 const QPoint kDateTimeTab(150, 163), kManualSwitch(943, 105), kTimeField(853, 330), kPopupApply(741, 551);
 const QPoint kMessageOk(512, 474), kUserManagementSwitch(943, 55), kPopupOk(422, 474), kUserNameField(640, 140);
-const QPoint kKeyboardCancel(933, 145);
+const QPoint kKeyboardCancel(933, 145), kSoftwareUpdateTab(150, 243), kFooterApply(753, 515);
 // The grid's first row, a menu page's header beside its tabs, a form's fields.
 const QRect kGridFirstRow(0, 30, 1024, 220), kPageHeader(300, 0, 724, 70), kFormArea(300, 60, 724, 420);
+// The log-in view's fields, the reset's approval form and the line of its error.
+const QPoint kLoginUserField(512, 190), kLoginPasswordField(512, 320), kLoginApply(933, 515), kResetTab(150, 163);
+const QPoint kApproverField(375, 186), kApproverPasswordField(375, 290);
+const QRect kApprovalError(40, 318, 700, 50), kApproverText(40, 160, 680, 56), kStatusUser(260, 556, 300, 40);
+const QColor kError("#BF0D3E"), kText("#595959");
+// The update's progress popup and its footer row.
+const QRect kUpdatePopup(132, 88, 760, 424), kUpdateFooter(132, 452, 760, 60);
 
 void drag(const QPoint& from, const QPoint& to) {
     const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
@@ -47,10 +58,18 @@ private:
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     bool used = false;
 
+    QString stick;
+
     bool startPanelui() {
         if (!panelui.start(stack->paneluiEnvironment())) return false;
         settleScreen(1500);
         return true;
+    }
+    // A fresh interface on what the stack now holds.
+    void restartPanelui() {
+        panelui.stop();
+        QVERIFY2(startPanelui(), qPrintable(panelui.output()));
+        used = true;
     }
     // Each case begins on the home screen of a fresh interface.
     void freshScreen() {
@@ -64,11 +83,15 @@ private:
 private slots:
     void initTestCase() {
         QString why;
-        stack = ServiceStack::startWhenFree(why, true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"});
+        stack = ServiceStack::startWhenFree(why, true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"},
+                                            [this](ServiceStack& fresh) { stick = fresh.addStick("update-stick"); });
         QVERIFY2(stack, qPrintable(why));
         QVERIFY2(startPanelui(), qPrintable(panelui.output()));
     }
-    void cleanupTestCase() { panelui.stop(); }
+    void cleanupTestCase() {
+        korvane::frontend::test::keepPaneluiOutput("adminday-panelui.log", panelui.output());
+        panelui.stop();
+    }
 
     // Back on the API secrets list leaves the menu for the device-management grid.
     void apiAccessBackLeavesTheMenu() {
@@ -134,6 +157,91 @@ private slots:
         QVERIFY2(header.contains("New user"), qPrintable("the form was thrown away: " + header));
         const QString name = korvane::frontend::test::wordsIn(kept, QRect(330, 115, 680, 52), "7");
         QVERIFY2(name.contains("kept"), qPrintable("the typed user name is gone: " + name));
+    }
+
+    // A package signed by the packing script, on the stick, is listed on the Software Update tab;
+    // Apply and the confirmation install it through the updater, and the success is left again.
+    void signedPackageFromTheStickIsInstalled() {
+        QString why;
+        QVERIFY2(stack->startUpdater(why), qPrintable(why));
+        QVERIFY2(!stack->makeUpdatePackage(stick, "2.1.7", why).isEmpty(), qPrintable(why));
+        restartPanelui();
+        korvane::frontend::test::ScreenSteps steps("e2e-software-update");
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kServiceTile, "service", 2500);
+        steps.tap(kSoftwareUpdateTab, "software-update", 2000);
+        QVERIFY2(steps.shows("2.1.7", kFormArea, "package-listed"), qPrintable(panelui.output().right(3000)));
+        steps.tap(kFooterApply, "confirmation", 1200);
+        QVERIFY2(steps.shows("confirm", QRect(200, 100, 624, 400), "confirmation-text"), "no confirmation after Apply");
+        steps.tap(kPopupOk, "installing", 1500);
+        QVERIFY2(korvane::frontend::test::eventually(
+                     [&] {
+                         return korvane::frontend::test::wordsIn(korvane::frontend::test::grabScreen(), kUpdatePopup)
+                             .contains("Successfully installed");
+                     },
+                     60000),
+                 qPrintable(panelui.output().right(3000)));
+        steps.shot("installed");
+        // The updater took the image.
+        QFile record(stack->updaterRecord());
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        const QByteArray requests = record.readAll();
+        QVERIFY2(requests.contains("\"path\":\"/upload\",\"name\":\"image-2.1.7.swu\"") && requests.contains("\"status\":200"),
+                 requests.constData());
+        // Off the instrument nothing reboots: once the countdown has run out, OK leaves the popup
+        // for the tab again.
+        QVERIFY2(steps.tapText("Ok", kUpdateFooter, "reboot-done"), "the success popup cannot be left");
+        QVERIFY2(steps.shows("2.1.7", kFormArea, "tab-again"), "the Software Update tab is not shown again");
+    }
+
+    // A Guest named as the approver of a reset is refused with the error under the form; the form
+    // then takes another approver. User management is on from here on.
+    void guestApproverIsRefusedAndTheFormStaysUsable() {
+        korvane::gRPC::UsermanagementServiceClient users(stack->ledgerdTarget().toStdString());
+        const auto create = [&](const std::string& name, const std::string& password, const std::string& role) {
+            proto::korvane::ds::usermanagement::User user;
+            user.mutable_header()->set_name(name);
+            user.set_fullname(name);
+            user.mutable_role_uuid()->set_itemuuid(role);
+            user.set_password_plantext(password);
+            proto::korvane::ds::common::CreateUpateResponse reply;
+            return users.CreateUser(user, &reply) && reply.status().successfull() ? reply.itemversionuuidpair().itemuuid()
+                                                                                   : std::string();
+        };
+        const std::string admin = create("admin1", "Admin#11", korvane::constants::ROLE_ADMIN_ID);
+        QVERIFY(!admin.empty());
+        QVERIFY(!create("guest1", "Guest#11", korvane::constants::ROLE_GUEST_ID).empty());
+        korvane::clients::ApplicationSettingsServiceClient settings(stack->ledgerdTarget().toStdString());
+        korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse current;
+        QVERIFY(settings.GetUserManagementSettings(&current));
+        auto management = current.usermanagementsettings();
+        management.set_enabled(true);
+        management.mutable_header()->set_createdbyuseruuid(admin);
+        proto::korvane::ds::status::RequestStatus status;
+        QVERIFY(settings.UpdateUserManagementSettings(management, &status) && status.successfull());
+
+        restartPanelui();
+        korvane::frontend::test::ScreenSteps steps("e2e-guest-approver");
+        QVERIFY(typeInto(kLoginUserField, "admin1"));
+        QVERIFY(typeInto(kLoginPasswordField, "Admin#11"));
+        steps.tap(kLoginApply, "logged-in", 2000);
+        QVERIFY2(korvane::frontend::test::eventually(
+                     [] { return korvane::frontend::test::pixelsOf(grabScreen(), kStatusUser, kText, 30) > 30; }, 20000),
+                 qPrintable(panelui.output().right(3000)));
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kServiceTile, "service", 2500);
+        steps.tap(kResetTab, "reset", 1500);
+        steps.tap(kFooterApply, "reset-confirmation", 1200);
+        steps.tap(kPopupOk, "approval", 1500);
+        QVERIFY(typeInto(kApproverField, "guest1"));
+        QVERIFY(typeInto(kApproverPasswordField, "Guest#11"));
+        steps.tap(kFooterApply, "guest-refused", 1500);
+        QVERIFY2(korvane::frontend::test::pixelsOf(steps.shot("guest-error"), kApprovalError, kError, 30) > 30,
+                 "no error for the Guest");
+        // The form takes the next approver.
+        QVERIFY2(typeInto(kApproverField, "admin2"), "the approver field no longer opens its keyboard");
+        const QString name = korvane::frontend::test::wordsIn(steps.shot("next-approver"), kApproverText, "7");
+        QVERIFY2(name.contains("admin2"), qPrintable("the approver field shows: " + name));
     }
 };
 

@@ -1,8 +1,8 @@
 // A laboratory day on the running stack, by taps alone: the real korvane-panelui under a private
 // X server beside korvane-ledgerd, korvane-probelinkd and korvane-sysgovd, with korvane-sim's pH
 // electrode (-57.5 mV/pH, +3 mV) and a stick below the USB base. User management is switched on
-// with its first administrator and the audit trail after it; the administrator logs out, mistypes
-// the password once and logs in; a two-buffer pH calibration runs with the electrode set for each
+// with its first administrator and the audit trail after it, every text tapped key by key on the
+// on-screen keyboard; the administrator logs out, mistypes the password once and logs in; a two-buffer pH calibration runs with the electrode set for each
 // buffer; a free measurement by AutoRead is stored with a sample id; the results history adds a
 // comment and exports the result to the stick as CSV and PDF; the audit trail lists the log-in
 // and the calibration. The backend and the stick's files are read back. The screen time, waits
@@ -33,14 +33,15 @@ using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
 using korvane::frontend::test::settleScreen;
-using korvane::frontend::test::typeInto;
+using korvane::frontend::test::tapKeysInto;
 namespace at = proto::korvane::ds::audittrail;
 namespace common = proto::korvane::ds::common;
 namespace ms = proto::korvane::ds::measurement;
 
 double millivoltsAt(double ph) { return 3.0 - 57.5 * (ph - 7.0); }
 
-const QString kAdmin = "labadmin", kPassword = "Lab#2024x", kSample = "LAB-0815", kComment = "Tap water";
+// Typed on the on-screen keyboard's letter page.
+const QString kAdmin = "labadmin", kPassword = "lab-2024x", kSample = "lab-0815", kComment = "tap water";
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kHome(47, 576), kLogout(145, 576), kSystemTile(471, 113), kMethodTile(660, 114), kHistoryTile(848, 114);
@@ -166,8 +167,8 @@ class LabDayE2eTest : public QObject {
         return korvane::frontend::test::storedMeasurementResults(results);
     }
     void login(const QString& name, const QString& password) {
-        QVERIFY(typeInto(kLoginUserField, name));
-        QVERIFY(typeInto(kLoginPasswordField, password));
+        QVERIFY(tapKeysInto(kLoginUserField, name));
+        QVERIFY(tapKeysInto(kLoginPasswordField, password));
         korvane::frontend::test::tap(kLoginApply);
     }
 
@@ -177,9 +178,9 @@ class LabDayE2eTest : public QObject {
         screen.tap(kUserManagementTile, "user-management", 1500);
         screen.tap(kSwitch, "enable-confirm");
         screen.tap(kPopupOk, "first-admin-form", 1200);
-        QVERIFY(typeInto(kUserNameField, kAdmin));
-        QVERIFY(typeInto(kFullNameField, "Lab Admin"));
-        QVERIFY(typeInto(kPasswordField, kPassword));
+        QVERIFY(tapKeysInto(kUserNameField, kAdmin));
+        QVERIFY(tapKeysInto(kFullNameField, "lab admin"));
+        QVERIFY(tapKeysInto(kPasswordField, kPassword));
         screen.shot("first-admin-filled");
         screen.tap(kFormApply, "first-admin-created", 1500);
         QVERIFY2(eventually([this] { return managementOn(); }, 20000), qPrintable(output()));
@@ -195,9 +196,9 @@ class LabDayE2eTest : public QObject {
     void logOutAndBackIn() {
         screen.tap(kLogout, "logged-out", 1200);
         QVERIFY(waitForScreen([](const QImage& i) { return loginViewShown(i) && !userShown(i); }, "login-view"));
-        login(kAdmin, "Wrong#999");
+        login(kAdmin, "wrong-999");
         QVERIFY(waitForScreen([](const QImage& i) { return pixelsOf(i, kPasswordError, kError, 30) > 50; }, "wrong-password"));
-        QVERIFY(typeInto(kLoginPasswordField, kPassword));
+        QVERIFY(tapKeysInto(kLoginPasswordField, kPassword));
         korvane::frontend::test::tap(kLoginApply);
         QVERIFY(waitForScreen([](const QImage& i) { return userShown(i) && !loginViewShown(i); }, "logged-in"));
         settleScreen(1000);
@@ -266,7 +267,7 @@ class LabDayE2eTest : public QObject {
         screen.tap(kFinishIdComment, "id-comment", 1500);
         const QPoint caption = find("ID", QRect(0, 60, 700, 300), "id-comment-page");
         QVERIFY2(caption.y() >= 0, qPrintable(output()));
-        QVERIFY(typeInto({300, caption.y() + kFieldBelowCaption}, kSample));
+        QVERIFY(tapKeysInto({300, caption.y() + kFieldBelowCaption}, kSample));
         screen.shot("id-typed");
         screen.tap(kFormApply, "id-applied", 1500);
         QVERIFY(waitForScreen(finishBarShown, "finish-bar-again"));
@@ -290,7 +291,7 @@ class LabDayE2eTest : public QObject {
         screen.tap(kHistoryComment, "comment-page", 1500);
         const QPoint caption = find("Comment", QRect(0, 150, 700, 300), "comment-caption");
         QVERIFY2(caption.y() >= 0, qPrintable(output()));
-        QVERIFY(typeInto({300, caption.y() + kFieldBelowCaption}, kComment));
+        QVERIFY(tapKeysInto({300, caption.y() + kFieldBelowCaption}, kComment));
         screen.tap(kFormApply, "comment-applied", 1500);
         QVERIFY2(eventually([this] { auto s = storedResults(); return s.size() == 1 && s[0].comment() == kComment.toStdString(); },
                             20000),

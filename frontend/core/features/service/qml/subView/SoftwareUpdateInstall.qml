@@ -20,7 +20,14 @@ Popup {
     property alias rebootConfirmation: rebootQuestion
     property alias pages: swipe
 
-    function reboot() { if (update) update.reboot() }
+    // Set once a reboot was asked for: where none follows, the popup can be left again.
+    property bool rebootAsked: false
+    readonly property bool leavable: !inProgress && (!successful || rebootAsked)
+    onOpened: rebootAsked = false
+    function reboot() {
+        rebootAsked = true
+        if (update) update.reboot()
+    }
     function progressTapped() {
         taps += 1
         tapReset.restart()
@@ -154,21 +161,21 @@ Popup {
         height: 60
         GenericSubViewFooterHighlightableButton {
             objectName: "updateRebootNow"
-            visible: root.successful && !root.inProgress
+            visible: root.successful && !root.inProgress && !root.rebootAsked
             isHighLighted: true
             text: qsTr("T_Reboot_VAR1_", "btnbarlong#Reboot (%1)").arg(root.counter)
             onClicked: root.reboot()
         }
         GenericSubViewFooterHighlightableButton {
             objectName: "updateOk"
-            visible: !root.inProgress && !root.successful
+            visible: root.leavable
             isHighLighted: true
             text: qsTr("T_Ok", "btnbar#Ok")
             onClicked: root.close()
         }
         GenericSubViewFooterHighlightableButton {
             objectName: "updateReboot"
-            visible: !root.inProgress && !root.successful
+            visible: root.leavable
             text: qsTr("T_Reboot", "btnbar#Reboot")
             onClicked: rebootQuestion.openPopup(AppStyle.iconPath.iconError,
                 qsTr("T_Are_sure_you_want_to_reboot_system_", "msgpopup#Are you sure you want to reboot the system?"))
