@@ -174,14 +174,15 @@ private slots:
         steps.tap(kFooterApply, "confirmation", 1200);
         QVERIFY2(steps.shows("confirm", QRect(200, 100, 624, 400), "confirmation-text"), "no confirmation after Apply");
         steps.tap(kPopupOk, "installing", 1500);
-        QVERIFY2(korvane::frontend::test::eventually(
-                     [&] {
-                         return korvane::frontend::test::wordsIn(korvane::frontend::test::grabScreen(), kUpdatePopup)
-                             .contains("Successfully installed");
-                     },
-                     60000),
-                 qPrintable(panelui.output().right(3000)));
+        QString outcome;
+        korvane::frontend::test::eventually(
+            [&] {
+                outcome = korvane::frontend::test::wordsIn(korvane::frontend::test::grabScreen(), kUpdatePopup);
+                return outcome.contains("Successfully installed") || outcome.contains("Failed");
+            },
+            60000);
         steps.shot("installed");
+        QVERIFY2(outcome.contains("Successfully installed"), qPrintable(outcome));
         // The updater took the image.
         QFile record(stack->updaterRecord());
         QVERIFY(record.open(QIODevice::ReadOnly));

@@ -303,7 +303,7 @@ QString ServiceStack::makeUpdatePackage(const QString& folder, const QString& ve
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start("bash", {KORVANE_SOURCE_DIR "/scripts/make-update-package.sh", "--key", root() + "/keys/update-signing.pem",
-                          "--image", image, "--out", package, "--version", version, "--name", "Lab image " + version});
+                          "--image", image, "--out", package, "--version", version});
     if (!script.waitForFinished(30000) || script.exitCode() != 0) {
         why = "make-update-package.sh: " + QString::fromUtf8(script.readAll());
         return {};

@@ -66,8 +66,8 @@ public:
     // korvane-updater-sim on a free port with a signing key pair of this stack, whose public half
     // lies below the root where the interface reads it; after start. False with the reason in why.
     bool startUpdater(QString& why);
-    // A package of a small image signed with that key, made by the packing script into the
-    // folder; its path, or empty with the script's output in why.
+    // A package of a small image signed with that key, made by the packing script with its
+    // default name into the folder; its path, or empty with the script's output in why.
     QString makeUpdatePackage(const QString& folder, const QString& version, QString& why);
     // The updater's record of the requests it took ("requests.jsonl").
     QString updaterRecord() const;

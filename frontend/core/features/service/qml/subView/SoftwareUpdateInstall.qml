@@ -84,8 +84,9 @@ Popup {
                 anchors.top: title.bottom
                 anchors.topMargin: 16
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 160
-                height: 160
+                // Smaller once there is an outcome to read below it.
+                width: root.successful || root.failed ? 110 : 160
+                height: width
                 currentValue: (root.update ? root.update.updateProgress : undefined) ?? 0
                 text: Math.round(currentValue) + "%"
                 primaryColor: root.successful ? "#2e9e4f" : root.failed ? "#d63b3b" : "#007DA3"
@@ -97,9 +98,13 @@ Popup {
                 anchors.top: progress.bottom
                 anchors.topMargin: 16
                 width: parent.width - 40
+                height: parent.height - y
                 x: 20
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
+                // A long reason shrinks to fit above the buttons.
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 14
                 // The package on the first line: name, version and image file.
                 readonly property var chosen: (root.update ? root.update.currentPackage : undefined) ?? ({})
                 readonly property string packageText: {
