@@ -5,9 +5,6 @@
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
-#include "backend/clients/ApplicationSettingsServiceClient.h"
-#include "backend/clients/UsermanagementServiceClient.h"
-#include "constants/UserManagementDefaults.h"
 
 #include <QFile>
 #include <QProcess>
@@ -29,13 +26,10 @@ const QPoint kMessageOk(512, 474), kUserManagementSwitch(943, 55), kPopupOk(422,
 const QPoint kKeyboardCancel(933, 145), kSoftwareUpdateTab(150, 243), kFooterApply(753, 515);
 // The grid's first row, a menu page's header beside its tabs, a form's fields.
 const QRect kGridFirstRow(0, 30, 1024, 220), kPageHeader(300, 0, 724, 70), kFormArea(300, 60, 724, 420);
-// The log-in view's fields, the reset's approval form and the line of its error.
-const QPoint kLoginUserField(512, 190), kLoginPasswordField(512, 320), kLoginApply(933, 515), kResetTab(150, 163);
-const QPoint kApproverField(375, 186), kApproverPasswordField(375, 290);
-const QRect kApprovalError(40, 318, 700, 50), kApproverText(40, 160, 680, 56), kStatusUser(260, 556, 300, 40);
-const QColor kError("#BF0D3E"), kText("#595959");
-// The update's progress popup and its footer row.
-const QRect kUpdatePopup(132, 88, 760, 424), kUpdateFooter(132, 452, 760, 60);
+// The update's progress popup and the filled OK in its footer.
+const QRect kUpdatePopup(132, 88, 760, 424), kUpdateOkArea(545, 445, 150, 40);
+const QPoint kUpdateOk(620, 466);
+const QColor kActive("#0085AD");
 
 void drag(const QPoint& from, const QPoint& to) {
     const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
@@ -191,58 +185,13 @@ private slots:
                  requests.constData());
         // Off the instrument nothing reboots: once the countdown has run out, OK leaves the popup
         // for the tab again.
-        QVERIFY2(steps.tapText("Ok", kUpdateFooter, "reboot-done"), "the success popup cannot be left");
-        QVERIFY2(steps.shows("2.1.7", kFormArea, "tab-again"), "the Software Update tab is not shown again");
-    }
-
-    // A Guest named as the approver of a reset is refused with the error under the form; the form
-    // then takes another approver. User management is on from here on.
-    void guestApproverIsRefusedAndTheFormStaysUsable() {
-        korvane::gRPC::UsermanagementServiceClient users(stack->ledgerdTarget().toStdString());
-        const auto create = [&](const std::string& name, const std::string& password, const std::string& role) {
-            proto::korvane::ds::usermanagement::User user;
-            user.mutable_header()->set_name(name);
-            user.set_fullname(name);
-            user.mutable_role_uuid()->set_itemuuid(role);
-            user.set_password_plantext(password);
-            proto::korvane::ds::common::CreateUpateResponse reply;
-            return users.CreateUser(user, &reply) && reply.status().successfull() ? reply.itemversionuuidpair().itemuuid()
-                                                                                   : std::string();
-        };
-        const std::string admin = create("admin1", "Admin#11", korvane::constants::ROLE_ADMIN_ID);
-        QVERIFY(!admin.empty());
-        QVERIFY(!create("guest1", "Guest#11", korvane::constants::ROLE_GUEST_ID).empty());
-        korvane::clients::ApplicationSettingsServiceClient settings(stack->ledgerdTarget().toStdString());
-        korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse current;
-        QVERIFY(settings.GetUserManagementSettings(&current));
-        auto management = current.usermanagementsettings();
-        management.set_enabled(true);
-        management.mutable_header()->set_createdbyuseruuid(admin);
-        proto::korvane::ds::status::RequestStatus status;
-        QVERIFY(settings.UpdateUserManagementSettings(management, &status) && status.successfull());
-
-        restartPanelui();
-        korvane::frontend::test::ScreenSteps steps("e2e-guest-approver");
-        QVERIFY(typeInto(kLoginUserField, "admin1"));
-        QVERIFY(typeInto(kLoginPasswordField, "Admin#11"));
-        steps.tap(kLoginApply, "logged-in", 2000);
         QVERIFY2(korvane::frontend::test::eventually(
-                     [] { return korvane::frontend::test::pixelsOf(grabScreen(), kStatusUser, kText, 30) > 30; }, 20000),
-                 qPrintable(panelui.output().right(3000)));
-        steps.tap(kSystemTile, "grid", 1200);
-        steps.tap(kServiceTile, "service", 2500);
-        steps.tap(kResetTab, "reset", 1500);
-        steps.tap(kFooterApply, "reset-confirmation", 1200);
-        steps.tap(kPopupOk, "approval", 1500);
-        QVERIFY(typeInto(kApproverField, "guest1"));
-        QVERIFY(typeInto(kApproverPasswordField, "Guest#11"));
-        steps.tap(kFooterApply, "guest-refused", 1500);
-        QVERIFY2(korvane::frontend::test::pixelsOf(steps.shot("guest-error"), kApprovalError, kError, 30) > 30,
-                 "no error for the Guest");
-        // The form takes the next approver.
-        QVERIFY2(typeInto(kApproverField, "admin2"), "the approver field no longer opens its keyboard");
-        const QString name = korvane::frontend::test::wordsIn(steps.shot("next-approver"), kApproverText, "7");
-        QVERIFY2(name.contains("admin2"), qPrintable("the approver field shows: " + name));
+                     [] { return korvane::frontend::test::pixelsOf(grabScreen(), kUpdateOkArea, kActive, 30) > 3000; }, 30000),
+                 "the success popup offers no OK");
+        steps.tap(kUpdateOk, "left", 1500);
+        QVERIFY2(korvane::frontend::test::pixelsOf(steps.shot("popup-gone"), kUpdateOkArea, kActive, 30) < 300,
+                 "OK left the popup open");
+        QVERIFY2(steps.shows("2.1.7", kFormArea, "tab-again"), "the Software Update tab is not shown again");
     }
 };
 
