@@ -2,11 +2,12 @@
 // X server beside korvane-ledgerd, korvane-probelinkd and korvane-sysgovd, with korvane-sim's pH
 // electrode (-57.5 mV/pH, +3 mV) and a stick below the USB base. User management is switched on
 // with its first administrator and the audit trail after it, every text tapped key by key on the
-// on-screen keyboard; the administrator logs out, mistypes the password once and logs in; a two-buffer pH calibration runs with the electrode set for each
-// buffer; a free measurement by AutoRead is stored with a sample id; the results history adds a
-// comment and exports the result to the stick as CSV and PDF; the audit trail lists the log-in
-// and the calibration. The backend and the stick's files are read back. The screen time, waits
-// for stable readings left aside, stays under five minutes.
+// on-screen keyboard; the administrator logs out, mistypes the password once and logs in; a
+// two-buffer pH calibration runs with the electrode set for each buffer; a free measurement by
+// AutoRead is stored with a sample id; the results history adds a comment and exports the result
+// to the stick as CSV and PDF; the audit trail lists the log-in and the calibration. The backend
+// and the stick's files are read back. The screen time, waits for stable readings left aside,
+// stays under five minutes.
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
@@ -343,8 +344,8 @@ private slots:
     void initTestCase() {
         korvane::frontend::test::allowTestFunctionsUpTo(600000);
         QString why;
-        stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25"}},
-                                                  [&](ServiceStack& fresh) { stick = fresh.addStick(); });
+        const SimulatedHardware electrode{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25"}};
+        stackHolder = ServiceStack::startWhenFree(why, true, electrode, [&](ServiceStack& fresh) { stick = fresh.addStick(); });
         QVERIFY2(stackHolder, qPrintable(why));
         QVERIFY(!managementOn());
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));

@@ -125,7 +125,8 @@ private slots:
     void initTestCase() {
         korvane::frontend::test::allowTestFunctionsUpTo(600000);
         QString why;
-        stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}}, [&](ServiceStack& fresh) { stick = fresh.addStick(); });
+        stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}},
+                                                  [&](ServiceStack& fresh) { stick = fresh.addStick(); });
         QVERIFY2(stackHolder, qPrintable(why));
         // The audit trail on, with entries of the test's own.
         korvane::clients::ApplicationSettingsServiceClient settings(target());
