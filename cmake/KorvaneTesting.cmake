@@ -103,6 +103,7 @@ function(korvane_stack_e2e name)
     KORVANE_PANELUI="$<TARGET_FILE:korvane-panelui>"
     KORVANE_SIM_PATH="$<TARGET_FILE:korvane-sim>" KORVANE_PROBELINKD_PATH="$<TARGET_FILE:korvane-probelinkd>"
     KORVANE_SYSGOVD_PATH="$<TARGET_FILE:korvane-sysgovd>" KORVANE_LEDGERD_PATH="$<TARGET_FILE:korvane-ledgerd>"
+    KORVANE_UPDATER_SIM_PATH="$<TARGET_FILE:korvane-updater-sim>" KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KORVANE_PLATFORM_BIN="${KORVANE_PLATFORM_BIN}")
-  add_dependencies(${name} korvane-panelui korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd)
+  add_dependencies(${name} korvane-panelui korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-updater-sim)
 endfunction()

@@ -14,7 +14,7 @@ set -euo pipefail
 
 usage() { sed -n '5,7s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
-key="" image="" out="" version=2.1.0 release_date=$(date +%F) name="Development image" code_name=Dev target_hardware=imx8mm
+key="" image="" out="" version=2.1.0 release_date=$(date +%F) name=korvane-tessaro-image code_name=Dev target_hardware=imx8mm
 while [ $# -gt 0 ]; do
   case $1 in
     --key) key=${2:-}; shift 2 ;;

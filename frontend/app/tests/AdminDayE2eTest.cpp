@@ -6,6 +6,7 @@
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -22,9 +23,13 @@ const QPoint kSystemTile(471, 113), kDeviceSettingsTile(150, 130), kUserManageme
 const QPoint kApiAccessTile(150, 330), kServiceTile(630, 330), kFooterBack(933, 515);
 const QPoint kDateTimeTab(150, 163), kManualSwitch(943, 105), kTimeField(853, 330), kPopupApply(741, 551);
 const QPoint kMessageOk(512, 474), kUserManagementSwitch(943, 55), kPopupOk(422, 474), kUserNameField(640, 140);
-const QPoint kKeyboardCancel(933, 145);
+const QPoint kKeyboardCancel(933, 145), kSoftwareUpdateTab(150, 243), kFooterApply(753, 515);
 // The grid's first row, a menu page's header beside its tabs, a form's fields.
 const QRect kGridFirstRow(0, 30, 1024, 220), kPageHeader(300, 0, 724, 70), kFormArea(300, 60, 724, 420);
+// The update's progress popup and the filled OK in its footer.
+const QRect kUpdatePopup(132, 88, 760, 424), kUpdateOkArea(545, 445, 150, 40);
+const QPoint kUpdateOk(620, 466);
+const QColor kActive("#0085AD");
 
 void drag(const QPoint& from, const QPoint& to) {
     const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
@@ -47,10 +52,18 @@ private:
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     bool used = false;
 
+    QString stick;
+
     bool startPanelui() {
         if (!panelui.start(stack->paneluiEnvironment())) return false;
         settleScreen(1500);
         return true;
+    }
+    // A fresh interface on what the stack now holds.
+    void restartPanelui() {
+        panelui.stop();
+        QVERIFY2(startPanelui(), qPrintable(panelui.output()));
+        used = true;
     }
     // Each case begins on the home screen of a fresh interface.
     void freshScreen() {
@@ -64,11 +77,15 @@ private:
 private slots:
     void initTestCase() {
         QString why;
-        stack = ServiceStack::startWhenFree(why, true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"});
+        stack = ServiceStack::startWhenFree(why, true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"},
+                                            [this](ServiceStack& fresh) { stick = fresh.addStick("update-stick"); });
         QVERIFY2(stack, qPrintable(why));
         QVERIFY2(startPanelui(), qPrintable(panelui.output()));
     }
-    void cleanupTestCase() { panelui.stop(); }
+    void cleanupTestCase() {
+        korvane::frontend::test::keepPaneluiOutput("adminday-panelui.log", panelui.output());
+        panelui.stop();
+    }
 
     // Back on the API secrets list leaves the menu for the device-management grid.
     void apiAccessBackLeavesTheMenu() {
@@ -134,6 +151,47 @@ private slots:
         QVERIFY2(header.contains("New user"), qPrintable("the form was thrown away: " + header));
         const QString name = korvane::frontend::test::wordsIn(kept, QRect(330, 115, 680, 52), "7");
         QVERIFY2(name.contains("kept"), qPrintable("the typed user name is gone: " + name));
+    }
+
+    // A package signed by the packing script, on the stick, is listed on the Software Update tab;
+    // Apply and the confirmation install it through the updater, and the success is left again.
+    void signedPackageFromTheStickIsInstalled() {
+        QString why;
+        QVERIFY2(stack->startUpdater(why), qPrintable(why));
+        QVERIFY2(!stack->makeUpdatePackage(stick, "2.1.7", why).isEmpty(), qPrintable(why));
+        restartPanelui();
+        korvane::frontend::test::ScreenSteps steps("e2e-software-update");
+        steps.tap(kSystemTile, "grid", 1200);
+        steps.tap(kServiceTile, "service", 2500);
+        steps.tap(kSoftwareUpdateTab, "software-update", 2000);
+        QVERIFY2(steps.shows("2.1.7", kFormArea, "package-listed"), qPrintable(panelui.output().right(3000)));
+        steps.tap(kFooterApply, "confirmation", 1200);
+        QVERIFY2(steps.shows("confirm", QRect(200, 100, 624, 400), "confirmation-text"), "no confirmation after Apply");
+        steps.tap(kPopupOk, "installing", 1500);
+        QString outcome;
+        korvane::frontend::test::eventually(
+            [&] {
+                outcome = korvane::frontend::test::wordsIn(korvane::frontend::test::grabScreen(), kUpdatePopup);
+                return outcome.contains("Successfully installed") || outcome.contains("Failed");
+            },
+            60000);
+        steps.shot("installed");
+        QVERIFY2(outcome.contains("Successfully installed"), qPrintable(outcome));
+        // The updater took the image.
+        QFile record(stack->updaterRecord());
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        const QByteArray requests = record.readAll();
+        QVERIFY2(requests.contains("\"path\":\"/upload\",\"name\":\"image-2.1.7.swu\"") && requests.contains("\"status\":200"),
+                 requests.constData());
+        // Off the instrument nothing reboots: once the countdown has run out, OK leaves the popup
+        // for the tab again.
+        QVERIFY2(korvane::frontend::test::eventually(
+                     [] { return korvane::frontend::test::pixelsOf(grabScreen(), kUpdateOkArea, kActive, 30) > 3000; }, 30000),
+                 "the success popup offers no OK");
+        steps.tap(kUpdateOk, "left", 1500);
+        QVERIFY2(korvane::frontend::test::pixelsOf(steps.shot("popup-gone"), kUpdateOkArea, kActive, 30) < 300,
+                 "OK left the popup open");
+        QVERIFY2(steps.shows("2.1.7", kFormArea, "tab-again"), "the Software Update tab is not shown again");
     }
 };
 

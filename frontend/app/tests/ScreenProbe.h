@@ -114,6 +114,44 @@ inline bool typeInto(const QPoint& field, const QString& text) {
     return true;
 }
 
+// The centre of a key of the on-screen keyboard's letter page: four rows of keys 90 px apart, the
+// space bar two keys wide in the last row; (-1, -1) for a character the page has no key for.
+inline QPoint onScreenKey(QChar character) {
+    static const QStringList rows{"1234567890", "qwertyuiop,", "asdfghjkl-.", "\tzxc\t\tvbnm"};
+    if (character == ' ') return {467, 500};
+    for (int row = 0; row < rows.size(); ++row) {
+        const int column = rows[row].indexOf(character);
+        if (character != '\t' && column >= 0) return {62 + 90 * column, 245 + 85 * row};
+    }
+    return {-1, -1};
+}
+
+// Taps an empty text field, waits for its text-entry page, taps the text there key by key on
+// the on-screen keyboard (lower-case letters, digits, "-", ".", "," and blanks) and its Apply;
+// waits for the page to close again. False when the page never opened or a character has no key.
+inline bool tapKeysInto(const QPoint& field, const QString& text) {
+    const QRect screen(0, 0, 1024, 552);
+    const QPoint apply(746, 145);
+    for (const QChar character : text)
+        if (onScreenKey(character).y() < 0) return false;
+    const QImage before = grabScreen();
+    const auto waitFor = [&](const auto& done) {
+        for (int wait = 0; wait < 50 && !done(); ++wait) QTest::qWait(200);
+        return done();
+    };
+    tap(field);
+    if (!waitFor([&] { return changedPixels(before, grabScreen(), screen) > 50000; })) return false;
+    QTest::qWait(300);
+    for (const QChar character : text) {
+        tap(onScreenKey(character));
+        QTest::qWait(80);
+    }
+    tap(apply);
+    waitFor([&] { return changedPixels(before, grabScreen(), screen) < 50000; });
+    QTest::qWait(300);
+    return true;
+}
+
 // Flicks a list from one point towards another until the picture inside the area stays the same,
 // that is the list stands at its end.
 inline void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) {

@@ -13,7 +13,6 @@
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/measurement/tests/StoredResults.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -100,21 +99,7 @@ class SeamsE2eTest : public QObject {
         return korvane::frontend::test::storedMeasurementResults(
             results, [](const auto& result) { return result.methodname() == "Our and Sour"; });
     }
-    QStringList filesOnStick(const QString& suffix) const {
-        QStringList files;
-        QDirIterator it(stick, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (file.endsWith(suffix, Qt::CaseInsensitive)) files << file;
-        }
-        return files;
-    }
-    static QStringList filesUnder(const QString& root) {
-        QStringList files;
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) files << it.next();
-        return files;
-    }
+    QStringList filesOnStick(const QString& suffix) const { return ServiceStack::filesBelow(stick, suffix); }
     bool restartPanelui() {
         panelui.stop();
         if (!panelui.start(stack().paneluiEnvironment())) return false;
@@ -140,11 +125,8 @@ private slots:
     void initTestCase() {
         korvane::frontend::test::allowTestFunctionsUpTo(600000);
         QString why;
-        stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}}, [&](ServiceStack& fresh) {
-            stick = fresh.root() + "/media/" + qEnvironmentVariable("USER", "root") + "/stick1";
-            QDir().mkpath(stick);
-            fresh.addLedgerdEnvironment("KORVANE_STORAGE_ROOT", QFileInfo(stick).absolutePath());
-        });
+        stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}},
+                                                  [&](ServiceStack& fresh) { stick = fresh.addStick(); });
         QVERIFY2(stackHolder, qPrintable(why));
         // The audit trail on, with entries of the test's own.
         korvane::clients::ApplicationSettingsServiceClient settings(target());
@@ -240,7 +222,7 @@ private slots:
         screen.tap(kPickerApply, "export-stick-chosen", 1500);
         screen.tap(kFooterApply, "export-started", 3000);
         QVERIFY2(eventually([this] { return !filesOnStick(".pdf").isEmpty() && !filesOnStick(".csv").isEmpty(); }, 60000),
-                 qPrintable(filesUnder(stack().root()).join("\n") + "\n" + stack().ledgerd().output().right(3000)));
+                 qPrintable(ServiceStack::filesBelow(stack().root()).join("\n") + "\n" + stack().ledgerd().output().right(3000)));
         QFile csv(filesOnStick(".csv").first());
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QString rows = QString::fromUtf8(csv.readAll());

@@ -6,9 +6,11 @@
 #include "PgTestDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -250,6 +252,87 @@ bool ServiceStack::seedPlatformRoot(QString& why) {
 
 QString ServiceStack::root() const { return dir.path(); }
 
+QString ServiceStack::addStick(const QString& name) {
+    const QString base = root() + "/media/" + qEnvironmentVariable("USER", "root");
+    QDir().mkpath(base + "/" + name);
+    addLedgerdEnvironment("KORVANE_STORAGE_ROOT", base);
+    return base + "/" + name;
+}
+
+// Test binaries that do not list the updater stand-in among their programs have no updater.
+#if !defined(KORVANE_UPDATER_SIM_PATH) || !defined(KORVANE_SOURCE_DIR)
+bool ServiceStack::startUpdater(QString& why) {
+    why = "this test binary is built without korvane-updater-sim";
+    return false;
+}
+QString ServiceStack::makeUpdatePackage(const QString&, const QString&, QString& why) {
+    why = "this test binary is built without the packing script";
+    return {};
+}
+#else
+bool ServiceStack::startUpdater(QString& why) {
+    const QString keys = root() + "/keys", publicKey = root() + "/usr/share/korvane/update/update-signing-key.pem";
+    QDir().mkpath(keys);
+    QFile::setPermissions(keys, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir().mkpath(QFileInfo(publicKey).path());
+    QDir().mkpath(root() + "/updater");
+    const QList<QStringList> steps{
+        {"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", keys + "/update-signing.pem"},
+        {"pkey", "-in", keys + "/update-signing.pem", "-pubout", "-out", publicKey}};
+    for (const QStringList& arguments : steps) {
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start("openssl", arguments);
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            why = "openssl " + arguments.first() + ": " + QString::fromUtf8(openssl.readAll());
+            return false;
+        }
+    }
+    updaterPort = korvane::testsupport::freeLoopbackPort();
+    updater = std::make_unique<StackProcess>(
+        KORVANE_UPDATER_SIM_PATH,
+        QStringList{"--listen", QString("127.0.0.1:%1").arg(updaterPort), "--store", root() + "/updater", "--record", updaterRecord()},
+        environmentWith(root() + "/home", {}), root());
+    if (!updater->waitFor("listening on", 20000)) {
+        why = "korvane-updater-sim: " + updater->output();
+        updaterPort = 0;
+        return false;
+    }
+    return true;
+}
+
+QString ServiceStack::makeUpdatePackage(const QString& folder, const QString& version, QString& why) {
+    const QString image = root() + "/image-" + version + ".swu", package = folder + "/update-" + version + ".kupdate";
+    QFile content(image);
+    if (!content.open(QIODevice::WriteOnly) || content.write(QByteArray(4096, 'k')) != 4096) {
+        why = "cannot write " + image;
+        return {};
+    }
+    content.close();
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start("bash", {KORVANE_SOURCE_DIR "/scripts/make-update-package.sh", "--key", root() + "/keys/update-signing.pem",
+                          "--image", image, "--out", package, "--version", version});
+    if (!script.waitForFinished(30000) || script.exitCode() != 0) {
+        why = "make-update-package.sh: " + QString::fromUtf8(script.readAll());
+        return {};
+    }
+    return package;
+}
+#endif
+
+QString ServiceStack::updaterRecord() const { return root() + "/updater/requests.jsonl"; }
+
+QStringList ServiceStack::filesBelow(const QString& folder, const QString& suffix) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(suffix, Qt::CaseInsensitive)) files << file;
+    }
+    return files;
+}
+
 void ServiceStack::stopLedgerd() { backend.reset(); }
 
 bool ServiceStack::restartLedgerd(QString& why) {
@@ -268,8 +351,11 @@ bool ServiceStack::killAndRestartLedgerd(QString& why) {
 
 QProcessEnvironment ServiceStack::paneluiEnvironment() const {
     // Without korvane-ledgerd its port points at a loopback port where nothing listens.
-    return environmentWith(dir.path() + "/home",
-                           {{"KORVANE_LEDGERD_GRPC_PORT", QString::number(withLedgerd ? ledgerdPort : korvane::testsupport::freeLoopbackPort())},
-                            {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
-                            {"KORVANE_PROBELINKD_HTTP_PORT", QString::number(httpPort)}});
+    QList<QPair<QString, QString>> values{
+        {"KORVANE_LEDGERD_GRPC_PORT", QString::number(withLedgerd ? ledgerdPort : korvane::testsupport::freeLoopbackPort())},
+        {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
+        {"KORVANE_PROBELINKD_HTTP_PORT", QString::number(httpPort)}};
+    if (updaterPort != 0) values << QPair<QString, QString>{"KORVANE_UPDATER_PORT", QString::number(updaterPort)}
+                                 << QPair<QString, QString>{"KORVANE_ROOT", dir.path()};
+    return environmentWith(dir.path() + "/home", values);
 }

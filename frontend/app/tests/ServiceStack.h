@@ -60,11 +60,25 @@ public:
                                                        SimulatedHardware hardware = SimulatedHardware(),
                                                        const std::function<void(ServiceStack&)>& prepare = {});
 
+    // A simulated stick below the USB base of the root, which korvane-ledgerd is told as its
+    // storage root; before start. Its path.
+    QString addStick(const QString& name = "stick1");
+    // The files below the folder whose names end with the suffix, at any depth.
+    static QStringList filesBelow(const QString& folder, const QString& suffix = {});
+    // korvane-updater-sim on a free port with a signing key pair of this stack, whose public half
+    // lies below the root where the interface reads it; after start. False with the reason in why.
+    bool startUpdater(QString& why);
+    // A package of a small image signed with that key, made by the packing script with its
+    // default name into the folder; its path, or empty with the script's output in why.
+    QString makeUpdatePackage(const QString& folder, const QString& version, QString& why);
+    // The updater's record of the requests it took ("requests.jsonl").
+    QString updaterRecord() const;
     // A variable korvane-ledgerd gets besides its own; before start.
     void addLedgerdEnvironment(const QString& name, const QString& value) { ledgerdExtra.append({name, value}); }
     // False with the failing program's output in why.
     bool start(QString& why);
-    // The environment that points korvane-panelui at these services.
+    // The environment that points korvane-panelui at these services; once the updater runs, at
+    // it too, with the root prefix for the USB base and the signing key.
     QProcessEnvironment paneluiEnvironment() const;
     StackProcess& sysgovd() { return *systemService; }
     StackProcess& ledgerd() { return *backend; }
@@ -101,4 +115,6 @@ private:
     std::unique_ptr<StackProcess> sensorManager;
     std::unique_ptr<StackProcess> systemService;
     std::unique_ptr<StackProcess> backend;
+    std::unique_ptr<StackProcess> updater;
+    int updaterPort = 0;
 };

@@ -20,7 +20,14 @@ Popup {
     property alias rebootConfirmation: rebootQuestion
     property alias pages: swipe
 
-    function reboot() { if (update) update.reboot() }
+    // Set once a reboot was asked for: where none follows, the popup can be left again.
+    property bool rebootAsked: false
+    readonly property bool leavable: !inProgress && (!successful || rebootAsked)
+    onOpened: rebootAsked = false
+    function reboot() {
+        rebootAsked = true
+        if (update) update.reboot()
+    }
     function progressTapped() {
         taps += 1
         tapReset.restart()
@@ -77,8 +84,9 @@ Popup {
                 anchors.top: title.bottom
                 anchors.topMargin: 16
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 160
-                height: 160
+                // Smaller once there is an outcome to read below it.
+                width: root.successful || root.failed ? 110 : 160
+                height: width
                 currentValue: (root.update ? root.update.updateProgress : undefined) ?? 0
                 text: Math.round(currentValue) + "%"
                 primaryColor: root.successful ? "#2e9e4f" : root.failed ? "#d63b3b" : "#007DA3"
@@ -90,9 +98,13 @@ Popup {
                 anchors.top: progress.bottom
                 anchors.topMargin: 16
                 width: parent.width - 40
+                height: parent.height - y
                 x: 20
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
+                // A long reason shrinks to fit above the buttons.
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 14
                 // The package on the first line: name, version and image file.
                 readonly property var chosen: (root.update ? root.update.currentPackage : undefined) ?? ({})
                 readonly property string packageText: {
@@ -154,21 +166,21 @@ Popup {
         height: 60
         GenericSubViewFooterHighlightableButton {
             objectName: "updateRebootNow"
-            visible: root.successful && !root.inProgress
+            visible: root.successful && !root.inProgress && !root.rebootAsked
             isHighLighted: true
             text: qsTr("T_Reboot_VAR1_", "btnbarlong#Reboot (%1)").arg(root.counter)
             onClicked: root.reboot()
         }
         GenericSubViewFooterHighlightableButton {
             objectName: "updateOk"
-            visible: !root.inProgress && !root.successful
+            visible: root.leavable
             isHighLighted: true
             text: qsTr("T_Ok", "btnbar#Ok")
             onClicked: root.close()
         }
         GenericSubViewFooterHighlightableButton {
             objectName: "updateReboot"
-            visible: !root.inProgress && !root.successful
+            visible: root.leavable
             text: qsTr("T_Reboot", "btnbar#Reboot")
             onClicked: rebootQuestion.openPopup(AppStyle.iconPath.iconError,
                 qsTr("T_Are_sure_you_want_to_reboot_system_", "msgpopup#Are you sure you want to reboot the system?"))

@@ -73,6 +73,13 @@ TestCase {
         install.open()
         tryCompare(install, "opened", true)
         save("softwareUpdateInstall", { "texts": ["Updating Software...", "64%"] })
+        // A refusal's long reason fits the popup above its buttons.
+        fakes.softwareUpdate.isUpdateInProgress = false
+        fakes.softwareUpdate.currentPackage = {"Name": "Development image", "Version": "2.1.0", "ImageFileName": "image-2.1.0.swu"}
+        fakes.softwareUpdate.updateErrorMessage = "The selected Updated Package is not allowed to be installed. "
+                + "\"Development image\" is not an image of this device (korvane-tessaro-image)."
+        fakes.softwareUpdate.updateStatus = "kUpdateStatusFailed"
+        save("softwareUpdateRefused", { "texts": ["Update Failed", "korvane-tessaro-image).", "Reboot"] })
         install.close()
         stack.clear(StackView.Immediate)
     }

@@ -202,7 +202,11 @@ Item {
             tryCompare(install, "counter", 7, 3000)
             compare(findChild(install, "updateRebootNow").text, "Reboot (7)")
             tryVerify(function() { return names(fakes.calls).indexOf("reboot") >= 0 }, 12000)
-            install.close()
+            // No reboot followed: OK leaves the popup.
+            verify(!findChild(install, "updateRebootNow").visible)
+            verify(findChild(install, "updateReboot").visible)
+            mouseClick(findChild(install, "updateOk"))
+            tryCompare(install, "opened", false)
         }
 
         function test_aboutLazyRowsAndButton() {
