@@ -125,33 +125,9 @@ class LabDayE2eTest : public QObject {
         return passed;
     }
 
-    bool managementOn() {
-        korvane::clients::ApplicationSettingsServiceClient settings(target());
-        korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse reply;
-        return settings.GetUserManagementSettings(&reply) && reply.usermanagementsettings().enabled();
-    }
-    bool auditTrailOn() {
-        korvane::clients::ApplicationSettingsServiceClient settings(target());
-        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse reply;
-        return settings.GetAuditTrailSettings(&reply) && reply.audittrailsettings().audit_trail_activated();
-    }
-    std::vector<at::AuditTrail> auditEntries() {
-        AuditTrailManagementServiceClient audit(target());
-        at::AuditTrailFilters filters;
-        filters.set_datafrom("2000-01-01T00:00:00+0000");
-        filters.set_datato("2100-01-01T00:00:00+0000");
-        at::UniqueAuditTrailListResponse ids;
-        audit.GetFilterAuditTrails(filters, &ids);
-        std::vector<at::AuditTrail> entries;
-        for (const auto& id : ids.uniqueaudittrail()) {
-            common::UniqueID request;
-            request.set_uuid(id.uuid());
-            at::AuditTrailResponse reply;
-            if (audit.GetASpecificAuditTrail(request, &reply) && reply.status().successfull())
-                entries.push_back(reply.audittrail());
-        }
-        return entries;
-    }
+    bool managementOn() { return korvane::frontend::test::userManagementOn(target()); }
+    bool auditTrailOn() { return korvane::frontend::test::auditTrailOn(target()); }
+    std::vector<at::AuditTrail> auditEntries() { return korvane::frontend::test::auditEntries(target()); }
     static QString detail(const at::AuditTrail& entry, const std::string& key) {
         for (const auto& item : entry.detailslist().detailskeyvaluelist())
             if (item.key() == key) return QString::fromStdString(item.value());

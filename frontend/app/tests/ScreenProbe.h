@@ -92,25 +92,34 @@ inline bool tapAndSettle(const QPoint& at) {
     return true;
 }
 
+// Taps a text field and waits for its text-entry page to cover the screen; false when it never opens.
+inline bool openTextEntry(const QPoint& field, const QImage& before) {
+    const QRect screen(0, 0, 1024, 552);
+    tap(field);
+    for (int wait = 0; wait < 50 && changedPixels(before, grabScreen(), screen) <= 50000; ++wait) QTest::qWait(200);
+    if (changedPixels(before, grabScreen(), screen) <= 50000) return false;
+    QTest::qWait(300);
+    return true;
+}
+
+// Waits for the text-entry page to close again after its input was applied.
+inline void awaitTextEntryClosed(const QImage& before) {
+    const QRect screen(0, 0, 1024, 552);
+    for (int wait = 0; wait < 50 && changedPixels(before, grabScreen(), screen) >= 50000; ++wait) QTest::qWait(200);
+    QTest::qWait(300);
+}
+
 // Taps a text field, waits for its text-entry page with the on-screen keyboard, replaces the text
 // there by typing and applies it with Return; waits for the page to close again. False when the
 // page never opened.
 inline bool typeInto(const QPoint& field, const QString& text) {
     const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
-    const QRect screen(0, 0, 1024, 552);
     const QImage before = grabScreen();
-    const auto waitFor = [&](const auto& done) {
-        for (int wait = 0; wait < 50 && !done(); ++wait) QTest::qWait(200);
-        return done();
-    };
-    tap(field);
-    if (!waitFor([&] { return changedPixels(before, grabScreen(), screen) > 50000; })) return false;
-    QTest::qWait(300);
+    if (!openTextEntry(field, before)) return false;
     xdotool({"key", "ctrl+a", "BackSpace"});
     xdotool({"type", "--delay", "30", text});
     xdotool({"key", "Return"});
-    waitFor([&] { return changedPixels(before, grabScreen(), screen) < 50000; });
-    QTest::qWait(300);
+    awaitTextEntryClosed(before);
     return true;
 }
 
@@ -130,25 +139,17 @@ inline QPoint onScreenKey(QChar character) {
 // the on-screen keyboard (lower-case letters, digits, "-", ".", "," and blanks) and its Apply;
 // waits for the page to close again. False when the page never opened or a character has no key.
 inline bool tapKeysInto(const QPoint& field, const QString& text) {
-    const QRect screen(0, 0, 1024, 552);
     const QPoint apply(746, 145);
     for (const QChar character : text)
         if (onScreenKey(character).y() < 0) return false;
     const QImage before = grabScreen();
-    const auto waitFor = [&](const auto& done) {
-        for (int wait = 0; wait < 50 && !done(); ++wait) QTest::qWait(200);
-        return done();
-    };
-    tap(field);
-    if (!waitFor([&] { return changedPixels(before, grabScreen(), screen) > 50000; })) return false;
-    QTest::qWait(300);
+    if (!openTextEntry(field, before)) return false;
     for (const QChar character : text) {
         tap(onScreenKey(character));
         QTest::qWait(80);
     }
     tap(apply);
-    waitFor([&] { return changedPixels(before, grabScreen(), screen) < 50000; });
-    QTest::qWait(300);
+    awaitTextEntryClosed(before);
     return true;
 }
 

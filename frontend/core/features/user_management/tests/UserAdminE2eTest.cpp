@@ -108,34 +108,9 @@ private:
         return {};
     }
 
-    bool managementOn() {
-        korvane::clients::ApplicationSettingsServiceClient settings(target());
-        korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse reply;
-        return settings.GetUserManagementSettings(&reply) && reply.usermanagementsettings().enabled();
-    }
-    bool auditTrailOn() {
-        korvane::clients::ApplicationSettingsServiceClient settings(target());
-        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse reply;
-        return settings.GetAuditTrailSettings(&reply) && reply.audittrailsettings().audit_trail_activated();
-    }
-    // Every entry the backend lists.
-    std::vector<at::AuditTrail> auditEntries() {
-        AuditTrailManagementServiceClient audit(target());
-        at::AuditTrailFilters filters;
-        filters.set_datafrom("2000-01-01T00:00:00+0000");
-        filters.set_datato("2100-01-01T00:00:00+0000");
-        at::UniqueAuditTrailListResponse ids;
-        audit.GetFilterAuditTrails(filters, &ids);
-        std::vector<at::AuditTrail> entries;
-        for (const auto& id : ids.uniqueaudittrail()) {
-            common::UniqueID request;
-            request.set_uuid(id.uuid());
-            at::AuditTrailResponse reply;
-            if (audit.GetASpecificAuditTrail(request, &reply) && reply.status().successfull())
-                entries.push_back(reply.audittrail());
-        }
-        return entries;
-    }
+    bool managementOn() { return korvane::frontend::test::userManagementOn(target()); }
+    bool auditTrailOn() { return korvane::frontend::test::auditTrailOn(target()); }
+    std::vector<at::AuditTrail> auditEntries() { return korvane::frontend::test::auditEntries(target()); }
 
 private slots:
     void initTestCase() {
