@@ -24,7 +24,7 @@ struct CommandSpec {
     std::string program;  // a program-table name
     std::vector<std::string> arguments;
     bool mergeStandardError = false;
-    QByteArray standardInput;
+    QByteArray standardInput{};
     int timeoutMs = 30000;
 };
 

@@ -16,6 +16,7 @@
 #include "backend/clients/UsermanagementServiceClient.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/features/user_management/tests/AuditRecords.h"
 #include "frontend/core/features/user_management/tests/UserRecords.h"
 #include "frontend/measurement/tests/StoredResults.h"
 

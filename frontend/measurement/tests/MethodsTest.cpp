@@ -891,7 +891,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        for (const QString& line : {"Ctx\tT_Key\tKey", "Ctx\ta\\\\b\\nc\\td\t", "Other\tT_After\tAfter"})
+        for (const QString line : {"Ctx\tT_Key\tKey", "Ctx\ta\\\\b\\nc\\td\t", "Other\tT_After\tAfter"})
             QVERIFY2(lines.count(line) == 1, qPrintable(lines.join(" | ")));
         QCoreApplication::removeTranslator(&later);
     }

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("Total-export_Calibration_"), qPrintable(pdfs.first()));
         const QString text = programOutput("pdftotext", {"-layout", pdfs.first(), "-"});
-        for (const QString& expected :
+        for (const QString expected :
              {"General measurement", "Measurement results", "Sample-7", "River inlet", "Sensor quality:",
               "pH Calibration", "-58.2 mV/pH", "98.4 %", "pH note", "Conductivity Calibration", "1413 µS/cm", "0.475",
               "Lin", "Turbidity Calibration", "20 FNU", "4000 FNU"})
@@ -204,7 +204,7 @@ private slots:
         }
         csvText.remove(QChar(0x200B));  // the writer's zero-width space after a decimal mark
         // The user's separator and decimal comma: the measured value and the pH slope.
-        for (const QString& expected : {";", "7,02", "-58,2"})
+        for (const QString expected : {";", "7,02", "-58,2"})
             QVERIFY2(csvText.contains(expected), qPrintable(expected + " not in:\n" + csvText.left(3000)));
 
         const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(QFileInfo(pdfs.first()).fileName().startsWith("E2E-Auto_"), qPrintable(pdfs.first()));
         const QString text = programOutput("pdftotext", {"-layout", pdfs.first(), "-"});
-        for (const QString& expected : {"General measurement", "Sample-7", "7.02 pH", "1413 µS/cm"})
+        for (const QString expected : {"General measurement", "Sample-7", "7.02 pH", "1413 µS/cm"})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
         const QStringList csvs = filesIn(location, "*.csv");
         QCOMPARE(csvs.size(), 1);

@@ -570,7 +570,7 @@ private slots:
         exports.take();
         // A full drive: the backend's reason is carried into the text, for a PDF and for a list.
         exports.reason = "No space left on device";
-        for (const QString& kind : {"PDF", "CSV"}) {
+        for (const QString kind : {"PDF", "CSV"}) {
             exports.refused = QStringList{kind + " /mnt/share"};
             failed = run({"/mnt/share"}, Type::Measurement_Type);
             QCOMPARE(failed.value("reason").toString(), QString("No space left on device"));

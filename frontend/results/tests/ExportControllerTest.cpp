@@ -239,7 +239,7 @@ private slots:
                               {"errorMsg", "Error at Target office"}}));
         // A full drive: the backend's reason is carried into the text, for a PDF and for a list.
         exports.reason = "No space left on device";
-        for (const QString& refused : {"PDF /mnt/share", "CSV /mnt/share"}) {
+        for (const QString refused : {"PDF /mnt/share", "CSV /mnt/share"}) {
             exports.fail({refused});
             QCOMPARE(autoExport("/mnt/share", "Run", true, true, false),
                      QVariantMap({{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(JwtServiceTest, IssuedTokensCarryTheClaimsAndVerifyInEveryHeaderForm) {
     const IssuedToken issued = service.issue("u-1", {"admin", "operator"});
-    for (const std::string& presented : {"Bearer " + issued.token, "bearer " + issued.token, "BEARER " + issued.token,
+    for (const std::string presented : {"Bearer " + issued.token, "bearer " + issued.token, "BEARER " + issued.token,
                                          "  Bearer   " + issued.token + "  ", issued.token}) {
         SCOPED_TRACE(presented);
         const auto token = service.verify(presented);
@@ -52,7 +52,7 @@ TEST_F(JwtServiceTest, IssuedTokensCarryTheClaimsAndVerifyInEveryHeaderForm) {
         EXPECT_EQ(roles->size(), 2u);
         EXPECT_EQ(roles->getElement<std::string>(1), "operator");
     }
-    for (const std::string& presented : {"Bearer ", "Bearer", "", "   "}) EXPECT_FALSE(service.verify(presented)) << presented;
+    for (const std::string presented : {"Bearer ", "Bearer", "", "   "}) EXPECT_FALSE(service.verify(presented)) << presented;
 
     const auto bare = service.verify(service.issue("", {}).token);
     ASSERT_TRUE(bare);

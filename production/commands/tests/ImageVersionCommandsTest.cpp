@@ -25,11 +25,11 @@ protected:
 }  // namespace
 
 TEST_F(ImageVersionCommands, RunningImageVersionUnderThreeNames) {
-    for (const QString& word : {"GET_IMAGE_VERSION", "GET_IMAGE_VERSION_ACTIVE", "GET_IMAGE_VERSION_NATIVE"}) {
+    for (const QString word : {"GET_IMAGE_VERSION", "GET_IMAGE_VERSION_ACTIVE", "GET_IMAGE_VERSION_NATIVE"}) {
         EXPECT_EQ(outcome({word}), (Outcome{"ERROR", "Failed to get image version"})) << word.toStdString();
     }
     write("/etc/korvane-release/korvane_release_image", "IMAGE_NAME=\"korvane\"\nIMAGE_VERSION=\"4.2.0\"\n");
-    for (const QString& word : {"GET_IMAGE_VERSION", "GET_IMAGE_VERSION_ACTIVE", "GET_IMAGE_VERSION_NATIVE"}) {
+    for (const QString word : {"GET_IMAGE_VERSION", "GET_IMAGE_VERSION_ACTIVE", "GET_IMAGE_VERSION_NATIVE"}) {
         const QJsonObject status = reply({word, "ignored"});
         EXPECT_EQ(text(status, "cmd_result"), "4.2.0");
         EXPECT_EQ(text(status, "id"), word.toStdString());

@@ -61,7 +61,7 @@ TEST_F(SensorCommands, AccelerometerModesAndAngles) {
     axes("9.81", "0", "0");
     EXPECT_EQ(text(reply({"GET_ACCELEROMETER_SENSOR_DATA", "pitch"}), "cmd_result"), "90.000000");
     EXPECT_EQ(text(reply({"GET_ACCELEROMETER_SENSOR_DATA", "roll", "extra"}), "cmd_result"), "0.000000");
-    for (const QString& other : {"Roll", "ROLL"}) {
+    for (const QString other : {"Roll", "ROLL"}) {
         status = reply({"GET_ACCELEROMETER_SENSOR_DATA", other});
         EXPECT_EQ(text(status, "cmd_result"), "9.810000,0.000000,0.000000,0.000000,90.000000") << other.toStdString();
     }

@@ -7,7 +7,7 @@ using UsbPortTest = CommandsFixture;
 
 TEST_F(UsbPortTest, DeviceNodesBelowTheRootHub) {
     EXPECT_EQ(outcome({"USB_PORT_TEST"}), (Outcome{"ERROR", "No Port (e.g. A1, A2 ) given as command argument."}));
-    for (const QString& port : {"a1", "A3", "A"}) {
+    for (const QString port : {"a1", "A3", "A"}) {
         EXPECT_EQ(outcome({"USB_PORT_TEST", port}), (Outcome{"ERROR", "Invalid Port Name/Number (Supported A1 - A2)."}));
     }
     EXPECT_EQ(outcome({"USB_PORT_TEST", "A1"}), (Outcome{"ERROR", "Fs Error."})) << "no controller directory";

@@ -43,7 +43,7 @@ TEST_F(EndtestCli, ListingRunsNoCommandAndOpensNoLog) {
 }
 
 TEST_F(EndtestCli, UnknownWordFailsWithExitOneAndAnErrorLine) {
-    for (const QString& word : {"NO_SUCH_COMMAND", "X_ASYNC_START_", "no_such"}) {
+    for (const QString word : {"NO_SUCH_COMMAND", "X_ASYNC_START_", "no_such"}) {
         const Run run = probe({word});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(contains(run.out, "\"debug_info\": \"Unsupported command\"")) << run.out;

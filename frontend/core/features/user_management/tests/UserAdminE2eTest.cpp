@@ -7,6 +7,7 @@
 #include "frontend/app/tests/ServiceStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
+#include "frontend/core/features/user_management/tests/AuditRecords.h"
 #include "frontend/core/features/user_management/tests/UserRecords.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 
