@@ -63,7 +63,7 @@ TEST_F(SessionControllers, MalformedLoginsAreAnswered400) {
 TEST_F(SessionControllers, ASecretBuysATokenThatTheSessionReadsBack) {
     const auto issued = login("good");
     EXPECT_EQ(issued.token_type, "Bearer");
-    for (const std::string presented : {"Bearer " + issued.access_token, issued.access_token}) {
+    for (const std::string& presented : {"Bearer " + issued.access_token, issued.access_token}) {
         const Answer answer = server->send("POST", "/api/session", "", {{"Authorization", presented}});
         ASSERT_EQ(answer.status, 200);
         gateway::dto::IntrospectResponse session;

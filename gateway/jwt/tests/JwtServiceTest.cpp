@@ -34,7 +34,7 @@ protected:
 
 TEST_F(JwtServiceTest, IssuedTokensCarryTheClaimsAndVerifyInEveryHeaderForm) {
     const IssuedToken issued = service.issue("u-1", {"admin", "operator"});
-    for (const std::string presented : {"Bearer " + issued.token, "bearer " + issued.token, "BEARER " + issued.token,
+    for (const std::string& presented : {"Bearer " + issued.token, "bearer " + issued.token, "BEARER " + issued.token,
                                          "  Bearer   " + issued.token + "  ", issued.token}) {
         SCOPED_TRACE(presented);
         const auto token = service.verify(presented);
