@@ -1,8 +1,8 @@
 #include "measurementresults/DbMeasurementResultsManagement.h"
 
 #include "dblayer/DbStatus.h"
-#include "dbschema/LookupIndexes.h"
 #include "dblayer/ItemRemoval.h"
+#include "dbschema/LookupIndexes.h"
 #include "entities/MeasurementResults.h"
 #include "entities/VersionCount.h"
 #include "helpers/MeasurementResultsPayload.h"
@@ -10,6 +10,8 @@
 #include "orm/SqlQuery.h"
 #include "orm/Statements.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
@@ -112,6 +114,13 @@ void convertRows(const std::vector<std::array<QString, 11>>& rows,
         });
     for (std::size_t i = 0; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
     for (auto& worker : workers) worker.join();
+}
+
+// A plan made for any window guesses few matches and counts them by one look-up each; a plan
+// for the call's own window reads the index's range in one pass.
+QSqlError planForEachWindow(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    return query.exec("SET plan_cache_mode TO force_custom_plan") ? QSqlError() : query.lastError();
 }
 
 QSqlError nextVersion(const QUuid& itemId, ResultVersion& version, QSqlDatabase& db) {
@@ -258,7 +267,9 @@ void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilt
         }
         // Only the columns the reply carries are read from each row; a page is counted apart,
         // without reading the matches' rows.
-        QSqlError e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
+        QSqlError e = planForEachWindow(db);
+        if (!e.isValid())
+            e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
             auto* result = response->add_uniqueresult();
             result->set_uuid(q.value(0).toString().toStdString());
             result->set_iscal(q.value(5).toBool());
