@@ -14,11 +14,15 @@ const std::vector<LookupIndex>& lookupIndexes() {
         {"t_CalibrationResults_version", "Item_id"},
         {"t_CalibrationResults", "relationship_with_known_device"},
         {"t_CalibrationResults", "sensor_internal_calibration_id"},
+        {"t_CalibrationResults", "current_version_id"},
+        {"t_CalibrationResults_version", "edited_at_ts", true},
         {"t_ConductivityCalibrationSetting_version", "ConductivityCalibrationSetting_id"},
         {"t_Device_settings_version", "Device_settings_id"},
         {"t_Device_settings", "relationship_with_known_devices"},
         {"t_MeasurementLogRecord", "MeasurementLogSession_id"},
         {"t_MeasurementResults_version", "MeasurementResults_id"},
+        {"t_MeasurementResults_version", "edited_at_ts", true},
+        {"t_MeasurementResults", "current_version_id"},
         {"t_MethodSetting_version", "MethodSetting_id"},
         {"t_O2CalibrationSetting_version", "O2CalibrationSetting_id"},
         {"t_PhBuffer_version", "PhBuffer_id"},
@@ -44,16 +48,42 @@ const std::vector<LookupIndex>& lookupIndexes() {
 
 QString lookupIndexName(const LookupIndex& index) {
     constexpr int kMaxIdentifierLength = 63;
-    return QStringLiteral("ix_%1_%2")
-        .arg(QString::fromLatin1(index.table), QString::fromLatin1(index.column))
+    return QStringLiteral("ix_%1_%2%3")
+        .arg(QString::fromLatin1(index.table), QString::fromLatin1(index.column),
+             index.instant ? QStringLiteral("_instant") : QString())
         .toLower()
         .left(kMaxIdentifierLength);
+}
+
+namespace {
+
+const char* const kInstantFunction = "text_instant";
+
+// An index may only use an immutable function. Every text the system stores names its UTC
+// offset, so the instant does not depend on the session's time zone.
+bool makeInstantFunction(QSqlQuery& query, QString* error) {
+    const QString sql = QStringLiteral("CREATE OR REPLACE FUNCTION %1(text) RETURNS timestamptz LANGUAGE sql "
+                                       "IMMUTABLE PARALLEL SAFE AS $$SELECT NULLIF($1, '')::timestamptz$$")
+                            .arg(QString::fromLatin1(kInstantFunction));
+    if (query.exec(sql)) return true;
+    if (error) *error = QString::fromLatin1(kInstantFunction) + ": " + query.lastError().text();
+    return false;
+}
+
+}  // namespace
+
+QString instantOf(const QString& text) { return QString::fromLatin1(kInstantFunction) + "(" + text + ")"; }
+
+QString indexedExpression(const LookupIndex& index) {
+    const QString column = QString::fromLatin1(index.column);
+    return index.instant ? instantOf(column) : column;
 }
 
 bool ensureLookupIndexes(QSqlDatabase& db, QString* error) {
     QSqlQuery query(db);
     // An index that exists is no news at every start.
     query.exec(QStringLiteral("SET client_min_messages TO warning"));
+    if (!makeInstantFunction(query, error)) return false;
     for (const auto& index : lookupIndexes()) {
         query.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
         query.addBindValue(QString::fromLatin1(index.table).toLower());
@@ -64,8 +94,7 @@ bool ensureLookupIndexes(QSqlDatabase& db, QString* error) {
         if (!query.value(0).toBool()) continue;  // a schema without the table
         // Names come from the fixed table above, never from outside.
         const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                .arg(lookupIndexName(index), QString::fromLatin1(index.table),
-                                     QString::fromLatin1(index.column));
+                                .arg(lookupIndexName(index), QString::fromLatin1(index.table), indexedExpression(index));
         if (!query.exec(sql)) {
             if (error) *error = lookupIndexName(index) + ": " + query.lastError().text();
             return false;

@@ -2,6 +2,7 @@
 
 #include "dblayer/DbStatus.h"
 #include "dblayer/ItemRemoval.h"
+#include "dbschema/LookupIndexes.h"
 #include "entities/MeasurementResults.h"
 #include "entities/VersionCount.h"
 #include "helpers/MeasurementResultsPayload.h"
@@ -9,7 +10,8 @@
 #include "orm/SqlQuery.h"
 #include "orm/Statements.h"
 
-#include <QSqlRecord>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
@@ -46,8 +48,7 @@ const QString kCalibrationsSearch =
     ":filtertext OR t_CalibrationResults_version.sample_id LIKE :filtertext OR t_Known_devices.serial_number LIKE "
     ":filtertext)";
 
-// A stored time text as an instant; an empty text is no instant.
-QString instant(const QString& text) { return "NULLIF(" + text + ", '')::timestamptz"; }
+using tessaro::dblayer::instantOf;
 
 QString editedAtColumn(const DbMeasurementResultsManagement::ResultFilters& filters) {
     return filters.datatype() == 0 ? "t_MeasurementResults_version.edited_at_ts" : "t_CalibrationResults_version.edited_at_ts";
@@ -113,6 +114,13 @@ void convertRows(const std::vector<std::array<QString, 11>>& rows,
         });
     for (std::size_t i = 0; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
     for (auto& worker : workers) worker.join();
+}
+
+// A plan made for any window guesses few matches and counts them by one look-up each; a plan
+// for the call's own window reads the index's range in one pass.
+QSqlError planForEachWindow(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    return query.exec("SET plan_cache_mode TO force_custom_plan") ? QSqlError() : query.lastError();
 }
 
 QSqlError nextVersion(const QUuid& itemId, ResultVersion& version, QSqlDatabase& db) {
@@ -213,26 +221,23 @@ QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& 
     return column.isEmpty() ? QString() : " ORDER BY " + column + direction;
 }
 
-QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected,
-                                                      bool counted) {
+QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected) {
     const bool results = filters.datatype() == 0;
     QString listed = results ? kResultsQuery : kCalibrationsQuery;
     if (!selected.isEmpty()) listed = "SELECT " + selected + listed.mid(listed.indexOf(" FROM "));
-    // The edit time is read as an instant once a row; the fence keeps the planner from reading
-    // it again for the window and the order.
-    const int from = listed.indexOf(" FROM ");
-    listed.insert(from, ", " + instant(editedAtColumn(filters)) + " AS edited_instant");
-    if (!filters.searchtext().empty()) listed += " WHERE " + (results ? kResultsSearch : kCalibrationsSearch).mid(5);
+    // The window and the date order read the edit time's instant index.
+    const QString edited = instantOf(editedAtColumn(filters));
+    listed.insert(listed.indexOf(" FROM "), ", " + edited + " AS edited_instant");
     // An empty start leaves the window open below; an empty end matches nothing.
-    return QString("SELECT *") + (counted ? ", count(*) OVER () AS matching" : "") + " FROM (" + listed +
-           " OFFSET 0) AS listed WHERE (NULLIF(:start_date, '') IS NULL OR edited_instant >= " + instant(":start_date") +
-           ") AND edited_instant <= " + instant(":end_date");
+    listed += " WHERE " + edited + " >= COALESCE(" + instantOf(":start_date") + ", '-infinity') AND " + edited +
+              " <= " + instantOf(":end_date");
+    if (!filters.searchtext().empty()) listed += results ? kResultsSearch : kCalibrationsSearch;
+    return "SELECT * FROM (" + listed + ") AS listed";
 }
 
 QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
-    const bool paged = filters.page_limit() > 0;
-    QString text = matchStatement(filters, QString(), paged) + BuildOrderByClause(filters);
-    if (!paged) return text;
+    QString text = matchStatement(filters) + BuildOrderByClause(filters);
+    if (filters.page_limit() == 0) return text;
     // A page needs one fixed order: rows of equal sort keys follow their identifiers.
     text += text.contains(" ORDER BY ") ? ", id" : " ORDER BY id";
     return text + " LIMIT :page_limit OFFSET :page_offset";
@@ -260,24 +265,24 @@ void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilt
             bindings.push_back({":page_limit", static_cast<qlonglong>(filters.page_limit())});
             bindings.push_back({":page_offset", static_cast<qlonglong>(filters.page_offset())});
         }
-        // Only the columns the reply carries are read from each row; a page's rows carry the
-        // number of all matches.
-        qlonglong total = 0;
-        QSqlError e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
+        // Only the columns the reply carries are read from each row; a page is counted apart,
+        // without reading the matches' rows.
+        QSqlError e = planForEachWindow(db);
+        if (!e.isValid())
+            e = orm::execute(db, filterStatement(filters), bindings, [&](const QSqlQuery& q) {
             auto* result = response->add_uniqueresult();
             result->set_uuid(q.value(0).toString().toStdString());
             result->set_iscal(q.value(5).toBool());
-            if (paged) total = q.value(q.record().count() - 1).toLongLong();
         });
-        // A page past the end has no row to carry the count.
-        if (!e.isValid() && paged && response->uniqueresult_size() == 0 && filters.page_offset() > 0)
+        qlonglong total = response->uniqueresult_size();
+        if (!e.isValid() && paged)
             e = orm::execute(db, countStatement(filters), filterBindings(filters),
                              [&](const QSqlQuery& q) { total = q.value(0).toLongLong(); });
         if (e.isValid()) {
             response->clear_uniqueresult();
             return setStatusFromSqlError(e, status, "");
         }
-        response->set_total_count(static_cast<std::uint32_t>(paged ? total : response->uniqueresult_size()));
+        response->set_total_count(static_cast<std::uint32_t>(total));
         status->set_successfull(true);
     });
 }
@@ -303,7 +308,7 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
         // Rows are taken as they come and made into messages on a few threads.
         std::vector<std::array<QString, 11>> rows;
         const QSqlError e =
-            orm::execute(db, matchStatement(whole, columns, false) + BuildOrderByClause(whole), filterBindings(whole),
+            orm::execute(db, matchStatement(whole, columns) + BuildOrderByClause(whole), filterBindings(whole),
                          [&](const QSqlQuery& q) {
                              std::array<QString, 11>& row = rows.emplace_back();
                              for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString();

@@ -58,10 +58,8 @@ public:
     static QString BuildOrderByClause(const ResultFilters& filters);
 
 private:
-    // The list's statement without order and page; selected replaces its column list, counted
-    // adds the number of all matches as the last column.
-    static QString matchStatement(const ResultFilters& filters, const QString& selected = QString(),
-                                  bool counted = false);
+    // The list's statement without order and page; selected replaces its column list.
+    static QString matchStatement(const ResultFilters& filters, const QString& selected = QString());
     static orm::Bindings filterBindings(const ResultFilters& filters);
 };
 

@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "BenchDatabase.h"
+#include "dbschema/LookupIndexes.h"
 #include "dbschema/Schema_0_0_17.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     BenchDatabase database("results_log_bench");
     database.exec(korvane::tessaro::dblayer::kMeasurementLogTables);
     storeResults(database);
+    if (!korvane::tessaro::dblayer::ensureLookupIndexes(database.connection())) return 1;  // as korvane-ledgerd makes them
     {
         auto results = layerOn<DbMeasurementResultsManagement>(database, "ResultsBench");
         auto log = layerOn<korvane::dblayer::DbMeasurementLogManagement>(database, "LogBench");

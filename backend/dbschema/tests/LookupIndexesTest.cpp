@@ -53,7 +53,7 @@ TEST_F(LookupIndexes, EveryIndexIsMadeOnceWithADistinctNameOnItsLookUpColumn) {
         ASSERT_TRUE(q.exec("SELECT indexdef FROM pg_indexes WHERE indexname = '" + name + "'"));
         ASSERT_TRUE(q.next()) << name.toStdString();
         const QString expected = QStringLiteral("ON public.%1 USING btree (%2)")
-                                     .arg(QString::fromLatin1(index.table).toLower(), QString::fromLatin1(index.column).toLower());
+                                     .arg(QString::fromLatin1(index.table).toLower(), tessaro::dblayer::indexedExpression(index).toLower());
         EXPECT_TRUE(q.value(0).toString().contains(expected)) << q.value(0).toString().toStdString();
         EXPECT_FALSE(q.next()) << name.toStdString();
     }

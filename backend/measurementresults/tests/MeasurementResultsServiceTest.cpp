@@ -1,6 +1,7 @@
 // The measurement results service over a real loopback channel, on a store of its own.
 #include "EntityTables.h"
 #include "UnaryCall.h"
+#include "dbschema/LookupIndexes.h"
 #include "grpcserver/GrpcHost.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
 
@@ -29,6 +30,8 @@ class MeasurementResultsService : public korvane::entitytest::EntityDb {
 protected:
     static void SetUpTestSuite() {
         createDatabase("measurement_results_service");
+        QSqlDatabase indexed = pg->database();
+        ASSERT_TRUE(korvane::tessaro::dblayer::ensureLookupIndexes(indexed));  // as korvane-ledgerd makes them
         // A version row of user "locked" refuses to be deleted (while a case installs the trigger).
         ASSERT_EQ(runSql(pg->database(), "CREATE FUNCTION refuse_locked() RETURNS trigger AS $$ BEGIN IF OLD.username "
                                          "= 'locked' THEN RAISE EXCEPTION 'locked version'; END IF; RETURN OLD; END "
