@@ -36,8 +36,10 @@ std::string localTarget(const char* portVariable, const char* defaultPort) {
 
 std::shared_ptr<::grpc::Channel> makeClientChannel(const std::string& target) {
     ::grpc::ChannelArguments arguments;
+    // The first retry after half a second; a connection attempt itself keeps gRPC's own time-out
+    // (20 s), so a call to a server that is held, not gone, waits within its deadline instead of
+    // failing as soon as the handshake is late.
     arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 500);
-    arguments.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, 500);
     arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, MAX_RECONNECT_BACKOFF_MS);
     // A connection of its own: a new channel to an unreachable server fails its first call at once
     // instead of waiting out the back-off of another channel's failed connection.
