@@ -20,14 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "BenchDatabase.h"
-#include "dbschema/LookupIndexes.h"
+#include "ResultsServiceOnLoopback.h"
 #include "frontend/results/ResultsController.h"
-#include "grpcserver/GrpcHost.h"
 #include "helpers/MeasurementResultsPayload.h"
 #include "logging/Logger.h"
-#include "measurementresults/VexMeasurementResultsServiceImpl.h"
-#include "utils/grpc/ClientChannel.h"
 
 namespace {
 
@@ -174,22 +170,10 @@ int main(int argc, char** argv) {
     ::setenv("KORVANE_STORAGE_ROOT", out.c_str(), 1);
     {
         BenchDatabase database("history_scale_bench");
-        QString error;
-        if (!korvane::tessaro::dblayer::ensureLookupIndexes(database.connection(), &error)) {
-            std::fprintf(stderr, "indexes: %s\n", error.toStdString().c_str());
-            return 1;
-        }
-        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(database.connection(), "History"));
-        if (!connection->open()) return 1;
-        auto layer = std::make_shared<DbMeasurementResultsManagement>(std::move(connection));
-        auto manager =
-            std::make_shared<korvane::vex::measurementresults::MeasurementResultsManager>(layer, nullptr, nullptr, nullptr);
-        korvane::grpcserver::GrpcHost host({"History scale bench"});
-        host.addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, true));
-        if (!host.initialize()) return 1;
-        auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
-            korvane::utils::grpc::makeClientChannel(host.address()));
-        ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, host.address());
+        ResultsServiceOnLoopback service(database, "History", "History scale bench", true);
+        if (!service.ready()) return 1;
+        Stub& stub = service.stub();
+        ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, service.address());
         const QVariantMap options{{"startDate", "1.1.2024"}, {"endDate", "31.12.2026"}, {"sortDate", true}};
 
         std::printf("Results history and exports, median and spread of %d rounds\n", rounds);
@@ -198,7 +182,7 @@ int main(int argc, char** argv) {
             auto page = historyFilter();
             page.set_page_limit(controller.numberOfResultsPerPage());
             const auto whole = historyFilter();
-            if (list(*stub, page).total_count() != static_cast<unsigned>(stored)) {
+            if (list(stub, page).total_count() != static_cast<unsigned>(stored)) {
                 std::fprintf(stderr, "the filter does not count %d results\n", stored);
                 return 1;
             }
@@ -214,12 +198,12 @@ int main(int argc, char** argv) {
             std::printf("  %-44s %9.1f ms (spread %.1f)  psql of the page %9.1f ms (spread %.1f)  (aim <= %.0f ms)%s\n",
                         "opening the history (first page shown)", open.median, open.spread, pagePsql.median,
                         pagePsql.spread, kOpenAimMs, open.median <= kOpenAimMs ? "" : "  TARGET MISSED");
-            line("list call, one page and its count", measure(rounds, [&] { list(*stub, page); }), pagePsql, kListAim);
+            line("list call, one page and its count", measure(rounds, [&] { list(stub, page); }), pagePsql, kListAim);
             const QStringList wholeStatement{literal(DbMeasurementResultsManagement::filterStatement(whole), whole)};
-            line("list call, every id (old callers)", measure(rounds, [&] { list(*stub, whole); }),
+            line("list call, every id (old callers)", measure(rounds, [&] { list(stub, whole); }),
                  measure(rounds, [&] { psql(database, wholeStatement); }), kListAim);
 
-            const Figure exported = measure(rounds, [&] { exportCsv(*stub, out, whole); });
+            const Figure exported = measure(rounds, [&] { exportCsv(stub, out, whole); });
             const QString copy =
                 QString("\\copy (SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON "
                         "i.current_version_id = v.MeasurementResults_version_id) TO '%1' WITH (FORMAT csv, HEADER, "
@@ -228,7 +212,6 @@ int main(int argc, char** argv) {
             line("CSV export of every match, one call", exported, measure(rounds, [&] { psql(database, {copy}); }),
                  kExportAim);
         }
-        host.uninitialize();
     }
     QSqlDatabase::removeDatabase("History");
     fs::remove_all(out);

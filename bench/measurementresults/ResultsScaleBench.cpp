@@ -17,12 +17,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "BenchDatabase.h"
-#include "dbschema/LookupIndexes.h"
-#include "grpcserver/GrpcHost.h"
+#include "ResultsServiceOnLoopback.h"
 #include "logging/Logger.h"
-#include "measurementresults/VexMeasurementResultsServiceImpl.h"
-#include "utils/grpc/ClientChannel.h"
 
 namespace {
 
@@ -143,24 +139,12 @@ int main(int argc, char** argv) {
     ::setenv("KORVANE_STORAGE_ROOT", out.c_str(), 1);
     {
         BenchDatabase database("results_scale_bench");
-        QString error;
-        if (!korvane::tessaro::dblayer::ensureLookupIndexes(database.connection(), &error)) {
-            std::fprintf(stderr, "indexes: %s\n", error.toStdString().c_str());
-            return 1;
-        }
-        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(database.connection(), "Scale"));
-        if (!connection->open()) return 1;
-        auto layer = std::make_shared<korvane::dblayer::DbMeasurementResultsManagement>(std::move(connection));
-        auto manager =
-            std::make_shared<korvane::vex::measurementresults::MeasurementResultsManager>(layer, nullptr, nullptr, nullptr);
-        korvane::grpcserver::GrpcHost host({"Results scale bench"});
-        host.addService(std::make_shared<VexMeasurementResultsServiceImpl>(manager, false));
-        if (!host.initialize()) return 1;
-        auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
-            korvane::utils::grpc::makeClientChannel(host.address()));
+        ResultsServiceOnLoopback service(database, "Scale", "Results scale bench", false);
+        if (!service.ready()) return 1;
+        Stub& stub = service.stub();
 
         std::vector<std::pair<int, double>> adds;
-        for (int stored : {1000, 10000, 100000}) adds.emplace_back(stored, addAt(database, *stub, stored));
+        for (int stored : {1000, 10000, 100000}) adds.emplace_back(stored, addAt(database, stub, stored));
         std::printf("AddNewMeasurementResult over gRPC, median of %d adds\n", kAddsPerSize);
         for (const auto& [stored, ms] : adds)
             std::printf("  %6d stored: %.3f ms (%.2f of the add at 1000; aim at most 1.50)\n", stored, ms,
@@ -171,7 +155,7 @@ int main(int argc, char** argv) {
         database.exec("DELETE FROM t_MeasurementResults");
         auto csv = destination(out, "Csv_");
         for (int i = 0; i < kExported; ++i) {
-            const auto stored = add(*stub, i);
+            const auto stored = add(stub, i);
             csv.add_genericrequest()->mutable_data()->PackFrom(stored.measurementresults());
         }
         auto pdf = destination(out, "Pdf_");
@@ -186,14 +170,13 @@ int main(int argc, char** argv) {
             row->set_column_four(m.username());
         }
         pdf.add_genericrequest()->mutable_data()->PackFrom(print);
-        const double csvTime = exportSeconds(*stub, csv, false);
-        const double pdfTime = exportSeconds(*stub, pdf, true);
+        const double csvTime = exportSeconds(stub, csv, false);
+        const double pdfTime = exportSeconds(stub, pdf, true);
         const double copyTime = copySeconds(database, out / "copy.csv");
         std::printf("%d stored results (CSV request %.1f MiB)\n", kExported, csv.ByteSizeLong() / 1048576.0);
         std::printf("  CSV export over gRPC: %.3f s (%.2f x COPY)\n", csvTime, csvTime / copyTime);
         std::printf("  PDF export over gRPC: %.3f s (%.2f x COPY)\n", pdfTime, pdfTime / copyTime);
         std::printf("  psql COPY of the same rows: %.3f s\n", copyTime);
-        host.uninitialize();
     }
     QSqlDatabase::removeDatabase("Scale");
     fs::remove_all(out);
