@@ -285,7 +285,7 @@ echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, l
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
 echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:$KORVANE_SYSGOVD_GRPC_PORT}; root prefix $RUN_ROOT, stand-in calls in $RUN_ROOT/var/lib/korvane-platform"
 echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:$KORVANE_KEYSTONED_GRPC_PORT; unit calls in $UNIT_STATE"
-echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in $RUN_HOME/korvane-ledgerd.log and /tmp/korvane/log/"
+echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in $RUN_HOME/korvane-ledgerd.log and $RUN_ROOT/tmp/korvane/log/"
 echo "  $BUILD/framework/grpcserver/korvane-grpc-services localhost:$GRPC_PORT   # its services, through reflection"
 echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in $RUN_HOME/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
 echo "korvane-portald: ready; REST on 127.0.0.1:$GATEWAY_PORT (sensor reads go to the sensor manager on port $HTTP_PORT); log in and read:"

@@ -3,6 +3,7 @@
 #include "AppPathConstants.h"
 #include "OS.h"
 #include "ProgramTable.h"
+#include "RootPrefix.h"
 #include "logging/Logger.h"
 
 #include <QDir>
@@ -112,7 +113,10 @@ QString AppPaths::getLogDirectory(const Platform& platform) {
     return platform.targetHardware ? platform.rooted(LOG_DIRECTORY_ON_TARGET) : platform.homeDirectory;
 }
 
-QString AppPaths::getDebugLogDirectory() { return DEBUG_LOG_DIRECTORY; }
+// Below KORVANE_ROOT when it is set, so that a run or a test stack keeps its own debug logs.
+QString AppPaths::getDebugLogDirectory() {
+    return QString::fromStdString(rootedPath(DEBUG_LOG_DIRECTORY.toStdString()));
+}
 
 QString AppPaths::getSerialPortConfigDirName() { return SERIAL_PORT_CONFIG_DIR_NAME; }
 QString AppPaths::getNetworkShareConfigDirName() { return NETWORK_SHARE_CONFIG_DIR_NAME; }

@@ -3,6 +3,7 @@
 #include "utils/AppPaths.h"
 #include "utils/ProgramTable.h"
 
+#include <cstdlib>
 #include <functional>
 
 using korvane::utils::Platform;
@@ -82,6 +83,9 @@ TEST(AppPathsTest, LogAndTemporaryDirectories) {
     EXPECT_EQ(AppPaths::getLogDirectory(instrument("/tmp/root")), "/tmp/root/home/instrument/");
     EXPECT_EQ(AppPaths::getLogDirectory(developmentComputer("/home/dev")), "/home/dev");
     EXPECT_EQ(AppPaths::getDebugLogDirectory(), "/tmp/korvane/log");
+    ASSERT_EQ(::setenv("KORVANE_ROOT", "/tmp/run", 1), 0);
+    EXPECT_EQ(AppPaths::getDebugLogDirectory(), "/tmp/run/tmp/korvane/log");
+    ::unsetenv("KORVANE_ROOT");
     EXPECT_EQ(AppPaths::getTempDirDbDumpFilePath(), QDir::tempPath() + "/korvane-database-temp.dump");
     EXPECT_NE(AppPaths::getTempDirDbDumpFilePath(), AppPaths::getTempDbDumpFilePathForDbUpgrade());
     EXPECT_EQ(AppPaths::getSerialPortConfigDirName(), "spconfig");

@@ -209,7 +209,9 @@ bool ServiceStack::startLedgerd(int port, QString& why) {
                                                       {"KORVANE_DOCKER_DB_PASSWORD", pg.password},
                                                       {"KORVANE_LEDGERD_GRPC_PORT", QString::number(port)},
                                                       {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
-                                                      {"KORVANE_PROBELINKD_HTTP_PORT", http}};
+                                                      {"KORVANE_PROBELINKD_HTTP_PORT", http},
+                                                      // its debug log, and so a log export, stay this stack's own
+                                                      {"KORVANE_ROOT", root()}};
     ledgerdEnvironment.append(ledgerdExtra);
     if (!startService(backend, KORVANE_LEDGERD_PATH, {}, environmentWith(home, ledgerdEnvironment),
                       home, "is listening on: localhost:", 60000, why))

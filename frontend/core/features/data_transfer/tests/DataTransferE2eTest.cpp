@@ -236,7 +236,8 @@ private slots:
         screen.tap(kLogExportTab, "log-export", 1500);
         QVERIFY(pickStick(kSecondBox, "log-target"));
         screen.tap(kApply, "log-export-started", 1500);
-        QVERIFY2(shows("Export successful", "log-export-result", 120000), qPrintable(panelui.output().right(3000)));
+        QVERIFY2(shows("Export successful", "log-export-result", 120000),
+                 qPrintable(panelui.output().right(2000) + "\nkorvane-ledgerd: " + stack->ledgerd().output().right(3000)));
         QVERIFY2(filesOnStick().size() > before.size(), qPrintable(filesOnStick().join(", ")));
         screen.tap(kOkAlone, "log-export-ok");
     }
