@@ -107,6 +107,6 @@ function(korvane_stack_e2e name)
     KORVANE_UPDATER_SIM_PATH="$<TARGET_FILE:korvane-updater-sim>" KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KORVANE_KEYSTONE_SIM_PATH="$<TARGET_FILE:korvane-keystone-sim>"
     KORVANE_PLATFORM_BIN="${KORVANE_PLATFORM_BIN}")
-  add_dependencies(${name} korvane-panelui korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-updater-sim
-                   korvane-keystone-sim)
+  add_dependencies(${name} korvane-panelui korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd
+                   korvane-updater-sim korvane-keystone-sim)
 endfunction()

@@ -37,8 +37,9 @@ const QColor kActive("#0085AD");
 const QPoint kLoginUserField(512, 190), kLoginPasswordField(512, 320), kLoginApply(933, 515), kResetTab(150, 163);
 const QPoint kApproverField(375, 186), kApproverPasswordField(375, 290), kApprove(753, 515);
 const QRect kLoginApplyArea(860, 495, 140, 40), kApprovalHeader(0, 0, 1024, 70), kApprovalReason(0, 300, 1024, 80);
-const QRect kApproveArea(680, 495, 150, 40), kApprovalError(40, 318, 700, 50);
-const QColor kError("#BF0D3E");
+const QRect kApproveArea(680, 495, 150, 40), kApprovalError(40, 318, 700, 50), kConfirmationText(200, 100, 624, 400);
+const QRect kApproverPasswordText(40, 265, 670, 40);
+const QColor kError("#BF0D3E"), kText("#595959");
 
 bool filled(const QImage& image, const QRect& area) {
     return korvane::frontend::test::pixelsOf(image, area, kActive, 30) > 3000;
@@ -261,10 +262,12 @@ private slots:
         restartPanelui();
         korvane::frontend::test::ScreenSteps steps("e2e-guest-approver");
         using korvane::frontend::test::eventually;
+        using korvane::frontend::test::pixelsOf;
         using korvane::frontend::test::tapAndSettle;
         using korvane::frontend::test::tapKeysInto;
+        const auto recent = [this] { return panelui.output().right(3000); };
 
-        QVERIFY2(eventually([] { return loginViewShown(grabScreen()); }, 30000), qPrintable(panelui.output().right(3000)));
+        QVERIFY2(eventually([] { return loginViewShown(grabScreen()); }, 30000), qPrintable(recent()));
         QVERIFY(tapKeysInto(kLoginUserField, "admin1"));
         QVERIFY(tapKeysInto(kLoginPasswordField, "admin-2024"));
         korvane::frontend::test::tap(kLoginApply);
@@ -275,37 +278,41 @@ private slots:
         QVERIFY(tapAndSettle(kResetTab));
         steps.shot("reset-tab");
         QVERIFY(tapAndSettle(kFooterApply));
-        QVERIFY2(steps.shows("continue", QRect(200, 100, 624, 400), "reset-confirmation"), "no confirmation after Apply");
+        QVERIFY2(steps.shows("continue", kConfirmationText, "reset-confirmation"), "no confirmation after Apply");
         QVERIFY(tapAndSettle(kPopupOk));
-        QVERIFY2(steps.shows("First Level", kApprovalHeader, "level-1"), qPrintable(panelui.output().right(3000)));
+        QVERIFY2(steps.shows("First Level", kApprovalHeader, "level-1"), qPrintable(recent()));
 
         QVERIFY(tapKeysInto(kApproverField, "guest1"));
         QVERIFY(tapKeysInto(kApproverPasswordField, "guest-2024"));
-        QVERIFY2(approveEnabled(steps.shot("guest-typed")), "Approve is off with both fields filled");
+        const QImage typed = steps.shot("guest-typed");
+        QVERIFY2(approveEnabled(typed), "Approve is off with both fields filled");
+        QVERIFY(pixelsOf(typed, kApproverPasswordText, kText, 30) > 30);
         korvane::frontend::test::tap(kApprove);
-        QVERIFY2(steps.shows("required permission", kApprovalReason, "guest-refused"), qPrintable(panelui.output().right(3000)));
-        // The password is not kept after a refusal: Approve waits for it again.
-        QVERIFY(!approveEnabled(grabScreen()));
+        QVERIFY2(steps.shows("required permission", kApprovalReason, "guest-refused"), qPrintable(recent()));
+        // The password is not kept after a refusal: its field shows none, and Approve waits for it.
+        const QImage refused = grabScreen();
+        QVERIFY2(pixelsOf(refused, kApproverPasswordText, kText, 30) < 5, "the refused password still shows");
+        QVERIFY(!approveEnabled(refused));
         QVERIFY(typeInto(kApproverField, "admin2"));
         QVERIFY(typeInto(kApproverPasswordField, "second-2024"));
         const QImage corrected = steps.shot("admin2-typed");
         QVERIFY2(approveEnabled(corrected), "Approve stays off after the refusal");
-        QVERIFY2(korvane::frontend::test::pixelsOf(corrected, kApprovalError, kError, 30) < 5, "the refusal still shows");
+        QVERIFY2(pixelsOf(corrected, kApprovalError, kError, 30) < 5, "the refusal still shows");
         korvane::frontend::test::tap(kApprove);
-        QVERIFY2(steps.shows("Second Level", kApprovalHeader, "level-2"), qPrintable(panelui.output().right(3000)));
+        QVERIFY2(steps.shows("Second Level", kApprovalHeader, "level-2"), qPrintable(recent()));
         QVERIFY(masterCalls().isEmpty());
 
         QVERIFY(typeInto(kApproverField, "admin3"));
         QVERIFY(typeInto(kApproverPasswordField, "third-2024"));
         korvane::frontend::test::tap(kApprove);
         QVERIFY2(eventually([this] { return masterCalls().contains("\"rpc\":\"ResetDevice\""); }, 30000),
-                 qPrintable(panelui.output().right(3000)));
+                 qPrintable(recent()));
         settleScreen();
         steps.shot("reset-sent");
         // Sent once, in the logged-in user's name.
         QCOMPARE(masterCalls().count("ResetDevice"), 1);
         QVERIFY2(masterCalls().contains(QString::fromStdString(admin)), qPrintable(masterCalls()));
-        QVERIFY2(!panelui.output().contains("qrc:/"), qPrintable(panelui.output().right(3000)));
+        QVERIFY2(!panelui.output().contains("qrc:/"), qPrintable(recent()));
     }
 };
 
