@@ -92,7 +92,8 @@ endfunction()
 
 # korvane_stack_e2e(<name> SOURCES <src>... [LIBS <lib>...] [ARTIFACTS <folder>] [TIMEOUT s])
 # The real korvane-panelui under Xvfb beside the services ServiceStack starts (korvane-sim,
-# korvane-probelinkd, korvane-sysgovd on its stand-ins, korvane-ledgerd); label e2e.
+# korvane-probelinkd, korvane-sysgovd on its stand-ins, korvane-ledgerd, the updater's and the
+# master service's stand-ins); label e2e.
 function(korvane_stack_e2e name)
   cmake_parse_arguments(ARG "" "ARTIFACTS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   korvane_qt_test(${name} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/frontend/app/tests/ServiceStack.cpp
@@ -104,6 +105,8 @@ function(korvane_stack_e2e name)
     KORVANE_SIM_PATH="$<TARGET_FILE:korvane-sim>" KORVANE_PROBELINKD_PATH="$<TARGET_FILE:korvane-probelinkd>"
     KORVANE_SYSGOVD_PATH="$<TARGET_FILE:korvane-sysgovd>" KORVANE_LEDGERD_PATH="$<TARGET_FILE:korvane-ledgerd>"
     KORVANE_UPDATER_SIM_PATH="$<TARGET_FILE:korvane-updater-sim>" KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KORVANE_KEYSTONE_SIM_PATH="$<TARGET_FILE:korvane-keystone-sim>"
     KORVANE_PLATFORM_BIN="${KORVANE_PLATFORM_BIN}")
-  add_dependencies(${name} korvane-panelui korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-updater-sim)
+  add_dependencies(${name} korvane-panelui korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd
+                   korvane-updater-sim korvane-keystone-sim)
 endfunction()

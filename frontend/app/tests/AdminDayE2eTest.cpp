@@ -1,10 +1,13 @@
 // An administrator's rounds through the System drawer on the running stack: the real
-// korvane-panelui under a private X server beside korvane-ledgerd (user management off) and
-// korvane-sysgovd on its stand-ins. Taps and drags go through xdotool; the screen is read back
-// from the X server.
+// korvane-panelui under a private X server beside korvane-ledgerd (user management off unless a
+// case switches it on), korvane-sysgovd on its stand-ins and the master service's stand-in. Taps
+// and drags go through xdotool; the screen is read back from the X server.
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
+#include "backend/clients/ApplicationSettingsServiceClient.h"
+#include "backend/clients/UsermanagementServiceClient.h"
+#include "constants/UserManagementDefaults.h"
 
 #include <QFile>
 #include <QProcess>
@@ -30,6 +33,19 @@ const QRect kGridFirstRow(0, 30, 1024, 220), kPageHeader(300, 0, 724, 70), kForm
 const QRect kUpdatePopup(132, 88, 760, 424), kUpdateOkArea(545, 445, 150, 40);
 const QPoint kUpdateOk(620, 466);
 const QColor kActive("#0085AD");
+// The log-in view, the reset tab and the approval page with its fields, its reason line and Approve.
+const QPoint kLoginUserField(512, 190), kLoginPasswordField(512, 320), kLoginApply(933, 515), kResetTab(150, 163);
+const QPoint kApproverField(375, 186), kApproverPasswordField(375, 290), kApprove(753, 515);
+const QRect kLoginApplyArea(860, 495, 140, 40), kApprovalHeader(0, 0, 1024, 70), kApprovalReason(0, 300, 1024, 80);
+const QRect kApproveArea(680, 495, 150, 40), kApprovalError(40, 318, 700, 50), kConfirmationText(200, 100, 624, 400);
+const QRect kApproverPasswordText(40, 265, 670, 40);
+const QColor kError("#BF0D3E"), kText("#595959");
+
+bool filled(const QImage& image, const QRect& area) {
+    return korvane::frontend::test::pixelsOf(image, area, kActive, 30) > 3000;
+}
+bool loginViewShown(const QImage& image) { return filled(image, kLoginApplyArea); }
+bool approveEnabled(const QImage& image) { return filled(image, kApproveArea); }
 
 void drag(const QPoint& from, const QPoint& to) {
     const auto xdotool = [](const QStringList& arguments) { QProcess::execute("xdotool", arguments); };
@@ -54,6 +70,40 @@ private:
 
     QString stick;
 
+    // A user of the role whose password needs no change; its item id, empty when refused.
+    std::string createUser(korvane::gRPC::UsermanagementServiceClient& users, const std::string& name,
+                           const std::string& password, const std::string& role) {
+        proto::korvane::ds::usermanagement::User user;
+        user.mutable_header()->set_name(name);
+        user.set_fullname(name);
+        user.mutable_role_uuid()->set_itemuuid(role);
+        user.set_password_plantext(password);
+        user.set_has_to_change_password(false);
+        proto::korvane::ds::common::CreateUpateResponse reply;
+        if (!users.CreateUser(user, &reply) || !reply.status().successfull()) return {};
+        return reply.itemversionuuidpair().itemuuid();
+    }
+    // User management and the audit trail switched on by the user of that id.
+    bool switchAuditTrailOn(const std::string& by) {
+        korvane::clients::ApplicationSettingsServiceClient settings(stack->ledgerdTarget().toStdString());
+        korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse management;
+        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse trail;
+        if (!settings.GetUserManagementSettings(&management) || !settings.GetAuditTrailSettings(&trail)) return false;
+        auto enabled = management.usermanagementsettings();
+        enabled.set_enabled(true);
+        enabled.mutable_header()->set_createdbyuseruuid(by);
+        auto activated = trail.audittrailsettings();
+        activated.set_audit_trail_activated(true);
+        activated.mutable_header()->set_createdbyuseruuid(by);
+        proto::korvane::ds::status::RequestStatus first, second;
+        return settings.UpdateUserManagementSettings(enabled, &first) && first.successfull() &&
+               settings.UpdateAuditTrailSettings(activated, &second) && second.successfull();
+    }
+    QString masterCalls() const {
+        QFile record(stack->masterRecord());
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+    }
+
     bool startPanelui() {
         if (!panelui.start(stack->paneluiEnvironment())) return false;
         settleScreen(1500);
@@ -76,9 +126,13 @@ private:
 
 private slots:
     void initTestCase() {
+        korvane::frontend::test::allowTestFunctionsUpTo(600000);
         QString why;
         stack = ServiceStack::startWhenFree(why, true, {{}, false, {"A1=ph"}, "TimeUSec=Mon 2024-07-01 12:00:00 UTC\n"},
-                                            [this](ServiceStack& fresh) { stick = fresh.addStick("update-stick"); });
+                                            [this](ServiceStack& fresh) {
+                                                stick = fresh.addStick("update-stick");
+                                                fresh.addMasterStandIn();
+                                            });
         QVERIFY2(stack, qPrintable(why));
         QVERIFY2(startPanelui(), qPrintable(panelui.output()));
     }
@@ -192,6 +246,73 @@ private slots:
         QVERIFY2(korvane::frontend::test::pixelsOf(steps.shot("popup-gone"), kUpdateOkArea, kActive, 30) < 300,
                  "OK left the popup open");
         QVERIFY2(steps.shows("2.1.7", kFormArea, "tab-again"), "the Software Update tab is not shown again");
+    }
+
+    // With the audit trail on a factory reset waits for two approvers. A Guest, typed on the
+    // on-screen keyboard, is refused for the missing permission; the same page then takes an
+    // administrator, the second level another, and the reset reaches the master service.
+    void aGuestApproverIsRefusedAndTheNextAccepted() {
+        korvane::gRPC::UsermanagementServiceClient users(stack->ledgerdTarget().toStdString());
+        const std::string admin = createUser(users, "admin1", "admin-2024", korvane::constants::ROLE_ADMIN_ID);
+        QVERIFY(!admin.empty());
+        QVERIFY(!createUser(users, "admin2", "second-2024", korvane::constants::ROLE_ADMIN_ID).empty());
+        QVERIFY(!createUser(users, "admin3", "third-2024", korvane::constants::ROLE_ADMIN_ID).empty());
+        QVERIFY(!createUser(users, "guest1", "guest-2024", korvane::constants::ROLE_GUEST_ID).empty());
+        QVERIFY(switchAuditTrailOn(admin));
+        restartPanelui();
+        korvane::frontend::test::ScreenSteps steps("e2e-guest-approver");
+        using korvane::frontend::test::eventually;
+        using korvane::frontend::test::pixelsOf;
+        using korvane::frontend::test::tapAndSettle;
+        using korvane::frontend::test::tapKeysInto;
+        const auto recent = [this] { return panelui.output().right(3000); };
+
+        QVERIFY2(eventually([] { return loginViewShown(grabScreen()); }, 30000), qPrintable(recent()));
+        QVERIFY(tapKeysInto(kLoginUserField, "admin1"));
+        QVERIFY(tapKeysInto(kLoginPasswordField, "admin-2024"));
+        korvane::frontend::test::tap(kLoginApply);
+        QVERIFY2(eventually([] { return !loginViewShown(grabScreen()); }, 30000), "the log-in was refused");
+        settleScreen();
+        QVERIFY(tapAndSettle(kSystemTile));
+        QVERIFY(tapAndSettle(kServiceTile));
+        QVERIFY(tapAndSettle(kResetTab));
+        steps.shot("reset-tab");
+        QVERIFY(tapAndSettle(kFooterApply));
+        QVERIFY2(steps.shows("continue", kConfirmationText, "reset-confirmation"), "no confirmation after Apply");
+        QVERIFY(tapAndSettle(kPopupOk));
+        QVERIFY2(steps.shows("First Level", kApprovalHeader, "level-1"), qPrintable(recent()));
+
+        QVERIFY(tapKeysInto(kApproverField, "guest1"));
+        QVERIFY(tapKeysInto(kApproverPasswordField, "guest-2024"));
+        const QImage typed = steps.shot("guest-typed");
+        QVERIFY2(approveEnabled(typed), "Approve is off with both fields filled");
+        QVERIFY(pixelsOf(typed, kApproverPasswordText, kText, 30) > 30);
+        korvane::frontend::test::tap(kApprove);
+        QVERIFY2(steps.shows("required permission", kApprovalReason, "guest-refused"), qPrintable(recent()));
+        // The password is not kept after a refusal: its field shows none, and Approve waits for it.
+        const QImage refused = grabScreen();
+        QVERIFY2(pixelsOf(refused, kApproverPasswordText, kText, 30) < 5, "the refused password still shows");
+        QVERIFY(!approveEnabled(refused));
+        QVERIFY(typeInto(kApproverField, "admin2"));
+        QVERIFY(typeInto(kApproverPasswordField, "second-2024"));
+        const QImage corrected = steps.shot("admin2-typed");
+        QVERIFY2(approveEnabled(corrected), "Approve stays off after the refusal");
+        QVERIFY2(pixelsOf(corrected, kApprovalError, kError, 30) < 5, "the refusal still shows");
+        korvane::frontend::test::tap(kApprove);
+        QVERIFY2(steps.shows("Second Level", kApprovalHeader, "level-2"), qPrintable(recent()));
+        QVERIFY(masterCalls().isEmpty());
+
+        QVERIFY(typeInto(kApproverField, "admin3"));
+        QVERIFY(typeInto(kApproverPasswordField, "third-2024"));
+        korvane::frontend::test::tap(kApprove);
+        QVERIFY2(eventually([this] { return masterCalls().contains("\"rpc\":\"ResetDevice\""); }, 30000),
+                 qPrintable(recent()));
+        settleScreen();
+        steps.shot("reset-sent");
+        // Sent once, in the logged-in user's name.
+        QCOMPARE(masterCalls().count("ResetDevice"), 1);
+        QVERIFY2(masterCalls().contains(QString::fromStdString(admin)), qPrintable(masterCalls()));
+        QVERIFY2(!panelui.output().contains("qrc:/"), qPrintable(recent()));
     }
 };
 

@@ -194,6 +194,7 @@ bool ServiceStack::start(QString& why) {
                       root, "is listening on: localhost:", 30000, why))
         return false;
     sysgovdPort = systemService->reportedPort();
+    if (masterPort != 0 && !startMasterStandIn(why)) return false;
     if (!withLedgerd) {
         return true;
     }
@@ -320,6 +321,32 @@ QString ServiceStack::makeUpdatePackage(const QString& folder, const QString& ve
         return {};
     }
     return package;
+}
+#endif
+
+void ServiceStack::addMasterStandIn() {
+    masterPort = korvane::testsupport::freeLoopbackPort();
+    addLedgerdEnvironment("KORVANE_KEYSTONED_GRPC_PORT", QString::number(masterPort));
+}
+
+QString ServiceStack::masterRecord() const { return root() + "/master/calls.jsonl"; }
+
+// Test binaries that do not list the master service's stand-in among their programs have none.
+#ifndef KORVANE_KEYSTONE_SIM_PATH
+bool ServiceStack::startMasterStandIn(QString& why) {
+    why = "this test binary is built without korvane-keystone-sim";
+    return false;
+}
+#else
+bool ServiceStack::startMasterStandIn(QString& why) {
+    QDir().mkpath(QFileInfo(masterRecord()).path());
+    master = std::make_unique<StackProcess>(
+        KORVANE_KEYSTONE_SIM_PATH,
+        QStringList{"--listen", QString("127.0.0.1:%1").arg(masterPort), "--record", masterRecord()},
+        environmentWith(root() + "/home", {}), root());
+    if (master->waitFor("listening on", 30000)) return true;
+    why = "korvane-keystone-sim: " + master->output();
+    return false;
 }
 #endif
 

@@ -46,7 +46,8 @@ struct SimulatedHardware {
 
 // The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd
 // on its adapters, korvane-sysgovd on a temporary root and, unless left out, korvane-ledgerd on a
-// database of its own; each on a free loopback port.
+// database of its own, when asked beside the master service's stand-in; each on a free loopback
+// port.
 class ServiceStack {
 public:
     explicit ServiceStack(bool withLedgerd, SimulatedHardware hardware = SimulatedHardware());
@@ -73,6 +74,11 @@ public:
     QString makeUpdatePackage(const QString& folder, const QString& version, QString& why);
     // The updater's record of the requests it took ("requests.jsonl").
     QString updaterRecord() const;
+    // korvane-keystone-sim in place of the master service on a free port, recording what reaches
+    // it, told to korvane-ledgerd; before start.
+    void addMasterStandIn();
+    // The stand-in's record of the calls that reached it, one JSON line each.
+    QString masterRecord() const;
     // A variable korvane-ledgerd gets besides its own; before start.
     void addLedgerdEnvironment(const QString& name, const QString& value) { ledgerdExtra.append({name, value}); }
     // False with the failing program's output in why.
@@ -100,6 +106,7 @@ public:
 
 private:
     bool seedPlatformRoot(QString& why);
+    bool startMasterStandIn(QString& why);
     // korvane-ledgerd on the port (0: a free one), told this stack's sensor manager.
     bool startLedgerd(int port, QString& why);
 
@@ -117,4 +124,6 @@ private:
     std::unique_ptr<StackProcess> backend;
     std::unique_ptr<StackProcess> updater;
     int updaterPort = 0;
+    std::unique_ptr<StackProcess> master;
+    int masterPort = 0;
 };

@@ -6,7 +6,6 @@
 #include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/app/tests/ServiceStack.h"
-#include "ListeningSockets.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/SystemServiceClient.h"
 
@@ -15,7 +14,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace common = proto::korvane::ds::common;
@@ -49,12 +47,9 @@ const QPoint kPickerApply(752, 447), kPickerFirstRow(512, 98);
 class DataTransferE2eTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir keystoneDir;
-    std::unique_ptr<StackProcess> keystone;
     std::unique_ptr<ServiceStack> stack;
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     QString stick;
-    QString record;
     korvane::frontend::test::ScreenSteps screen{"e2e", 900};
 
     // The centre of the first text line holding the words inside the area, read from the screen;
@@ -136,27 +131,19 @@ class DataTransferE2eTest : public QObject {
         return {};
     }
     QString recorded() const {
-        QFile file(record);
+        QFile file(stack->masterRecord());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(keystoneDir.isValid());
-        const int keystonePort = korvane::testsupport::freeLoopbackPort();
-        record = keystoneDir.filePath("keystone.jsonl");
-        keystone = std::make_unique<StackProcess>(KORVANE_KEYSTONE_SIM_PATH,
-                                                  QStringList{"--listen", QString("127.0.0.1:%1").arg(keystonePort),
-                                                              "--record", record},
-                                                  QProcessEnvironment::systemEnvironment(), keystoneDir.path());
-        QVERIFY2(keystone->waitFor("listening on", 30000), qPrintable(keystone->output()));
         QString why;
         // The stick lies below the USB base of each stack tried.
         stack = ServiceStack::startWhenFree(why, true, SimulatedHardware(), [&](ServiceStack& fresh) {
             stick = fresh.root() + "/media/" + qEnvironmentVariable("USER", "root") + "/stick1";
             QDir().mkpath(stick);
             fresh.addLedgerdEnvironment("KORVANE_STORAGE_ROOT", QFileInfo(stick).absolutePath());
-            fresh.addLedgerdEnvironment("KORVANE_KEYSTONED_GRPC_PORT", QString::number(keystonePort));
+            fresh.addMasterStandIn();
         });
         QVERIFY2(stack, qPrintable(why));
         QVERIFY(QFileInfo(stick).isDir());
@@ -168,7 +155,6 @@ private slots:
         if (log.open(QIODevice::WriteOnly)) log.write(panelui.output().toUtf8());
         panelui.stop();
         stack.reset();
-        keystone.reset();
     }
 
     // Export to the stick with Start Backup, Weekly on it with Apply, then the import of that
