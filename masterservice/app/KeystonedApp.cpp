@@ -91,6 +91,9 @@ std::int32_t KeystonedApp::serviceMain() {
     logStorageBoxProtocols(storageBox);
 
     auto* masterService = new korvane::MasterServiceController(&application, units, live);
+    // The units' failed states are reset while the rest starts up and the view loads; the first
+    // unit starts once the event loop runs.
+    if (live) masterService->startLaunchingService();
     auto configFactory = std::make_shared<korvane::tessaro::dbconfig::TessaroDbConfigFactory>();
     auto providerFactory = std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory);
     auto dbUtils = std::make_shared<korvane::utils::DbUtils>(configFactory, providerFactory);
@@ -132,12 +135,11 @@ std::int32_t KeystonedApp::serviceMain() {
     engine.addImportPath(QStringLiteral("qrc:/core/modules"));
     korvane::frontend::core::registerAppStyle();
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &application,
-                     [masterService, live](QObject* created, const QUrl& url) {
+                     [](QObject* created, const QUrl& url) {
                          if (!created && url == kMainView) {
                              korvane::logging::logError() << "Failed to load QML file";
                              QCoreApplication::exit(-1);
                          }
-                         if (live) masterService->startLaunchingService();
                      }, Qt::QueuedConnection);
     engine.load(kMainView);
     return application.exec();
