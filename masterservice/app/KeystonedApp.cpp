@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include <csignal>
+#include <memory>
 #include <pthread.h>
 
 using korvane::logging::logInformation;
@@ -91,8 +92,8 @@ std::int32_t KeystonedApp::serviceMain() {
     logStorageBoxProtocols(storageBox);
 
     auto* masterService = new korvane::MasterServiceController(&application, units, live);
-    // The units' failed states are reset while the rest starts up and the view loads; the first
-    // unit starts once the event loop runs.
+    // The units' failed states are reset while the rest starts up; the first unit starts once
+    // the event loop runs.
     if (live) masterService->startLaunchingService();
     auto configFactory = std::make_shared<korvane::tessaro::dbconfig::TessaroDbConfigFactory>();
     auto providerFactory = std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory);
@@ -141,6 +142,17 @@ std::int32_t KeystonedApp::serviceMain() {
                              QCoreApplication::exit(-1);
                          }
                      }, Qt::QueuedConnection);
-    engine.load(kMainView);
+    if (live) {
+        // While the units launch, the view loads the first time the launcher leaves the main
+        // thread free, so that it does not hold up the first starts.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(masterService, &korvane::MasterServiceController::launchPaused, &application,
+                                 [once, &engine] {
+                                     QObject::disconnect(*once);
+                                     engine.load(kMainView);
+                                 }, Qt::QueuedConnection);
+    } else {
+        engine.load(kMainView);
+    }
     return application.exec();
 }

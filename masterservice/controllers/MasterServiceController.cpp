@@ -111,7 +111,9 @@ void MasterServiceController::startLaunchingService() {
 void MasterServiceController::finishFailedStateResets() { resetPool.waitForDone(); }
 
 void MasterServiceController::scheduleNextTick(bool atOnce) {
-    if (is_service_launch_running) launchTimer.start(atOnce ? 0 : kLaunchTickMs);
+    if (!is_service_launch_running) return;
+    launchTimer.start(atOnce ? 0 : kLaunchTickMs);
+    if (!atOnce) emit launchPaused();
 }
 
 void MasterServiceController::stopLaunchingService() {
@@ -121,6 +123,7 @@ void MasterServiceController::stopLaunchingService() {
     if (unitsLive) {
         monitorTimer.start(kMonitorIntervalMs);
     }
+    emit launchPaused();
 }
 
 // One more tick of waiting for the current unit; ends the launch once its ready time-out is used up.
@@ -150,9 +153,7 @@ void MasterServiceController::serviceLauncher() {
         return;
     }
     std::vector<BaseServiceHandler*> later;
-    for (auto unit = units.begin() + service_launch_index + 1; unit != units.end(); ++unit) {
-        later.push_back(unit->get());
-    }
+    if (service_launch_index + 1 < int(units.size())) later.push_back(units[service_launch_index + 1].get());
     std::vector<ServiceStatus> statuses = units[service_launch_index]->statusWith(later);
     if (statuses.empty()) statuses.push_back(kUnknown);
     for (const ServiceStatus status : statuses) {

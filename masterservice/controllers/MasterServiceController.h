@@ -59,6 +59,8 @@ signals:
     void is_service_launch_running_Changed();
     void current_network_address_Changed();
     void criticalServiceFailed(const QString& service_name);
+    // The launcher leaves the main thread free: it waits a tick for a unit, or the launch is over.
+    void launchPaused();
 
 public slots:
     void startLaunchingService();

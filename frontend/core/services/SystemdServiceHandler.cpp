@@ -97,7 +97,10 @@ std::vector<ServiceStatus> SystemdServiceHandler::statusWith(const std::vector<B
         for (QString& answer : answers) answer = answer.trimmed();
     }
     for (size_t j = 0; j < asked.size(); ++j) {
-        statuses[asked[j]] = group[asked[j]]->statusFromAnswer(answers.value(int(j)));
+        const SystemdServiceHandler& unit = *group[asked[j]];
+        const ServiceStatus status = unit.statusFromAnswer(answers.value(int(j)));
+        // A unit that is up and took its ready lock while systemctl answered is ready now.
+        statuses[asked[j]] = status == kActive && unit.readyLockHeld() ? kActiveReady : status;
     }
     return statuses;
 }

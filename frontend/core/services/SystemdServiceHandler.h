@@ -7,7 +7,8 @@
 namespace korvane {
 
 // A unit controlled through "sudo systemctl <verb> <unit>". With the ready lock, a unit that
-// holds "<unit>-ready" is active and ready.
+// holds "<unit>-ready" is active and ready, whether it held it before systemctl was asked or
+// took it while systemctl answered.
 class SystemdServiceHandler : public BaseServiceHandler {
 public:
     SystemdServiceHandler(const QString& serviceName, bool useReadyMutex, int readyTimeoutMs, int commandTimeoutMs,

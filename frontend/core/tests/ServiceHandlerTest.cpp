@@ -10,7 +10,8 @@ using korvane::SystemdServiceHandler;
 using korvane::utils::ProgramTable;
 
 // A stand-in for sudo: records its argument count and arguments, answers is-active with the
-// answer file, is killed when a crash file is there, and exits with the code file.
+// answer file, is killed when a crash file is there, takes the lock file named in takelock for
+// a while, and exits with the code file.
 class ServiceHandlerTest : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,10 @@ private slots:
                      "echo \"$# $@\" >> \"$(dirname \"$0\")/calls\"\n"
                      "[ \"$2\" = is-active ] && cat \"$(dirname \"$0\")/answer\"\n"
                      "[ -f \"$(dirname \"$0\")/crash\" ] && kill -KILL $$\n"
+                     "if [ -f \"$(dirname \"$0\")/takelock\" ]; then\n"
+                     "  flock \"$(cat \"$(dirname \"$0\")/takelock\")\" sleep 2 </dev/null >/dev/null 2>&1 &\n"
+                     "  sleep 0.3\n"
+                     "fi\n"
                      "exit $(cat \"$(dirname \"$0\")/code\")\n");
         script.close();
         script.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
@@ -100,6 +105,19 @@ private slots:
 
         QCOMPARE(b.statusWith({}), std::vector<korvane::ServiceStatus>{korvane::kActiveReady});
         QCOMPARE(calls().size(), 1);  // only locks held: no command
+    }
+
+    // A unit that takes its ready lock while systemctl answers is ready at once.
+    void readyLockTakenWhileAnsweringMeansReady() {
+        const QString unit = "korvane-test-late-" + QString::number(QCoreApplication::applicationPid());
+        QFile takeLock(dir.filePath("takelock"));
+        QVERIFY(takeLock.open(QIODevice::WriteOnly));
+        takeLock.write(("/tmp/" + unit + "-ready.mutex").toUtf8());
+        takeLock.close();
+        answer("active", 0);
+        SystemdServiceHandler handler(unit, true, 100, 5000, false);
+        QCOMPARE(handler.status(), korvane::kActiveReady);
+        QFile::remove(dir.filePath("takelock"));
     }
 
     void killedCommandIsUnknown() {
