@@ -142,7 +142,7 @@ void MasterServiceController::waitForReady(const BaseServiceHandler& unit) {
     stopLaunchingService();
 }
 
-// One status query a tick asks the current unit and every later one: once the current unit is
+// One status query a tick asks the current unit and the next one: once the current unit is
 // ready, the next is handled at once with its answer from the same query, so no unit costs a
 // query of its own before its start.
 void MasterServiceController::serviceLauncher() {

@@ -97,7 +97,7 @@ TEST_F(MasterServiceControllerTest, UnitsUpOnceStartedAreLaunchedWithoutATickEac
     EXPECT_EQ(controller().serviceLaunchIndex(), 9);
 }
 
-// Each tick asks the current unit and every later one in one query; once the current unit is
+// Each tick asks the current unit and the next one in one query; once the current unit is
 // ready, the next is handled with its answer from that query: started, moved past, or the end of
 // the launch, without a query of its own.
 TEST_F(MasterServiceControllerTest, UnitAfterAReadyOneIsHandledWithTheAnswerOfTheSameQuery) {
@@ -111,13 +111,13 @@ TEST_F(MasterServiceControllerTest, UnitAfterAReadyOneIsHandledWithTheAnswerOfTh
         QStringList shown;
     };
     const Case cases[] = {
-        {"down units", {up, down, down}, {"status a b c", "status b c", "status c"}, {"start b", "start c"},
+        {"down units", {up, down, down}, {"status a b", "status b c", "status c"}, {"start b", "start c"},
          {"kActiveReady", "kActiveReady", "kActiveReady"}},
-        {"ready units", {up, up, down}, {"status a b c", "status c"}, {"start c"},
+        {"ready units", {up, up, down}, {"status a b", "status c", "status c"}, {"start c"},
          {"kActiveReady", "kActiveReady", "kActiveReady"}},
-        {"failed unit", {up, up, korvane::kFailed, down}, {"status a b c d"}, {},
+        {"failed unit", {up, up, korvane::kFailed, down}, {"status a b", "status c d"}, {},
          {"kActiveReady", "kActiveReady", "kFailed", "kUnknown"}},
-        {"waiting unit", {up, korvane::kActive, down}, {"status a b c", "status b c"}, {},
+        {"waiting unit", {up, korvane::kActive, down}, {"status a b", "status b c"}, {},
          {"kActiveReady", "kActive", "kUnknown"}},
     };
     for (const Case& c : cases) {
@@ -152,9 +152,10 @@ TEST_F(MasterServiceControllerTest, ResetFailedPassRunsBesideTheCallerAndEndsBef
     clock.start();
     controller().startLaunchingService();
     EXPECT_LT(clock.elapsed(), 150);
-    ticks(1);
-    ASSERT_EQ(calls->size(), 4);
-    EXPECT_EQ(calls->last(), "status a b c");
+    ticks(2);
+    ASSERT_EQ(calls->size(), 5);
+    EXPECT_EQ(calls->filter("reset-failed").size(), 3);
+    EXPECT_EQ(calls->mid(3), (QStringList{"status a b", "status c"}));
     EXPECT_FALSE(controller().isServiceLaunchRunning());
 }
 
