@@ -139,6 +139,24 @@ TEST_F(MasterServiceControllerTest, UnitAfterAReadyOneIsHandledWithTheAnswerOfTh
     }
 }
 
+// The start-up loads the view on the first pause: a unit waited for, or the end of the launch.
+TEST_F(MasterServiceControllerTest, LaunchPausesOnlyWhenItWaitsOrEnds) {
+    auto a = addUnit("a");
+    a->statusAfterStart = korvane::kActiveReady;
+    auto b = addUnit("b");
+    b->current = korvane::kActive;
+    QSignalSpy paused(&controller(), &MasterServiceController::launchPaused);
+    startLaunch();
+    ticks(1);  // a started: the next tick follows at once
+    EXPECT_EQ(paused.count(), 0);
+    ticks(1);  // a ready, b waited for
+    EXPECT_EQ(paused.count(), 1);
+    b->current = korvane::kActiveReady;
+    ticks(1);
+    EXPECT_FALSE(controller().isServiceLaunchRunning());
+    EXPECT_EQ(paused.count(), 2);
+}
+
 // The failed states are reset beside the caller of startLaunchingService, all of them before the
 // launch's first status query.
 TEST_F(MasterServiceControllerTest, ResetFailedPassRunsBesideTheCallerAndEndsBeforeTheFirstQuery) {
