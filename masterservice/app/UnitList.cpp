@@ -6,6 +6,7 @@
 #include "utils/ProgramTable.h"
 
 #include <QSettings>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace korvane::masterservice {
 
@@ -69,11 +70,13 @@ ServiceHandlers buildUnitList(const StorageBoxSettings& settings) {
     if (settings.mtpEnabled || settings.smbEnabled) offered << QStringLiteral("korvane-export-storage");
     if (settings.mtpEnabled) offered << QStringLiteral("korvane-usb-mtp-setup");
     if (settings.smbEnabled) offered << QStringLiteral("korvane-export-smb");
-    for (const QString& unit : offered) {
-        if (isUnitInstalled(unit)) {
-            units.push_back(handler(unit, false, kReadyTimeoutMs, false));
+    // The look-ups run side by side; the units keep their order.
+    const QList<bool> installed = QtConcurrent::blockingMapped<QList<bool>>(offered, isUnitInstalled);
+    for (int i = 0; i < offered.size(); ++i) {
+        if (installed[i]) {
+            units.push_back(handler(offered[i], false, kReadyTimeoutMs, false));
         } else {
-            logging::logWarning() << "Storage-box unit not available, skipping: " << unit.toStdString();
+            logging::logWarning() << "Storage-box unit not available, skipping: " << offered[i].toStdString();
         }
     }
     return units;

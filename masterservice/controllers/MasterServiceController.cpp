@@ -5,7 +5,6 @@
 #include "utils/NetworkAddress.h"
 #include "utils/ProgramTable.h"
 
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -99,23 +98,22 @@ void MasterServiceController::startLaunchingService() {
     waitCounterMs = 0;
     waiting = false;
     monitorTimer.stop();
-    resetFailedUnits();
+    // Each unit's reset-failed runs on a thread of its own, issued in list order, while the
+    // caller goes on; the first launch tick waits for all of them.
+    finishFailedStateResets();
+    resetPool.setMaxThreadCount(std::max(1, int(units.size())));
+    for (const auto& unit : units) {
+        QtConcurrent::run(&resetPool, [unit] { unit->resetFailed(); });
+    }
     scheduleNextTick(true);
 }
 
-// Each unit's reset-failed runs on a thread of its own, issued in list order; the launch waits
-// for all of them, so it costs one command instead of one per unit.
-void MasterServiceController::resetFailedUnits() {
-    QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, int(units.size())));
-    for (const auto& unit : units) {
-        QtConcurrent::run(&pool, [unit] { unit->resetFailed(); });
-    }
-    pool.waitForDone();
-}
+void MasterServiceController::finishFailedStateResets() { resetPool.waitForDone(); }
 
 void MasterServiceController::scheduleNextTick(bool atOnce) {
-    if (is_service_launch_running) launchTimer.start(atOnce ? 0 : kLaunchTickMs);
+    if (!is_service_launch_running) return;
+    launchTimer.start(atOnce ? 0 : kLaunchTickMs);
+    if (!atOnce) emit launchPaused();
 }
 
 void MasterServiceController::stopLaunchingService() {
@@ -125,6 +123,7 @@ void MasterServiceController::stopLaunchingService() {
     if (unitsLive) {
         monitorTimer.start(kMonitorIntervalMs);
     }
+    emit launchPaused();
 }
 
 // One more tick of waiting for the current unit; ends the launch once its ready time-out is used up.
@@ -143,14 +142,27 @@ void MasterServiceController::waitForReady(const BaseServiceHandler& unit) {
     stopLaunchingService();
 }
 
+// One status query a tick asks the current unit and the next one: once the current unit is
+// ready, the next is handled at once with its answer from the same query, so no unit costs a
+// query of its own before its start.
 void MasterServiceController::serviceLauncher() {
+    finishFailedStateResets();
     if (service_launch_index < 0 || service_launch_index >= int(units.size())) {
         logError() << "Invalid service index: " << service_launch_index << "stoping the launcher.";
         stopLaunchingService();
         return;
     }
+    std::vector<BaseServiceHandler*> later;
+    if (service_launch_index + 1 < int(units.size())) later.push_back(units[service_launch_index + 1].get());
+    std::vector<ServiceStatus> statuses = units[service_launch_index]->statusWith(later);
+    if (statuses.empty()) statuses.push_back(kUnknown);
+    for (const ServiceStatus status : statuses) {
+        if (!launchStep(status)) return;
+    }
+}
+
+bool MasterServiceController::launchStep(int status) {
     BaseServiceHandler& unit = *units[service_launch_index];
-    const int status = unit.status();
     report(unit, status);
     switch (status) {
         case kActiveReady:
@@ -158,38 +170,40 @@ void MasterServiceController::serviceLauncher() {
             if (service_launch_index == int(units.size()) - 1) {
                 logInformation() << "All services are ready. Stopping the launcher.";
                 stopLaunchingService();
-            } else {
-                setLaunchIndex(service_launch_index + 1);
-                scheduleNextTick(true);
+                return false;
             }
-            return;
+            setLaunchIndex(service_launch_index + 1);
+            scheduleNextTick(true);
+            return true;
         case kFailed:
             logError() << "Service: " << unit.getServiceName().toStdString() << " failed. Stopping the launcher.";
             stopLaunchingService();
-            return;
+            return false;
         case kActive:
             waitForReady(unit);
-            return;
+            return false;
         case kUnknown:
         case kInactive:
             // Started once; later ticks that still find it down count towards its ready time-out.
             if (waiting) {
                 waitForReady(unit);
-                return;
+                return false;
             }
             logInformation() << "Starting service: " << unit.getServiceName().toStdString();
             unit.start();
             waitCounterMs = kLaunchTickMs;
             waiting = true;
             scheduleNextTick(true);
-            return;
+            return false;
         default:
             logError() << "Unknown service status for service: " << unit.getServiceName().toStdString();
             stopLaunchingService();
+            return false;
     }
 }
 
 void MasterServiceController::monitorServiceStatus() {
+    finishFailedStateResets();
     for (const auto& unit : units) {
         const int status = unit->status();
         report(*unit, status);
@@ -201,6 +215,7 @@ void MasterServiceController::monitorServiceStatus() {
 
 void MasterServiceController::handleCriticalServiceFailure(const QString& service_name) {
     logError() << "Critical service failed: " << service_name.toStdString();
+    finishFailedStateResets();
     bool found = false;
     for (const auto& unit : units) {
         if (!found && unit->getServiceName() == service_name) {
@@ -217,6 +232,7 @@ void MasterServiceController::applicationAboutToQuit() {
     setLaunchRunning(false);
     launchTimer.stop();
     monitorTimer.stop();
+    finishFailedStateResets();
     if (!unitsLive) {
         logInformation() << "Service monitoring disabled (VM mode) - skipping service shutdown.";
         return;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -46,6 +47,10 @@ public:
 
     static QString statusName(int status);
 
+    // Waits until the reset-failed pass of the last startLaunchingService is over; every unit
+    // operation of the controller does so first.
+    void finishFailedStateResets();
+
     Q_INVOKABLE void reboot();
     Q_INVOKABLE void startRecoveryToolService();
 
@@ -54,6 +59,8 @@ signals:
     void is_service_launch_running_Changed();
     void current_network_address_Changed();
     void criticalServiceFailed(const QString& service_name);
+    // The launcher leaves the main thread free: it waits a tick for a unit, or the launch is over.
+    void launchPaused();
 
 public slots:
     void startLaunchingService();
@@ -69,7 +76,9 @@ private:
     void setLaunchRunning(bool running);
     void report(const BaseServiceHandler& unit, int status);
     void waitForReady(const BaseServiceHandler& unit);
-    void resetFailedUnits();
+    // The current unit's part of a launch tick, with its status; true when the launch moved on
+    // to the next unit, which may then be handled in the same tick.
+    bool launchStep(int status);
     // The next launch tick at once (after a start or a unit found ready) or after the 100 ms tick.
     void scheduleNextTick(bool atOnce);
 
@@ -85,6 +94,7 @@ private:
     bool exclusiveOperation = false;
     QString current_network_address;
     QTimer* networkTimer;
+    QThreadPool resetPool;
 };
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -111,7 +112,7 @@ TEST_F(KeystonedProcess, LaunchesInOrderWaitsForReadyLocksAndStopsInReverseOnSig
     }
 }
 
-// Each offered storage-box unit is looked up; only installed ones join the launch.
+// Each offered storage-box unit is looked up; only installed ones join the launch, in their order.
 TEST_F(KeystonedProcess, StorageBoxUnitsFollowTheLocalSettings) {
     struct Case {
         const char* settings;
@@ -133,7 +134,11 @@ TEST_F(KeystonedProcess, StorageBoxUnitsFollowTheLocalSettings) {
         Poco::File(state).createDirectories();
         auto keystoned = start();
         ASSERT_TRUE(waitFor(*keystoned, "All services are ready.")) << keystoned->text();
-        EXPECT_EQ(calls(state, "show"), c.offered);
+        std::vector<std::string> looked = calls(state, "show");  // looked up side by side
+        std::sort(looked.begin(), looked.end());
+        std::vector<std::string> offered = c.offered;
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(looked, offered);
         std::vector<std::string> launched = kFixedUnits;
         for (const std::string& unit : c.offered) {
             if (unit != "korvane-usb-mtp-setup") launched.push_back(unit);

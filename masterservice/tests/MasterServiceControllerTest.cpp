@@ -14,6 +14,7 @@ class MasterServiceControllerTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeServiceHandler> addUnit(const QString& name, int readyTimeoutMs = 60000, bool critical = true) {
         auto unit = std::make_shared<FakeServiceHandler>(name, readyTimeoutMs, critical, calls);
+        unit->queries = queries;
         units.push_back(unit);
         return unit;
     }
@@ -28,6 +29,7 @@ protected:
     // Starts a launch and forgets the reset-failed calls it makes.
     void startLaunch() {
         controller().startLaunchingService();
+        controller().finishFailedStateResets();
         calls->clear();
     }
     void ticks(int count) {
@@ -35,6 +37,7 @@ protected:
     }
 
     std::shared_ptr<QStringList> calls = std::make_shared<QStringList>();
+    std::shared_ptr<QStringList> queries = std::make_shared<QStringList>();
     korvane::ServiceHandlers units;
     std::unique_ptr<MasterServiceController> made;
 };
@@ -45,16 +48,17 @@ TEST_F(MasterServiceControllerTest, LaunchStartsEachUnitOnceAndMovesOnWhenReady)
     auto sysgovd = addUnit("korvane-sysgovd");
     sysgovd->current = korvane::kInactive;
     controller().startLaunchingService();
+    controller().finishFailedStateResets();
     QStringList resets = *calls;  // run side by side: in any order
     resets.sort();
     EXPECT_EQ(resets, (QStringList{"reset-failed korvane-db-init", "reset-failed korvane-sysgovd"}));
     calls->clear();
     EXPECT_TRUE(controller().isServiceLaunchRunning());
 
-    ticks(1);  // already ready: no start
+    ticks(1);  // already ready: no start, and the next unit is started in the same tick
     EXPECT_EQ(controller().serviceLaunchIndex(), 1);
-    EXPECT_TRUE(calls->isEmpty());
-    ticks(1);
+    EXPECT_EQ(*calls, QStringList{"start korvane-sysgovd"});
+    ticks(1);  // still down: waited for, not started again
     EXPECT_EQ(*calls, QStringList{"start korvane-sysgovd"});
     sysgovd->current = korvane::kActive;  // up, ready lock not yet held: waited for, not started again
     ticks(5);
@@ -91,6 +95,86 @@ TEST_F(MasterServiceControllerTest, UnitsUpOnceStartedAreLaunchedWithoutATickEac
     EXPECT_LT(clock.elapsed(), 500);
     EXPECT_EQ(calls->filter("start ").size(), 10);
     EXPECT_EQ(controller().serviceLaunchIndex(), 9);
+}
+
+// Each tick asks the current unit and the next one in one query; once the current unit is
+// ready, the next is handled with its answer from that query: started, moved past, or the end of
+// the launch, without a query of its own.
+TEST_F(MasterServiceControllerTest, UnitAfterAReadyOneIsHandledWithTheAnswerOfTheSameQuery) {
+    constexpr int up = korvane::kActiveReady;
+    constexpr int down = korvane::kInactive;
+    struct Case {
+        const char* name;
+        std::vector<int> statuses;  // each unit's status before its start; it is ready once started
+        QStringList queries;
+        QStringList calls;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"down units", {up, down, down}, {"status a b", "status b c", "status c"}, {"start b", "start c"},
+         {"kActiveReady", "kActiveReady", "kActiveReady"}},
+        {"ready units", {up, up, down}, {"status a b", "status c", "status c"}, {"start c"},
+         {"kActiveReady", "kActiveReady", "kActiveReady"}},
+        {"failed unit", {up, up, korvane::kFailed, down}, {"status a b", "status c d"}, {},
+         {"kActiveReady", "kActiveReady", "kFailed", "kUnknown"}},
+        {"waiting unit", {up, korvane::kActive, down}, {"status a b", "status b c"}, {},
+         {"kActiveReady", "kActive", "kUnknown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        units.clear();
+        made.reset();
+        queries->clear();
+        for (size_t i = 0; i < c.statuses.size(); ++i) {
+            auto unit = addUnit(QString(QChar('a' + int(i))));
+            unit->current = c.statuses[i];
+            unit->statusAfterStart = up;
+        }
+        startLaunch();
+        ticks(int(c.queries.size()));
+        EXPECT_EQ(*queries, c.queries);
+        EXPECT_EQ(*calls, c.calls);
+        for (int row = 0; row < c.shown.size(); ++row) EXPECT_EQ(statusOf(row), c.shown[row]) << row;
+        EXPECT_EQ(controller().isServiceLaunchRunning(), c.statuses[1] == korvane::kActive);
+    }
+}
+
+// The start-up loads the view on the first pause: a unit waited for, or the end of the launch.
+TEST_F(MasterServiceControllerTest, LaunchPausesOnlyWhenItWaitsOrEnds) {
+    auto a = addUnit("a");
+    a->statusAfterStart = korvane::kActiveReady;
+    auto b = addUnit("b");
+    b->current = korvane::kActive;
+    QSignalSpy paused(&controller(), &MasterServiceController::launchPaused);
+    startLaunch();
+    ticks(1);  // a started: the next tick follows at once
+    EXPECT_EQ(paused.count(), 0);
+    ticks(1);  // a ready, b waited for
+    EXPECT_EQ(paused.count(), 1);
+    b->current = korvane::kActiveReady;
+    ticks(1);
+    EXPECT_FALSE(controller().isServiceLaunchRunning());
+    EXPECT_EQ(paused.count(), 2);
+}
+
+// The failed states are reset beside the caller of startLaunchingService, all of them before the
+// launch's first status query.
+TEST_F(MasterServiceControllerTest, ResetFailedPassRunsBesideTheCallerAndEndsBeforeTheFirstQuery) {
+    for (const char* name : {"a", "b", "c"}) {
+        auto unit = addUnit(name);
+        unit->resetFailedMs = 200;
+        unit->current = korvane::kActiveReady;
+        unit->queries = calls;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    controller().startLaunchingService();
+    EXPECT_LT(clock.elapsed(), 150);
+    ticks(2);
+    ASSERT_EQ(calls->size(), 5);
+    EXPECT_EQ(calls->filter("reset-failed").size(), 3);
+    EXPECT_EQ(calls->mid(3), (QStringList{"status a b", "status c"}));
+    EXPECT_FALSE(controller().isServiceLaunchRunning());
 }
 
 // The ready time-out counts launch ticks: 600 for 60 s after the start (or after the first

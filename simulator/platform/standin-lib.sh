@@ -11,15 +11,15 @@ elif [ -n "${KORVANE_ROOT:-}" ]; then
 else
     STATE=${TMPDIR:-/tmp}/korvane-platform
 fi
-mkdir -p "$STATE"
+[ -d "$STATE" ] || mkdir -p "$STATE"
 
 record() {  # record NAME ARGS...
     name=$1
     shift
-    line=""
-    for word in "$@"; do
-        if [ -z "$line" ]; then line=$word; else line=$(printf '%s\t%s' "$line" "$word"); fi
-    done
+    saved_ifs=$IFS
+    IFS='	'  # "$*" joins the arguments with a tab, without a subshell per word
+    line="$*"
+    IFS=$saved_ifs
     printf '%s\n' "$line" >> "$STATE/$name.calls"
 }
 

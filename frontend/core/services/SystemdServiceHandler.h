@@ -7,7 +7,8 @@
 namespace korvane {
 
 // A unit controlled through "sudo systemctl <verb> <unit>". With the ready lock, a unit that
-// holds "<unit>-ready" is active and ready.
+// holds "<unit>-ready" is active and ready, whether it held it before systemctl was asked or
+// took it while systemctl answered.
 class SystemdServiceHandler : public BaseServiceHandler {
 public:
     SystemdServiceHandler(const QString& serviceName, bool useReadyMutex, int readyTimeoutMs, int commandTimeoutMs,
@@ -17,10 +18,15 @@ public:
     bool stop() override;
     bool resetFailed() override;
     ServiceStatus status() override;
+    // Later units of this kind are asked in the same "systemctl is-active" command.
+    std::vector<ServiceStatus> statusWith(const std::vector<BaseServiceHandler*>& later) override;
 
 private:
-    // Runs the verb; true when it exited normally with 0. Its standard output goes to output.
-    bool runSystemctl(const QString& verb, QString* output = nullptr) const;
+    // Runs the verb on the units; true when it exited normally with 0. Its standard output goes
+    // to output, unless it ended abnormally.
+    bool runSystemctl(const QString& verb, const QStringList& units, QString* output = nullptr) const;
+    bool readyLockHeld() const;
+    ServiceStatus statusFromAnswer(const QString& answer) const;
 
     const bool useReadyMutex;
     const int commandTimeoutMs;

@@ -9,18 +9,26 @@
 using korvane::SystemdServiceHandler;
 using korvane::utils::ProgramTable;
 
-// A stand-in for sudo: records its argument count and arguments, answers is-active with $ANSWER and exits with $CODE.
+// A stand-in for sudo: records its argument count and arguments, answers is-active with the
+// answer file, is killed when a crash file is there, takes the lock file named in takelock for
+// a while, and exits with the code file.
 class ServiceHandlerTest : public QObject {
     Q_OBJECT
 
 private slots:
     void init() {
         QVERIFY(dir.isValid());
+        QFile::remove(dir.filePath("calls"));
         QFile script(dir.filePath("sudo"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n"
                      "echo \"$# $@\" >> \"$(dirname \"$0\")/calls\"\n"
                      "[ \"$2\" = is-active ] && cat \"$(dirname \"$0\")/answer\"\n"
+                     "[ -f \"$(dirname \"$0\")/crash\" ] && kill -KILL $$\n"
+                     "if [ -f \"$(dirname \"$0\")/takelock\" ]; then\n"
+                     "  flock \"$(cat \"$(dirname \"$0\")/takelock\")\" sleep 2 </dev/null >/dev/null 2>&1 &\n"
+                     "  sleep 0.3\n"
+                     "fi\n"
                      "exit $(cat \"$(dirname \"$0\")/code\")\n");
         script.close();
         script.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
@@ -77,6 +85,48 @@ private slots:
         answer("inactive", 3);
         QCOMPARE(handler.status(), korvane::kActiveReady);
         QVERIFY(calls().isEmpty());
+    }
+
+    // One is-active command asks every unit not holding its ready lock, in order; a unit without a
+    // line of its own is unknown.
+    void severalUnitsInOneQuery() {
+        const QString prefix = "korvane-test-batch-" + QString::number(QCoreApplication::applicationPid());
+        korvane::serviceinit::NamedMutex ready((prefix + "-b-ready").toStdString());
+        QVERIFY(ready.tryLock());
+        SystemdServiceHandler a(prefix + "-a", false, 100, 5000, false);
+        SystemdServiceHandler b(prefix + "-b", true, 100, 5000, false);
+        SystemdServiceHandler c(prefix + "-c", true, 100, 5000, false);
+        SystemdServiceHandler d(prefix + " d", false, 100, 5000, false);
+        answer(" inactive\nactive \n", 3);
+        const std::vector<korvane::ServiceStatus> statuses = a.statusWith({&b, &c, &d});
+        QCOMPARE(statuses, (std::vector<korvane::ServiceStatus>{korvane::kInactive, korvane::kActiveReady,
+                                                                korvane::kActive, korvane::kUnknown}));
+        QCOMPARE(calls(), QStringList{QString("5 systemctl is-active %1-a %1-c %1 d").arg(prefix)});
+
+        QCOMPARE(b.statusWith({}), std::vector<korvane::ServiceStatus>{korvane::kActiveReady});
+        QCOMPARE(calls().size(), 1);  // only locks held: no command
+    }
+
+    // A unit that takes its ready lock while systemctl answers is ready at once.
+    void readyLockTakenWhileAnsweringMeansReady() {
+        const QString unit = "korvane-test-late-" + QString::number(QCoreApplication::applicationPid());
+        QFile takeLock(dir.filePath("takelock"));
+        QVERIFY(takeLock.open(QIODevice::WriteOnly));
+        takeLock.write(("/tmp/" + unit + "-ready.mutex").toUtf8());
+        takeLock.close();
+        answer("active", 0);
+        SystemdServiceHandler handler(unit, true, 100, 5000, false);
+        QCOMPARE(handler.status(), korvane::kActiveReady);
+        QFile::remove(dir.filePath("takelock"));
+    }
+
+    void killedCommandIsUnknown() {
+        answer("active", 0);
+        QFile(dir.filePath("crash")).open(QIODevice::WriteOnly);
+        SystemdServiceHandler handler("unit", false, 100, 5000, false);
+        QCOMPARE(handler.status(), korvane::kUnknown);
+        QVERIFY(!handler.start());
+        QFile::remove(dir.filePath("crash"));
     }
 
     void commandTimeOutFails() {
