@@ -87,9 +87,14 @@ ApplicationWindow {
         onIsLoggedOutChanged: statusBarView.disableStatusBar(isLoggedOut)
         onUserLoggedIn: statusBarView.homeButtonEnabled = true
 
-        function handleUserManagementDisabled() {
-            if (CoreControllers.dateTime) CoreControllers.dateTime.fetchBackendData()
-            if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
+        // At start the start-up reads the clock after the first frame; the pH settings wait for it here.
+        function handleUserManagementDisabled(atStart) {
+            if (atStart) {
+                pendingFirstFrameReads = true
+            } else {
+                if (CoreControllers.dateTime) CoreControllers.dateTime.fetchBackendData()
+                readPhSettings()
+            }
             if (CoreControllers.usbDrive) CoreControllers.usbDrive.makeUsbDriveModelList()
             if (CoreControllers.storagePath) CoreControllers.storagePath.makeStoragePathModelList()
             isLoggedOut = false
@@ -136,7 +141,20 @@ ApplicationWindow {
             if (((users ? users.enabled : undefined) ?? false) && (users && users.users ? users.users.numberOfUsers : 0) > 0)
                 mainApplicationWindow.pushLoginPage()
             else
-                handleUserManagementDisabled()
+                handleUserManagementDisabled(true)
+        }
+
+        property bool pendingFirstFrameReads: false
+        function readPhSettings() {
+            if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
+        }
+        Connections {
+            target: mainApplicationWindow
+            enabled: mainWindow.pendingFirstFrameReads
+            function onFrameSwapped() {
+                mainWindow.pendingFirstFrameReads = false
+                mainWindow.readPhSettings()
+            }
         }
 
         ConfirmationPopup {
