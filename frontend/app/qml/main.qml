@@ -87,13 +87,12 @@ ApplicationWindow {
         onIsLoggedOutChanged: statusBarView.disableStatusBar(isLoggedOut)
         onUserLoggedIn: statusBarView.homeButtonEnabled = true
 
-        // At start the start-up reads the clock after the first frame; the pH settings wait for it here.
+        // At start the start-up reads the clock after the first frame, and the login below reads
+        // the pH settings.
         function handleUserManagementDisabled(atStart) {
-            if (atStart) {
-                pendingFirstFrameReads = true
-            } else {
+            if (!atStart) {
                 if (CoreControllers.dateTime) CoreControllers.dateTime.fetchBackendData()
-                readPhSettings()
+                if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
             }
             if (CoreControllers.usbDrive) CoreControllers.usbDrive.makeUsbDriveModelList()
             if (CoreControllers.storagePath) CoreControllers.storagePath.makeStoragePathModelList()
@@ -142,19 +141,6 @@ ApplicationWindow {
                 mainApplicationWindow.pushLoginPage()
             else
                 handleUserManagementDisabled(true)
-        }
-
-        property bool pendingFirstFrameReads: false
-        function readPhSettings() {
-            if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
-        }
-        Connections {
-            target: mainApplicationWindow
-            enabled: mainWindow.pendingFirstFrameReads
-            function onFrameSwapped() {
-                mainWindow.pendingFirstFrameReads = false
-                mainWindow.readPhSettings()
-            }
         }
 
         ConfirmationPopup {
