@@ -83,8 +83,11 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
                                                               productionLanguages);
     displaySettingsController = std::make_unique<DisplaySettingsController>(
         nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings());
-    dateTimeController = std::make_unique<DateTimeController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
-                                                              coreModule.applicationSettings(), coreModule.dateTime());
+    // The settings and the clock are read after the first frame; the clock shows empty until then.
+    dateTimeController = std::make_unique<DateTimeController>(
+        nullptr, userManagementController.get(), coreModule.auditTrail(), coreModule.applicationSettings(),
+        coreModule.dateTime(), DateTimeController::FirstRead::Later);
+    laterReads.add([this] { dateTimeController->fetchBackendData(true); });
     laterReads.add([this] {
         dateTimeController->buildTimeZoneList();
         dateTimeController->readDateTime();

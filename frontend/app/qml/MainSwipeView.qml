@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import Korvane.Core 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
@@ -27,6 +28,19 @@ HomescreenView {
     // Set while a view on the stack keeps the drawers shut; no other change reopens them then.
     property bool dragLocked: false
     readonly property real threshold: 0.3
+
+    // The drawers' pages are built once the home screen has shown its first frame; a drawer
+    // opened or dragged before then is built at once.
+    property bool drawersWanted: false
+    Connections {
+        target: dashboard.Window.window
+        enabled: !dashboard.drawersWanted
+        function onFrameSwapped() { dashboard.drawersWanted = true }
+    }
+    function built(loader) {
+        loader.active = true
+        return loader.item
+    }
 
     // Holds taken by what a drawer swipe must not end: a page open in a drawer, an open keyboard.
     property int dragHolds: 0
@@ -153,13 +167,17 @@ HomescreenView {
         objectName: "topDrawer"
         closedValue: -height
         y: position
-        function open() { position = openValue }
-        function close() { position = closedValue; (deviceManagement.mainStackView ? deviceManagement.mainStackView.clear() : undefined) }
-        DeviceManagementView {
+        function open() { dashboard.built(deviceManagement); position = openValue }
+        function close() {
+            position = closedValue
+            if (deviceManagement.item) deviceManagement.item.mainStackView.clear()
+        }
+        Loader {
             id: deviceManagement
-            objectName: "deviceManagementView"
             anchors.fill: parent
             enabled: topDrawer.contentEnabled
+            active: dashboard.drawersWanted
+            sourceComponent: Component { DeviceManagementView {} }
         }
     }
 
@@ -168,14 +186,19 @@ HomescreenView {
         objectName: "leftDrawer"
         closedValue: -width
         x: position
-        function open() { position = openValue; contentEnabled = true }
-        function close() { position = closedValue; (methodDrawer.navigationCompRef ? methodDrawer.navigationCompRef.clear() : undefined) }
-        function openTab(index) { methodDrawer.selectedIndex = index; open() }
-        MethodDrawerView {
+        function open() { dashboard.built(methodDrawer); position = openValue; contentEnabled = true }
+        function close() {
+            position = closedValue
+            if (methodDrawer.item && methodDrawer.item.navigationCompRef) methodDrawer.item.navigationCompRef.clear()
+        }
+        function openTab(index) { dashboard.built(methodDrawer).selectedIndex = index; open() }
+        Loader {
             id: methodDrawer
             anchors.fill: parent
-            dashboard: dashboard
             enabled: leftDrawer.contentEnabled
+            active: dashboard.drawersWanted
+            sourceComponent: Component { MethodDrawerView {} }
+            onLoaded: item.dashboard = dashboard
         }
     }
 
@@ -188,7 +211,7 @@ HomescreenView {
         function open() {
             position = openValue
             contentEnabled = true
-            history.updateHistoryData()
+            dashboard.built(history).updateHistoryData()
             if (_vexAutoReadStateHandler)
                 _vexAutoReadStateHandler.measurementHistoryViewActive = true
         }
@@ -204,10 +227,12 @@ HomescreenView {
                                               "You do not have access permission.\nMissing permission: History"))
             return false
         }
-        MeasurementHistoryView {
+        Loader {
             id: history
             anchors.fill: parent
             enabled: rightDrawer.contentEnabled
+            active: dashboard.drawersWanted
+            sourceComponent: Component { MeasurementHistoryView {} }
         }
     }
 
@@ -256,6 +281,8 @@ HomescreenView {
     property bool rightWasOpen: false
 
     function dragStarted() {
+        for (const loader of [deviceManagement, methodDrawer, history])
+            built(loader)
         direction = ""
         topWasOpen = topDrawer.isOpen
         leftWasOpen = leftDrawer.isOpen

@@ -110,6 +110,12 @@ Rectangle {
         const dt = CoreControllers.dateTime
         if (!dt)
             return
+        // Until the clock has been read the bar shows no date and time.
+        if (dt.hour === "") {
+            dateAndTime.timeText = ""
+            dateAndTime.dateText = ""
+            return
+        }
         dateAndTime.timeText = dt.hour + ":" + dt.minute + " " + dt.ampm
         switch (dt.dateFormateIndex) {
         case 0: dateAndTime.dateText = dt.date + "." + dt.month + "." + dt.year; break

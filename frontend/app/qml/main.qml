@@ -87,9 +87,13 @@ ApplicationWindow {
         onIsLoggedOutChanged: statusBarView.disableStatusBar(isLoggedOut)
         onUserLoggedIn: statusBarView.homeButtonEnabled = true
 
-        function handleUserManagementDisabled() {
-            if (CoreControllers.dateTime) CoreControllers.dateTime.fetchBackendData()
-            if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
+        // At start the start-up reads the clock after the first frame, and the login below reads
+        // the pH settings.
+        function handleUserManagementDisabled(atStart) {
+            if (!atStart) {
+                if (CoreControllers.dateTime) CoreControllers.dateTime.fetchBackendData()
+                if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
+            }
             if (CoreControllers.usbDrive) CoreControllers.usbDrive.makeUsbDriveModelList()
             if (CoreControllers.storagePath) CoreControllers.storagePath.makeStoragePathModelList()
             isLoggedOut = false
@@ -136,7 +140,7 @@ ApplicationWindow {
             if (((users ? users.enabled : undefined) ?? false) && (users && users.users ? users.users.numberOfUsers : 0) > 0)
                 mainApplicationWindow.pushLoginPage()
             else
-                handleUserManagementDisabled()
+                handleUserManagementDisabled(true)
         }
 
         ConfirmationPopup {

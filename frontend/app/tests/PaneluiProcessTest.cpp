@@ -1,8 +1,9 @@
 // The real korvane-panelui as a process, alone and beside the real services (korvane-ledgerd
 // running or not): readiness only with the main view, a single instance, SIGTERM ending it with
-// 0, the home screen in the X server's frame buffer and the system drawer opened by a tap, and a
-// build without the main-window tree ending with 255. Runs under a private X server.
+// 0, the home screen in the X server's frame buffer with the clock filled in after it, the system
+// drawer opened by a tap, and a build without the main-window tree ending with 255. Runs under a private X server.
 #include "ServiceStack.h"
+#include "frontend/app/tests/ScreenProbe.h"
 #include "serviceinit/NamedMutex.h"
 
 #include <QDir>
@@ -57,6 +58,15 @@ int bluePixels(const QImage& image, const QRect& area) {
     return count;
 }
 
+// The status bar's right end, where the date and time stand once the clock is read.
+const QRect CLOCK_AREA(880, 552, 144, 48);
+
+// Whether the status bar shows this year's date.
+bool showsTheDate(const QImage& image) {
+    const QString words = korvane::frontend::test::wordsIn(image, CLOCK_AREA, "6", 3);
+    return words.contains(QString::number(QDate::currentDate().year()));
+}
+
 }  // namespace
 
 class PaneluiProcessTest : public QObject {
@@ -87,7 +97,7 @@ private:
         return false;
     }
 
-    void runsAndStops(const QString& platform, bool checkScreen, ServiceStack* stack = nullptr) {
+    void runsAndStops(const QString& platform, bool checkScreen, ServiceStack* stack = nullptr, bool clockRead = false) {
         output.clear();
         QVERIFY(!readyLockHeld());
         QProcess* panelui = stack ? startPanelui(KORVANE_PANELUI, platform, this, stack->paneluiEnvironment())
@@ -111,6 +121,14 @@ private:
             const QRect grid(404, 47, 545, 485);
             QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-home"), grid) > 2000, 10000);
             const int home = bluePixels(grabScreen("e2e-home"), grid);
+            // The clock is read after the first frame and then fills in; with nothing to read it
+            // stays empty instead of showing a made-up time.
+            if (clockRead) {
+                QTRY_VERIFY_WITH_TIMEOUT(showsTheDate(grabScreen("e2e-clock")), 10000);
+            } else if (stack) {
+                QTest::qWait(1000);
+                QVERIFY(!showsTheDate(grabScreen("e2e-no-clock")));
+            }
             QProcess::execute("xdotool", {"mousemove", "471", "114", "click", "1"});
             // The drawer's grid covers the home tiles; only its own few icons are blue.
             QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-system-drawer"), grid) < home / 2, 10000);
@@ -147,7 +165,7 @@ private slots:
         ServiceStack stack(withLedgerd);
         QString why;
         QVERIFY2(stack.start(why), qPrintable(why));
-        runsAndStops("xcb", true, &stack);
+        runsAndStops("xcb", true, &stack, withLedgerd);
     }
 
     void withoutTheMainViewEndsWith255() {

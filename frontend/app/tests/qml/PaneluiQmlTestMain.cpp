@@ -1,6 +1,8 @@
 // Qt Quick Test runner of the first screen: the engine is set up as the start-up does it (style,
 // kit types, Korvane.Core with the keyboard controllers, every root-context name, English
-// catalogue). Tests put their fakes into registry slots and, through _context, root-context names.
+// catalogue). Tests put their fakes into registry slots and, through _context, root-context names;
+// _catalogue switches the texts to another language.
+#include "frontend/app/tests/qml/CatalogueSwitch.h"
 #include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/core/translation/mytrans.h"
@@ -29,12 +31,17 @@ public slots:
         registration::publishTranslation(context, translation);
         setters.push_back(std::make_unique<ContextWriter>(&context));
         context.setContextProperty("_context", setters.back().get());
+        catalogue = std::make_unique<CatalogueSwitch>(*engine, QStringLiteral(KORVANE_ENGLISH_CATALOGUE));
+        context.setContextProperty("_catalogue", catalogue.get());
     }
+
+    void cleanupTestCase() { catalogue.reset(); }
 
 private:
     StartupQmlEngine startup;
     mytrans translation;
     std::vector<std::unique_ptr<ContextWriter>> setters;
+    std::unique_ptr<CatalogueSwitch> catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_panelui_qmltest, PaneluiQmlSetup)

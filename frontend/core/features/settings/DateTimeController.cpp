@@ -71,7 +71,7 @@ QString firstWord(const QDateTime& value, const QString& pattern, QString* secon
 DateTimeController::DateTimeController(QObject* parent, UserMangementController* userManagement,
                                        std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                                        std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient,
-                                       std::shared_ptr<IDateTimeServiceClient> dateTimeClient)
+                                       std::shared_ptr<IDateTimeServiceClient> dateTimeClient, FirstRead firstRead)
     : BaseController(QStringLiteral("DateTimeController"), parent, std::move(auditTrailClient)),
       userManagement(userManagement),
       settingsClient(std::move(settingsClient)),
@@ -85,7 +85,7 @@ DateTimeController::DateTimeController(QObject* parent, UserMangementController*
     const auto announce = [this] { emit dateTimeSettingsChanged(currentDateTimeIso()); };
     connect(this, &DateTimeController::dateTimeLabelUpdate, this, announce);
     connect(this, &DateTimeController::minuteChanged, this, announce);
-    fetchBackendData(true);
+    if (firstRead == FirstRead::InConstructor) fetchBackendData(true);
 }
 
 DateTimeController::~DateTimeController() {

@@ -40,11 +40,15 @@ class DateTimeController : public korvane::frontend::BaseController, public korv
 
 public:
     using DateTimeSettingsResponse = proto::korvane::ds::appsettings::DateTimeSettingsResponse;
+    // Whether the constructor reads the settings and the clock, or leaves that to a later
+    // fetchBackendData (the texts stay empty until then).
+    enum class FirstRead { InConstructor, Later };
 
     DateTimeController(QObject* parent, UserMangementController* userManagement,
                        std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                        std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient,
-                       std::shared_ptr<IDateTimeServiceClient> dateTimeClient);
+                       std::shared_ptr<IDateTimeServiceClient> dateTimeClient,
+                       FirstRead firstRead = FirstRead::InConstructor);
     ~DateTimeController() override;
 
     QString hour() const { return m_hour; }

@@ -67,5 +67,11 @@ TestCase {
         window.isMeasurmentScreenOpen = true
         findChild(window, "transparentPopup").open()
         save("guard", { "texts": ["Welcome!"] })
+        // The home screen in German.
+        window.isMeasurmentScreenOpen = false
+        findChild(window, "transparentPopup").close()
+        verify(_catalogue.use("de_DE"))
+        save("home-screen-de", { "texts": ["System", "Methode", "Historie", "Ausschalten", "Keine Elektrode angeschlossen"] })
+        verify(_catalogue.use("en_US"))
     }
 }

@@ -67,6 +67,16 @@ TestCase {
         id: freeMeas
         property bool autoReadRunning: false
     }
+    QtObject {
+        id: clock
+        property int fetches: 0
+        function fetchBackendData() { fetches++ }
+    }
+    QtObject {
+        id: phSettings
+        property int fetches: 0
+        function fetchBackendData() { fetches++ }
+    }
 
     function child(name) {
         const found = findChild(window, name)
@@ -113,7 +123,9 @@ TestCase {
         CoreControllers.sessionManager = null
         CoreControllers.displaySettings = null
         CoreControllers.systemEvent = null
+        CoreControllers.dateTime = null
         _context.set("_freeMeas", null)
+        _context.set("_PHCalibrationSettingsController", null)
     }
 
     function test_loginAtStartWithUsers() {
@@ -124,6 +136,22 @@ TestCase {
         compare(stack.depth, 1)
         compare(String(stack.currentItem).split("_")[0], "LoginView")
         verify(!child("statusBarView").statusBarEnabled)
+    }
+
+    // A start without login reads the pH settings once, at the login, and leaves the clock to the
+    // start-up's read after the first frame; switching user management off later reads both.
+    function test_readsAtStartWithoutUsers() {
+        users.users = { numberOfUsers: 0 }
+        clock.fetches = 0
+        phSettings.fetches = 0
+        CoreControllers.dateTime = clock
+        _context.set("_PHCalibrationSettingsController", phSettings)
+        createWindow()
+        compare(phSettings.fetches, 1)
+        compare(clock.fetches, 0)
+        window.wrapperhandleUserManagementDisabled()
+        compare(phSettings.fetches, 2)
+        compare(clock.fetches, 1)
     }
 
     function test_openWithoutUsersSaysWelcome() {

@@ -130,6 +130,41 @@ TestCase {
         compare(bar.timeText, "09:05 AM")
     }
 
+    // Until the clock is read the bar shows no date and time; the read fills both.
+    function test_clockEmptyUntilRead() {
+        const bar = child("statusBarView")
+        dateTime.hour = ""
+        dateTime.dateTimeLabelUpdate()
+        compare(bar.timeText, "")
+        compare(bar.dateText, "")
+        dateTime.hour = "09"
+        dateTime.dateTimeLabelUpdate()
+        compare(bar.timeText, "09:05 AM")
+        compare(bar.dateText, "19.12.2026")
+    }
+
+    // The drawers' pages are not built with the home screen but after its first frame; a tile
+    // tapped before then builds its drawer at once.
+    function test_drawersBuiltAfterTheFirstFrame() {
+        window.destroy()
+        window = Qt.createComponent("qrc:/tessaro/qml/main.qml").createObject(null)
+        let board = dashboard()
+        for (const name of ["deviceManagementView", "methodDrawerView", "measurementHistoryView"])
+            compare(findChild(board, name), null, name)
+        tryVerify(function() { return findChild(board, "measurementHistoryView") !== null
+                                      && findChild(board, "deviceManagementView") !== null
+                                      && findChild(board, "methodDrawerView") !== null }, 5000)
+
+        window.destroy()
+        window = Qt.createComponent("qrc:/tessaro/qml/main.qml").createObject(null)
+        board = dashboard()
+        board.tileActions["methodButton"]()
+        compare(findChild(board, "methodDrawerView").selectedIndex, 1)
+        compare(findChild(board, "methodDrawerView").dashboard, board)
+        board.tileActions["systemButton"]()
+        verify(findChild(board, "deviceManagementView").mainStackView)
+    }
+
     function test_devBadge_data() {
         return [
             { tag: "local sensor manager", address: "127.0.0.1:8000", text: "Dev Mode" },

@@ -80,6 +80,36 @@ void DeviceSettingsTests::berlinClock() {
     QCOMPARE(clock.controller->year(), QStringLiteral("2024"));
 }
 
+// Built to read later, the controller asks neither service and shows no clock until its first
+// fetch, which fills every text at once.
+void DeviceSettingsTests::firstReadLeftForLater() {
+    UserSide user;
+    auto settings = std::make_shared<settingsfakes::SettingsClient>();
+    auto dateTime = std::make_shared<settingsfakes::DateTimeClient>();
+    dateTime->settings = settings.get();
+    settings->dateTime.set_timezone("Europe/Berlin");
+    settings->dateTime.set_daylightsavingtime(true);
+    settings->dateTime.set_timeformat("24");
+    settings->dateTime.set_dateformat("0");
+    DateTimeController controller(nullptr, user.controller.get(), user.audit, settings, dateTime,
+                                  DateTimeController::FirstRead::Later);
+    QCOMPARE(settings->count("GetDateTimeSettings"), 0);
+    QCOMPARE(dateTime->count("GetClockTimeUTC") + dateTime->count("GetStatusOfConfiguredNTPServer"), 0);
+    QVERIFY(!controller.isBackendDataFetched());
+    for (const QString& text : {controller.hour(), controller.minute(), controller.date(), controller.year()})
+        QVERIFY(text.isEmpty());
+
+    QSignalSpy label(&controller, &DateTimeController::dateTimeLabelUpdate);
+    QVERIFY(controller.fetchBackendData(true));
+    QCOMPARE(settings->count("GetDateTimeSettings"), 1);
+    QVERIFY(controller.isBackendDataFetched());
+    QCOMPARE(label.count(), 1);
+    QCOMPARE(controller.hour(), QStringLiteral("14"));
+    QCOMPARE(controller.date(), QStringLiteral("01"));
+    QCOMPARE(controller.year(), QStringLiteral("2024"));
+    QCOMPARE(controller.dateFormateIndex(), 0);
+}
+
 void DeviceSettingsTests::dateBefore2024AndPadding() {
     Clock clock("UTC");
     clock.dateTime->setClock("2023-12-31 22:15:00");

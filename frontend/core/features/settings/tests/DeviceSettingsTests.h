@@ -15,6 +15,7 @@ private slots:
     // DateTimeTest.cpp
     void berlinClock_data();
     void berlinClock();
+    void firstReadLeftForLater();
     void dateBefore2024AndPadding();
     void minuteTimerAlignsToFullMinute();
     void settingsChangedCarriesUtcInstant();
