@@ -123,6 +123,13 @@ QSqlError planForEachWindow(QSqlDatabase& db) {
     return query.exec("SET plan_cache_mode TO force_custom_plan") ? QSqlError() : query.lastError();
 }
 
+// Sorting every match of a filter spills to disk under the server's default work memory; the
+// read's own transaction sorts them in memory.
+QSqlError sortInMemory(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    return query.exec("SET LOCAL work_mem TO '64MB'") ? QSqlError() : query.lastError();
+}
+
 QSqlError nextVersion(const QUuid& itemId, ResultVersion& version, QSqlDatabase& db) {
     std::string next;
     const QSqlError e = entities::nextVersionByCount<ResultVersion>(
@@ -289,7 +296,8 @@ void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilt
 
 void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const ResultFilters& filters,
                                                                     std::vector<MeasurementResults>& results,
-                                                                    RequestStatus* status) {
+                                                                    RequestStatus* status, MethodChoice choice,
+                                                                    const std::string& method) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
         if (filters.datatype() != 0) {
             setStatusError(status, "Only measurement results can be read by a filter", 400, "");
@@ -306,13 +314,23 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
             "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
             "t_MeasurementResults_version.method_name AS method_name";
         // Rows are taken as they come and made into messages on a few threads.
+        QString statement = matchStatement(whole, columns);
+        orm::Bindings bindings = filterBindings(whole);
+        if (choice != MethodChoice::Any) {
+            statement += choice == MethodChoice::Only ? " WHERE method_name = :method"
+                                                      : " WHERE method_name IS DISTINCT FROM :method";
+            bindings.push_back({":method", QString::fromStdString(method)});
+        }
         std::vector<std::array<QString, 11>> rows;
-        const QSqlError e =
-            orm::execute(db, matchStatement(whole, columns) + BuildOrderByClause(whole), filterBindings(whole),
-                         [&](const QSqlQuery& q) {
-                             std::array<QString, 11>& row = rows.emplace_back();
-                             for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString();
-                         });
+        // Joins a transaction the caller opened; otherwise one of its own, only for the setting.
+        const bool own = db.transaction();
+        QSqlError e = sortInMemory(db);
+        if (!e.isValid())
+            e = orm::execute(db, statement + BuildOrderByClause(whole), bindings, [&](const QSqlQuery& q) {
+                std::array<QString, 11>& row = rows.emplace_back();
+                for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString();
+            });
+        if (own) db.rollback();
         std::vector<MeasurementResults> read(rows.size());
         if (!e.isValid()) convertRows(rows, read);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");

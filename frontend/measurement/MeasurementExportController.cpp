@@ -20,6 +20,26 @@ namespace {
 
 bool isCalibrationType(int type) { return type == 2 || type == 3 || type == 4 || type == 7; }
 
+QString text(const char* key, const char* english) {
+    return QCoreApplication::translate("korvane::sensor::MeasurementExportController", key, english);
+}
+
+// The texts of the table the backend prints results chosen by a filter as, in the screen's language.
+mpb::StoredResultsTable storedResultsTable() {
+    mpb::StoredResultsTable table;
+    table.set_title(text("T_Measurment_results", "Measurement results").toStdString());
+    for (const QString& title : {text("T_Time_UTC_", "Time (UTC)"), text("T_User", "User"),
+                                 text("T_Sample_ID", "Sample ID"), text("T_Sensor_name", "Sensor name"),
+                                 text("T_Serial_number", "Serial number"), text("T_Measured_value", "Measured value"),
+                                 text("T_Temperature", "Temperature")})
+        table.add_column_titles(title.toStdString());
+    table.set_footer_device_details(text("T_Device_details", "Device details").toStdString());
+    table.set_footer_type(text("T_Type", "Type").toStdString());
+    table.set_footer_serial_number(text("T_Serial_number", "Serial number").toStdString());
+    table.set_footer_software_version(text("T_Software_version", "Software version").toStdString());
+    return table;
+}
+
 }  // namespace
 
 MeasurementExportController::MeasurementExportController(MeasurementExportDependencies dependencies, QObject* parent)
@@ -108,6 +128,8 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
                 return targetErrorResult(path);
             // Results chosen by the history's filter are read and written by the backend.
             if (history.has_stored_results()) {
+                *pdf.mutable_stored_results() = history.stored_results();
+                *pdf.mutable_stored_results_table() = storedResultsTable();
                 *csv.mutable_stored_results() = history.stored_results();
                 *json.mutable_stored_results() = history.stored_results();
             }
@@ -122,7 +144,7 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
 
         const std::string savePath = path.toUtf8().toStdString();
         proto::korvane::ds::status::RequestStatus reply;
-        if (pdf.genericrequest_size() > 0) {
+        if (pdf.genericrequest_size() > 0 || pdf.has_stored_results()) {
             pdf.mutable_resultsavepath()->set_path(savePath);
             if (!deps.resultsClient->ExportReportPDF(pdf, &reply)) {
                 if (cancelled) return result;
