@@ -20,23 +20,23 @@ namespace {
 
 bool isCalibrationType(int type) { return type == 2 || type == 3 || type == 4 || type == 7; }
 
-QString text(const char* key, const char* english) {
-    return QCoreApplication::translate("korvane::sensor::MeasurementExportController", key, english);
-}
-
 // The texts of the table the backend prints results chosen by a filter as, in the screen's language.
 mpb::StoredResultsTable storedResultsTable() {
+    const auto utf8 = [](const QString& text) { return text.toStdString(); };
     mpb::StoredResultsTable table;
-    table.set_title(text("T_Measurment_results", "Measurement results").toStdString());
-    for (const QString& title : {text("T_Time_UTC_", "Time (UTC)"), text("T_User", "User"),
-                                 text("T_Sample_ID", "Sample ID"), text("T_Sensor_name", "Sensor name"),
-                                 text("T_Serial_number", "Serial number"), text("T_Measured_value", "Measured value"),
-                                 text("T_Temperature", "Temperature")})
-        table.add_column_titles(title.toStdString());
-    table.set_footer_device_details(text("T_Device_details", "Device details").toStdString());
-    table.set_footer_type(text("T_Type", "Type").toStdString());
-    table.set_footer_serial_number(text("T_Serial_number", "Serial number").toStdString());
-    table.set_footer_software_version(text("T_Software_version", "Software version").toStdString());
+    table.set_title(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Measurment_results", "Measurement results")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Time_UTC_", "Time (UTC)")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_User", "User")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Sample_ID", "Sample ID")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Sensor_name", "Sensor name")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Serial_number", "Serial number")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Measured_value", "Measured value")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Temperature", "Temperature")));
+    table.set_footer_device_details(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Device_details", "Device details")));
+    table.set_footer_type(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Type", "Type")));
+    table.set_footer_serial_number(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Serial_number", "Serial number")));
+    table.set_footer_software_version(
+        utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Software_version", "Software version")));
     return table;
 }
 

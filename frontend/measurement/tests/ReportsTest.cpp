@@ -516,7 +516,7 @@ private slots:
                                               "JSON /media/usb  stored:river"}));
         QCOMPARE(exports.tables.size(), 1u);
         const auto& table = exports.tables.front();
-        QCOMPARE(table.title(), std::string("Measurement results"));
+        QCOMPARE(QString::fromStdString(table.title()), QString("Measurement results"));
         QCOMPARE(table.column_titles_size(), 7);
         QCOMPARE(table.column_titles(0), std::string("Time (UTC)"));
         QCOMPARE(table.column_titles(6), std::string("Temperature"));

@@ -35,7 +35,9 @@ Item {
 
         function init() {
             results.historyTypeOfDataModel = _context.typeModel()
+            verify(_catalogue.use("en_US"))
             results.numberOfSelectedResults = 0
+            results.allMatchesSelected = false
             results.results.clear()
             const users = ["anna", "ben", "carla", "anna", "dieter"]
             const methods = ["general measurement", "Our and Sour", "river survey", "general measurement", "lab check"]
@@ -90,7 +92,6 @@ Item {
             save(view, "measurementHistoryEveryMatchOffered_" + data.tag, { "texts": [data.offer] })
             view.allMatchesButton.clicked()
             save(view, "measurementHistoryEveryMatchChosen_" + data.tag, { "texts": [data.chosen] })
-            verify(_catalogue.use("en_US"))
         }
         function test_dateRange() {
             const view = createTemporaryObject(historyComponent, window)

@@ -31,6 +31,7 @@ Item {
             results.queries = []
             results.calls = []
             results.numberOfSelectedResults = 0
+            results.allMatchesSelected = false
             results.selectionHasGenericMethod = false
             results.sessions = ({})
             freeMeas.shownRows = []
