@@ -3,7 +3,9 @@
 #include "audittrail/AuditEventNames.h"
 #include "constants/ReportAssets.h"
 #include "constants/ReportLabels.h"
+#include "constants/ReportTemperatureUnit.h"
 #include "export/AuditDescription.h"
+#include "export/StoredResultsTable.h"
 #include "logging/Logger.h"
 #include "systeminfo/ISystemInfo.h"
 #include "utils/DateTimeUtils.h"
@@ -100,10 +102,11 @@ bool PdfExport::render(const ResultsList& request, const vex::ReportData& data, 
             doc->SetTitle(printList.single_report_title());
             addMeasurementReport(printList);
         }
-    } else {
+    } else if (!data.storedResultsTable) {
         doc->SetTitle(AUDIT_TRAIL_TITLE);
         for (const auto& list : data.auditTrailLists) addAuditTrailReport(list);
     }
+    if (data.storedResultsTable) addStoredResultsTable(*data.storedResultsTable, data.measurementResults);
     doc->GenerateBeutifyPdf(path + constants::REPORT_FILE_EXTENSION_PDF);
     if (doc->HasError()) {
         logging::logError() << "PdfExport: GenerateBeutifyPdf failed";
@@ -139,6 +142,21 @@ void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
     // Entries print whole: their cells wrap instead of being cut.
     doc->AddWrappedTableRowData(AUDIT_TRAIL_COLUMNS, true);
     for (const auto& entry : list.audittrail()) doc->AddWrappedTableRowData(auditTrailCells(entry), false);
+    doc->FillPageWithSpaceRows();
+}
+
+void PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
+                                      const std::vector<proto::korvane::ds::measurement::MeasurementResults>& records) {
+    const auto table = completedTableTexts(texts);
+    const bool fahrenheit = constants::reportTemperaturesInFahrenheit();
+    doc->SetTitle(table.title());
+    addReportHeader();
+    addFooterRows({table.footer_device_details(), table.footer_type(), table.footer_serial_number(),
+                   table.footer_software_version()});
+    doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
+    doc->AddTableRowData(std::vector<std::string>(table.column_titles().begin(), table.column_titles().end()), true);
+    for (const auto& record : records)
+        for (const auto& cells : storedResultRows(record, fahrenheit)) doc->AddTableRowData(cells, false);
     doc->FillPageWithSpaceRows();
 }
 

@@ -14,8 +14,9 @@ class ISystemInfo;
 
 namespace korvane::report {
 
-// One PDF export request: the touch interface's print lists as measurement reports, or, when
-// there are none, the audit-trail lists as tables; one file for all of them.
+// One PDF export request: the touch interface's print lists as measurement reports, then the
+// results chosen by a filter as one table, or, when there are neither, the audit-trail lists
+// as tables; one file for all of them.
 class PdfExport {
 public:
     using ResultsList = proto::korvane::ds::measurement::ResultsList;
@@ -29,6 +30,9 @@ public:
 
     void addMeasurementReport(const PrintList& printList);
     void addAuditTrailReport(const AuditTrailList& list);
+    // One table row per sensor result of the records, under the table's column titles.
+    void addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
+                               const std::vector<proto::korvane::ds::measurement::MeasurementResults>& records);
     void addReportHeader();
     void addPrintListFooter(const PrintList& printList);
     void addDefaultFooter();

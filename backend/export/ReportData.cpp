@@ -1,5 +1,6 @@
 #include "export/ReportData.h"
 
+#include "export/StoredResultsTable.h"
 #include "logging/Logger.h"
 
 namespace korvane::vex {
@@ -39,6 +40,7 @@ bool ReportData::fill(const proto::korvane::ds::measurement::ResultsList& reques
 
 std::optional<std::string> pdfDocumentTitle(const ReportData& data) {
     if (!data.printLists.empty()) return data.printLists.front().single_report_title();
+    if (data.storedResultsTable) return report::completedTableTexts(*data.storedResultsTable).title();
     if (!data.auditTrailLists.empty()) return std::string("Audit Trail");
     return std::nullopt;
 }

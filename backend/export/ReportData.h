@@ -18,6 +18,9 @@ struct ReportData {
     std::vector<proto::korvane::ds::audittrail::AuditTrailListResponse> auditTrailLists;
     std::vector<proto::korvane::ds::measurementlog::MeasurementLogExport> measurementLogExports;
     std::vector<proto::korvane::ds::measurement::PrintStandardColumnList> printLists;
+    // Set when the request chose results by a filter: the PDF prints the measurement results
+    // as this table after the print lists.
+    std::optional<proto::korvane::ds::measurement::StoredResultsTable> storedResultsTable;
 
     // Replaces the lists with the request's payloads in request order; payloads of other types
     // are skipped. False, with a warning naming the type, when a payload of a listed type does
@@ -25,8 +28,8 @@ struct ReportData {
     bool fill(const proto::korvane::ds::measurement::ResultsList& request);
 };
 
-// The PDF document title: the first print list's section title, "Audit Trail" for audit-trail
-// lists alone, none when there is nothing to print.
+// The PDF document title: the first print list's section title, else the stored results'
+// table title, "Audit Trail" for audit-trail lists alone, none when there is nothing to print.
 std::optional<std::string> pdfDocumentTitle(const ReportData& data);
 
 }  // namespace korvane::vex

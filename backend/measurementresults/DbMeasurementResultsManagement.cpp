@@ -82,27 +82,34 @@ void fillHeader(proto::korvane::ds::common::VersionHeader& header, const ResultI
     header.set_editedatts(version.getedited_at_ts());
 }
 
-std::string bracedText(const QString& id) { return textOf(QUuid::fromString(id)); }
-
-// One stored row (the columns of ReadFilteredMeasurementResults) as its message.
-void convertRow(const std::array<QString, 11>& row, DbMeasurementResultsManagement::MeasurementResults& m) {
-    DbMeasurementResultsManagement::MeasurementResultsResponse stored;
-    vex::ConvertPayloadJsonToMeasurementResults(row[7].toStdString(), stored);
-    m = std::move(*stored.mutable_measurementresults());
-    m.set_username(row[8].toStdString());
-    m.set_sample_id(row[9].toStdString());
-    m.set_methodname(row[10].toStdString());
-    auto& header = *m.mutable_header();
-    header.set_itemuuid(bracedText(row[0]));
-    header.set_createdatts(row[1].toStdString());
-    header.set_createdbyuseruuid(bracedText(row[2]));
-    header.set_itemversionuuid(bracedText(row[3]));
-    header.set_version(row[4].toStdString());
-    header.set_editedbyuseruuid(bracedText(row[5]));
-    header.set_editedatts(row[6].toStdString());
+// An identifier as the mapper writes it, braced and lower case; other spellings are parsed.
+std::string bracedText(std::string id) {
+    const bool braced = id.size() == 38 && id.front() == '{' && id.back() == '}' &&
+                        std::none_of(id.begin(), id.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return braced ? id : textOf(QUuid::fromString(QString::fromStdString(id)));
 }
 
-void convertRows(const std::vector<std::array<QString, 11>>& rows,
+using StoredRow = std::array<std::string, 11>;
+
+// One stored row (the columns of ReadFilteredMeasurementResults) as its message.
+void convertRow(StoredRow& row, DbMeasurementResultsManagement::MeasurementResults& m) {
+    DbMeasurementResultsManagement::MeasurementResultsResponse stored;
+    vex::ConvertPayloadJsonToMeasurementResults(row[7], stored);
+    m = std::move(*stored.mutable_measurementresults());
+    m.set_username(std::move(row[8]));
+    m.set_sample_id(std::move(row[9]));
+    m.set_methodname(std::move(row[10]));
+    auto& header = *m.mutable_header();
+    header.set_itemuuid(bracedText(std::move(row[0])));
+    header.set_createdatts(std::move(row[1]));
+    header.set_createdbyuseruuid(bracedText(std::move(row[2])));
+    header.set_itemversionuuid(bracedText(std::move(row[3])));
+    header.set_version(std::move(row[4]));
+    header.set_editedbyuseruuid(bracedText(std::move(row[5])));
+    header.set_editedatts(std::move(row[6]));
+}
+
+void convertRows(std::vector<StoredRow>& rows,
                  std::vector<DbMeasurementResultsManagement::MeasurementResults>& out) {
     constexpr std::size_t kRowsPerThread = 100;
     const std::size_t most = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
@@ -289,7 +296,8 @@ void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilt
 
 void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const ResultFilters& filters,
                                                                     std::vector<MeasurementResults>& results,
-                                                                    RequestStatus* status) {
+                                                                    RequestStatus* status, MethodChoice choice,
+                                                                    const std::string& method) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
         if (filters.datatype() != 0) {
             setStatusError(status, "Only measurement results can be read by a filter", 400, "");
@@ -306,13 +314,20 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
             "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
             "t_MeasurementResults_version.method_name AS method_name";
         // Rows are taken as they come and made into messages on a few threads.
-        std::vector<std::array<QString, 11>> rows;
+        QString statement = matchStatement(whole, columns);
+        orm::Bindings bindings = filterBindings(whole);
+        if (choice != MethodChoice::Any) {
+            statement += choice == MethodChoice::Only ? " WHERE method_name = :method"
+                                                      : " WHERE method_name IS DISTINCT FROM :method";
+            bindings.push_back({":method", QString::fromStdString(method)});
+        }
+        std::vector<StoredRow> rows;
+        // The columns as the server's text, without a QVariant of each value.
         const QSqlError e =
-            orm::execute(db, matchStatement(whole, columns) + BuildOrderByClause(whole), filterBindings(whole),
-                         [&](const QSqlQuery& q) {
-                             std::array<QString, 11>& row = rows.emplace_back();
-                             for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString();
-                         });
+            orm::executeText(db, statement + BuildOrderByClause(whole), bindings, [&](const orm::TextRow& q) {
+                StoredRow& row = rows.emplace_back();
+                for (int i = 0; i < 11; ++i) row[i] = q.text(i);
+            });
         std::vector<MeasurementResults> read(rows.size());
         if (!e.isValid()) convertRows(rows, read);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");

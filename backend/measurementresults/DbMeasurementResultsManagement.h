@@ -44,10 +44,14 @@ public:
     void DeleteMeasurementResult(const UniqueID& request, RequestStatus* status);
     // The matching rows, or with a page limit that page of them; total_count counts every match.
     void GetFilterMeasurementResult(const ResultFilters& filters, UniqueRsultsListResponse* response);
+    // Which methods a read by filter takes besides the filter itself.
+    enum class MethodChoice { Any, Only, AllBut };
     // Every measurement result the filter matches, whole and in the list's order, read in one
-    // query. Filters over calibration results are refused; on failure results stay untouched.
+    // query; with a method choice only the results of that method, or all but them. Filters over
+    // calibration results are refused; on failure results stay untouched.
     void ReadFilteredMeasurementResults(const ResultFilters& filters, std::vector<MeasurementResults>& results,
-                                        RequestStatus* status);
+                                        RequestStatus* status, MethodChoice choice = MethodChoice::Any,
+                                        const std::string& method = std::string());
 
     // The statement of the filtered list with its placeholders: ":start_date", ":end_date" and,
     // with a search text, ":filtertext"; with a page limit also ":page_limit" and ":page_offset".

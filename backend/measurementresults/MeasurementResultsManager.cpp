@@ -2,6 +2,7 @@
 
 #include "measurementresults/ExportDestination.h"
 
+#include "constants/ExportNames.h"
 #include "export/JsonExport.h"
 #include "export/PdfExport.h"
 #include "logging/Logger.h"
@@ -106,7 +107,7 @@ void MeasurementResultsManager::setCsvSettingsFetch(csvDataExportRowWise::qtApi:
 }
 
 void MeasurementResultsManager::exportWith(const char* exporter, const ResultsList& request, RequestStatus& response,
-                                           const Exporter& run) const {
+                                           StoredResults which, const Exporter& run) const {
     response.set_successfull(false);
     const auto destination = exportDestination(request);
     if (!destination) {
@@ -119,11 +120,22 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
         // Read in one query here rather than sent over one record at a time.
         std::vector<Results::MeasurementResults> stored;
         RequestStatus read;
-        results->ReadFilteredMeasurementResults(request.stored_results(), stored, &read);
+        const bool oxygenUptakeOnly = which == StoredResults::OxygenUptakeOnly;
+        results->ReadFilteredMeasurementResults(request.stored_results(), stored, &read,
+                                                oxygenUptakeOnly ? Results::MethodChoice::Only
+                                                                 : Results::MethodChoice::AllBut,
+                                                constants::OXYGEN_UPTAKE_METHOD_NAME);
         if (!read.successfull()) {
             logging::logError() << exporter << ": the stored results cannot be read: " << read.error().text();
             return;
         }
+        // A filter without oxygen-uptake runs leaves the JSON export nothing to write.
+        if (oxygenUptakeOnly && stored.empty() && data.measurementResults.empty() &&
+            data.measurementLogExports.empty()) {
+            response.set_successfull(true);
+            return;
+        }
+        data.storedResultsTable = request.stored_results_table();
         data.measurementResults.insert(data.measurementResults.end(), std::make_move_iterator(stored.begin()),
                                        std::make_move_iterator(stored.end()));
     }
@@ -140,21 +152,21 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
 }
 
 void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, RequestStatus& response) {
-    exportWith("PdfExport", request, response, [this](const ResultsList& destination, const ReportData& data) {
+    exportWith("PdfExport", request, response, StoredResults::AllButOxygenUptake, [this](const ResultsList& destination, const ReportData& data) {
         report::PdfExport exporter;
         return exporter.exportReport(destination, systemInfo.get(), data);
     });
 }
 
 void MeasurementResultsManager::ExportReportCSV(const ResultsList& request, RequestStatus& response) {
-    exportWith("CsvExport", request, response, [this](const ResultsList& destination, const ReportData& data) {
+    exportWith("CsvExport", request, response, StoredResults::AllButOxygenUptake, [this](const ResultsList& destination, const ReportData& data) {
         csvDataExportRowWise::qtApi::CsvExport exporter(sensorSettings, fetchO2Setting, fetchCsvSettings);
         return exporter.exportReport(destination, systemInfo.get(), data);
     });
 }
 
 void MeasurementResultsManager::ExportReportJSON(const ResultsList& request, RequestStatus& response) {
-    exportWith("JsonExport", request, response, [this](const ResultsList& destination, const ReportData& data) {
+    exportWith("JsonExport", request, response, StoredResults::OxygenUptakeOnly, [this](const ResultsList& destination, const ReportData& data) {
         report::JsonExport exporter;
         return exporter.exportReport(destination, systemInfo.get(), data);
     });

@@ -74,7 +74,6 @@ public:
 
     // The destination checked, the payloads sorted, then the exporter's answer; false without
     // a file for a destination outside the storage roots or a payload that does not decode.
-    // The PDF export answers false until its exporter exists.
     void ExportReportPDF(const ResultsList& request, RequestStatus& response);
     void ExportReportCSV(const ResultsList& request, RequestStatus& response);
     void ExportReportJSON(const ResultsList& request, RequestStatus& response);
@@ -91,7 +90,10 @@ private:
     template <typename Response, typename Call>
     void withCalibrationData(Response& response, Call&& call);
     using Exporter = std::function<bool(const ResultsList& destination, const ReportData& data)>;
-    void exportWith(const char* exporter, const ResultsList& request, RequestStatus& response,
+    // Which results chosen by a filter an exporter writes: oxygen-uptake runs go to JSON only,
+    // every other result to CSV and PDF, as for results sent one by one.
+    enum class StoredResults { AllButOxygenUptake, OxygenUptakeOnly };
+    void exportWith(const char* exporter, const ResultsList& request, RequestStatus& response, StoredResults which,
                     const Exporter& run) const;
 
     const std::shared_ptr<Results> results;

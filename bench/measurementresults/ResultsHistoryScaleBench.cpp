@@ -4,12 +4,15 @@
 // - opening the history (filterListByDate until its first page is shown), aim at most 300 ms;
 // - the list call (a page with its count, and the whole list as old callers ask) against psql
 //   running the same statements, aim at most 1.5 x;
-// - CSV export of every result the filter matches, in one call, against psql's COPY of the same
-//   rows, aim at most 3 x.
+// - CSV and PDF export of every result the filter matches, in one call each, and the export the
+//   history's tap makes (select every match, export: PDF, CSV and JSON of the selection, from
+//   the controller call to the files on disk), against psql's COPY of the same rows, aim at
+//   most 3 x.
 // Pass a number of rounds per figure (default 3).
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 
 #include <algorithm>
@@ -21,6 +24,9 @@
 #include <vector>
 
 #include "ResultsServiceOnLoopback.h"
+#include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/measurement/MeasurementExportController.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/results/ResultsController.h"
 #include "helpers/MeasurementResultsPayload.h"
 #include "logging/Logger.h"
@@ -134,7 +140,10 @@ mpb::UniqueRsultsListResponse list(Stub& stub, const mpb::ResultFilters& filters
     return reply;
 }
 
-void exportCsv(Stub& stub, const fs::path& out, const mpb::ResultFilters& filters) {
+using ExportCall = grpc::Status (Stub::*)(grpc::ClientContext*, const mpb::ResultsList&,
+                                          proto::korvane::ds::status::RequestStatus*);
+
+void exportByFilter(Stub& stub, ExportCall call, const fs::path& out, const mpb::ResultFilters& filters) {
     mpb::ResultsList request;
     request.mutable_resultsavepath()->set_path(out.string());
     request.set_reportfilename("Chosen_");
@@ -142,10 +151,31 @@ void exportCsv(Stub& stub, const fs::path& out, const mpb::ResultFilters& filter
     *request.mutable_stored_results() = filters;
     grpc::ClientContext context;
     proto::korvane::ds::status::RequestStatus status;
-    if (!stub.ExportReportCSV(&context, request, &status).ok() || !status.successfull()) {
-        std::fprintf(stderr, "CSV export failed\n");
+    if (!(stub.*call)(&context, request, &status).ok() || !status.successfull()) {
+        std::fprintf(stderr, "export failed: %s\n", status.error().text().c_str());
         std::abort();
     }
+}
+
+// The history's tap: every match chosen, then the export to one target until it finished.
+void exportFromTheTap(ResultsController& results, korvane::sensor::MeasurementExportController& exporter,
+                      const fs::path& out) {
+    results.selectAllResults();
+    QEventLoop loop;
+    QVariantMap answer;
+    QObject::connect(&exporter, &korvane::sensor::MeasurementExportController::exportFinished, &loop,
+                     [&](const QVariantMap& finished) {
+                         answer = finished;
+                         loop.quit();
+                     });
+    exporter.exportToLocations(QStringList{QString::fromStdString(out.string())},
+                               korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+    loop.exec();
+    if (!answer.value("status").toBool()) {
+        std::fprintf(stderr, "the export from the tap failed\n");
+        std::abort();
+    }
+    results.unselectAll();
 }
 
 void line(const char* what, const Figure& figure, const Figure& baseline, double aim) {
@@ -174,6 +204,12 @@ int main(int argc, char** argv) {
         if (!service.ready()) return 1;
         Stub& stub = service.stub();
         ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, service.address());
+        korvane::sensor::MeasurementExportDependencies dependencies;
+        dependencies.resultSelection = &controller;
+        dependencies.report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
+        dependencies.currentUserName = [] { return QString("bench"); };
+        dependencies.resultsClient = std::make_shared<VexMeasurementResultsServiceClient>(service.address());
+        korvane::sensor::MeasurementExportController exporter(std::move(dependencies));
         const QVariantMap options{{"startDate", "1.1.2024"}, {"endDate", "31.12.2026"}, {"sortDate", true}};
 
         std::printf("Results history and exports, median and spread of %d rounds\n", rounds);
@@ -203,14 +239,18 @@ int main(int argc, char** argv) {
             line("list call, every id (old callers)", measure(rounds, [&] { list(stub, whole); }),
                  measure(rounds, [&] { psql(database, wholeStatement); }), kListAim);
 
-            const Figure exported = measure(rounds, [&] { exportCsv(stub, out, whole); });
             const QString copy =
                 QString("\\copy (SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON "
                         "i.current_version_id = v.MeasurementResults_version_id) TO '%1' WITH (FORMAT csv, HEADER, "
                         "DELIMITER ';')")
                     .arg(QString::fromStdString((out / "copy.csv").string()));
-            line("CSV export of every match, one call", exported, measure(rounds, [&] { psql(database, {copy}); }),
-                 kExportAim);
+            const Figure copied = measure(rounds, [&] { psql(database, {copy}); });
+            line("CSV export of every match, one call",
+                 measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportCSV, out, whole); }), copied, kExportAim);
+            line("PDF export of every match, one call",
+                 measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportPDF, out, whole); }), copied, kExportAim);
+            line("tap to files: every match, PDF + CSV + JSON",
+                 measure(rounds, [&] { exportFromTheTap(controller, exporter, out); }), copied, kExportAim);
         }
     }
     QSqlDatabase::removeDatabase("History");

@@ -16,6 +16,8 @@ inline const std::string EXPORT_PREFIX_CAL_O2 = "Cal_O2_";
 inline const std::string EXPORT_PREFIX_CAL_COND = "Cal_COND_";
 inline const std::string EXPORT_PREFIX_CAL_TURB = "Cal_TURB_";
 inline const std::string EXPORT_PREFIX_AUDIT_TRAIL = "AuditTrail-export_";
+// The oxygen-uptake method: its results export as JSON only.
+inline const std::string OXYGEN_UPTAKE_METHOD_NAME = "Our and Sour";
 
 inline const std::string DEFAULT_SENSOR_ID = "aaaaaaaa-0000-4000-a000-000000000000";
 inline const std::string DEFAULT_CALIBRATION_RESULT_ID = "aaaaaaaa-0000-4000-b000-000000000000";

@@ -20,6 +20,26 @@ namespace {
 
 bool isCalibrationType(int type) { return type == 2 || type == 3 || type == 4 || type == 7; }
 
+// The texts of the table the backend prints results chosen by a filter as, in the screen's language.
+mpb::StoredResultsTable storedResultsTable() {
+    const auto utf8 = [](const QString& text) { return text.toStdString(); };
+    mpb::StoredResultsTable table;
+    table.set_title(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Measurment_results", "Measurement results")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Time_UTC_", "Time (UTC)")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_User", "User")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Sample_ID", "Sample ID")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Sensor_name", "Sensor name")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Serial_number", "Serial number")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Measured_value", "Measured value")));
+    table.add_column_titles(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Temperature", "Temperature")));
+    table.set_footer_device_details(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Device_details", "Device details")));
+    table.set_footer_type(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Type", "Type")));
+    table.set_footer_serial_number(utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Serial_number", "Serial number")));
+    table.set_footer_software_version(
+        utf8(QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Software_version", "Software version")));
+    return table;
+}
+
 }  // namespace
 
 MeasurementExportController::MeasurementExportController(MeasurementExportDependencies dependencies, QObject* parent)
@@ -108,6 +128,8 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
                 return targetErrorResult(path);
             // Results chosen by the history's filter are read and written by the backend.
             if (history.has_stored_results()) {
+                *pdf.mutable_stored_results() = history.stored_results();
+                *pdf.mutable_stored_results_table() = storedResultsTable();
                 *csv.mutable_stored_results() = history.stored_results();
                 *json.mutable_stored_results() = history.stored_results();
             }
@@ -122,7 +144,7 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
 
         const std::string savePath = path.toUtf8().toStdString();
         proto::korvane::ds::status::RequestStatus reply;
-        if (pdf.genericrequest_size() > 0) {
+        if (pdf.genericrequest_size() > 0 || pdf.has_stored_results()) {
             pdf.mutable_resultsavepath()->set_path(savePath);
             if (!deps.resultsClient->ExportReportPDF(pdf, &reply)) {
                 if (cancelled) return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/ExportNames.h"
 #include "korvane_datastructures_applicationsettings.pb.h"
 #include "korvane_datastructures_calibration.pb.h"
 #include "korvane_datastructures_measurement.pb.h"
@@ -99,7 +100,7 @@ private:
     const std::string ralvixType = "Ralvix_Oxygen";
     const std::string condType = "Conductivity";
     const std::string turbType = "Turbidity";
-    const std::string ourSourMethod = "Our and Sour";
+    const std::string& ourSourMethod = korvane::constants::OXYGEN_UPTAKE_METHOD_NAME;
 };
 
 }  // namespace korvane::sensor

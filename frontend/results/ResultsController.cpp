@@ -290,7 +290,10 @@ void ResultsController::unselectResult(int index) {
     const auto row = rowAdapter(index);
     if (!row) return;
     if (chosenFilter) {
+        // The page's rows stay chosen, as their boxes show.
         chosenFilter.reset();
+        for (int shown = 0; shown < model->count(); ++shown)
+            *selection.add_genericrequest() = rowAdapter(shown)->record();
         emit numberOfSelectedResultsChanged();
     }
     const int found = selectionIndexOf(row->record());
@@ -313,6 +316,7 @@ void ResultsController::selectAll() {
 }
 
 void ResultsController::selectAllResults() {
+    if (currentFilters.datatype() != 0) return;
     selection.clear_genericrequest();
     model->selectAllRows();
     ds::measurement::ResultFilters filters = currentFilters;

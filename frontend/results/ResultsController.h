@@ -59,6 +59,7 @@ class ResultsController : public QObject,
     Q_PROPERTY(int numberOfResultsPerPage READ numberOfResultsPerPage CONSTANT)
     Q_PROPERTY(int numberOfSelectedResults READ numberOfSelectedResults NOTIFY numberOfSelectedResultsChanged)
     Q_PROPERTY(bool selectionHasGenericMethod READ selectionHasGenericMethod NOTIFY numberOfSelectedResultsChanged)
+    Q_PROPERTY(bool allMatchesSelected READ allMatchesSelected NOTIFY numberOfSelectedResultsChanged)
     // Calibration detail.
     Q_PROPERTY(QString resultTime READ resultTime WRITE setResultTime NOTIFY resultTimeChanged)
     Q_PROPERTY(QString resultUser READ resultUser WRITE setResultUser NOTIFY resultUserChanged)
@@ -131,6 +132,8 @@ public:
     int numberOfResultsPerPage() const { return kResultsPerPage; }
     int numberOfSelectedResults() const { return chosenFilter ? chosenCount : selection.genericrequest_size(); }
     bool selectionHasGenericMethod() const;
+    // True while the selection is every match of the filter (selectAllResults).
+    bool allMatchesSelected() const { return chosenFilter.has_value(); }
     const std::vector<int>& selectedRowList() const { return selectedRows; }
 
     PhCalibResult calibResult() const override { return m_calibResult; }
@@ -158,7 +161,9 @@ public:
     Q_INVOKABLE void unselectResult(int index);
     Q_INVOKABLE void selectAll();
     // Chooses every result the current filter matches, on all pages: an export then names the
-    // filter and the backend reads the results itself. Any other change of the selection ends it.
+    // filter and the backend reads the results itself. Any other change of the selection ends it;
+    // unchecking one row leaves the other rows of the page chosen. Calibration results are read
+    // one at a time, so their filter cannot be chosen.
     Q_INVOKABLE void selectAllResults();
     Q_INVOKABLE void unselectAll();
     Q_INVOKABLE void clearModelIndex() { selectedRows.clear(); }

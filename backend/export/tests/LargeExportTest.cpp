@@ -187,6 +187,61 @@ TEST_F(LargeExport, ResultsChosenByAFilterAreReadAndExportedInOneCall) {
     }
 }
 
+TEST_F(LargeExport, ResultsChosenByAFilterPrintAsATableAndOxygenUptakeRunsGoToJsonAlone) {
+    constexpr int kStored = 120;  // over three pages of table rows
+    for (int i = 0; i < kStored + 2; ++i) {
+        mpb::AddMeasurementResults add;
+        *add.mutable_measurementresults() = phResult(i);
+        if (i >= kStored) {  // oxygen-uptake runs carry no measured temperature
+            add.mutable_measurementresults()->set_methodname("Our and Sour");
+            add.mutable_measurementresults()->mutable_result(0)->clear_measuredtemperature();
+        }
+        ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::AddNewMeasurementResult, add).status().successfull());
+    }
+    mpb::ResultFilters every;
+    every.set_datato("2100-01-01T00:00:00+0000");
+    every.set_sortbydate(true);
+    const auto count = [&](const std::string& extension) {
+        int files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(root / "stick"))
+            files += entry.path().extension() == extension;
+        return files;
+    };
+
+    auto pdf = request("Chosen_");
+    *pdf.mutable_stored_results() = every;
+    pdf.mutable_stored_results_table()->set_title("Messergebnisse");
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportPDF, pdf).successfull());
+    std::ifstream in(written(".pdf"), std::ios::binary);
+    const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pages = 0;
+    for (std::size_t at = 0; (at = document.find("/Type /Page", at)) != std::string::npos; ++at)
+        pages += document.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_GE(pages, 3);
+    EXPECT_LE(pages, 8);
+    EXPECT_NE(document.find("Messergebnisse"), std::string::npos);
+
+    auto csv = request("Chosen_");
+    *csv.mutable_stored_results() = every;
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportCSV, csv).successfull());
+    std::ifstream file(written(".csv"));
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) ++lines;
+    EXPECT_EQ(lines, 1 + kStored);
+
+    auto json = request("Chosen_");
+    *json.mutable_stored_results() = every;
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportJSON, json).successfull());
+    EXPECT_EQ(count(".json"), 2);
+
+    // A filter without oxygen-uptake runs: nothing to write as JSON, and no failure.
+    auto none = request("None_");
+    *none.mutable_stored_results() = every;
+    none.mutable_stored_results()->set_searchtext("sample 5");
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportJSON, none).successfull());
+    EXPECT_EQ(count(".json"), 2);
+}
+
 TEST_F(LargeExport, AHundredThousandResultIdsAreListedInOneAnswer) {
     ASSERT_EQ(runSql(db, QString("INSERT INTO t_MeasurementResults (MeasurementResults_id, current_version_id, "
                                  "created_by_user_uuid, created_at_ts) SELECT '{' || gen_random_uuid() || '}', "

@@ -98,6 +98,7 @@ public:
         calls << call + " " + QString::fromStdString(list.generated_by_user()) +
                      (list.has_stored_results() ? " stored:" + QString::fromStdString(list.stored_results().searchtext())
                                                 : QString());
+        if (list.has_stored_results_table()) tables.push_back(list.stored_results_table());
         if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
         r->set_successfull(!refused.contains(call));
         if (!r->successfull() && !reason.empty()) r->mutable_error()->set_text(reason);
@@ -111,6 +112,7 @@ public:
     }
     std::mutex mutex;
     QStringList calls;
+    std::vector<mpb::StoredResultsTable> tables;
     QStringList refused;
     std::string reason;  // the text of a refusal
     QStringList down;
@@ -508,9 +510,17 @@ private slots:
                                      korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
-        // The CSV and JSON requests name the filter; the backend reads the results itself.
-        QCOMPARE(exports.take(),
-                 QStringList({"PDF /media/usb Ada", "CSV /media/usb  stored:river", "JSON /media/usb  stored:river"}));
+        // Every request names the filter; the backend reads the results itself. The PDF prints
+        // them as a table whose texts are the screen's.
+        QCOMPARE(exports.take(), QStringList({"PDF /media/usb Ada stored:river", "CSV /media/usb  stored:river",
+                                              "JSON /media/usb  stored:river"}));
+        QCOMPARE(exports.tables.size(), 1u);
+        const auto& table = exports.tables.front();
+        QCOMPARE(QString::fromStdString(table.title()), QString("Measurement results"));
+        QCOMPARE(table.column_titles_size(), 7);
+        QCOMPARE(table.column_titles(0), std::string("Time (UTC)"));
+        QCOMPARE(table.column_titles(6), std::string("Temperature"));
+        QCOMPARE(table.footer_software_version(), std::string("Software version"));
     }
 
     void measurementExport() {

@@ -23,6 +23,11 @@ BaseView {
     readonly property bool anySelected: numberSelected > 0
     readonly property int pageNumber: (results ? results.pageNumber : undefined) ?? 1
     readonly property int maxPageNumber: (results ? results.maxPageNumber : undefined) ?? 0
+    readonly property bool allMatchesSelected: (results ? results.allMatchesSelected : undefined) ?? false
+    // Every match of the filter, not only the page, can be chosen once the page is.
+    readonly property bool offerAllMatches: selectAll.checked && !isCalibration && !allMatchesSelected
+                                            && totalMatches > resultList.count
+    property int totalMatches: 0
 
     property int dayStart: 1
     property int monthStart: 1
@@ -45,6 +50,8 @@ BaseView {
     property alias list: resultList
     property alias selectAllBox: selectAll
     property alias selectionBar: selectionBar
+    property alias allMatchesButton: allMatches
+    property alias allMatchesText: allMatchesChosen
     property alias dateRangePopup: dateRange
     property alias messagePopup: message
     property alias exportQuestionPopup: exportQuestion
@@ -101,6 +108,7 @@ BaseView {
     }
     function refreshCount() {
         const total = (results ? results.getMaxNumberOfResults() : undefined) ?? 0
+        totalMatches = total
         const shown = pageNumber * ((results ? results.numberOfResultsPerPage : undefined) ?? 100)
         countText = (shown < total ? shown : total) + " / " + total
     }
@@ -528,6 +536,24 @@ BaseView {
                     source: active ? AppStyle.iconPath.iconPageChangeBlue : AppStyle.iconPath.iconPageChangeGray
                     MouseArea { anchors.fill: parent; onClicked: if (root.results) root.results.goToNextPage() }
                 }
+                GenericSubViewFooterHighlightableButton {
+                    id: allMatches
+                    objectName: "allMatchesButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.offerAllMatches
+                    text: qsTr("T_Select_all_VAR1_matches", "btnbar#Select all %1 matches").replace("%1", root.totalMatches)
+                    onClicked: if (root.results) root.results.selectAllResults()
+                }
+                Text {
+                    id: allMatchesChosen
+                    objectName: "allMatchesText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.allMatchesSelected
+                    text: qsTr("T_All_VAR1_matches_selected", "All %1 matches selected").replace("%1", root.numberSelected)
+                    font.family: AppStyle.componentFontFamily
+                    font.pixelSize: AppStyle.componentPixelSizeStd
+                    color: AppStyle.componentActiveColor
+                }
             }
             Row {
                 id: selectionBar
@@ -538,7 +564,8 @@ BaseView {
                 visible: root.anySelected
                 GenericSubViewFooterHighlightableButton {
                     objectName: "commentButton"
-                    visible: !((root.results ? root.results.selectionHasGenericMethod : undefined) ?? false)
+                    visible: !root.allMatchesSelected
+                             && !((root.results ? root.results.selectionHasGenericMethod : undefined) ?? false)
                     text: qsTr("T_Comment", "btnbar#Comment")
                     onClicked: root.openComment()
                 }

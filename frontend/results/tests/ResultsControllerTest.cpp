@@ -115,6 +115,7 @@ private slots:
     void selectionKeepsOneEntryPerRecord();
     void selectAllKeepsOnlyThePage();
     void selectAllResultsNamesTheFilter();
+    void uncheckingARowOfEveryMatchKeepsTheRestOfThePage();
     void rowInformationOfMeasurements();
     void calibrationRowsTakeTheSensorsSerial();
     void calibrationRowOfARemovedSensorKeepsItsPage();
@@ -327,6 +328,38 @@ void ResultsControllerTest::selectAllResultsNamesTheFilter() {
     controller.unselectAll();
     QVERIFY(!controller.selectedResults().has_stored_results());
     QCOMPARE(controller.numberOfSelectedResults(), 0);
+}
+
+void ResultsControllerTest::uncheckingARowOfEveryMatchKeepsTheRestOfThePage() {
+    Fixture fixture;
+    for (int index = 0; index < 150; ++index) fixture.backend.results.add("m" + std::to_string(index));
+    auto& controller = fixture.controller;
+    // Calibration results cannot be chosen by their filter.
+    controller.filterListByDate(range("1.1.2024", "31.12.2024", 1));
+    controller.selectAllResults();
+    QVERIFY(!controller.allMatchesSelected());
+    QCOMPARE(controller.numberOfSelectedResults(), 0);
+
+    controller.filterListByDate(range());
+    controller.selectAllResults();
+    QVERIFY(controller.allMatchesSelected());
+    QCOMPARE(controller.numberOfSelectedResults(), 150);
+    QSignalSpy changed(&controller, &ResultsController::numberOfSelectedResultsChanged);
+    controller.unselectResult(7);
+    QVERIFY(changed.count() >= 1);
+    QVERIFY(!controller.allMatchesSelected());
+    QCOMPARE(controller.numberOfSelectedResults(), 99);
+    QVERIFY(!controller.results()->adapterAt(7)->isSelected());
+    QVERIFY(controller.results()->adapterAt(8)->isSelected());
+    const auto chosen = controller.selectedResults();
+    QVERIFY(!chosen.has_stored_results());
+    const auto uuidOf = [](const ds::common::GenericRequest& entry) {
+        ds::measurement::MeasurementResults record;
+        entry.data().UnpackTo(&record);
+        return record.header().itemuuid();
+    };
+    const std::string unchecked = uuidOf(controller.results()->adapterAt(7)->record());
+    for (const auto& entry : chosen.genericrequest()) QVERIFY(uuidOf(entry) != unchecked);
 }
 
 void ResultsControllerTest::rowInformationOfMeasurements() {

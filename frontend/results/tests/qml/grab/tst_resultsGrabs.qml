@@ -35,7 +35,9 @@ Item {
 
         function init() {
             results.historyTypeOfDataModel = _context.typeModel()
+            verify(_catalogue.use("en_US"))
             results.numberOfSelectedResults = 0
+            results.allMatchesSelected = false
             results.results.clear()
             const users = ["anna", "ben", "carla", "anna", "dieter"]
             const methods = ["general measurement", "Our and Sour", "river survey", "general measurement", "lab check"]
@@ -73,6 +75,23 @@ Item {
             results.results.setProperty(3, "isSelected", true)
             results.numberOfSelectedResults = 2
             save(view, "measurementHistorySelection", { "texts": ["River-08", "Export"] })
+        }
+        // Every match offered once the page is chosen, then chosen, in English and German.
+        function test_everyMatch_data() {
+            return [{tag: "en", language: "en_US", offer: "Select all 1250 matches", chosen: "All 1250 matches selected"},
+                    {tag: "de", language: "de_DE", offer: "Alle 1250 Treffer wählen", chosen: "Alle 1250 Treffer gewählt"}]
+        }
+        function test_everyMatch(data) {
+            verify(_catalogue.use(data.language))
+            const view = createTemporaryObject(historyComponent, window)
+            results.total = 1250
+            view.updateHistoryData()
+            view.selectAllBox.checked = true
+            view.selectAllToggled(true)
+            for (let i = 0; i < results.results.count; ++i) results.results.setProperty(i, "isSelected", true)
+            save(view, "measurementHistoryEveryMatchOffered_" + data.tag, { "texts": [data.offer] })
+            view.allMatchesButton.clicked()
+            save(view, "measurementHistoryEveryMatchChosen_" + data.tag, { "texts": [data.chosen] })
         }
         function test_dateRange() {
             const view = createTemporaryObject(historyComponent, window)

@@ -10,6 +10,7 @@ QtObject {
     readonly property int numberOfResultsPerPage: 100
     property int numberOfSelectedResults: 0
     property bool selectionHasGenericMethod: false
+    property bool allMatchesSelected: false
     property var queries: []
     property var calls: []
     property int total: 0
@@ -50,7 +51,8 @@ QtObject {
     function selectResult(row) { record("selectResult", row); numberOfSelectedResults += 1 }
     function unselectResult(row) { record("unselectResult", row); numberOfSelectedResults -= 1 }
     function selectAll() { record("selectAll"); numberOfSelectedResults = results.count }
-    function unselectAll() { record("unselectAll"); numberOfSelectedResults = 0 }
+    function unselectAll() { record("unselectAll"); numberOfSelectedResults = 0; allMatchesSelected = false }
+    function selectAllResults() { record("selectAllResults"); numberOfSelectedResults = total; allMatchesSelected = true }
     function clearModelIndex() { record("clearModelIndex") }
     function getMeasurmentIdComment(row) { record("getMeasurmentIdComment", row) }
     function getCalibrationComment(row) { record("getCalibrationComment", row) }

@@ -31,6 +31,7 @@ Item {
             results.queries = []
             results.calls = []
             results.numberOfSelectedResults = 0
+            results.allMatchesSelected = false
             results.selectionHasGenericMethod = false
             results.sessions = ({})
             freeMeas.shownRows = []
@@ -155,6 +156,41 @@ Item {
             // The row boxes and the bar still work.
             view.rowChecked(0, false)
             compare(results.called("unselectResult"), 1)
+            verify(!view.selectionBar.visible)
+        }
+
+        function test_everyMatchIsOfferedOnceThePageIsChosen_data() {
+            return [{tag: "more matches than the page", total: 250, type: 0, offered: true},
+                    {tag: "the page holds every match", total: 3, type: 0, offered: false},
+                    {tag: "calibration results", total: 250, type: 1, offered: false}]
+        }
+        function test_everyMatchIsOfferedOnceThePageIsChosen(data) {
+            results.historyTypeOfDataModel.setSelectedIndex(data.type)
+            view.updateHistoryData()
+            results.total = data.total
+            view.refreshCount()
+            const offer = findChild(view, "allMatchesButton")
+            verify(!offer.visible)
+            mouseClick(view.selectAllBox)
+            compare(results.called("selectAll"), 1)
+            compare(offer.visible, data.offered)
+            if (!data.offered) return
+            compare(offer.text, "Select all 250 matches")
+            mouseClick(offer)
+            compare(results.called("selectAllResults"), 1)
+            verify(!offer.visible)
+            const chosen = findChild(view, "allMatchesText")
+            verify(chosen.visible)
+            compare(chosen.text, "All 250 matches selected")
+            // No comment for every match at once; the export asks first, as for any large choice.
+            verify(!findChild(view, "commentButton").visible)
+            view.exportSelection()
+            tryVerify(() => view.exportQuestionPopup.opened)
+            view.exportQuestionPopup.cancelClicked()
+            // Unchecking the box ends the choice.
+            mouseClick(view.selectAllBox)
+            compare(results.called("unselectAll"), 1)
+            verify(!chosen.visible)
             verify(!view.selectionBar.visible)
         }
 
