@@ -59,6 +59,7 @@ CompressingFileChannel::~CompressingFileChannel() {
 
 void CompressingFileChannel::open() {
     file->open();
+    size = file->size();
     std::lock_guard<std::mutex> lock(mutex);
     if (thread.joinable()) return;
     stopping = false;
@@ -75,13 +76,14 @@ void CompressingFileChannel::close() {
     file->close();
 }
 
-// The file channel rotates before it writes: a rotation leaves the file smaller than it was,
-// or newly created.
+// The file channel rotates before it writes: a rotation leaves the file smaller than it was
+// after the last line, or newly created. (Each size is a seek on the file: one per line.)
 void CompressingFileChannel::log(const Poco::Message& message) {
-    const Poco::UInt64 before = file->size();
     const Poco::Timestamp created = file->creationDate();
     file->log(message);
-    if (file->size() >= before && file->creationDate() == created) return;
+    const Poco::UInt64 before = size;
+    size = file->size();
+    if (size >= before && file->creationDate() == created) return;
     {
         std::lock_guard<std::mutex> lock(mutex);
         pending = true;

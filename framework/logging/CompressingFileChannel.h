@@ -35,6 +35,7 @@ private:
     void compressArchives();
 
     Poco::AutoPtr<Poco::FileChannel> file;
+    Poco::UInt64 size = 0;  // of the file after the last line (written on the logging thread only)
     std::mutex mutex;  // guards what follows
     std::condition_variable wake;
     bool pending = false;
