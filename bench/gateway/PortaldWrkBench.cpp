@@ -169,6 +169,14 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The lowest and highest of the runs, as "low-high".
+std::string range(const std::vector<double>& values, const char* format) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, format, *low, *high);
+    return text;
+}
+
 }  // namespace
 
 int main() {
@@ -251,13 +259,19 @@ int main() {
         }
         const double straight = median(straights), through = median(throughs), proxied = median(nginxes);
         const char* plural = connections == 1 ? " " : "s";
-        std::printf("  %d connection%s: sensor manager directly %9.0f req/s\n", connections, plural, straight);
-        std::printf("  %d connection%s: nginx                   %9.0f req/s, %5.2f of direct, %4.0f us CPU/request\n",
-                    connections, plural, proxied, proxied / straight, median(nginxCpu));
-        std::printf("  %d connection%s: gateway                 %9.0f req/s, %5.2f of direct, %4.0f us CPU/request, "
-                    "%5.2f of nginx (aim: at least 0.80 of nginx) %s\n",
-                    connections, plural, through, through / straight, median(throughCpu), through / proxied,
-                    through >= 0.8 * proxied ? "target met" : "TARGET MISSED");
+        std::vector<double> ratios;
+        for (int round = 0; round < ROUNDS; ++round) ratios.push_back(throughs[round] / nginxes[round]);
+        std::printf("  %d connection%s: sensor manager directly %9.0f req/s (%s)\n", connections, plural, straight,
+                    range(straights, "%.0f-%.0f").c_str());
+        std::printf("  %d connection%s: nginx                   %9.0f req/s (%s), %5.2f of direct, %4.0f us CPU/request "
+                    "(%s)\n",
+                    connections, plural, proxied, range(nginxes, "%.0f-%.0f").c_str(), proxied / straight,
+                    median(nginxCpu), range(nginxCpu, "%.0f-%.0f").c_str());
+        std::printf("  %d connection%s: gateway                 %9.0f req/s (%s), %5.2f of direct, %4.0f us CPU/request "
+                    "(%s), %5.2f of nginx (runs %s; aim: at least 0.80 of nginx) %s\n",
+                    connections, plural, through, range(throughs, "%.0f-%.0f").c_str(), through / straight,
+                    median(throughCpu), range(throughCpu, "%.0f-%.0f").c_str(), through / proxied,
+                    range(ratios, "%.2f-%.2f").c_str(), through >= 0.8 * proxied ? "target met" : "TARGET MISSED");
     }
     nginx.signal(SIGQUIT);
     nginx.waitExit(10s);

@@ -161,12 +161,15 @@ void LogWriter::run() {
         written.notify_all();
         const bool wrote = !batch.empty();
         batch.clear();
-        if (wrote || urgent) continue;
-        if (stopping) break;
-        sleeping = true;
-        wake.wait(lock, [this] { return queuedLines.load() != takenLines || stopping || urgent; });
-        sleeping = false;
-        // Lines logged meanwhile join this batch without waking anyone.
+        if (urgent) continue;
+        if (!wrote) {
+            if (stopping) break;
+            sleeping = true;
+            wake.wait(lock, [this] { return queuedLines.load() != takenLines || stopping || urgent; });
+            sleeping = false;
+        }
+        // Lines logged meanwhile (and while the last batch was written) join this batch without
+        // waking anyone.
         if (!stopping && !urgent) wake.wait_for(lock, GATHER_TIME, [this] { return stopping || urgent; });
     }
 }

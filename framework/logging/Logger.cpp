@@ -1,5 +1,6 @@
 #include "Logger.h"
 
+#include "CompressingFileChannel.h"
 #include "LogFlush.h"
 #include "LogLineFormatter.h"
 #include "LogWriter.h"
@@ -75,14 +76,16 @@ Poco::AutoPtr<Poco::Channel> openFile(const Logger& logger, const ChannelSetting
     file->setProperty("rotation", settings.rotationSize);
     file->setProperty("archive", "timestamp");
     file->setProperty("times", "local");
-    file->setProperty("compress", "true");
+    // Archives are compressed by the wrapping channel, at a faster level than the file channel's.
+    file->setProperty("compress", "false");
     if (!settings.purgeAge.empty()) {
         file->setProperty("purgeAge", settings.purgeAge);
     } else {
         file->setProperty("purgeCount", settings.purgeCount);
     }
+    Poco::AutoPtr<CompressingFileChannel> channel(new CompressingFileChannel(file));
     try {
-        file->open();
+        channel->open();
     } catch (const Poco::FileException& e) {
         logger.printToConsole(std::string("InitializeLogger: Error while opening log files. Exception: ") + e.what() +
                               "(path: " + configuredDirectory + " )");
@@ -92,7 +95,7 @@ Poco::AutoPtr<Poco::Channel> openFile(const Logger& logger, const ChannelSetting
                               configuredDirectory + " )");
         return {};
     }
-    return file;
+    return channel;
 }
 
 // The writer and the targets of the two logs. Kept out of the class and never destroyed:
