@@ -1,8 +1,8 @@
 #include "restkit/UpstreamProxy.h"
 
 #include "logging/Logger.h"
-#include "restkit/ResponseHead.h"
 
+#include <Poco/MemoryStream.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/SocketAddress.h>
@@ -85,7 +85,7 @@ const Poco::Timespan DEFAULT_CONNECT_TIMEOUT(30, 0);
 const Poco::Timespan DEFAULT_IO_TIMEOUT(60, 0);
 
 // One HTTP/1.1 connection to an upstream. A request goes out in one send; the answer is read
-// into the connection's buffer and its head read into Poco's HTTPResponse. Every send and read
+// into the connection's buffer and its head parsed by Poco's HTTPResponse. Every send and read
 // is bounded by the time-out, as the sockets of Poco's client session are. A failure is thrown
 // as Poco's client throws it: no answer at all on the connection as NoMessageException, a
 // malformed or cut-off answer as MessageException.
@@ -111,7 +111,8 @@ public:
         for (;;) {
             const std::size_t end = headEnd();
             head = Poco::Net::HTTPResponse();
-            readResponseHead(std::string_view(buffer.data(), end), head);
+            Poco::MemoryInputStream text(buffer.data(), static_cast<std::streamsize>(end));
+            head.read(text);
             buffer.erase(0, end);
             if (head.getStatus() != Poco::Net::HTTPResponse::HTTP_CONTINUE) break;
         }
