@@ -62,10 +62,12 @@ public:
         int commCode = 0;
     };
     struct CallOutcome {
-        bool transport = false;
-        bool successful = false;
-        bool notSent = false;  // refused before sending
-        QString refusal;       // the kind's error text of a refusal, if any
+        CallOutcome(bool transport = false, bool successful = false, bool notSent = false, QString refusal = {})
+            : transport(transport), successful(successful), notSent(notSent), refusal(std::move(refusal)) {}
+        bool transport;
+        bool successful;
+        bool notSent;     // refused before sending
+        QString refusal;  // the kind's error text of a refusal, if any
     };
     // The kind's initialization call with its request built: runs on the call thread.
     using InitializeCall = std::function<CallOutcome()>;

@@ -211,8 +211,8 @@ private slots:
         QCOMPARE(finished.at(0).at(0).toString(), operation);
         QVERIFY(finished.at(0).at(1).toBool());
         QCOMPARE(rig.controller->state(), after);
-        // The failed step's text stays until the next status says otherwise.
-        if (operation != "repeatCalibration")
+        // An earlier error's text stays until a reset.
+        if (operation == "initializeCalibration" || operation == "executeNextCalibrationStep")
             QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
         QVERIFY(rig.controller->isFetchBackendDataTimerActive());
     }

@@ -16,7 +16,7 @@ bool settled(CalibrationExecutionController* controller, Op op, int timeoutMs = 
     const QMetaObject::Connection link = QObject::connect(
         controller, &CalibrationExecutionController::callFinished, [&](const QString&, bool ok) { accepted = ok; });
     const bool sent = op();
-    if (sent) QTest::qWaitFor([&] { return !controller->callPending(); }, timeoutMs);
+    if (sent) (void)QTest::qWaitFor([&] { return !controller->callPending(); }, timeoutMs);
     QObject::disconnect(link);
     return sent && accepted && !controller->callPending();
 }
