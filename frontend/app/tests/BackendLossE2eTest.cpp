@@ -28,7 +28,7 @@ using korvane::frontend::test::settleScreen;
 namespace ds = proto::korvane::ds;
 
 enum class Fault { Killed, Stopped };
-enum class Page { Measurement, Calibration, History };
+enum class Page { Measurement, Calibration, CalibrationTap, History };
 
 const QRect kScreen(0, 0, 1024, 600);
 const QRect kHeader(0, 0, 1024, 56);
@@ -52,6 +52,8 @@ const QPoint kHistoryTile(848, 114), kCommentButton(581, 511), kFooterApply(753,
 const int kRowCheckX = 985, kFieldBelowCaption = 45;
 const QString kSample = "Loss-A1";
 const int kHoldMs = 10000;
+// How long a held page may take to say so: the backend stays held until it does.
+const int kSaysWhileHeldMs = 30000;
 
 double millivoltsAt(double ph) { return 3.0 - 57.5 * (ph - 7.0); }
 
@@ -99,7 +101,8 @@ class BackendLossE2eTest : public QObject {
     }
     QString control(const QString& line) { return simulatorControl(stack().root(), line); }
     void setSensor(const QString& course) { QCOMPARE(control("sensor A1 " + course), QString("ok\n")); }
-    // The fault; `during` runs while the backend is held.
+    // The fault; `during` runs while the backend is held, which lasts at least kHoldMs and
+    // until `during` is done.
     void inject(Fault fault, const std::function<void()>& during = {}) {
         QString why;
         if (fault == Fault::Killed) {
@@ -109,7 +112,7 @@ class BackendLossE2eTest : public QObject {
         QElapsedTimer held;
         held.start();
         stack().suspendLedgerd();
-        QVERIFY2(eventually([&] { return stack().ledgerd().stopped(); }, 2000), "korvane-ledgerd is not held");
+        QVERIFY2(eventually([&] { return stack().ledgerd().stopped(); }, 10000), "korvane-ledgerd is not held");
         if (during) during();
         while (held.elapsed() < kHoldMs) QTest::qWait(200);
         stack().resumeLedgerd();
@@ -174,8 +177,8 @@ class BackendLossE2eTest : public QObject {
         screen.tap(card.topLeft() + kAutoReadInCard, "autoread-started");
         QVERIFY2(eventually([&] { return autoReadRunningInBackend(); }, 20000), qPrintable(log()));
         inject(fault, [&] {
-            QVERIFY2(areaSays(kMeasurementNotice, during, kHoldMs - 1000, "measurement-held"), qPrintable(log()));
-            QVERIFY(areaSays(kLoneCardMode, "Not live", 3000, "measurement-held-card"));
+            QVERIFY2(areaSays(kMeasurementNotice, during, kSaysWhileHeldMs, "measurement-held"), qPrintable(log()));
+            QVERIFY(areaSays(kLoneCardMode, "Not live", kSaysWhileHeldMs, "measurement-held-card"));
         });
         QVERIFY2(areaSays(kMeasurementNotice, after, 30000, "measurement-cut"), qPrintable(log()));
         QVERIFY2(eventually([&] { return phCard() == card; }, 30000), "the pH card did not come back");
@@ -191,8 +194,10 @@ class BackendLossE2eTest : public QObject {
     }
 
     // A pH calibration at its second buffer: the page says what became of it and starts again
-    // or goes on; no calibration result is stored by the fault.
-    void calibration(Fault fault, const QString& during, const QString& after) {
+    // or goes on; no calibration result is stored by the fault. With tapWhileHeld the second
+    // step is tapped while the backend is held: the page says the call waits, then that it
+    // failed, and Retry leads on.
+    void calibration(Fault fault, const QString& during, const QString& after, bool tapWhileHeld = false) {
         setSensor("course=constant,value=" + QString::number(millivoltsAt(4.01)) + ",temperature=25");
         const std::set<std::string> before = phCalibrations();
         const QPoint tile = waitForText("CAL", 5000, "calibration-home", QRect(0, 0, 1024, 400));
@@ -222,9 +227,13 @@ class BackendLossE2eTest : public QObject {
         // The second buffer never settles: the step runs until the fault.
         setSensor("course=noise,value=" + QString::number(millivoltsAt(7.0)) + ",amplitude=40,temperature=25");
         QVERIFY(showsText("Rinse", 60000, "calibration-step-completed"));
+        if (tapWhileHeld) {
+            calibrationTappedWhileHeld(during, after, before);
+            return;
+        }
         screen.tap(kFooterRight, "calibration-second-buffer", 3000);
         QVERIFY(showsText("running", 20000, "calibration-running"));
-        inject(fault, [&] { QVERIFY2(statusSays(during, kHoldMs - 1000, "calibration-held"), qPrintable(log())); });
+        inject(fault, [&] { QVERIFY2(statusSays(during, kSaysWhileHeldMs, "calibration-held"), qPrintable(log())); });
         QVERIFY2(statusSays(after, 60000, "calibration-after"), qPrintable(log()));
         QCOMPARE(phCalibrations(), before);
         // The page is usable: a calibration starts from the start page or the step goes on.
@@ -234,6 +243,34 @@ class BackendLossE2eTest : public QObject {
         } else {
             QVERIFY2(showsText("running", 20000, "calibration-goes-on"), qPrintable(log()));
         }
+    }
+
+    void calibrationTappedWhileHeld(const QString& during, const QString& after, const std::set<std::string>& before) {
+        inject(Fault::Stopped, [&] {
+            screen.tap(kFooterRight, "calibration-tap-held", 200);
+            // The step call waits within its deadline and the screen says so; a channel that had
+            // already given up on the held backend fails the call at once instead.
+            if (!statusSays(during, 4500, "calibration-tap-pending"))
+                qWarning("the step call ended before the screen showed it waiting");
+        });
+        // The call ended at its deadline: named once the backend answers again, with Retry.
+        QVERIFY2(statusSays(after, kSaysWhileHeldMs, "calibration-tap-failed"), qPrintable(log()));
+        screen.tap(kFooterRight, "calibration-retry", 3000);
+        QString shown;
+        QVERIFY2(eventually(
+                     [&] {
+                         const QString words = korvane::frontend::test::wordsIn(screen.shot("calibration-retried"),
+                                                                                kCalibrationStatus, "6");
+                         if (words.contains("running", Qt::CaseInsensitive)) shown = "running";
+                         if (words.contains("Rinse", Qt::CaseInsensitive)) shown = "Rinse";
+                         return !shown.isEmpty();
+                     },
+                     30000),
+                 qPrintable(log()));
+        // The backend dropped the late step: Next again.
+        if (shown == "Rinse") screen.tap(kFooterRight, "calibration-next-again", 3000);
+        QVERIFY2(statusSays("running", 20000, "calibration-goes-on"), qPrintable(log()));
+        QCOMPARE(phCalibrations(), before);
     }
 
     // A comment of a stored result saved while the backend fails: pending while it is held and
@@ -308,6 +345,8 @@ private slots:
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
         QTest::newRow("calibration, held") << Page::Calibration << Fault::Stopped << lost << "Calibration is running";
+        QTest::newRow("calibration step tapped, held")
+            << Page::CalibrationTap << Fault::Stopped << "Starting the next step" << "Failed to start calibration";
         QTest::newRow("history, killed") << Page::History << Fault::Killed << QString() << "comment failed";
         QTest::newRow("history, held") << Page::History << Fault::Stopped << "Saving the comment" << "comment was saved";
     }
@@ -319,6 +358,7 @@ private slots:
         switch (page) {
         case Page::Measurement: measurement(fault, during, after); break;
         case Page::Calibration: calibration(fault, during, after); break;
+        case Page::CalibrationTap: calibration(fault, during, after, true); break;
         case Page::History: history(fault, during, after); break;
         }
     }

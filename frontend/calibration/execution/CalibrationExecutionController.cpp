@@ -56,9 +56,11 @@ CalibrationExecutionController::CalibrationExecutionController(
       sensorList(sensorList),
       m_state(traits.states.idle),
       deviceIdentityProvider(std::move(deviceIdentity)) {
+    callThread.setMaxThreadCount(1);
+    callThread.setExpiryTimeout(-1);
     connect(&pollWatcher, &QFutureWatcher<std::shared_ptr<google::protobuf::Message>>::finished, this, [this] {
         // A poll overtaken by a fetch or a stopped timer is dropped.
-        if (polledAt != fetchNumber || !isFetchBackendDataTimerActive()) return;
+        if (polledAt != fetchNumber || !isFetchBackendDataTimerActive() || m_callPending) return;
         takeFetch(pollWatcher.result().get());
     });
 }
@@ -212,17 +214,13 @@ void CalibrationExecutionController::showStatusError() {
 
 // ---- polling
 
-bool CalibrationExecutionController::fetchStatus(BackendStatus& status) {
-    const std::shared_ptr<google::protobuf::Message> reply = requestStatus();
-    if (!reply) return false;
-    status = takeStatus(*reply);
-    return true;
+void CalibrationExecutionController::waitForPoll() {
+    pollWatcher.waitForFinished();
+    callThread.waitForDone();
 }
 
-void CalibrationExecutionController::waitForPoll() { pollWatcher.waitForFinished(); }
-
 void CalibrationExecutionController::onFetchTimer() {
-    if (pollWatcher.isRunning()) return;
+    if (pollWatcher.isRunning() || m_callPending) return;
     polledAt = fetchNumber;
     pollWatcher.setFuture(QtConcurrent::run([this] { return requestStatus(); }));
 }
@@ -230,6 +228,61 @@ void CalibrationExecutionController::onFetchTimer() {
 bool CalibrationExecutionController::fetchBackendData(bool) {
     ++fetchNumber;
     return takeFetch(requestStatus().get());
+}
+
+// ---- the user's calls
+
+template <class R>
+void CalibrationExecutionController::send(std::function<R()> work, std::function<void(const R&)> then) {
+    auto* watcher = new QFutureWatcher<R>(this);
+    const int generation = callGeneration;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, then] {
+        watcher->deleteLater();
+        // The answer of a replaced call is dropped.
+        if (generation == callGeneration) then(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&callThread, std::move(work)));
+}
+
+void CalibrationExecutionController::fetchAsync(const Done& done) {
+    send<Reply>([this] { return requestStatus(); },
+                [this, done](const Reply& reply) {
+                    // A poll out meanwhile is older than this answer.
+                    ++fetchNumber;
+                    done(takeFetch(reply.get()));
+                });
+}
+
+bool CalibrationExecutionController::beginCall(const char* operation) {
+    // A start may replace a pending reset: it checks and cancels the backend's run itself.
+    if (m_callPending && m_pendingOperation != QLatin1String("resetController")) {
+        logWarning() << traits.className << ": " << operation << " refused: " << m_pendingOperation.toStdString()
+                     << " is still waiting for the backend.";
+        return false;
+    }
+    replaceCall(operation);
+    return true;
+}
+
+void CalibrationExecutionController::replaceCall(const char* operation) {
+    ++callGeneration;
+    ++fetchNumber;
+    restartPhase = RestartPhase::None;
+    m_pendingOperation = QString::fromLatin1(operation);
+    m_callPending = true;
+    emit callPendingChanged();
+}
+
+void CalibrationExecutionController::endCall(bool accepted) {
+    if (!m_callPending) return;
+    m_callPending = false;
+    emit callPendingChanged();
+    emit callFinished(m_pendingOperation, accepted);
+}
+
+bool CalibrationExecutionController::refuse(bool chained) {
+    if (!chained) endCall(false);
+    return false;
 }
 
 bool CalibrationExecutionController::takeFetch(const google::protobuf::Message* reply) {
@@ -308,44 +361,55 @@ bool CalibrationExecutionController::followUp(Command command, const QString& re
 
 // ---- cancelling
 
-bool CalibrationExecutionController::cancelBackendCalibrationAndSetErrorIfInCancelableState() {
+void CalibrationExecutionController::cancelBackendCalibrationAndSetErrorIfInCancelableState(const Done& done) {
     logTrace() << logName("CancelBackendCalibrationAndSetErrorIfInCancelableState");
-    BackendStatus fetched;
-    if (!fetchStatus(fetched)) {
-        logWarning() << traits.cancelCheckPrefix << " Canceling: Fetching backend data failed.";
-        setError(true, tr("T_Communication_Error_Failed_to_fetch_backend_data_",
-                            "Communication Error: Failed to fetch backend data."));
-        return false;
-    }
-    backendStatus = fetched;
-    const int st = backendStatus.state;
-    if (st == kIdle || st == kSucceeded || st == kFailed || st == kCancelled) {
-        logInformation() << traits.cancelCheckPrefix << " Cancel request not required.";
-        return true;
-    }
-    if (st >= kInitialized && st <= kResultTransferFailed) {
-        logInformation() << traits.cancelCheckPrefix << " Cancel request required.";
-        return cancelBackendCalibrationAndSetError();
-    }
-    logWarning() << traits.cancelCheckPrefix << " Canceling: Unknown state.";
-    setError(true, tr("T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."));
-    return false;
+    send<Reply>([this] { return requestStatus(); }, [this, done](const Reply& reply) {
+        if (!reply) {
+            logWarning() << traits.cancelCheckPrefix << " Canceling: Fetching backend data failed.";
+            setError(true, tr("T_Communication_Error_Failed_to_fetch_backend_data_",
+                                "Communication Error: Failed to fetch backend data."));
+            done(false);
+            return;
+        }
+        backendStatus = takeStatus(*reply);
+        const int st = backendStatus.state;
+        if (st == kIdle || st == kSucceeded || st == kFailed || st == kCancelled) {
+            logInformation() << traits.cancelCheckPrefix << " Cancel request not required.";
+            done(true);
+        } else if (st >= kInitialized && st <= kResultTransferFailed) {
+            logInformation() << traits.cancelCheckPrefix << " Cancel request required.";
+            cancelBackendCalibrationAndSetError(done);
+        } else {
+            logWarning() << traits.cancelCheckPrefix << " Canceling: Unknown state.";
+            setError(true, tr("T_Internal_Error_Unknown_state_", "Internal Error: Unknown state."));
+            done(false);
+        }
+    });
 }
 
-bool CalibrationExecutionController::cancelBackendCalibrationAndSetError() {
+void CalibrationExecutionController::cancelBackendCalibrationAndSetError(const Done& done) {
     logTrace() << logName("CancelBackendCalibrationAndSetError");
-    const CallOutcome outcome = call(Command::Cancel);
-    if (outcome.transport && outcome.successful) {
-        logInformation() << traits.cancelSentPrefix << " Cancel request sent.";
-        return true;
-    }
-    if (outcome.transport)
-        logWarning() << traits.logPrefix << " Cancel request failed.";
-    else
-        logWarning() << traits.logPrefix << " Cancel request communication error.";
-    setError(true, tr("T_Communication_Error_Failed_to_fetch_backend_data_",
-                        "Communication Error: Failed to fetch backend data."));
-    return false;
+    send<CallOutcome>([this] { return call(Command::Cancel); }, [this, done](const CallOutcome& outcome) {
+        if (outcome.transport && outcome.successful) {
+            logInformation() << traits.cancelSentPrefix << " Cancel request sent.";
+            done(true);
+            return;
+        }
+        if (outcome.transport)
+            logWarning() << traits.logPrefix << " Cancel request failed.";
+        else
+            logWarning() << traits.logPrefix << " Cancel request communication error.";
+        setError(true, tr("T_Communication_Error_Failed_to_fetch_backend_data_",
+                            "Communication Error: Failed to fetch backend data."));
+        done(false);
+    });
+}
+
+bool CalibrationExecutionController::cancelOnly(const char* operation) {
+    stopFetchBackendDataTimer();
+    replaceCall(operation);
+    cancelBackendCalibrationAndSetError([this](bool ok) { endCall(ok); });
+    return true;
 }
 
 bool CalibrationExecutionController::resetController() {
@@ -356,18 +420,24 @@ bool CalibrationExecutionController::resetController() {
     setRunLost(false);
     setState(traits.states.idle);
     resetError();
-    cancelBackendCalibrationAndSetErrorIfInCancelableState();
-    backendStatus = {};
-    clearStatus();
+    // Whatever was out is dropped; the run in the backend is cancelled behind it.
+    replaceCall("resetController");
+    cancelBackendCalibrationAndSetErrorIfInCancelableState([this](bool) {
+        backendStatus = {};
+        clearStatus();
+        endCall(true);
+    });
     return true;
 }
 
 bool CalibrationExecutionController::cancelCalibration() {
     logTrace() << logName("cancelCalibration");
     cleanUp();
-    if (!isFetchBackendDataTimerActive()) return true;
+    if (!isFetchBackendDataTimerActive() && !m_callPending) return true;
     stopFetchBackendDataTimer();
-    return cancelBackendCalibrationAndSetErrorIfInCancelableState();
+    replaceCall("cancelCalibration");
+    cancelBackendCalibrationAndSetErrorIfInCancelableState([this](bool ok) { endCall(ok); });
+    return true;
 }
 
 void CalibrationExecutionController::logAbortedIfRunning() {
@@ -401,111 +471,182 @@ bool CalibrationExecutionController::sensorConnected(const QString& sensorId) co
 
 bool CalibrationExecutionController::initializeFrame(const QString& sensorId) {
     logTrace() << logName("initializeCalibration");
-    if (traits.lookUpSensor && !sensorConnected(sensorId)) return false;
+    // A repeat after a failed run starts again inside its own call.
+    const bool chained = restartPhase != RestartPhase::None;
+    if (!chained && !beginCall("initializeCalibration")) return false;
+    if (traits.lookUpSensor && !sensorConnected(sensorId)) return refuse(chained);
     if (traits.userBeforeCancelCheck) takePerformingUser();
-    if (!cancelBackendCalibrationAndSetErrorIfInCancelableState()) {
-        setError(true, tr("T_Calibration_failed_running_process_could_not_be_cancelled_",
-                            "Calibration failed: running process could not be cancelled."));
-        logWarning() << traits.logPrefix
-                     << " Initialization failed: Error while attemting to cancel any existing process.";
-        return false;
-    }
+    const InitializeCall initialize = prepareInitialize(sensorId);
+    const Done done = chained ? Done([this](bool ok) { restartFinished(ok); }) : Done([this](bool ok) { endCall(ok); });
+    cancelBackendCalibrationAndSetErrorIfInCancelableState([this, sensorId, initialize, done](bool cancelled) {
+        if (!cancelled) {
+            setError(true, tr("T_Calibration_failed_running_process_could_not_be_cancelled_",
+                                "Calibration failed: running process could not be cancelled."));
+            logWarning() << traits.logPrefix
+                         << " Initialization failed: Error while attemting to cancel any existing process.";
+            done(false);
+            return;
+        }
+        initializeChecked(sensorId, initialize, done);
+    });
+    return true;
+}
+
+void CalibrationExecutionController::initializeChecked(const QString& sensorId, const InitializeCall& initialize,
+                                                       const Done& done) {
     if (!traits.userBeforeCancelCheck) takePerformingUser();
-    const CallOutcome outcome = callInitialize(sensorId);
-    if (outcome.notSent) return false;
+    send<CallOutcome>(initialize, [this, sensorId, done](const CallOutcome& outcome) {
+        initializeSent(sensorId, outcome, done);
+    });
+}
+
+void CalibrationExecutionController::initializeSent(const QString& sensorId, const CallOutcome& outcome,
+                                                    const Done& done) {
+    if (outcome.notSent) {
+        if (!outcome.refusal.isEmpty()) setError(true, outcome.refusal);
+        done(false);
+        return;
+    }
     if (!outcome.transport) {
         setError(true, tr("T_Communication_Error_Failed_to_initialize_calibration_",
                             "Communication Error: Failed to initialize calibration."));
         setState(traits.states.communicationError);
         logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (comm err)";
-        return false;
+        done(false);
+        return;
     }
     if (!outcome.successful) {
         setError(true, tr("T_Calibration_failed_initialization_not_possible_",
                             "Calibration failed: initialization not possible."));
         logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (backend res)";
-        return false;
+        done(false);
+        return;
     }
     setRunLost(false);
     runInBackend = true;
-    fetchBackendData(true);
-    m_lastSensorId = sensorId;
-    initializationAccepted();
-    startFetchBackendDataTimer(kPollInterval, false, false, false);
-    logInformation() << traits.initializedPrefix << " Initialization successful sent.";
-    logCalibrationEvent(korvane::vex::calibration_audit_labels::kCalibrationStarted, "started",
-                        korvane::vex::makeCalibrationStartedDescription(sensorId.toStdString(), sentSettingPair()));
-    return true;
+    fetchAsync([this, sensorId, done](bool) {
+        m_lastSensorId = sensorId;
+        initializationAccepted();
+        startFetchBackendDataTimer(kPollInterval, false, false, false);
+        logInformation() << traits.initializedPrefix << " Initialization successful sent.";
+        logCalibrationEvent(korvane::vex::calibration_audit_labels::kCalibrationStarted, "started",
+                            korvane::vex::makeCalibrationStartedDescription(sensorId.toStdString(), sentSettingPair()));
+        done(true);
+    });
 }
 
 bool CalibrationExecutionController::executeNextCalibrationStep() {
-    CallOutcome outcome;
+    const bool chained = restartPhase != RestartPhase::None;
+    if (!chained && !beginCall("executeNextCalibrationStep")) return false;
+    Command command = Command::Start;
     if (!traits.twoStepCommands) {
         logTrace() << logName("executeNextCalibrationStep");
-        outcome = call(Command::Start);
     } else if (m_state == traits.states.initialized) {
         logTrace() << traits.className << ": Start" << traits.rpcKind << "Calibration() called.";
-        outcome = call(Command::Start);
     } else {
         logTrace() << traits.className << ": ExecuteNext" << traits.rpcKind << "CalibrationStep() called.";
         startFetchBackendDataTimer(kStepPollInterval, false, false, false);
-        outcome = call(Command::Continue);
+        command = Command::Continue;
     }
+    const Done done = chained ? Done([this](bool ok) { restartFinished(ok); }) : Done([this](bool ok) { endCall(ok); });
+    send<CallOutcome>([this, command] { return call(command); },
+                      [this, done](const CallOutcome& outcome) { stepSent(outcome, done); });
+    return true;
+}
+
+void CalibrationExecutionController::stepSent(const CallOutcome& outcome, const Done& done) {
     if (!outcome.transport) {
         setCommunicationError(tr("T_Failed_to_start_calibration_", "Failed to start calibration."));
-        return false;
+        done(false);
+        return;
     }
     if (!outcome.successful) {
         setError(true, tr("T_Calibration_failed_initialization_not_possible_",
                             "Calibration failed: initialization not possible."));
-        return false;
+        done(false);
+        return;
     }
-    fetchBackendData(true);
-    return true;
+    fetchAsync([done](bool) { done(true); });
 }
 
 bool CalibrationExecutionController::repeatFrame(const std::function<bool()>& restart) {
     logTrace() << logName("repeatCalibration");
-    const QString notPossible = tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible.");
+    if (!beginCall("repeatCalibration")) return false;
     const int st = backendStatus.state;
     if (st == kResultTransferFailed || st == kStepFailed) {
-        const CallOutcome outcome = call(st == kStepFailed ? Command::Repeat : Command::RetryTransfer);
-        if (!outcome.transport) {
-            setState(traits.states.communicationError);
-            stopFetchBackendDataTimer();
-            setError(true, tr("T_Communication_Error_Failed_to_repeat_calibration_",
-                                "Communication Error: Failed to repeat calibration."));
-            return false;
-        }
-        if (!outcome.successful) {
-            setError(true, notPossible);
-            return false;
-        }
-        fetchBackendData(true);
-        startFetchBackendDataTimer(traits.repeatInterval, false, false, false);
+        const Command command = st == kStepFailed ? Command::Repeat : Command::RetryTransfer;
+        send<CallOutcome>([this, command] { return call(command); },
+                          [this](const CallOutcome& outcome) { repeatSent(outcome); });
         return true;
     }
     if (st == kFailed) {
-        if (restart()) return true;
-        stopFetchBackendDataTimer();
-        setError(true, notPossible);
+        restartPhase = RestartPhase::Initializing;
+        const bool sent = restart();
+        if (sent) return true;
+        restartFinished(false);
         return false;
     }
-    setError(true, notPossible);
+    setError(true, tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."));
+    endCall(false);
     return false;
+}
+
+void CalibrationExecutionController::repeatSent(const CallOutcome& outcome) {
+    if (!outcome.transport) {
+        setState(traits.states.communicationError);
+        stopFetchBackendDataTimer();
+        setError(true, tr("T_Communication_Error_Failed_to_repeat_calibration_",
+                            "Communication Error: Failed to repeat calibration."));
+        endCall(false);
+        return;
+    }
+    if (!outcome.successful) {
+        setError(true, tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."));
+        endCall(false);
+        return;
+    }
+    fetchAsync([this](bool) {
+        startFetchBackendDataTimer(traits.repeatInterval, false, false, false);
+        endCall(true);
+    });
+}
+
+// The restart of a failed run: its initialization, then its first step, inside the repeat.
+void CalibrationExecutionController::restartFinished(bool accepted) {
+    if (accepted && restartPhase == RestartPhase::Initializing) {
+        restartPhase = RestartPhase::Stepping;
+        executeNextCalibrationStep();
+        return;
+    }
+    restartPhase = RestartPhase::None;
+    if (accepted) {
+        endCall(true);
+        return;
+    }
+    stopFetchBackendDataTimer();
+    setError(true, tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."));
+    endCall(false);
 }
 
 bool CalibrationExecutionController::tryToRecoverFromError() {
     logTrace() << logName("tryToRecoverFromError");
-    if (fetchBackendData(true)) {
+    if (!beginCall("tryToRecoverFromError")) return false;
+    fetchAsync([this](bool fetched) {
+        if (!fetched) {
+            setError(true, tr("T_Communication_Error_Failed_to_recover_from_error_",
+                                "Communication Error: Failed to recover from error."));
+            endCall(false);
+            return;
+        }
         // A lost run keeps its message; the page offers a new start.
-        if (m_runLost) return false;
+        if (m_runLost) {
+            endCall(false);
+            return;
+        }
         startFetchBackendDataTimer(kPollInterval, false, false, false);
-        return true;
-    }
-    setError(true, tr("T_Communication_Error_Failed_to_recover_from_error_",
-                        "Communication Error: Failed to recover from error."));
-    return false;
+        endCall(true);
+    });
+    return true;
 }
 
 bool CalibrationExecutionController::finalizeFrame() {

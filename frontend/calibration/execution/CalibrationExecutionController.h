@@ -7,6 +7,7 @@
 #include "korvane_datastructures_common.pb.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -34,6 +35,8 @@ class CalibrationExecutionController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY state_Changed FINAL)
     Q_PROPERTY(bool runLost READ runLost NOTIFY runLostChanged FINAL)
+    Q_PROPERTY(bool callPending READ callPending NOTIFY callPendingChanged FINAL)
+    Q_PROPERTY(QString pendingOperation READ pendingOperation NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(QString calibratedSensorName READ calibratedSensorName WRITE setCalibratedSensorName NOTIFY
                    calibratedSensorNameChanged)
     Q_PROPERTY(QString calibratedSensorSerial READ calibratedSensorSerial WRITE setCalibratedSensorSerial NOTIFY
@@ -59,10 +62,15 @@ public:
         int commCode = 0;
     };
     struct CallOutcome {
-        bool transport = false;
-        bool successful = false;
-        bool notSent = false;  // refused before sending; the kind set the error
+        CallOutcome(bool transport = false, bool successful = false, bool notSent = false, QString refusal = {})
+            : transport(transport), successful(successful), notSent(notSent), refusal(std::move(refusal)) {}
+        bool transport;
+        bool successful;
+        bool notSent;     // refused before sending
+        QString refusal;  // the kind's error text of a refusal, if any
     };
+    // The kind's initialization call with its request built: runs on the call thread.
+    using InitializeCall = std::function<CallOutcome()>;
     enum class Command { Start, Continue, Repeat, RetryTransfer, Generate, Transfer, Cancel };
 
     // The kind's own copies of the nine GUI state names.
@@ -123,6 +131,10 @@ public:
     // The backend answered idle while this run was under way: it lost the run (it was started
     // again), and the calibration can only start anew.
     bool runLost() const { return m_runLost; }
+    // A call the user started is out; its end comes with callFinished. One call at a time:
+    // the operations refuse another one meanwhile, reset and cancel replace it.
+    bool callPending() const { return m_callPending; }
+    QString pendingOperation() const { return m_callPending ? m_pendingOperation : QString(); }
 
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool resetController() override;
@@ -133,6 +145,9 @@ public:
 signals:
     void state_Changed();
     void runLostChanged();
+    void callPendingChanged();
+    // The end of a call the user started, named by its operation ("initializeCalibration", ...).
+    void callFinished(const QString& operation, bool accepted);
     void calibratedSensorNameChanged();
     void calibratedSensorSerialChanged();
     void currentUserForCalibrationChanged();
@@ -150,8 +165,10 @@ protected:
     // Keeps a reply of requestStatus as the last status and answers the frame's view of it.
     virtual BackendStatus takeStatus(const google::protobuf::Message& reply) = 0;
     virtual void clearStatus() = 0;
+    // The kind's calls that need no GUI state; safe on the call thread.
     virtual CallOutcome call(Command command) = 0;
-    virtual CallOutcome callInitialize(const QString& sensorId) = 0;
+    // Builds the initialization request on the GUI thread; the call it answers sends it.
+    virtual InitializeCall prepareInitialize(const QString& sensorId) = 0;
     virtual CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) = 0;
     // The follow-up of a fetched status; stop ends the poll at once with false.
     virtual bool handleStepOutcome(bool& stop) = 0;
@@ -174,11 +191,14 @@ protected:
     // Fills the kind's result properties from the kept result; answers the sensor quality to show.
     virtual QVariant applyResult() = 0;
 
-    // Waits for a poll in flight; each kind calls it before its client goes.
+    // Waits for a poll and the calls in flight; each kind calls it before its client goes.
     void waitForPoll();
+
+    using Done = std::function<void(bool)>;
 
     // The frame's operations, behind each kind's own invokables.
     bool initializeFrame(const QString& sensorId);
+    // restart starts the kind's initialization again (true when it went out); the step follows.
     bool repeatFrame(const std::function<bool()>& restart);
     bool finalizeFrame();
     void resetAndLogEvent();
@@ -192,8 +212,10 @@ protected:
     void setInternalError(const QString& state, const QString& message);
     void setCommunicationError(const QString& message);
     void showStatusError();
-    bool cancelBackendCalibrationAndSetErrorIfInCancelableState();
-    bool cancelBackendCalibrationAndSetError();
+    void cancelBackendCalibrationAndSetErrorIfInCancelableState(const Done& done);
+    void cancelBackendCalibrationAndSetError(const Done& done);
+    // A cancel of the user's own (O2's BOD cancel): replaces a pending call.
+    bool cancelOnly(const char* operation);
     void logAbortedIfRunning();
     // The calibration audit entry of a logged-in user; none without one.
     void logCalibrationEvent(const char* event, const char* status, const google::protobuf::Message& description);
@@ -224,7 +246,23 @@ protected:
     int fetchFailureCount = 0;
 
 private:
-    bool fetchStatus(BackendStatus& status);
+    using Reply = std::shared_ptr<google::protobuf::Message>;
+    // Runs work on the call thread and hands its answer to then on the GUI thread, unless the
+    // call was replaced meanwhile.
+    template <class R>
+    void send(std::function<R()> work, std::function<void(const R&)> then);
+    // A fetch of the status out of the call thread, taken as fetchBackendData takes it.
+    void fetchAsync(const Done& done);
+    bool beginCall(const char* operation);
+    void replaceCall(const char* operation);
+    void endCall(bool accepted);
+    // The end of a refused operation, false.
+    bool refuse(bool chained);
+    void initializeChecked(const QString& sensorId, const InitializeCall& initialize, const Done& done);
+    void initializeSent(const QString& sensorId, const CallOutcome& outcome, const Done& done);
+    void stepSent(const CallOutcome& outcome, const Done& done);
+    void repeatSent(const CallOutcome& outcome);
+    void restartFinished(bool accepted);
     // The rest of a fetch once its status came back (or failed).
     bool takeFetch(const google::protobuf::Message* reply);
     void onFetchTimer() override;
@@ -251,6 +289,14 @@ private:
     QFutureWatcher<std::shared_ptr<google::protobuf::Message>> pollWatcher;
     int fetchNumber = 0;
     int polledAt = 0;
+    // The user's calls: one thread, so one call out at a time, in order.
+    QThreadPool callThread;
+    int callGeneration = 0;
+    bool m_callPending = false;
+    QString m_pendingOperation;
+    // Where a repeat of a failed run stands in starting it again.
+    enum class RestartPhase { None, Initializing, Stepping };
+    RestartPhase restartPhase = RestartPhase::None;
 };
 
 }  // namespace korvane::frontend

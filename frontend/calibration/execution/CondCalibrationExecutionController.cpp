@@ -173,7 +173,7 @@ void CondCalibrationExecutionController::takePerformingUser() {
     }
 }
 
-CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::callInitialize(const QString& sensorId) {
+CalibrationExecutionController::InitializeCall CondCalibrationExecutionController::prepareInitialize(const QString& sensorId) {
     condcal::CondCalibrationInitRequest request;
     request.set_sensorid(sensorId.toStdString());
     if (userManagement) request.set_user_id(userManagement->currentUserUuid().toStdString());
@@ -199,9 +199,11 @@ CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::
     request.set_default_cell_constant(m_initialCellConstant);
     request.set_min_cell_constant(m_minCellConstant);
     request.set_max_cell_constant(m_maxCellConstant);
-    condcal::CondCalibrationInitResponse reply;
-    const bool transport = client.InitializeCondCalibration(request, &reply);
-    return {transport, transport && reply.status().successfull()};
+    return [this, request]() -> CallOutcome {
+        condcal::CondCalibrationInitResponse reply;
+        const bool transport = client.InitializeCondCalibration(request, &reply);
+        return {transport, transport && reply.status().successfull()};
+    };
 }
 
 void CondCalibrationExecutionController::initializationAccepted() { calibrationSetting = pendingSetting; }
@@ -233,7 +235,7 @@ bool CondCalibrationExecutionController::resetController() {
 bool CondCalibrationExecutionController::repeatCalibration() {
     return repeatFrame([this] {
         const QString sensor = lastSensorId();
-        return initializeCalibration(sensor) && executeNextCalibrationStep();
+        return initializeCalibration(sensor);
     });
 }
 

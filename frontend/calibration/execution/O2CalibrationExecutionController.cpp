@@ -113,7 +113,7 @@ void O2CalibrationExecutionController::takePerformingUser() {
     if (userManagement) setPerformedBy(userManagement->currentUser());
 }
 
-CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::callInitialize(const QString& sensorId) {
+CalibrationExecutionController::InitializeCall O2CalibrationExecutionController::prepareInitialize(const QString& sensorId) {
     o2cal::O2CalibrationInitRequest request;
     request.set_sensorid(sensorId.toStdString());
     request.set_lyrcheck(pendingLyrCheck);
@@ -135,9 +135,11 @@ CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::ca
         pendingSetting.Clear();
     }
     *request.mutable_o2calibrationsetting() = pendingSetting;
-    o2cal::O2CalibrationInitResponse reply;
-    const bool transport = client.InitializeO2Calibration(request, &reply);
-    return {transport, transport && reply.status().successfull()};
+    return [this, request]() -> CallOutcome {
+        o2cal::O2CalibrationInitResponse reply;
+        const bool transport = client.InitializeO2Calibration(request, &reply);
+        return {transport, transport && reply.status().successfull()};
+    };
 }
 
 void O2CalibrationExecutionController::initializationAccepted() {
@@ -196,15 +198,14 @@ void O2CalibrationExecutionController::resetControllerAndLogEvent(bool) { resetA
 
 bool O2CalibrationExecutionController::cancelBodCalibration() {
     korvane::logging::logTrace() << logName("cancelBodCalibration");
-    stopFetchBackendDataTimer();
-    return cancelBackendCalibrationAndSetError();
+    return cancelOnly("cancelBodCalibration");
 }
 
 bool O2CalibrationExecutionController::repeatCalibration(bool) {
     // A failed run starts again as the same kind of run.
     return repeatFrame([this] {
         const QString sensor = lastSensorId();
-        return initializeCalibration(sensor, runLyrCheck, runBod) && executeNextCalibrationStep();
+        return initializeCalibration(sensor, runLyrCheck, runBod);
     });
 }
 

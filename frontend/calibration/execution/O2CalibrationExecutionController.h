@@ -73,7 +73,7 @@ protected:
     BackendStatus takeStatus(const google::protobuf::Message& reply) override;
     void clearStatus() override { lastStatus.Clear(); }
     CallOutcome call(Command command) override;
-    CallOutcome callInitialize(const QString& sensorId) override;
+    InitializeCall prepareInitialize(const QString& sensorId) override;
     CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) override;
     bool handleStepOutcome(bool& stop) override;
     QString kindStatusText(int status, bool shortForm) const override;

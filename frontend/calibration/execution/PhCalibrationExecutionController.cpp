@@ -111,7 +111,7 @@ void PhCalibrationExecutionController::takePerformingUser() {
         emit calib_result_performedby_username_Changed();
 }
 
-CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::callInitialize(const QString& sensorId) {
+CalibrationExecutionController::InitializeCall PhCalibrationExecutionController::prepareInitialize(const QString& sensorId) {
     phcal::PhCalibrationInitRequest request;
     request.set_sensorid(sensorId.toStdString());
     if (userManagement) {
@@ -143,17 +143,6 @@ CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::ca
         request.set_calibrationpoints(settingController ? settingController->noOfCalibPoints() : 0);
         request.set_buffersinorder(settingController ? !settingController->autoCalib() : true);
     }
-    // Every member buffer as stored; a calibration against an unreadable one is not started.
-    for (const auto& member : request.bufferset().bufferuuids()) {
-        phcal::PhBufferResponse reply;
-        if (!client.GetASpecificVersionOfASpecificPhBuffer(member, &reply) || !reply.status().successfull()) {
-            setError(true, tr("T_Calibration_failed_initialization_data_missing_",
-                                "Calibration failed: initialization data missing."));
-            logWarning() << "pHCalibration Initialization failed: buffer " << member.itemuuid() << " could not be read.";
-            return {false, false, true};
-        }
-        *request.mutable_phbufferlist()->add_buffers() = reply.buffer();
-    }
     auto* hmk = request.mutable_hmkoptions();
     hmk->set_hmk_calibration(m_isHmkCalibration);
     const auto sensor = sensorList && sensorList->connectedSensorModel()
@@ -164,9 +153,23 @@ CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::ca
         hmk->set_initial_offset(sensor->hmkInitialOffset());
         hmk->set_initial_slope(sensor->hmkInitialSlope());
     }
-    phcal::PhCalibrationInitResponse reply;
-    const bool transport = client.InitializePhCalibration(request, &reply);
-    return {transport, transport && reply.status().successfull()};
+    return [this, request]() mutable -> CallOutcome {
+        // Every member buffer as stored; a calibration against an unreadable one is not started.
+        for (const auto& member : request.bufferset().bufferuuids()) {
+            phcal::PhBufferResponse reply;
+            if (!client.GetASpecificVersionOfASpecificPhBuffer(member, &reply) || !reply.status().successfull()) {
+                logWarning() << "pHCalibration Initialization failed: buffer " << member.itemuuid()
+                             << " could not be read.";
+                return {false, false, true,
+                        tr("T_Calibration_failed_initialization_data_missing_",
+                           "Calibration failed: initialization data missing.")};
+            }
+            *request.mutable_phbufferlist()->add_buffers() = reply.buffer();
+        }
+        phcal::PhCalibrationInitResponse reply;
+        const bool transport = client.InitializePhCalibration(request, &reply);
+        return {transport, transport && reply.status().successfull()};
+    };
 }
 
 bool PhCalibrationExecutionController::initializeCalibration(const QString& sensor_id) {
@@ -178,7 +181,7 @@ void PhCalibrationExecutionController::resetControllerAndLogEvent() { resetAndLo
 bool PhCalibrationExecutionController::repeatCalibration() {
     return repeatFrame([this] {
         const QString sensor = lastSensorId();
-        return initializeCalibration(sensor) && executeNextCalibrationStep();
+        return initializeCalibration(sensor);
     });
 }
 

@@ -180,7 +180,7 @@ void TurbCalibrationExecutionController::takePerformingUser() {
         emit turb_result_performedby_username_Changed();
 }
 
-CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::callInitialize(const QString& sensorId) {
+CalibrationExecutionController::InitializeCall TurbCalibrationExecutionController::prepareInitialize(const QString& sensorId) {
     turbcal::TurbCalibrationInitRequest request;
     request.set_sensorid(sensorId.toStdString());
     if (userManagement) request.set_user_id(userManagement->currentUserUuid().toStdString());
@@ -194,9 +194,11 @@ CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::
     }
     request.set_calibration_settings_id(pendingSetting.versionuuid());
     request.set_calibrationpoints(points);
-    turbcal::TurbCalibrationInitResponse reply;
-    const bool transport = serviceClient.InitializeTurbCalibration(request, &reply);
-    return {transport, transport && reply.status().successfull()};
+    return [this, request]() -> CallOutcome {
+        turbcal::TurbCalibrationInitResponse reply;
+        const bool transport = serviceClient.InitializeTurbCalibration(request, &reply);
+        return {transport, transport && reply.status().successfull()};
+    };
 }
 
 common::ItemVersionUuidPair TurbCalibrationExecutionController::sentSettingPair() const { return pendingSetting; }
@@ -210,7 +212,7 @@ void TurbCalibrationExecutionController::resetControllerAndLogEvent() { resetAnd
 bool TurbCalibrationExecutionController::repeatCalibration() {
     return repeatFrame([this] {
         const QString sensor = lastSensorId();
-        return initializeCalibration(sensor) && executeNextCalibrationStep();
+        return initializeCalibration(sensor);
     });
 }
 

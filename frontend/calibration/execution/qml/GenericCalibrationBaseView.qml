@@ -18,6 +18,9 @@ BaseView {
     property int elapsedTimeInSec: 0
     property bool elapsedTimeVisible: false
     property bool busy: false
+    // A call the user started waits for the backend's answer.
+    property bool callPending: false
+    property string pendingOperation: ""
     property string headerText: ""
     property string statusMessage: ""
     property url statusIcon: "qrc:/core/assets/images/PopUp/info.svg"
@@ -28,9 +31,25 @@ BaseView {
     property alias footerButtons: footerRow.data
     // The backend stopped answering: said in the status line until it answers again.
     readonly property bool backendLost: ((typeof _freeMeas !== "undefined" && _freeMeas) ? _freeMeas.backendLost : false) ?? false
-    readonly property string shownStatus: backendLost
-        ? qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer.")
+    // A call that waits is said first: the page's own answer to the tap.
+    readonly property string shownStatus: callPending ? pendingText(pendingOperation)
+        : backendLost ? qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer.")
         : statusMessage
+
+    function pendingText(operation) {
+        switch (operation) {
+        case "initializeCalibration":
+            return qsTr("T_Starting_the_calibration_waiting_for_the_backend", "Starting the calibration: waiting for the backend to answer.")
+        case "executeNextCalibrationStep":
+            return qsTr("T_Starting_the_step_waiting_for_the_backend", "Starting the next step: waiting for the backend to answer.")
+        case "repeatCalibration":
+            return qsTr("T_Repeating_waiting_for_the_backend", "Repeating: waiting for the backend to answer.")
+        case "tryToRecoverFromError":
+            return qsTr("T_Reconnecting_waiting_for_the_backend", "Reconnecting: waiting for the backend to answer.")
+        default:
+            return qsTr("T_Cancelling_waiting_for_the_backend", "Cancelling the calibration: waiting for the backend to answer.")
+        }
+    }
 
     Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }
 
@@ -116,8 +135,8 @@ BaseView {
             anchors.right: elapsedText.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            running: root.busy
-            visible: root.busy
+            running: root.busy || root.callPending
+            visible: root.busy || root.callPending
         }
         Text {
             id: elapsedText

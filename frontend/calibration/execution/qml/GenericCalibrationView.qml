@@ -27,6 +27,20 @@ GenericCalibrationBaseView {
     signal footerAcceptClicked()
     signal footerBackClicked()
     signal footerOkClicked()
+    // The page's execution controller: its pending call disables the actions and is said in
+    // the status line; a call that ends refused comes as callFailed.
+    property var callTarget: null
+    signal callFailed(string operation)
+    callPending: (callTarget ? callTarget.callPending : false) ?? false
+    pendingOperation: (callTarget ? callTarget.pendingOperation : "") ?? ""
+    Connections {
+        target: root.callTarget
+        ignoreUnknownSignals: true
+        function onCallFinished(operation, accepted) {
+            const watched = ["initializeCalibration", "executeNextCalibrationStep", "repeatCalibration", "tryToRecoverFromError"]
+            if (!accepted && watched.indexOf(operation) >= 0) root.callFailed(operation)
+        }
+    }
 
     function offerCancelOnly() { footerSet = ["Cancel"] }
     // The OK of a finished calibration: the stack emptied and the dashboard built afresh, its
@@ -129,27 +143,28 @@ GenericCalibrationBaseView {
             name: "Start"
             isHighLighted: true
             text: qsTr("T_Start", "btnbar#Start")
-            enabled: root.isSensorConnected
+            enabled: root.isSensorConnected && !root.callPending
             onClicked: root.footerStartClicked()
         },
         FooterButton {
             name: "Next"
             isHighLighted: true
             text: qsTr("T_Next", "btnbar#Next")
-            enabled: root.isSensorConnected && !root.sensorCapChanged
+            enabled: root.isSensorConnected && !root.sensorCapChanged && !root.callPending
             onClicked: root.footerNextClicked()
         },
         FooterButton {
             name: "Retry"
             isHighLighted: true
             text: qsTr("T_Retry", "btnbar#Retry")
+            enabled: !root.callPending
             onClicked: root.footerRetryClicked()
         },
         FooterButton {
             name: "Accept"
             isHighLighted: true
             text: qsTr("T_Accept", "Accept")
-            enabled: root.isSensorConnected
+            enabled: root.isSensorConnected && !root.callPending
             onClicked: root.footerAcceptClicked()
         },
         FooterButton {
@@ -167,7 +182,7 @@ GenericCalibrationBaseView {
         FooterButton {
             name: "Repeat"
             text: qsTr("T_Repeat", "btnbar#Repeat")
-            enabled: root.isSensorConnected && !elapsedCounter.running && !root.sensorCapChanged
+            enabled: root.isSensorConnected && !elapsedCounter.running && !root.sensorCapChanged && !root.callPending
             onClicked: root.footerRepeatClicked()
         },
         FooterButton {

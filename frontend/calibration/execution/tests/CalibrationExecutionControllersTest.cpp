@@ -4,6 +4,7 @@
 // kinds, then what each kind sends and shows of its own.
 #include "CalibrationRig.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 namespace {
@@ -144,6 +145,125 @@ private slots:
 
     }
 
+    // A call the user starts waits for its answer off the GUI thread: it returns at once, says
+    // what is pending, refuses a second call meanwhile and ends when the backend answers.
+    void heldCallLeavesTheGuiThreadFree_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("after");
+        for (const QString& kind : KINDS) {
+            QTest::newRow(qPrintable(kind + " start")) << kind << "initializeCalibration" << "Initialize" << "STATE_INITIALIZED";
+            QTest::newRow(qPrintable(kind + " next")) << kind << "executeNextCalibrationStep" << "Start" << "STATE_STEP_IN_PROGRESS";
+            QTest::newRow(qPrintable(kind + " repeat")) << kind << "repeatCalibration" << "Repeat" << "STATE_STEP_IN_PROGRESS";
+            QTest::newRow(qPrintable(kind + " retry")) << kind << "tryToRecoverFromError" << "Status" << "STATE_STEP_IN_PROGRESS";
+        }
+    }
+    void heldCallLeavesTheGuiThreadFree() {
+        QFETCH(QString, kind);
+        QFETCH(QString, operation);
+        QFETCH(QString, held);
+        QFETCH(QString, after);
+        Rig rig(kind);
+        if (operation == "executeNextCalibrationStep") {
+            rig.initialized();
+        } else if (operation == "repeatCalibration") {
+            rig.running();
+            rig.setStatus(4, 0);
+            QVERIFY(rig.poll());
+        } else if (operation == "tryToRecoverFromError") {
+            rig.running();
+            rig.book->down.insert("Status");
+            for (int i = 0; i < 6; ++i) rig.poll();
+            rig.book->down.clear();
+            QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+        }
+        rig.setStatus(operation == "initializeCalibration" ? 1 : 3);
+        rig.book->clear();
+        rig.book->hold(held.toStdString());
+        const auto release = qScopeGuard([&] { rig.book->release(held.toStdString()); });
+        QSignalSpy finished(rig.controller.get(), &CalibrationExecutionController::callFinished);
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(operation == "initializeCalibration" ? rig.invoke("initializeCalibration", "s1")
+                                                     : rig.invoke(qPrintable(operation)));
+        QVERIFY2(clock.elapsed() < 1000, "the call waited on the GUI thread");
+        QVERIFY(rig.controller->callPending());
+        QCOMPARE(rig.controller->pendingOperation(), operation);
+        QVERIFY(QTest::qWaitFor([&] { return rig.book->count(held.toStdString()) == 1; }, 5000));
+        int ticks = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+        beat.start(10);
+        QVERIFY(QTest::qWaitFor([&] { return ticks >= 10; }, 5000));
+
+        // One call out at a time: a second tap sends nothing.
+        const int sent = rig.book->count("Start") + rig.book->count("Status");
+        QVERIFY(!rig.controller->executeNextCalibrationStep());
+        QVERIFY(!rig.controller->tryToRecoverFromError());
+        QCOMPARE(rig.book->count("Start") + rig.book->count("Status"), sent);
+        QCOMPARE(finished.count(), 0);
+
+        rig.book->release(held.toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 5000);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), operation);
+        QVERIFY(finished.at(0).at(1).toBool());
+        QCOMPARE(rig.controller->state(), after);
+        // An earlier error's text stays until a reset.
+        if (operation == "initializeCalibration" || operation == "executeNextCalibrationStep")
+            QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        QVERIFY(rig.controller->isFetchBackendDataTimerActive());
+    }
+
+    // A held step call that fails names the failure and offers Retry, which goes on from the
+    // backend's state; a reply that comes after the user's cancel is dropped.
+    void heldCallFailsOrIsCut_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void heldCallFailsOrIsCut() {
+        QFETCH(QString, kind);
+        Rig rig(kind);
+        rig.initialized();
+        rig.book->hold("Start");
+        rig.book->down.insert("Start");
+        auto release = qScopeGuard([&] { rig.book->release("Start"); });
+        QSignalSpy finished(rig.controller.get(), &CalibrationExecutionController::callFinished);
+        QVERIFY(rig.controller->executeNextCalibrationStep());
+        QVERIFY(QTest::qWaitFor([&] { return rig.book->count("Start") == 1; }, 5000));
+        rig.book->release("Start");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QVERIFY(!finished.at(0).at(1).toBool());
+        QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+        QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to start calibration."));
+
+        // The backend kept the run where it was: Retry goes on from there.
+        rig.book->down.clear();
+        rig.setStatus(1);
+        QVERIFY(rig.settle([&] { return rig.controller->tryToRecoverFromError(); }));
+        QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
+
+        // Cut: the user leaves while the step call is held; its late success changes nothing.
+        rig.book->clear();
+        rig.book->hold("Start");
+        finished.clear();
+        QVERIFY(rig.controller->executeNextCalibrationStep());
+        QVERIFY(QTest::qWaitFor([&] { return rig.book->count("Start") == 1; }, 5000));
+        QVERIFY(rig.controller->resetController());
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QCOMPARE(rig.controller->pendingOperation(), QString("resetController"));
+        rig.setStatus(3);
+        rig.book->release("Start");
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 5000);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), QString("resetController"));
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+        QCOMPARE(rig.book->count("Cancel"), 1);  // the reset cancelled the run behind the held call
+    }
+
     // Five failed polls change nothing; the sixth shows the communication error; a good poll
     // in between starts the count again. A dropped follow-up counts like a failed poll.
     void sixthFailedPollShowsTheCommunicationError_data() {
@@ -171,12 +291,12 @@ private slots:
         // Recovery polls once and resumes at 1000 ms with the state the backend reports.
         rig.book->down.clear();
         rig.setStatus(4, 0);
-        QVERIFY(rig.controller->tryToRecoverFromError());
+        QVERIFY(rig.settle([&] { return rig.controller->tryToRecoverFromError(); }));
         QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
         QVERIFY(rig.controller->isFetchBackendDataTimerActive());
         QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 1000);
         rig.book->down.insert("Status");
-        QVERIFY(!rig.controller->tryToRecoverFromError());
+        QVERIFY(!rig.settle([&] { return rig.controller->tryToRecoverFromError(); }));
         QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to recover from error."));
     }
 
@@ -198,7 +318,7 @@ private slots:
         rig.book->down.clear();
         rig.setStatus(0);
         QSignalSpy lostChanges(rig.controller.get(), &CalibrationExecutionController::runLostChanged);
-        QVERIFY(!rig.controller->tryToRecoverFromError());
+        QVERIFY(!rig.settle([&] { return rig.controller->tryToRecoverFromError(); }));
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
         QVERIFY(rig.controller->runLost());
         QCOMPARE(lostChanges.count(), 1);
@@ -229,7 +349,7 @@ private slots:
         rig.initialized();
         QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 1000);
         rig.setStatus(3);
-        QVERIFY(rig.controller->executeNextCalibrationStep());
+        QVERIFY(rig.settle([&] { return rig.controller->executeNextCalibrationStep(); }));
         QCOMPARE(rig.book->count("Start"), 1);
         QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 1000);
         if (rig.stepCompletedKind()) {
@@ -238,11 +358,11 @@ private slots:
             QCOMPARE(rig.controller->state(), QString("STATE_STEP_COMPLETED"));
             QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
             rig.setStatus(3);
-            QVERIFY(rig.controller->executeNextCalibrationStep());
+            QVERIFY(rig.settle([&] { return rig.controller->executeNextCalibrationStep(); }));
             QCOMPARE(rig.book->count("Continue"), 1);
             QCOMPARE(rig.controller->fetchBackendDataTimerInterval(), 200);
         } else {
-            QVERIFY(rig.controller->executeNextCalibrationStep());
+            QVERIFY(rig.settle([&] { return rig.controller->executeNextCalibrationStep(); }));
             QCOMPARE(rig.book->count("Start"), 2);
             QCOMPARE(rig.book->count("Continue"), 0);
         }
@@ -279,12 +399,12 @@ private slots:
             Rig rig(kind);
             rig.initialized();
             rig.book->refused.insert("Start");
-            QVERIFY(!rig.controller->executeNextCalibrationStep());
+            QVERIFY(!rig.settle([&] { return rig.controller->executeNextCalibrationStep(); }));
             QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
             QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: initialization not possible."));
             QVERIFY(rig.controller->isFetchBackendDataTimerActive());
             rig.book->down.insert("Start");
-            QVERIFY(!rig.controller->executeNextCalibrationStep());
+            QVERIFY(!rig.settle([&] { return rig.controller->executeNextCalibrationStep(); }));
             QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
             QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to start calibration."));
         }
@@ -332,7 +452,7 @@ private slots:
         Rig rig(kind);
         rig.running();
         rig.setStatus(backendState, 0);
-        QVERIFY(rig.controller->resetController());
+        QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
         QCOMPARE(rig.book->count("Status"), 1);
         QCOMPARE(rig.book->count("Cancel"), cancels ? 1 : 0);
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
@@ -340,13 +460,13 @@ private slots:
         QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
 
         rig.book->clear();
-        QVERIFY(rig.controller->cancelCalibration());
+        QVERIFY(rig.settle([&] { return rig.controller->cancelCalibration(); }));
         QCOMPARE(rig.book->calls.size(), std::size_t(0));
 
         // A refused cancel during a reset leaves its error visible.
         if (cancels) {
             rig.book->refused.insert("Cancel");
-            QVERIFY(rig.controller->resetController());
+            QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
             QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
         }
     }
@@ -711,7 +831,7 @@ private slots:
         if (status == 18) QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: standard not found."));
         if (backendState == 5 && status == 0) QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
         QSignalSpy cleared(rig.turb, &TurbCalibrationExecutionController::step_three_failed_Changed);
-        QVERIFY(rig.controller->cancelCalibration());
+        QVERIFY(rig.settle([&] { return rig.controller->cancelCalibration(); }));
         QCOMPARE(cleared.count(), 1);
         QVERIFY(!rig.turb->stepOneCalibrated() && !rig.turb->stepTwoCalibrated() && !rig.turb->stepThreeCalibrated());
     }
@@ -942,9 +1062,11 @@ private slots:
         Rig rig("O2");
         rig.setStatus(1);
         bool started = false;
-        QVERIFY(QMetaObject::invokeMethod(rig.controller.get(), "initializeCalibration", Q_RETURN_ARG(bool, started),
-                                          Q_ARG(QString, "s1"), Q_ARG(bool, false), Q_ARG(bool, true)));
-        QVERIFY(started);
+        QVERIFY(rig.settle([&] {
+            return QMetaObject::invokeMethod(rig.controller.get(), "initializeCalibration", Q_RETURN_ARG(bool, started),
+                                             Q_ARG(QString, "s1"), Q_ARG(bool, false), Q_ARG(bool, true)) &&
+                   started;
+        }));
         QVERIFY(rig.backend.o2.run.lastInit.bod_calibration());
         QCOMPARE(rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid(), std::string("o2-set-v2"));
 
@@ -961,11 +1083,11 @@ private slots:
 
         rig.setStatus(0);
         rig.book->clear();
-        QVERIFY(rig.o2->cancelBodCalibration());
+        QVERIFY(rig.settle([&] { return rig.o2->cancelBodCalibration(); }));
         QCOMPARE(rig.book->count("Cancel"), 1);
         QCOMPARE(rig.book->count("Status"), 0);
         rig.book->refused.insert("Cancel");
-        QVERIFY(!rig.o2->cancelBodCalibration());
+        QVERIFY(!rig.settle([&] { return rig.o2->cancelBodCalibration(); }));
         QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
     }
 

@@ -7,6 +7,7 @@
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/results/ICalibrationHistoryComments.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
+#include "frontend/calibration/execution/tests/SettledCall.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
 #include "frontend/calibration/settings/TemperatureController.h"
@@ -27,6 +28,7 @@
 #include <functional>
 
 using namespace korvane::frontend;
+using korvane::frontend::testing::settled;
 namespace sensors = korvane::frontend::sensors;
 namespace phcal = proto::korvane::ds::phcal;
 
@@ -155,16 +157,16 @@ private slots:
     // 4.01 and 7.00 on a -57.5 mV/pH, +3 mV electrode: the stored result and its comment.
     void twoPointPhCalibrationIsStored() {
         const QString sensor = sensorOfType("pH");
-        QVERIFY(ph->resetController());
+        QVERIFY(settled(ph.get(), [&] { return ph->resetController(); }));
         ph->setCalibratedSensorSerial("PH1");
         ph->setCalibratedSensorName("pH electrode");
-        QVERIFY2(ph->initializeCalibration(sensor), qPrintable(ph->errorMessage()));
+        QVERIFY2(settled(ph.get(), [&] { return ph->initializeCalibration(sensor); }), qPrintable(ph->errorMessage()));
         QVERIFY(reaches(*ph, "STATE_INITIALIZED", 10000));
-        QVERIFY(ph->executeNextCalibrationStep());
+        QVERIFY(settled(ph.get(), [&] { return ph->executeNextCalibrationStep(); }));
         QVERIFY2(reaches(*ph, "STATE_STEP_COMPLETED"), qPrintable(ph->state() + " " + ph->errorMessage()));
         QCOMPARE(control("sensor A1 course=constant,value=" + QString::number(millivoltsAt(7.0)) + ",temperature=25"),
                  QString("ok\n"));
-        QVERIFY(ph->executeNextCalibrationStep());
+        QVERIFY(settled(ph.get(), [&] { return ph->executeNextCalibrationStep(); }));
         QVERIFY2(reaches(*ph, "STATE_SUCCEEDED"), qPrintable(ph->state() + " " + ph->errorMessage()));
         QVERIFY2(ph->finalizeAndGenerateResults(), qPrintable(ph->errorMessage()));
 
@@ -197,17 +199,17 @@ private slots:
     void manualConductivityCalibrationStoresTheCellConstant() {
         QVERIFY(condSetting->updateCondCalibrationSetting(CondCalibrationSettingController::COND_CALIB_MANUAL));
         const QString sensor = sensorOfType("Conductivity");
-        QVERIFY(cond->resetController());
+        QVERIFY(settled(cond.get(), [&] { return cond->resetController(); }));
         QVERIFY(cond->fetchCondSensorSettings(sensor));
         const double before = cond->currentCellConstant();
         QVERIFY(before > 0);
-        QVERIFY2(cond->initializeCalibration(sensor), qPrintable(cond->errorMessage()));
+        QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
         QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
         for (int i = 0; i < 3; ++i) cond->manualCalibrationUpArrow();
         cond->setManualConductanceValue(1413.0);
         cond->setCalibratedSensorUnit(QString::fromUtf8("µS/cm"));
         cond->prepareManualCalibrationResult(25.0);
-        QVERIFY(cond->executeNextCalibrationStep());
+        QVERIFY(settled(cond.get(), [&] { return cond->executeNextCalibrationStep(); }));
         QVERIFY2(reaches(*cond, "STATE_SUCCEEDED"), qPrintable(cond->state() + " " + cond->errorMessage()));
         QVERIFY2(cond->finalizeAndGenerateResults(), qPrintable(cond->errorMessage()));
         condcal::CondCalibrationResultInfo info;
@@ -222,10 +224,10 @@ private slots:
         QCOMPARE(control("sensor A1 course=noise,value=" + QString::number(millivoltsAt(4.01)) +
                          ",amplitude=30,temperature=25"),
                  QString("ok\n"));
-        QVERIFY(ph->resetController());
-        QVERIFY2(ph->initializeCalibration(sensorOfType("pH")), qPrintable(ph->errorMessage()));
+        QVERIFY(settled(ph.get(), [&] { return ph->resetController(); }));
+        QVERIFY2(settled(ph.get(), [&] { return ph->initializeCalibration(sensorOfType("pH")); }), qPrintable(ph->errorMessage()));
         QVERIFY(reaches(*ph, "STATE_INITIALIZED", 10000));
-        QVERIFY(ph->executeNextCalibrationStep());
+        QVERIFY(settled(ph.get(), [&] { return ph->executeNextCalibrationStep(); }));
         QVERIFY(reaches(*ph, "STATE_STEP_IN_PROGRESS", 10000));
         ph->stopFetchBackendDataTimer();
         stack->stopLedgerd();
@@ -238,10 +240,10 @@ private slots:
 
         QString why;
         QVERIFY2(stack->restartLedgerd(why), qPrintable(why));
-        QVERIFY(eventually([&] { return !ph->tryToRecoverFromError() && ph->runLost(); }, 30000));
+        QVERIFY(eventually([&] { return !settled(ph.get(), [&] { return ph->tryToRecoverFromError(); }) && ph->runLost(); }, 30000));
         QCOMPARE(ph->state(), QString("STATE_IDLE"));
         QVERIFY2(ph->errorMessage().contains("cut by the loss of the backend"), qPrintable(ph->errorMessage()));
-        QVERIFY(ph->resetController());
+        QVERIFY(settled(ph.get(), [&] { return ph->resetController(); }));
     }
 };
 

@@ -3,6 +3,7 @@
 // One execution controller of each kind on the scripted backend, with a connected sensor, a user
 // manager and the kind's setting controller, shared by the controllers' tests.
 #include "FakeCalibrationRunServices.h"
+#include "SettledCall.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
@@ -198,15 +199,24 @@ struct Rig {
         if (!called) qWarning() << "no invokable" << method;
         return result;
     }
-    bool init(const QString& sensor = "s1") { return invoke("initializeCalibration", sensor); }
-    bool repeat() { return invoke("repeatCalibration"); }
+    // A call of the controller, waited for to its end.
+    template <class Op>
+    bool settle(Op op) {
+        return korvane::frontend::testing::settled(controller.get(), op);
+    }
+    bool init(const QString& sensor = "s1") {
+        return settle([&] { return invoke("initializeCalibration", sensor); });
+    }
+    bool repeat() {
+        return settle([&] { return invoke("repeatCalibration"); });
+    }
     bool finalize() { return invoke("finalizeAndGenerateResults"); }
     // The reset of a leaving page: conductivity logs inside its reset.
     void resetAndLog() {
-        if (kind == "Cond")
-            controller->resetController();
-        else
-            QMetaObject::invokeMethod(controller.get(), "resetControllerAndLogEvent");
+        settle([&] {
+            if (kind == "Cond") return controller->resetController();
+            return QMetaObject::invokeMethod(controller.get(), "resetControllerAndLogEvent");
+        });
     }
     QVariantMap updateComment() {
         QVariantMap result;
@@ -225,7 +235,7 @@ struct Rig {
     void running() {
         initialized();
         setStatus(3);
-        QVERIFY(controller->executeNextCalibrationStep());
+        QVERIFY(settle([&] { return controller->executeNextCalibrationStep(); }));
         QCOMPARE(controller->state(), QString("STATE_STEP_IN_PROGRESS"));
         book->clear();
     }

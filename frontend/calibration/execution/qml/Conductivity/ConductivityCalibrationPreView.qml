@@ -39,6 +39,11 @@ GenericCalibrationView {
 
     headerText: qsTr("T_ϰ_Calibration_VAR1_VAR2_", "hd#ϰ Calibration - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
     state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
+    callTarget: controller
+    onCallFailed: {
+        is_failed_state = true
+        if (operation === "repeatCalibration" && state !== "STATE_INTERNAL_COMMUNICATION_ERROR") offerCancelOnly()
+    }
     property string failedText: ""
     statusMessage: is_failed_state ? (failedText !== "" ? failedText : ((controller ? controller.error_message : "") ?? "")) : infoText
     statusIcon: is_failed_state ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"

@@ -33,6 +33,11 @@ GenericCalibrationView {
     headerText: qsTr("T_VAR1_Calibration_VAR2_VAR3_", "%1 Calibration - %2 %3")
                 .arg(sensor ? sensor.sensorType : "").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
     state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
+    callTarget: controller
+    onCallFailed: {
+        isFailed = true
+        if (operation === "repeatCalibration" && state !== "STATE_INTERNAL_COMMUNICATION_ERROR") offerCancelOnly()
+    }
     statusMessage: isFailed ? ((controller ? controller.error_message : "") ?? "") : infoText
     statusIcon: isFailed ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
     statusColor: isFailed && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor

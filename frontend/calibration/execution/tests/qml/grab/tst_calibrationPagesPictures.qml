@@ -82,6 +82,30 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // A step call waiting for a stopped backend, in English and in German.
+        function test_phCallPending_data() {
+            return [{ tag: "en", language: "en_US", pending: "Starting the next step: waiting for the backend to answer." },
+                    { tag: "de", language: "de_DE", pending: "Der nächste Schritt wird gestartet: warte auf Antwort des Backends." }]
+        }
+        function test_phCallPending(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationPreView.qml", { "sensor": bed.sensor("pH") })
+            bed.ph.calibratedSensorType = "pH"
+            bed.ph.calibratedSensorSerial = "SN-s-pH"
+            bed.ph.state = "STATE_INITIALIZED"
+            bed.phSettings.buffer4.calibFinished = true
+            bed.phSettings.buffer4.calibValue = "178"
+            bed.ph.state = "STATE_STEP_COMPLETED"
+            bed.ph.pendingOperation = "executeNextCalibrationStep"
+            bed.ph.callPending = true
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.pending)
+            verify(!findChild(page, "footerNext").enabled)
+            save("PhCalibrationPreView_call_pending-" + data.tag, { "texts": [data.pending] })
+            bed.ph.callPending = false
+            verify(_catalogue.use("en_US"))
+        }
+
         function test_oxygen() {
             bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
             save("O2CalibrationPreView_oxygen", { "title": "O2 Calibration -    SN-s-LYR_Oxygen",

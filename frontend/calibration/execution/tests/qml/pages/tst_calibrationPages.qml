@@ -113,6 +113,33 @@ CalibrationPagesTestBed {
             verify(page.isFailed)
         }
 
+        // While a call waits for the backend the actions are off, Cancel stays, and the status line
+        // says what waits; a call that ends refused gives the failed look on every page.
+        function test_pendingCall_data() {
+            return [{ tag: "ph", url: bed.phUrl, type: "pH", fake: "ph", state: "STATE_STEP_COMPLETED", action: "Next" },
+                    { tag: "oxygen", url: "qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", type: "LYR_Oxygen", fake: "o2", state: "STATE_STEP_FAILED", action: "Repeat" },
+                    { tag: "conductivity", url: "qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", type: "Conductivity", fake: "cond", state: "STATE_INTERNAL_COMMUNICATION_ERROR", action: "Retry" },
+                    { tag: "turbidity", url: "qrc:/tessaro/qml/Calibration/TurbidityCalibration/TurbidityCalibrationPreView.qml", type: "Turbidity", fake: "turb", state: "STATE_IDLE", action: "Start" }]
+        }
+        function test_pendingCall(data) {
+            const fake = bed[data.fake]
+            const page = bed.open(data.url, { "sensor": bed.sensor(data.type) })
+            fake.state = data.state
+            verify(button(page, data.action).enabled)
+            fake.pendingOperation = "executeNextCalibrationStep"
+            fake.callPending = true
+            verify(!button(page, data.action).enabled)
+            if (data.state !== "STATE_IDLE") verify(button(page, "Cancel").enabled)
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, "Starting the next step: waiting for the backend to answer.")
+            verify(findChild(page, "calibrationBusy").visible)
+            fake.error_message = "Communication Error: Failed to start calibration."
+            fake.callPending = false
+            fake.callFinished("executeNextCalibrationStep", false)
+            compare(status.text, "Communication Error: Failed to start calibration.")
+            verify(button(page, data.action).enabled)
+        }
+
         // Cancel resets unless idle and leaves; the page's end resets again.
         function test_cancelAndDestruction_data() {
             return [{ tag: "idle", state: "STATE_IDLE", resets: 2 }, { tag: "running", state: "STATE_STEP_IN_PROGRESS", resets: 3 }]

@@ -50,6 +50,10 @@ Item {
         property string error_message: ""
         property var calls: []
         property var answers: ({})
+        // A call out to the backend, and its end as the controllers send it.
+        property bool callPending: false
+        property string pendingOperation: ""
+        signal callFinished(string operation, bool accepted)
         property string calibratedSensorSerial: ""
         property string calibratedSensorType: ""
         property string calibratedSensorName: ""
@@ -242,6 +246,8 @@ Item {
             fake.answers = {}
             fake.state = "STATE_IDLE"
             fake.error_message = ""
+            fake.callPending = false
+            fake.pendingOperation = ""
             fake.currentCalibratedSensorUuid = "old-sensor"
             fake.currentCalibratedSensorCaliVerId = "old-version"
         }
