@@ -47,7 +47,7 @@ TEST(SchemaLayout, FilesPackagesAndImports)
     const std::string ph = "korvane_datastructures_phcalibration.proto";
     const std::string modules = "proto.korvane.ds.tessaro.methodsetting.methodModules";
     const std::vector<FileRow> rows{
-        {"korvane_datastructures_measurement.proto", "proto.korvane.ds.measurement", 15, 0,
+        {"korvane_datastructures_measurement.proto", "proto.korvane.ds.measurement", 16, 0,
          {status, common, "korvane_datastructures_calibration.proto", "korvane_datastructures_sensors_messages.proto"}},
         {"korvane_datastructures_autoread.proto", "proto.korvane.ds.autoread", 4, 3, {status}},
         {"korvane_datastructures_measurementlog.proto", "proto.korvane.ds.measurementlog", 12, 0, {status, common}},
@@ -89,7 +89,7 @@ TEST(SchemaLayout, FilesPackagesAndImports)
                            "AddMeasurementResults", "ResultFilters", "CalibrationResultFilters",
                            "MeasurementResultsResponse", "PrintChartImage", "PrintStandardColumn",
                            "PrintStandardColumnList", "ResultsList", "UniqueRsultsListResponse", "UniqueResult",
-                           "CalibrationResult"};
+                           "CalibrationResult", "StoredResultsTable"};
     for (int i = 0; i < results->message_type_count(); ++i) {
         EXPECT_EQ(results->message_type(i)->name(), order[i]);
     }
