@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QScreen>
 #include <QString>
@@ -212,19 +213,29 @@ inline void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) 
     }
 }
 
+// What tesseract reads on the picture file with the arguments given (page mode, language, output
+// format). One thread: on a loaded machine its OpenMP threads stall each other for minutes.
+inline QString tesseract(const QString& path, const QStringList& arguments) {
+    QProcess ocr;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_THREAD_LIMIT", "1");
+    ocr.setProcessEnvironment(environment);
+    ocr.start("tesseract", QStringList{path, "stdout"} + arguments);
+    ocr.waitForFinished(60000);
+    return QString::fromUtf8(ocr.readAllStandardOutput());
+}
+
 // The text lines tesseract reads on the picture, each with its box; the picture is read at scale
 // times its size (twice reads small list texts best).
 inline QList<QPair<QString, QRect>> textLines(const QImage& image, int scale = 2) {
     const QString path = QDir::temp().filePath(QString("korvane-ocr-%1.png").arg(::getpid()));
     (scale == 1 ? image : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)).save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
-    ocr.waitForFinished(60000);
+    const QString read = tesseract(path, {"--psm", "11", "-l", "eng", "tsv"});
     QFile::remove(path);
     // Words by line: level 5 rows carry block, paragraph, line, position and text.
     QMap<QString, int> index;
     QList<QPair<QString, QRect>> lines;
-    for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+    for (const QString& row : read.split('\n')) {
         const QStringList f = row.split('\t');
         if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
         const QString key = f[2] + "." + f[3] + "." + f[4];
@@ -256,11 +267,9 @@ inline QPoint lineWith(const QString& words, const QImage& image, const QRect& a
 inline QString wordsIn(const QImage& image, const QRect& area, const QString& pageMode = "11", int scale = 2) {
     const QString path = QDir::temp().filePath(QString("korvane-ocr-area-%1.png").arg(::getpid()));
     image.copy(area).scaled(area.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", pageMode, "-l", "eng"});
-    ocr.waitForFinished(60000);
+    const QString read = tesseract(path, {"--psm", pageMode, "-l", "eng"});
     QFile::remove(path);
-    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+    return read.simplified();
 }
 
 }  // namespace korvane::frontend::test

@@ -54,13 +54,11 @@ struct TextLine {
 QList<TextLine> readLines(const QImage& screen) {
     const QString path = QDir::temp().filePath(QString("korvane-cal-ocr-%1.png").arg(::getpid()));
     screen.save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
-    ocr.waitForFinished(60000);
+    const QString read = korvane::frontend::test::tesseract(path, {"--psm", "11", "-l", "eng", "tsv"});
     QFile::remove(path);
     QMap<QString, int> index;
     QList<TextLine> lines;
-    for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+    for (const QString& row : read.split('\n')) {
         const QStringList f = row.split('\t');
         if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
         const QString key = f[2] + "." + f[3] + "." + f[4];

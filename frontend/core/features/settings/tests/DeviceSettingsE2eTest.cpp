@@ -125,9 +125,9 @@ private:
         if (fromHome) step(kSystemTile);
         step(kDeviceSettingsTile);
     }
-    // A tap, then until the screen has changed and stands still again, so that a loaded
-    // machine's slow transitions are over.
-    void step(const QPoint& at) { tapAndSettle(at); }
+    // A tap, then until the screen has changed (at most changeMs) and stands still again, so that
+    // a loaded machine's slow transitions are over.
+    void step(const QPoint& at, int changeMs = 10000) { tapAndSettle(at, changeMs); }
     proto::korvane::ds::appsettings::DateTimeSettings storedDateTime() {
         korvane::clients::ApplicationSettingsServiceClient settings(stack.ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::DateTimeSettingsResponse reply;
@@ -292,7 +292,8 @@ private slots:
     void germanSurvivesARestart() {
         freshScreen();
         openDeviceSettings(true);
-        step(kLanguageTab);
+        // The menu opens on this tab: the tap changes nothing.
+        step(kLanguageTab, 2000);
         const QImage english = grabScreen("e2e-language-english");
         step(kLanguageGerman);
         step(kPageApply);
