@@ -164,7 +164,8 @@ private slots:
         QVERIFY2(tapText("Miscellaneous", kTabs, "misc-tab"), qPrintable(output()));
         screen.tap(kFirstBox, "unit-list");
         QVERIFY(tapText("°F", kPopupList, "unit-fahrenheit") || tapText("F", kPopupList, "unit-fahrenheit-letter"));
-        screen.tap(kPopupApply, "unit-chosen");
+        // The list mostly closes on the choice: then its Apply is gone and the tap changes nothing.
+        screen.tap(kPopupApply, "unit-chosen", 2000);
         screen.tap(kFooterApply, "misc-applied");
         QVERIFY2(eventually([this] { return storedTemperatureUnit() == "FARANHEIT"; }, 20000), qPrintable(output()));
         goHome();
