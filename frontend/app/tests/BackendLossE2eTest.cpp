@@ -24,7 +24,6 @@ using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::lineWith;
 using korvane::frontend::test::pixelsOf;
-using korvane::frontend::test::settleScreen;
 namespace ds = proto::korvane::ds;
 
 enum class Fault { Killed, Stopped };
@@ -35,7 +34,6 @@ const QRect kHeader(0, 0, 1024, 56);
 // The home screen's start tile and the pH card's colour and AutoRead button on the measuring screen.
 const QPoint kStartTile(192, 419);
 const QColor kPhCard("#F7EFC9");
-const QColor kActiveBlue("#0085AD");
 const QRect kCards[] = {{8, 8, 501, 265}, {8, 279, 501, 265}, {515, 8, 501, 265}, {515, 279, 501, 265}};
 const QPoint kAutoReadInCard(142, 36);
 // The calibration drawer, the calibration footer's rightmost button and a finished cup's green.
@@ -114,6 +112,7 @@ class BackendLossE2eTest : public QObject {
         stack().suspendLedgerd();
         QVERIFY2(eventually([&] { return stack().ledgerd().stopped(); }, 10000), "korvane-ledgerd is not held");
         if (during) during();
+        // The hold lasts its time whatever the screen shows: that is the fault.
         while (held.elapsed() < kHoldMs) QTest::qWait(200);
         stack().resumeLedgerd();
     }
@@ -202,10 +201,10 @@ class BackendLossE2eTest : public QObject {
         const std::set<std::string> before = phCalibrations();
         const QPoint tile = waitForText("CAL", 5000, "calibration-home", QRect(0, 0, 1024, 400));
         if (tile.y() >= 0) {
-            screen.tap(tile, "calibration-tile", 2500);
+            screen.tap(tile, "calibration-tile");
         } else {
             screen.tap(kMethodTile, "calibration-drawer");
-            screen.tap(kCalibrationTab, "calibration-tab", 2500);
+            screen.tap(kCalibrationTab, "calibration-tab");
         }
         QRect row;
         QVERIFY2(eventually(
@@ -217,11 +216,11 @@ class BackendLossE2eTest : public QObject {
                      20000),
                  "no Default pH-Cal row");
         // The row's start button lies left of its label.
-        screen.tap(QPoint(row.left() - 44, row.center().y()), "calibration-page", 3000);
+        screen.tap(QPoint(row.left() - 44, row.center().y()), "calibration-page");
         QVERIFY2(showsText("Calibration", 20000, "calibration-open"), "the pH page did not open");
-        screen.tap(kFooterRight, "calibration-start", 3000);
+        screen.tap(kFooterRight, "calibration-start");
         QVERIFY2(showsText("Rinse", 30000, "calibration-initialized"), qPrintable(log()));
-        screen.tap(kFooterRight, "calibration-first-buffer", 3000);
+        screen.tap(kFooterRight, "calibration-first-buffer");
         QVERIFY2(eventually([&] { return pixelsOf(grabScreen(), QRect(0, 40, 620, 340), kCupGreen, 30) > 200; }, 180000),
                  "the first cup never turned green");
         // The second buffer never settles: the step runs until the fault.
@@ -231,14 +230,14 @@ class BackendLossE2eTest : public QObject {
             calibrationTappedWhileHeld(during, after, before);
             return;
         }
-        screen.tap(kFooterRight, "calibration-second-buffer", 3000);
+        screen.tap(kFooterRight, "calibration-second-buffer");
         QVERIFY(showsText("running", 20000, "calibration-running"));
         inject(fault, [&] { QVERIFY2(statusSays(during, kSaysWhileHeldMs, "calibration-held"), qPrintable(log())); });
         QVERIFY2(statusSays(after, 60000, "calibration-after"), qPrintable(log()));
         QCOMPARE(phCalibrations(), before);
         // The page is usable: a calibration starts from the start page or the step goes on.
         if (fault == Fault::Killed) {
-            screen.tap(kFooterRight, "calibration-start-again", 3000);
+            screen.tap(kFooterRight, "calibration-start-again");
             QVERIFY2(showsText("Rinse", 30000, "calibration-initialized-again"), qPrintable(log()));
         } else {
             QVERIFY2(showsText("running", 20000, "calibration-goes-on"), qPrintable(log()));
@@ -278,11 +277,11 @@ class BackendLossE2eTest : public QObject {
     void history(Fault fault, const QString& during, const QString& after) {
         const std::string previous = storedComment();
         const QString comment = fault == Fault::Killed ? "Lost on the way" : "Held and kept";
-        screen.tap(kHistoryTile, "history", 3000);
+        screen.tap(kHistoryTile, "history");
         const QPoint row = waitForText(kSample, 20000, "history-list");
         QVERIFY2(row.y() >= 0, qPrintable(log()));
-        screen.tap(QPoint(kRowCheckX, row.y()), "history-checked", 2000);
-        screen.tap(kCommentButton, "history-comment", 2000);
+        screen.tap(QPoint(kRowCheckX, row.y()), "history-checked");
+        screen.tap(kCommentButton, "history-comment");
         const QPoint caption = waitForText("Comment", 10000, "history-comment-page", QRect(0, 150, 700, 300));
         QVERIFY2(caption.y() >= 0, qPrintable(log()));
         QVERIFY(korvane::frontend::test::typeInto({300, caption.y() + kFieldBelowCaption}, comment));
@@ -299,8 +298,11 @@ class BackendLossE2eTest : public QObject {
             QElapsedTimer held;
             held.start();
             stack().suspendLedgerd();
-            screen.tap(kFooterApply, "history-apply", 300);
+            // Only tapped: the pending bar is read while it shows.
+            korvane::frontend::test::tap(kFooterApply);
+            screen.shot("history-apply");
             QVERIFY2(areaSays(kPendingBar, during, 8000, "history-pending"), qPrintable(log()));
+            // The hold lasts its time whatever the screen shows: that is the fault.
             while (held.elapsed() < kHoldMs) QTest::qWait(200);
             stack().resumeLedgerd();
             QVERIFY2(showsText(after, 40000, "history-saved"), qPrintable(log()));
@@ -324,8 +326,7 @@ private slots:
     void init() {
         panelui = std::make_unique<korvane::frontend::test::PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
         QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
-        QVERIFY(eventually([&] { return pixelsOf(grabScreen(), QRect(64, 303, 256, 232), kActiveBlue) > 2000; }, 30000));
-        settleScreen(2000);
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
     }
     void cleanup() {
         stack().resumeLedgerd();

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QScreen>
 #include <QString>
@@ -62,34 +63,74 @@ inline void tap(const QPoint& at) {
     QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
-// Waits at least the time given, then until two grabs in a row agree (at most 20 s): transitions,
-// a loaded machine's slow redraws and fading popups are over.
-inline void settleScreen(int waitMs = 0) {
-    QTest::qWait(waitMs);
-    QElapsedTimer clock;
+// Grabs every 100 ms until the screen has not changed for quietMs (three grabs alike at the
+// default), at most limitMs: a sliding page, a fading popup or a loaded machine's slow redraw is
+// over. False when it never stood still.
+inline bool awaitStill(int limitMs = 20000, int quietMs = 200) {
+    QElapsedTimer clock, quiet;
     clock.start();
+    quiet.start();
     QImage last = grabScreen();
-    while (clock.elapsed() < 20000) {
-        QTest::qWait(400);
+    while (clock.elapsed() < limitMs) {
+        QTest::qWait(100);
         const QImage next = grabScreen();
-        if (next == last) return;
-        last = next;
+        if (next != last) {
+            last = next;
+            quiet.restart();
+        } else if (quiet.elapsed() >= quietMs) {
+            return true;
+        }
     }
+    return false;
 }
 
-// Taps, then waits until the screen has changed (at most 10 s) and stands still again: the page
-// the tap opens is in place. False when nothing changed.
-inline bool tapAndSettle(const QPoint& at) {
-    const QImage before = grabScreen();
-    tap(at);
+// Grabs every 50 ms until the screen differs from the picture, at most limitMs; false when it
+// never did.
+inline bool awaitChange(const QImage& from, int limitMs) {
     QElapsedTimer clock;
     clock.start();
-    while (grabScreen() == before) {
-        if (clock.elapsed() > 10000) return false;
+    while (grabScreen() == from) {
+        if (clock.elapsed() > limitMs) return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// Waits until the screen differs from the picture (at most changeMs) and then stands still; false
+// when it never changed.
+inline bool awaitChangeAndStill(const QImage& from, int changeMs) {
+    const bool changed = awaitChange(from, changeMs);
+    awaitStill();
+    return changed;
+}
+
+// Waits at least the time given, then until the screen stands still.
+inline void settleScreen(int waitMs = 0) {
+    QTest::qWait(waitMs);
+    awaitStill();
+}
+
+// Taps, then waits until the screen has changed (at most changeMs) and stands still again: the
+// page the tap opens is in place. False, and a line in the log, when nothing changed.
+inline bool tapAndSettle(const QPoint& at, int changeMs = 10000) {
+    const QImage before = grabScreen();
+    tap(at);
+    if (awaitChangeAndStill(before, changeMs)) return true;
+    qInfo("tap at %d,%d: the screen did not change within %d ms", at.x(), at.y(), changeMs);
+    return false;
+}
+
+// The home screen's tiles are in place and the screen stands still after the welcome note's fade:
+// ready for a first tap. False when the tiles never show.
+inline bool awaitHomeScreen(int limitMs = 60000) {
+    const QRect tiles(64, 303, 256, 232);
+    QElapsedTimer clock;
+    clock.start();
+    while (pixelsOf(grabScreen(), tiles, QColor("#0085AD")) <= 2000) {
+        if (clock.elapsed() > limitMs) return false;
         QTest::qWait(100);
     }
-    settleScreen();
-    return true;
+    return awaitStill();
 }
 
 // Taps a text field and waits for its text-entry page to cover the screen; false when it never opens.
@@ -98,7 +139,7 @@ inline bool openTextEntry(const QPoint& field, const QImage& before) {
     tap(field);
     for (int wait = 0; wait < 50 && changedPixels(before, grabScreen(), screen) <= 50000; ++wait) QTest::qWait(200);
     if (changedPixels(before, grabScreen(), screen) <= 50000) return false;
-    QTest::qWait(300);
+    awaitStill();
     return true;
 }
 
@@ -106,7 +147,7 @@ inline bool openTextEntry(const QPoint& field, const QImage& before) {
 inline void awaitTextEntryClosed(const QImage& before) {
     const QRect screen(0, 0, 1024, 552);
     for (int wait = 0; wait < 50 && changedPixels(before, grabScreen(), screen) >= 50000; ++wait) QTest::qWait(200);
-    QTest::qWait(300);
+    awaitStill();
 }
 
 // Taps a text field, waits for its text-entry page with the on-screen keyboard, replaces the text
@@ -165,11 +206,23 @@ inline void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) 
             xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
         }
         xdotool({"mouseup", "1"});
-        QTest::qWait(1500);
+        awaitStill(3000);
         const QImage next = grabScreen().copy(area);
         if (next == last) return;
         last = next;
     }
+}
+
+// What tesseract reads on the picture file with the arguments given (page mode, language, output
+// format). One thread: on a loaded machine its OpenMP threads stall each other for minutes.
+inline QString tesseract(const QString& path, const QStringList& arguments) {
+    QProcess ocr;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_THREAD_LIMIT", "1");
+    ocr.setProcessEnvironment(environment);
+    ocr.start("tesseract", QStringList{path, "stdout"} + arguments);
+    ocr.waitForFinished(60000);
+    return QString::fromUtf8(ocr.readAllStandardOutput());
 }
 
 // The text lines tesseract reads on the picture, each with its box; the picture is read at scale
@@ -177,14 +230,12 @@ inline void flickToEnd(const QPoint& from, const QPoint& to, const QRect& area) 
 inline QList<QPair<QString, QRect>> textLines(const QImage& image, int scale = 2) {
     const QString path = QDir::temp().filePath(QString("korvane-ocr-%1.png").arg(::getpid()));
     (scale == 1 ? image : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)).save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
-    ocr.waitForFinished(60000);
+    const QString read = tesseract(path, {"--psm", "11", "-l", "eng", "tsv"});
     QFile::remove(path);
     // Words by line: level 5 rows carry block, paragraph, line, position and text.
     QMap<QString, int> index;
     QList<QPair<QString, QRect>> lines;
-    for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+    for (const QString& row : read.split('\n')) {
         const QStringList f = row.split('\t');
         if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
         const QString key = f[2] + "." + f[3] + "." + f[4];
@@ -216,11 +267,9 @@ inline QPoint lineWith(const QString& words, const QImage& image, const QRect& a
 inline QString wordsIn(const QImage& image, const QRect& area, const QString& pageMode = "11", int scale = 2) {
     const QString path = QDir::temp().filePath(QString("korvane-ocr-area-%1.png").arg(::getpid()));
     image.copy(area).scaled(area.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", pageMode, "-l", "eng"});
-    ocr.waitForFinished(60000);
+    const QString read = tesseract(path, {"--psm", pageMode, "-l", "eng"});
     QFile::remove(path);
-    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+    return read.simplified();
 }
 
 }  // namespace korvane::frontend::test

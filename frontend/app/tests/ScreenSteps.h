@@ -43,9 +43,10 @@ inline void scrollPageDown() {
     for (int drag = 0; drag < 3; ++drag) {
         xdotool({"mousemove", "650", "440", "mousedown", "1"});
         for (int y = 419; y >= 120; y -= 21) xdotool({"mousemove", "650", QString::number(y)});
+        // The finger rests before it lifts, so the page does not flick on.
         QTest::qWait(300);
         xdotool({"mouseup", "1"});
-        QTest::qWait(700);
+        awaitStill(3000);
     }
 }
 
@@ -61,19 +62,21 @@ inline QString keepPaneluiOutput(const QString& fileName, const QString& output)
 // Numbered pictures of the screen named <prefix>-NN-<name>, and the taps and searches that keep them.
 class ScreenSteps {
 public:
-    // A tap waits tapWaitMs at least unless told otherwise.
-    explicit ScreenSteps(QString prefix, int tapWaitMs = 800) : prefix(std::move(prefix)), tapWaitMs(tapWaitMs) {}
+    // A tap waits up to tapChangeMs for the screen to change unless told otherwise.
+    explicit ScreenSteps(QString prefix, int tapChangeMs = 10000)
+        : prefix(std::move(prefix)), tapChangeMs(tapChangeMs) {}
 
     QString named(const QString& name) {
         return QString("%1-%2-%3").arg(prefix).arg(++picture, 2, 10, QChar('0')).arg(name);
     }
     QImage shot(const QString& name) { return grabScreen(named(name)); }
 
-    // Taps, waits until the screen stops changing and keeps a numbered picture.
-    void tap(const QPoint& at, const QString& name, int waitMs = -1) {
-        ::korvane::frontend::test::tap(at);
-        settleScreen(waitMs < 0 ? tapWaitMs : waitMs);
+    // Taps, waits until the screen has changed (at most changeMs) and stands still again, and
+    // keeps a numbered picture. False when nothing changed.
+    bool tap(const QPoint& at, const QString& name, int changeMs = -1) {
+        const bool changed = tapAndSettle(at, changeMs < 0 ? tapChangeMs : changeMs);
         shot(name);
+        return changed;
     }
     // The centre of the first line holding the words inside the area, read until it shows
     // (about 20 s); (-1, -1) when it never does.
@@ -81,9 +84,10 @@ public:
         QElapsedTimer clock;
         clock.start();
         do {
-            const QPoint at = lineWith(words, shot(name), area);
+            const QImage image = shot(name);
+            const QPoint at = lineWith(words, image, area);
             if (at.y() >= 0) return at;
-            settleScreen(1000);
+            awaitChangeAndStill(image, 1000);
         } while (clock.elapsed() < 20000);
         return {-1, -1};
     }
@@ -97,7 +101,7 @@ public:
 
 private:
     QString prefix;
-    int tapWaitMs;
+    int tapChangeMs;
     int picture = 0;
 };
 

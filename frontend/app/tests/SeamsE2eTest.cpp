@@ -21,7 +21,6 @@
 namespace {
 
 using korvane::frontend::test::eventually;
-using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::tap;
 using korvane::frontend::test::typeInto;
 namespace at = proto::korvane::ds::audittrail;
@@ -50,7 +49,7 @@ class SeamsE2eTest : public QObject {
 
     std::unique_ptr<ServiceStack> stackHolder;
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
-    korvane::frontend::test::ScreenSteps screen{"e2e-seams", 900};
+    korvane::frontend::test::ScreenSteps screen{"e2e-seams"};
     QString stick;
 
     ServiceStack& stack() { return *stackHolder; }
@@ -69,7 +68,7 @@ class SeamsE2eTest : public QObject {
     bool tapText(const QString& words, const QRect& area, const QString& name) {
         const QPoint at = find(words, area, name);
         if (at.y() < 0) return false;
-        screen.tap(at, name + "-tapped", 1200);
+        screen.tap(at, name + "-tapped");
         return true;
     }
     QString output() { return panelui.output().right(4000); }
@@ -102,11 +101,10 @@ class SeamsE2eTest : public QObject {
     QStringList filesOnStick(const QString& suffix) const { return ServiceStack::filesBelow(stick, suffix); }
     bool restartPanelui() {
         panelui.stop();
-        if (!panelui.start(stack().paneluiEnvironment())) return false;
-        settleScreen(3000);
-        return true;
+        return panelui.start(stack().paneluiEnvironment()) && korvane::frontend::test::awaitHomeScreen();
     }
-    void goHome() { screen.tap(kHome, "home", 1500); }
+    // From the home screen itself the button changes nothing: a short wait for a change.
+    void goHome() { screen.tap(kHome, "home", 2000); }
     // A sensor tile's temperature, e.g. "25.0 °C", read as number and unit letter.
     QString homeTemperatureUnit(const QString& name) {
         static const QRegularExpression temperature("\\d+[.,]\\d\\s*[°o]?\\s*([CF])\\b");
@@ -149,7 +147,7 @@ private slots:
             QVERIFY2(logged.successfull(), logged.ShortDebugString().c_str());
         }
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        settleScreen(3000);
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
     }
 
     void cleanupTestCase() {
@@ -161,13 +159,14 @@ private slots:
     // °F chosen on the page and applied: stored, on the home tile at once and after a restart.
     void fahrenheitShowsOnTheHomeTileAndStays() {
         QCOMPARE(homeTemperatureUnit("home-celsius"), QString("C"));
-        screen.tap(kSystemTile, "system", 1500);
-        screen.tap(kDeviceSettingsTile, "device-settings", 1500);
+        screen.tap(kSystemTile, "system");
+        screen.tap(kDeviceSettingsTile, "device-settings");
         QVERIFY2(tapText("Miscellaneous", kTabs, "misc-tab"), qPrintable(output()));
-        screen.tap(kFirstBox, "unit-list", 1200);
+        screen.tap(kFirstBox, "unit-list");
         QVERIFY(tapText("°F", kPopupList, "unit-fahrenheit") || tapText("F", kPopupList, "unit-fahrenheit-letter"));
-        screen.tap(kPopupApply, "unit-chosen", 1200);
-        screen.tap(kFooterApply, "misc-applied", 1500);
+        // The list mostly closes on the choice: then its Apply is gone and the tap changes nothing.
+        screen.tap(kPopupApply, "unit-chosen", 2000);
+        screen.tap(kFooterApply, "misc-applied");
         QVERIFY2(eventually([this] { return storedTemperatureUnit() == "FARANHEIT"; }, 20000), qPrintable(output()));
         goHome();
         QCOMPARE(homeTemperatureUnit("home-fahrenheit"), QString("F"));
@@ -179,12 +178,12 @@ private slots:
     // whose stop button stores the run once the minimum time has passed.
     void ourSourRunStartsOnItsScreenAndIsStored() {
         goHome();
-        screen.tap(kMethodTile, "methods", 1500);
+        screen.tap(kMethodTile, "methods");
         const int row = methodRow("OUR_SOUR");
         QVERIFY(row >= 0);
-        screen.tap({kRowStartX, kListTop + kRowHeight * row + kRowHeight / 2}, "our-sour-started", 1500);
+        screen.tap({kRowStartX, kListTop + kRowHeight * row + kRowHeight / 2}, "our-sour-started");
         goHome();
-        screen.tap(kStartTileCentre, "our-sour-screen", 2000);
+        screen.tap(kStartTileCentre, "our-sour-screen");
         QVERIFY2(find("OUR and SOUR", QRect(0, 0, 1024, 70), "our-sour-title").y() >= 0, qPrintable(output()));
         QVERIFY2(find("Min Time not reached", kScreen, "our-sour-measuring", 30000).y() >= 0, qPrintable(output()));
         // The default minimum time is one minute.
@@ -195,8 +194,8 @@ private slots:
                  }, 100000),
                  qPrintable(status));
         screen.shot("our-sour-minimum-passed");
-        screen.tap(kStopButton, "our-sour-stop-question", 1200);
-        screen.tap(kOkBesideCancel, "our-sour-stored", 2000);
+        screen.tap(kStopButton, "our-sour-stop-question");
+        screen.tap(kOkBesideCancel, "our-sour-stored");
         QVERIFY2(find("Results screen", kScreen, "our-sour-result").y() >= 0, qPrintable(output()));
         QVERIFY2(eventually([this] { return storedRuns().size() == 1; }, 20000), qPrintable(output()));
         // Stored on the simulated oxygen sensor.
@@ -208,19 +207,18 @@ private slots:
     // A search narrows the list; its export writes that list to the stick as PDF and CSV.
     void filteredAuditTrailIsExportedToTheStick() {
         goHome();
-        screen.tap(kSystemTile, "system-again", 1500);
-        screen.tap(kAuditTrailTile, "audit-trail", 2000);
+        screen.tap(kSystemTile, "system-again");
+        screen.tap(kAuditTrailTile, "audit-trail");
         QVERIFY2(find("Filter replaced", kScreen, "audit-trail-list").y() >= 0, qPrintable(output()));
         QVERIFY(typeInto(kSearchField, kSearch));
-        settleScreen(1500);
         QVERIFY(find("Pump B", kScreen, "audit-trail-filtered").y() >= 0);
         QVERIFY(find("Filter replaced", kScreen, "audit-trail-filtered-check", 3000).y() < 0);
-        screen.tap(kExportButton, "export-target", 2000);
-        screen.tap(kTargetBox, "export-picker", 1500);
+        screen.tap(kExportButton, "export-target");
+        screen.tap(kTargetBox, "export-picker");
         QVERIFY2(find("USB", QRect(0, 20, 500, 60), "export-stick").y() >= 0, qPrintable(output()));
-        screen.tap(kStickCheck, "export-stick-checked", 1000);
-        screen.tap(kPickerApply, "export-stick-chosen", 1500);
-        screen.tap(kFooterApply, "export-started", 3000);
+        screen.tap(kStickCheck, "export-stick-checked");
+        screen.tap(kPickerApply, "export-stick-chosen");
+        screen.tap(kFooterApply, "export-started");
         QVERIFY2(eventually([this] { return !filesOnStick(".pdf").isEmpty() && !filesOnStick(".csv").isEmpty(); }, 60000),
                  qPrintable(ServiceStack::filesBelow(stack().root()).join("\n") + "\n" + stack().ledgerd().output().right(3000)));
         QFile csv(filesOnStick(".csv").first());

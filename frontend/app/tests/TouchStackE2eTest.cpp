@@ -29,6 +29,7 @@ using korvane::frontend::test::changedPixels;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
 using korvane::frontend::test::tap;
+using korvane::frontend::test::tapAndSettle;
 using korvane::frontend::test::wordsIn;
 
 const char* const kScenario = R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"},
@@ -88,6 +89,7 @@ private slots:
     void idleHomeScreenKeepsTheSensors() {
         QTRY_VERIFY_WITH_TIMEOUT(streamedSensors().size() >= 2, 30000);
         const QStringList before = streamedSensors();
+        // The idle time is what is tested: nothing may drop out within it.
         while (sinceReady.elapsed() < 20000) QTest::qWait(200);
         QCOMPARE(streamedSensors(), before);
         MeasurementServiceClient measurement(stack.ledgerdTarget().toStdString());
@@ -137,10 +139,8 @@ private slots:
         tap(kSearchButton);
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-wireless-listed"), QRect(60, 90, 640, 48), QColor(0x59, 0x59, 0x59)) > 300,
                                  40000);
-        tap(kSearchButton);
-        QTest::qWait(1000);
-        tap(kCheckBox);
-        QTest::qWait(1000);
+        tapAndSettle(kSearchButton);
+        QVERIFY(tapAndSettle(kCheckBox));
         tap(kConnectButton);
         MeasurementServiceClient measurement(stack.ledgerdTarget().toStdString());
         const auto connected = [&] {
@@ -165,13 +165,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen("e2e-system-drawer"), kTileGrid, kBlue) <
                                      pixelsOf(home, kTileGrid, kBlue) / 2,
                                  10000);
-        QTest::qWait(500);
+        korvane::frontend::test::awaitStill();
         const QString drawer = wordsIn(grabScreen("e2e-system-drawer"), QRect(0, 0, 1024, 552), "11", kOcrScale);
         QVERIFY2(!drawer.isEmpty() && !drawer.contains("T_"), qPrintable(drawer));
     }
 
     // The analog board's sensor has no tile: its refusal is written once, not at every event.
     void oneRefusalLineForTheAnalogSensor() {
+        // A minute of events is what is tested: the line is written once within it.
         while (sinceReady.elapsed() < 60000) QTest::qWait(200);
         const QString text = panelui.output();
         QCOMPARE(text.count("ActiveSensorListHandler Unsupported Channel"), 1);

@@ -136,7 +136,7 @@ private slots:
         QVERIFY(eventually([&] { return pixelsOf(grabScreen("free-measurement-home"), QRect(64, 303, 256, 232), ACTIVE_BLUE) > 2000; },
                            30000));
         // The welcome note goes first.
-        QTest::qWait(2000);
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
         tap(START_TILE);
         QImage grid;
         QVERIFY2(eventually(
@@ -160,10 +160,12 @@ private slots:
         const int port = environment.value("KORVANE_LEDGERD_GRPC_PORT").toInt();
         VexMeasurementResultsServiceClient results("localhost:" + std::to_string(port));
         readUntilFinished("free-measurement-first-read");
-        QTest::qWait(1000);
-        const QImage finished = grabScreen("free-measurement-finish-bar");
-        QVERIFY2(changedPixels(grid, finished, STATUS_BAR, CLOCK) > 100, "the status bar stays enabled under the finish bar");
+        QVERIFY2(eventually([&] { return changedPixels(grid, grabScreen(), STATUS_BAR, CLOCK) > 100; }, 10000),
+                 "the status bar stays enabled under the finish bar");
+        korvane::frontend::test::awaitStill();
+        grabScreen("free-measurement-finish-bar");
         drag(DRAWER_FROM, DRAWER_TO);
+        // A drawer would slide in within this time; none must.
         QTest::qWait(1000);
         const QImage dragged = grabScreen("free-measurement-finish-drag");
         QVERIFY2(finishBarShownOn(dragged) && cardOf(dragged, PH_CARD) == phCard, "a drawer opened over the finish bar");
@@ -191,7 +193,7 @@ private slots:
                  "the history drawer does not close");
 
         // A second read, Repeat (which stores the repeated read), then OK: two more.
-        QTest::qWait(1500);
+        korvane::frontend::test::awaitStill();
         readUntilFinished("free-measurement-second-read");
         tap(FINISH_REPEAT);
         QVERIFY(eventually([&] { return !finishBarShown(); }, 20000));

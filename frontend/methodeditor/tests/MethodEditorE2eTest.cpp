@@ -118,7 +118,8 @@ private:
 
     void openMethodsTab() {
         screen.tap(kMethodTile, "drawer", 1500);
-        screen.tap(kMethodsTab, "methods");
+        // The drawer opens on this tab: the tap changes nothing then.
+        screen.tap(kMethodsTab, "methods", 1000);
     }
     // Selects the card holding the words and opens its form from the action bar.
     bool openCard(const QString& words, const QString& name) {

@@ -20,6 +20,7 @@
 namespace {
 
 using korvane::frontend::test::lineWith;
+using korvane::frontend::test::tapAndSettle;
 namespace ds = proto::korvane::ds;
 
 const QRect kScreen(0, 0, 1024, 600);
@@ -48,21 +49,22 @@ class ResultsHistoryE2eTest : public QObject {
 
     ServiceStack& stack() { return *stackHolder; }
 
-    // The centre of the first OCR line holding the words inside the area; (-1, -1) when it
-    // never shows within the attempts.
+    // The centre of the first OCR line holding the words inside the area, read again whenever the
+    // screen changed and stood still (or 1.5 s passed); (-1, -1) when it never shows within the
+    // attempts.
     QPoint find(const QString& words, const QRect& area, const QString& what, int attempts = 6) {
         for (int attempt = 0; attempt < attempts; ++attempt) {
-            const QPoint at = lineWith(words, screen.shot(what), area, 1);
+            const QImage image = screen.shot(what);
+            const QPoint at = lineWith(words, image, area, 1);
             if (at.y() >= 0) return at;
-            QTest::qWait(1500);
+            korvane::frontend::test::awaitChangeAndStill(image, 1500);
         }
         return {-1, -1};
     }
     bool tapText(const QString& words, const QRect& area, const QString& what) {
         const QPoint at = find(words, area, what);
         if (at.y() < 0) return false;
-        korvane::frontend::test::tap(at);
-        QTest::qWait(2500);
+        tapAndSettle(at);
         return true;
     }
     void storeResults() {
@@ -147,8 +149,7 @@ class ResultsHistoryE2eTest : public QObject {
 
     // Each case runs in a process of its own, so each opens the history from the home screen.
     void openHistory() {
-        korvane::frontend::test::tap(kHistoryTile);
-        korvane::frontend::test::settleScreen(3000);
+        tapAndSettle(kHistoryTile);
     }
 
 private slots:
@@ -160,7 +161,7 @@ private slots:
         storeCalibration();
         panelui = std::make_unique<korvane::frontend::test::PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
         QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
-        korvane::frontend::test::settleScreen(4000);
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
     }
 
     void historyListsTheStoredResults() {
@@ -174,8 +175,7 @@ private slots:
         QVERIFY2(find("Results screen", kScreen, "result-screen").y() >= 0, qPrintable(panelui->output().right(3000)));
         QVERIFY(find("River-B2", kScreen, "result-sample").y() >= 0);
         QVERIFY(find("7.02", kScreen, "result-value").y() >= 0);
-        korvane::frontend::test::tap(kResultBack);
-        korvane::frontend::test::settleScreen(2000);
+        tapAndSettle(kResultBack);
         QVERIFY(find("River-A1", kScreen, "history-again").y() >= 0);
     }
 
@@ -183,11 +183,9 @@ private slots:
         openHistory();
         const QPoint row = find("River-C3", kScreen, "comment-history");
         QVERIFY2(row.y() >= 0, "River-C3");
-        korvane::frontend::test::tap(QPoint(kRowCheckX, row.y()));
-        QTest::qWait(2000);
+        tapAndSettle(QPoint(kRowCheckX, row.y()));
         screen.shot("comment-selected");
-        korvane::frontend::test::tap(kCommentButton);
-        korvane::frontend::test::settleScreen(2000);
+        tapAndSettle(kCommentButton);
         const QPoint caption = find("Comment", QRect(0, 150, 700, 300), "comment-page");
         QVERIFY2(caption.y() >= 0, qPrintable(panelui->output().right(3000)));
         QVERIFY(korvane::frontend::test::typeInto({300, caption.y() + kFieldBelowCaption}, kComment));
@@ -200,27 +198,22 @@ private slots:
         // The stored comment is confirmed; its popup's OK closes it.
         QVERIFY2(find("comment was saved", kScreen, "comment-saved").y() >= 0, qPrintable(panelui->output().right(3000)));
         const QPoint ok = find("Ok", QRect(300, 400, 424, 120), "comment-saved-ok", 2);
-        korvane::frontend::test::tap(ok.y() >= 0 ? ok : kPopupOk);
+        tapAndSettle(ok.y() >= 0 ? ok : kPopupOk);
         // The row unchecked again, its result screen shows the comment.
-        korvane::frontend::test::settleScreen(2000);
-        korvane::frontend::test::tap(QPoint(kRowCheckX, row.y()));
-        korvane::frontend::test::settleScreen(2000);
+        tapAndSettle(QPoint(kRowCheckX, row.y()));
         QVERIFY(tapText("River-C3", kScreen, "comment-row"));
         korvane::frontend::test::flickToEnd({500, 420}, {500, 150}, QRect(0, 90, 1000, 380));  // the comment's line
         QVERIFY2(find(kComment, kScreen, "comment-result").y() >= 0, qPrintable(panelui->output().right(3000)));
-        korvane::frontend::test::tap(kResultBack);
-        korvane::frontend::test::settleScreen(2000);
+        tapAndSettle(kResultBack);
     }
 
     void calibrationListShowsTheSensorsSerial() {
         openHistory();
-        korvane::frontend::test::tap(kCalibrationType);
-        korvane::frontend::test::settleScreen(3000);
+        tapAndSettle(kCalibrationType);
         const QString serial = QString::fromStdString(sensorSerial);
         const QPoint row = find(serial, QRect(0, 100, 1024, 440), "calibration-list");
         QVERIFY2(row.y() >= 0, qPrintable(serial));
-        korvane::frontend::test::tap(QPoint(300, row.y()));
-        QTest::qWait(2500);
+        tapAndSettle(QPoint(300, row.y()));
         QVERIFY(find(serial, kScreen, "calibration-report").y() >= 0);
     }
 

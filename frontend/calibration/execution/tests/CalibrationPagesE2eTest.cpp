@@ -54,13 +54,11 @@ struct TextLine {
 QList<TextLine> readLines(const QImage& screen) {
     const QString path = QDir::temp().filePath(QString("korvane-cal-ocr-%1.png").arg(::getpid()));
     screen.save(path);
-    QProcess ocr;
-    ocr.start("tesseract", {path, "stdout", "--psm", "11", "-l", "eng", "tsv"});
-    ocr.waitForFinished(60000);
+    const QString read = korvane::frontend::test::tesseract(path, {"--psm", "11", "-l", "eng", "tsv"});
     QFile::remove(path);
     QMap<QString, int> index;
     QList<TextLine> lines;
-    for (const QString& row : QString::fromUtf8(ocr.readAllStandardOutput()).split('\n')) {
+    for (const QString& row : read.split('\n')) {
         const QStringList f = row.split('\t');
         if (f.size() < 12 || f[0] != "5" || f[11].trimmed().isEmpty()) continue;
         const QString key = f[2] + "." + f[3] + "." + f[4];
@@ -90,9 +88,9 @@ class CalibrationPagesE2eTest : public QObject {
     QImage shot(const QString& name) {
         return grabScreen(QString("calibration-e2e-%1-%2").arg(++picture, 2, 10, QChar('0')).arg(name));
     }
-    void tap(const QPoint& at, const QString& name, int settleMs = 1500) {
-        korvane::frontend::test::tap(at);
-        QTest::qWait(settleMs);
+    // Taps, waits for the screen to change and stand still, and keeps a numbered picture.
+    void tap(const QPoint& at, const QString& name) {
+        korvane::frontend::test::tapAndSettle(at);
         shot(name);
     }
     // The box of the first line holding the words, waited for up to the time; empty when it never shows.
@@ -132,15 +130,15 @@ class CalibrationPagesE2eTest : public QObject {
     void openPhCalibration(const QString& name) {
         const QRect tile = waitForText("CAL", 5000, name + "-home", QRect(0, 0, 1024, 400));
         if (!tile.isEmpty()) {
-            tap(tile.center(), name + "-calibration-tile", 2500);
+            tap(tile.center(), name + "-calibration-tile");
         } else {
             tap(kMethodTile, name + "-drawer");
-            tap(kCalibrationTab, name + "-calibration-tab", 2500);
+            tap(kCalibrationTab, name + "-calibration-tab");
         }
         const QRect row = waitForText("Default pH-Cal", 20000, name + "-methods");
         QVERIFY2(!row.isEmpty(), "no Default pH-Cal row");
         // The row's start button lies left of its label.
-        tap(QPoint(row.left() - 44, row.center().y()), name + "-start-ph", 3000);
+        tap(QPoint(row.left() - 44, row.center().y()), name + "-start-ph");
         QVERIFY2(!waitForText("Calibration", 20000, name + "-page", kHeader).isEmpty(), "the pH page did not open");
     }
 
@@ -152,7 +150,7 @@ private slots:
         QVERIFY2(stackHolder, qPrintable(why));
         panelui = std::make_unique<PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
         QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
-        QTest::qWait(3000);
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
     }
 
     void cleanupTestCase() {
@@ -163,9 +161,9 @@ private slots:
     void phCalibrationFromTheTouchScreen() {
         const std::set<std::string> before = phResults();
         openPhCalibration("run");
-        tap(kFooterRight, "start", 3000);
+        tap(kFooterRight, "start");
         QVERIFY2(!waitForText("Rinse", 30000, "initialized").isEmpty(), qPrintable(panelui->output().right(3000)));
-        tap(kFooterRight, "next-4", 3000);
+        tap(kFooterRight, "next-4");
 
         // The 4.01 cup turns green once its step completed.
         QElapsedTimer clock;
@@ -180,7 +178,7 @@ private slots:
                  QString("ok\n"));
         // Next again once the step is done (the page offers it in STATE_STEP_COMPLETED).
         QVERIFY(!waitForText("Rinse", 60000, "step-completed").isEmpty());
-        tap(kFooterRight, "next-7", 3000);
+        tap(kFooterRight, "next-7");
 
         // The result bar opens the report by itself.
         const bool reported = !waitForText("Slope", 180000, "report").isEmpty();
@@ -212,12 +210,12 @@ private slots:
                                  20000);
 
         // Back closes the report; OK of the result bar returns to the home screen.
-        tap(kReportBack, "report-back", 2000);
+        tap(kReportBack, "report-back");
         const QRect pageHeader = waitForText("Calibration", 10000, "result-bar", kHeader);
         QVERIFY(!pageHeader.isEmpty());
         // The bar's OK is its fourth button, centred on the band 510 px below the page's top.
         const QPoint offset(0, 0);
-        tap(QPoint(758, 510) + offset, "ok", 3000);
+        tap(QPoint(758, 510) + offset, "ok");
         // The page is gone (its header names the sensor model), the method drawer is closed and the
         // home screen shows the sensor's tile with its temperature.
         QVERIFY2(waitForText("PH-SIM", 3000, "home", kHeader).isEmpty(), "the page is still shown");
@@ -228,9 +226,9 @@ private slots:
     void cancelledRunStoresNothing() {
         const std::set<std::string> before = phResults();
         openPhCalibration("cancel");
-        tap(kFooterRight, "cancel-start", 3000);
+        tap(kFooterRight, "cancel-start");
         QVERIFY(!waitForText("Rinse", 30000, "cancel-initialized").isEmpty());
-        tap(kFooterLeft, "cancel-cancel", 3000);
+        tap(kFooterLeft, "cancel-cancel");
         korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
         phcal::PhCalibrationStatusResponse status;
         // Idle or cancelled; no result written.

@@ -51,30 +51,32 @@ private:
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     korvane::frontend::test::ScreenSteps screen{"e2e"};
 
-    // Taps, lets the page settle and keeps a numbered picture of the screen.
-    void tap(const QPoint& at, const QString& name, int settleMs = 1500) {
-        korvane::frontend::test::tap(at);
-        QTest::qWait(settleMs);
-        screen.shot(name);
-    }
+    void tap(const QPoint& at, const QString& name) { screen.tap(at, name); }
+    // Taps the field, types into its text-entry page and waits for the page to close again.
     void enter(const QPoint& field, const QString& text, const QString& name) {
-        tap(field, name + "-keyboard");
+        const QImage before = korvane::frontend::test::grabScreen();
+        QVERIFY2(korvane::frontend::test::openTextEntry(field, before), qPrintable(name));
+        screen.shot(name + "-keyboard");
         type(text);
-        QTest::qWait(1000);
+        korvane::frontend::test::awaitTextEntryClosed(before);
         screen.shot(name);
     }
 
-    // The centre of the first text line holding the words, read from the screen's area; scrolled
-    // down with the wheel until it shows when asked. (-1, -1) when it never shows.
+    // The centre of the first text line holding the words, read from the screen's area until it
+    // shows (about 15 s); scrolled down with the wheel between the readings when asked. (-1, -1)
+    // when it never shows.
     QPoint find(const QString& words, const QRect& area, const QString& name, bool scroll = false) {
-        for (int attempt = 0; attempt < (scroll ? 12 : 3); ++attempt) {
-            const QPoint at = lineWith(words, screen.shot(name), area, 1);
+        QElapsedTimer clock;
+        clock.start();
+        for (int attempt = 0; scroll ? attempt < 12 : clock.elapsed() < 15000; ++attempt) {
+            const QImage image = screen.shot(name);
+            const QPoint at = lineWith(words, image, area, 1);
             if (at.y() > 0) return at;
             if (scroll) {
                 QProcess::execute("xdotool", {"mousemove", QString::number(area.center().x()),
                                               QString::number(area.center().y()), "click", "5"});
             }
-            QTest::qWait(800);
+            korvane::frontend::test::awaitChangeAndStill(image, 800);
         }
         return {-1, -1};
     }
@@ -142,7 +144,7 @@ private slots:
         stackHolder = ServiceStack::startWhenFree(why);
         QVERIFY2(stackHolder, qPrintable(why));
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        QTest::qWait(3000);
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
     }
 
     void cleanupTestCase() {
@@ -154,18 +156,19 @@ private slots:
         QVERIFY(buffer("TEC 7.00").has_value());
         tap(kMethodTile, "drawer");
         tap(kCalibrationTab, "calibration-methods");
-        tap(kPhSettings, "ph-settings", 3000);
+        tap(kPhSettings, "ph-settings");
 
         // A buffer of three points, 25 °C the reference.
-        tap(kBuffersTab, "buffers", 3000);
+        tap(kBuffersTab, "buffers");
         tap(kHeaderAdd, "buffer-create");
         enter(kNameField, "E2E 4.00", "buffer-name");
         enter({kPhX, kRowY[0]}, "4.00", "buffer-ph-20");
         enter({kPhX, kRowY[1]}, "4.01", "buffer-ph-25");
         // The third row lies below the footer: scrolled to the end, it is the last row's caption.
+        const QImage unscrolled = korvane::frontend::test::grabScreen();
         for (int i = 0; i < 8; ++i)
             QProcess::execute("xdotool", {"mousemove", "660", "300", "click", "5"});
-        QTest::qWait(1500);
+        QVERIFY(korvane::frontend::test::awaitChangeAndStill(unscrolled, 5000));
         const QPoint third = lastLineWith("C]", "buffer-scrolled");
         QVERIFY(third.y() > 0);
         enter({kTemperatureX, third.y() + kFieldBelowCaption}, "30", "buffer-temperature-3");
@@ -184,8 +187,8 @@ private slots:
         QVERIFY(find("E2E", kPage, "buffer-listed", true).y() > 0);
 
         // A set of it and "TEC 7.00".
-        tap(kBuffersetsTab, "buffersets", 3000);
-        tap(kHeaderAdd, "bufferset-create", 2500);
+        tap(kBuffersetsTab, "buffersets");
+        tap(kHeaderAdd, "bufferset-create");
         enter(kNameField, "E2E set", "bufferset-name");
         // The words are read one by one: each name by its own token.
         for (const QString name : {"E2E", "7.00"}) {
@@ -209,12 +212,12 @@ private slots:
 
         // The setting: automatic calibration off, the new set chosen and applied. Applied, the
         // menu closes to the calibration methods list.
-        tap(kSettingsTab, "settings", 3000);
+        tap(kSettingsTab, "settings");
         if (phSetting().autocal()) tap(kAutoCalSwitch, "settings-auto-off");
-        tap(kBuffersetChoice, "settings-choice", 2500);
+        tap(kBuffersetChoice, "settings-choice");
         QVERIFY(tapText("E2E set", kScreen, "settings-chosen", true));
         QVERIFY(find("E2E set", QRect(600, 150, 424, 60), "settings-shown").y() > 0);
-        tap(kFooterApply, "settings-applied", 3000);
+        tap(kFooterApply, "settings-applied");
         QTRY_COMPARE_WITH_TIMEOUT(phSetting().buffersetuuid().versionuuid(), set.header().itemversionuuid(), 20000);
         QVERIFY(!phSetting().autocal());
         QCOMPARE(phSetting().calibrationtype(), std::string("2"));
@@ -224,11 +227,11 @@ private slots:
         QVERIFY2(qAbs(phRow.y() - kPhSettings.y()) < 20, qPrintable(QString::number(phRow.y())));
 
         // Opened again, the page shows what is stored.
-        tap(kPhSettings, "ph-settings-again", 3000);
+        tap(kPhSettings, "ph-settings-again");
         QVERIFY(find("E2E set", QRect(600, 150, 424, 60), "settings-stored").y() > 0);
 
         // The buffer in the set and the set the setting uses cannot be deleted.
-        tap(kBuffersTab, "buffers-again", 3000);
+        tap(kBuffersTab, "buffers-again");
         QPoint row = find("E2E", kPage, "buffer-row", true);
         QVERIFY(row.y() > 0);
         tap({kDeleteX, row.y()}, "buffer-delete");
@@ -237,7 +240,7 @@ private slots:
         QVERIFY(buffer("E2E 4.00")->active());
         tap(kOkAlone, "buffer-refusal-closed");
 
-        tap(kBuffersetsTab, "buffersets-again", 3000);
+        tap(kBuffersetsTab, "buffersets-again");
         row = find("E2E", kPage, "bufferset-row", true);
         QVERIFY(row.y() > 0);
         tap({kDeleteX, row.y()}, "bufferset-delete");

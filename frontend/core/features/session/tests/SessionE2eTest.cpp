@@ -48,10 +48,8 @@ int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
     return korvane::frontend::test::pixelsOf(image, area, colour, 30);
 }
 
-void tap(const QPoint& at) {
-    korvane::frontend::test::tap(at);
-    QTest::qWait(300);
-}
+// Taps and waits for what the tap shows, the fading popup included, to stand still.
+void tap(const QPoint& at) { korvane::frontend::test::tapAndSettle(at); }
 
 }  // namespace
 
@@ -88,7 +86,7 @@ private:
 
     // Transitions and the fading information popup, which takes the taps in its area while it
     // shows, are over.
-    static void settle() { korvane::frontend::test::settleScreen(); }
+    static void settle() { korvane::frontend::test::awaitStill(); }
 
     static bool loginViewShown(const QImage& image) { return pixelsOf(image, kLoginApplyArea, kActive) > 3000; }
     static bool popupShown(const QImage& image) { return pixelsOf(image, kPopupOkArea, kActive) > 2000; }
@@ -248,7 +246,7 @@ private slots:
         // The change is confirmed over the log-in view; its OK uncovers the view.
         QVERIFY(screenShows("after-change", [](const QImage& image) {
             if (loginViewShown(image)) return true;
-            tap(kPopupOk);
+            korvane::frontend::test::tap(kPopupOk);
             return false;
         }));
         settle();

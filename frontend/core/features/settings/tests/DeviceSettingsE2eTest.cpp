@@ -28,7 +28,8 @@ using korvane::frontend::test::flickToEnd;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
 using korvane::frontend::test::scrollPageDown;
-using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::awaitStill;
+using korvane::frontend::test::tapAndSettle;
 using korvane::frontend::test::tap;
 using korvane::frontend::test::typeInto;
 
@@ -117,21 +118,16 @@ private:
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
 
     bool startPanelui() {
-        if (!panelui.start(stack.paneluiEnvironment())) return false;
-        settleScreen(1500);
-        return true;
+        return panelui.start(stack.paneluiEnvironment()) && korvane::frontend::test::awaitHomeScreen();
     }
     // The device settings menu on its first page, from the home screen or from the open grid.
     void openDeviceSettings(bool fromHome) {
-        if (fromHome) step(kSystemTile, 1200);
-        step(kDeviceSettingsTile, 1200);
+        if (fromHome) step(kSystemTile);
+        step(kDeviceSettingsTile);
     }
-    // A tap, then at least the time given and until two grabs in a row agree, so that a loaded
-    // machine's slow transitions are over.
-    void step(const QPoint& at, int waitMs = 900) {
-        tap(at);
-        settleScreen(waitMs);
-    }
+    // A tap, then until the screen has changed (at most changeMs) and stands still again, so that
+    // a loaded machine's slow transitions are over.
+    void step(const QPoint& at, int changeMs = 10000) { tapAndSettle(at, changeMs); }
     proto::korvane::ds::appsettings::DateTimeSettings storedDateTime() {
         korvane::clients::ApplicationSettingsServiceClient settings(stack.ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::DateTimeSettingsResponse reply;
@@ -168,27 +164,27 @@ private slots:
         openDeviceSettings(true);
         step(kDateTimeTab);
         grabScreen("e2e-datetime");
-        step(kManualSwitch, 2500);
+        step(kManualSwitch);
         QTRY_VERIFY_WITH_TIMEOUT(stateFile(stack, "timedate").contains("NTP=no"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!storedDateTime().ntpenabled(), 20000);
         QVERIFY(!storedDateTime().daylightsavingtime());
 
         step(kTimeField);
         grabScreen("e2e-time-popup");
-        step(kPopupApply, 1500);
+        step(kPopupApply);
         QCOMPARE(clockTime(), QStringLiteral("12:00:00"));
         // OK leaves the page as it was.
         step(kMessageOk);
-        step(kDstSwitch, 1500);
+        step(kDstSwitch);
         QTRY_VERIFY_WITH_TIMEOUT(storedDateTime().daylightsavingtime(), 20000);
         step(kTimeField);
-        step(kPopupApply, 1500);
+        step(kPopupApply);
         QCOMPARE(clockTime(), QStringLiteral("12:00:00"));
         step(kMessageOk);
         step(kTimeField);
         step(kHourBelow);
         grabScreen("e2e-time-popup-15");
-        step(kPopupApply, 1500);
+        step(kPopupApply);
         QCOMPARE(clockTime(), QStringLiteral("13:00:00"));
         step(kMessageOk);
     }
@@ -201,11 +197,11 @@ private slots:
         freshScreen();
         openDeviceSettings(true);
         step(kDateTimeTab);
-        step(kZoneBox, 1500);
+        step(kZoneBox);
         grabScreen("e2e-zone-list");
         flickToEnd({512, 120}, {512, 440}, kListArea);
         grabScreen("e2e-zone-list-top");
-        step(kListRowFirst, 2000);
+        step(kListRowFirst);
         grabScreen("e2e-zone-first");
         QTRY_COMPARE_WITH_TIMEOUT(QByteArray::fromStdString(storedDateTime().timezone()), firstZone, 20000);
         QVERIFY(stateFile(stack, "timedate").contains("Timezone=UTC\n"));
@@ -224,7 +220,7 @@ private slots:
         grabScreen("e2e-ntp-field");
         QVERIFY(typeInto(kNtpField, "127.0.0.1"));
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen(), kPageBelowPopups, Qt::white, 10) == 0, 30000);
-        QTest::qWait(500);
+        awaitStill();
         grabScreen("e2e-ntp-reached");
         QTRY_VERIFY_WITH_TIMEOUT(fileOf(stack, "etc/systemd/timesyncd.conf").contains("NTP=127.0.0.1"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(storedDateTime().ntpserveraddress(), std::string("127.0.0.1"), 20000);
@@ -233,9 +229,9 @@ private slots:
         QVERIFY(typeInto(kNtpField, "192.0.2.1"));
         // The probe of an address that does not answer takes its time; then the popup dims the page.
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(grabScreen(), kPageBelowPopups, Qt::white, 10) == 0, 30000);
-        QTest::qWait(500);
+        awaitStill();
         grabScreen("e2e-ntp-not-reachable");
-        step(kPopupOk, 2500);
+        step(kPopupOk);
         grabScreen("e2e-ntp-applied-anyway");
         QTRY_COMPARE_WITH_TIMEOUT(storedDateTime().ntpserveraddress(), std::string("192.0.2.1"), 20000);
         QVERIFY(fileOf(stack, "etc/systemd/timesyncd.conf").contains("NTP=127.0.0.1"));
@@ -245,16 +241,16 @@ private slots:
     // A fixed address for eth0 reaches the adapter's network file.
     void fixedEthernetAddress() {
         freshScreen();
-        step(kSystemTile, 1200);
-        step(kCommunicationTile, 1200);
+        step(kSystemTile);
+        step(kCommunicationTile);
         grabScreen("e2e-communication");
-        step(kEthernetEdit, 1500);
+        step(kEthernetEdit);
         grabScreen("e2e-ethernet");
         step(kDhcpSwitch);
         QVERIFY(typeInto(kIpField, "192.168.10.20"));
         QVERIFY(typeInto(kMaskField, "255.255.255.0"));
         grabScreen("e2e-ethernet-fixed");
-        step(kPageApply, 2500);
+        step(kPageApply);
         grabScreen("e2e-ethernet-applied");
         QTRY_VERIFY_WITH_TIMEOUT(fileOf(stack, "lib/systemd/network/10-eth0.network").contains("Address=192.168.10.20/24"),
                                  20000);
@@ -268,7 +264,7 @@ private slots:
         step(kDisplayTab);
         step(kSelectionBoxFirst);
         grabScreen("e2e-dim-list");
-        step(kListRowSecond, 1500);
+        step(kListRowSecond);
         korvane::clients::ApplicationSettingsServiceClient settings(stack.ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::DisplaySettingsResponse reply;
         QTRY_VERIFY_WITH_TIMEOUT((settings.GetDisplaySettings(&reply), reply.displaysettings().dimscreentime() == "FIVE_MIN"),
@@ -281,8 +277,8 @@ private slots:
         openDeviceSettings(true);
         step(kKeyboardTab);
         step(kKeyboardBox);
-        step(kListRowSecond, 1200);
-        step(kPageApply, 2000);
+        step(kListRowSecond);
+        step(kPageApply);
         grabScreen("e2e-keyboard");
         QTRY_VERIFY_WITH_TIMEOUT(fileOf(stack, "etc/xdg/weston/weston.ini").contains("keymap_layout=de"), 20000);
         korvane::clients::ApplicationSettingsServiceClient settings(stack.ledgerdTarget().toStdString());
@@ -296,10 +292,11 @@ private slots:
     void germanSurvivesARestart() {
         freshScreen();
         openDeviceSettings(true);
-        step(kLanguageTab);
+        // The menu opens on this tab: the tap changes nothing.
+        step(kLanguageTab, 2000);
         const QImage english = grabScreen("e2e-language-english");
         step(kLanguageGerman);
-        step(kPageApply, 2500);
+        step(kPageApply);
         korvane::clients::ApplicationSettingsServiceClient settings(stack.ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::LanguageSettingsResponse reply;
         QTRY_VERIFY_WITH_TIMEOUT((settings.GetLanguageSettings(&reply), reply.languagesettings().active_language() == "de_DE"),

@@ -50,10 +50,7 @@ int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
 // The log-in view's filled Apply button; other views have none there or an outlined one.
 bool loginViewShown(const QImage& image) { return pixelsOf(image, kLoginApplyArea, kActive) > 3000; }
 void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
-void tap(const QPoint& at) {
-    korvane::frontend::test::tap(at);
-    QTest::qWait(400);
-}
+void tap(const QPoint& at) { korvane::frontend::test::tapAndSettle(at); }
 
 }  // namespace
 
@@ -70,7 +67,7 @@ private:
 
     // Waits until the screen stands still, then keeps the picture under the step's name.
     void settle(const QString& name) {
-        korvane::frontend::test::settleScreen();
+        korvane::frontend::test::awaitStill();
         grabScreen(QStringLiteral("%1-%2").arg(++step, 2, 10, QLatin1Char('0')).arg(name));
     }
 
@@ -142,6 +139,7 @@ private slots:
     // role with two permissions, a user of it who changes the temporary password at the first
     // log-in and then mistypes it, and the trail the administrator reads.
     void anAdministratorSetsUpUsersRolesAndTheAuditTrail() {
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
         settle("home");
         tap(kSystemTile);
         settle("system-drawer");
@@ -188,9 +186,10 @@ private slots:
         for (int drag = 0; drag < 3; ++drag) {
             xdotool({"mousemove", "640", "450", "mousedown", "1"});
             for (int y = 430; y >= 130; y -= 20) xdotool({"mousemove", "640", QString::number(y)});
+            // The finger rests before it lifts, so the page does not flick on.
             QTest::qWait(300);
             xdotool({"mouseup", "1"});
-            QTest::qWait(600);
+            korvane::frontend::test::awaitStill(3000);
         }
         settle("role-editor-end");
         tap(kHistoryRowAtEnd);
@@ -247,7 +246,7 @@ private slots:
         // The change logs tech1 in and out again: back at the log-in view, once its
         // confirmation is closed.
         QVERIFY(eventually([] {
-            tap(kInfoOk);
+            korvane::frontend::test::tap(kInfoOk);
             return loginViewShown(grabScreen());
         }, 20000));
         settle("after-change");
