@@ -147,9 +147,9 @@ TEST_F(SysgovdStart, SecretsRoundTripOverGrpcAndNoSecretReachesAnyLog) {
 
     ::kill(service->pid(), SIGTERM);
     EXPECT_EQ(service->wait(), 0);
-    // The payloads go to the debug log (shared by every run on this machine), not to the
-    // console, which follows the main log's level.
-    std::ifstream debugFile((korvane::utils::DEBUG_LOG_DIRECTORY + "/korvane-sysgovd-debug.log").toStdString());
+    // The payloads go to the debug log (below the service's root), not to the console, which
+    // follows the main log's level.
+    std::ifstream debugFile(root + (korvane::utils::DEBUG_LOG_DIRECTORY + "/korvane-sysgovd-debug.log").toStdString());
     const std::string debugLog{std::istreambuf_iterator<char>(debugFile), std::istreambuf_iterator<char>()};
     EXPECT_NE(debugLog.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
     EXPECT_NE(debugLog.find("SystemServiceManagementServiceImpl::SetDateTimeUTC response: "), std::string::npos);
