@@ -54,6 +54,7 @@ void drag(const QPoint& from, const QPoint& to) {
         const QPoint at = from + (to - from) * step / 12;
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
     }
+    // The finger rests before it lifts, so the drag does not end as a flick.
     QTest::qWait(200);
     xdotool({"mouseup", "1"});
 }
@@ -106,8 +107,12 @@ private:
 
     bool startPanelui() {
         if (!panelui.start(stack->paneluiEnvironment())) return false;
-        settleScreen(1500);
-        return true;
+        // The home screen, or the log-in page once user management is on.
+        const auto ready = [] {
+            const QImage screen = grabScreen();
+            return korvane::frontend::test::homeTilesShown(screen) || loginViewShown(screen);
+        };
+        return korvane::frontend::test::eventually(ready, 60000) && korvane::frontend::test::awaitStill();
     }
     // A fresh interface on what the stack now holds.
     void restartPanelui() {
@@ -197,6 +202,7 @@ private slots:
         // grid; its Cancel then returns to the form.
         steps.tap(kUserNameField, "keyboard", 1200);
         drag({1012, 520}, {1012, 100});
+        // Nothing is to change here: the pause gives a drawer that wrongly closes time to do so.
         settleScreen(1200);
         steps.shot("swiped");
         steps.tap(kKeyboardCancel, "keyboard-cancelled", 1200);

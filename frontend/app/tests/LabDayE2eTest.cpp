@@ -34,7 +34,6 @@ namespace {
 using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::pixelsOf;
-using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::tapKeysInto;
 namespace at = proto::korvane::ds::audittrail;
 namespace common = proto::korvane::ds::common;
@@ -99,9 +98,10 @@ class LabDayE2eTest : public QObject {
         QElapsedTimer clock;
         clock.start();
         do {
-            const QPoint at = korvane::frontend::test::lineWith(words, screen.shot(name), area, 1, Qt::CaseInsensitive);
+            const QImage image = screen.shot(name);
+            const QPoint at = korvane::frontend::test::lineWith(words, image, area, 1, Qt::CaseInsensitive);
             if (at.y() >= 0) return at;
-            QTest::qWait(700);
+            korvane::frontend::test::awaitChangeAndStill(image, 700);
         } while (clock.elapsed() < timeoutMs);
         return {-1, -1};
     }
@@ -179,7 +179,7 @@ class LabDayE2eTest : public QObject {
         QVERIFY(tapKeysInto(kLoginPasswordField, kPassword));
         korvane::frontend::test::tap(kLoginApply);
         QVERIFY(waitForScreen([](const QImage& i) { return userShown(i) && !loginViewShown(i); }, "logged-in"));
-        settleScreen(1000);
+        korvane::frontend::test::awaitStill();
     }
 
     // The two-buffer calibration from the calibration tab, the electrode set for each buffer;
@@ -326,7 +326,7 @@ private slots:
         QVERIFY2(stackHolder, qPrintable(why));
         QVERIFY(!managementOn());
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        settleScreen(3000);
+        QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(output()));
     }
 
     void cleanupTestCase() {

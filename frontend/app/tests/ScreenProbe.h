@@ -120,13 +120,17 @@ inline bool tapAndSettle(const QPoint& at, int changeMs = 10000) {
     return false;
 }
 
+// The home screen's tiles show on the picture.
+inline bool homeTilesShown(const QImage& screen) {
+    return pixelsOf(screen, QRect(64, 303, 256, 232), QColor("#0085AD")) > 2000;
+}
+
 // The home screen's tiles are in place and the screen stands still after the welcome note's fade:
 // ready for a first tap. False when the tiles never show.
 inline bool awaitHomeScreen(int limitMs = 60000) {
-    const QRect tiles(64, 303, 256, 232);
     QElapsedTimer clock;
     clock.start();
-    while (pixelsOf(grabScreen(), tiles, QColor("#0085AD")) <= 2000) {
+    while (!homeTilesShown(grabScreen())) {
         if (clock.elapsed() > limitMs) return false;
         QTest::qWait(100);
     }

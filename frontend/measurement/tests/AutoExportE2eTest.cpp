@@ -106,7 +106,7 @@ private slots:
         QVERIFY2(status.successfull(), status.DebugString().c_str());
 
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        settleScreen(3000);
+        QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
@@ -126,8 +126,7 @@ private slots:
         QVERIFY2(korvane::frontend::test::pixelsOf(screen.shot("running"), kStopButtonArea, kStopButtonColour, 30) > 800,
                  "no stop button");
         QVERIFY(filesIn(storage.path(), "*").isEmpty());
-        tap(kStopButton);
-        settleScreen(1000);
+        korvane::frontend::test::tapAndSettle(kStopButton);
         QString words;
         QVERIFY2(eventually([&] { return (words = wordsIn(screen.shot("stop"), kLoggerScreen)).contains("Stop and Store"); },
                             30000),
@@ -181,6 +180,7 @@ private slots:
 
         // The result screen stays without an export error.
         QVERIFY2(panelui.waitFor("automatic export of the finished run completed", 30000), qPrintable(paneluiLog()));
+        // An export error would show within this time.
         settleScreen(1000);
         words = wordsIn(screen.shot("result"), kLoggerScreen);
         QVERIFY2(words.contains("Results screen") && !words.contains("exported"), qPrintable(words));

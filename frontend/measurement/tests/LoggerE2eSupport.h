@@ -71,8 +71,7 @@ inline QString startLoggerRun(const QString& sampleId, ScreenSteps& steps, QElap
     QString words;
     if (!eventually([&] { return (words = wordsIn(steps.shot("home"), kLoggerStartTileArea)).contains("Logger"); }, 30000))
         return "no logger tile: " + words;
-    tap(kLoggerStartTile);
-    settleScreen(1500);
+    tapAndSettle(kLoggerStartTile);
     if (!eventually([&] { return (words = wordsIn(steps.shot("sample-id"), kLoggerScreen)).contains("sample ID"); }, 30000))
         return "no sample ID page: " + words;
     if (!typeInto(kSampleIdField, sampleId)) return "the sample ID's text page did not open";

@@ -81,7 +81,7 @@ private slots:
         QVERIFY2(korvane::frontend::test::activateDataLogger(stack().ledgerdTarget(), why), qPrintable(why));
 
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        settleScreen(3000);
+        QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
@@ -113,8 +113,7 @@ private slots:
         QVERIFY2(words.contains("Results screen 1 / 2") && words.contains("Data Logger"), qPrintable(words));
         QVERIFY2(words.contains("Start measured value 1") && words.contains("End temperature 1"), qPrintable(words));
         // Its second page is the chart of the run.
-        tap(kResultChartDot);
-        settleScreen(1500);
+        korvane::frontend::test::tapAndSettle(kResultChartDot);
         const QImage chart = screen.shot("result-chart");
         words = wordsIn(chart, kScreen);
         QVERIFY2(words.contains("Results screen 2 / 2"), qPrintable(words));

@@ -112,7 +112,7 @@ private slots:
         stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}});
         QVERIFY2(stackHolder, qPrintable(why));
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        QTest::qWait(3000);
+        QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
@@ -177,7 +177,8 @@ private:
         const QString copyId = recordId("Tank7");
         QVERIFY(!copyId.isEmpty());
         // The drawer's list follows the copy; start it.
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen(), kMethodList).contains("Tank"), 20000);
+        korvane::frontend::test::awaitStill();
         int row = rowOf("Tank7");
         tap({kRowStartX, rowY(row)});
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(activeMethod().active_method_uuid()), copyId, 20000);

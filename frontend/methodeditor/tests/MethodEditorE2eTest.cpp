@@ -20,7 +20,6 @@
 
 namespace {
 
-using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::wordsIn;
 using korvane::tessaro::GenericMethod;
 
@@ -55,8 +54,9 @@ private:
         screen.tap(field, name + "-opened", 1500);
         QProcess::execute("xdotool", {"key", "ctrl+a", "BackSpace"});
         QProcess::execute("xdotool", {"type", "--delay", "60", text});
+        const QImage typed = korvane::frontend::test::grabScreen();
         QProcess::execute("xdotool", {"key", "Return"});
-        settleScreen(1000);
+        korvane::frontend::test::awaitChangeAndStill(typed, 1000);
         screen.shot(name);
     }
 
@@ -135,7 +135,7 @@ private slots:
         stackHolder = ServiceStack::startWhenFree(why);
         QVERIFY2(stackHolder, qPrintable(why));
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        settleScreen(3000);
+        QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
@@ -230,6 +230,7 @@ private slots:
         QVERIFY(screen.shows("must be unique", kScreen, "second-refused"));
         screen.tap(kKeyboardApply, "second-apply-refused");
         QVERIFY(screen.shows("must be unique", kScreen, "second-still-refused"));
+        // A wrongly stored copy would reach the backend within this time.
         QTest::qWait(2000);
         QCOMPARE(storedNamed("e2e method").size(), 1);
     }

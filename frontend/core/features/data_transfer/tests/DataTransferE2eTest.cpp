@@ -22,7 +22,6 @@ namespace {
 
 using korvane::frontend::test::lineWith;
 using korvane::frontend::test::scrollPageDown;
-using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin. The menus keep their
@@ -58,9 +57,10 @@ class DataTransferE2eTest : public QObject {
         QElapsedTimer clock;
         clock.start();
         do {
-            const QPoint at = lineWith(words, screen.shot(name).copy(kScreen), area, 1, Qt::CaseInsensitive);
+            const QImage image = screen.shot(name);
+            const QPoint at = lineWith(words, image.copy(kScreen), area, 1, Qt::CaseInsensitive);
             if (at.y() >= 0) return at;
-            QTest::qWait(700);
+            korvane::frontend::test::awaitChangeAndStill(image, 700);
         } while (clock.elapsed() < timeoutMs);
         return {-1, -1};
     }
@@ -148,7 +148,7 @@ private slots:
         QVERIFY2(stack, qPrintable(why));
         QVERIFY(QFileInfo(stick).isDir());
         QVERIFY2(panelui.start(stack->paneluiEnvironment()), qPrintable(panelui.output()));
-        settleScreen(1500);
+        QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
     }
     void cleanupTestCase() {
         QFile log(qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath()) + "/panelui.log");
@@ -188,7 +188,7 @@ private slots:
         importFromScreen("import");
         QTRY_VERIFY_WITH_TIMEOUT(recorded().count("ImportDatabase") == 1, 60000);
         QVERIFY2(recorded().contains(QFileInfo(backup).fileName()), qPrintable(recorded()));
-        settleScreen(1500);
+        korvane::frontend::test::awaitStill();
         screen.shot("imported");
 
         QString data;
@@ -240,7 +240,6 @@ private slots:
         QVERIFY(typeInto(kPathField, "/srv/data"));
         screen.shot("share-typed");
         scrollPageDown();
-        settleScreen(300);
         screen.shot("share-scrolled");
         for (const auto& [caption, text] : {qMakePair(QString("User"), QString("anna")), qMakePair(QString("Password"), QString("pw"))}) {
             const QPoint at = find(caption, QRect(0, 60, 700, 430), "share-" + caption);

@@ -46,10 +46,6 @@ const QColor kText("#595959"), kError("#BF0D3E"), kActive("#0085AD");
 int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
     return korvane::frontend::test::pixelsOf(image, area, colour, 30);
 }
-void tap(const QPoint& at) {
-    korvane::frontend::test::tap(at);
-    QTest::qWait(400);
-}
 // Waits for the text-entry page to open and to close again.
 void typeInto(const QPoint& field, const QString& text) {
     if (!korvane::frontend::test::typeInto(field, text)) qWarning("the text-entry page never opened");
@@ -73,6 +69,7 @@ private:
     QString paneluiOutput;
     std::string adminUuid;
     int step = 0;
+    QImage beforeTap;
 
     std::string target() const { return "127.0.0.1:" + std::to_string(backendPort); }
     std::string recordPath() const { return dir + "/master-calls.jsonl"; }
@@ -87,16 +84,19 @@ private:
         }
         return false;
     }
+    // Taps; the next settle waits for the screen to change from what it showed before.
+    void tap(const QPoint& at) {
+        beforeTap = grabScreen();
+        korvane::frontend::test::tap(at);
+    }
+    // Waits until the screen has changed since the last tap (at most two seconds) and stands
+    // still, and keeps a numbered picture.
     void settle(const QString& name) {
-        QElapsedTimer clock;
-        clock.start();
-        QImage last = grabScreen();
-        while (clock.elapsed() < 20000) {
-            QTest::qWait(400);
-            const QImage next = grabScreen();
-            if (next == last) break;
-            last = next;
-        }
+        if (beforeTap.isNull())
+            korvane::frontend::test::awaitStill();
+        else
+            korvane::frontend::test::awaitChangeAndStill(beforeTap, 2000);
+        beforeTap = QImage();
         grabScreen(QStringLiteral("%1-%2").arg(++step, 2, 10, QLatin1Char('0')).arg(name));
     }
     bool eventually(const std::function<bool()>& check, int timeoutMs = 20000) {
