@@ -80,7 +80,10 @@ private slots:
         QVERIFY2(panelui.start(stack.paneluiEnvironment()), qPrintable(panelui.output()));
         sinceReady.start();
         QVERIFY2(panelui.output().contains("LanguageController: Available language:en_US"), qPrintable(panelui.output()));
-        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(home = grabScreen("e2e-home"), kTileGrid, kBlue) > 2000, 15000);
+        // The home screen is whole once the clock, read after the first frame, shows.
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(home = grabScreen("e2e-home"), kTileGrid, kBlue) > 2000
+                                     && !wordsIn(home, kClock, "6", kOcrScale).trimmed().isEmpty(),
+                                 15000);
     }
 
     void cleanupTestCase() { panelui.stop(); }

@@ -1,18 +1,13 @@
 import QtQuick 2.15
 import korvane.standard.style 1.0
 
-// Date and time texts, two lines that fit the status bar's height. While no date is shown yet
-// the date line keeps a date's width, unseen, so that the buttons beside it stay put once the
-// clock is read.
+// Date and time texts, two lines that fit the status bar's height. An unseen line keeps a
+// numeric date's width while none is shown, so that the buttons beside it stay near their place.
 Column {
     property string timeText: ""
     property string dateText: ""
     SingleLineText { text: parent.timeText; height: font.pixelSize; verticalAlignment: Text.AlignVCenter; font.pixelSize: AppStyle.componentPixelSizeSmall }
-    SingleLineText {
-        text: parent.dateText !== "" ? parent.dateText : "00.00.0000"
-        opacity: parent.dateText !== "" ? 1 : 0
-        height: font.pixelSize
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: AppStyle.componentPixelSize
-    }
+    SingleLineText { text: parent.dateText; height: font.pixelSize; verticalAlignment: Text.AlignVCenter; font.pixelSize: AppStyle.componentPixelSize }
+    // A numeric date; a column lays out no item of height 0.
+    SingleLineText { text: "00.00.0000"; opacity: 0; height: 1; font.pixelSize: AppStyle.componentPixelSize }
 }

@@ -137,7 +137,7 @@ TestCase {
         dateTime.dateTimeLabelUpdate()
         compare(bar.timeText, "")
         compare(bar.dateText, "")
-        // The buttons beside the clock do not move when it is read.
+        // The buttons beside the clock do not move when a numeric date is read.
         const clock = child("dateAndTime")
         const emptyWidth = clock.width
         verify(emptyWidth > 50, "the empty clock keeps a date's width")
@@ -145,7 +145,7 @@ TestCase {
         dateTime.dateTimeLabelUpdate()
         compare(bar.timeText, "09:05 AM")
         compare(bar.dateText, "19.12.2026")
-        verify(Math.abs(clock.width - emptyWidth) < 4, "width " + clock.width + " against " + emptyWidth)
+        compare(clock.width, emptyWidth)
     }
 
     // The drawers' pages are not built with the home screen but after its first frame; a tile
