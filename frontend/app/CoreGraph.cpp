@@ -48,8 +48,6 @@ namespace wiring = korvane::frontend::app::wiring;
 CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalReady) : app(application) {
     // Started by the load check once the main view exists.
     storageDevWatcher = std::make_shared<korvane::StorageDevWatcherImp>(korvane::utils::usbMountBase());
-    updatePackageNotifier = std::make_shared<UpdatePackageFsNotifier>(storageDevWatcher);
-    updateManager = std::make_shared<UpdateManager>(updatePackageNotifier);
 
     coreModule.createDefaultClients();
 
@@ -63,6 +61,10 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     apiAccessController->setRequiredPermissionName(QStringLiteral("VEX Sensor Manager API"));
     apiAccessController->setAssignablePermissionNames(
         {QStringLiteral("VEX Sensor Manager API"), QStringLiteral("API Log Export")});
+
+    // Update packages on a stick, for the software update.
+    updatePackageNotifier = std::make_shared<UpdatePackageFsNotifier>(storageDevWatcher);
+    updateManager = std::make_shared<UpdateManager>(updatePackageNotifier);
 
     // The service menu: device information, software update and the controller over both.
     deviceInfoController =
@@ -81,8 +83,6 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     languageController = std::make_unique<LanguageController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
                                                               coreModule.applicationSettings(), serviceController.get(),
                                                               productionLanguages);
-    displaySettingsController = std::make_unique<DisplaySettingsController>(
-        nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings());
     // The settings and the clock are read after the first frame; the clock shows empty until then.
     dateTimeController = std::make_unique<DateTimeController>(
         nullptr, userManagementController.get(), coreModule.auditTrail(), coreModule.applicationSettings(),
@@ -92,15 +92,6 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         dateTimeController->buildTimeZoneList();
         dateTimeController->readDateTime();
     });
-    networkAdapterController = std::make_unique<NetworkAdapterController>(
-        nullptr, userManagementController.get(), coreModule.auditTrail(), coreModule.network());
-    laterReads.add([this] { networkAdapterController->fetchBackendData(false); });
-    keyboardController = std::make_unique<KeyboardController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
-                                                              coreModule.applicationSettings(), coreModule.systemService());
-    // The instrument's manual folder, named by the service menu's device brand.
-    productManualController = std::make_unique<TessaroProductManualController>(
-        nullptr, [info = deviceInfoController] { return info->deviceBrand(); });
-
     textEdit = std::make_unique<TextEditController>(nullptr, TextEditController::KeyboardLayout::Qwerty);
     selection = std::make_unique<SelectionController>();
 
@@ -109,10 +100,15 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
                                                                   userManagementController.get(),
                                                                   coreModule.applicationSettings());
 
-    // The picker's sources: the mounted USB drives and the network shares.
-    usbDriveController = std::make_unique<UsbDriveController>();
+    networkAdapterController = std::make_unique<NetworkAdapterController>(
+        nullptr, sessionManagerController.get(), coreModule.auditTrail(), coreModule.network());
+    laterReads.add([this] { networkAdapterController->fetchBackendData(false); });
+    // The network shares, one of the picker's two sources.
     storagePathController = std::make_unique<StoragepPathController>();
-
+    keyboardController = std::make_unique<KeyboardController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
+                                                              coreModule.applicationSettings(), coreModule.systemService());
+    // The mounted USB drives, the picker's other source.
+    usbDriveController = std::make_unique<UsbDriveController>();
     keyEmitter = std::make_unique<KeyEmitterController>();
     locationSelector = std::make_unique<StorageLocationSelectorController>(nullptr, usbDriveController.get(),
                                                                            storagePathController.get());
@@ -122,6 +118,10 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
         nullptr, sessionManagerController.get(), coreModule.auditTrail(), locationSelector.get(),
         userManagementController.get(), coreModule.dataTransfer(), coreModule.applicationSettings());
     wiring::connectDataTransfer(*languageController, *dateTimeController, *dataTransferController);
+
+    // The instrument's manual folder, named by the service menu's device brand.
+    productManualController = std::make_unique<TessaroProductManualController>(
+        nullptr, [info = deviceInfoController] { return info->deviceBrand(); });
 
     // The report's print header, loaded at each login.
     printHeaderImportController = std::make_unique<PrintHeaderImportController>(nullptr, sessionManagerController.get());
@@ -133,6 +133,9 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     approval = std::make_unique<korvane::frontend::ApproveCriticalOperationController>(nullptr,
                                                                                       coreModule.userManagement());
+
+    displaySettingsController = std::make_unique<DisplaySettingsController>(
+        nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings());
 
     // The reset request names the logged-in user; its options follow the language.
     deviceResetController = std::make_unique<DeviceResetController>(nullptr, coreModule.auditTrail(),
@@ -158,24 +161,24 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     coreModule.setUserManagement(userManagementController.get())
         .setSystemEvent(systemEventController.get())
         .setAuditTrail(auditTrailController.get())
-        .setSessionManager(sessionManagerController.get())
         .setLanguage(languageController.get())
-        .setDisplaySettings(displaySettingsController.get())
         .setDateTime(dateTimeController.get())
         .setService(serviceController.get())
         .setDeviceReset(deviceResetController.get())
-        .setNetworkAdapter(networkAdapterController.get())
         .setKeyboard(keyboardController.get())
-        .setProductManual(productManualController.get())
+        .setDisplaySettings(displaySettingsController.get())
+        .setSessionManager(sessionManagerController.get())
+        .setNetworkAdapter(networkAdapterController.get())
+        .setDataTransfer(dataTransferController.get())
+        .setUsbDrive(usbDriveController.get())
+        .setStoragePath(storagePathController.get())
         .setTextEdit(textEdit.get())
         .setSelection(selection.get())
         .setKeyEmitter(keyEmitter.get())
         .setLocationPicker(locationSelector.get())
-        .setUsbDrive(usbDriveController.get())
-        .setStoragePath(storagePathController.get())
-        .setDataTransfer(dataTransferController.get())
-        .setPrintHeaderImport(printHeaderImportController.get())
+        .setProductManual(productManualController.get())
         .setServiceSupportInfo(supportInfoController.get())
+        .setPrintHeaderImport(printHeaderImportController.get())
         .setOtpController(otpController.get())
         .setApproveCriticalOperation(approval.get());
     coreModule.initializeControllers();

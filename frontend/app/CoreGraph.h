@@ -100,34 +100,35 @@ private:
     QGuiApplication& app;
     FirstFrameReads laterReads;
     std::shared_ptr<korvane::StorageDevWatcherImp> storageDevWatcher;  // step 2
-    std::shared_ptr<UpdatePackageFsNotifier> updatePackageNotifier;     // step 2
-    std::shared_ptr<UpdateManager> updateManager;                       // step 2
-    CoreControllerModule coreModule;                           // step 3
+    CoreControllerModule coreModule;                                    // step 3
     std::unique_ptr<UserMangementController> userManagementController;  // step 4
-    std::unique_ptr<TessaroSessionManager> sessionManagerController;  // step 5
+    std::unique_ptr<TessaroSessionManager> sessionManagerController;    // step 5
+    std::unique_ptr<ApiAccessController> apiAccessController;           // step 6
+    std::shared_ptr<UpdatePackageFsNotifier> updatePackageNotifier;     // step 7
+    std::shared_ptr<UpdateManager> updateManager;                       // step 8
     // The service menu, steps 9 to 12.
     std::shared_ptr<ServiceDeviceInfoController> deviceInfoController;          // steps 9 and 10
     std::shared_ptr<ServiceSoftwareUpdateController> softwareUpdateController;  // step 11
     std::shared_ptr<ServiceController> serviceController;                       // step 12
-    std::unique_ptr<ApiAccessController> apiAccessController;  // step 6
-    std::unique_ptr<LanguageController> languageController;              // step 6, after API access
-    std::unique_ptr<DisplaySettingsController> displaySettingsController;  // step 7
-    std::unique_ptr<DateTimeController> dateTimeController;              // step 8
-    std::unique_ptr<NetworkAdapterController> networkAdapterController;  // step 9
-    std::unique_ptr<KeyboardController> keyboardController;              // step 10
-    std::unique_ptr<ProductManualController> productManualController;    // step 11
-    std::unique_ptr<TextEditController> textEdit;              // step 15
-    std::unique_ptr<SelectionController> selection;            // step 15
-    std::shared_ptr<AuditTrailController> auditTrailController;  // step 16
-    std::unique_ptr<UsbDriveController> usbDriveController;          // step 19, the picker's source
-    std::unique_ptr<StoragepPathController> storagePathController;  // step 19, the picker's source
-    std::unique_ptr<KeyEmitterController> keyEmitter;          // step 20
+    // Right after the service controller, so each controller built later joins its switch.
+    std::unique_ptr<LanguageController> languageController;
+    std::unique_ptr<DateTimeController> dateTimeController;              // step 14
+    std::unique_ptr<TextEditController> textEdit;                        // step 15
+    std::unique_ptr<SelectionController> selection;                      // step 15
+    std::shared_ptr<AuditTrailController> auditTrailController;          // step 16
+    std::unique_ptr<NetworkAdapterController> networkAdapterController;  // step 17
+    std::unique_ptr<StoragepPathController> storagePathController;       // step 18
+    std::unique_ptr<KeyboardController> keyboardController;              // step 19
+    std::unique_ptr<UsbDriveController> usbDriveController;              // step 20
+    std::unique_ptr<KeyEmitterController> keyEmitter;                    // step 20
     std::unique_ptr<StorageLocationSelectorController> locationSelector;  // step 20
-    std::unique_ptr<DataTransferController> dataTransferController;  // step 21
-    std::unique_ptr<PrintHeaderImportController> printHeaderImportController;  // step 21
-    std::shared_ptr<OtpController> otpController;              // step 24
+    std::unique_ptr<DataTransferController> dataTransferController;      // step 21
+    std::unique_ptr<ProductManualController> productManualController;    // step 22
+    std::unique_ptr<PrintHeaderImportController> printHeaderImportController;  // step 23
+    std::shared_ptr<OtpController> otpController;                        // step 24
     std::unique_ptr<korvane::frontend::ApproveCriticalOperationController> approval;  // step 25
-    std::unique_ptr<DeviceResetController> deviceResetController;  // step 27
+    std::unique_ptr<DisplaySettingsController> displaySettingsController;  // step 26
+    std::unique_ptr<DeviceResetController> deviceResetController;        // step 27
     std::unique_ptr<SystemEventController> systemEventController;  // step 28
     std::unique_ptr<SystemEventThread> systemEventThread;      // step 28
     std::unique_ptr<SystemEventListener> systemEventListener;  // step 28

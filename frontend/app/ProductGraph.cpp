@@ -295,6 +295,11 @@ void ProductGraph::buildDevelopmentObjects() {
 
 void ProductGraph::buildCalibrationSettingObjects() {
     using namespace korvane::frontend;
+    // The pH setting: buffers, buffer sets and the two settings, read at each login.
+    phCalibrationSettingController =
+        std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+    wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
+
     // Each reads its stored setting once here; its page reads it again when opened.
     o2CalibrationSettingController =
         std::make_shared<O2CalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
@@ -302,17 +307,11 @@ void ProductGraph::buildCalibrationSettingObjects() {
         std::make_shared<CondCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
     turbCalibrationSettingController =
         std::make_shared<TurbCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
-
-    // The pH setting: buffers, buffer sets and the two settings, read at each login.
-    phCalibrationSettingController =
-        std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
-    wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
 }
 
 void ProductGraph::buildBufferSetObjects() {
     // The buffer-set page of the data-transfer menu; its action texts follow the language.
     bufferImportExport = std::make_unique<BuffersetImportExport>();
-    bufferImportExport->onLanguageChanged();
     wiring::connectLanguageSwitch(core.language(), *bufferImportExport);
 }
 

@@ -128,10 +128,10 @@ private:
     std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> measurementLoggerExecutor;
     std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
     std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
+    std::shared_ptr<korvane::frontend::PhCalibrationSettingController> phCalibrationSettingController;
     std::shared_ptr<korvane::frontend::O2CalibrationSettingController> o2CalibrationSettingController;
     std::shared_ptr<korvane::frontend::CondCalibrationSettingController> condCalibrationSettingController;
     std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
-    std::shared_ptr<korvane::frontend::PhCalibrationSettingController> phCalibrationSettingController;
     std::unique_ptr<BuffersetImportExport> bufferImportExport;
     // The calibration runs, after the settings they read.
     std::shared_ptr<korvane::frontend::PhCalibrationExecutionController> phCalibrationExecutionController;

@@ -1,16 +1,17 @@
 #include "frontend/core/features/communication/NetworkAdapterController.h"
 
+#include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
 
 using korvane::logging::logDebug;
 using korvane::logging::logError;
 
-NetworkAdapterController::NetworkAdapterController(QObject* parent, UserMangementController* userManagement,
+NetworkAdapterController::NetworkAdapterController(QObject* parent, SessionManagerController* session,
                                                    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                                                    std::shared_ptr<INetworkServiceClient> networkClient)
     : BaseController(QStringLiteral("NetworkAdapterController"), parent, std::move(auditTrailClient)),
-      userManagement(userManagement),
+      userManagement(session ? session->userManagementController() : nullptr),
       networkClient(std::move(networkClient)),
       model(std::make_unique<NetworkListModel>()),
       timer(new QTimer(this)) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class SessionManagerController;
 class UserMangementController;
 
 // The wired network's settings as the backend holds them, listed as the one network "eth0".
@@ -18,8 +19,8 @@ class NetworkAdapterController : public korvane::frontend::BaseController {
 public:
     static constexpr int kRefreshIntervalMs = 1000;
 
-    // The acting user of a write comes from `userManagement`; the backend checks it.
-    NetworkAdapterController(QObject* parent, UserMangementController* userManagement,
+    // The acting user of a write is the session's logged-in user; the backend checks it.
+    NetworkAdapterController(QObject* parent, SessionManagerController* session,
                              std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                              std::shared_ptr<INetworkServiceClient> networkClient);
 

@@ -71,7 +71,8 @@ signals:
     void sessionTimeTurnOffScreenStringChanged();
     void turnOffScreenTimerEnabledChanged();
 
-protected:
+public:
+    // The users whose logged-in one the session follows.
     UserMangementController* userManagementController() const { return userManagement; }
 
 private:

@@ -295,7 +295,8 @@ void DeviceSettingsTests::networkReadsAndWrites() {
     network->stored.set_dhcp_status(false);
     network->stored.set_ip_address("192.168.1.20");
     network->stored.set_mac_address("02:00:00:00:00:01");
-    NetworkAdapterController controller(nullptr, user.controller.get(), nullptr, network);
+    SessionManagerController session(nullptr, user.controller.get(), nullptr);
+    NetworkAdapterController controller(nullptr, &session, nullptr, network);
     QAbstractItemModelTester tester(controller.networksList());
     QVERIFY(controller.ipAddress().isEmpty());
     QSignalSpy reset(controller.networksList(), &QAbstractItemModel::modelReset);
@@ -331,7 +332,8 @@ void DeviceSettingsTests::networkReadsAndWrites() {
 void DeviceSettingsTests::networkRefreshTimer() {
     UserSide user;
     auto network = std::make_shared<settingsfakes::NetworkClient>();
-    NetworkAdapterController controller(nullptr, user.controller.get(), nullptr, network);
+    SessionManagerController session(nullptr, user.controller.get(), nullptr);
+    NetworkAdapterController controller(nullptr, &session, nullptr, network);
     QVERIFY(!controller.refreshTimer().isActive());
     controller.startPeriodicRefresh();
     controller.startPeriodicRefresh();
