@@ -58,10 +58,10 @@ CalibrationExecutionController::CalibrationExecutionController(
       deviceIdentityProvider(std::move(deviceIdentity)) {
     callThread.setMaxThreadCount(1);
     callThread.setExpiryTimeout(-1);
-    connect(&pollWatcher, &QFutureWatcher<std::shared_ptr<google::protobuf::Message>>::finished, this, [this] {
+    connect(&pollWatcher, &QFutureWatcher<Polled>::finished, this, [this] {
         // A poll overtaken by a fetch or a stopped timer is dropped.
         if (polledAt != fetchNumber || !isFetchBackendDataTimerActive() || m_callPending) return;
-        takeFetch(pollWatcher.result().get());
+        takeFetch(pollWatcher.result());
     });
 }
 
@@ -219,15 +219,23 @@ void CalibrationExecutionController::waitForPoll() {
     callThread.waitForDone();
 }
 
+CalibrationExecutionController::Polled CalibrationExecutionController::poll(const FollowUpCall& followUp) {
+    Polled polled;
+    polled.status = requestStatus();
+    if (polled.status && followUp) polled.followUp = followUp(*polled.status);
+    return polled;
+}
+
 void CalibrationExecutionController::onFetchTimer() {
     if (pollWatcher.isRunning() || m_callPending) return;
     polledAt = fetchNumber;
-    pollWatcher.setFuture(QtConcurrent::run([this] { return requestStatus(); }));
+    const FollowUpCall followUp = prepareFollowUp();
+    pollWatcher.setFuture(QtConcurrent::run([this, followUp] { return poll(followUp); }));
 }
 
 bool CalibrationExecutionController::fetchBackendData(bool) {
     ++fetchNumber;
-    return takeFetch(requestStatus().get());
+    return takeFetch(poll(prepareFollowUp()));
 }
 
 // ---- the user's calls
@@ -245,12 +253,24 @@ void CalibrationExecutionController::send(std::function<R()> work, std::function
 }
 
 void CalibrationExecutionController::fetchAsync(const Done& done) {
-    send<Reply>([this] { return requestStatus(); },
-                [this, done](const Reply& reply) {
-                    // A poll out meanwhile is older than this answer.
-                    ++fetchNumber;
-                    done(takeFetch(reply.get()));
-                });
+    const FollowUpCall followUp = prepareFollowUp();
+    send<Polled>([this, followUp] { return poll(followUp); },
+                 [this, done](const Polled& polled) {
+                     // A poll out meanwhile is older than this answer.
+                     ++fetchNumber;
+                     done(takeFetch(polled));
+                 });
+}
+
+bool CalibrationExecutionController::readOnCallThread(const char* operation, std::function<Taking()> work) {
+    // A reset's cancel goes out first.
+    if (m_callPending && m_pendingOperation == QLatin1String("resetController")) {
+        queuedCall = [this, operation, work] { readOnCallThread(operation, work); };
+        return true;
+    }
+    if (!beginCall(operation)) return false;
+    send<Taking>(std::move(work), [this](const Taking& take) { endCall(take()); });
+    return true;
 }
 
 bool CalibrationExecutionController::beginCall(const char* operation) {
@@ -268,6 +288,7 @@ void CalibrationExecutionController::replaceCall(const char* operation) {
     ++callGeneration;
     ++fetchNumber;
     restartPhase = RestartPhase::None;
+    queuedCall = {};
     m_pendingOperation = QString::fromLatin1(operation);
     m_callPending = true;
     emit callPendingChanged();
@@ -278,6 +299,11 @@ void CalibrationExecutionController::endCall(bool accepted) {
     m_callPending = false;
     emit callPendingChanged();
     emit callFinished(m_pendingOperation, accepted);
+    if (queuedCall && !m_callPending) {
+        const std::function<void()> next = std::move(queuedCall);
+        queuedCall = {};
+        next();
+    }
 }
 
 bool CalibrationExecutionController::refuse(bool chained) {
@@ -285,8 +311,9 @@ bool CalibrationExecutionController::refuse(bool chained) {
     return false;
 }
 
-bool CalibrationExecutionController::takeFetch(const google::protobuf::Message* reply) {
+bool CalibrationExecutionController::takeFetch(const Polled& polled) {
     logTrace() << logName("fetchBackendData");
+    const google::protobuf::Message* reply = polled.status.get();
     if (!reply) {
         ++fetchFailureCount;
         if (fetchFailureCount > kMaxFailedPolls)
@@ -334,6 +361,8 @@ bool CalibrationExecutionController::takeFetch(const google::protobuf::Message* 
         break;
     }
 
+    polledFollowUp = polled.followUp;
+    if (polledFollowUp.take && polledFollowUp.transport && polledFollowUp.successful) polledFollowUp.take();
     bool stop = false;
     const bool handled = handleStepOutcome(stop);
     if (stop) return false;
@@ -345,8 +374,9 @@ bool CalibrationExecutionController::takeFetch(const google::protobuf::Message* 
     return true;
 }
 
-bool CalibrationExecutionController::followUp(Command command, const QString& refusal, bool& stop) {
-    const CallOutcome outcome = call(command);
+bool CalibrationExecutionController::followUp(const QString& refusal, bool& stop) {
+    const CallOutcome& outcome = polledFollowUp;
+    if (outcome.notSent) return false;
     if (!outcome.transport) {
         ++fetchFailureCount;
         return false;
@@ -420,6 +450,8 @@ bool CalibrationExecutionController::resetController() {
     setRunLost(false);
     setState(traits.states.idle);
     resetError();
+    backendStatus = {};
+    clearStatus();
     // Whatever was out is dropped; the run in the backend is cancelled behind it.
     replaceCall("resetController");
     cancelBackendCalibrationAndSetErrorIfInCancelableState([this](bool) {
@@ -502,6 +534,7 @@ void CalibrationExecutionController::initializeChecked(const QString& sensorId, 
 
 void CalibrationExecutionController::initializeSent(const QString& sensorId, const CallOutcome& outcome,
                                                     const Done& done) {
+    if (outcome.take) outcome.take();
     if (outcome.notSent) {
         if (!outcome.refusal.isEmpty()) setError(true, outcome.refusal);
         done(false);
@@ -652,20 +685,44 @@ bool CalibrationExecutionController::tryToRecoverFromError() {
 bool CalibrationExecutionController::finalizeFrame() {
     logTrace() << logName("finalizeAndGenerateResults");
     stopFetchBackendDataTimer();
-    common::GenericResponse reply;
-    const CallOutcome outcome = callResult(reply);
-    if (!outcome.transport) {
+    // The status that showed the end came inside a call: the fetch follows once it ends.
+    if (m_callPending) {
+        queuedCall = [this] { finalizeFrame(); };
+        return true;
+    }
+    replaceCall("finalizeAndGenerateResults");
+    send<ResultReply>(
+        [this] {
+            ResultReply answer;
+            answer.outcome = callResult(answer.reply);
+            return answer;
+        },
+        [this](const ResultReply& answer) { resultFetched(answer); });
+    return true;
+}
+
+void CalibrationExecutionController::resultFetched(const ResultReply& answer) {
+    if (!answer.outcome.transport) {
         setError(true, tr("T_Communication_Error_Failed_to_finalize_and_generate_results_",
                             "Communication Error: Failed to finalize and generate results."));
         setState(traits.states.communicationError);
-        return false;
+        endCall(false);
+        return;
     }
-    if (!outcome.successful) {
+    if (!answer.outcome.successful) {
         setError(true, tr("T_Calibration_failed_results_could_not_be_generated_",
                             "Calibration failed: results could not be generated."));
-        return false;
+        endCall(false);
+        return;
     }
-    fetchBackendData(true);
+    const common::GenericResponse reply = answer.reply;
+    fetchAsync([this, reply](bool) {
+        takeResult(reply);
+        endCall(true);
+    });
+}
+
+void CalibrationExecutionController::takeResult(const common::GenericResponse& reply) {
     lastResult.Clear();
     reply.data().UnpackTo(&lastResult);
     setCurrentCalibratedSensorUuid(QString::fromStdString(lastResult.device_id()));
@@ -684,7 +741,6 @@ bool CalibrationExecutionController::finalizeFrame() {
     setQmlPage(TlEnums::QmlPageTypeInUi::KCalibrationPage);
     setSensorQuality(quality);
     if (sensorList) emit sensorList->calibrationDataUpdated(m_currentCalibratedSensorUuid);
-    return true;
 }
 
 QVariantMap CalibrationExecutionController::finishCommentUpdate(bool successful, const std::string& deviceId,

@@ -62,15 +62,25 @@ public:
         int commCode = 0;
     };
     struct CallOutcome {
-        CallOutcome(bool transport = false, bool successful = false, bool notSent = false, QString refusal = {})
-            : transport(transport), successful(successful), notSent(notSent), refusal(std::move(refusal)) {}
+        CallOutcome(bool transport = false, bool successful = false, bool notSent = false, QString refusal = {},
+                    std::function<void()> take = {})
+            : transport(transport),
+              successful(successful),
+              notSent(notSent),
+              refusal(std::move(refusal)),
+              take(std::move(take)) {}
         bool transport;
         bool successful;
         bool notSent;     // refused before sending
         QString refusal;  // the kind's error text of a refusal, if any
+        // The kind's own part of the answer (a read made with the call), taken on the GUI thread.
+        std::function<void()> take;
     };
     // The kind's initialization call with its request built: runs on the call thread.
     using InitializeCall = std::function<CallOutcome()>;
+    // The follow-up call a fetched status asks for, with the GUI state it needs captured: runs
+    // where the status was fetched; notSent when the status asks for none.
+    using FollowUpCall = std::function<CallOutcome(const google::protobuf::Message& status)>;
     enum class Command { Start, Continue, Repeat, RetryTransfer, Generate, Transfer, Cancel };
 
     // The kind's own copies of the nine GUI state names.
@@ -169,8 +179,12 @@ protected:
     virtual CallOutcome call(Command command) = 0;
     // Builds the initialization request on the GUI thread; the call it answers sends it.
     virtual InitializeCall prepareInitialize(const QString& sensorId) = 0;
+    // Safe on the call thread.
     virtual CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) = 0;
-    // The follow-up of a fetched status; stop ends the poll at once with false.
+    // Built on the GUI thread before each status fetch.
+    virtual FollowUpCall prepareFollowUp() = 0;
+    // The rest of a fetched status once its follow-up (followUpOutcome) came back; stop ends
+    // the poll at once with false.
     virtual bool handleStepOutcome(bool& stop) = 0;
     // The kind's own error row for a status; an empty text leaves the frame's rows.
     virtual QString kindStatusText(int status, bool shortForm) const {
@@ -200,13 +214,21 @@ protected:
     bool initializeFrame(const QString& sensorId);
     // restart starts the kind's initialization again (true when it went out); the step follows.
     bool repeatFrame(const std::function<bool()>& restart);
+    // Fetches the finished run's result off the GUI thread; the answer comes with
+    // callFinished("finalizeAndGenerateResults", accepted), the result's properties filled.
     bool finalizeFrame();
     void resetAndLogEvent();
     // The status update of a comment: the ids of the reply's result, and the map for QML.
     QVariantMap finishCommentUpdate(bool successful, const std::string& deviceId, const std::string& versionId);
 
-    // Followed-up call at states 5, 6 and 7: the outcome, counted or turned into the internal error.
-    bool followUp(Command command, const QString& refusal, bool& stop);
+    // The follow-up call of the status being taken.
+    const CallOutcome& followUpOutcome() const { return polledFollowUp; }
+    // The follow-up at states 5, 6 and 7: its outcome, counted or turned into the internal error.
+    bool followUp(const QString& refusal, bool& stop);
+    // A read the page starts, on the call thread as one of the user's calls: work answers what
+    // to take on the GUI thread, which answers whether the read was accepted.
+    using Taking = std::function<bool()>;
+    bool readOnCallThread(const char* operation, std::function<Taking()> work);
 
     void setState(const QString& value);
     void setInternalError(const QString& state, const QString& message);
@@ -247,6 +269,19 @@ protected:
 
 private:
     using Reply = std::shared_ptr<google::protobuf::Message>;
+    // A status with the follow-up it asked for.
+    struct Polled {
+        Reply status;
+        CallOutcome followUp{false, false, true};
+    };
+    // The status call and its follow-up: safe on a worker.
+    Polled poll(const FollowUpCall& followUp);
+    struct ResultReply {
+        CallOutcome outcome;
+        proto::korvane::ds::common::GenericResponse reply;
+    };
+    void resultFetched(const ResultReply& answer);
+    void takeResult(const proto::korvane::ds::common::GenericResponse& reply);
     // Runs work on the call thread and hands its answer to then on the GUI thread, unless the
     // call was replaced meanwhile.
     template <class R>
@@ -264,7 +299,7 @@ private:
     void repeatSent(const CallOutcome& outcome);
     void restartFinished(bool accepted);
     // The rest of a fetch once its status came back (or failed).
-    bool takeFetch(const google::protobuf::Message* reply);
+    bool takeFetch(const Polled& polled);
     void onFetchTimer() override;
 
     QString m_state;
@@ -286,7 +321,8 @@ private:
     BackendStatus backendStatus;
     CalibrationDeviceIdentity deviceIdentityProvider;
     // The timer's status poll runs on a worker; a fetch made meanwhile makes its reply stale.
-    QFutureWatcher<std::shared_ptr<google::protobuf::Message>> pollWatcher;
+    QFutureWatcher<Polled> pollWatcher;
+    CallOutcome polledFollowUp{false, false, true};
     int fetchNumber = 0;
     int polledAt = 0;
     // The user's calls: one thread, so one call out at a time, in order.
@@ -294,6 +330,9 @@ private:
     int callGeneration = 0;
     bool m_callPending = false;
     QString m_pendingOperation;
+    // A result fetch asked for while a call was out, or a read while a reset was: sent once
+    // it ends.
+    std::function<void()> queuedCall;
     // Where a repeat of a failed run stands in starting it again.
     enum class RestartPhase { None, Initializing, Stepping };
     RestartPhase restartPhase = RestartPhase::None;

@@ -134,22 +134,39 @@ CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::
     return {transport, transport && reply.successfull()};
 }
 
+CalibrationExecutionController::FollowUpCall CondCalibrationExecutionController::prepareFollowUp() {
+    const bool automatic = automaticProcedure();
+    const condcal::CondCalibrationManualResultRequest manual = manualResultRequest;
+    return [this, automatic, manual](const google::protobuf::Message& status) -> CallOutcome {
+        switch (static_cast<const condcal::CondCalibrationStatusResponse&>(status).current_state()) {
+        case 5: return call(Command::Continue);
+        case 6: {
+            if (automatic) return call(Command::Generate);
+            proto::korvane::ds::status::RequestStatus reply;
+            const bool transport = client.SetManualCondCalibrationResult(manual, &reply);
+            return {transport, transport && reply.successfull()};
+        }
+        case 7: return call(Command::Transfer);
+        default: return {false, false, true};
+        }
+    };
+}
+
 bool CondCalibrationExecutionController::handleStepOutcome(bool& stop) {
     switch (lastBackendStatus().state) {
     case 5:
-        return followUp(Command::Continue, tr("T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"), stop);
+        return followUp(tr("T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"), stop);
     case 6: {
         if (automaticProcedure())
-            return followUp(Command::Generate, tr("T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"), stop);
-        proto::korvane::ds::status::RequestStatus reply;
-        if (client.SetManualCondCalibrationResult(manualResultRequest, &reply) && reply.successfull()) return true;
+            return followUp(tr("T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"), stop);
+        if (followUpOutcome().transport && followUpOutcome().successful) return true;
         setInternalError(traits.states.stepFailed,
                          tr("T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"));
         stop = true;
         return false;
     }
     case 7:
-        return followUp(Command::Transfer, tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
+        return followUp(tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
     default: return false;
     }
 }
@@ -178,20 +195,6 @@ CalibrationExecutionController::InitializeCall CondCalibrationExecutionControlle
     request.set_sensorid(sensorId.toStdString());
     if (userManagement) request.set_user_id(userManagement->currentUserUuid().toStdString());
     request.set_username(userManagement ? userManagement->currentUser().toStdString() : std::string());
-    // A setting never fetched is read before it is sent.
-    if (settingController) settingController->fetchBackendData(false);
-    pendingSetting = setting();
-    if (m_autoCalibSupported) {
-        pendingSetting.set_calibstandard(condcal::COND_CALIB_STANDARD_1413);
-        pendingSetting.set_calibtempcomp(pendingSetting.calibtype() == condcal::COND_CALIB_AUTO
-                                             ? condcal::COND_CALIB_TEMP_COMP_LIN
-                                             : condcal::COND_CALIB_TEMP_COMP_OFF);
-    } else {
-        pendingSetting.set_calibtype(condcal::COND_CALIB_MANUAL);
-        pendingSetting.set_calibstandard(condcal::COND_CALIB_STANDARD_UNKNOWN);
-        pendingSetting.set_calibtempcomp(condcal::COND_CALIB_TEMP_COMP_OFF);
-    }
-    *request.mutable_condcalibrationsetting() = pendingSetting;
     const QPair<QString, QString> device = deviceIdentity();
     request.mutable_calideviceinfo()->set_type(device.first.toStdString());
     request.mutable_calideviceinfo()->set_serial_no(device.second.toStdString());
@@ -199,10 +202,31 @@ CalibrationExecutionController::InitializeCall CondCalibrationExecutionControlle
     request.set_default_cell_constant(m_initialCellConstant);
     request.set_min_cell_constant(m_minCellConstant);
     request.set_max_cell_constant(m_maxCellConstant);
-    return [this, request]() -> CallOutcome {
+    // The setting is read again before it is sent, with the start on the call thread.
+    const bool autoSupported = m_autoCalibSupported;
+    const condcal::CondCalibrationSetting known = setting();
+    return [this, request, autoSupported, known]() mutable -> CallOutcome {
+        condcal::CondCalibrationSetting sent = known;
+        condcal::CondCalibrationSettingResponse settingReply;
+        const bool answered = settingController && settingController->readSetting(settingReply);
+        if (answered && settingReply.status().successfull()) sent = settingReply.condcalibrationsetting();
+        if (autoSupported) {
+            sent.set_calibstandard(condcal::COND_CALIB_STANDARD_1413);
+            sent.set_calibtempcomp(sent.calibtype() == condcal::COND_CALIB_AUTO ? condcal::COND_CALIB_TEMP_COMP_LIN
+                                                                                : condcal::COND_CALIB_TEMP_COMP_OFF);
+        } else {
+            sent.set_calibtype(condcal::COND_CALIB_MANUAL);
+            sent.set_calibstandard(condcal::COND_CALIB_STANDARD_UNKNOWN);
+            sent.set_calibtempcomp(condcal::COND_CALIB_TEMP_COMP_OFF);
+        }
+        *request.mutable_condcalibrationsetting() = sent;
         condcal::CondCalibrationInitResponse reply;
         const bool transport = client.InitializeCondCalibration(request, &reply);
-        return {transport, transport && reply.status().successfull()};
+        return {transport, transport && reply.status().successfull(), false, {},
+                [this, answered, settingReply, sent] {
+                    if (settingController) settingController->takeSetting(answered, settingReply);
+                    pendingSetting = sent;
+                }};
     };
 }
 
@@ -319,7 +343,13 @@ CondCalibrationExecutionController::SensorReading CondCalibrationExecutionContro
 
 bool CondCalibrationExecutionController::fetchCondSensorSettings(const QString& sensor_uuid) {
     logTrace() << logName("fetchCondSensorSettings");
-    const SensorReading reading = readCondSensorSettings(sensor_uuid);
+    return readOnCallThread("fetchCondSensorSettings", [this, sensor_uuid]() -> Taking {
+        const SensorReading reading = readCondSensorSettings(sensor_uuid);
+        return [this, reading] { return takeSensorReading(reading); };
+    });
+}
+
+bool CondCalibrationExecutionController::takeSensorReading(const SensorReading& reading) {
     if (!reading.read) {
         logWarning() << "CondCalibrationExecutionController: reading the sensor's settings failed.";
         return false;

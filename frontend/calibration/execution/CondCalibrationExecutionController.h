@@ -87,6 +87,8 @@ public:
     Q_INVOKABLE bool finalizeAndGenerateResults();
     Q_INVOKABLE QVariantMap updateCondCalibrationResultWithComment();
     Q_INVOKABLE QString kappaCalculationWithTemperature(double currentTemp) const;
+    // Reads the sensor's cell constants and texts off the GUI thread: true when the read went
+    // out; it ends with callFinished("fetchCondSensorSettings", read), the properties filled.
     Q_INVOKABLE bool fetchCondSensorSettings(const QString& sensor_uuid);
     Q_INVOKABLE QVariantMap fetchCondSensorSettingsMap(const QString& sensor_uuid);
     Q_INVOKABLE void manualCalibrationUpArrow();
@@ -119,6 +121,7 @@ protected:
     CallOutcome call(Command command) override;
     InitializeCall prepareInitialize(const QString& sensorId) override;
     CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) override;
+    FollowUpCall prepareFollowUp() override;
     bool handleStepOutcome(bool& stop) override;
     QString kindStatusText(int status, bool shortForm) const override;
     void takePerformingUser() override;
@@ -136,7 +139,9 @@ private:
         QString compensation;
         QString reference;
     };
+    // Safe on the call thread.
     SensorReading readCondSensorSettings(const QString& sensorUuid);
+    bool takeSensorReading(const SensorReading& reading);
     // The automatic procedure: the cell supports it and the setting asks for it.
     bool automaticProcedure() const;
     proto::korvane::ds::condcal::CondCalibrationSetting setting() const;

@@ -127,18 +127,23 @@ CalibrationExecutionController::InitializeCall O2CalibrationExecutionController:
     const QPair<QString, QString> device = deviceIdentity();
     request.mutable_calideviceinfo()->set_type(device.first.toStdString());
     request.mutable_calideviceinfo()->set_serial_no(device.second.toStdString());
-    // A setting never fetched is read before it is sent.
-    if (settingController) {
-        settingController->fetchBackendData(false);
-        pendingSetting = settingController->o2CalibrationSetting();
-    } else {
-        pendingSetting.Clear();
-    }
-    *request.mutable_o2calibrationsetting() = pendingSetting;
-    return [this, request]() -> CallOutcome {
+    // A setting never fetched is read before it is sent, with the start on the call thread.
+    const bool read = settingController && !settingController->isBackendDataFetched();
+    const o2cal::O2CalibrationSetting known =
+        settingController ? settingController->o2CalibrationSetting() : o2cal::O2CalibrationSetting();
+    return [this, request, read, known]() mutable -> CallOutcome {
+        o2cal::O2CalibrationSetting setting = known;
+        o2cal::O2CalibrationSettingResponse settingReply;
+        const bool answered = read && settingController->readSetting(settingReply);
+        if (answered && settingReply.status().successfull()) setting = settingReply.o2calibrationsetting();
+        *request.mutable_o2calibrationsetting() = setting;
         o2cal::O2CalibrationInitResponse reply;
         const bool transport = client.InitializeO2Calibration(request, &reply);
-        return {transport, transport && reply.status().successfull()};
+        return {transport, transport && reply.status().successfull(), false, {},
+                [this, read, answered, settingReply, setting] {
+                    if (read) settingController->takeSetting(answered, settingReply);
+                    pendingSetting = setting;
+                }};
     };
 }
 
@@ -162,14 +167,25 @@ bool O2CalibrationExecutionController::initializeCalibration(const QString& sens
     return initializeFrame(sensor_id);
 }
 
+CalibrationExecutionController::FollowUpCall O2CalibrationExecutionController::prepareFollowUp() {
+    return [this](const google::protobuf::Message& status) -> CallOutcome {
+        switch (static_cast<const o2cal::O2CalibrationStatusResponse&>(status).current_state()) {
+        case 5: return call(Command::Continue);
+        case 6: return call(Command::Generate);
+        case 7: return call(Command::Transfer);
+        default: return {false, false, true};
+        }
+    };
+}
+
 bool O2CalibrationExecutionController::handleStepOutcome(bool& stop) {
     switch (lastBackendStatus().state) {
     case 5:
-        return followUp(Command::Continue, tr("T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"), stop);
+        return followUp(tr("T_Unable_Continue_Calibration_due_to_unexpected_backend_state_CSP_", "Unable Continue Calibration due to unexpected backend state. (CSP)"), stop);
     case 6:
-        return followUp(Command::Generate, tr("T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"), stop);
+        return followUp(tr("T_Unable_to_generate_calibration_result_CCC_", "Unable to generate calibration result. (CCC)"), stop);
     case 7:
-        return followUp(Command::Transfer, tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
+        return followUp(tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
     default: return false;
     }
 }

@@ -75,6 +75,7 @@ protected:
     CallOutcome call(Command command) override;
     InitializeCall prepareInitialize(const QString& sensorId) override;
     CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) override;
+    FollowUpCall prepareFollowUp() override;
     bool handleStepOutcome(bool& stop) override;
     QString kindStatusText(int status, bool shortForm) const override;
     void takePerformingUser() override;

@@ -191,19 +191,36 @@ void PhCalibrationExecutionController::markBuffers() {
     if (set) set->updateCalibStatus(lastStatus.current_status(), lastStatus.calib_assumed_value(), lastStatus.calib_value());
 }
 
-void PhCalibrationExecutionController::readDecimalPoint() {
+int PhCalibrationExecutionController::readDecimalPoint(const QString& sensorId) {
     SensorSettingsSerivceClient settings;
     common::UniqueID id;
-    // The calibrated sensor, not the previous result's.
-    id.set_uuid(lastSensorId().toStdString());
+    id.set_uuid(sensorId.toStdString());
     sensorsetting::SensorSettingResponse reply;
     if (!settings.GetSettingOfSpecificKnownSensor(id, &reply)) {
         logError() << "GetSettingOfSpecificKnownSensor grpc failed !";
-        return;
+        return -1;
     }
     sensorsetting::SensorSettingsPh ph;
     reply.sensor_setting_payload().sensor_setting().UnpackTo(&ph);
-    m_phDecimalPoint = ph.decimal_point();
+    return ph.decimal_point();
+}
+
+CalibrationExecutionController::FollowUpCall PhCalibrationExecutionController::prepareFollowUp() {
+    // The calibrated sensor, not the previous result's.
+    const QString sensorId = lastSensorId();
+    return [this, sensorId](const google::protobuf::Message& status) -> CallOutcome {
+        switch (static_cast<const phcal::PhCalibrationStatusResponse&>(status).current_state()) {
+        case 6: return call(Command::Generate);
+        case 7: {
+            CallOutcome outcome = call(Command::Transfer);
+            if (!outcome.transport || !outcome.successful) return outcome;
+            const int places = readDecimalPoint(sensorId);
+            if (places >= 0) outcome.take = [this, places] { m_phDecimalPoint = places; };
+            return outcome;
+        }
+        default: return {false, false, true};
+        }
+    };
 }
 
 bool PhCalibrationExecutionController::handleStepOutcome(bool& stop) {
@@ -225,7 +242,7 @@ bool PhCalibrationExecutionController::handleStepOutcome(bool& stop) {
         }
         return false;
     case 6: {
-        const CallOutcome outcome = call(Command::Generate);
+        const CallOutcome& outcome = followUpOutcome();
         if (!outcome.transport) {
             ++fetchFailureCount;
         } else if (!outcome.successful) {
@@ -241,10 +258,7 @@ bool PhCalibrationExecutionController::handleStepOutcome(bool& stop) {
         return true;
     }
     case 7:
-        if (!followUp(Command::Transfer, tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop))
-            return false;
-        readDecimalPoint();
-        return true;
+        return followUp(tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
     default: return false;
     }
 }

@@ -81,6 +81,7 @@ protected:
     CallOutcome call(Command command) override;
     InitializeCall prepareInitialize(const QString& sensorId) override;
     CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) override;
+    FollowUpCall prepareFollowUp() override;
     bool handleStepOutcome(bool& stop) override;
     QString kindStatusText(int status, bool shortForm) const override;
     void cleanUp() override;
@@ -91,7 +92,8 @@ protected:
 private:
     // Hands a step's outcome to the buffers of the active set.
     void markBuffers();
-    void readDecimalPoint();
+    // The sensor's stored decimal places, or -1 when unread; safe on a worker.
+    static int readDecimalPoint(const QString& sensorId);
 
     std::shared_ptr<PhCalibrationSettingController> settingController;
     TemperatureController* temperature;

@@ -118,6 +118,16 @@ CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::
     return {transport, transport && reply.successfull()};
 }
 
+CalibrationExecutionController::FollowUpCall TurbCalibrationExecutionController::prepareFollowUp() {
+    return [this](const google::protobuf::Message& status) -> CallOutcome {
+        switch (static_cast<const turbcal::TurbCalibrationStatusResponse&>(status).current_state()) {
+        case 6: return call(Command::Generate);
+        case 7: return call(Command::Transfer);
+        default: return {false, false, true};
+        }
+    };
+}
+
 bool TurbCalibrationExecutionController::handleStepOutcome(bool& stop) {
     const int status = lastStatus.current_status();
     switch (lastStatus.current_state()) {
@@ -134,7 +144,7 @@ bool TurbCalibrationExecutionController::handleStepOutcome(bool& stop) {
         markPoint(lastStatus.calib_step(), false);
         return true;
     case 6: {
-        const CallOutcome outcome = call(Command::Generate);
+        const CallOutcome& outcome = followUpOutcome();
         if (!outcome.transport) {
             ++fetchFailureCount;
         } else if (!outcome.successful) {
@@ -149,7 +159,7 @@ bool TurbCalibrationExecutionController::handleStepOutcome(bool& stop) {
         return outcome.successful;
     }
     case 7:
-        return followUp(Command::Transfer, tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
+        return followUp(tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
     default: return false;
     }
 }

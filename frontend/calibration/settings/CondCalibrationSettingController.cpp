@@ -33,7 +33,16 @@ CondCalibrationSettingController::~CondCalibrationSettingController() = default;
 bool CondCalibrationSettingController::fetchBackendData(bool) {
     logTrace() << "CondCalibrationSettingController::FetchBackendData";
     condcal::CondCalibrationSettingResponse reply;
-    if (!client.GetCondCalibrationSetting(&reply)) {
+    const bool answered = readSetting(reply);
+    return takeSetting(answered, reply);
+}
+
+bool CondCalibrationSettingController::readSetting(condcal::CondCalibrationSettingResponse& reply) {
+    return client.GetCondCalibrationSetting(&reply);
+}
+
+bool CondCalibrationSettingController::takeSetting(bool answered, const condcal::CondCalibrationSettingResponse& reply) {
+    if (!answered) {
         setError(true, QCoreApplication::translate("korvane::frontend::CondCalibrationSettingController",
                                                    "T_Connection_error_with_backend", "Connection error with backend"));
         logError() << "connection error with backend while fetching Condcalibration settings";

@@ -64,6 +64,10 @@ public:
     const proto::korvane::ds::condcal::CondCalibrationSetting& currentSetting() const { return cachedSetting; }
 
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
+    // The two halves of a fetch: the read, safe on a worker (true when it was answered), and
+    // the take of its answer on the GUI thread.
+    bool readSetting(proto::korvane::ds::condcal::CondCalibrationSettingResponse& reply);
+    bool takeSetting(bool answered, const proto::korvane::ds::condcal::CondCalibrationSettingResponse& reply);
     Q_INVOKABLE bool updateCondCalibrationSetting(CondCalibrationType calibType);
 
 signals:

@@ -58,7 +58,16 @@ bool O2CalibrationSettingController::fetchBackendData(bool force) {
     logTrace() << "O2CalibrationSettingController::FetchBackendData";
     if (!force && isBackendDataFetched()) return true;
     o2cal::O2CalibrationSettingResponse reply;
-    if (!client.GetO2CalibrationSetting(&reply)) {
+    const bool answered = readSetting(reply);
+    return takeSetting(answered, reply);
+}
+
+bool O2CalibrationSettingController::readSetting(o2cal::O2CalibrationSettingResponse& reply) {
+    return client.GetO2CalibrationSetting(&reply);
+}
+
+bool O2CalibrationSettingController::takeSetting(bool answered, const o2cal::O2CalibrationSettingResponse& reply) {
+    if (!answered) {
         setError(true, QCoreApplication::translate("korvane::frontend::O2CalibrationSettingController",
                                                    "T_Connection_error_with_backend", "Connection error with backend"));
         logError() << "connection error with backend while fetching O2calibration settings";

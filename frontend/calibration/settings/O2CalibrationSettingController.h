@@ -45,6 +45,10 @@ public:
     const proto::korvane::ds::o2cal::O2CalibrationSetting& o2CalibrationSetting() const { return cachedSetting; }
 
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
+    // The two halves of a fetch: the read, safe on a worker (true when it was answered), and
+    // the take of its answer on the GUI thread.
+    bool readSetting(proto::korvane::ds::o2cal::O2CalibrationSettingResponse& reply);
+    bool takeSetting(bool answered, const proto::korvane::ds::o2cal::O2CalibrationSettingResponse& reply);
     Q_INVOKABLE bool updateO2CalibrationSetting(double reference_value, O2CalibrationProcedure procedure);
     Q_INVOKABLE bool updateBODCalibrationSetting(bool zero_cal);
 

@@ -46,6 +46,10 @@ BaseView {
             return qsTr("T_Repeating_waiting_for_the_backend", "Repeating: waiting for the backend to answer.")
         case "tryToRecoverFromError":
             return qsTr("T_Reconnecting_waiting_for_the_backend", "Reconnecting: waiting for the backend to answer.")
+        case "finalizeAndGenerateResults":
+            return qsTr("T_Fetching_the_result_waiting_for_the_backend", "Fetching the result: waiting for the backend to answer.")
+        case "fetchCondSensorSettings":
+            return qsTr("T_Reading_the_sensor_settings_waiting_for_the_backend", "Reading the sensor's settings: waiting for the backend to answer.")
         default:
             return qsTr("T_Cancelling_waiting_for_the_backend", "Cancelling the calibration: waiting for the backend to answer.")
         }

@@ -28,9 +28,11 @@ GenericCalibrationBaseView {
     signal footerBackClicked()
     signal footerOkClicked()
     // The page's execution controller: its pending call disables the actions and is said in
-    // the status line; a call that ends refused comes as callFailed.
+    // the status line; a call that ends refused comes as callFailed, the end of a result fetch
+    // as resultFetched.
     property var callTarget: null
     signal callFailed(string operation)
+    signal resultFetched(bool accepted)
     callPending: (callTarget ? callTarget.callPending : false) ?? false
     pendingOperation: (callTarget ? callTarget.pendingOperation : "") ?? ""
     Connections {
@@ -39,6 +41,7 @@ GenericCalibrationBaseView {
         function onCallFinished(operation, accepted) {
             const watched = ["initializeCalibration", "executeNextCalibrationStep", "repeatCalibration", "tryToRecoverFromError"]
             if (!accepted && watched.indexOf(operation) >= 0) root.callFailed(operation)
+            if (operation === "finalizeAndGenerateResults") root.resultFetched(accepted)
         }
     }
 

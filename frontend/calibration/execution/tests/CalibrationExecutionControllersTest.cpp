@@ -264,6 +264,132 @@ private slots:
         QCOMPARE(rig.book->count("Cancel"), 1);  // the reset cancelled the run behind the held call
     }
 
+    // The calls a poll follows a status up with, the result fetch and the reads a page starts
+    // wait for a held backend off the GUI thread: the call returns at once, a call the page
+    // started is said as pending, and its answer lands once the backend gives it.
+    void heldFollowUpLeavesTheGuiThreadFree_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("operation");  // "poll" for a follow-up of the timer's poll
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<QString>("held");       // "Known"/"Persisted": the sensor settings service
+        QTest::addColumn<QString>("refusedText");
+        const QString csp = "Unable Continue Calibration due to unexpected backend state. (CSP)";
+        const QString ccc = "Unable to generate calibration result. (CCC)";
+        const QString rr = "Unable to transfer calibration result. (RR)";
+        for (const QString& kind : KINDS) {
+            if (kind == "O2" || kind == "Cond")
+                QTest::newRow(qPrintable(kind + " continue")) << kind << "poll" << 5 << "Continue" << csp;
+            QTest::newRow(qPrintable(kind + " generate")) << kind << "poll" << 6 << "Generate" << ccc;
+            QTest::newRow(qPrintable(kind + " transfer")) << kind << "poll" << 7 << "Transfer" << rr;
+            QTest::newRow(qPrintable(kind + " result")) << kind << "finalizeAndGenerateResults" << 10 << "Result" << "";
+        }
+        QTest::newRow("Cond manual result") << "Cond" << "poll" << 6 << "Manual" << ccc;
+        QTest::newRow("Ph decimal places") << "Ph" << "poll" << 7 << "Known" << "";
+        QTest::newRow("Cond sensor settings") << "Cond" << "fetchCondSensorSettings" << 0 << "Persisted" << "";
+        QTest::newRow("O2 setting") << "O2" << "initializeCalibration" << 1 << "Setting" << "";
+        QTest::newRow("Cond setting") << "Cond" << "initializeCalibration" << 1 << "Setting" << "";
+    }
+    void heldFollowUpLeavesTheGuiThreadFree() {
+        QFETCH(QString, kind);
+        QFETCH(QString, operation);
+        QFETCH(int, backendState);
+        QFETCH(QString, held);
+        QFETCH(QString, refusedText);
+        Rig rig(kind);
+        auto& settingsBook = rig.backend.sensorSettings.book;
+        fixtures::CallBook& book = held == "Known" || held == "Persisted" ? settingsBook : *rig.book;
+        const std::string name = held.toStdString();
+        if (held == "Manual") {
+            rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(false);
+            QVERIFY(rig.readCondSettings());
+        }
+        if (operation == "initializeCalibration" && kind == "O2") {
+            // An oxygen setting is read at the start only when the first read failed.
+            rig.book->down.insert("Setting");
+            auto unread = std::make_unique<O2CalibrationSettingController>(nullptr, rig.users.get(), nullptr);
+            rig.book->down.clear();
+            QVERIFY(!unread->isBackendDataFetched());
+            auto c = std::make_unique<O2CalibrationExecutionController>(unread.get(), rig.users.get(), nullptr,
+                                                                         rig.auditClient, nullptr, &rig.comments, &rig.list);
+            rig.o2 = c.get();
+            rig.controller = std::move(c);
+            rig.o2Setting = std::move(unread);
+        }
+        if (operation == "poll" || operation == "finalizeAndGenerateResults") rig.running();
+        if (operation == "finalizeAndGenerateResults") {
+            rig.setStatus(10);
+            QVERIFY(rig.poll());
+            rig.setResult(storedResult(kind == "Ph" ? 1 : kind == "O2" ? 2 : kind == "Cond" ? 3 : 4));
+        }
+        if (!refusedText.isEmpty()) book.refused.insert(name);
+        book.clear();
+        book.hold(name);
+        const auto release = qScopeGuard([&] { book.release(name); });
+
+        QElapsedTimer clock;
+        clock.start();
+        if (operation == "poll") {
+            rig.setStatus(backendState, 21);
+            rig.controller->startFetchBackendDataTimer(20);
+        } else {
+            rig.setStatus(backendState);
+            QVERIFY(rig.invoke(qPrintable(operation), operation == "finalizeAndGenerateResults" ? QString() : "s1"));
+            QVERIFY2(clock.elapsed() < 1000, "the call waited on the GUI thread");
+            QVERIFY(rig.controller->callPending());
+            QCOMPARE(rig.controller->pendingOperation(), operation);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return book.count(name) == 1; }, 5000));
+        int ticks = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+        beat.start(10);
+        QVERIFY(QTest::qWaitFor([&] { return ticks >= 10; }, 5000));
+        if (operation == "poll") QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        {
+            std::lock_guard<std::mutex> lock(settingsBook.mutex);
+            rig.backend.sensorSettings.phDecimals = 4;
+            rig.backend.sensorSettings.conductivity.set_manual_set_cell_constant(0.49);
+        }
+        book.release(name);
+
+        if (!refusedText.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), QString("STATE_STEP_FAILED"), 5000);
+            QCOMPARE(rig.controller->errorMessage(), "Internal Error: " + refusedText);
+        } else if (held == "Known") {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.ph->phDecimalPoint(), 4, 5000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 5000);
+            QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        }
+        if (operation == "finalizeAndGenerateResults")
+            QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v1"));
+        if (operation == "fetchCondSensorSettings") QCOMPARE(rig.cond->initialCellConstant(), 0.49);
+        if (operation == "initializeCalibration") {
+            QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
+            const std::string version = kind == "O2" ? rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid()
+                                                     : rig.backend.cond.run.lastInit.condcalibrationsetting().header().itemversionuuid();
+            QCOMPARE(version, std::string(kind == "O2" ? "o2-set-v2" : "cond-set-v4"));
+            if (kind == "O2") QVERIFY(rig.o2Setting->isBackendDataFetched());
+        }
+    }
+
+    // A page's start resets and reads the sensor's settings at once: the reset's cancel goes out
+    // first, then the read, which ends the call.
+    void sensorSettingsReadFollowsTheReset() {
+        Rig rig("Cond");
+        rig.running();
+        rig.backend.sensorSettings.book.clear();
+        QSignalSpy finished(rig.controller.get(), &CalibrationExecutionController::callFinished);
+        QVERIFY(rig.controller->resetController());
+        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 5000);
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(rig.backend.sensorSettings.book.count("Persisted"), 1);
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(finished.at(1).at(0).toString(), QString("fetchCondSensorSettings"));
+        QVERIFY(finished.at(1).at(1).toBool());
+    }
+
     // Five failed polls change nothing; the sixth shows the communication error; a good poll
     // in between starts the count again. A dropped follow-up counts like a failed poll.
     void sixthFailedPollShowsTheCommunicationError_data() {
@@ -887,7 +1013,7 @@ private slots:
         QFETCH(QString, refTemp);
         Rig rig("Cond");
         rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(supported);
-        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QVERIFY(rig.readCondSettings());
         rig.backend.cond.settingReply.mutable_condcalibrationsetting()->set_calibtype(
             static_cast<condcal::CondCalibrationType>(type));
         rig.condSetting->fetchBackendData(true);
@@ -938,7 +1064,7 @@ private slots:
         latest.mutable_payload()->set_cellconstant(0.481);
         rig.backend.results.condList = {latest};
         rig.backend.sensorSettings.conductivity.set_use_manual_set_cell_constant(false);
-        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QVERIFY(rig.readCondSettings());
         QCOMPARE(rig.cond->currentCellConstant(), 0.481);
         QCOMPARE(rig.cond->initialCellConstant(), 0.481);
         const QVariantMap map = rig.cond->fetchCondSensorSettingsMap("s1");
@@ -947,7 +1073,7 @@ private slots:
         QCOMPARE(map.value("referenceTemp").toString(), QString("20"));
 
         rig.backend.sensorSettings.book.down.insert("Persisted");
-        QVERIFY(!rig.cond->fetchCondSensorSettings("s1"));
+        QVERIFY(!rig.readCondSettings());
         QCOMPARE(rig.cond->currentCellConstant(), 0.481);
         QCOMPARE(rig.cond->maxCellConstant(), 0.5);
 
@@ -956,7 +1082,7 @@ private slots:
         auto* unread = new CondCalibrationExecutionController(fresh.condSetting.get(), fresh.users.get(), nullptr,
                                                               fresh.auditClient, {}, &fresh.comments, &fresh.list);
         std::unique_ptr<CondCalibrationExecutionController> owner(unread);
-        QVERIFY(!unread->fetchCondSensorSettings("s1"));
+        QVERIFY(!korvane::frontend::testing::settled(unread, [&] { return unread->fetchCondSensorSettings("s1"); }));
         fresh.book->clear();
         QVERIFY(!unread->initializeCalibration("s1"));
         QCOMPARE(fresh.book->calls.size(), std::size_t(0));
@@ -979,20 +1105,20 @@ private slots:
         rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(false);
         rig.backend.sensorSettings.conductivity.set_en_temp_compensation("None");
         rig.backend.sensorSettings.conductivity.set_reference_temp("25");
-        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QVERIFY(rig.readCondSettings());
         // 2826 µS at 30 °C with K 0.5: 1413 µS/cm uncompensated.
         QCOMPARE(rig.cond->calculateManualConductanceValue(2826.0, 30.0, 0.5), 1413.0);
         QCOMPARE(rig.cond->manualConductanceValue(), 1413.0);
         rig.backend.sensorSettings.conductivity.set_en_temp_compensation("Linear");
-        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QVERIFY(rig.readCondSettings());
         const double linear25 = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
         QVERIFY(qAbs(linear25 - 1413.0) < 0.5);
         rig.backend.sensorSettings.conductivity.set_reference_temp("20");
-        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QVERIFY(rig.readCondSettings());
         const double linear20 = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
         QVERIFY(qAbs(linear20 - 1295.5) < 1.0);  // 1553.9 µS/cm at 30 °C referred to 20 °C
         rig.backend.sensorSettings.conductivity.set_en_temp_compensation("Non-linear");
-        QVERIFY(rig.cond->fetchCondSensorSettings("s1"));
+        QVERIFY(rig.readCondSettings());
         const double nonLinear = rig.cond->calculateManualConductanceValue(3107.9, 30.0, 0.5);
         QVERIFY(nonLinear != linear20);
         // A value outside every display range stays in µS/cm.

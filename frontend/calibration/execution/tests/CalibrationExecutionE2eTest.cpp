@@ -168,7 +168,7 @@ private slots:
                  QString("ok\n"));
         QVERIFY(settled(ph.get(), [&] { return ph->executeNextCalibrationStep(); }));
         QVERIFY2(reaches(*ph, "STATE_SUCCEEDED"), qPrintable(ph->state() + " " + ph->errorMessage()));
-        QVERIFY2(ph->finalizeAndGenerateResults(), qPrintable(ph->errorMessage()));
+        QVERIFY2(settled(ph.get(), [&] { return ph->finalizeAndGenerateResults(); }), qPrintable(ph->errorMessage()));
 
         const std::string version = ph->currentCalibratedSensorCaliVerId().toStdString();
         const std::string item = ph->calibrationResult().header().itemuuid();
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(condSetting->updateCondCalibrationSetting(CondCalibrationSettingController::COND_CALIB_MANUAL));
         const QString sensor = sensorOfType("Conductivity");
         QVERIFY(settled(cond.get(), [&] { return cond->resetController(); }));
-        QVERIFY(cond->fetchCondSensorSettings(sensor));
+        QVERIFY(settled(cond.get(), [&] { return cond->fetchCondSensorSettings(sensor); }));
         const double before = cond->currentCellConstant();
         QVERIFY(before > 0);
         QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
@@ -211,7 +211,7 @@ private slots:
         cond->prepareManualCalibrationResult(25.0);
         QVERIFY(settled(cond.get(), [&] { return cond->executeNextCalibrationStep(); }));
         QVERIFY2(reaches(*cond, "STATE_SUCCEEDED"), qPrintable(cond->state() + " " + cond->errorMessage()));
-        QVERIFY2(cond->finalizeAndGenerateResults(), qPrintable(cond->errorMessage()));
+        QVERIFY2(settled(cond.get(), [&] { return cond->finalizeAndGenerateResults(); }), qPrintable(cond->errorMessage()));
         condcal::CondCalibrationResultInfo info;
         QVERIFY(stored(cond->calibrationResult().header().itemuuid(), false).calib_data().UnpackTo(&info));
         QVERIFY2(std::abs(info.payload().cellconstant() - (before + 0.003)) < 1e-6,

@@ -115,7 +115,7 @@ struct Rig {
             backend.sensorSettings.conductivity.set_automatic_calib_supported(true);
             backend.sensorSettings.conductivity.set_en_temp_compensation("Non-linear");
             backend.sensorSettings.conductivity.set_reference_temp("20");
-            cond->fetchCondSensorSettings("s1");
+            readCondSettings();
         } else {
             auto* setting = backend.turb.settingReply.mutable_turbcalibrationsetting();
             setting->mutable_header()->set_itemuuid("turb-set");
@@ -210,7 +210,12 @@ struct Rig {
     bool repeat() {
         return settle([&] { return invoke("repeatCalibration"); });
     }
-    bool finalize() { return invoke("finalizeAndGenerateResults"); }
+    bool finalize() {
+        return settle([&] { return invoke("finalizeAndGenerateResults"); });
+    }
+    bool readCondSettings(const QString& sensor = "s1") {
+        return settle([&] { return cond->fetchCondSensorSettings(sensor); });
+    }
     // The reset of a leaving page: conductivity logs inside its reset.
     void resetAndLog() {
         settle([&] {

@@ -66,8 +66,17 @@ GenericCalibrationView {
             controller.manual_conductance_value = sensor.sensorValue
         }
         step = "first"
-        cellConstantBefore = Number(controller.initial_cell_constant).toFixed(3)
+        takeCellConstant()
         onState()
+    }
+    // The sensor's settings come in after the page is built.
+    function takeCellConstant() { cellConstantBefore = Number(controller.initial_cell_constant).toFixed(3) }
+    Connections {
+        target: root.controller
+        ignoreUnknownSignals: true
+        function onCallFinished(operation, accepted) {
+            if (operation === "fetchCondSensorSettings" && accepted) root.takeCellConstant()
+        }
     }
     Component.onDestruction: {
         if (controller) controller.resetController()
@@ -160,10 +169,10 @@ GenericCalibrationView {
     function succeeded() {
         is_failed_state = false
         infoText = qsTr("T_Calibration_finished", "Calibration finished")
-        if (!controller.finalizeAndGenerateResults()) {
-            is_failed_state = true
-            return
-        }
+        if (!controller.finalizeAndGenerateResults()) is_failed_state = true
+    }
+    onResultFetched: if (accepted) resultTaken(); else is_failed_state = true
+    function resultTaken() {
         if (sensorSettings) {
             sensorSettings.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
             sensorSettings.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId

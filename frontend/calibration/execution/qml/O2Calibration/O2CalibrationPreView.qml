@@ -111,8 +111,8 @@ GenericCalibrationView {
     onFooterRetryClicked: if (controller) isFailed = !controller.tryToRecoverFromError()
     onFooterReportClicked: {
         if (!controller) return
+        resultForReport = true
         if (!controller.finalizeAndGenerateResults(lyrCheckCalibration)) isFailed = true
-        else showResult()
     }
     onFooterCancelClicked: {
         if (controller && state !== "STATE_IDLE") {
@@ -166,10 +166,17 @@ GenericCalibrationView {
             offerFooter(["OK"])
             return
         }
-        if (!controller.finalizeAndGenerateResults(false)) {
-            isFailed = true
-            return
-        }
+        resultForReport = false
+        if (!controller.finalizeAndGenerateResults(false)) isFailed = true
+    }
+    // Whether the result being fetched was asked for by the report button.
+    property bool resultForReport: false
+    onResultFetched: {
+        if (!accepted) isFailed = true
+        else if (resultForReport) showResult()
+        else resultTaken()
+    }
+    function resultTaken() {
         if (sensorSettings) {
             sensorSettings.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
             sensorSettings.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId

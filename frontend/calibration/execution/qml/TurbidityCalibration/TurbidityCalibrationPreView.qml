@@ -120,10 +120,10 @@ GenericCalibrationView {
     // The sensor's device setting links the new result only when it was fetched and stored.
     function succeeded() {
         infoText = qsTr("T_Calibration_finished", "Calibration finished")
-        if (!controller.finalizeAndGenerateResults()) {
-            isFailed = true
-            return
-        }
+        if (!controller.finalizeAndGenerateResults()) isFailed = true
+    }
+    onResultFetched: if (accepted) resultTaken(); else isFailed = true
+    function resultTaken() {
         if (sensorSettings) {
             sensorSettings.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
             sensorSettings.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId

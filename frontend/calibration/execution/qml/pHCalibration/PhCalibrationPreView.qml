@@ -143,10 +143,10 @@ GenericCalibrationView {
     function succeeded() {
         isFailed = false
         infoText = qsTr("T_Calibration_finished", "Calibration finished")
-        if (!controller.finalizeAndGenerateResults()) {
-            isFailed = true
-            return
-        }
+        if (!controller.finalizeAndGenerateResults()) isFailed = true
+    }
+    onResultFetched: if (accepted) resultTaken(); else isFailed = true
+    function resultTaken() {
         if (sensorSettings) {
             sensorSettings.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
             sensorSettings.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId

@@ -82,10 +82,14 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
-        // A step call waiting for a stopped backend, in English and in German.
+        // A call waiting for a stopped backend, in English and in German.
         function test_phCallPending_data() {
-            return [{ tag: "en", language: "en_US", pending: "Starting the next step: waiting for the backend to answer." },
-                    { tag: "de", language: "de_DE", pending: "Der nächste Schritt wird gestartet: warte auf Antwort des Backends." }]
+            return [{ tag: "en", language: "en_US", operation: "executeNextCalibrationStep", pending: "Starting the next step: waiting for the backend to answer." },
+                    { tag: "de", language: "de_DE", operation: "executeNextCalibrationStep", pending: "Der nächste Schritt wird gestartet: warte auf Antwort des Backends." },
+                    { tag: "result-en", language: "en_US", operation: "finalizeAndGenerateResults", pending: "Fetching the result: waiting for the backend to answer." },
+                    { tag: "result-de", language: "de_DE", operation: "finalizeAndGenerateResults", pending: "Das Ergebnis wird abgerufen: warte auf Antwort des Backends." },
+                    { tag: "settings-en", language: "en_US", operation: "fetchCondSensorSettings", pending: "Reading the sensor's settings: waiting for the backend to answer." },
+                    { tag: "settings-de", language: "de_DE", operation: "fetchCondSensorSettings", pending: "Die Sensoreinstellungen werden gelesen: warte auf Antwort des Backends." }]
         }
         function test_phCallPending(data) {
             verify(_catalogue.use(data.language))
@@ -96,7 +100,7 @@ CalibrationPagesTestBed {
             bed.phSettings.buffer4.calibFinished = true
             bed.phSettings.buffer4.calibValue = "178"
             bed.ph.state = "STATE_STEP_COMPLETED"
-            bed.ph.pendingOperation = "executeNextCalibrationStep"
+            bed.ph.pendingOperation = data.operation
             bed.ph.callPending = true
             const status = findChild(page, "calibrationStatusText")
             compare(status.text, data.pending)

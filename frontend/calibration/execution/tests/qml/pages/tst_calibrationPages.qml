@@ -140,6 +140,42 @@ CalibrationPagesTestBed {
             verify(button(page, data.action).enabled)
         }
 
+        // A read or fetch the page starts says it waits, and the page fills in when it ends.
+        function test_lateAnswer_data() {
+            return [{ tag: "ph result", url: "ph", operation: "finalizeAndGenerateResults", text: "Fetching the result: waiting for the backend to answer." },
+                    { tag: "oxygen result", url: "o2", operation: "finalizeAndGenerateResults", text: "Fetching the result: waiting for the backend to answer." },
+                    { tag: "conductivity result", url: "cond", operation: "finalizeAndGenerateResults", text: "Fetching the result: waiting for the backend to answer." },
+                    { tag: "turbidity result", url: "turb", operation: "finalizeAndGenerateResults", text: "Fetching the result: waiting for the backend to answer." },
+                    { tag: "conductivity sensor settings", url: "cond", operation: "fetchCondSensorSettings", text: "Reading the sensor's settings: waiting for the backend to answer." }]
+        }
+        function test_lateAnswer(data) {
+            const kinds = { "ph": [bed.phUrl, bed.ph, "pH"], "o2": [bed.o2Url, bed.o2, "LYR_Oxygen"],
+                            "cond": [bed.condUrl, bed.cond, "Conductivity"], "turb": [bed.turbUrl, bed.turb, "Turbidity"] }
+            const kind = kinds[data.url]
+            kind[1].holdCalls = true
+            if (data.url === "cond") bed.cond.initial_cell_constant = 0.475
+            const page = bed.open(kind[0], { "sensor": bed.sensor(kind[2]) })
+            if (data.operation === "finalizeAndGenerateResults") {
+                if (data.url === "cond") kind[1].answerHeld()  // the page's sensor-settings read
+                kind[1].state = "STATE_SUCCEEDED"
+            }
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.text)
+            verify(findChild(page, "calibrationBusy").visible)
+            compare(bed.sensorSettings.linked(), [])
+            verify(!findChild(page, "calibrationResultBar").visible)
+            if (data.url === "cond") bed.cond.initial_cell_constant = 0.482
+            kind[1].answerHeld()
+            verify(!findChild(page, "calibrationBusy").visible)
+            if (data.operation === "finalizeAndGenerateResults") {
+                compare(bed.sensorSettings.linked(), [["link", "new-sensor", "new-version", kind[2]]])
+                verify(findChild(page, "calibrationResultBar").visible)
+            } else {
+                compare(page.cellConstantBefore, "0.482")
+                verify(status.text.indexOf("waiting") < 0)
+            }
+        }
+
         // Cancel resets unless idle and leaves; the page's end resets again.
         function test_cancelAndDestruction_data() {
             return [{ tag: "idle", state: "STATE_IDLE", resets: 2 }, { tag: "running", state: "STATE_STEP_IN_PROGRESS", resets: 3 }]

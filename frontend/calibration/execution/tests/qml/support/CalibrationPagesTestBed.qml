@@ -83,13 +83,28 @@ Item {
         function repeatCalibration(a) { return record("repeatCalibration", [a]) }
         function cancelCalibration() { return record("cancelCalibration") }
         function tryToRecoverFromError() { return record("tryToRecoverFromError") }
+        // The result fetch answers at once unless held; answerHeld ends a held call.
+        property bool holdCalls: false
         function finalizeAndGenerateResults(a) {
-            var ok = record("finalizeAndGenerateResults", [a])
-            if (ok) {
+            record("finalizeAndGenerateResults", [a])
+            held("finalizeAndGenerateResults")
+            return true
+        }
+        function held(name) {
+            pendingOperation = name
+            callPending = true
+            if (!holdCalls) answerHeld()
+        }
+        function answerHeld() {
+            var ended = pendingOperation
+            var given = answers[ended]
+            var ok = given === undefined ? true : given
+            if (ok && ended === "finalizeAndGenerateResults") {
                 currentCalibratedSensorUuid = "new-sensor"
                 currentCalibratedSensorCaliVerId = "new-version"
             }
-            return ok
+            callPending = false
+            callFinished(ended, ok)
         }
     }
 
@@ -119,7 +134,11 @@ Item {
         property double manual_conductance_value: 0
         property string cond_calibration_comment: "x"
         function calculateManualConductanceValue(conductance, temperature, cellConstant) { return conductance }
-        function fetchCondSensorSettings(id) { return record("fetchCondSensorSettings", [id]) }
+        function fetchCondSensorSettings(id) {
+            record("fetchCondSensorSettings", [id])
+            held("fetchCondSensorSettings")
+            return true
+        }
         function manualCalibrationUpArrow() { record("up"); current_cell_constant += 0.001 }
         function manualCalibrationDownArrow() { record("down"); current_cell_constant -= 0.001 }
         function prepareManualCalibrationResult(t) { record("prepareManualCalibrationResult", [t]) }
@@ -248,6 +267,7 @@ Item {
             fake.error_message = ""
             fake.callPending = false
             fake.pendingOperation = ""
+            fake.holdCalls = false
             fake.currentCalibratedSensorUuid = "old-sensor"
             fake.currentCalibratedSensorCaliVerId = "old-version"
         }
