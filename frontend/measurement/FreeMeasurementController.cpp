@@ -44,14 +44,16 @@ FreeMeasurementController::FreeMeasurementController(FreeMeasurementDependencies
     pollTimer.setInterval(deps.pollIntervalMs);
     connect(&pollTimer, &QTimer::timeout, this, &FreeMeasurementController::autoRead);
     pollTimer.start();
-    connect(&calibrationUpdateWatcher, &QFutureWatcher<QVariantMap>::finished, this, [this] {
-        emit historyUpdatePendingChanged();
-        emit updateCalibrationResultReturn(calibrationUpdateWatcher.result());
+    connect(&calibrationUpdateWatcher, &QFutureWatcher<SaveOutcome>::finished, this, [this] {
+        emit savePendingChanged();
+        emit updateCalibrationResultReturn(saveAnswer(calibrationUpdateWatcher.result()));
     });
-    connect(&measurementUpdateWatcher, &QFutureWatcher<QVariantMap>::finished, this, [this] {
-        emit historyUpdatePendingChanged();
-        emit updateMeasurmentResultReturn(measurementUpdateWatcher.result());
+    connect(&measurementUpdateWatcher, &QFutureWatcher<SaveOutcome>::finished, this, [this] {
+        emit savePendingChanged();
+        emit updateMeasurmentResultReturn(saveAnswer(measurementUpdateWatcher.result()));
     });
+    connect(&resultUpdateWatcher, &QFutureWatcher<SaveOutcome>::finished, this,
+            [this] { takeResultUpdate(resultUpdateWatcher.result()); });
     if (deps.sensorListController != nullptr) {
         backendUp = deps.sensorListController->listConnected();
         connect(deps.sensorListController, &frontend::sensors::SensorListController::listConnectedChanged, this,
@@ -63,6 +65,7 @@ FreeMeasurementController::~FreeMeasurementController() {
     pollWatcher.waitForFinished();
     calibrationUpdateWatcher.waitForFinished();
     measurementUpdateWatcher.waitForFinished();
+    resultUpdateWatcher.waitForFinished();
 }
 
 SensorListModel* FreeMeasurementController::connectedSensors() const {

@@ -59,7 +59,7 @@ class FreeMeasurementController : public QObject {
     Q_PROPERTY(QString idResult READ idResult WRITE setIdResult NOTIFY idResultChanged)
     Q_PROPERTY(bool backendLost READ backendLost NOTIFY backendLostChanged)
     Q_PROPERTY(bool runCut READ runCut NOTIFY runCutChanged)
-    Q_PROPERTY(bool historyUpdatePending READ historyUpdatePending NOTIFY historyUpdatePendingChanged)
+    Q_PROPERTY(bool savePending READ savePending NOTIFY savePendingChanged)
     Q_PROPERTY(int concentrationModeCompareValue READ concentrationModeCompareValue WRITE
                    setConcentrationModeCompareValue NOTIFY concentrationModeCompareValueChanged)
 
@@ -88,9 +88,10 @@ public:
     Q_INVOKABLE void dismissRunCut() { setRunCut(false); }
     // Told by the sensor list whether the backend's values arrive.
     void setBackendConnected(bool up);
-    // A comment or sample id of stored results is on its way to the backend.
-    bool historyUpdatePending() const {
-        return calibrationUpdateWatcher.isRunning() || measurementUpdateWatcher.isRunning();
+    // A comment or sample id is on its way to the backend.
+    bool savePending() const {
+        return calibrationUpdateWatcher.isRunning() || measurementUpdateWatcher.isRunning() ||
+               resultUpdateWatcher.isRunning();
     }
 
     // Asked before the first sensor of a run starts.
@@ -126,7 +127,9 @@ public:
     Q_INVOKABLE void setMeasurmentIdComment();
     Q_INVOKABLE QString exportComment() const { return comment; }
     Q_INVOKABLE QString idResult() const { return sampleId; }
-    Q_INVOKABLE QVariantMap updResultsInDB();
+    // The held result with this sample id and comment, saved on a worker thread; the answer comes
+    // with updateResultReturn, and only a stored change becomes the controller's id and comment.
+    Q_INVOKABLE void updateResultInDB(const QString& newSampleId, const QString& newComment);
     Q_INVOKABLE void updateCalibrationHistoryResultInDBWithComment();
     Q_INVOKABLE void updateMeasumentHistoryResultInDBWithId();
 
@@ -148,12 +151,14 @@ signals:
     void resultSensorsChanged();
     void exportCommentChanged();
     void idResultChanged();
+    // The answers of the saves: {"status": stored, "reason": why not, for the screen}.
     void updateCalibrationResultReturn(QVariantMap qmlRet);
     void updateMeasurmentResultReturn(QVariantMap qmlRet);
+    void updateResultReturn(QVariantMap qmlRet);
     void concentrationModeCompareValueChanged();
     void backendLostChanged();
     void runCutChanged();
-    void historyUpdatePendingChanged();
+    void savePendingChanged();
     void calibrationMethodNameChanged();
     void resultStored(QString resultUuid);
     // The result of a finished run could not be stored; the record built for it is kept.
@@ -170,6 +175,17 @@ private:
         proto::korvane::ds::autoread::AutoReadStateResp state;
     };
     void takePollReply(const PollReply& reply);
+    // What a save of a comment or sample id got back.
+    struct SaveOutcome {
+        bool answered = true;
+        bool stored = true;
+        std::string refusal;  // the backend's own words, if it gave any
+        proto::korvane::ds::measurement::MeasurementResults record;
+    };
+    static void saveRecord(IFreeMeasurementBackend* backend,
+                           const proto::korvane::ds::measurement::MeasurementResults& record, SaveOutcome& outcome);
+    static QVariantMap saveAnswer(const SaveOutcome& outcome);
+    void takeResultUpdate(const SaveOutcome& outcome);
 
     SharedAdapter findConnected(const QString& uuid) const;
     int resultIndexOf(const QString& uuid) const;
@@ -217,8 +233,11 @@ private:
     std::function<bool()> activityGate;
     QTimer pollTimer;
     QRecursiveMutex stateMutex;
-    QFutureWatcher<QVariantMap> calibrationUpdateWatcher;
-    QFutureWatcher<QVariantMap> measurementUpdateWatcher;
+    QFutureWatcher<SaveOutcome> calibrationUpdateWatcher;
+    QFutureWatcher<SaveOutcome> measurementUpdateWatcher;
+    QFutureWatcher<SaveOutcome> resultUpdateWatcher;
+    QString savingSampleId;
+    QString savingComment;
     QFutureWatcher<PollReply> pollWatcher;
     // Counts cut runs: a reply sent before a cut is not taken after it.
     int runNumber = 0;

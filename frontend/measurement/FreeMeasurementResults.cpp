@@ -153,17 +153,62 @@ void FreeMeasurementController::setMeasurmentIdComment() {
     }
 }
 
-QVariantMap FreeMeasurementController::updResultsInDB() {
+void FreeMeasurementController::saveRecord(IFreeMeasurementBackend* backend,
+                                           const measurement::MeasurementResults& record, SaveOutcome& outcome) {
+    measurement::MeasurementResultsResponse reply;
+    if (backend == nullptr || !backend->updateMeasurementResult(record, &reply)) {
+        outcome.answered = false;
+        outcome.stored = false;
+        return;
+    }
+    if (!reply.status().successfull()) {
+        outcome.stored = false;
+        outcome.refusal = reply.status().error().text();
+        return;
+    }
+    outcome.record = reply.measurementresults();
+}
+
+QVariantMap FreeMeasurementController::saveAnswer(const SaveOutcome& outcome) {
+    QString reason;
+    if (!outcome.answered) {
+        reason = QCoreApplication::translate("korvane::sensor::FreeMeasurementController", "T_The_backend_did_not_answer",
+                                             "The backend did not answer.");
+    } else if (!outcome.stored) {
+        reason = outcome.refusal.empty()
+                     ? QCoreApplication::translate("korvane::sensor::FreeMeasurementController",
+                                                   "T_The_backend_did_not_store_the_change",
+                                                   "The backend did not store the change.")
+                     : text(outcome.refusal);
+    }
+    return {{QStringLiteral("status"), outcome.stored}, {QStringLiteral("reason"), reason}};
+}
+
+void FreeMeasurementController::updateResultInDB(const QString& newSampleId, const QString& newComment) {
     measurement::MeasurementResults record = results;
-    record.set_comment(utf8(comment));
-    record.set_sample_id(utf8(sampleId));
+    record.set_comment(utf8(newComment));
+    record.set_sample_id(utf8(newSampleId));
     // An edit names its editor and keeps the creator.
     record.mutable_header()->set_editedbyuseruuid(utf8(userUuid()));
-    measurement::MeasurementResultsResponse reply;
-    if (deps.backend) deps.backend->updateMeasurementResult(record, &reply);
-    const bool ok = reply.has_status() && reply.status().successfull();
-    if (ok) results = reply.measurementresults();
-    return {{QStringLiteral("status"), ok}};
+    savingSampleId = newSampleId;
+    savingComment = newComment;
+    const auto backend = deps.backend;
+    resultUpdateWatcher.setFuture(QtConcurrent::run([record, backend] {
+        SaveOutcome outcome;
+        saveRecord(backend.get(), record, outcome);
+        return outcome;
+    }));
+    emit savePendingChanged();
+}
+
+void FreeMeasurementController::takeResultUpdate(const SaveOutcome& outcome) {
+    if (outcome.stored) {
+        results = outcome.record;
+        setIdResult(savingSampleId);
+        setExportComment(savingComment);
+    }
+    emit savePendingChanged();
+    emit updateResultReturn(saveAnswer(outcome));
 }
 
 void FreeMeasurementController::setResultSensorFromMeasurementHistory(int index) {
@@ -258,32 +303,30 @@ void FreeMeasurementController::fillResultSensorsFromRecord(const measurement::M
 }
 
 void FreeMeasurementController::updateCalibrationHistoryResultInDBWithComment() {
-    if (deps.resultSelection == nullptr) return;
-    const auto selected = deps.resultSelection->selectedResults();
+    const auto selected = deps.resultSelection ? deps.resultSelection->selectedResults() : measurement::ResultsList();
     const QString newComment = comment;
     const auto backend = deps.backend;
-    calibrationUpdateWatcher.setFuture(QtConcurrent::run([selected, newComment, backend]() -> QVariantMap {
-        bool ok = true;
+    calibrationUpdateWatcher.setFuture(QtConcurrent::run([selected, newComment, backend] {
+        SaveOutcome outcome;
         for (const auto& entry : selected.genericrequest()) {
             if (!entry.data().Is<calibration::CalibrationResult>()) continue;
             calibration::CalibrationResult result;
             entry.data().UnpackTo(&result);
-            if (!backend || !backend->updateCalibrationComment(result, newComment)) ok = false;
+            if (!backend || !backend->updateCalibrationComment(result, newComment)) outcome.stored = false;
         }
-        return {{QStringLiteral("status"), ok}};
+        return outcome;
     }));
-    emit historyUpdatePendingChanged();
+    emit savePendingChanged();
 }
 
 void FreeMeasurementController::updateMeasumentHistoryResultInDBWithId() {
-    if (deps.resultSelection == nullptr) return;
-    const auto selected = deps.resultSelection->selectedResults();
+    const auto selected = deps.resultSelection ? deps.resultSelection->selectedResults() : measurement::ResultsList();
     const std::string newComment = utf8(comment);
     const std::string newSampleId = utf8(sampleId);
     const std::string editor = utf8(userUuid());
     const auto backend = deps.backend;
-    measurementUpdateWatcher.setFuture(QtConcurrent::run([=]() -> QVariantMap {
-        bool ok = true;
+    measurementUpdateWatcher.setFuture(QtConcurrent::run([=] {
+        SaveOutcome outcome;
         for (const auto& entry : selected.genericrequest()) {
             if (!entry.data().Is<measurement::MeasurementResults>()) continue;
             measurement::MeasurementResults record;
@@ -292,13 +335,14 @@ void FreeMeasurementController::updateMeasumentHistoryResultInDBWithId() {
             record.set_sample_id(newSampleId);
             // An edit names its editor and keeps the creator.
             record.mutable_header()->set_editedbyuseruuid(editor);
-            measurement::MeasurementResultsResponse reply;
-            if (backend) backend->updateMeasurementResult(record, &reply);
-            if (!reply.status().successfull()) ok = false;
+            // The first failure is the one told; the rest are still tried.
+            SaveOutcome one;
+            saveRecord(backend.get(), record, one);
+            if (!one.stored && outcome.stored) outcome = one;
         }
-        return {{QStringLiteral("status"), ok}};
+        return outcome;
     }));
-    emit historyUpdatePendingChanged();
+    emit savePendingChanged();
 }
 
 }  // namespace korvane::sensor

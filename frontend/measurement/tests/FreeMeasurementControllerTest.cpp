@@ -15,6 +15,7 @@
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTranslator>
 #include <QtTest>
 
 #include <deque>
@@ -67,10 +68,13 @@ public:
         return true;
     }
     bool updateMeasurementResult(const ms::MeasurementResults& request, ms::MeasurementResultsResponse* reply) override {
+        std::lock_guard<std::mutex> held(updateHold);
         std::lock_guard<std::mutex> lock(mutex);
         updated.push_back(request);
+        if (!updateAnswered) return false;
         *reply->mutable_measurementresults() = request;
         reply->mutable_status()->set_successfull(updateSucceeds);
+        if (!updateSucceeds) reply->mutable_status()->mutable_error()->set_text(refusal);
         return true;
     }
     bool getMeasurementResult(const QString&, ms::MeasurementResultsResponse* reply) override {
@@ -111,6 +115,8 @@ public:
     bool transportUp = true;
     bool storeSucceeds = true;
     bool updateSucceeds = true;
+    bool updateAnswered = true;
+    std::string refusal;
     int phDecimals = 2;
     std::map<std::string, ar::AUTOREAD_CMD_STATUS> statusFor;
     std::deque<ar::AutoReadStateResp> states;
@@ -118,8 +124,10 @@ public:
     std::vector<ms::MeasurementResults> updated;
     ms::MeasurementResults loadable;
     QStringList comments;
-    // Locked by a test, it holds every AutoRead call as a stalled backend would.
+    // Locked by a test, they hold every AutoRead call, or every result update, as a stalled
+    // backend would.
     std::mutex hold;
+    std::mutex updateHold;
     std::mutex mutex;
 };
 
@@ -273,8 +281,13 @@ struct SignalLog {
 
 class FreeMeasurementControllerTest : public QObject {
     Q_OBJECT
+    QTranslator english;
 
 private slots:
+    void initTestCase() {
+        QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
+        QCoreApplication::installTranslator(&english);
+    }
     // The AutoRead flow as scripts of events: what the backend was sent, the order of the
     // screen's signals and where the run ends.
     void autoReadEventScripts_data() {
@@ -652,15 +665,16 @@ private slots:
         QCOMPARE(c.currentResultSensor(), b.get());
         // An edit names its editor and keeps the creator.
         stack.userUuid = "editor-2";
-        c.setExportComment("clear");
-        QCOMPARE(c.updResultsInDB().value("status").toBool(), true);
+        QSignalSpy saved(&c, &FreeMeasurementController::updateResultReturn);
+        c.updateResultInDB("S-7", "clear");
+        QVERIFY(saved.wait(10000));
+        QCOMPARE(saved.first().first().toMap().value("status").toBool(), true);
         const auto& edited = stack.backend->updated.at(0);
         QCOMPARE(edited.header().createdbyuseruuid(), std::string("user-1"));
         QCOMPARE(edited.header().editedbyuseruuid(), std::string("editor-2"));
         QCOMPARE(edited.comment(), std::string("clear"));
-        stack.backend->updateSucceeds = false;
-        QCOMPARE(c.updResultsInDB().value("status").toBool(), false);
         QCOMPARE(c.currentMeasurementResults().comment(), std::string("clear"));
+        QCOMPARE(c.exportComment(), QString("clear"));
         // The end of the run empties the result.
         c.sendAllAutoReadFinished();
         QCOMPARE(c.getNumberOfSensorsForResult(), 0);
@@ -735,6 +749,60 @@ private slots:
         QCOMPARE(sensor->sensorResultTemperature(), QString("25.0 \u00B0C"));
         QCOMPARE(sensor->comment(), QString("stored comment"));
         QCOMPARE(sensor->sensorUuid(), QString("x"));
+    }
+
+    // Saves run on a worker: while the backend holds the answer the interface thread goes on and
+    // the save is pending; the answer lands with the reason of a failure, and only a stored change
+    // becomes the controller's id and comment.
+    void savesWaitOffTheInterfaceThread_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("stored") << true << true << QString() << QString();
+        QTest::newRow("refused with the backend's words") << true << false << "disk full" << "disk full";
+        QTest::newRow("refused without words") << true << false << QString() << "The backend did not store the change.";
+        QTest::newRow("unanswered") << false << false << QString() << "The backend did not answer.";
+    }
+    void savesWaitOffTheInterfaceThread() {
+        QFETCH(bool, answered);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, refusal);
+        QFETCH(QString, reason);
+        FakeSelection selection;
+        Stack stack(&selection);
+        auto& c = *stack.controller;
+        selection.selection.add_genericrequest()->mutable_data()->PackFrom(ms::MeasurementResults());
+        stack.backend->updateAnswered = answered;
+        stack.backend->updateSucceeds = succeeds;
+        stack.backend->refusal = refusal.toStdString();
+        c.setIdResult("id-0");
+        c.setExportComment("before");
+        QSignalSpy pending(&c, &FreeMeasurementController::savePendingChanged);
+        QSignalSpy resultDone(&c, &FreeMeasurementController::updateResultReturn);
+        QSignalSpy historyDone(&c, &FreeMeasurementController::updateMeasurmentResultReturn);
+        {
+            std::lock_guard<std::mutex> held(stack.backend->updateHold);
+            c.updateResultInDB("id-1", "after");
+            c.updateMeasumentHistoryResultInDBWithId();
+            QVERIFY(c.savePending());
+            QVERIFY(pending.count() >= 2);
+            bool ticked = false;
+            QTimer::singleShot(0, &c, [&] { ticked = true; });
+            QTRY_VERIFY(ticked);
+            QCOMPARE(resultDone.count() + historyDone.count(), 0);
+            QCOMPARE(c.exportComment(), QString("before"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(resultDone.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(historyDone.count(), 1, 10000);
+        QVERIFY(!c.savePending());
+        for (QSignalSpy* done : {&resultDone, &historyDone}) {
+            const QVariantMap answer = done->first().first().toMap();
+            QCOMPARE(answer.value("status").toBool(), succeeds);
+            QCOMPARE(answer.value("reason").toString(), reason);
+        }
+        QCOMPARE(c.idResult(), succeeds ? QString("id-1") : QString("id-0"));
+        QCOMPARE(c.exportComment(), succeeds ? QString("after") : QString("before"));
     }
 
     // The history updates run off the GUI thread: only entries of their own kind are sent, and

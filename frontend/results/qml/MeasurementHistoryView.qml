@@ -309,22 +309,17 @@ BaseView {
         function onSelectedSensorIsCond() { root.openReport("loadCondCalibrationData") }
         function onSelectedSensorIsTurbidity() { root.openReport("loadTurbidityCalibrationData") }
     }
+    // A stored comment; a refused one is told by the comment page, which stays.
     Connections {
         target: root.freeMeas
         ignoreUnknownSignals: true
         function onUpdateCalibrationResultReturn(reply) {
-            if (!reply.status) {
-                message.openPopupWithMsg(qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"))
-                return
-            }
+            if (!reply.status) return
             if (root.results) root.results.updateCommentInModel()
             saved.openPopupWithMsg(qsTr("T_Comment_saved", "The comment was saved."))
         }
         function onUpdateMeasurmentResultReturn(reply) {
-            if (!reply.status) {
-                message.openPopupWithMsg(qsTr("T_Update_Id_comment_failed_", "msgpopup#Update Id/comment failed !"))
-                return
-            }
+            if (!reply.status) return
             if (root.results) {
                 root.results.updateSampleIdInModel()
                 root.results.updateCommentInModel()
@@ -676,31 +671,6 @@ BaseView {
         objectName: "historySaved"
         imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
         hideCancelButton: true
-    }
-    // A comment on its way: said until the backend answered, then the answer's popup follows.
-    Rectangle {
-        objectName: "historyUpdatePending"
-        visible: (root.freeMeas ? root.freeMeas.historyUpdatePending : false) ?? false
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 8
-        height: pendingText.implicitHeight + 24
-        radius: 4
-        color: AppStyle.componentTextColor
-        Text {
-            id: pendingText
-            anchors.fill: parent
-            anchors.margins: 12
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.WordWrap
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSize
-            color: AppStyle.componentBackgroundColor
-            text: qsTr("T_Saving_the_comment_waiting_for_the_backend", "Saving the comment: waiting for the backend to answer.")
-        }
-        // Taps wait with the comment.
-        MouseArea { anchors.fill: parent }
     }
     ConfirmationPopup {
         id: exportQuestion

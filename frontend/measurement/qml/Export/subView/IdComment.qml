@@ -75,6 +75,31 @@ GenericSubViewAreaWindow {
         warningPopup.openPopupWithMsg(text)
     }
 
+    // A save on its way: its kind until the backend answered, the page held meanwhile.
+    property string awaiting: ""
+    readonly property bool saving: awaiting !== ""
+    readonly property var failureTexts: ({
+        "measurement": qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"),
+        "measurementHistory": qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"),
+        "calibrationHistory": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !")
+    })
+    function save(kind, send) {
+        updateError = false
+        awaiting = kind
+        send()
+    }
+    // The answer of the awaited save: the page leaves once stored, or says why not and stays.
+    function saveAnswered(kind, reply) {
+        if (awaiting !== kind) return
+        awaiting = ""
+        if (reply.status) {
+            leave()
+            return
+        }
+        updateError = true
+        showError(reply.reason ? failureTexts[kind] + "\n" + reply.reason : failureTexts[kind])
+    }
+
     function applyMeasurement(id, comment) {
         if (id === "" && comment === "") {
             idValidator.setError(qsTr("T_Input_is_empty", "Input is empty"))
@@ -83,25 +108,24 @@ GenericSubViewAreaWindow {
         if (idValidator.hasError || commentValidator.hasError) return
         const changedId = id !== freeMeas.idResult
         const changedComment = comment !== freeMeas.exportComment
-        if (changedId || changedComment) {
-            freeMeas.setIdResult(id)
-            if (!changedId || comment !== "") freeMeas.setExportComment(comment)
-            if (mode === "measurementHistory") {
-                freeMeas.updateMeasumentHistoryResultInDBWithId()
-                if (resultHistory) {
-                    resultHistory.idResult = id
-                    resultHistory.comment = comment
-                }
-                freeMeas.exportComment = comment
-            } else {
-                const result = freeMeas.updResultsInDB()
-                if (!result.status) {
-                    updateError = true
-                    showError(qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"))
-                }
-            }
+        // After a refusal the same texts are sent again: the controller already holds them.
+        if (!changedId && !changedComment && !updateError) {
+            leave()
+            return
         }
-        if (mode === "measurementHistory" || !updateError) leave()
+        if (mode === "measurementHistory") {
+            if (resultHistory) {
+                resultHistory.idResult = id
+                resultHistory.comment = comment
+            }
+            freeMeas.setIdResult(id)
+            freeMeas.setExportComment(comment)
+            save(mode, () => freeMeas.updateMeasumentHistoryResultInDBWithId())
+        } else {
+            // A new id alone keeps the comment.
+            const kept = changedId && comment === "" ? freeMeas.exportComment : comment
+            save(mode, () => freeMeas.updateResultInDB(id, kept))
+        }
     }
     function applyReport(comment) {
         if (comment === "") {
@@ -109,6 +133,7 @@ GenericSubViewAreaWindow {
             return
         }
         if (commentValidator.hasError) return
+        updateError = false
         const row = reportRows[mode]
         const controller = contextObject(row.controller)
         if (controller && comment !== controller[row.comment]) {
@@ -135,18 +160,20 @@ GenericSubViewAreaWindow {
             return
         }
         if (commentValidator.hasError) return
-        if (freeMeas && comment !== freeMeas.exportComment) {
-            freeMeas.exportComment = comment
-            freeMeas.updateCalibrationHistoryResultInDBWithComment()
-            if (resultHistory) {
-                resultHistory.comment = comment
-                const field = historyFields[calibrationHistoryType]
-                if (field) resultHistory[field] = comment
-            }
+        if (!freeMeas || (comment === freeMeas.exportComment && !updateError)) {
+            leave()
+            return
         }
-        leave()
+        freeMeas.exportComment = comment
+        if (resultHistory) {
+            resultHistory.comment = comment
+            const field = historyFields[calibrationHistoryType]
+            if (field) resultHistory[field] = comment
+        }
+        save(mode, () => freeMeas.updateCalibrationHistoryResultInDBWithComment())
     }
     function apply() {
+        if (saving) return
         const id = idField.visible ? idField.contentText : ""
         const comment = commentField.contentText
         if (!freeMeas && !reportRows[mode]) return
@@ -197,11 +224,51 @@ GenericSubViewAreaWindow {
         }
     }
 
+    Connections {
+        target: root.freeMeas
+        ignoreUnknownSignals: true
+        function onUpdateResultReturn(reply) { root.saveAnswered("measurement", reply) }
+        function onUpdateMeasurmentResultReturn(reply) { root.saveAnswered("measurementHistory", reply) }
+        function onUpdateCalibrationResultReturn(reply) { root.saveAnswered("calibrationHistory", reply) }
+    }
+
+    // Taps wait with the save; the bar says what it waits for.
+    MouseArea {
+        objectName: "savingBlocker"
+        anchors.fill: parent
+        visible: root.saving
+    }
+    Rectangle {
+        objectName: "savingBar"
+        visible: root.saving
+        // Over the footer's buttons, which wait with the save.
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        height: Math.max(savingText.implicitHeight + 24, root.footer.height + 6)
+        radius: 4
+        color: AppStyle.componentTextColor
+        Text {
+            id: savingText
+            objectName: "savingText"
+            anchors.fill: parent
+            anchors.margins: 12
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSize
+            color: AppStyle.componentBackgroundColor
+            text: qsTr("T_Saving_the_comment_waiting_for_the_backend", "Saving the comment: waiting for the backend to answer.")
+        }
+    }
+
+    // A refused save keeps the page and its texts: Apply tries again, Cancel leaves.
     ConfirmationPopup {
         id: warningPopup
         objectName: "warningPopup"
         imageSource: AppStyle.iconPath.iconError
         hideCancelButton: true
-        onOkClicked: { close(); root.leave() }
+        onOkClicked: close()
     }
 }

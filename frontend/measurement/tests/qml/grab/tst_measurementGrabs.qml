@@ -120,6 +120,26 @@ Item {
             stack.push(idCommentComponent, { parentStackView: stack })
             save(stack, "idComment", { "title": "ID / Comment", "texts": ["ID:", "S-0042", "Comment:", "River sample, inlet"] })
         }
+        // A save the backend has not answered: the page stays drawn and says what it waits for.
+        function test_idCommentSaving_data() {
+            return [{ tag: "en", language: "en_US", title: "ID / Comment",
+                      text: "Saving the comment: waiting for the backend to answer." },
+                    { tag: "de", language: "de_DE", title: "ID / Kommentar",
+                      text: "Der Kommentar wird gespeichert: warte auf Antwort des Backends." }]
+        }
+        function test_idCommentSaving(data) {
+            verify(_catalogue.use(data.language))
+            freeMeas.idResult = "S-0042"
+            freeMeas.exportComment = "River sample, inlet"
+            const page = stack.push(idCommentComponent, { parentStackView: stack })
+            findChild(page, "commentField").contentText = "River sample, outlet"
+            page.apply()
+            verify(page.saving)
+            save(stack, "idCommentSaving-" + data.tag, { "title": data.title, "texts": [data.text, "S-0042"] })
+            freeMeas.updateResultReturn({ "status": true, "reason": "" })
+            verify(!page.saving)
+            verify(_catalogue.use("en_US"))
+        }
         // Over the measuring screen's finish stack the page hides the frozen cards below it.
         function test_idCommentOverTheMeasurement() {
             fourSensors()

@@ -8,12 +8,11 @@ QtObject {
     property string exportComment: ""
     property string idResult: ""
     property bool accept: true
-    property bool updateStatus: true
     property var calls: []
     property real clock: 0
     property bool backendLost: false
     property bool runCut: false
-    property bool historyUpdatePending: false
+    property bool savePending: false
 
     signal autoReadStatusUpdate(string uuid, bool finished)
     signal autoReadStoped(string uuid)
@@ -25,6 +24,9 @@ QtObject {
     signal autoReadRepeatFinish()
     signal autoReadTimeout(string uuid)
     signal resultStoreFailed()
+    signal updateResultReturn(var reply)
+    signal updateMeasurmentResultReturn(var reply)
+    signal updateCalibrationResultReturn(var reply)
 
     function record(call) { const copy = calls.slice(); copy.push(call); calls = copy }
     function startAutoReadExecutor(uuid, mode) { record("start " + uuid + " " + mode); return accept }
@@ -38,7 +40,7 @@ QtObject {
     function setMeasurmentIdComment() { record("setMeasurmentIdComment") }
     function setIdResult(text) { idResult = text; record("setIdResult " + text) }
     function setExportComment(text) { exportComment = text; record("setExportComment " + text) }
-    function updResultsInDB() { record("updResultsInDB"); return { "status": updateStatus } }
+    function updateResultInDB(id, comment) { record("updateResultInDB " + id + " " + comment) }
     function updateMeasumentHistoryResultInDBWithId() { record("updateMeasumentHistory") }
     function updateCalibrationHistoryResultInDBWithComment() { record("updateCalibrationHistory") }
 }

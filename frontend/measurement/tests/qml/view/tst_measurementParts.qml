@@ -75,7 +75,6 @@ Item {
             freeMeas.calls = []
             freeMeas.idResult = "id-0"
             freeMeas.exportComment = "c-0"
-            freeMeas.updateStatus = true
             settings.calls = []
             phExe.updates = 0
             phExe.ph_calibration_comment = "old"
@@ -131,28 +130,54 @@ Item {
             child(view, "idField").contentText = "id-1"
             child(view, "commentField").contentText = ""
             view.apply()
-            compare(freeMeas.calls, ["setIdResult id-1", "updResultsInDB"])
-            compare(freeMeas.exportComment, "c-0")
+            compare(freeMeas.calls, ["updateResultInDB id-1 c-0"])
+            freeMeas.updateResultReturn({ "status": true, "reason": "" })
             compare(stack.depth, 1)
         }
-        function test_failedUpdateKeepsTheViewUntilConfirmed() {
-            freeMeas.updateStatus = false
-            const view = openIdComment({})
+        // Each save holds the page with its bar until its own answer: stored leaves, refused says
+        // why and stays; another save's answer is not taken.
+        function test_saveWaitsForItsAnswer_data() {
+            return [
+                { tag: "measurement", props: {}, call: "updateResultInDB id-0 c-1", answer: "updateResultReturn",
+                  other: "updateMeasurmentResultReturn", failure: "Update ID / comment failed !" },
+                { tag: "measurement history", props: { measurmentHistory: true }, call: "updateMeasumentHistory",
+                  answer: "updateMeasurmentResultReturn", other: "updateCalibrationResultReturn",
+                  failure: "Update ID / comment failed !" },
+                { tag: "calibration history", props: { calibrationHistory: true, calibrationHistoryType: "X" },
+                  call: "updateCalibrationHistory", answer: "updateCalibrationResultReturn",
+                  other: "updateResultReturn", failure: "Update comment failed !" }
+            ]
+        }
+        function test_saveWaitsForItsAnswer(data) {
+            const view = openIdComment(data.props)
             child(view, "commentField").contentText = "c-1"
             view.apply()
-            compare(stack.depth, 2)
-            const popup = child(view, "warningPopup")
-            verify(popup.opened)
-            compare(popup.message, "Update ID / comment failed !")
-            popup.okClicked()
-            compare(stack.depth, 1)
-        }
-        function test_historyModeClosesAtOnce() {
-            const view = openIdComment({ measurmentHistory: true })
-            child(view, "commentField").contentText = "c-2"
+            verify(freeMeas.calls.indexOf(data.call) >= 0, JSON.stringify(freeMeas.calls))
+            verify(child(view, "savingBar").visible)
+            compare(child(view, "savingText").text, "Saving the comment: waiting for the backend to answer.")
+            // Taps and a second Apply wait with it.
+            verify(child(view, "savingBlocker").visible)
+            const sent = freeMeas.calls.length
             view.apply()
-            verify(freeMeas.calls.indexOf("updateMeasumentHistory") >= 0)
-            compare(history.comment, "c-2")
+            compare(freeMeas.calls.length, sent)
+            freeMeas[data.other]({ "status": true, "reason": "" })
+            verify(view.saving)
+            compare(stack.depth, 2)
+
+            freeMeas[data.answer]({ "status": false, "reason": "The backend did not answer." })
+            verify(!child(view, "savingBar").visible)
+            const popup = child(view, "warningPopup")
+            tryVerify(() => popup.opened)
+            compare(popup.message, data.failure + "\nThe backend did not answer.")
+            popup.okClicked()
+            compare(stack.depth, 2)
+            compare(child(view, "commentField").contentText, "c-1")
+
+            // Apply again sends the same texts again, and a stored answer leaves.
+            freeMeas.calls = []
+            view.apply()
+            verify(freeMeas.calls.indexOf(data.call) >= 0, JSON.stringify(freeMeas.calls))
+            freeMeas[data.answer]({ "status": true, "reason": "" })
             compare(stack.depth, 1)
         }
         function test_phReportFailureClearsButRelinks() {
@@ -181,6 +206,7 @@ Item {
             compare(freeMeas.calls, ["updateCalibrationHistory"])
             compare(history.comment, "cal")
             compare(history.pHComment, "")
+            freeMeas.updateCalibrationResultReturn({ "status": true, "reason": "" })
         }
 
         function test_pxrBar_data() {

@@ -258,14 +258,20 @@ Item {
             view.calibrationReport.close()
         }
 
+        // A stored comment is written into the list and confirmed; a refused one is left to the
+        // comment page, which stays over the list.
         function test_storedCommentIsWrittenBack() {
             freeMeas.updateMeasurmentResultReturn({"status": true})
             compare(results.called("updateSampleIdInModel"), 1)
             compare(results.called("updateCommentInModel"), 1)
-            freeMeas.updateCalibrationResultReturn({"status": false})
-            tryVerify(() => view.messagePopup.opened)
-            compare(view.messagePopup.message, "Update comment failed !")
-            view.messagePopup.close()
+            const saved = findChild(view, "historySaved")
+            tryVerify(() => saved.opened)
+            saved.close()
+            tryVerify(() => !saved.opened)
+            freeMeas.updateCalibrationResultReturn({"status": false, "reason": "The backend did not answer."})
+            compare(results.called("updateCommentInModel"), 1)
+            verify(!view.messagePopup.opened)
+            verify(!saved.opened)
         }
     }
 }
