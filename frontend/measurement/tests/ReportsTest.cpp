@@ -511,9 +511,11 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
         // Every request names the filter; the backend reads the results itself. The PDF prints
-        // them as a table whose texts are the screen's.
-        QCOMPARE(exports.take(), QStringList({"PDF /media/usb Ada stored:river", "CSV /media/usb  stored:river",
-                                              "JSON /media/usb  stored:river"}));
+        // them as a table whose texts are the screen's. The three are sent side by side.
+        QStringList calls = exports.take();
+        calls.sort();
+        QCOMPARE(calls, QStringList({"CSV /media/usb  stored:river", "JSON /media/usb  stored:river",
+                                     "PDF /media/usb Ada stored:river"}));
         QCOMPARE(exports.tables.size(), 1u);
         const auto& table = exports.tables.front();
         QCOMPARE(QString::fromStdString(table.title()), QString("Measurement results"));
