@@ -149,9 +149,9 @@ private:
     void DrawHorizontalRule(pdf::Page page, float y);
     void DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
                       const std::string& text);
-    // A horizontal border, joined with the borders that continue it on its page.
+    // A border from (x1, y1) to (x2, y2), joined with the borders that continue it on its page.
     struct Rule {
-        float y = 0, x1 = 0, x2 = 0;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
     void DrawBodyCells();
     void DrawBodyCell(const ReportCell& cell, std::vector<Rule>& rules);

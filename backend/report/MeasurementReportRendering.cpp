@@ -84,14 +84,14 @@ void MeasurementReportPDFDoc::DrawBodyCells() {
     DrawRules(page, rules);
 }
 
-// The page's horizontal borders as one path and one stroke.
+// The page's borders as one path and one stroke.
 void MeasurementReportPDFDoc::DrawRules(pdf::Page page, std::vector<Rule>& rules) {
     if (rules.empty()) return;
     page.setLineWidth(lineWidth);
     page.setStrokeColour(strokeColour);
     for (const Rule& rule : rules) {
-        page.moveTo(rule.x1, rule.y);
-        page.lineTo(rule.x2, rule.y);
+        page.moveTo(rule.x1, rule.y1);
+        page.lineTo(rule.x2, rule.y2);
     }
     page.stroke();
     rules.clear();
@@ -103,30 +103,30 @@ void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<R
     const float height = static_cast<float>(rowHeight * cell.rows);
     const float width = static_cast<float>(tableCellWidth);
     const float x2 = cell.x == leftMargin ? width : x + width;
-    // A border that continues one of the row's lines extends it.
-    const auto rule = [&](float at) {
-        for (std::size_t back = 0; back < 2 && back < rules.size(); ++back) {
-            Rule& last = rules[rules.size() - 1 - back];
-            if (last.y == at && last.x2 == x) {
-                last.x2 = x2;
-                return;
-            }
+    // A border that continues one of the page's borders extends it: a bottom border the one of
+    // the cell on its left, a side border the one of the cell above.
+    const auto rule = [&](Rule next) {
+        for (auto last = rules.rbegin(); last != rules.rend(); ++last) {
+            const bool across = next.y1 == next.y2 && last->y1 == last->y2 && last->y1 == next.y1 && last->x2 == next.x1;
+            const bool down = next.x1 == next.x2 && last->x1 == last->x2 && last->x1 == next.x1 && last->y2 == next.y1;
+            if (across) last->x2 = next.x2;
+            if (down) last->y2 = next.y2;
+            if (across || down) return;
         }
-        rules.push_back({at, x, x2});
-    };
-    // The vertical borders are one path and one stroke; a shaded cell draws its own borders,
-    // its bottom one under its shading.
-    bool open = false;
-    const auto border = [&](float x1, float y1, float xEnd, float yEnd) {
-        if (!open) {
-            cell.page.setLineWidth(lineWidth);
-            cell.page.setStrokeColour(strokeColour);
-        }
-        cell.page.moveTo(x1, y1);
-        cell.page.lineTo(xEnd, yEnd);
-        open = true;
+        rules.push_back(next);
     };
     if (cell.shaded) {
+        // A shaded cell draws its own borders, its bottom one under its shading.
+        bool open = false;
+        const auto border = [&](float x1, float y1, float xEnd, float yEnd) {
+            if (!open) {
+                cell.page.setLineWidth(lineWidth);
+                cell.page.setStrokeColour(strokeColour);
+            }
+            cell.page.moveTo(x1, y1);
+            cell.page.lineTo(xEnd, yEnd);
+            open = true;
+        };
         if (cell.bottomBorder) border(x, y, x2, y);
         if (cell.topBorder) {
             if (open) cell.page.stroke();
@@ -137,13 +137,15 @@ void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<R
             cell.page.setFillColour({0, 0, 0});
             border(x, y + height, x2, y + height);
         }
+        if (cell.leftBorder) border(x, y, x, y + height);
+        if (cell.rightBorder) border(x + width, y, x + width, y + height);
+        if (open) cell.page.stroke();
     } else {
-        if (cell.bottomBorder) rule(y);
-        if (cell.topBorder) rule(y + height);
+        if (cell.bottomBorder) rule({x, y, x2, y});
+        if (cell.topBorder) rule({x, y + height, x2, y + height});
+        if (cell.leftBorder) rule({x, y + height, x, y});
+        if (cell.rightBorder) rule({x + width, y + height, x + width, y});
     }
-    if (cell.leftBorder) border(x, y, x, y + height);
-    if (cell.rightBorder) border(x + width, y, x + width, y + height);
-    if (open) cell.page.stroke();
     if (cell.isTableCell() && !cell.lines.empty()) {
         // Wrapped lines from the top of the cell down.
         for (std::size_t line = 0; line < cell.lines.size(); ++line)
