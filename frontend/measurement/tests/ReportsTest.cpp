@@ -523,6 +523,20 @@ private slots:
         QCOMPARE(table.column_titles(0), std::string("Time (UTC)"));
         QCOMPARE(table.column_titles(6), std::string("Temperature"));
         QCOMPARE(table.footer_software_version(), std::string("Software version"));
+
+        // A refused PDF is the target's failure, though the CSV and JSON went out beside it;
+        // a refused CSV fails the target after a PDF that was written.
+        for (const QString& refused : {QString("PDF /media/usb"), QString("CSV /media/usb")}) {
+            exports.refused = QStringList{refused};
+            controller.exportToLocations({"/media/usb"},
+                                         korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+            QVERIFY(finished.wait(30000));
+            const QVariantMap failed = finished.last().at(0).toMap();
+            QCOMPARE(failed.value("status").toBool(), false);
+            QCOMPARE(failed.value("mountPath").toString(), QString("/media/usb"));
+            QCOMPARE(exports.take().size(), 3);
+        }
+        exports.refused.clear();
     }
 
     void measurementExport() {
