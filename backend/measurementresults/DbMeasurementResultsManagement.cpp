@@ -322,12 +322,10 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
             bindings.push_back({":method", QString::fromStdString(method)});
         }
         std::vector<StoredRow> rows;
-        // The columns as the server's text, without a QVariant of each value.
-        const QSqlError e =
-            orm::executeText(db, statement + BuildOrderByClause(whole), bindings, [&](const orm::TextRow& q) {
-                StoredRow& row = rows.emplace_back();
-                for (int i = 0; i < 11; ++i) row[i] = q.text(i);
-            });
+        const QSqlError e = orm::execute(db, statement + BuildOrderByClause(whole), bindings, [&](const QSqlQuery& q) {
+            StoredRow& row = rows.emplace_back();
+            for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString().toStdString();
+        });
         std::vector<MeasurementResults> read(rows.size());
         if (!e.isValid()) convertRows(rows, read);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");

@@ -107,7 +107,7 @@ void MeasurementResultsManager::setCsvSettingsFetch(csvDataExportRowWise::qtApi:
 }
 
 void MeasurementResultsManager::exportWith(const char* exporter, const ResultsList& request, RequestStatus& response,
-                                           StoredResults which, const Exporter& run) const {
+                                           StoredResults which, const Exporter& run) {
     response.set_successfull(false);
     const auto destination = exportDestination(request);
     if (!destination) {
@@ -117,18 +117,22 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
     ReportData data;
     if (!data.fill(request)) return;
     if (request.has_stored_results()) {
-        // Read in one query here rather than sent over one record at a time.
-        std::vector<Results::MeasurementResults> stored;
-        RequestStatus read;
+        // Read in one query here rather than sent over one record at a time; exports of the
+        // same selection that run together share the read.
         const bool oxygenUptakeOnly = which == StoredResults::OxygenUptakeOnly;
-        results->ReadFilteredMeasurementResults(request.stored_results(), stored, &read,
-                                                oxygenUptakeOnly ? Results::MethodChoice::Only
-                                                                 : Results::MethodChoice::AllBut,
-                                                constants::OXYGEN_UPTAKE_METHOD_NAME);
-        if (!read.successfull()) {
-            logging::logError() << exporter << ": the stored results cannot be read: " << read.error().text();
+        const Results::MethodChoice choice = oxygenUptakeOnly ? Results::MethodChoice::Only : Results::MethodChoice::AllBut;
+        const std::string key = std::to_string(static_cast<int>(choice)) + request.stored_results().SerializeAsString();
+        SharedStoredReads::Read read = storedReads.take(key, [&] {
+            SharedStoredReads::Read fresh;
+            results->ReadFilteredMeasurementResults(request.stored_results(), fresh.rows, &fresh.status, choice,
+                                                    constants::OXYGEN_UPTAKE_METHOD_NAME);
+            return fresh;
+        });
+        if (!read.status.successfull()) {
+            logging::logError() << exporter << ": the stored results cannot be read: " << read.status.error().text();
             return;
         }
+        std::vector<Results::MeasurementResults>& stored = read.rows;
         // A filter without oxygen-uptake runs leaves the JSON export nothing to write.
         if (oxygenUptakeOnly && stored.empty() && data.measurementResults.empty() &&
             data.measurementLogExports.empty()) {

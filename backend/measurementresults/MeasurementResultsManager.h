@@ -3,6 +3,7 @@
 #include "calibrationdata/SensorCalibrationDataManager.h"
 #include "export/CsvExport.h"
 #include "measurementresults/DbMeasurementResultsManagement.h"
+#include "measurementresults/SharedStoredReads.h"
 
 #include "korvane_datastructures_measurement.pb.h"
 
@@ -94,7 +95,7 @@ private:
     // every other result to CSV and PDF, as for results sent one by one.
     enum class StoredResults { AllButOxygenUptake, OxygenUptakeOnly };
     void exportWith(const char* exporter, const ResultsList& request, RequestStatus& response, StoredResults which,
-                    const Exporter& run) const;
+                    const Exporter& run);
 
     const std::shared_ptr<Results> results;
     const std::shared_ptr<dblayer::DbSenorSettingManagement> sensorSettings;
@@ -103,6 +104,7 @@ private:
     csvDataExportRowWise::qtApi::O2SettingFetch fetchO2Setting;
     csvDataExportRowWise::qtApi::CsvSettingsFetch fetchCsvSettings;
     std::mutex mutex;
+    SharedStoredReads storedReads;
 };
 
 }  // namespace korvane::vex::measurementresults

@@ -149,7 +149,13 @@ private:
     void DrawHorizontalRule(pdf::Page page, float y);
     void DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
                       const std::string& text);
-    void DrawBodyCell(const ReportCell& cell);
+    // A border from (x1, y1) to (x2, y2), joined with the borders that continue it on its page.
+    struct Rule {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+    void DrawBodyCells();
+    void DrawBodyCell(const ReportCell& cell, std::vector<Rule>& rules);
+    void DrawRules(pdf::Page page, std::vector<Rule>& rules);
     // A plain cell's text, narrowed when it is wider than its columns (less the padding).
     void DrawFittedCellText(const ReportCell& cell, HPDF_Font font, float size);
     void CCreatePDFAFile();

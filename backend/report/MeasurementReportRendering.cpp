@@ -52,7 +52,7 @@ void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
         DrawImages();
         for (const ReportCell& cell : headerCells)
             DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text);
-        for (const ReportCell& cell : bodyCells) DrawBodyCell(cell);
+        DrawBodyCells();
         for (const ReportCell& cell : footerCells)
             DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text);
         if (errorFlag) {
@@ -73,24 +73,79 @@ void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
     pageNumberCounter = 0;
 }
 
-void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell) {
+void MeasurementReportPDFDoc::DrawBodyCells() {
+    std::vector<Rule> rules;
+    pdf::Page page;
+    for (const ReportCell& cell : bodyCells) {
+        if (cell.page != page) DrawRules(page, rules);
+        page = cell.page;
+        DrawBodyCell(cell, rules);
+    }
+    DrawRules(page, rules);
+}
+
+// The page's borders as one path and one stroke.
+void MeasurementReportPDFDoc::DrawRules(pdf::Page page, std::vector<Rule>& rules) {
+    if (rules.empty()) return;
+    page.setLineWidth(lineWidth);
+    page.setStrokeColour(strokeColour);
+    for (const Rule& rule : rules) {
+        page.moveTo(rule.x1, rule.y1);
+        page.lineTo(rule.x2, rule.y2);
+    }
+    page.stroke();
+    rules.clear();
+}
+
+void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<Rule>& rules) {
     const float x = static_cast<float>(cell.x);
     const float y = static_cast<float>(cell.y);
     const float height = static_cast<float>(rowHeight * cell.rows);
     const float width = static_cast<float>(tableCellWidth);
     const float x2 = cell.x == leftMargin ? width : x + width;
-    if (cell.bottomBorder) DrawLine(cell.page, x, y, x2, y);
-    if (cell.topBorder) {
-        if (cell.shaded) {
+    // A border that continues one of the page's borders extends it: a bottom border the one of
+    // the cell on its left, a side border the one of the cell above.
+    const auto rule = [&](Rule next) {
+        for (auto last = rules.rbegin(); last != rules.rend(); ++last) {
+            const bool across = next.y1 == next.y2 && last->y1 == last->y2 && last->y1 == next.y1 && last->x2 == next.x1;
+            const bool down = next.x1 == next.x2 && last->x1 == last->x2 && last->x1 == next.x1 && last->y2 == next.y1;
+            if (across) last->x2 = next.x2;
+            if (down) last->y2 = next.y2;
+            if (across || down) return;
+        }
+        rules.push_back(next);
+    };
+    if (cell.shaded) {
+        // A shaded cell draws its own borders, its bottom one under its shading.
+        bool open = false;
+        const auto border = [&](float x1, float y1, float xEnd, float yEnd) {
+            if (!open) {
+                cell.page.setLineWidth(lineWidth);
+                cell.page.setStrokeColour(strokeColour);
+            }
+            cell.page.moveTo(x1, y1);
+            cell.page.lineTo(xEnd, yEnd);
+            open = true;
+        };
+        if (cell.bottomBorder) border(x, y, x2, y);
+        if (cell.topBorder) {
+            if (open) cell.page.stroke();
+            open = false;
             cell.page.setFillColour(fillColour);
             cell.page.rectangle(x, y, width, height);
             cell.page.fill();
             cell.page.setFillColour({0, 0, 0});
+            border(x, y + height, x2, y + height);
         }
-        DrawLine(cell.page, x, y + height, x2, y + height);
+        if (cell.leftBorder) border(x, y, x, y + height);
+        if (cell.rightBorder) border(x + width, y, x + width, y + height);
+        if (open) cell.page.stroke();
+    } else {
+        if (cell.bottomBorder) rule({x, y, x2, y});
+        if (cell.topBorder) rule({x, y + height, x2, y + height});
+        if (cell.leftBorder) rule({x, y + height, x, y});
+        if (cell.rightBorder) rule({x + width, y + height, x + width, y});
     }
-    if (cell.leftBorder) DrawLine(cell.page, x, y, x, y + height);
-    if (cell.rightBorder) DrawLine(cell.page, x + width, y, x + width, y + height);
     if (cell.isTableCell() && !cell.lines.empty()) {
         // Wrapped lines from the top of the cell down.
         for (std::size_t line = 0; line < cell.lines.size(); ++line)

@@ -1,9 +1,6 @@
 #include "orm/Statements.h"
 
 #include <QSqlDriver>
-#include <QSqlResult>
-#include <cstring>
-#include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -126,24 +123,6 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
     }
     query.finish();
     return QSqlError();
-}
-
-std::string TextRow::text(int column) const {
-    if (!result) return query.value(column).toString().toStdString();
-    const auto* pg = static_cast<const PGresult*>(result);
-    return std::string(PQgetvalue(pg, index, column), static_cast<std::size_t>(PQgetlength(pg, index, column)));
-}
-
-QSqlError executeText(QSqlDatabase& db, const QString& sql, const Bindings& bindings,
-                      const std::function<void(const TextRow&)>& onRow) {
-    return execute(db, sql, bindings, [&](const QSqlQuery& q) {
-        const QVariant handle = q.result()->handle();
-        const bool pg = handle.isValid() && std::strcmp(handle.typeName(), "PGresult*") == 0;
-        const PGresult* result = pg ? *static_cast<PGresult* const*>(handle.constData()) : nullptr;
-        // QPSQL keeps every row of a scrollable query in one result, numbered as the query's rows.
-        const bool inResult = result && q.at() >= 0 && q.at() < PQntuples(result);
-        onRow(TextRow(inResult ? result : nullptr, q.at(), q));
-    });
 }
 
 QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql,

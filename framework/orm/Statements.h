@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <string>
 #include <vector>
 
 // Runs the mapper's statements: prepared once per connection and statement text, then
@@ -31,23 +30,6 @@ using Bindings = std::vector<Binding>;
 // invalid on success.
 QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings,
                   const std::function<void(const QSqlQuery&)>& onRow = {}, int* rowsAffected = nullptr);
-
-// One result row of executeText: each column as the text the server sent, NULL as empty.
-class TextRow {
-public:
-    TextRow(const void* pgResult, int row, const QSqlQuery& query) : result(pgResult), index(row), query(query) {}
-    std::string text(int column) const;
-
-private:
-    const void* result;  // the libpq result, or null for a driver of another kind
-    int index;
-    const QSqlQuery& query;
-};
-
-// As execute, with every row's columns as text: a read of many rows skips a QVariant and two
-// conversions of each value.
-QSqlError executeText(QSqlDatabase& db, const QString& sql, const Bindings& bindings,
-                      const std::function<void(const TextRow&)>& onRow);
 
 // Runs a statement that cannot be prepared (SAVEPOINT, BEGIN, ...) under the connection's lock.
 QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,26 @@ QString datePart(const QDateTime& dateTime, std::int32_t dateFormat) {
     case 3: return dateTime.toString("dd MMM yyyy");
     default: return {};
     }
+}
+
+// "yyyy-MM-ddTHH:mm:ssZ" of a valid date and time from year 1 on, as toUtcIsoDateTime writes
+// it, without parsing it into a QDateTime; nothing for any other text.
+std::optional<QString> writtenInUtc(const QString& text) {
+    static constexpr char kPattern[] = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != static_cast<int>(sizeof kPattern) - 1) return std::nullopt;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (kPattern[i] == 'd' ? !(c >= u'0' && c <= u'9') : c != QLatin1Char(kPattern[i])) return std::nullopt;
+    }
+    const auto number = [&text](int from, int digits) {
+        int value = 0;
+        for (int i = from; i < from + digits; ++i) value = value * 10 + (text[i].unicode() - u'0');
+        return value;
+    };
+    if (number(0, 4) < 1 || !QDate::isValid(number(0, 4), number(5, 2), number(8, 2)) ||
+        !QTime::isValid(number(11, 2), number(14, 2), number(17, 2)))
+        return std::nullopt;
+    return text.left(19) + QStringLiteral("+00:00");
 }
 
 }  // namespace
@@ -50,6 +71,7 @@ QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightS
 }
 
 QString toUtcIsoDateTime(const QString& isoDateTime) {
+    if (const auto utc = writtenInUtc(isoDateTime)) return *utc;
     const QDateTime parsed = parseIsoDateTime(isoDateTime);
     if (!parsed.isValid()) return "Invalid datetime";
     const QDateTime utc = parsed.toUTC();

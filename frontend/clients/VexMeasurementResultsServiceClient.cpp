@@ -8,6 +8,10 @@ VexMeasurementResultsServiceClient::VexMeasurementResultsServiceClient(std::shar
     : BaseGrpcClient(std::move(channel)) {}
 VexMeasurementResultsServiceClient::VexMeasurementResultsServiceClient(const std::string& target) : BaseGrpcClient(target) {}
 
+std::unique_ptr<VexMeasurementResultsServiceClient> VexMeasurementResultsServiceClient::sibling() const {
+    return std::make_unique<VexMeasurementResultsServiceClient>(channel);
+}
+
 template <class Request, class Response>
 bool VexMeasurementResultsServiceClient::callRpc(const char* rpc,
                                                  grpc::Status (Stub::*method)(grpc::ClientContext*, const Request&, Response*),

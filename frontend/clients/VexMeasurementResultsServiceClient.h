@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -14,6 +15,10 @@ public:
 
     explicit VexMeasurementResultsServiceClient(std::shared_ptr<grpc::Channel> channel);
     explicit VexMeasurementResultsServiceClient(const std::string& target);
+
+    // A client of its own on the same channel: its calls run beside this client's, which
+    // hold the client for their whole length.
+    std::unique_ptr<VexMeasurementResultsServiceClient> sibling() const;
 
     bool GetASpecificMeasurementResult(const proto::korvane::ds::common::UniqueID& request, proto::korvane::ds::measurement::MeasurementResultsResponse* response);
     bool AddNewMeasurementResult(const proto::korvane::ds::measurement::AddMeasurementResults& request, proto::korvane::ds::measurement::MeasurementResultsResponse* response);

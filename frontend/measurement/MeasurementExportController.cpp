@@ -10,6 +10,10 @@
 #include <QCoreApplication>
 #include <QtConcurrent>
 
+#include <future>
+#include <optional>
+#include <tuple>
+
 using korvane::logging::logWarning;
 
 namespace korvane::sensor {
@@ -101,6 +105,21 @@ bool MeasurementExportController::buildsItself(int type) const {
     return type == 0 || type == 1 || (isCalibrationType(type) && deps.calibrationReport);
 }
 
+std::future<MeasurementExportController::Sent> MeasurementExportController::sendBeside(mpb::ResultsList& list, ExportCall call,
+                                                                                   const std::string& savePath) const {
+    if (list.genericrequest_size() == 0 && !list.has_stored_results()) return {};
+    list.mutable_resultsavepath()->set_path(savePath);
+    return std::async(std::launch::async,
+                      [client = deps.resultsClient->sibling(), list, call] { return sendOn(*client, list, call); });
+}
+
+MeasurementExportController::Sent MeasurementExportController::sendOn(VexMeasurementResultsServiceClient& client,
+                                                                      const mpb::ResultsList& list, ExportCall call) {
+    Sent sent;
+    sent.delivered = (client.*call)(list, &sent.status);
+    return sent;
+}
+
 QVariantMap MeasurementExportController::runExport(const QStringList& paths, int type, const mpb::ResultsList& history,
                                                    const MeasurementExportDependencies::OtherReportJob& otherReport) {
     if (!buildsItself(type)) {
@@ -143,9 +162,18 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
         }
 
         const std::string savePath = path.toUtf8().toStdString();
-        proto::korvane::ds::status::RequestStatus reply;
+        // Results chosen by a filter: the three reports are written side by side, each on a
+        // client of its own, so that the backend reads the rows once for them. Their outcomes
+        // are taken in the order PDF, CSV, JSON.
+        const bool together = history.has_stored_results() && type == 1;
+        std::future<Sent> csvSent, jsonSent;
+        if (together) {
+            csvSent = sendBeside(csv, &VexMeasurementResultsServiceClient::ExportReportCSV, savePath);
+            jsonSent = sendBeside(json, &VexMeasurementResultsServiceClient::ExportReportJSON, savePath);
+        }
         if (pdf.genericrequest_size() > 0 || pdf.has_stored_results()) {
             pdf.mutable_resultsavepath()->set_path(savePath);
+            proto::korvane::ds::status::RequestStatus reply;
             if (!deps.resultsClient->ExportReportPDF(pdf, &reply)) {
                 if (cancelled) return result;
                 return {{QStringLiteral("status"), false},
@@ -159,24 +187,25 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
             result.insert(QStringLiteral("status"), true);
         }
         // A list that fails leaves a report missing at that target, whatever else was written.
-        QString reason;
-        const auto exportList = [&](mpb::ResultsList& list, bool (VexMeasurementResultsServiceClient::*call)(
-                                                                const mpb::ResultsList&, proto::korvane::ds::status::RequestStatus*),
-                                    const char* name) {
-            if (list.genericrequest_size() == 0 && !list.has_stored_results()) return true;
+        const auto outcomeOf = [&](std::future<Sent>& sent, mpb::ResultsList& list, ExportCall call) {
+            if (together) return sent.valid() ? std::optional<Sent>(sent.get()) : std::nullopt;
+            if (list.genericrequest_size() == 0 && !list.has_stored_results()) return std::optional<Sent>();
             list.mutable_resultsavepath()->set_path(savePath);
-            proto::korvane::ds::status::RequestStatus status;
-            if (((*deps.resultsClient).*call)(list, &status) && status.successfull()) {
+            return std::optional<Sent>(sendOn(*deps.resultsClient, list, call));
+        };
+        for (auto [sent, list, call, name] :
+             {std::tuple{&csvSent, &csv, ExportCall(&VexMeasurementResultsServiceClient::ExportReportCSV), "CSV"},
+              std::tuple{&jsonSent, &json, ExportCall(&VexMeasurementResultsServiceClient::ExportReportJSON), "JSON"}}) {
+            const std::optional<Sent> sentNow = outcomeOf(*sent, *list, call);
+            if (!sentNow) continue;
+            const Sent& outcome = *sentNow;
+            if (outcome.delivered && outcome.status.successfull()) {
                 result.insert(QStringLiteral("status"), true);
-                return true;
+                continue;
             }
             logWarning() << "MeasurementExportController: " << name << " export failed for " << path.toStdString();
-            reason = QString::fromStdString(status.error().text());
-            return false;
-        };
-        if (!exportList(csv, &VexMeasurementResultsServiceClient::ExportReportCSV, "CSV") ||
-            !exportList(json, &VexMeasurementResultsServiceClient::ExportReportJSON, "JSON"))
-            return cancelled ? result : targetErrorResult(path, reason);
+            return cancelled ? result : targetErrorResult(path, QString::fromStdString(outcome.status.error().text()));
+        }
     }
     return result;
 }

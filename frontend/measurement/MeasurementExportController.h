@@ -2,6 +2,7 @@
 
 #include "korvane_datastructures_calibration.pb.h"
 #include "korvane_datastructures_measurement.pb.h"
+#include "korvane_datastructures_status.pb.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 
 class VexMeasurementResultsServiceClient;
@@ -78,7 +80,21 @@ signals:
     void exportFinished(QVariantMap qmlRet);
 
 private:
+    // One report list as the backend answered it.
+    struct Sent {
+        bool delivered = false;
+        proto::korvane::ds::status::RequestStatus status;
+    };
+    using ExportCall = bool (VexMeasurementResultsServiceClient::*)(const proto::korvane::ds::measurement::ResultsList&,
+                                                                    proto::korvane::ds::status::RequestStatus*);
+
     bool buildsItself(int type) const;
+    // Sends a list that has something to write to savePath on a thread and client of its own;
+    // no future when the list is empty.
+    std::future<Sent> sendBeside(proto::korvane::ds::measurement::ResultsList& list, ExportCall call,
+                                 const std::string& savePath) const;
+    static Sent sendOn(VexMeasurementResultsServiceClient& client, const proto::korvane::ds::measurement::ResultsList& list,
+                       ExportCall call);
     QVariantMap runExport(const QStringList& paths, int type, const proto::korvane::ds::measurement::ResultsList& history,
                           const MeasurementExportDependencies::OtherReportJob& otherReport);
     // The failure of one target; the backend's reason (a full drive) is carried into the text.

@@ -15,6 +15,7 @@ float Page::width() const { return HPDF_Page_GetWidth(page); }
 float Page::height() const { return HPDF_Page_GetHeight(page); }
 
 void Page::setFont(HPDF_Font font, float size) const {
+    if (HPDF_Page_GetCurrentFont(page) == font && HPDF_Page_GetCurrentFontSize(page) == size) return;
     check(doc, HPDF_Page_SetFontAndSize(page, font, size), "HPDF_Page_SetFontAndSize");
 }
 
@@ -48,10 +49,15 @@ void Page::writeText(float x, float y, const std::string& text) const {
 }
 
 void Page::setLineWidth(float width) const {
+    if (HPDF_Page_GetLineWidth(page) == width) return;
     check(doc, HPDF_Page_SetLineWidth(page, width), "HPDF_Page_SetLineWidth");
 }
 
 void Page::setStrokeColour(Rgb colour) const {
+    if (HPDF_Page_GetStrokingColorSpace(page) == HPDF_CS_DEVICE_RGB) {
+        const HPDF_RGBColor current = HPDF_Page_GetRGBStroke(page);
+        if (current.r == colour.r && current.g == colour.g && current.b == colour.b) return;
+    }
     check(doc, HPDF_Page_SetRGBStroke(page, colour.r, colour.g, colour.b), "HPDF_Page_SetRGBStroke");
 }
 

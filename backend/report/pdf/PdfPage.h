@@ -24,6 +24,8 @@ public:
     float width() const;
     float height() const;
 
+    // The font, line width and stroke colour are written only when they differ from the
+    // page's current ones.
     void setFont(HPDF_Font font, float size) const;
     // Width of the text in the page's current font and size.
     float textWidth(const std::string& text) const;

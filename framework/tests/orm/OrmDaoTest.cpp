@@ -392,23 +392,23 @@ TEST_F(OrmDao, QueriesCountsAndRawStatementsBindEveryValue) {
     EXPECT_EQ(rows("t_Gadget"), 3);
 }
 
-TEST_F(OrmDao, TextRowsCarryTheServersTextInOrder) {
+TEST_F(OrmDao, RowsCarryTheServersTextInOrder) {
     // Non-ASCII text, a NULL, an empty text and bound values; every row once, in the query's order.
     const QString sql =
         "SELECT n, CASE WHEN n = 2 THEN NULL ELSE :word || n END, '', CAST(:at AS timestamptz) "
         "FROM generate_series(1, 3) AS n ORDER BY n DESC";
     const orm::Bindings bindings{{":word", QString::fromUtf8("Gr\u00fc\u00dfe ")}, {":at", "2024-03-31T03:30:00+0200"}};
     std::vector<std::vector<std::string>> rows;
-    ASSERT_FALSE(orm::executeText(db, sql, bindings, [&](const orm::TextRow& row) {
-                     rows.push_back({row.text(0), row.text(1), row.text(2)});
+    ASSERT_FALSE(orm::execute(db, sql, bindings, [&](const QSqlQuery& row) {
+                     rows.push_back({row.value(0).toString().toStdString(), row.value(1).toString().toStdString(),
+                                     row.value(2).toString().toStdString()});
                  }).isValid());
     const std::vector<std::vector<std::string>> expected{
         {"3", "Gr\u00fc\u00dfe 3", ""}, {"2", "", ""}, {"1", "Gr\u00fc\u00dfe 1", ""}};
     EXPECT_EQ(rows, expected);
     // A failing statement reports its error and calls for no row.
     int called = 0;
-    EXPECT_TRUE(orm::executeText(db, "SELECT * FROM no_such_table", {}, [&](const orm::TextRow&) { ++called; })
-                    .isValid());
+    EXPECT_TRUE(orm::execute(db, "SELECT * FROM no_such_table", {}, [&](const QSqlQuery&) { ++called; }).isValid());
     EXPECT_EQ(called, 0);
 }
 

@@ -80,6 +80,13 @@ TEST_F(DateTimeUtilsTest, ToUtcIsoDateTimeConvertsWithTheWrittenOffset) {
         {"", "Invalid datetime"},
         {"yesterday", "Invalid datetime"},
         {"2024-13-01T00:00:00Z", "Invalid datetime"},
+        // Texts already in UTC.
+        {"2024-01-31T14:25:30Z", "2024-01-31T14:25:30+00:00"},
+        {"2024-02-29T23:59:59Z", "2024-02-29T23:59:59+00:00"},
+        {"2023-02-29T10:00:00Z", "Invalid datetime"},
+        {"2024-01-31T14:60:00Z", "Invalid datetime"},
+        {"2024-01-31T14:25:3xZ", "Invalid datetime"},
+        {"0000-01-01T00:00:00Z", "Invalid datetime"},
         // Years keep at least four digits and a sign before the first.
         {"0100-02-03T04:05:06.999Z", "0100-02-03T04:05:06+00:00"},
         {"0001-01-01T00:30:00+01:00", "-0001-12-31T23:30:00+00:00"},

@@ -511,9 +511,11 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
         // Every request names the filter; the backend reads the results itself. The PDF prints
-        // them as a table whose texts are the screen's.
-        QCOMPARE(exports.take(), QStringList({"PDF /media/usb Ada stored:river", "CSV /media/usb  stored:river",
-                                              "JSON /media/usb  stored:river"}));
+        // them as a table whose texts are the screen's. The three are sent side by side.
+        QStringList calls = exports.take();
+        calls.sort();
+        QCOMPARE(calls, QStringList({"CSV /media/usb  stored:river", "JSON /media/usb  stored:river",
+                                     "PDF /media/usb Ada stored:river"}));
         QCOMPARE(exports.tables.size(), 1u);
         const auto& table = exports.tables.front();
         QCOMPARE(QString::fromStdString(table.title()), QString("Measurement results"));
@@ -521,6 +523,20 @@ private slots:
         QCOMPARE(table.column_titles(0), std::string("Time (UTC)"));
         QCOMPARE(table.column_titles(6), std::string("Temperature"));
         QCOMPARE(table.footer_software_version(), std::string("Software version"));
+
+        // A refused PDF is the target's failure, though the CSV and JSON went out beside it;
+        // a refused CSV fails the target after a PDF that was written.
+        for (const QString& refused : {QString("PDF /media/usb"), QString("CSV /media/usb")}) {
+            exports.refused = QStringList{refused};
+            controller.exportToLocations({"/media/usb"},
+                                         korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+            QVERIFY(finished.wait(30000));
+            const QVariantMap failed = finished.last().at(0).toMap();
+            QCOMPARE(failed.value("status").toBool(), false);
+            QCOMPARE(failed.value("mountPath").toString(), QString("/media/usb"));
+            QCOMPARE(exports.take().size(), 3);
+        }
+        exports.refused.clear();
     }
 
     void measurementExport() {

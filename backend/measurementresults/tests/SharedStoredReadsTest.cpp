@@ -1,0 +1,74 @@
+#include "measurementresults/SharedStoredReads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+using korvane::vex::measurementresults::SharedStoredReads;
+
+namespace {
+
+SharedStoredReads::Read rowsNamed(const std::string& name, int count) {
+    SharedStoredReads::Read read;
+    for (int i = 0; i < count; ++i) read.rows.emplace_back().set_sample_id(name + std::to_string(i));
+    read.status.set_successfull(true);
+    return read;
+}
+
+}  // namespace
+
+TEST(SharedStoredReads, ReadsAskedForTogetherReadOnceAndEachGetTheRows) {
+    SharedStoredReads reads;
+    std::atomic<int> calls{0};
+    std::promise<void> started, release;
+    auto first = std::async(std::launch::async, [&] {
+        return reads.take("key", [&] {
+            ++calls;
+            started.set_value();
+            release.get_future().wait();
+            return rowsNamed("a", 3);
+        });
+    });
+    started.get_future().wait();
+    auto second = std::async(std::launch::async, [&] {
+        return reads.take("key", [&] {
+            ++calls;
+            return rowsNamed("b", 1);
+        });
+    });
+    // The other key is read apart even while the first runs.
+    EXPECT_EQ(reads.take("other", [&] { return rowsNamed("c", 2); }).rows.size(), 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the second asks meanwhile
+    release.set_value();
+    for (auto* taken : {&first, &second}) {
+        const SharedStoredReads::Read read = taken->get();
+        ASSERT_EQ(read.rows.size(), 3u);
+        EXPECT_EQ(read.rows[2].sample_id(), "a2");
+        EXPECT_TRUE(read.status.successfull());
+    }
+    EXPECT_EQ(calls, 1);
+    // A read asked for after the first ended reads anew.
+    EXPECT_EQ(reads.take("key", [&] { return rowsNamed("d", 1); }).rows.at(0).sample_id(), "d0");
+}
+
+TEST(SharedStoredReads, AFailedReadReachesEveryoneWaitingAndIsNotKept) {
+    SharedStoredReads reads;
+    std::promise<void> started, release;
+    auto first = std::async(std::launch::async, [&] {
+        return reads.take("key", [&]() -> SharedStoredReads::Read {
+            started.set_value();
+            release.get_future().wait();
+            throw std::runtime_error("lost");
+        });
+    });
+    started.get_future().wait();
+    auto second = std::async(std::launch::async, [&] { return reads.take("key", [] { return rowsNamed("b", 1); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    release.set_value();
+    EXPECT_THROW(first.get(), std::runtime_error);
+    EXPECT_THROW(second.get(), std::runtime_error);
+    EXPECT_EQ(reads.take("key", [] { return rowsNamed("c", 1); }).rows.size(), 1u);
+}
