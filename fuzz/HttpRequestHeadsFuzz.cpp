@@ -39,15 +39,19 @@ Chunks chunksInPieces(const std::string& bytes, std::size_t bodyStart, std::size
     }
 }
 
+// The fields are added in their order, as the worker makes its request of them (Poco's
+// collection keeps fields of the same name together).
 bool samePlain(const PlainHead& plain, const Poco::Net::HTTPRequest& request) {
     if (plain.method != request.getMethod() || plain.uri != request.getURI() || plain.version != request.getVersion())
         return false;
-    auto field = plain.fields.begin();
+    Poco::Net::HTTPRequest made;
+    for (const auto& [name, value] : plain.fields) made.add(std::string(name), std::string(value));
+    auto field = made.begin();
     for (const auto& [name, value] : request) {
-        if (field == plain.fields.end() || field->first != name || field->second != value) return false;
+        if (field == made.end() || field->first != name || field->second != value) return false;
         ++field;
     }
-    return field == plain.fields.end();
+    return field == made.end();
 }
 
 void parseLikeTheWorker(const std::string& head, bool gateParses) {

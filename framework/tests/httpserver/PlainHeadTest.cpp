@@ -27,9 +27,12 @@ std::string pocoView(const std::string& head) {
     return text;
 }
 
+// The request the worker makes of the split head: its fields added in their order.
 std::string plainView(const PlainHead& head) {
+    Poco::Net::HTTPRequest request;
+    for (const auto& [name, value] : head.fields) request.add(std::string(name), std::string(value));
     std::string text = std::string(head.method) + "|" + std::string(head.uri) + "|" + std::string(head.version);
-    for (const auto& [name, value] : head.fields) text += "|" + std::string(name) + "=" + std::string(value);
+    for (const auto& [name, value] : request) text += "|" + name + "=" + value;
     return text;
 }
 
@@ -45,6 +48,7 @@ TEST(PlainHead, TakesOnlyHeadsPocoReadsTheSameWay) {
         {"GET /api/v1/sensors HTTP/1.1\r\nHost: a\r\nAuthorization: Bearer x.y.z\r\n\r\n", true},
         {"POST /api/auth?x=1 HTTP/1.0\r\nContent-Length: 5\r\nX-A:b\r\nX-B:   c  \r\nX-Empty:\r\n\r\n", true},
         {"GET / HTTP/1.1\r\nA: 1\r\nA: 2\r\n\r\n", true},
+        {"GET / HTTP/1.1\r\nA: 1\r\nB: 2\r\na: 3\r\n\r\n", true},  // fields of one name kept together
         {"GET / HTTP/1.1\r\n\r\n", true},
         {" GET / HTTP/1.1\r\n\r\n", false},               // blank before the method
         {"get / HTTP/1.1\r\n\r\n", false},                // lower-case method
