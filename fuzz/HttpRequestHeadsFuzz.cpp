@@ -1,9 +1,11 @@
 // Request heads as a client sends them, arriving in pieces: where the gate finds the end of the
 // head and of a chunked body must not depend on how the bytes were split, a head the gate lets
 // through unparsed must frame no body for the worker's parser, and that parser (Poco's, on the
-// head the gate cut) must take any bytes.
+// head the gate cut) must take any bytes; a head the worker splits itself as plain must be one
+// that parser takes, with the same method, target, version and fields in the same order.
 #include "FuzzInput.h"
 
+#include "httpserver/PlainHead.h"
 #include "httpserver/RequestFraming.h"
 
 #include <Poco/Exception.h>
@@ -37,14 +39,33 @@ Chunks chunksInPieces(const std::string& bytes, std::size_t bodyStart, std::size
     }
 }
 
+// The fields are added in their order, as the worker makes its request of them (Poco's
+// collection keeps fields of the same name together).
+bool samePlain(const PlainHead& plain, const Poco::Net::HTTPRequest& request) {
+    if (plain.method != request.getMethod() || plain.uri != request.getURI() || plain.version != request.getVersion())
+        return false;
+    Poco::Net::HTTPRequest made;
+    for (const auto& [name, value] : plain.fields) made.add(std::string(name), std::string(value));
+    auto field = made.begin();
+    for (const auto& [name, value] : request) {
+        if (field == made.end() || field->first != name || field->second != value) return false;
+        ++field;
+    }
+    return field == made.end();
+}
+
 void parseLikeTheWorker(const std::string& head, bool gateParses) {
     Poco::Net::HTTPRequest request;
+    PlainHead plain;
+    const bool isPlain = splitPlainHead(head, plain);
     try {
         std::istringstream in(head);
         request.read(in);
     } catch (const Poco::Exception&) {
+        if (isPlain) __builtin_trap();
         return;  // answered 400
     }
+    if (isPlain && !samePlain(plain, request)) __builtin_trap();
     if (!gateParses && (request.hasContentLength() || request.getChunkedTransferEncoding() || request.getExpectContinue()))
         __builtin_trap();
 }
