@@ -5,6 +5,7 @@
 # the script names every one that failed at the end and then exits 1. Benchmarks that print
 # "TARGET MISSED" are named at the end as well (with their lines); they fail the run too.
 set -euo pipefail
+{  # read whole before it runs: an edit of this file during a run changes nothing in it
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
@@ -35,3 +36,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   printf '  %s\n' "${failed[@]}"
 fi
 [ ${#failed[@]} -eq 0 ] && [ ${#missed[@]} -eq 0 ]
+}

@@ -11,6 +11,7 @@
 # KORVANE_SYSGOVD_GRPC_PORT (50061), KORVANE_KEYSTONED_GRPC_PORT (50060), KORVANE_UPDATER_PORT
 # (8080) and PG_PORT (5443); 0 picks a free one. KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
+{  # read whole before it runs: an edit of this file during a run changes nothing in it
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
@@ -43,13 +44,16 @@ RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
 PIDS=()
 source "$ROOT/scripts/lib/pgcluster.sh"
-stop_all() {
+stop_all() {  # the run ends with the status that ended it, whatever the clean-up meets
+  local status=$?
+  set +e
   trap '' INT TERM
   echo "run.sh: stopping"
-  for ((i=${#PIDS[@]}-1; i>=0; i--)); do kill -TERM "${PIDS[$i]}" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  for ((i=${#PIDS[@]}-1; i>=0; i--)); do kill -TERM "${PIDS[$i]}" 2>/dev/null; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
   pg_cluster_stop
-  rm -rf "$RUN_DIR"
+  rm -rf "$RUN_DIR" || echo "run.sh: could not remove $RUN_DIR" >&2
+  exit "$status"
 }
 trap stop_all EXIT
 trap 'exit 0' INT TERM
@@ -309,3 +313,4 @@ while true; do  # until Ctrl-C, a unit fails or a process of the run ends
   done
   sleep 0.5
 done
+}

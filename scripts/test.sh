@@ -3,6 +3,7 @@
 # Extra arguments go to ctest (for example: -L unit, -R Logger, -R '^binary\.Suite\.Case$');
 # a filter that matches no test fails. KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
+{  # read whole before it runs: an edit of this file during a run changes nothing in it
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
@@ -24,3 +25,4 @@ second=$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*(\*\*\*Failed|\*\*\*Timeout|Passe
 [ -z "$second" ] || printf 'test.sh: passed only when run again:\n%s\n' "$second"
 rm -f "$log"
 exit $status
+}

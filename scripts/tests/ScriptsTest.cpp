@@ -1,7 +1,7 @@
 // The development scripts as a developer runs them: scripts/test.sh selecting single cases,
 // scripts/bench.sh naming missed targets, and scripts/run.sh: ending a run whose backend cannot
 // start, serving its stick, gateway and updater to every service, and following its units through
-// restarts and reboots. Each run uses its own PostgreSQL port, never the suite's own cluster, and
+// restarts and reboots, whatever an edit of the script does meanwhile. Each run uses its own PostgreSQL port, never the suite's own cluster, and
 // builds nothing (KORVANE_NO_BUILD=1).
 #include "korvane_datatransfer_service.grpc.pb.h"
 #include "korvane_masterservice.grpc.pb.h"
@@ -43,14 +43,16 @@ std::string freePort() {
     return std::to_string(socket.address().port());
 }
 
-// A script started with env on top of this process's environment, its output on out.
+// A script of the tree at source started with env on top of this process's environment, its
+// output on out.
 Poco::ProcessHandle startScript(const std::string& script, const std::vector<std::string>& args,
-                                Poco::Process::Env env, Poco::Pipe& out) {
+                                Poco::Process::Env env, Poco::Pipe& out,
+                                const std::string& source = KORVANE_SOURCE_DIR) {
     env["KORVANE_NO_BUILD"] = "1";
     env["PG_PORT"] = freePort();
-    std::vector<std::string> argv{std::string(KORVANE_SOURCE_DIR) + "/scripts/" + script};
+    std::vector<std::string> argv{source + "/scripts/" + script};
     argv.insert(argv.end(), args.begin(), args.end());
-    return Poco::Process::launch("bash", argv, KORVANE_SOURCE_DIR, nullptr, &out, &out, env);
+    return Poco::Process::launch("bash", argv, source, nullptr, &out, &out, env);
 }
 
 ScriptRun runScript(const std::string& script, const std::vector<std::string>& args, const Poco::Process::Env& env) {
@@ -224,6 +226,42 @@ TEST_F(Scripts, RunStopsOnSigtermAndEndsWhenAServiceExits) {
         EXPECT_EQ(run->handle.wait(), serviceDies ? 1 : 0) << text;
         EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
         EXPECT_EQ(text.find("run.sh: korvane-probelinkd exited with status") != std::string::npos, serviceDies) << text;
+    }
+}
+
+// An editor that rewrites run.sh in place while a run starts changes nothing the run does.
+TEST_F(Scripts, RunIsUnchangedByAnEditOfItsScriptWhileItRuns) {
+    namespace fs = std::filesystem;
+    const fs::path tree = scratch + "/tree";
+    fs::create_directories(tree);
+    fs::copy(fs::path(KORVANE_SOURCE_DIR) / "scripts", tree / "scripts", fs::copy_options::recursive);
+    for (const char* unit : {"sensormanager/korvane-probelinkd.service", "backend/korvane-ledgerd.service",
+                             "system/korvane-sysgovd.service", "gateway/korvane-portald.service"}) {
+        fs::create_directories((tree / unit).parent_path());
+        fs::copy_file(fs::path(KORVANE_SOURCE_DIR) / unit, tree / unit);
+    }
+    const std::string script = (tree / "scripts/run.sh").string();
+    for (int attempt = 1;; ++attempt) {
+        const std::string original = fileText(script);
+        Poco::Pipe out;
+        Poco::ProcessHandle handle = startScript("run.sh", {}, runEnv(), out, tree.string());
+        Poco::PipeInputStream stream(out);
+        std::string text;
+        ASSERT_TRUE(readUntil(stream, "started korvane-keystoned", text)) << text;
+        std::ofstream(script, std::ios::trunc) << "# edited while it runs\n" << original;  // same file, new offsets
+        const bool ready = readUntil(stream, "Press Ctrl-C to stop.", text);
+        if (ready) ::kill(handle.id(), SIGTERM);
+        Poco::StreamCopier::copyToString(stream, text);
+        const int code = handle.wait();
+        const bool portTaken = text.find("cannot listen on") != std::string::npos ||
+                               text.find("exited with status 75") != std::string::npos;
+        if (!ready && portTaken && attempt < 3) continue;
+        ASSERT_TRUE(ready) << text;
+        EXPECT_EQ(code, 0) << text;
+        EXPECT_EQ(text.find("command not found"), std::string::npos) << text;
+        EXPECT_EQ(text.find("syntax error"), std::string::npos) << text;
+        EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
+        return;
     }
 }
 
