@@ -40,4 +40,10 @@ SharedStoredReads::Read SharedStoredReads::take(const std::string& key, const st
     return *shared;
 }
 
+int SharedStoredReads::waiting(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto running = flights.find(key);
+    return running == flights.end() ? 0 : running->second->joined;
+}
+
 }  // namespace korvane::vex::measurementresults

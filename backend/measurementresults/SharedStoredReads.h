@@ -27,6 +27,9 @@ public:
     // The rows of read under key: read here, or taken from the same read running already.
     Read take(const std::string& key, const std::function<Read()>& read);
 
+    // How many callers wait for the read running under key (0 when none runs).
+    int waiting(const std::string& key);
+
 private:
     struct Flight {
         std::shared_future<std::shared_ptr<const Read>> done;

@@ -18,6 +18,15 @@ SharedStoredReads::Read rowsNamed(const std::string& name, int count) {
     return read;
 }
 
+// Returns once a second caller waits for the read running under key.
+void awaitOneWaiting(SharedStoredReads& reads, const std::string& key) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (reads.waiting(key) < 1) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no second caller joined the read";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 }  // namespace
 
 TEST(SharedStoredReads, ReadsAskedForTogetherReadOnceAndEachGetTheRows) {
@@ -41,7 +50,7 @@ TEST(SharedStoredReads, ReadsAskedForTogetherReadOnceAndEachGetTheRows) {
     });
     // The other key is read apart even while the first runs.
     EXPECT_EQ(reads.take("other", [&] { return rowsNamed("c", 2); }).rows.size(), 2u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the second asks meanwhile
+    awaitOneWaiting(reads, "key");
     release.set_value();
     for (auto* taken : {&first, &second}) {
         const SharedStoredReads::Read read = taken->get();
@@ -66,7 +75,7 @@ TEST(SharedStoredReads, AFailedReadReachesEveryoneWaitingAndIsNotKept) {
     });
     started.get_future().wait();
     auto second = std::async(std::launch::async, [&] { return reads.take("key", [] { return rowsNamed("b", 1); }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    awaitOneWaiting(reads, "key");
     release.set_value();
     EXPECT_THROW(first.get(), std::runtime_error);
     EXPECT_THROW(second.get(), std::runtime_error);
