@@ -362,3 +362,24 @@ TEST(WirelessCentralRequests, TheSelectionFollowsTheScanListOrderAndReusesReleas
     ASSERT_TRUE(central.toConnect(targets));
     EXPECT_EQ(targets, (std::vector<int>{3, 1}));
 }
+
+// The switch is read once per process: each value is tried in a process of its own.
+TEST(WirelessScanNeverEndsSwitch, IsOnForAnyValueButEmptyAndZero) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const struct {
+        const char* value;  // null: not set
+        int on;
+    } cases[] = {{"1", 1}, {"yes", 1}, {"0", 0}, {"", 0}, {"00", 1}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(not set)");
+        EXPECT_EXIT(
+            {
+                if (c.value)
+                    ::setenv("VEX_TEST_SCAN_NEVER_ENDS", c.value, 1);
+                else
+                    ::unsetenv("VEX_TEST_SCAN_NEVER_ENDS");
+                std::exit(isScanNeverEndsTest() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(c.on), "");
+    }
+}
