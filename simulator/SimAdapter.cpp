@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <cstring>
 #include <sstream>
 
@@ -100,12 +101,17 @@ bool SimAdapter::partialIdentityAt(double now, int slotNumber) const {
 }
 
 bool SimAdapter::takeCountedFault(const char* type, int slotNumber) {
+    return takeCountedFaultDuration(type, slotNumber).has_value();
+}
+
+std::optional<double> SimAdapter::takeCountedFaultDuration(const char* type, int slotNumber) {
     for (auto it = active.begin(); it != active.end(); ++it) {
         if (it->fault.type != type || (it->fault.slot != 0 && it->fault.slot != slotNumber)) continue;
+        const double duration = it->fault.duration;
         if (--it->remaining <= 0) active.erase(it);
-        return true;
+        return duration;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool SimAdapter::takeSubSlotFault(const char* type, int slotNumber, int subSlot) {
@@ -286,7 +292,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
     if (subSlotNumber >= 2 && subSlotNumber <= 4) {
         const auto& sensor = slot.wireless[subSlotNumber - 2];
         if (!sensor || code == "A.2107" || code == "A.2207") return "?\r\n";
-        if (slot.identityOnly[subSlotNumber - 2] && code != "A.9006") return "?\r\n";
+        if (now < slot.identityOnlyUntil[subSlotNumber - 2] && code != "A.9006") return "?\r\n";
         if (code == "A.6400") ++slot.measured[subSlotNumber - 2];
         if (code == "A.6400" && slot.measured[subSlotNumber - 2] > 5 &&
             takeSubSlotFault("wirelessLost", slotNumber, subSlotNumber - 1)) {
@@ -333,10 +339,17 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             std::cout << "central selection not listed " << name << slotNumber << " " << args << std::endl;
             return "?-56\r\n";
         }
+        if (takeCountedFault("selectionInvalid", slotNumber)) {
+            std::cout << "central selection invalid " << name << slotNumber << " " << args << std::endl;
+            return "?-1\r\n";
+        }
         std::cout << "central selection " << name << slotNumber << " " << args << std::endl;
         // The selected sensors are out of radio range: the selection is taken, nobody answers.
         if (takeCountedFault("wirelessAbsent", slotNumber)) return "!\r\n";
-        const bool identityOnly = takeCountedFault("wirelessUninitialised", slotNumber);
+        // Uninitialised sensors answer only their identity, for good or for the fault's duration.
+        const auto uninitialised = takeCountedFaultDuration("wirelessUninitialised", slotNumber);
+        const double identityOnlyUntil =
+            !uninitialised ? 0 : *uninitialised > 0 ? now + *uninitialised : std::numeric_limits<double>::infinity();
         for (int i = 0; i < 3; ++i) {
             const int index = selection[i] - 16;
             if (selection[i] <= 0) {
@@ -354,7 +367,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
             if (spec.wirelessValue) sensor.value = *spec.wirelessValue;
             slot.wireless[i] = sensor;
             slot.measured[i] = 0;
-            slot.identityOnly[i] = identityOnly;
+            slot.identityOnlyUntil[i] = identityOnlyUntil;
             slot.selected[i] = index;
         }
         return "!\r\n";

@@ -44,7 +44,8 @@ private:
         std::optional<SensorSpec> wireless[3];  // sensors connected on sub-slots 2..4
         int measured[3] = {0, 0, 0};            // measurement replies of those sensors
         int selected[3] = {0, 0, 0};            // their scan-list indexes (0 = sub-slot free)
-        bool identityOnly[3] = {false, false, false};  // answer A.9006 and nothing else
+        // Until this simulator time the sensor answers A.9006 and nothing else.
+        double identityOnlyUntil[3] = {0, 0, 0};
         SimCalibrationSteps steps;  // calibration steps of the wired sensor
     };
     struct ActiveFault {
@@ -60,6 +61,8 @@ private:
     std::string centralReply(Slot& slot, int slotNumber, int subSlotNumber, const std::string& code,
                              const std::string& args, const std::string& address, double now);
     bool takeCountedFault(const char* type, int slotNumber);
+    // A counted fault; gives its duration (0 when it has none).
+    std::optional<double> takeCountedFaultDuration(const char* type, int slotNumber);
     // A counted fault of a central's sensor sub-slot (1 to 3).
     bool takeSubSlotFault(const char* type, int slotNumber, int subSlot);
     uint16_t centralStatusWord(Slot& slot, int slotNumber);

@@ -170,7 +170,7 @@ bool LoadScenarioFile(const std::string& path, Scenario& scenario, std::string& 
                                       "newSerial", "aliasRefused", "settingsRefused",
                                       "wirelessAbsent", "partialIdentity", "keyPress", "longKeyPress", "readOnly",
                                       "scanStuck", "notListed", "wirelessLost", "centralBusy",
-                                      "wirelessUninitialised"};
+                                      "wirelessUninitialised", "selectionInvalid"};
         bool ok = false;
         for (const char* k : known) ok = ok || fault.type == k;
         if (!ok) {

@@ -40,8 +40,10 @@ struct Fault {
                           // notListed (A.9010 naming a sensor answered "?-56"; per count),
                           // wirelessLost (the sensor of a central's sub-slot goes away after its
                           // fifth measurement), centralBusy (A.9010 naming a sensor answered
-                          // "?-57"; per count), wirelessUninitialised (the sensors of one accepted
-                          // selection answer only the identity request on their sub-slots)
+                          // "?-57"; per count), selectionInvalid (A.9010 naming a sensor answered
+                          // "?-1"; per count), wirelessUninitialised (the sensors of one accepted
+                          // selection answer only the identity request on their sub-slots, for
+                          // duration s when it is given)
     char adapter = 'A';
     int slot = 0;         // 1 or 2 on the adapter; 0 = any
     double at = 0;        // seconds after start

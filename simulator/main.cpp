@@ -83,6 +83,9 @@ Scenario file:
   answered three measurement requests;
   scanStuck (count stop-scan requests are acknowledged but the scan goes on, so selections
   stay rejected); notListed (count selections naming a sensor are answered "?-56");
+  centralBusy (likewise "?-57"); selectionInvalid (likewise "?-1");
+  wirelessUninitialised (the sensors of one accepted selection answer only the identity
+  request on their sub-slots, for duration s when it is given, else for good);
   wirelessLost (the sensor of the sub-slot goes away after its fifth measurement request).
   A central prints "central scan start <slot>", "central key ack <slot> <args>"
   and "central restart <slot>".

@@ -116,7 +116,7 @@ bool VEX_WIRELESS_STATE::allRetriedSensorsListed() const {
 
 bool VEX_WIRELESS_STATE::isPending(const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p,
                                    const std::vector<int>& targets) const {
-    return !sensor.aborted && !sensor.connected && !p.inProgress && contains(targets, sensor.virtualIndex);
+    return !p.awaited && !sensor.aborted && !sensor.connected && !p.inProgress && contains(targets, sensor.virtualIndex);
 }
 
 bool VEX_WIRELESS_STATE::otherCentralBusy() const {
@@ -136,18 +136,24 @@ bool VEX_WIRELESS_STATE::otherCentralBusy() const {
     return false;
 }
 
+VEX_WIRELESS_STATE::ConnectProgress VEX_WIRELESS_STATE::progressOf(const std::string& id) const {
+    const auto found = progress.find(id);
+    return found == progress.end() ? ConnectProgress{} : found->second;
+}
+
 bool VEX_WIRELESS_STATE::toConnect(std::vector<int>& targets) {
     Poco::ScopedReadRWLock lock(listLock);
+    const std::vector<std::string> order = scanListOrder();
     bool work = false;
-    for (const auto& [id, sensor] : sensors) {
-        const auto found = progress.find(id);
-        const ConnectProgress p = found == progress.end() ? ConnectProgress{} : found->second;
+    for (const auto& id : order) {
+        const auto& sensor = sensors.at(id);
+        const ConnectProgress p = progressOf(id);
         if (sensor.requested != sensor.connected && (sensor.aborted ? p.releasePending : !p.inProgress)) work = true;
     }
     if (!work) return false;
-    for (const auto& [id, sensor] : sensors) {
-        const auto found = progress.find(id);
-        const ConnectProgress p = found == progress.end() ? ConnectProgress{} : found->second;
+    for (const auto& id : order) {
+        const auto& sensor = sensors.at(id);
+        const ConnectProgress p = progressOf(id);
         const char* name = id.c_str();
         const auto position = std::find(targets.begin(), targets.end(), sensor.virtualIndex);
         const bool wanted = sensor.requested && !sensor.aborted;
@@ -195,8 +201,8 @@ bool VEX_WIRELESS_STATE::transmitConnectRequest(const std::vector<int>& targets)
     bool sent = false;
     if (isScanNeverEndsTest() && std::any_of(targets.begin(), targets.end(), [](int v) { return v > 0; }))
         reply = rejected;
-    else
-        sent = exchange(request, reply);
+    else if (!(sent = exchange(request, reply)))
+        reply.clear();  // a failed exchange counts as no reply
     if (sent && IsAckReply(reply)) {
         busyLogged = false;
         DebugOut("Wireless %i connect request succeed %s", slot + 1, request.c_str());
@@ -221,7 +227,8 @@ bool VEX_WIRELESS_STATE::transmitConnectRequest(const std::vector<int>& targets)
 void VEX_WIRELESS_STATE::abortRejectedSelection(const std::vector<int>& targets) {
     {
         Poco::ScopedWriteRWLock lock(listLock);
-        for (auto& [id, sensor] : sensors) {
+        for (const auto& id : scanListOrder()) {
+            auto& sensor = sensors.at(id);
             auto& p = progress[id];
             if (!sensor.requested || !isPending(sensor, p, targets)) continue;
             abortEntry(sensor, kAbortScanStillActive);
@@ -253,10 +260,8 @@ bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
     bool anyPending = false;
     {
         Poco::ScopedReadRWLock lock(listLock);
-        for (const auto& [id, sensor] : sensors) {
-            const auto p = progress.find(id);
-            if (isPending(sensor, p == progress.end() ? ConnectProgress{} : p->second, targets)) anyPending = true;
-        }
+        for (const auto& [id, sensor] : sensors)
+            if (isPending(sensor, progressOf(id), targets)) anyPending = true;
     }
     if (!anyPending) rejectionPending = false;
     const auto now = WirelessNow();
@@ -267,9 +272,9 @@ bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
         lastTransmission = now;
         Poco::ScopedWriteRWLock lock(listLock);
         std::vector<std::pair<std::string, ConnectProgress*>> started;
-        for (auto& [id, sensor] : sensors) {
+        for (const auto& id : scanListOrder()) {
             auto& p = progress[id];
-            if (isPending(sensor, p, targets)) started.emplace_back(id, &p);
+            if (isPending(sensors.at(id), p, targets)) started.emplace_back(id, &p);
         }
         // One transmission starts the requests of all its new sensors; the adapter connects
         // them one after the other.
@@ -283,11 +288,12 @@ bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
             p->inProgress = true;
             DebugOut("Wireless %i sensor %s connection request transmitted\n", slot + 1, id.c_str());
         }
-        for (auto& [id, p] : progress)
-            if (p.releasePending) {
-                DebugOut("Wireless %i sensor %s released at the adapter\n", slot + 1, id.c_str());
-                p.releasePending = false;
-            }
+        for (const auto& id : scanListOrder()) {
+            auto& p = progress[id];
+            if (!p.releasePending) continue;
+            DebugOut("Wireless %i sensor %s released at the adapter\n", slot + 1, id.c_str());
+            p.releasePending = false;
+        }
         return true;
     }
     if (selectionRejected && anyPending) {
@@ -307,7 +313,8 @@ bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
         transmitted = targets;
         lastTransmission = now;
         Poco::ScopedWriteRWLock lock(listLock);
-        for (auto& [id, sensor] : sensors) {
+        for (const auto& id : scanListOrder()) {
+            auto& sensor = sensors.at(id);
             auto& p = progress[id];
             if (!sensor.requested || !isPending(sensor, p, targets)) continue;
             if (p.retries == 0) {
@@ -357,7 +364,7 @@ void VEX_WIRELESS_STATE::detectSubSlotSensors() {
         Poco::ScopedWriteRWLock lock(listLock);
         DebugOut("Wireless %i sensor %s detected on subSlot %i\n", slot + 1, id.c_str(), n + 1);
         const auto it = sensors.find(id);
-        if (it == sensors.end()) {
+        if (it == sensors.end() || progressOf(id).awaited) {
             DebugOut("Wireless %i error, unscanned sensor %s detected on subSlot %i\n", slot + 1, id.c_str(), n + 1);
             continue;
         }
@@ -372,7 +379,8 @@ void VEX_WIRELESS_STATE::detectSubSlotSensors() {
 
 void VEX_WIRELESS_STATE::updateConnectionStates() {
     Poco::ScopedWriteRWLock lock(listLock);
-    for (auto& [id, sensor] : sensors) {
+    for (const auto& id : scanListOrder()) {
+        auto& sensor = sensors.at(id);
         auto& p = progress[id];
         const char* name = id.c_str();
         const auto state = VEX_FindSensor(id);
@@ -412,7 +420,8 @@ void VEX_WIRELESS_STATE::updateConnectionStates() {
 void VEX_WIRELESS_STATE::checkTimeouts() {
     const auto now = WirelessNow();
     Poco::ScopedWriteRWLock lock(listLock);
-    for (auto& [id, sensor] : sensors) {
+    for (const auto& id : scanListOrder()) {
+        auto& sensor = sensors.at(id);
         auto& p = progress[id];
         const char* name = id.c_str();
         if (!p.inProgress) continue;

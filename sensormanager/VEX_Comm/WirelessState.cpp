@@ -5,6 +5,8 @@
 #include "VEX_Comm/VEX_Comm.h"
 #include "WirelessReplies.h"
 
+#include <algorithm>
+
 void VEX_WIRELESS_STATE::setIdentity(const SensorIdentity& identity) {
     Poco::ScopedWriteRWLock lock(listLock);
     ident = identity;
@@ -58,8 +60,29 @@ bool VEX_WIRELESS_STATE::scanListReadDue(std::chrono::steady_clock::time_point n
     return true;
 }
 
+void VEX_WIRELESS_STATE::placeInScanList(const std::string& id) {
+    auto& p = progress[id];
+    if (p.listOrder == 0 || p.awaited) p.listOrder = ++listCount;
+}
+
+std::vector<std::string> VEX_WIRELESS_STATE::scanListOrder() const {
+    std::vector<std::pair<uint64_t, std::string>> ordered;
+    for (const auto& [id, sensor] : sensors) {
+        const auto p = progress.find(id);
+        if (p == progress.end()) {
+            ordered.emplace_back(0, id);
+        } else if (!p->second.awaited) {
+            ordered.emplace_back(p->second.listOrder, id);
+        }
+    }
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::string> ids;
+    for (auto& [order, id] : ordered) ids.push_back(std::move(id));
+    return ids;
+}
+
 void VEX_WIRELESS_STATE::readScanList() {
-    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> found;
+    std::vector<std::pair<std::string, VEX_WIRELESS_SENSOR_ENTRY>> found;  // in the adapter's order
     for (int index = 0; index < 16; ++index) {
         std::string reply;
         ScanListEntry entry;
@@ -72,7 +95,7 @@ void VEX_WIRELESS_STATE::readScanList() {
         sensor.serial = entry.serial;
         sensor.virtualIndex = entry.virtualIndex;
         sensor.deviceCode = entry.deviceCode;
-        found[sensor.id] = sensor;
+        found.emplace_back(sensor.id, sensor);
     }
     Poco::ScopedWriteRWLock lock(listLock);
     for (auto& [id, sensor] : found) {
@@ -86,6 +109,7 @@ void VEX_WIRELESS_STATE::readScanList() {
             sensor.aborted = old->second.aborted;
             sensor.abortReason = old->second.abortReason;
         }
+        placeInScanList(id);
         sensors[id] = sensor;
         p.listed = true;
         p.awaited = false;
@@ -293,7 +317,7 @@ unsigned VEX_WIRELESS_STATE::assignedSensorCount() const {
     Poco::ScopedReadRWLock lock(listLock);
     unsigned count = 0;
     for (const auto& [id, sensor] : sensors)
-        if (sensor.connected || (sensor.requested && !sensor.aborted)) ++count;
+        if (sensor.requested) ++count;
     return count;
 }
 
@@ -394,4 +418,5 @@ bool VEX_WIRELESS_STATE::getScanStatus(int& seconds) const {
 void VEX_WIRELESS_STATE::setSensorList(const std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& list) {
     Poco::ScopedWriteRWLock lock(listLock);
     sensors = list;
+    for (const auto& [id, sensor] : sensors) placeInScanList(id);
 }

@@ -43,7 +43,7 @@ struct WirelessCentralCandidate {
     bool handling = false;  // knows the sensor and has it connected, or desired and not aborted
     bool listed = false;    // knows the sensor and it is not aborted
     bool found = false;     // knows the sensor
-    uint32_t assigned = 0;  // desired sensors
+    uint32_t assigned = 0;  // desired sensors (assignedSensorCount)
     uint32_t known = 0;     // scan-list entries
     uint32_t limit = 3;
     bool portUsed = false;  // a central on this port has a desired sensor
@@ -75,6 +75,7 @@ public:
     void lifecycle(Poco::Event* stopEvent);
 
     virtual bool getSensorInfo(const std::string& sensorId, VEX_WIRELESS_SENSOR_ENTRY& entry) const;
+    // Desired sensors, listed or awaited, aborted ones included: they hold their place until a new scan.
     virtual unsigned assignedSensorCount() const;
     virtual unsigned knownSensorCount() const;
     virtual bool requestStartScan();
@@ -106,7 +107,13 @@ protected:
         bool releasePending = false;  // aborted; the next accepted selection releases it at the adapter
         bool awaited = false;  // registered by awaitSensor and not listed by a scan yet
         std::chrono::steady_clock::time_point awaitedSince{};
+        uint64_t listOrder = 0;  // when the scan list first listed it: the scan list's order
     };
+    // The scan list's identifiers in the order they were first listed; awaited sensors are not
+    // in it. Called under the list lock.
+    std::vector<std::string> scanListOrder() const;
+    // Gives a sensor new to the scan list its place at the end; under the list lock (write).
+    void placeInScanList(const std::string& id);
     // Brings the selection up to date with the scan list; false when no sensor needs the adapter.
     // Keeps a sensor's position while it stays desired; a released position holds -1 until the
     // next sensor to connect takes it.
@@ -127,6 +134,7 @@ protected:
     bool allRequestsDetected() const;
     // Another central of this port is deciding or following a connection request.
     bool otherCentralBusy() const;
+    ConnectProgress progressOf(const std::string& id) const;  // under the list lock
     bool isPending(const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p,
                    const std::vector<int>& targets) const;
     // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
@@ -160,6 +168,7 @@ protected:
     std::chrono::steady_clock::time_point lastScanRead{};  // set when a scan starts and by every read pass
     bool scanEverStarted = false;
     std::map<std::string, ConnectProgress> progress;
+    uint64_t listCount = 0;  // sensors the scan list took so far
     std::vector<int> selection;    // the A.9010 target positions; emptied when a scan starts
     std::vector<int> transmitted;  // the last accepted selection, or the last one answered "?-56"
     std::chrono::steady_clock::time_point lastTransmission{};

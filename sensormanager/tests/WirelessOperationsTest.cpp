@@ -180,6 +180,31 @@ TEST(WirelessCentralRequests, AFourthDesiredSensorIsRejected) {
     EXPECT_FALSE(entry.requested);
 }
 
+// A candidate's load is its desired sensors: an aborted one still holds its place until a new
+// scan, one being disconnected no longer does.
+TEST(WirelessCentralRequests, TheAssignedCountIsTheDesiredSensors) {
+    VEX_WIRELESS_STATE central;
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
+    const struct {
+        const char* id;
+        bool requested, connected, aborted;
+    } entries[] = {{"1105-W1", true, true, false},
+                   {"1105-W2", true, false, true},
+                   {"1105-W3", false, true, false},
+                   {"1105-W4", false, false, true}};
+    for (const auto& e : entries) {
+        VEX_WIRELESS_SENSOR_ENTRY entry;
+        entry.id = e.id;
+        entry.requested = e.requested;
+        entry.connected = e.connected;
+        entry.aborted = e.aborted;
+        list[e.id] = entry;
+    }
+    central.setSensorList(list);
+    EXPECT_EQ(central.assignedSensorCount(), 2u);
+    EXPECT_EQ(central.knownSensorCount(), 4u);
+}
+
 TEST(WirelessCentralRequests, AConnectRequestForAListedSensorRemovesAWaitingStartScan) {
     VEX_WIRELESS_STATE central;
     int seconds = 0;
@@ -227,6 +252,7 @@ TEST(WirelessCentralRequests, AnAwaitedSensorNotListedWithin30SecondsIsAborted) 
 class SelectingCentral : public VEX_WIRELESS_STATE {
 public:
     using VEX_WIRELESS_STATE::processConnectRequests;
+    using VEX_WIRELESS_STATE::toConnect;
     void setInProgress(const std::string& id, bool inProgress) { progress[id].inProgress = inProgress; }
 };
 
@@ -308,3 +334,52 @@ TEST(WirelessCentralRequests, TheScanListIsReadAtMostEvery4Seconds) {
 }
 
 }  // namespace
+
+// Positions go in the order the scan first listed the sensors; a released one holds -1 until
+// the next sensor takes it; a sensor only awaited is not the adapter's to connect yet.
+TEST(WirelessCentralRequests, TheSelectionFollowsTheScanListOrderAndReusesReleasedPositions) {
+    SelectingCentral central;
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
+    list["1105-W2"].virtualIndex = 2;
+    central.setSensorList(list);
+    list["1105-W1"].virtualIndex = 1;
+    list["1105-W3"].virtualIndex = 3;
+    central.setSensorList(list);
+    VEX_WIRELESS_SENSOR_ENTRY elsewhere;
+    elsewhere.virtualIndex = 4;
+    ASSERT_TRUE(central.awaitSensor("1105-W9", elsewhere));
+
+    std::vector<int> targets;
+    EXPECT_FALSE(central.toConnect(targets)) << "the awaited sensor needs no adapter request";
+    ASSERT_TRUE(central.requestConnection("1105-W1", true));
+    ASSERT_TRUE(central.requestConnection("1105-W2", true));
+    ASSERT_TRUE(central.toConnect(targets));
+    EXPECT_EQ(targets, (std::vector<int>{2, 1}));
+    ASSERT_TRUE(central.requestConnection("1105-W2", false));
+    ASSERT_TRUE(central.toConnect(targets));
+    EXPECT_EQ(targets, (std::vector<int>{-1, 1}));
+    ASSERT_TRUE(central.requestConnection("1105-W3", true));
+    ASSERT_TRUE(central.toConnect(targets));
+    EXPECT_EQ(targets, (std::vector<int>{3, 1}));
+}
+
+// The switch is read once per process: each value is tried in a process of its own.
+TEST(WirelessScanNeverEndsSwitch, IsOnForAnyValueButEmptyAndZero) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const struct {
+        const char* value;  // null: not set
+        int on;
+    } cases[] = {{"1", 1}, {"yes", 1}, {"0", 0}, {"", 0}, {"00", 1}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(not set)");
+        EXPECT_EXIT(
+            {
+                if (c.value)
+                    ::setenv("VEX_TEST_SCAN_NEVER_ENDS", c.value, 1);
+                else
+                    ::unsetenv("VEX_TEST_SCAN_NEVER_ENDS");
+                std::exit(isScanNeverEndsTest() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(c.on), "");
+    }
+}

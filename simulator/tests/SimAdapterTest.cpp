@@ -131,6 +131,23 @@ TEST(SimAdapter, CentralStatusBitsOfAMeasuringSensorAStuckScanAndARestart) {
     EXPECT_EQ(*adapter.handle("A.9006#1:2\r\n", 0), "?\r\n") << "a restart releases every sensor";
 }
 
+TEST(SimAdapter, SelectionRepliesOfACentralAndASensorThatInitialisesLate) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseSlotOption("A1=central", scenario, error));
+    scenario.slots["A1"].wirelessSensors = {"WPH-SIM,W1,1105"};
+    Fault busy{"centralBusy", 'A'}, notListed{"notListed", 'A'}, invalid{"selectionInvalid", 'A'},
+        late{"wirelessUninitialised", 'A'};
+    late.duration = 5;
+    scenario.faults = {busy, notListed, invalid, late};
+    SimAdapter adapter('A', scenario);
+    for (const char* reply : {"?-57\r\n", "?-56\r\n", "?-1\r\n", "!\r\n"})
+        EXPECT_EQ(*adapter.handle("A.9010#1,17,0,0\r\n", 0), reply);
+    EXPECT_EQ(adapter.handle("A.9006#1:2\r\n", 1)->compare(0, 6, "I.9010"), 0) << "its identity at once";
+    EXPECT_EQ(*adapter.handle("A.6400#1:2\r\n", 1), "?\r\n") << "nothing else yet";
+    EXPECT_NE(*adapter.handle("A.6400#1:2\r\n", 6), "?\r\n") << "measures once the duration is over";
+}
+
 TEST(SimScenario, CoursesAndFaultsFromAFile) {
     char pattern[] = "/tmp/korvane-scenario.XXXXXX";
     const std::string dir = ::mkdtemp(pattern);

@@ -22,6 +22,9 @@
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 
+#include <algorithm>
+#include <set>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -108,6 +111,40 @@ TEST_F(SensorBackendModuleTest, OpensItsConnectionsInOrderAndStopsAtTheFirstThat
             EXPECT_EQ(std::string(e.what()), "Sensor database unavailable (connection '" + name + "')");
         }
         EXPECT_EQ(opened, std::vector<std::string>(kConnections.begin(), kConnections.begin() + failing + 1));
+    }
+}
+
+// What the configuration switches on: the schema check, the measurement results and the
+// sensor types with a handler.
+TEST_F(SensorBackendModuleTest, TheConfigurationDecidesTheConnectionsAndTheHandlers) {
+    const struct {
+        const char* what;
+        std::set<int> types;
+        bool schemaCheck, results;
+        std::set<int> handled;  // of the codes 0 to 9
+    } cases[] = {
+        {"everything", {1, 2, 3, 4, 5, 6}, true, true, {1, 2, 3, 4, 5, 6}},
+        {"no types named gives all six", {}, true, true, {1, 2, 3, 4, 5, 6}},
+        {"an unknown type has no handler", {1, 9}, true, true, {1}},
+        {"no schema check, no results", {3}, false, false, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        opened.clear();
+        auto settings = config();
+        settings.enabledSensorTypes = c.types;
+        if (!c.schemaCheck) settings.expectedSensorSchemaVersion.reset();
+        settings.enableMeasurementResults = c.results;
+        sensor::SensorBackendModule module(std::move(settings), dir.path().toStdString());
+        const auto has = [&](const char* name) { return std::count(opened.begin(), opened.end(), name) == 1; };
+        EXPECT_EQ(has("SensorSchemaCheck"), c.schemaCheck);
+        EXPECT_EQ(has("MeasurementResults"), c.results);
+        EXPECT_EQ(has("MeasurementResultsSensorSetting"), c.results);
+        EXPECT_TRUE(has("PhCalibration") && has("SensorSetting"));
+        std::set<int> handled;
+        for (int code = 0; code <= 9; ++code)
+            if (module.sensorTypeRegistry()->handlerFor(code)) handled.insert(code);
+        EXPECT_EQ(handled, c.handled);
     }
 }
 

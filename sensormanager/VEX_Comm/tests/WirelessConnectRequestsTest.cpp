@@ -132,15 +132,36 @@ INSTANTIATE_TEST_SUITE_P(Sensors, ConnectionTimeout,
                          ::testing::Values(TimeoutCase{"One", {"W1"}, 25}, TimeoutCase{"Three", {"W1", "W2", "W3"}, 65}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WirelessConnectRequests, ABusyAdapterDefersTheSelectionAndIsLoggedOnce) {
-    Bench bench(scenario(central("A1", "Z2", {"W4"}), R"({"type": "centralBusy", "adapter": "A", "count": 3})"), {"W4"});
+struct ReplyCase {
+    const char* name;
+    const char* fault;
+    const char* printed;  // the simulator's line for each such selection
+    int count;
+    int busyLogs, invalidLogs;
+};
+
+class UnacceptedReply : public ::testing::TestWithParam<ReplyCase> {};
+
+// A busy adapter is logged once until a selection is accepted, an invalid reply every time;
+// both leave the selection to go out again in the next round.
+TEST_P(UnacceptedReply, RepeatsTheSelectionEveryRoundUntilItIsAccepted) {
+    const auto& c = GetParam();
+    const std::string fault = std::string(R"({"type": ")") + c.fault + R"(", "adapter": "A", "count": )" +
+                              std::to_string(c.count) + "}";
+    Bench bench(scenario(central("A1", "Z2", {"W4"}), fault), {"W4"});
     ASSERT_TRUE(bench.ready);
     ASSERT_TRUE(bench.connect({id("W4")}));
     ASSERT_TRUE(bench.state(id("W4"), kWirelessConnected, 15s));
-    EXPECT_EQ(bench.adapters.sim->count("central selection busy A1 17,0,0"), 3) << "repeated every round";
-    EXPECT_EQ(bench.log.count("Wireless 1 connect request deferred (adapter busy), will retry"), 1);
-    EXPECT_EQ(bench.log.count("connect invalid response"), 0);
+    EXPECT_EQ(bench.adapters.sim->count(std::string(c.printed) + " A1 17,0,0"), c.count);
+    EXPECT_EQ(bench.log.count("Wireless 1 connect request deferred (adapter busy), will retry\n"), c.busyLogs);
+    EXPECT_EQ(bench.log.count("Wireless 1 connect invalid response ?-1\r\n\n"), c.invalidLogs);
+    EXPECT_EQ(bench.log.count("Wireless 1 sensor 1105-W4 connection request transmitted"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, UnacceptedReply,
+                         ::testing::Values(ReplyCase{"Busy", "centralBusy", "central selection busy", 3, 1, 0},
+                                           ReplyCase{"Invalid", "selectionInvalid", "central selection invalid", 2, 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WirelessConnectRequests, ATargetTheAdapterDoesNotListIsRetriedOnceWithANewScanThenAbortedAndReleased) {
     Bench bench(scenario(central("A1", "Z3", {"W5"}), R"({"type": "notListed", "adapter": "A", "count": 2})"), {"W5"});
@@ -172,6 +193,22 @@ TEST(WirelessConnectRequests, ADetectedSensorThatNeverInitialisesIsAbortedAfterS
     EXPECT_EQ(bench.manager.GetAbortReason(id("W6")), kAbortOther);
     EXPECT_EQ(bench.log.count("Wireless 1 sensor 1105-W6 detected on subSlot 2 but not initialized within 60 s, set to ABORTED"), 1);
     EXPECT_TRUE(bench.log.waitFor("Wireless 1 sensor 1105-W6 released at the adapter"));
+}
+
+TEST(WirelessConnectRequests, ASensorDetectedBeforeItInitialisesIsConnectedOnceItDoes) {
+    Bench bench(scenario(central("A1", "Z9", {"WB"}), R"({"type": "wirelessUninitialised", "adapter": "A", "duration": 5})"),
+                {"WB"});
+    ASSERT_TRUE(bench.ready);
+    ASSERT_TRUE(bench.connect({id("WB")}));
+    ASSERT_TRUE(bench.log.waitFor("Wireless 1 sensor 1105-WB detected on subSlot 2", 1, 15s));
+    EXPECT_EQ(bench.manager.GetConnectionState(id("WB")), kWirelessConnecting);
+    // Past the connection time-out: detected, it waits for its initialisation instead.
+    AdvanceWirelessClock(30s);
+    ASSERT_TRUE(bench.state(id("WB"), kWirelessConnected, 20s));
+    EXPECT_TRUE(bench.log.waitFor("Wireless 1 sensor 1105-WB connected on subSlot 2"));
+    EXPECT_EQ(bench.log.count("connection timeout"), 0);
+    EXPECT_EQ(bench.log.count("not initialized within"), 0);
+    EXPECT_EQ(bench.log.count("sensor.bConnectRequestInProgress"), 0);
 }
 
 TEST(WirelessConnectRequests, AConnectedSensorReportedReadOnlyIsAborted) {
