@@ -288,20 +288,22 @@ QVariant CondCalibrationExecutionController::applyResult() {
     return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Conductivity, quality)));
 }
 
-QVariantMap CondCalibrationExecutionController::updateCondCalibrationResultWithComment() {
-    logTrace() << logName("updateCondCalibrationResultWithComment");
+bool CondCalibrationExecutionController::updateCondCalibrationResultWithComment() {
     calibration::CalibrationResult copy = lastResult;
     condcal::CondCalibrationResultInfo info;
     copy.calib_data().UnpackTo(&info);
     info.mutable_payload()->set_comment(m_comment.toStdString());
     copy.mutable_calib_data()->PackFrom(info);
-    condcal::CondCalibrationResultResponse reply;
-    if (!client.UpdateCondCalibrationResult(copy, &reply)) {
-        logWarning() << "CondCalibrationExecutionController::updateCondCalibrationResultWithComment grpc failed !";
-        reply.Clear();
-    }
-    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
-                               reply.calibrationresult().header().itemversionuuid());
+    return saveCommentFrame("updateCondCalibrationResultWithComment", [this, copy] {
+        condcal::CondCalibrationResultResponse reply;
+        CommentReply answer;
+        answer.answered = client.UpdateCondCalibrationResult(copy, &reply);
+        if (!answer.answered) reply.Clear();
+        answer.status = reply.status();
+        answer.deviceId = reply.calibrationresult().device_id();
+        answer.versionId = reply.calibrationresult().header().itemversionuuid();
+        return answer;
+    });
 }
 
 // ---- the sensor's settings and the manual cell constant

@@ -85,7 +85,9 @@ public:
     Q_INVOKABLE bool initializeCalibration(const QString& sensor_id);
     Q_INVOKABLE bool repeatCalibration();
     Q_INVOKABLE bool finalizeAndGenerateResults();
-    Q_INVOKABLE QVariantMap updateCondCalibrationResultWithComment();
+    // The kept result with the page's comment, saved off the GUI thread (see saveCommentFrame);
+    // answers whether it went out.
+    Q_INVOKABLE bool updateCondCalibrationResultWithComment();
     Q_INVOKABLE QString kappaCalculationWithTemperature(double currentTemp) const;
     // Reads the sensor's cell constants and texts off the GUI thread: true when the read went
     // out; it ends with callFinished("fetchCondSensorSettings", read), the properties filled.

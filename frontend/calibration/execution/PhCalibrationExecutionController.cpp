@@ -311,19 +311,21 @@ QVariant PhCalibrationExecutionController::applyResult() {
     return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Ph, payload.nquality())));
 }
 
-QVariantMap PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
-    logTrace() << logName("updatePhCalibrationResultWithComment");
+bool PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
     calibration::CalibrationResult copy = lastResult;
     phcal::PhCalibrationResultInfo info;
     copy.calib_data().UnpackTo(&info);
     info.mutable_payload()->set_comment(m_comment.toStdString());
     copy.mutable_calib_data()->PackFrom(info);
-    phcal::PhCalibrationResultResponse reply;
-    if (!client.UpdatePhCalibrationResult(copy, &reply) || !reply.status().successfull()) {
-        logWarning() << "CalibrationExecutionController::updatePhCalibrationResultWithComment() grpc failed !";
-    }
-    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
-                               reply.calibrationresult().header().itemversionuuid());
+    return saveCommentFrame("updatePhCalibrationResultWithComment", [this, copy] {
+        phcal::PhCalibrationResultResponse reply;
+        CommentReply answer;
+        answer.answered = client.UpdatePhCalibrationResult(copy, &reply);
+        answer.status = reply.status();
+        answer.deviceId = reply.calibrationresult().device_id();
+        answer.versionId = reply.calibrationresult().header().itemversionuuid();
+        return answer;
+    });
 }
 
 }  // namespace korvane::frontend

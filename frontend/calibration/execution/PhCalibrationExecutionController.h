@@ -59,7 +59,9 @@ public:
     Q_INVOKABLE bool initializeCalibration(const QString& sensor_id);
     Q_INVOKABLE bool repeatCalibration();
     Q_INVOKABLE bool finalizeAndGenerateResults();
-    Q_INVOKABLE QVariantMap updatePhCalibrationResultWithComment();
+    // The kept result with the page's comment, saved off the GUI thread (see saveCommentFrame);
+    // answers whether it went out.
+    Q_INVOKABLE bool updatePhCalibrationResultWithComment();
 
 public slots:
     void setIsHmkCalibration(bool newHmkCalibration);

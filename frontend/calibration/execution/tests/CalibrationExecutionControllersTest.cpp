@@ -288,6 +288,9 @@ private slots:
         QTest::newRow("Cond sensor settings") << "Cond" << "fetchCondSensorSettings" << 0 << "Persisted" << "";
         QTest::newRow("O2 setting") << "O2" << "initializeCalibration" << 1 << "Setting" << "";
         QTest::newRow("Cond setting") << "Cond" << "initializeCalibration" << 1 << "Setting" << "";
+        for (const QString& kind : KINDS)
+            QTest::newRow(qPrintable(kind + " comment"))
+                << kind << "update" + kind + "CalibrationResultWithComment" << 0 << (kind == "O2" ? "UpdateO2" : "Update") << "";
     }
     void heldFollowUpLeavesTheGuiThreadFree() {
         QFETCH(QString, kind);
@@ -297,7 +300,11 @@ private slots:
         QFETCH(QString, refusedText);
         Rig rig(kind);
         auto& settingsBook = rig.backend.sensorSettings.book;
-        fixtures::CallBook& book = held == "Known" || held == "Persisted" ? settingsBook : *rig.book;
+        fixtures::CallBook& book = held == "Known" || held == "Persisted" ? settingsBook
+                                   : held == "UpdateO2"                   ? rig.backend.results.book
+                                                                          : *rig.book;
+        const bool comment = operation.endsWith("WithComment");
+        QSignalSpy commentAnswers(rig.controller.get(), &CalibrationExecutionController::commentUpdateReturn);
         const std::string name = held.toStdString();
         if (held == "Manual") {
             rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(false);
@@ -333,7 +340,8 @@ private slots:
             rig.controller->startFetchBackendDataTimer(20);
         } else {
             rig.setStatus(backendState);
-            QVERIFY(rig.invoke(qPrintable(operation), operation == "finalizeAndGenerateResults" ? QString() : "s1"));
+            QVERIFY(rig.invoke(qPrintable(operation),
+                               operation == "finalizeAndGenerateResults" || comment ? QString() : "s1"));
             QVERIFY2(clock.elapsed() < 1000, "the call waited on the GUI thread");
             QVERIFY(rig.controller->callPending());
             QCOMPARE(rig.controller->pendingOperation(), operation);
@@ -364,6 +372,10 @@ private slots:
         if (operation == "finalizeAndGenerateResults")
             QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v1"));
         if (operation == "fetchCondSensorSettings") QCOMPARE(rig.cond->initialCellConstant(), 0.49);
+        if (comment) {
+            QCOMPARE(commentAnswers.count(), 1);
+            QCOMPARE(commentAnswers.at(0).at(0).toMap().value("status"), QVariant(true));
+        }
         if (operation == "initializeCalibration") {
             QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
             const std::string version = kind == "O2" ? rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid()
@@ -787,20 +799,41 @@ private slots:
         QCOMPARE(rig.controller->qmlPage(), TlEnums::QmlPageTypeInUi::KCalibrationPage);
     }
 
-    // A comment update whose call fails answers false and empties both ids.
+    // A comment update that fails answers false with its reason and empties both ids.
     void commentUpdateFailureEmptiesTheIds_data() {
         QTest::addColumn<QString>("kind");
-        addKindRows();
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("reason");
+        for (const QString& kind : KINDS) {
+            QTest::newRow(qPrintable(kind + " down")) << kind << false << "The backend did not answer.";
+            QTest::newRow(qPrintable(kind + " refused")) << kind << true << "result locked";
+        }
     }
     void commentUpdateFailureEmptiesTheIds() {
         QFETCH(QString, kind);
+        QFETCH(bool, answered);
+        QFETCH(QString, reason);
         Rig rig(kind);
         rig.controller->setCurrentCalibratedSensorUuid("old");
         rig.controller->setCurrentCalibratedSensorCaliVerId("old-v");
-        rig.backend.results.book.down.insert("UpdateO2");
-        rig.book->down.insert("Update");
+        fixtures::CallBook& book = kind == "O2" ? rig.backend.results.book : *rig.book;
+        const std::string name = kind == "O2" ? "UpdateO2" : "Update";
+        if (answered) {
+            book.refused.insert(name);
+            const auto error = [&](auto& reply) { reply.mutable_status()->mutable_error()->set_text("result locked"); };
+            if (kind == "Ph") error(rig.backend.ph.run.updateReply);
+            if (kind == "O2") error(rig.backend.results.o2UpdateReply);
+            if (kind == "Cond") error(rig.backend.cond.run.updateReply);
+            if (kind == "Turb") error(rig.backend.turb.run.updateReply);
+        } else {
+            book.down.insert(name);
+        }
+        QSignalSpy finished(rig.controller.get(), &CalibrationExecutionController::callFinished);
         const QVariantMap answer = rig.updateComment();
         QCOMPARE(answer.value("status"), QVariant(false));
+        QCOMPARE(answer.value("reason").toString(), reason);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
         QVERIFY(rig.controller->currentCalibratedSensorUuid().isEmpty());
         QVERIFY(rig.controller->currentCalibratedSensorCaliVerId().isEmpty());
     }
@@ -1167,7 +1200,7 @@ private slots:
         rig.o2->setO2CalibrationComment("air saturated");
         rig.backend.results.o2UpdateReply.mutable_result()->set_sensor_id("known-s1");
         rig.backend.results.o2UpdateReply.mutable_result()->mutable_header()->set_itemversionuuid("result-1-v2");
-        const QVariantMap answer = rig.o2->updateO2CalibrationResultWithComment();
+        const QVariantMap answer = rig.updateComment();
         QCOMPARE(answer.value("status"), QVariant(true));
         QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v2"));
         std::string comment;
