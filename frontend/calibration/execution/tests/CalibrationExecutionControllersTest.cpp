@@ -288,6 +288,7 @@ private slots:
         QTest::newRow("Cond sensor settings") << "Cond" << "fetchCondSensorSettings" << 0 << "Persisted" << "";
         QTest::newRow("O2 setting") << "O2" << "initializeCalibration" << 1 << "Setting" << "";
         QTest::newRow("Cond setting") << "Cond" << "initializeCalibration" << 1 << "Setting" << "";
+        QTest::newRow("Ph setting") << "Ph" << "initializeCalibration" << 1 << "PhSetting" << "";
         for (const QString& kind : KINDS)
             QTest::newRow(qPrintable(kind + " comment"))
                 << kind << "update" + kind + "CalibrationResultWithComment" << 0 << (kind == "O2" ? "UpdateO2" : "Update") << "";
@@ -302,10 +303,11 @@ private slots:
         auto& settingsBook = rig.backend.sensorSettings.book;
         fixtures::CallBook& book = held == "Known" || held == "Persisted" ? settingsBook
                                    : held == "UpdateO2"                   ? rig.backend.results.book
+                                   : held == "PhSetting"                  ? rig.backend.ph.settingBook
                                                                           : *rig.book;
         const bool comment = operation.endsWith("WithComment");
         QSignalSpy commentAnswers(rig.controller.get(), &CalibrationExecutionController::commentUpdateReturn);
-        const std::string name = held.toStdString();
+        const std::string name = held == "PhSetting" ? "Setting" : held.toStdString();
         if (held == "Manual") {
             rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(false);
             QVERIFY(rig.readCondSettings());
@@ -378,10 +380,19 @@ private slots:
         }
         if (operation == "initializeCalibration") {
             QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
-            const std::string version = kind == "O2" ? rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid()
-                                                     : rig.backend.cond.run.lastInit.condcalibrationsetting().header().itemversionuuid();
-            QCOMPARE(version, std::string(kind == "O2" ? "o2-set-v2" : "cond-set-v4"));
+            const std::string version = kind == "O2"   ? rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid()
+                                        : kind == "Cond" ? rig.backend.cond.run.lastInit.condcalibrationsetting().header().itemversionuuid()
+                                                         : rig.backend.ph.run.lastInit.calibration_settings_id();
+            QCOMPARE(version, std::string(kind == "O2" ? "o2-set-v2" : kind == "Cond" ? "cond-set-v4" : "ph-set-v3"));
             if (kind == "O2") QVERIFY(rig.o2Setting->isBackendDataFetched());
+            if (kind == "Ph") {
+                // The stored setting's set and points went out and are the setting controller's now.
+                const auto& sent = rig.backend.ph.run.lastInit;
+                QCOMPARE(sent.calibrationpoints(), 2);
+                QCOMPARE(sent.phbufferlist().buffers_size(), 2);
+                QVERIFY(rig.phSetting->selectedBufferset());
+                QCOMPARE(rig.phSetting->selectedBufferset()->buffers()->rowCount(), 2);
+            }
         }
     }
 
