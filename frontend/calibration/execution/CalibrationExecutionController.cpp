@@ -273,6 +273,16 @@ bool CalibrationExecutionController::readOnCallThread(const char* operation, std
     return true;
 }
 
+void CalibrationExecutionController::readBesideTheCalls(std::function<std::function<void()>()> work) {
+    using Then = std::function<void()>;
+    auto* watcher = new QFutureWatcher<Then>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher] {
+        watcher->deleteLater();
+        watcher->result()();
+    });
+    watcher->setFuture(QtConcurrent::run(&callThread, std::move(work)));
+}
+
 bool CalibrationExecutionController::beginCall(const char* operation) {
     // A start may replace a pending reset: it checks and cancels the backend's run itself.
     if (m_callPending && m_pendingOperation != QLatin1String("resetController")) {

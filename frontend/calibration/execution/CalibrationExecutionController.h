@@ -240,6 +240,9 @@ protected:
     // to take on the GUI thread, which answers whether the read was accepted.
     using Taking = std::function<bool()>;
     bool readOnCallThread(const char* operation, std::function<Taking()> work);
+    // A read for another view, none of the user's calls: work runs on the call thread and
+    // answers what to do with its answer on the GUI thread.
+    void readBesideTheCalls(std::function<std::function<void()>()> work);
 
     void setState(const QString& value);
     void setInternalError(const QString& state, const QString& message);

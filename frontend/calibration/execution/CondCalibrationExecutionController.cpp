@@ -368,12 +368,16 @@ bool CondCalibrationExecutionController::takeSensorReading(const SensorReading& 
     return true;
 }
 
-QVariantMap CondCalibrationExecutionController::fetchCondSensorSettingsMap(const QString& sensor_uuid) {
+void CondCalibrationExecutionController::fetchCondSensorSettingsMap(const QString& sensor_uuid) {
     logTrace() << logName("fetchCondSensorSettingsMap");
-    const SensorReading reading = readCondSensorSettings(sensor_uuid);
-    return {{QStringLiteral("currentCellConstant"), reading.cellConstant},
-            {QStringLiteral("tempCompensation"), reading.compensation},
-            {QStringLiteral("referenceTemp"), reading.reference}};
+    readBesideTheCalls([this, sensor_uuid]() -> std::function<void()> {
+        const SensorReading reading = readCondSensorSettings(sensor_uuid);
+        const QVariantMap map{{QStringLiteral("read"), reading.read},
+                              {QStringLiteral("currentCellConstant"), reading.cellConstant},
+                              {QStringLiteral("tempCompensation"), reading.compensation},
+                              {QStringLiteral("referenceTemp"), reading.reference}};
+        return [this, sensor_uuid, map] { emit condSensorSettingsMapRead(sensor_uuid, map); };
+    });
 }
 
 void CondCalibrationExecutionController::manualCalibrationUpArrow() {

@@ -1097,6 +1097,43 @@ private slots:
         }
     }
 
+    // A measuring card's conductivity line, waited for to its answer.
+    static QVariantMap cardLine(Rig& rig, const QString& sensor = "s1") {
+        QSignalSpy answers(rig.cond, &CondCalibrationExecutionController::condSensorSettingsMapRead);
+        rig.cond->fetchCondSensorSettingsMap(sensor);
+        if (answers.isEmpty() && !answers.wait(5000)) return {};
+        if (answers.first().at(0).toString() != sensor) return {};
+        return answers.first().at(1).toMap();
+    }
+
+    // A card's line read on a held backend: the GUI thread stays free, no call of the user's is
+    // taken by it, and the line's answer comes once the backend answers.
+    void heldCardLineLeavesTheGuiThreadFree() {
+        Rig rig("Cond");
+        auto& book = rig.backend.sensorSettings.book;
+        book.clear();
+        book.hold("Persisted");
+        const auto release = qScopeGuard([&] { book.release("Persisted"); });
+        QSignalSpy answers(rig.cond, &CondCalibrationExecutionController::condSensorSettingsMapRead);
+        QElapsedTimer clock;
+        clock.start();
+        rig.cond->fetchCondSensorSettingsMap("s1");
+        QVERIFY2(clock.elapsed() < 1000, "the read waited on the GUI thread");
+        QVERIFY(!rig.controller->callPending());
+        QVERIFY(QTest::qWaitFor([&] { return book.count("Persisted") == 1; }, 5000));
+        int ticks = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+        beat.start(10);
+        QVERIFY(QTest::qWaitFor([&] { return ticks >= 10; }, 5000));
+        QCOMPARE(answers.count(), 0);
+        book.release("Persisted");
+        QVERIFY(answers.wait(5000));
+        QCOMPARE(answers.first().at(0).toString(), QString("s1"));
+        QCOMPARE(answers.first().at(1).toMap().value("read"), QVariant(true));
+        QCOMPARE(answers.first().at(1).toMap().value("currentCellConstant").toDouble(), 0.475);
+    }
+
     // The sensor's cell constant: manual setting, the latest valid calibration otherwise; a failed
     // read changes nothing and keeps the start refused.
     void conductivitySensorSettings() {
@@ -1111,12 +1148,14 @@ private slots:
         QVERIFY(rig.readCondSettings());
         QCOMPARE(rig.cond->currentCellConstant(), 0.481);
         QCOMPARE(rig.cond->initialCellConstant(), 0.481);
-        const QVariantMap map = rig.cond->fetchCondSensorSettingsMap("s1");
+        const QVariantMap map = cardLine(rig);
+        QCOMPARE(map.value("read"), QVariant(true));
         QCOMPARE(map.value("currentCellConstant").toDouble(), 0.481);
         QCOMPARE(map.value("tempCompensation").toString(), QString("Non-linear"));
         QCOMPARE(map.value("referenceTemp").toString(), QString("20"));
 
         rig.backend.sensorSettings.book.down.insert("Persisted");
+        QCOMPARE(cardLine(rig).value("read"), QVariant(false));
         QVERIFY(!rig.readCondSettings());
         QCOMPARE(rig.cond->currentCellConstant(), 0.481);
         QCOMPARE(rig.cond->maxCellConstant(), 0.5);
