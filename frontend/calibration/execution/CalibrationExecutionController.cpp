@@ -273,6 +273,16 @@ bool CalibrationExecutionController::readOnCallThread(const char* operation, std
     return true;
 }
 
+void CalibrationExecutionController::readBesideTheCalls(std::function<std::function<void()>()> work) {
+    using Then = std::function<void()>;
+    auto* watcher = new QFutureWatcher<Then>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher] {
+        watcher->deleteLater();
+        watcher->result()();
+    });
+    watcher->setFuture(QtConcurrent::run(&callThread, std::move(work)));
+}
+
 bool CalibrationExecutionController::beginCall(const char* operation) {
     // A start may replace a pending reset: it checks and cancels the backend's run itself.
     if (m_callPending && m_pendingOperation != QLatin1String("resetController")) {
@@ -743,11 +753,32 @@ void CalibrationExecutionController::takeResult(const common::GenericResponse& r
     if (sensorList) emit sensorList->calibrationDataUpdated(m_currentCalibratedSensorUuid);
 }
 
-QVariantMap CalibrationExecutionController::finishCommentUpdate(bool successful, const std::string& deviceId,
-                                                                const std::string& versionId) {
-    setCurrentCalibratedSensorUuid(QString::fromStdString(deviceId));
-    setCurrentCalibratedSensorCaliVerId(QString::fromStdString(versionId));
-    return {{QStringLiteral("status"), successful}};
+bool CalibrationExecutionController::saveCommentFrame(const char* operation, std::function<CommentReply()> work) {
+    logTrace() << logName(operation);
+    const bool sent = readOnCallThread(operation, [this, work] {
+        const CommentReply answer = work();
+        return Taking([this, answer] {
+            const bool stored = answer.answered && answer.status.successfull();
+            // The ids follow the reply, a failed one's empty ones too.
+            setCurrentCalibratedSensorUuid(QString::fromStdString(answer.deviceId));
+            setCurrentCalibratedSensorCaliVerId(QString::fromStdString(answer.versionId));
+            QString reason;
+            if (!answer.answered)
+                reason = tr("T_The_backend_did_not_answer", "The backend did not answer.");
+            else if (!stored)
+                reason = answer.status.error().text().empty()
+                             ? tr("T_The_backend_did_not_store_the_change", "The backend did not store the change.")
+                             : QString::fromStdString(answer.status.error().text());
+            if (!stored) logWarning() << traits.className << ": the comment was not stored: " << reason.toStdString();
+            emit commentUpdateReturn({{QStringLiteral("status"), stored}, {QStringLiteral("reason"), reason}});
+            return stored;
+        });
+    });
+    if (!sent)
+        emit commentUpdateReturn({{QStringLiteral("status"), false},
+                                  {QStringLiteral("reason"), tr("T_Another_call_is_still_waiting_for_the_backend",
+                                                                "Another call is still waiting for the backend.")}});
+    return sent;
 }
 
 }  // namespace korvane::frontend

@@ -5,6 +5,7 @@
 
 #include "korvane_datastructures_calibration.pb.h"
 #include "korvane_datastructures_common.pb.h"
+#include "korvane_datastructures_status.pb.h"
 
 #include <QFutureWatcher>
 #include <QThreadPool>
@@ -158,6 +159,8 @@ signals:
     void callPendingChanged();
     // The end of a call the user started, named by its operation ("initializeCalibration", ...).
     void callFinished(const QString& operation, bool accepted);
+    // The answer of a comment save: {"status": stored, "reason": why not, for the screen}.
+    void commentUpdateReturn(QVariantMap reply);
     void calibratedSensorNameChanged();
     void calibratedSensorSerialChanged();
     void currentUserForCalibrationChanged();
@@ -218,8 +221,16 @@ protected:
     // callFinished("finalizeAndGenerateResults", accepted), the result's properties filled.
     bool finalizeFrame();
     void resetAndLogEvent();
-    // The status update of a comment: the ids of the reply's result, and the map for QML.
-    QVariantMap finishCommentUpdate(bool successful, const std::string& deviceId, const std::string& versionId);
+    // What a comment save got back: the ids of the reply's result and the backend's own words.
+    struct CommentReply {
+        bool answered = false;
+        proto::korvane::ds::status::RequestStatus status;
+        std::string deviceId;
+        std::string versionId;
+    };
+    // Sends a comment save (work, safe on the call thread) as one of the user's calls; the answer
+    // comes with commentUpdateReturn and callFinished(operation, stored), the reply's ids taken.
+    bool saveCommentFrame(const char* operation, std::function<CommentReply()> work);
 
     // The follow-up call of the status being taken.
     const CallOutcome& followUpOutcome() const { return polledFollowUp; }
@@ -229,6 +240,9 @@ protected:
     // to take on the GUI thread, which answers whether the read was accepted.
     using Taking = std::function<bool()>;
     bool readOnCallThread(const char* operation, std::function<Taking()> work);
+    // A read for another view, none of the user's calls: work runs on the call thread and
+    // answers what to do with its answer on the GUI thread.
+    void readBesideTheCalls(std::function<std::function<void()>()> work);
 
     void setState(const QString& value);
     void setInternalError(const QString& state, const QString& message);

@@ -288,20 +288,22 @@ QVariant CondCalibrationExecutionController::applyResult() {
     return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Conductivity, quality)));
 }
 
-QVariantMap CondCalibrationExecutionController::updateCondCalibrationResultWithComment() {
-    logTrace() << logName("updateCondCalibrationResultWithComment");
+bool CondCalibrationExecutionController::updateCondCalibrationResultWithComment() {
     calibration::CalibrationResult copy = lastResult;
     condcal::CondCalibrationResultInfo info;
     copy.calib_data().UnpackTo(&info);
     info.mutable_payload()->set_comment(m_comment.toStdString());
     copy.mutable_calib_data()->PackFrom(info);
-    condcal::CondCalibrationResultResponse reply;
-    if (!client.UpdateCondCalibrationResult(copy, &reply)) {
-        logWarning() << "CondCalibrationExecutionController::updateCondCalibrationResultWithComment grpc failed !";
-        reply.Clear();
-    }
-    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
-                               reply.calibrationresult().header().itemversionuuid());
+    return saveCommentFrame("updateCondCalibrationResultWithComment", [this, copy] {
+        condcal::CondCalibrationResultResponse reply;
+        CommentReply answer;
+        answer.answered = client.UpdateCondCalibrationResult(copy, &reply);
+        if (!answer.answered) reply.Clear();
+        answer.status = reply.status();
+        answer.deviceId = reply.calibrationresult().device_id();
+        answer.versionId = reply.calibrationresult().header().itemversionuuid();
+        return answer;
+    });
 }
 
 // ---- the sensor's settings and the manual cell constant
@@ -366,12 +368,16 @@ bool CondCalibrationExecutionController::takeSensorReading(const SensorReading& 
     return true;
 }
 
-QVariantMap CondCalibrationExecutionController::fetchCondSensorSettingsMap(const QString& sensor_uuid) {
+void CondCalibrationExecutionController::fetchCondSensorSettingsMap(const QString& sensor_uuid) {
     logTrace() << logName("fetchCondSensorSettingsMap");
-    const SensorReading reading = readCondSensorSettings(sensor_uuid);
-    return {{QStringLiteral("currentCellConstant"), reading.cellConstant},
-            {QStringLiteral("tempCompensation"), reading.compensation},
-            {QStringLiteral("referenceTemp"), reading.reference}};
+    readBesideTheCalls([this, sensor_uuid]() -> std::function<void()> {
+        const SensorReading reading = readCondSensorSettings(sensor_uuid);
+        const QVariantMap map{{QStringLiteral("read"), reading.read},
+                              {QStringLiteral("currentCellConstant"), reading.cellConstant},
+                              {QStringLiteral("tempCompensation"), reading.compensation},
+                              {QStringLiteral("referenceTemp"), reading.reference}};
+        return [this, sensor_uuid, map] { emit condSensorSettingsMapRead(sensor_uuid, map); };
+    });
 }
 
 void CondCalibrationExecutionController::manualCalibrationUpArrow() {

@@ -85,18 +85,24 @@ public:
     Q_INVOKABLE bool initializeCalibration(const QString& sensor_id);
     Q_INVOKABLE bool repeatCalibration();
     Q_INVOKABLE bool finalizeAndGenerateResults();
-    Q_INVOKABLE QVariantMap updateCondCalibrationResultWithComment();
+    // The kept result with the page's comment, saved off the GUI thread (see saveCommentFrame);
+    // answers whether it went out.
+    Q_INVOKABLE bool updateCondCalibrationResultWithComment();
     Q_INVOKABLE QString kappaCalculationWithTemperature(double currentTemp) const;
     // Reads the sensor's cell constants and texts off the GUI thread: true when the read went
     // out; it ends with callFinished("fetchCondSensorSettings", read), the properties filled.
     Q_INVOKABLE bool fetchCondSensorSettings(const QString& sensor_uuid);
-    Q_INVOKABLE QVariantMap fetchCondSensorSettingsMap(const QString& sensor_uuid);
+    // A measuring card's line: the sensor's settings read on the call thread, beside the user's
+    // calls; the answer comes with condSensorSettingsMapRead.
+    Q_INVOKABLE void fetchCondSensorSettingsMap(const QString& sensor_uuid);
     Q_INVOKABLE void manualCalibrationUpArrow();
     Q_INVOKABLE void manualCalibrationDownArrow();
     Q_INVOKABLE void prepareManualCalibrationResult(double new_standard_temp);
     Q_INVOKABLE double calculateManualConductanceValue(double conductance, double temperature, double cell_constant);
 
 signals:
+    // {"read", "currentCellConstant", "tempCompensation", "referenceTemp"} of that sensor.
+    void condSensorSettingsMapRead(const QString& sensorUuid, const QVariantMap& settings);
     void calibratedSensorUnitChanged();
     void is_auto_calibration_Changed();
     void calib_result_performedby_username_Changed();

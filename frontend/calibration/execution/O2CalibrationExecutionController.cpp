@@ -253,8 +253,7 @@ QVariant O2CalibrationExecutionController::applyResult() {
     return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Lyr, m_qualityIndex)));
 }
 
-QVariantMap O2CalibrationExecutionController::updateO2CalibrationResultWithComment() {
-    korvane::logging::logTrace() << logName("updateO2CalibrationResultWithComment");
+bool O2CalibrationExecutionController::updateO2CalibrationResultWithComment() {
     calibration::CalibrationResult copy = lastResult;
     if (copy.calib_type() == kCalibTypeLyr) {
         o2cal::LyrCalibrationResult info;
@@ -267,16 +266,17 @@ QVariantMap O2CalibrationExecutionController::updateO2CalibrationResultWithComme
         info.mutable_payload()->set_comment(m_comment.toStdString());
         copy.mutable_calib_data()->PackFrom(info);
     }
-    o2cal::O2CalibrationResultResponse reply;
-    {
+    return saveCommentFrame("updateO2CalibrationResultWithComment", [copy] {
+        o2cal::O2CalibrationResultResponse reply;
+        CommentReply answer;
         VexMeasurementResultsServiceClient results(korvane::utils::grpc::backendTarget());
-        if (!results.UpdateO2CalibrationResult(copy, &reply)) {
-            logWarning() << "O2CalibrationExecutionController::updateO2CalibrationResultWithComment grpc failed !";
-            reply.Clear();
-        }
-    }
-    return finishCommentUpdate(reply.status().successfull(), reply.result().sensor_id(),
-                               reply.result().header().itemversionuuid());
+        answer.answered = results.UpdateO2CalibrationResult(copy, &reply);
+        if (!answer.answered) reply.Clear();
+        answer.status = reply.status();
+        answer.deviceId = reply.result().sensor_id();
+        answer.versionId = reply.result().header().itemversionuuid();
+        return answer;
+    });
 }
 
 }  // namespace korvane::frontend

@@ -56,7 +56,9 @@ public:
     Q_INVOKABLE bool cancelBodCalibration();
     Q_INVOKABLE bool repeatCalibration(bool lyr_check = false);
     Q_INVOKABLE bool finalizeAndGenerateResults(bool lyr_check = false);
-    Q_INVOKABLE QVariantMap updateO2CalibrationResultWithComment();
+    // The kept result with the page's comment, saved off the GUI thread (see saveCommentFrame);
+    // answers whether it went out.
+    Q_INVOKABLE bool updateO2CalibrationResultWithComment();
 
 signals:
     void sensor_cap_serial_Changed();

@@ -123,26 +123,6 @@ CalibrationExecutionController::InitializeCall PhCalibrationExecutionController:
     request.mutable_calideviceinfo()->set_type(device.first.toStdString());
     request.mutable_calideviceinfo()->set_serial_no(device.second.toStdString());
 
-    std::shared_ptr<BuffersetAdapter> set;
-    phcal::PhCalibrationSettingResponse setting;
-    if (settingController) {
-        // A setting never fetched is read before it is sent.
-        if (!settingController->isBackendDataFetched()) settingController->fetchBackendData(false);
-        set = m_isHmkCalibration ? settingController->selectedHMKBufferset() : settingController->selectedBufferset();
-        setting = settingController->settingResponse(m_isHmkCalibration);
-    }
-    if (set) *request.mutable_bufferset() = set->phBufferset();
-    pendingSetting.Clear();
-    pendingSetting.set_itemuuid(setting.phcalibrationsetting().header().itemuuid());
-    pendingSetting.set_versionuuid(setting.phcalibrationsetting().header().itemversionuuid());
-    request.set_calibration_settings_id(pendingSetting.versionuuid());
-    if (m_isHmkCalibration) {
-        request.set_calibrationpoints(kHmkCalibrationPoints);
-        request.set_buffersinorder(false);
-    } else {
-        request.set_calibrationpoints(settingController ? settingController->noOfCalibPoints() : 0);
-        request.set_buffersinorder(settingController ? !settingController->autoCalib() : true);
-    }
     auto* hmk = request.mutable_hmkoptions();
     hmk->set_hmk_calibration(m_isHmkCalibration);
     const auto sensor = sensorList && sensorList->connectedSensorModel()
@@ -153,23 +133,81 @@ CalibrationExecutionController::InitializeCall PhCalibrationExecutionController:
         hmk->set_initial_offset(sensor->hmkInitialOffset());
         hmk->set_initial_slope(sensor->hmkInitialSlope());
     }
-    return [this, request]() mutable -> CallOutcome {
-        // Every member buffer as stored; a calibration against an unreadable one is not started.
-        for (const auto& member : request.bufferset().bufferuuids()) {
-            phcal::PhBufferResponse reply;
-            if (!client.GetASpecificVersionOfASpecificPhBuffer(member, &reply) || !reply.status().successfull()) {
-                logWarning() << "pHCalibration Initialization failed: buffer " << member.itemuuid()
-                             << " could not be read.";
-                return {false, false, true,
-                        tr("T_Calibration_failed_initialization_data_missing_",
-                           "Calibration failed: initialization data missing.")};
-            }
-            *request.mutable_phbufferlist()->add_buffers() = reply.buffer();
+    const bool hmkRun = m_isHmkCalibration;
+    const std::shared_ptr<PhCalibrationSettingController> settings = settingController;
+    // A setting never fetched is read with the start on the call thread, and taken once it ends.
+    const bool readFirst = settings && !settings->isBackendDataFetched();
+    common::ItemVersionUuidPair known;
+    if (!readFirst) {
+        StartSetting start;
+        if (settings) {
+            const auto set = hmkRun ? settings->selectedHMKBufferset() : settings->selectedBufferset();
+            if (set) start.bufferset = set->phBufferset();
+            start.setting = settings->settingResponse(hmkRun);
+            start.points = settings->noOfCalibPoints();
+            start.autoCalib = settings->autoCalib();
         }
-        phcal::PhCalibrationInitResponse reply;
-        const bool transport = client.InitializePhCalibration(request, &reply);
-        return {transport, transport && reply.status().successfull()};
+        known = applySetting(request, start, hmkRun);
+    }
+    const int knownPoints = settings ? settings->noOfCalibPoints() : 0;
+    return [this, request, settings, readFirst, hmkRun, knownPoints, known]() mutable -> CallOutcome {
+        std::function<void()> take;
+        common::ItemVersionUuidPair sent = known;
+        if (readFirst) {
+            const auto stored = std::make_shared<const PhCalibrationSettingController::StoredSettings>(
+                settings->readStoredSettings());
+            const PhCalibrationSettingController::StoredSettings::One& one = hmkRun ? stored->hmk : stored->ph;
+            StartSetting start;
+            start.bufferset = one.bufferset;
+            start.setting = one.setting;
+            start.points = PhCalibrationSettingController::pointsOf(stored->ph.setting, knownPoints);
+            start.autoCalib = stored->ph.setting.phcalibrationsetting().autocal();
+            sent = applySetting(request, start, hmkRun);
+            take = [settings, stored] { settings->takeStoredSettings(*stored); };
+        }
+        CallOutcome outcome = sendInitialize(request);
+        outcome.take = [this, take, sent] {
+            if (take) take();
+            pendingSetting = sent;
+        };
+        return outcome;
     };
+}
+
+common::ItemVersionUuidPair PhCalibrationExecutionController::applySetting(phcal::PhCalibrationInitRequest& request,
+                                                                          const StartSetting& start, bool hmkRun) {
+    *request.mutable_bufferset() = start.bufferset;
+    request.set_calibration_settings_id(start.setting.phcalibrationsetting().header().itemversionuuid());
+    if (hmkRun) {
+        request.set_calibrationpoints(kHmkCalibrationPoints);
+        request.set_buffersinorder(false);
+    } else {
+        request.set_calibrationpoints(start.points);
+        request.set_buffersinorder(!start.autoCalib);
+    }
+    common::ItemVersionUuidPair pair;
+    pair.set_itemuuid(start.setting.phcalibrationsetting().header().itemuuid());
+    pair.set_versionuuid(start.setting.phcalibrationsetting().header().itemversionuuid());
+    return pair;
+}
+
+PhCalibrationExecutionController::CallOutcome PhCalibrationExecutionController::sendInitialize(
+    phcal::PhCalibrationInitRequest& request) {
+    // Every member buffer as stored; a calibration against an unreadable one is not started.
+    for (const auto& member : request.bufferset().bufferuuids()) {
+        phcal::PhBufferResponse reply;
+        if (!client.GetASpecificVersionOfASpecificPhBuffer(member, &reply) || !reply.status().successfull()) {
+            logWarning() << "pHCalibration Initialization failed: buffer " << member.itemuuid()
+                         << " could not be read.";
+            return {false, false, true,
+                    tr("T_Calibration_failed_initialization_data_missing_",
+                       "Calibration failed: initialization data missing.")};
+        }
+        *request.mutable_phbufferlist()->add_buffers() = reply.buffer();
+    }
+    phcal::PhCalibrationInitResponse reply;
+    const bool transport = client.InitializePhCalibration(request, &reply);
+    return {transport, transport && reply.status().successfull()};
 }
 
 bool PhCalibrationExecutionController::initializeCalibration(const QString& sensor_id) {
@@ -311,19 +349,21 @@ QVariant PhCalibrationExecutionController::applyResult() {
     return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Ph, payload.nquality())));
 }
 
-QVariantMap PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
-    logTrace() << logName("updatePhCalibrationResultWithComment");
+bool PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
     calibration::CalibrationResult copy = lastResult;
     phcal::PhCalibrationResultInfo info;
     copy.calib_data().UnpackTo(&info);
     info.mutable_payload()->set_comment(m_comment.toStdString());
     copy.mutable_calib_data()->PackFrom(info);
-    phcal::PhCalibrationResultResponse reply;
-    if (!client.UpdatePhCalibrationResult(copy, &reply) || !reply.status().successfull()) {
-        logWarning() << "CalibrationExecutionController::updatePhCalibrationResultWithComment() grpc failed !";
-    }
-    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
-                               reply.calibrationresult().header().itemversionuuid());
+    return saveCommentFrame("updatePhCalibrationResultWithComment", [this, copy] {
+        phcal::PhCalibrationResultResponse reply;
+        CommentReply answer;
+        answer.answered = client.UpdatePhCalibrationResult(copy, &reply);
+        answer.status = reply.status();
+        answer.deviceId = reply.calibrationresult().device_id();
+        answer.versionId = reply.calibrationresult().header().itemversionuuid();
+        return answer;
+    });
 }
 
 }  // namespace korvane::frontend

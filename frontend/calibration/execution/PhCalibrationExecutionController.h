@@ -59,7 +59,9 @@ public:
     Q_INVOKABLE bool initializeCalibration(const QString& sensor_id);
     Q_INVOKABLE bool repeatCalibration();
     Q_INVOKABLE bool finalizeAndGenerateResults();
-    Q_INVOKABLE QVariantMap updatePhCalibrationResultWithComment();
+    // The kept result with the page's comment, saved off the GUI thread (see saveCommentFrame);
+    // answers whether it went out.
+    Q_INVOKABLE bool updatePhCalibrationResultWithComment();
 
 public slots:
     void setIsHmkCalibration(bool newHmkCalibration);
@@ -94,6 +96,18 @@ private:
     void markBuffers();
     // The sensor's stored decimal places, or -1 when unread; safe on a worker.
     static int readDecimalPoint(const QString& sensorId);
+    // What a start takes from the pH setting.
+    struct StartSetting {
+        proto::korvane::ds::phcal::PhBufferset bufferset;
+        proto::korvane::ds::phcal::PhCalibrationSettingResponse setting;
+        int points = 0;
+        bool autoCalib = false;
+    };
+    // Fills the request's set, setting version, points and order; answers the setting's pair.
+    static proto::korvane::ds::common::ItemVersionUuidPair applySetting(
+        proto::korvane::ds::phcal::PhCalibrationInitRequest& request, const StartSetting& start, bool hmkRun);
+    // Reads the set's members into the request and sends it; safe on the call thread.
+    CallOutcome sendInitialize(proto::korvane::ds::phcal::PhCalibrationInitRequest& request);
 
     std::shared_ptr<PhCalibrationSettingController> settingController;
     TemperatureController* temperature;

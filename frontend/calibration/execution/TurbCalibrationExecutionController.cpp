@@ -244,20 +244,22 @@ QVariant TurbCalibrationExecutionController::applyResult() {
     return QVariant(static_cast<int>(sensorList->getStdQuality(TlEnums::SensorDeviceType::Turbidity, quality)));
 }
 
-QVariantMap TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment() {
-    logTrace() << logName("updateTurbCalibrationResultWithComment");
+bool TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment() {
     calibration::CalibrationResult copy = lastResult;
     vex::TurbidityCalibrationResultInfo info;
     copy.calib_data().UnpackTo(&info);
     info.mutable_payload()->set_comment(m_comment.toStdString());
     copy.mutable_calib_data()->PackFrom(info);
-    turbcal::TurbCalibrationResultResponse reply;
-    if (!serviceClient.UpdateTurbCalibrationResult(copy, &reply)) {
-        logWarning() << "TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment grpc failed !";
-        reply.Clear();
-    }
-    return finishCommentUpdate(reply.status().successfull(), reply.calibrationresult().device_id(),
-                               reply.calibrationresult().header().itemversionuuid());
+    return saveCommentFrame("updateTurbCalibrationResultWithComment", [this, copy] {
+        turbcal::TurbCalibrationResultResponse reply;
+        CommentReply answer;
+        answer.answered = serviceClient.UpdateTurbCalibrationResult(copy, &reply);
+        if (!answer.answered) reply.Clear();
+        answer.status = reply.status();
+        answer.deviceId = reply.calibrationresult().device_id();
+        answer.versionId = reply.calibrationresult().header().itemversionuuid();
+        return answer;
+    });
 }
 
 }  // namespace korvane::frontend

@@ -61,7 +61,9 @@ public:
     Q_INVOKABLE bool initializeCalibration(const QString& sensor_id);
     Q_INVOKABLE bool repeatCalibration();
     Q_INVOKABLE bool finalizeAndGenerateResults();
-    Q_INVOKABLE QVariantMap updateTurbCalibrationResultWithComment();
+    // The kept result with the page's comment, saved off the GUI thread (see saveCommentFrame);
+    // answers whether it went out.
+    Q_INVOKABLE bool updateTurbCalibrationResultWithComment();
 
 signals:
     void step_one_calibrated_Changed();

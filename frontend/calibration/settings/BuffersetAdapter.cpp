@@ -9,16 +9,25 @@ namespace phcal = proto::korvane::ds::phcal;
 BuffersetAdapter::BuffersetAdapter(QObject* parent) : QObject(parent) {}
 
 void BuffersetAdapter::setBufferset(const phcal::PhBufferset& stored, korvane::clients::PhCalibrationServiceClient& client) {
+    setBufferset(stored, readMembers(stored, client));
+}
+
+void BuffersetAdapter::setBufferset(const phcal::PhBufferset& stored, const std::vector<phcal::PhBuffer>& buffers) {
     bufferset = stored;
+    members->setBuffers(buffers);
+}
+
+std::vector<phcal::PhBuffer> BuffersetAdapter::readMembers(const phcal::PhBufferset& stored,
+                                                           korvane::clients::PhCalibrationServiceClient& client) {
     std::vector<phcal::PhBuffer> buffers;
-    for (const auto& member : bufferset.bufferuuids()) {
+    for (const auto& member : stored.bufferuuids()) {
         proto::korvane::ds::common::UniqueID id;
         id.set_uuid(member.itemuuid());
         phcal::PhBufferResponse reply;
         client.GetASpecificPhBuffer(id, &reply);
         buffers.push_back(reply.buffer());
     }
-    members->setBuffers(buffers);
+    return buffers;
 }
 
 void BuffersetAdapter::updateCalibStatus(int status, double assumedValue, double calibValue) {

@@ -34,6 +34,11 @@ public:
     // empty buffer in its place.
     void setBufferset(const proto::korvane::ds::phcal::PhBufferset& bufferset,
                       korvane::clients::PhCalibrationServiceClient& client);
+    // The same with the members read already (readMembers, safe on a worker thread).
+    void setBufferset(const proto::korvane::ds::phcal::PhBufferset& bufferset,
+                      const std::vector<proto::korvane::ds::phcal::PhBuffer>& buffers);
+    static std::vector<proto::korvane::ds::phcal::PhBuffer> readMembers(
+        const proto::korvane::ds::phcal::PhBufferset& bufferset, korvane::clients::PhCalibrationServiceClient& client);
     proto::korvane::ds::phcal::PhBufferset phBufferset() const { return bufferset; }
     std::shared_ptr<BufferListModel> bufferModel() const { return members; }
     void updateCalibStatus(int status, double assumedValue, double calibValue);

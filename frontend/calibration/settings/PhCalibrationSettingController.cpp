@@ -119,31 +119,48 @@ void PhCalibrationSettingController::readSetting(const char* itemUuid, phcal::Ph
     phCalibrationClient.GetASpecificVersionOfPhCalibrationSetting(idOf(version), &into);
 }
 
-std::shared_ptr<BuffersetAdapter> PhCalibrationSettingController::readSettingBufferset(
-    const phcal::PhCalibrationSettingResponse& setting) {
+void PhCalibrationSettingController::readStoredSet(StoredSettings::One& one) {
     common::ItemVersionUuidPair pair;
-    pair.set_versionuuid(setting.phcalibrationsetting().buffersetuuid().versionuuid());
+    pair.set_versionuuid(one.setting.phcalibrationsetting().buffersetuuid().versionuuid());
     phcal::PhBufferSetResponse reply;
     phCalibrationClient.GetASpecificVersionOfASpecificPhBufferset(pair, &reply);
+    one.bufferset = reply.bufferset();
+    one.members = BuffersetAdapter::readMembers(one.bufferset, phCalibrationClient);
+}
+
+PhCalibrationSettingController::StoredSettings PhCalibrationSettingController::readStoredSettings() {
+    // Both records first, then their sets.
+    StoredSettings stored;
+    readSetting(PH_SETTING_UUID, stored.ph.setting);
+    readSetting(HMK_SETTING_UUID, stored.hmk.setting);
+    readStoredSet(stored.ph);
+    readStoredSet(stored.hmk);
+    return stored;
+}
+
+std::shared_ptr<BuffersetAdapter> PhCalibrationSettingController::selectedAdapterOf(const StoredSettings::One& stored) const {
     auto adapter = std::make_shared<BuffersetAdapter>();
-    adapter->setBufferset(reply.bufferset(), phCalibrationClient);
+    adapter->setBufferset(stored.bufferset, stored.members);
     return adapter;
 }
 
-void PhCalibrationSettingController::adoptStoredSettings() {
-    const std::string& type = phSetting.phcalibrationsetting().calibrationtype();
-    if (!type.empty()) {
-        int points = 0;
-        if (parseInteger(type, points)) {
-            setPoints(points);
-        } else {
-            logWarning() << CLASS_NAME << ": the pH calibration setting's calibration type \"" << type
-                         << "\" is no number; the points stay " << m_noOfCalibPoints;
-        }
-    }
-    m_selectedBufferset = readSettingBufferset(phSetting);
+int PhCalibrationSettingController::pointsOf(const phcal::PhCalibrationSettingResponse& setting, int known) {
+    const std::string& type = setting.phcalibrationsetting().calibrationtype();
+    if (type.empty()) return known;
+    int points = 0;
+    if (parseInteger(type, points)) return points;
+    logWarning() << CLASS_NAME << ": the pH calibration setting's calibration type \"" << type
+                 << "\" is no number; the points stay " << known;
+    return known;
+}
+
+void PhCalibrationSettingController::takeStoredSettings(const StoredSettings& stored) {
+    phSetting = stored.ph.setting;
+    hmkSetting = stored.hmk.setting;
+    if (!phSetting.phcalibrationsetting().calibrationtype().empty()) setPoints(pointsOf(phSetting, m_noOfCalibPoints));
+    m_selectedBufferset = selectedAdapterOf(stored.ph);
     setAutoCalib(phSetting.phcalibrationsetting().autocal());
-    m_selectedHMKBufferset = readSettingBufferset(hmkSetting);
+    m_selectedHMKBufferset = selectedAdapterOf(stored.hmk);
     emit noOfCalibPointsChanged();
     emit calibPointIndexChanged();
     emit selectedBuffersetChanged();
@@ -154,9 +171,7 @@ bool PhCalibrationSettingController::fetchBackendData(bool) {
     traceCall("fetchBackendData");
     makeBufferModelList();
     makeBuffersetModelList();
-    readSetting(PH_SETTING_UUID, phSetting);
-    readSetting(HMK_SETTING_UUID, hmkSetting);
-    adoptStoredSettings();
+    takeStoredSettings(readStoredSettings());
     setIsBackendDataFetched(true);
     return true;
 }
@@ -241,8 +256,7 @@ bool PhCalibrationSettingController::applyCalibrationSettingPH(bool autoCalib, c
     if (!reply.status().successfull()) {
         logWarning() << CLASS_NAME << ": the pH calibration setting was not stored: " << reply.status().error().text();
         // The page and the next calibration follow the stored setting, not the refused one.
-        readSetting(PH_SETTING_UUID, phSetting);
-        adoptStoredSettings();
+        takeStoredSettings(readStoredSettings());
         return false;
     }
     phCalibrationClient.GetASpecificVersionOfPhCalibrationSetting(idOf(reply.itemversionuuidpair().versionuuid()),

@@ -75,6 +75,23 @@ public:
     void resetBuffersetCalibState();
     korvane::clients::PhCalibrationServiceClient& client() { return phCalibrationClient; }
 
+    // The two settings records as stored, each with its buffer set and the set's members.
+    struct StoredSettings {
+        struct One {
+            proto::korvane::ds::phcal::PhCalibrationSettingResponse setting;
+            proto::korvane::ds::phcal::PhBufferset bufferset;
+            std::vector<proto::korvane::ds::phcal::PhBuffer> members;
+        };
+        One ph;
+        One hmk;
+    };
+    // Safe on a worker thread.
+    StoredSettings readStoredSettings();
+    // The points, the two selected sets and the switch taken from the records as read.
+    void takeStoredSettings(const StoredSettings& stored);
+    // The points a stored setting names, or known when it names none.
+    static int pointsOf(const proto::korvane::ds::phcal::PhCalibrationSettingResponse& setting, int known);
+
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
     Q_INVOKABLE bool applyCalibrationSettingPH(bool autoCalib, const QString& buffersetName, int calibPoints);
     Q_INVOKABLE void makeBufferModelList();
@@ -115,10 +132,9 @@ private:
 
     // One settings record at its current version.
     void readSetting(const char* itemUuid, proto::korvane::ds::phcal::PhCalibrationSettingResponse& into);
-    // The points, the two selected sets and the switch taken from the two records as read.
-    void adoptStoredSettings();
-    std::shared_ptr<BuffersetAdapter> readSettingBufferset(
-        const proto::korvane::ds::phcal::PhCalibrationSettingResponse& setting);
+    // The buffer set of a record as read, with its members.
+    void readStoredSet(StoredSettings::One& one);
+    std::shared_ptr<BuffersetAdapter> selectedAdapterOf(const StoredSettings::One& stored) const;
     void setPoints(int points);
     // Writes the entry only while a user is logged in.
     void audit(const google::protobuf::Message& itemPair, const std::string& event, const std::string& item,

@@ -145,12 +145,24 @@ Rectangle {
         if (sensorType === "Conductivity") readConductivityLine()
         readUnit()
     }
+    // The line fills in once the sensor's settings come (condSensorSettingsMapRead).
     function readConductivityLine() {
         if (!condCalibration || !sensor || !sensor.calibrationIsValid) { conductivityLine = ""; return }
-        const map = condCalibration.fetchCondSensorSettingsMap(sensorUuid)
+        condCalibration.fetchCondSensorSettingsMap(sensorUuid)
+    }
+    function showConductivityLine(map) {
+        if (!sensor || !sensor.calibrationIsValid || sensorType !== "Conductivity" || !map.read) {
+            conductivityLine = ""
+            return
+        }
         const comp = map.tempCompensation === "None" ? qsTranslate("TessaroSensorView", "T_off", "off")
                      : map.tempCompensation === "Linear" ? "Lin" : "nLF"
         conductivityLine = "[Tr" + map.referenceTemp + "] [" + comp + "] [" + Number(map.currentCellConstant).toFixed(3) + " cm\u207B\u00B9]"
+    }
+    Connections {
+        target: root.condCalibration
+        ignoreUnknownSignals: true
+        function onCondSensorSettingsMapRead(uuid, map) { if (uuid === root.sensorUuid) root.showConductivityLine(map) }
     }
     // Follows the sensor, its type and the controller, which may land after the card is built.
     function updateAirPressurePoll() {

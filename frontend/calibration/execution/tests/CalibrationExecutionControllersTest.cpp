@@ -288,6 +288,10 @@ private slots:
         QTest::newRow("Cond sensor settings") << "Cond" << "fetchCondSensorSettings" << 0 << "Persisted" << "";
         QTest::newRow("O2 setting") << "O2" << "initializeCalibration" << 1 << "Setting" << "";
         QTest::newRow("Cond setting") << "Cond" << "initializeCalibration" << 1 << "Setting" << "";
+        QTest::newRow("Ph setting") << "Ph" << "initializeCalibration" << 1 << "PhSetting" << "";
+        for (const QString& kind : KINDS)
+            QTest::newRow(qPrintable(kind + " comment"))
+                << kind << "update" + kind + "CalibrationResultWithComment" << 0 << (kind == "O2" ? "UpdateO2" : "Update") << "";
     }
     void heldFollowUpLeavesTheGuiThreadFree() {
         QFETCH(QString, kind);
@@ -297,8 +301,13 @@ private slots:
         QFETCH(QString, refusedText);
         Rig rig(kind);
         auto& settingsBook = rig.backend.sensorSettings.book;
-        fixtures::CallBook& book = held == "Known" || held == "Persisted" ? settingsBook : *rig.book;
-        const std::string name = held.toStdString();
+        fixtures::CallBook& book = held == "Known" || held == "Persisted" ? settingsBook
+                                   : held == "UpdateO2"                   ? rig.backend.results.book
+                                   : held == "PhSetting"                  ? rig.backend.ph.settingBook
+                                                                          : *rig.book;
+        const bool comment = operation.endsWith("WithComment");
+        QSignalSpy commentAnswers(rig.controller.get(), &CalibrationExecutionController::commentUpdateReturn);
+        const std::string name = held == "PhSetting" ? "Setting" : held.toStdString();
         if (held == "Manual") {
             rig.backend.sensorSettings.conductivity.set_automatic_calib_supported(false);
             QVERIFY(rig.readCondSettings());
@@ -333,7 +342,8 @@ private slots:
             rig.controller->startFetchBackendDataTimer(20);
         } else {
             rig.setStatus(backendState);
-            QVERIFY(rig.invoke(qPrintable(operation), operation == "finalizeAndGenerateResults" ? QString() : "s1"));
+            QVERIFY(rig.invoke(qPrintable(operation),
+                               operation == "finalizeAndGenerateResults" || comment ? QString() : "s1"));
             QVERIFY2(clock.elapsed() < 1000, "the call waited on the GUI thread");
             QVERIFY(rig.controller->callPending());
             QCOMPARE(rig.controller->pendingOperation(), operation);
@@ -364,12 +374,25 @@ private slots:
         if (operation == "finalizeAndGenerateResults")
             QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v1"));
         if (operation == "fetchCondSensorSettings") QCOMPARE(rig.cond->initialCellConstant(), 0.49);
+        if (comment) {
+            QCOMPARE(commentAnswers.count(), 1);
+            QCOMPARE(commentAnswers.at(0).at(0).toMap().value("status"), QVariant(true));
+        }
         if (operation == "initializeCalibration") {
             QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
-            const std::string version = kind == "O2" ? rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid()
-                                                     : rig.backend.cond.run.lastInit.condcalibrationsetting().header().itemversionuuid();
-            QCOMPARE(version, std::string(kind == "O2" ? "o2-set-v2" : "cond-set-v4"));
+            const std::string version = kind == "O2"   ? rig.backend.o2.run.lastInit.o2calibrationsetting().header().itemversionuuid()
+                                        : kind == "Cond" ? rig.backend.cond.run.lastInit.condcalibrationsetting().header().itemversionuuid()
+                                                         : rig.backend.ph.run.lastInit.calibration_settings_id();
+            QCOMPARE(version, std::string(kind == "O2" ? "o2-set-v2" : kind == "Cond" ? "cond-set-v4" : "ph-set-v3"));
             if (kind == "O2") QVERIFY(rig.o2Setting->isBackendDataFetched());
+            if (kind == "Ph") {
+                // The stored setting's set and points went out and are the setting controller's now.
+                const auto& sent = rig.backend.ph.run.lastInit;
+                QCOMPARE(sent.calibrationpoints(), 2);
+                QCOMPARE(sent.phbufferlist().buffers_size(), 2);
+                QVERIFY(rig.phSetting->selectedBufferset());
+                QCOMPARE(rig.phSetting->selectedBufferset()->buffers()->rowCount(), 2);
+            }
         }
     }
 
@@ -787,20 +810,41 @@ private slots:
         QCOMPARE(rig.controller->qmlPage(), TlEnums::QmlPageTypeInUi::KCalibrationPage);
     }
 
-    // A comment update whose call fails answers false and empties both ids.
+    // A comment update that fails answers false with its reason and empties both ids.
     void commentUpdateFailureEmptiesTheIds_data() {
         QTest::addColumn<QString>("kind");
-        addKindRows();
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("reason");
+        for (const QString& kind : KINDS) {
+            QTest::newRow(qPrintable(kind + " down")) << kind << false << "The backend did not answer.";
+            QTest::newRow(qPrintable(kind + " refused")) << kind << true << "result locked";
+        }
     }
     void commentUpdateFailureEmptiesTheIds() {
         QFETCH(QString, kind);
+        QFETCH(bool, answered);
+        QFETCH(QString, reason);
         Rig rig(kind);
         rig.controller->setCurrentCalibratedSensorUuid("old");
         rig.controller->setCurrentCalibratedSensorCaliVerId("old-v");
-        rig.backend.results.book.down.insert("UpdateO2");
-        rig.book->down.insert("Update");
+        fixtures::CallBook& book = kind == "O2" ? rig.backend.results.book : *rig.book;
+        const std::string name = kind == "O2" ? "UpdateO2" : "Update";
+        if (answered) {
+            book.refused.insert(name);
+            const auto error = [&](auto& reply) { reply.mutable_status()->mutable_error()->set_text("result locked"); };
+            if (kind == "Ph") error(rig.backend.ph.run.updateReply);
+            if (kind == "O2") error(rig.backend.results.o2UpdateReply);
+            if (kind == "Cond") error(rig.backend.cond.run.updateReply);
+            if (kind == "Turb") error(rig.backend.turb.run.updateReply);
+        } else {
+            book.down.insert(name);
+        }
+        QSignalSpy finished(rig.controller.get(), &CalibrationExecutionController::callFinished);
         const QVariantMap answer = rig.updateComment();
         QCOMPARE(answer.value("status"), QVariant(false));
+        QCOMPARE(answer.value("reason").toString(), reason);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
         QVERIFY(rig.controller->currentCalibratedSensorUuid().isEmpty());
         QVERIFY(rig.controller->currentCalibratedSensorCaliVerId().isEmpty());
     }
@@ -1053,6 +1097,43 @@ private slots:
         }
     }
 
+    // A measuring card's conductivity line, waited for to its answer.
+    static QVariantMap cardLine(Rig& rig, const QString& sensor = "s1") {
+        QSignalSpy answers(rig.cond, &CondCalibrationExecutionController::condSensorSettingsMapRead);
+        rig.cond->fetchCondSensorSettingsMap(sensor);
+        if (answers.isEmpty() && !answers.wait(5000)) return {};
+        if (answers.first().at(0).toString() != sensor) return {};
+        return answers.first().at(1).toMap();
+    }
+
+    // A card's line read on a held backend: the GUI thread stays free, no call of the user's is
+    // taken by it, and the line's answer comes once the backend answers.
+    void heldCardLineLeavesTheGuiThreadFree() {
+        Rig rig("Cond");
+        auto& book = rig.backend.sensorSettings.book;
+        book.clear();
+        book.hold("Persisted");
+        const auto release = qScopeGuard([&] { book.release("Persisted"); });
+        QSignalSpy answers(rig.cond, &CondCalibrationExecutionController::condSensorSettingsMapRead);
+        QElapsedTimer clock;
+        clock.start();
+        rig.cond->fetchCondSensorSettingsMap("s1");
+        QVERIFY2(clock.elapsed() < 1000, "the read waited on the GUI thread");
+        QVERIFY(!rig.controller->callPending());
+        QVERIFY(QTest::qWaitFor([&] { return book.count("Persisted") == 1; }, 5000));
+        int ticks = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+        beat.start(10);
+        QVERIFY(QTest::qWaitFor([&] { return ticks >= 10; }, 5000));
+        QCOMPARE(answers.count(), 0);
+        book.release("Persisted");
+        QVERIFY(answers.wait(5000));
+        QCOMPARE(answers.first().at(0).toString(), QString("s1"));
+        QCOMPARE(answers.first().at(1).toMap().value("read"), QVariant(true));
+        QCOMPARE(answers.first().at(1).toMap().value("currentCellConstant").toDouble(), 0.475);
+    }
+
     // The sensor's cell constant: manual setting, the latest valid calibration otherwise; a failed
     // read changes nothing and keeps the start refused.
     void conductivitySensorSettings() {
@@ -1067,12 +1148,14 @@ private slots:
         QVERIFY(rig.readCondSettings());
         QCOMPARE(rig.cond->currentCellConstant(), 0.481);
         QCOMPARE(rig.cond->initialCellConstant(), 0.481);
-        const QVariantMap map = rig.cond->fetchCondSensorSettingsMap("s1");
+        const QVariantMap map = cardLine(rig);
+        QCOMPARE(map.value("read"), QVariant(true));
         QCOMPARE(map.value("currentCellConstant").toDouble(), 0.481);
         QCOMPARE(map.value("tempCompensation").toString(), QString("Non-linear"));
         QCOMPARE(map.value("referenceTemp").toString(), QString("20"));
 
         rig.backend.sensorSettings.book.down.insert("Persisted");
+        QCOMPARE(cardLine(rig).value("read"), QVariant(false));
         QVERIFY(!rig.readCondSettings());
         QCOMPARE(rig.cond->currentCellConstant(), 0.481);
         QCOMPARE(rig.cond->maxCellConstant(), 0.5);
@@ -1167,7 +1250,7 @@ private slots:
         rig.o2->setO2CalibrationComment("air saturated");
         rig.backend.results.o2UpdateReply.mutable_result()->set_sensor_id("known-s1");
         rig.backend.results.o2UpdateReply.mutable_result()->mutable_header()->set_itemversionuuid("result-1-v2");
-        const QVariantMap answer = rig.o2->updateO2CalibrationResultWithComment();
+        const QVariantMap answer = rig.updateComment();
         QCOMPARE(answer.value("status"), QVariant(true));
         QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v2"));
         std::string comment;

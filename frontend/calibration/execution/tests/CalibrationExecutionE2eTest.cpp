@@ -183,7 +183,10 @@ private slots:
                  phSetting->settingResponse(false).phcalibrationsetting().header().itemversionuuid());
 
         ph->setPhCalibrationComment("two buffers, 25 °C");
-        const QVariantMap answer = ph->updatePhCalibrationResultWithComment();
+        QSignalSpy commentAnswers(ph.get(), &CalibrationExecutionController::commentUpdateReturn);
+        QVERIFY(ph->updatePhCalibrationResultWithComment());
+        QVERIFY(commentAnswers.wait(10000));
+        const QVariantMap answer = commentAnswers.first().first().toMap();
         QCOMPARE(answer.value("status"), QVariant(true));
         const std::string commented = ph->currentCalibratedSensorCaliVerId().toStdString();
         QVERIFY(!commented.empty());

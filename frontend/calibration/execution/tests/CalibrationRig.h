@@ -223,11 +223,15 @@ struct Rig {
             return QMetaObject::invokeMethod(controller.get(), "resetControllerAndLogEvent");
         });
     }
+    // A comment save, waited for to its answer: {"status", "reason"}.
     QVariantMap updateComment() {
-        QVariantMap result;
+        QSignalSpy answers(controller.get(), &CalibrationExecutionController::commentUpdateReturn);
+        bool sent = false;
         QMetaObject::invokeMethod(controller.get(), ("update" + kind + "CalibrationResultWithComment").toLatin1(),
-                                  Q_RETURN_ARG(QVariantMap, result));
-        return result;
+                                  Q_RETURN_ARG(bool, sent));
+        if (answers.isEmpty()) answers.wait(5000);
+        (void)QTest::qWaitFor([&] { return !controller->callPending(); }, 5000);
+        return answers.isEmpty() ? QVariantMap() : answers.first().first().toMap();
     }
     // Initialized against the backend's state 1, the calls so far forgotten.
     void initialized() {

@@ -140,6 +140,8 @@ public:
     RunScript<proto::korvane::ds::phcal::PhCalibrationStatusResponse, proto::korvane::ds::phcal::PhCalibrationInitRequest,
               proto::korvane::ds::phcal::PhCalibrationInitResponse, proto::korvane::ds::phcal::PhCalibrationResultResponse>
         run;
+    // The setting reads, apart from the run's calls.
+    CallBook settingBook;
     // Buffers by item uuid; a missing one is refused.
     std::map<std::string, proto::korvane::ds::phcal::PhBuffer> buffers;
     // The pH and HMK settings by item and by version uuid, the buffer sets by version uuid.
@@ -204,6 +206,7 @@ public:
 
 private:
     grpc::Status setting(const std::string& uuid, proto::korvane::ds::phcal::PhCalibrationSettingResponse* reply) {
+        if (!settingBook.take("Setting")) return {grpc::StatusCode::UNAVAILABLE, "down"};
         std::lock_guard<std::mutex> lock(mutex);
         const auto it = settings.find(uuid);
         reply->mutable_status()->set_successfull(it != settings.end());

@@ -81,7 +81,11 @@ GenericSubViewAreaWindow {
     readonly property var failureTexts: ({
         "measurement": qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"),
         "measurementHistory": qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"),
-        "calibrationHistory": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !")
+        "calibrationHistory": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"),
+        "pH": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"),
+        "O2": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"),
+        "Cond": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"),
+        "Turb": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !")
     })
     function save(kind, send) {
         updateError = false
@@ -133,26 +137,37 @@ GenericSubViewAreaWindow {
             return
         }
         if (commentValidator.hasError) return
-        updateError = false
         const row = reportRows[mode]
         const controller = contextObject(row.controller)
-        if (controller && comment !== controller[row.comment]) {
-            controller[row.comment] = comment
-            const result = controller[row.update]()
-            if (!(result && result.status)) {
-                updateError = true
-                controller[row.comment] = ""
-                showError(qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"))
-            }
-            if (row.relink !== "" && typeof sensorSettingCtrl !== "undefined" && sensorSettingCtrl) {
-                sensorSettingCtrl.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
-                sensorSettingCtrl.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId
-                sensorSettingCtrl.updateCalibrationVersionUuidInDeviceSettingVersion(row.relink)
-            }
-            if (mode === "pH" && resultHistory) resultHistory.pHComment = comment
+        if (!controller || (comment === controller[row.comment] && !updateError)) {
+            if (mode !== "pH") reportSaved(row, comment)
+            leave()
+            return
         }
-        if (mode !== "pH" && resultHistory) resultHistory[row.history] = comment
-        if (!updateError) leave()
+        reportBefore = updateError ? reportBefore : controller[row.comment]
+        controller[row.comment] = comment
+        save(mode, () => controller[row.update]())
+    }
+    // The comment kept before a save: a refused one goes back to it.
+    property string reportBefore: ""
+    // The answer of a report's save: the sensor's setting takes the result's new version, and
+    // a refusal gives the controller back its comment.
+    function reportAnswered(reply) {
+        const row = reportRows[mode]
+        const controller = row ? contextObject(row.controller) : null
+        if (!controller || awaiting !== mode) return
+        const comment = controller[row.comment]
+        if (row.relink !== "" && typeof sensorSettingCtrl !== "undefined" && sensorSettingCtrl) {
+            sensorSettingCtrl.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
+            sensorSettingCtrl.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId
+            sensorSettingCtrl.updateCalibrationVersionUuidInDeviceSettingVersion(row.relink)
+        }
+        if (reply.status) reportSaved(row, comment)
+        else controller[row.comment] = reportBefore
+        saveAnswered(mode, reply)
+    }
+    function reportSaved(row, comment) {
+        if (resultHistory) resultHistory[row.history] = comment
     }
     function applyCalibrationHistory(comment) {
         if (comment === "") {
@@ -230,6 +245,11 @@ GenericSubViewAreaWindow {
         function onUpdateResultReturn(reply) { root.saveAnswered("measurement", reply) }
         function onUpdateMeasurmentResultReturn(reply) { root.saveAnswered("measurementHistory", reply) }
         function onUpdateCalibrationResultReturn(reply) { root.saveAnswered("calibrationHistory", reply) }
+    }
+    Connections {
+        target: root.reportRows[root.mode] ? root.contextObject(root.reportRows[root.mode].controller) : null
+        ignoreUnknownSignals: true
+        function onCommentUpdateReturn(reply) { root.reportAnswered(reply) }
     }
 
     // Taps wait with the save; the bar says what it waits for.

@@ -36,15 +36,21 @@ Item {
         property string ph_calibration_comment: "old"
         property string currentCalibratedSensorUuid: "ph-1"
         property string currentCalibratedSensorCaliVerId: "v-1"
-        property bool succeeds: true
         property int updates: 0
-        function updatePhCalibrationResultWithComment() { updates++; return { "status": succeeds } }
+        // The save goes out; its answer comes later with commentUpdateReturn.
+        signal commentUpdateReturn(var reply)
+        function updatePhCalibrationResultWithComment() { updates++; return true }
     }
     QtObject {
         id: turbExe
         property string turb_calibration_comment: ""
         property int updates: 0
-        function updateTurbCalibrationResultWithComment() { updates++; return { "status": true } }
+        signal commentUpdateReturn(var reply)
+        function updateTurbCalibrationResultWithComment() {
+            updates++
+            commentUpdateReturn({ "status": true, "reason": "" })
+            return true
+        }
     }
     ListModel {
         id: buffers
@@ -78,7 +84,6 @@ Item {
             settings.calls = []
             phExe.updates = 0
             phExe.ph_calibration_comment = "old"
-            phExe.succeeds = true
             history.sampleId = ""
             history.commentMeasurment = ""
             history.pHComment = ""
@@ -180,16 +185,38 @@ Item {
             freeMeas[data.answer]({ "status": true, "reason": "" })
             compare(stack.depth, 1)
         }
-        function test_phReportFailureClearsButRelinks() {
-            phExe.succeeds = false
+        // A report's comment waits for its answer: a refusal names its reason, gives the
+        // controller back its comment and keeps the page; the setting follows the result either way.
+        function test_reportSaveWaitsForItsAnswer() {
             const view = openIdComment({ calibrationReportpH: true })
             child(view, "commentField").contentText = "new"
             view.apply()
             compare(phExe.updates, 1)
-            compare(phExe.ph_calibration_comment, "")
+            verify(child(view, "savingBar").visible)
+            verify(child(view, "savingBlocker").visible)
+            view.apply()
+            compare(phExe.updates, 1)
+            compare(settings.calls, [])
+
+            phExe.commentUpdateReturn({ "status": false, "reason": "result locked" })
+            verify(!child(view, "savingBar").visible)
+            const popup = child(view, "warningPopup")
+            tryVerify(() => popup.opened)
+            compare(popup.message, "Update comment failed !\nresult locked")
+            popup.okClicked()
+            compare(phExe.ph_calibration_comment, "old")
             compare(settings.calls, ["relink pH"])
             compare(settings.currentCalibratedSensorUuid, "ph-1")
             compare(stack.depth, 2)
+            compare(history.pHComment, "")
+
+            view.apply()
+            compare(phExe.updates, 2)
+            compare(phExe.ph_calibration_comment, "new")
+            phExe.commentUpdateReturn({ "status": true, "reason": "" })
+            compare(stack.depth, 1)
+            compare(history.pHComment, "new")
+            compare(phExe.ph_calibration_comment, "new")
         }
         function test_turbidityReportDoesNotRelink() {
             const view = openIdComment({ calibrationReportTurb: true })

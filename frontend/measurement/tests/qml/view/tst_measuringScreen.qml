@@ -36,6 +36,14 @@ Item {
         function disableStatusBar(disable) { disabled = disable }
     }
 
+    // The conductivity line's reads: asked for by sensor, answered later by signal.
+    QtObject {
+        id: condCalibration
+        property var asked: []
+        signal condSensorSettingsMapRead(string sensorUuid, var settings)
+        function fetchCondSensorSettingsMap(uuid) { asked = asked.concat([uuid]) }
+    }
+
     Component { id: screenComponent; FullScreenSensorView { width: 1024; height: 552 } }
     Component { id: wrapperComponent; SensorView { width: 472; height: 250 } }
 
@@ -215,6 +223,25 @@ Item {
             compare(child(card, "modeText").text, data.mode)
             compare(child(card, "unitText").text, data.unit)
             compare(child(card, "temperatureText").text, "25.0 \u00B0C")
+        }
+
+        // A conductivity card asks for its line and fills it in when its own answer comes; a
+        // failed read leaves it empty.
+        function test_conductivityLineFillsInWhenRead() {
+            condCalibration.asked = []
+            _context.set("_CondCalibrationExeController", condCalibration)
+            _context.addSensor({ uuid: "c", type: "Conductivity", mode: "Conductivity", unit: "\u00B5S/cm", value: 1413.04 })
+            const card = cardOf(openScreen(), 0)
+            tryVerify(() => condCalibration.asked.indexOf("c") >= 0, 2000, JSON.stringify(condCalibration.asked))
+            compare(card.conductivityLine, "")
+            const read = { "read": true, "currentCellConstant": 0.4751, "tempCompensation": "Linear", "referenceTemp": "25" }
+            condCalibration.condSensorSettingsMapRead("other", read)
+            compare(card.conductivityLine, "")
+            condCalibration.condSensorSettingsMapRead("c", read)
+            compare(card.conductivityLine, "[Tr25] [Lin] [0.475 cm\u207B\u00B9]")
+            condCalibration.condSensorSettingsMapRead("c", { "read": false })
+            compare(card.conductivityLine, "")
+            _context.set("_CondCalibrationExeController", null)
         }
 
         // A lost backend is said over the cards, whose values are marked not live; a cut run
