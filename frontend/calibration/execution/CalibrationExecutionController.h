@@ -227,6 +227,19 @@ protected:
         proto::korvane::ds::status::RequestStatus status;
         std::string deviceId;
         std::string versionId;
+
+        // The answer of a save whose reply carries the stored result as calibrationresult();
+        // a reply of a call that did not go through counts as empty.
+        template <typename Reply>
+        static CommentReply of(bool answered, Reply& reply) {
+            if (!answered) reply.Clear();
+            CommentReply answer;
+            answer.answered = answered;
+            answer.status = reply.status();
+            answer.deviceId = reply.calibrationresult().device_id();
+            answer.versionId = reply.calibrationresult().header().itemversionuuid();
+            return answer;
+        }
     };
     // Sends a comment save (work, safe on the call thread) as one of the user's calls; the answer
     // comes with commentUpdateReturn and callFinished(operation, stored), the reply's ids taken.

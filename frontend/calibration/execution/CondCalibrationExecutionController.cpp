@@ -296,13 +296,8 @@ bool CondCalibrationExecutionController::updateCondCalibrationResultWithComment(
     copy.mutable_calib_data()->PackFrom(info);
     return saveCommentFrame("updateCondCalibrationResultWithComment", [this, copy] {
         condcal::CondCalibrationResultResponse reply;
-        CommentReply answer;
-        answer.answered = client.UpdateCondCalibrationResult(copy, &reply);
-        if (!answer.answered) reply.Clear();
-        answer.status = reply.status();
-        answer.deviceId = reply.calibrationresult().device_id();
-        answer.versionId = reply.calibrationresult().header().itemversionuuid();
-        return answer;
+        const bool answered = client.UpdateCondCalibrationResult(copy, &reply);
+        return CommentReply::of(answered, reply);
     });
 }
 

@@ -357,12 +357,8 @@ bool PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
     copy.mutable_calib_data()->PackFrom(info);
     return saveCommentFrame("updatePhCalibrationResultWithComment", [this, copy] {
         phcal::PhCalibrationResultResponse reply;
-        CommentReply answer;
-        answer.answered = client.UpdatePhCalibrationResult(copy, &reply);
-        answer.status = reply.status();
-        answer.deviceId = reply.calibrationresult().device_id();
-        answer.versionId = reply.calibrationresult().header().itemversionuuid();
-        return answer;
+        const bool answered = client.UpdatePhCalibrationResult(copy, &reply);
+        return CommentReply::of(answered, reply);
     });
 }
 

@@ -252,13 +252,8 @@ bool TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment(
     copy.mutable_calib_data()->PackFrom(info);
     return saveCommentFrame("updateTurbCalibrationResultWithComment", [this, copy] {
         turbcal::TurbCalibrationResultResponse reply;
-        CommentReply answer;
-        answer.answered = serviceClient.UpdateTurbCalibrationResult(copy, &reply);
-        if (!answer.answered) reply.Clear();
-        answer.status = reply.status();
-        answer.deviceId = reply.calibrationresult().device_id();
-        answer.versionId = reply.calibrationresult().header().itemversionuuid();
-        return answer;
+        const bool answered = serviceClient.UpdateTurbCalibrationResult(copy, &reply);
+        return CommentReply::of(answered, reply);
     });
 }
 
