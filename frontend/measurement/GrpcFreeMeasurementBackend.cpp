@@ -85,11 +85,14 @@ private:
 };
 
 // Links the stored calibration version to the sensor's device setting; its outcome is not read.
-void relink(SensorSettingsController& settings, const std::string& sensorId, const std::string& versionId,
-            const char* sensorType) {
+// A refused update stored no version: nothing is linked then.
+bool relinkIfStored(bool stored, SensorSettingsController& settings, const std::string& sensorId,
+                    const std::string& versionId, const char* sensorType) {
+    if (!stored) return false;
     settings.setCurrentCalibratedSensorUuid(QString::fromStdString(sensorId));
     settings.setCurrentCalibratedSensorCaliVerId(QString::fromStdString(versionId));
     settings.updateCalibrationVersionUuidInDeviceSettingVersion(QString::fromLatin1(sensorType));
+    return true;
 }
 
 bool GrpcFreeMeasurementBackend::updateOxygen(const calibration::CalibrationResult& result,
@@ -98,8 +101,8 @@ bool GrpcFreeMeasurementBackend::updateOxygen(const calibration::CalibrationResu
     if (!resultsClient.UpdateO2CalibrationResult(result, &reply) || !reply.status().successfull()) {
         logging::logWarning() << "FreeMeasurement: O2 calibration comment update failed";
     }
-    relink(settings, reply.result().sensor_id(), reply.result().header().itemversionuuid(), "LYR_Oxygen");
-    return reply.status().successfull();
+    return relinkIfStored(reply.status().successfull(), settings, reply.result().sensor_id(),
+                          reply.result().header().itemversionuuid(), "LYR_Oxygen");
 }
 
 bool GrpcFreeMeasurementBackend::updateCalibrationComment(calibration::CalibrationResult result,
@@ -114,9 +117,8 @@ bool GrpcFreeMeasurementBackend::updateCalibrationComment(calibration::Calibrati
         if (!phClient.UpdatePhCalibrationResult(result, &reply) || !reply.status().successfull()) {
             logging::logWarning() << "FreeMeasurement: pH calibration comment update failed";
         }
-        relink(*settings, reply.calibrationresult().device_id(), reply.calibrationresult().header().itemversionuuid(),
-               "pH");
-        return reply.status().successfull();
+        return relinkIfStored(reply.status().successfull(), *settings, reply.calibrationresult().device_id(),
+                              reply.calibrationresult().header().itemversionuuid(), "pH");
     }
     case calibration::kCond: {
         setComment<proto::korvane::ds::condcal::CondCalibrationResultInfo>(result, comment, &createdAt);
@@ -125,9 +127,8 @@ bool GrpcFreeMeasurementBackend::updateCalibrationComment(calibration::Calibrati
         if (!condClient.UpdateCondCalibrationResult(result, &reply) || !reply.status().successfull()) {
             logging::logWarning() << "FreeMeasurement: conductivity calibration comment update failed";
         }
-        relink(*settings, reply.calibrationresult().device_id(), reply.calibrationresult().header().itemversionuuid(),
-               "Conductivity");
-        return reply.status().successfull();
+        return relinkIfStored(reply.status().successfull(), *settings, reply.calibrationresult().device_id(),
+                              reply.calibrationresult().header().itemversionuuid(), "Conductivity");
     }
     case calibration::kLyr: {
         proto::korvane::ds::o2cal::LyrCalibrationResult info;

@@ -2,6 +2,8 @@
 
 // The real korvane-panelui of a touch-interface end-to-end test: started on the private X server
 // with the software renderer, its output (both channels) kept, ended with SIGTERM.
+#include "frontend/app/tests/LaunchLockWait.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,8 +28,8 @@ public:
     PaneluiUnderTest& operator=(const PaneluiUnderTest&) = delete;
 
     // Starts it with the environment (on the X server, software rendering) and waits until it is
-    // ready; while another test's instance holds the machine's lock, tries again for up to four
-    // minutes. False when it never got ready; output() says why.
+    // ready; while another test's instance holds the machine's lock, tries again once it ends, for
+    // up to four minutes. False when it never got ready; output() says why.
     bool start(QProcessEnvironment environment) {
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("QT_QUICK_BACKEND", "software");
@@ -41,7 +43,7 @@ public:
             process.waitForFinished(5000);
             output();
             if (!text.contains("Another instance of korvane-panelui is already running")) return false;
-            QTest::qWait(1000);
+            awaitLaunchLockFree("korvane-panelui", 240000 - waiting.elapsed());
         } while (waiting.elapsed() < 240000);
         return false;
     }

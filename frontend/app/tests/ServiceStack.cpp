@@ -1,5 +1,6 @@
 #include "ServiceStack.h"
 
+#include "frontend/app/tests/LaunchLockWait.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 
 #include "ListeningSockets.h"
@@ -30,20 +31,21 @@ QProcessEnvironment environmentWith(const QString& home, const QList<QPair<QStri
 }
 
 // Starts a service and waits for its text; while another test's instance holds the machine's
-// single-instance lock, tries again for up to two minutes.
+// single-instance lock, tries again once it ends, for up to two minutes.
 bool startService(std::unique_ptr<StackProcess>& slot, const QString& program, const QStringList& arguments,
                   const QProcessEnvironment& environment, const QString& directory, const QString& ready,
                   int timeoutMs, QString& why) {
-    const QString busy = "Another instance of " + QFileInfo(program).fileName() + " is already running";
+    const QString service = QFileInfo(program).fileName();
+    const QString busy = "Another instance of " + service + " is already running";
     QElapsedTimer waiting;
     waiting.start();
     do {
         slot = std::make_unique<StackProcess>(program, arguments, environment, directory);
         if (slot->waitFor(ready, timeoutMs)) return true;
         if (!slot->output().contains(busy)) break;
-        ::usleep(1000 * 1000);
+        korvane::frontend::test::awaitLaunchLockFree(service, 120000 - waiting.elapsed());
     } while (waiting.elapsed() < 120000);
-    why = QFileInfo(program).fileName() + ": " + slot->output();
+    why = service + ": " + slot->output();
     return false;
 }
 
@@ -135,7 +137,8 @@ std::unique_ptr<ServiceStack> ServiceStack::startWhenFree(QString& why, bool wit
         if (stack->start(why)) return stack;
         if (!why.contains("Another instance")) break;
         stack.reset();
-        QTest::qWait(5000);
+        // The reason starts with the busy service's name.
+        korvane::frontend::test::awaitLaunchLockFree(why.section(": ", 0, 0), 240000 - starting.elapsed());
     } while (starting.elapsed() < 240000);
     return nullptr;
 }

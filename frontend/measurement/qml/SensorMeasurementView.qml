@@ -141,7 +141,7 @@ Rectangle {
             const name = ctrl.getCurrentSensorModeName(parameter)
             if (name !== "" && displayMode === "") sensor.currentSensorMode = name
         }
-        if (ctrl && sensorType === "pH") phValuePrecision = ctrl.getCurrentSensorPhDecimalPlaces(sensorUuid)
+        if (ctrl && sensorType === "pH") ctrl.fetchCurrentSensorPhDecimalPlaces(sensorUuid)
         if (sensorType === "Conductivity") readConductivityLine()
         readUnit()
     }
@@ -253,6 +253,10 @@ Rectangle {
         ignoreUnknownSignals: true
         function onSensorSettingsChanged() {
             if (root.sensor && sensorSettingCtrl.currentSensorId === root.sensorUuid && !root.isCalibrationScreen) root.setUp(true)
+        }
+        // The stored places replace the default once the read answers.
+        function onPhDecimalPlacesRead(uuid, places) {
+            if (uuid === root.sensorUuid && root.sensorType === "pH") root.phValuePrecision = places
         }
     }
     Connections {

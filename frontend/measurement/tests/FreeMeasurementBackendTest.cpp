@@ -373,10 +373,10 @@ private slots:
         proto::korvane::ds::phcal::PhCalibrationResultInfo sent;
         ph.received.calib_data().UnpackTo(&sent);
         QCOMPARE(sent.payload().comment(), std::string("ph comment"));
-        // A refused pH update still relinks, and answers false.
+        // A refused pH update answers false and links nothing.
         ph.succeeds = false;
         QVERIFY(!backend->updateCalibrationComment(phResult, "again"));
-        QCOMPARE(log.take().size(), 2);
+        QCOMPARE(log.take(), QStringList{"UpdatePhCalibrationResult:2026-01-02T03:04:05"});
         ph.succeeds = true;
 
         // BOD probe: the oxygen update and the optical-oxygen relink.

@@ -2,6 +2,7 @@
 // korvane-probelinkd on korvane-sim with a constant pH sensor and a conductivity sensor. Taps and
 // drags go through xdotool, the screen is read from the X server's frame buffer, and the stored
 // results are read back from korvane-ledgerd.
+#include "frontend/app/tests/LaunchLockWait.h"
 #include "frontend/app/tests/ScreenSteps.h"
 #include "ServiceStack.h"
 #include "StoredResults.h"
@@ -128,7 +129,7 @@ private slots:
             panelui->waitForFinished(5000);
             output += QString::fromUtf8(panelui->readAll());
             if (!output.contains("Another instance of korvane-panelui is already running")) break;
-            QTest::qWait(1000);
+            korvane::frontend::test::awaitLaunchLockFree("korvane-panelui", 120000 - waiting.elapsed());
         } while (waiting.elapsed() < 120000);
         QVERIFY2(ready, qPrintable(output));
 

@@ -102,10 +102,12 @@ SensorSettingsController::SensorSettingsController(SensorListController* sensorL
     refernceTemperatureCondList = textModel(referenceTemperatureItems, REFERENCE_TEMPERATURE_DEFAULT);
     temperatureCompensationCondList = std::make_unique<GenericListModel>(this);
     manuallySetCellConstantCondList = std::make_unique<GenericListModel>(cellConstantChoices, 0, this);
+    callThread.setMaxThreadCount(1);
+    callThread.setExpiryTimeout(-1);
     onLanguageChanged();
 }
 
-SensorSettingsController::~SensorSettingsController() = default;
+SensorSettingsController::~SensorSettingsController() { callThread.waitForDone(); }
 
 void SensorSettingsController::onLanguageChanged() {
     const std::pair<GenericListModel*, const std::vector<std::string>*> modeModels[] = {

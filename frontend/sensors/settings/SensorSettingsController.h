@@ -11,7 +11,10 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariantMap>
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -28,7 +31,8 @@ class SensorListController;
 // The sensor settings popup's controller: reads, writes and resets one sensor's persisted
 // settings through the sensor-settings service, loads its calibration history, converts between
 // the screen's and the sensor's texts, checks and stores cap coefficients, and offers the pages'
-// selection lists. Runs on the GUI thread; the backend calls block.
+// selection lists. Runs on the GUI thread; the backend calls block, except the pH decimal places
+// read and the calibration link, which run on the controller's call thread.
 class SensorSettingsController : public QObject {
     Q_OBJECT
     Q_PROPERTY(SensorSettingListModel* sensorSettings READ sensorSettings NOTIFY sensorSettingsChanged)
@@ -123,7 +127,9 @@ public:
     Q_INVOKABLE QString convertZeroPointTopH(const QString& zeropoint_in_mV, const QString& slope_in_mV_per_pH);
     Q_INVOKABLE QString setprecisionToDouble(double value, int precision);
     Q_INVOKABLE int getCurrentSensorPhDecimalPlaces(const QString& sensorUuid) const;
-    // Calibration bookkeeping.
+    // Reads the places on the call thread; the answer comes with phDecimalPlacesRead.
+    Q_INVOKABLE void fetchCurrentSensorPhDecimalPlaces(const QString& sensorUuid);
+    // Calibration bookkeeping. The link runs on the call thread, and only for a stored result's ids.
     Q_INVOKABLE void beforeCalibrationAddEntryInKnownDevice(const QString& sensorUuid, const QString& sensorType);
     Q_INVOKABLE void updateCalibrationVersionUuidInDeviceSettingVersion(const QString& sensorType);
     // The connected-sensor list.
@@ -168,6 +174,7 @@ signals:
     void calibrationDataLoaded();
     void calibrationRecordChanged();
     void salinityLinkedConductivitySensorsChanged();
+    void phDecimalPlacesRead(const QString& sensorUuid, int places);
 
 private:
     using Mapper = settings::SensorSettingsMapper;
@@ -182,6 +189,8 @@ private:
     void showSettings(const std::shared_ptr<SensorSettingAdapter>& adapter);
     void cacheCapCoefficients(const QString& sensorUuid, const QString& stored);
     std::vector<std::shared_ptr<SensorAdapter>> connectedConductivitySensorCopies() const;
+    // Runs work on the call thread and then, back on the GUI thread, what it returns.
+    void runOnCallThread(std::function<std::function<void()>()> work);
 
     SensorListController* sensorListController;
     TemperatureController* temperature;
@@ -225,6 +234,7 @@ private:
     bool updateSensorModeFlag = false;
     CalibrationHistoryAdapter* selectedHistory = nullptr;
     int historyRecordCount = 0;
+    QThreadPool callThread;  // waited for in the destructor, before the client goes
 };
 
 }  // namespace korvane::frontend::sensors

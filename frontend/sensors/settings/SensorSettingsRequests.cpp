@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QRunnable>
 
 namespace korvane::frontend::sensors {
 
@@ -152,8 +153,21 @@ QString SensorSettingsController::getSensorName(const QString& sensorUuid, const
     }
 }
 
+void SensorSettingsController::runOnCallThread(std::function<std::function<void()>()> work) {
+    callThread.start(QRunnable::create([this, work = std::move(work)] {
+        QMetaObject::invokeMethod(this, work(), Qt::QueuedConnection);
+    }));
+}
+
 int SensorSettingsController::getCurrentSensorPhDecimalPlaces(const QString& sensorUuid) const {
     return currentSensorPhDecimalPlaces(*client, sensorUuid);
+}
+
+void SensorSettingsController::fetchCurrentSensorPhDecimalPlaces(const QString& sensorUuid) {
+    runOnCallThread([this, sensorUuid]() -> std::function<void()> {
+        const int places = currentSensorPhDecimalPlaces(*client, sensorUuid);
+        return [this, sensorUuid, places] { emit phDecimalPlacesRead(sensorUuid, places); };
+    });
 }
 
 void SensorSettingsController::filterCalibrationResult(const QString& sensorUuid, const QString& sensorType,
@@ -192,17 +206,22 @@ void SensorSettingsController::beforeCalibrationAddEntryInKnownDevice(const QStr
                << sspb::SensorSettingsError_Name(reply.error()) << ")";
 }
 
+// A failed comment save leaves the ids empty: there is nothing to link then.
 void SensorSettingsController::updateCalibrationVersionUuidInDeviceSettingVersion(const QString& sensorType) {
     const int type = ::utils::SensorUtils::sensorTypeFromName(sensorType);
     if (type == smpb::TYPE_TURBIDITY || type == smpb::TYPE_ORP) return;
+    if (calibratedSensorUuid.isEmpty() || calibratedSensorCaliVerId.isEmpty()) return;
     proto::korvane::ds::calibration::CalibrationResult result;
     result.set_device_id(utf8(calibratedSensorUuid));
     result.mutable_header()->set_itemversionuuid(utf8(calibratedSensorCaliVerId));
     result.mutable_header()->set_editedbyuseruuid(makeRequestContext().user_uuid());
-    proto::korvane::ds::status::RequestStatus status;
-    if (client->UpdateCalibrationVersionUuidInDeviceSettingVersion(result, &status) && status.successfull()) return;
-    logError() << "SensorSettingsController: linking calibration " << utf8(calibratedSensorCaliVerId) << " to sensor "
-               << utf8(calibratedSensorUuid) << " failed";
+    runOnCallThread([this, result]() -> std::function<void()> {
+        proto::korvane::ds::status::RequestStatus status;
+        if (!client->UpdateCalibrationVersionUuidInDeviceSettingVersion(result, &status) || !status.successfull())
+            logError() << "SensorSettingsController: linking calibration " << result.header().itemversionuuid()
+                       << " to sensor " << result.device_id() << " failed";
+        return [] {};
+    });
 }
 
 // Sends the normalised stored form, which the sensor manager checks for 42 hexadecimal digits,

@@ -34,7 +34,14 @@ Rectangle {
             const name = settingsCtrl.getCurrentSensorModeName(parameter)
             if (name !== "") sensor.currentSensorMode = name
         }
-        if (settingsCtrl && sensor.sensorType === "pH") phDecimals = settingsCtrl.getCurrentSensorPhDecimalPlaces(sensor.sensorUuid)
+        if (settingsCtrl && sensor.sensorType === "pH") settingsCtrl.fetchCurrentSensorPhDecimalPlaces(sensor.sensorUuid)
+    }
+    Connections {
+        target: root.settingsCtrl
+        ignoreUnknownSignals: true
+        function onPhDecimalPlacesRead(uuid, places) {
+            if (root.sensor && uuid === root.sensor.sensorUuid && root.sensor.sensorType === "pH") root.phDecimals = places
+        }
     }
     Component.onCompleted: setUp()
     onConnectedModeChanged: setUp()

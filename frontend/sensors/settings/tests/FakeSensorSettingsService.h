@@ -1,14 +1,17 @@
 #pragma once
 
 // A sensor-settings service on loopback for the settings controller's tests: answers with the
-// configured replies and keeps the last request of each call.
+// configured replies and keeps the last request of each call. hold() keeps the decimal places
+// read and the calibration link waiting until release().
 #include "LoopbackGrpcServer.h"
 #include "korvane_sensorsettings_service.grpc.pb.h"
 
 #include <grpcpp/grpcpp.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace fixtures {
 
@@ -18,8 +21,27 @@ namespace commonpb = proto::korvane::ds::common;
 
 class FakeSensorSettingsService final : public grpc::korvane::sensorsettings::SensorSettingsService::Service {
 public:
+    ~FakeSensorSettingsService() override { release(); }
 
     std::string target() const { return server.target(); }
+
+    void hold() {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = true;
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = false;
+        released.notify_all();
+    }
+    int waiting() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return waitingCalls;
+    }
+    std::vector<proto::korvane::ds::calibration::CalibrationResult> links() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return linked;
+    }
 
     grpc::Status GetSensorSettings(grpc::ServerContext*, const commonpb::UniqueID* request,
                                    sspb::SensorSettingsReply* reply) override {
@@ -51,8 +73,18 @@ public:
     }
     grpc::Status GetSettingOfSpecificKnownSensor(grpc::ServerContext*, const commonpb::UniqueID*,
                                                  sspb::SensorSettingResponse* reply) override {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
+        waitWhileHeld(lock);
         *reply = knownSensorReply;
+        return grpc::Status::OK;
+    }
+    grpc::Status UpdateCalibrationVersionUuidInDeviceSettingVersion(
+        grpc::ServerContext*, const proto::korvane::ds::calibration::CalibrationResult* request,
+        proto::korvane::ds::status::RequestStatus* reply) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        waitWhileHeld(lock);
+        linked.push_back(*request);
+        reply->set_successfull(true);
         return grpc::Status::OK;
     }
     grpc::Status SetBodRuntimeSettings(grpc::ServerContext*, const vexpb::BodSensorRuntimeSettingUpdateRequest* request,
@@ -76,7 +108,17 @@ public:
     vexpb::BodSensorRuntimeSettingUpdateRequest runtime;
 
 private:
+    void waitWhileHeld(std::unique_lock<std::mutex>& lock) {
+        ++waitingCalls;
+        released.wait(lock, [this] { return !held; });
+        --waitingCalls;
+    }
+
     std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
+    int waitingCalls = 0;
+    std::vector<proto::korvane::ds::calibration::CalibrationResult> linked;
     korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };
 

@@ -11,6 +11,7 @@
 
 #include "korvane_datastructures_phcalibration.pb.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +66,13 @@ QStringList uuidsOf(const SensorListModel& model) {
     QStringList uuids;
     for (const auto& sensor : model.sensors()) uuids << sensor->sensorUuid();
     return uuids;
+}
+
+void storePhPlaces(Subject& subject, int places) {
+    sspb::SensorSettingsPh ph;
+    ph.set_decimal_point(places);
+    subject.backend.knownSensorReply.mutable_sensor_setting_payload()->mutable_sensor_setting()->PackFrom(ph);
+    subject.backend.knownSensorReply.mutable_status()->set_successfull(true);
 }
 
 QString label(GenericListModel* model, int row) { return model->list().at(row).toMap().value("value").toString(); }
@@ -290,6 +298,69 @@ private slots:
         subject.backend.knownSensorReply.mutable_sensor_setting_payload()->mutable_sensor_setting()->PackFrom(ph);
         subject.backend.knownSensorReply.mutable_status()->set_successfull(successful);
         QCOMPARE(subject.controller.getCurrentSensorPhDecimalPlaces("ph-1"), places);
+    }
+
+    // While the backend holds its answer the call returns at once; the answer lands after.
+    void heldBackendLeavesTheInterfaceThreadFree_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("pH decimal places") << false;
+        QTest::newRow("calibration link") << true;
+    }
+    void heldBackendLeavesTheInterfaceThreadFree() {
+        QFETCH(bool, link);
+        Subject subject;
+        SensorSettingsController& c = subject.controller;
+        storePhPlaces(subject, 3);
+        QSignalSpy places(&c, &SensorSettingsController::phDecimalPlacesRead);
+        subject.backend.hold();
+        QElapsedTimer clock;
+        clock.start();
+        if (link) {
+            c.setCurrentCalibratedSensorUuid("ph-1");
+            c.setCurrentCalibratedSensorCaliVerId("v-7");
+            c.updateCalibrationVersionUuidInDeviceSettingVersion("pH");
+        } else {
+            c.fetchCurrentSensorPhDecimalPlaces("ph-1");
+        }
+        QVERIFY(clock.elapsed() < 1000);
+        QTRY_COMPARE(subject.backend.waiting(), 1);
+        QVERIFY(places.isEmpty() && subject.backend.links().empty());
+        subject.backend.release();
+        if (link) {
+            QTRY_COMPARE(subject.backend.links().size(), std::size_t{1});
+            QCOMPARE(subject.backend.links().front().device_id(), std::string("ph-1"));
+            QCOMPARE(subject.backend.links().front().header().itemversionuuid(), std::string("v-7"));
+        } else {
+            QTRY_COMPARE(places.count(), 1);
+            QCOMPARE(places.front(), (QVariantList{"ph-1", 3}));
+        }
+    }
+
+    // Only a stored result's ids are linked; the places read queued behind shows the link's turn passed.
+    void linkNeedsBothIds_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("stored") << "pH" << "ph-1" << "v-7" << true;
+        QTest::newRow("failed save: empty ids") << "pH" << "" << "" << false;
+        QTest::newRow("no version") << "Conductivity" << "c-1" << "" << false;
+        QTest::newRow("turbidity") << "Turbidity" << "t-1" << "v-7" << false;
+    }
+    void linkNeedsBothIds() {
+        QFETCH(QString, type);
+        QFETCH(QString, uuid);
+        QFETCH(QString, version);
+        QFETCH(bool, linked);
+        Subject subject;
+        SensorSettingsController& c = subject.controller;
+        QSignalSpy places(&c, &SensorSettingsController::phDecimalPlacesRead);
+        c.setCurrentCalibratedSensorUuid(uuid);
+        c.setCurrentCalibratedSensorCaliVerId(version);
+        c.updateCalibrationVersionUuidInDeviceSettingVersion(type);
+        c.fetchCurrentSensorPhDecimalPlaces("after");
+        QTRY_COMPARE(places.count(), 1);
+        QCOMPARE(subject.backend.links().size(), std::size_t{linked ? 1u : 0u});
     }
 
     void failedHistoryLeavesNoEntries() {

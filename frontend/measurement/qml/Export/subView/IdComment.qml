@@ -150,14 +150,14 @@ GenericSubViewAreaWindow {
     }
     // The comment kept before a save: a refused one goes back to it.
     property string reportBefore: ""
-    // The answer of a report's save: the sensor's setting takes the result's new version, and
-    // a refusal gives the controller back its comment.
+    // The answer of a report's save: a stored one links the result's new version to the sensor's
+    // setting, and a refusal gives the controller back its comment.
     function reportAnswered(reply) {
         const row = reportRows[mode]
         const controller = row ? contextObject(row.controller) : null
         if (!controller || awaiting !== mode) return
         const comment = controller[row.comment]
-        if (row.relink !== "" && typeof sensorSettingCtrl !== "undefined" && sensorSettingCtrl) {
+        if (reply.status && row.relink !== "" && typeof sensorSettingCtrl !== "undefined" && sensorSettingCtrl) {
             sensorSettingCtrl.currentCalibratedSensorUuid = controller.currentCalibratedSensorUuid
             sensorSettingCtrl.currentCalibratedSensorCaliVerId = controller.currentCalibratedSensorCaliVerId
             sensorSettingCtrl.updateCalibrationVersionUuidInDeviceSettingVersion(row.relink)

@@ -8,12 +8,14 @@ QtObject {
     property string currentCalibratedSensorUuid: ""
     property string currentCalibratedSensorCaliVerId: ""
     property int phDecimals: 2
+    property bool answersPlaces: true  // false: the places read waits for phDecimalPlacesRead
     property real overflowAbove: 1e9
     property int resolution: 1
     property var stored: ["", "", "", "", "", ""]
     property bool checksumOk: true
     property var calls: []
     signal sensorSettingsChanged()
+    signal phDecimalPlacesRead(string sensorUuid, int places)
 
     function record(call) { const copy = calls.slice(); copy.push(call); calls = copy }
     function checkMeasurementValueAndResolution(type, mode, unit, value) {
@@ -23,6 +25,7 @@ QtObject {
     function convertVexModeToModeShortFormSelectionText(mode) { return mode }
     function getCurrentSensorModeName(parameter) { return "" }
     function getCurrentSensorPhDecimalPlaces(uuid) { return phDecimals }
+    function fetchCurrentSensorPhDecimalPlaces(uuid) { if (answersPlaces) phDecimalPlacesRead(uuid, phDecimals) }
     function getSensorCurrentPersistedSetting(parameter) { record("persisted") }
     function updateCalibrationVersionUuidInDeviceSettingVersion(type) { record("relink " + type) }
     function loadCapCoefficients(uuid) { return stored }

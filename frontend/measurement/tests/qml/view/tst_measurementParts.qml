@@ -186,7 +186,7 @@ Item {
             compare(stack.depth, 1)
         }
         // A report's comment waits for its answer: a refusal names its reason, gives the
-        // controller back its comment and keeps the page; the setting follows the result either way.
+        // controller back its comment and keeps the page; only a stored one links the setting.
         function test_reportSaveWaitsForItsAnswer() {
             const view = openIdComment({ calibrationReportpH: true })
             child(view, "commentField").contentText = "new"
@@ -205,8 +205,7 @@ Item {
             compare(popup.message, "Update comment failed !\nresult locked")
             popup.okClicked()
             compare(phExe.ph_calibration_comment, "old")
-            compare(settings.calls, ["relink pH"])
-            compare(settings.currentCalibratedSensorUuid, "ph-1")
+            compare(settings.calls, [])
             compare(stack.depth, 2)
             compare(history.pHComment, "")
 
@@ -217,6 +216,8 @@ Item {
             compare(stack.depth, 1)
             compare(history.pHComment, "new")
             compare(phExe.ph_calibration_comment, "new")
+            compare(settings.calls, ["relink pH"])
+            compare(settings.currentCalibratedSensorUuid, "ph-1")
         }
         function test_turbidityReportDoesNotRelink() {
             const view = openIdComment({ calibrationReportTurb: true })

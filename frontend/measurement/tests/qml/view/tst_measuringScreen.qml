@@ -61,6 +61,7 @@ Item {
             freeMeas.runCut = false
             settings.calls = []
             settings.phDecimals = 2
+            settings.answersPlaces = true
             settings.overflowAbove = 1e9
             handler.calls = []
             sensorManager.maxConnectedSensorCount = 4
@@ -223,6 +224,18 @@ Item {
             compare(child(card, "modeText").text, data.mode)
             compare(child(card, "unitText").text, data.unit)
             compare(child(card, "temperatureText").text, "25.0 \u00B0C")
+        }
+
+        // A pH card shows the default places until its own read answers, then the stored ones.
+        function test_phPlacesFollowTheirRead() {
+            settings.answersPlaces = false
+            _context.addSensor({ uuid: "p", value: 7.12345 })
+            const card = cardOf(openScreen(), 0)
+            compare(child(card, "valueText").text, "7.12")
+            settings.phDecimalPlacesRead("other", 4)
+            compare(child(card, "valueText").text, "7.12")
+            settings.phDecimalPlacesRead("p", 3)
+            compare(child(card, "valueText").text, "7.123")
         }
 
         // A conductivity card asks for its line and fills it in when its own answer comes; a
