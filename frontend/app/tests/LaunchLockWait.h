@@ -1,7 +1,8 @@
 #pragma once
 
 // Waits for another test's instance of a service to end: until no process holds the service's
-// launch lock, looking every 50 ms.
+// launch lock, looking every 50 ms, and at least one look long, so that a lock let go just before
+// its holder ends does not make the caller start the service again and again.
 #include "serviceinit/NamedMutex.h"
 
 #include <QElapsedTimer>
@@ -15,10 +16,10 @@ inline bool awaitLaunchLockFree(const QString& service, qint64 timeoutMs) {
     const std::string lock = service.toStdString() + "-launch";
     QElapsedTimer clock;
     clock.start();
-    while (korvane::serviceinit::isNamedLockHeld(lock)) {
+    do {
         if (clock.elapsed() >= timeoutMs) return false;
         QTest::qWait(50);
-    }
+    } while (korvane::serviceinit::isNamedLockHeld(lock));
     return true;
 }
 
