@@ -5,11 +5,12 @@
 
 #include <atomic>
 #include <future>
-#include <thread>
 
+#include "Eventually.h"
 #include "frontend/clients/SystemServiceNotificationClient.h"
 
 using proto::korvane::ds::systemservice::SystemEventNotification;
+using korvane::testsupport::eventually;
 using namespace std::chrono_literals;
 
 namespace {
@@ -38,16 +39,6 @@ public:
     int port = 0;
     std::unique_ptr<grpc::Server> server;
 };
-
-template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 }  // namespace
 

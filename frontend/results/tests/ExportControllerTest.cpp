@@ -9,6 +9,7 @@
 #include "frontend/results/ExportController.h"
 #include "frontend/results/IAuditTrailExportSource.h"
 #include "frontend/results/ResultsController.h"
+#include "HeldAnswer.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
 
 #include <grpcpp/grpcpp.h>
@@ -48,7 +49,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex);
         ++pdfArrivals;
         arrived.notify_all();
-        released.wait(lock, [this] { return !held; });
+        pdfAnswers.waitWhileHeld(lock);
         return answer("PDF", *l, r);
     }
     Status ExportReportCSV(ServerContext*, const mpb::ResultsList* l, proto::korvane::ds::status::RequestStatus* r) override {
@@ -77,13 +78,7 @@ public:
         result.swap(calls);
         return result;
     }
-    void hold(bool on) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            held = on;
-        }
-        released.notify_all();
-    }
+    void hold(bool on) { on ? pdfAnswers.hold() : pdfAnswers.release(); }
     void fail(QStringList refusedCalls, QStringList downCalls = {}) {
         std::lock_guard<std::mutex> lock(mutex);
         refused = std::move(refusedCalls);
@@ -95,9 +90,8 @@ public:
         return arrived.wait_for(lock, timeout, [&] { return pdfArrivals >= count; });
     }
     std::mutex mutex;
-    std::condition_variable released;
+    korvane::testsupport::HeldAnswer pdfAnswers{mutex};
     std::condition_variable arrived;
-    bool held = false;
     int pdfArrivals = 0;
     QStringList calls;
     QStringList users;

@@ -3,12 +3,12 @@
 // A sensor-settings service on loopback for the settings controller's tests: answers with the
 // configured replies and keeps the last request of each call. hold() keeps the decimal places
 // read and the calibration link waiting until release().
+#include "HeldAnswer.h"
 #include "LoopbackGrpcServer.h"
 #include "korvane_sensorsettings_service.grpc.pb.h"
 
 #include <grpcpp/grpcpp.h>
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,23 +21,13 @@ namespace commonpb = proto::korvane::ds::common;
 
 class FakeSensorSettingsService final : public grpc::korvane::sensorsettings::SensorSettingsService::Service {
 public:
-    ~FakeSensorSettingsService() override { release(); }
+    ~FakeSensorSettingsService() override { answers.release(); }
 
     std::string target() const { return server.target(); }
 
-    void hold() {
-        std::lock_guard<std::mutex> lock(mutex);
-        held = true;
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(mutex);
-        held = false;
-        released.notify_all();
-    }
-    int waiting() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return waitingCalls;
-    }
+    void hold() { answers.hold(); }
+    void release() { answers.release(); }
+    int waiting() { return answers.waiting(); }
     std::vector<proto::korvane::ds::calibration::CalibrationResult> links() {
         std::lock_guard<std::mutex> lock(mutex);
         return linked;
@@ -74,7 +64,7 @@ public:
     grpc::Status GetSettingOfSpecificKnownSensor(grpc::ServerContext*, const commonpb::UniqueID*,
                                                  sspb::SensorSettingResponse* reply) override {
         std::unique_lock<std::mutex> lock(mutex);
-        waitWhileHeld(lock);
+        answers.waitWhileHeld(lock);
         *reply = knownSensorReply;
         return grpc::Status::OK;
     }
@@ -82,7 +72,7 @@ public:
         grpc::ServerContext*, const proto::korvane::ds::calibration::CalibrationResult* request,
         proto::korvane::ds::status::RequestStatus* reply) override {
         std::unique_lock<std::mutex> lock(mutex);
-        waitWhileHeld(lock);
+        answers.waitWhileHeld(lock);
         linked.push_back(*request);
         reply->set_successfull(true);
         return grpc::Status::OK;
@@ -108,16 +98,8 @@ public:
     vexpb::BodSensorRuntimeSettingUpdateRequest runtime;
 
 private:
-    void waitWhileHeld(std::unique_lock<std::mutex>& lock) {
-        ++waitingCalls;
-        released.wait(lock, [this] { return !held; });
-        --waitingCalls;
-    }
-
     std::mutex mutex;
-    std::condition_variable released;
-    bool held = false;
-    int waitingCalls = 0;
+    korvane::testsupport::HeldAnswer answers{mutex};
     std::vector<proto::korvane::ds::calibration::CalibrationResult> linked;
     korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };

@@ -2,11 +2,11 @@
 
 // The backend's data-transfer and audit-trail services on loopback servers of their own: replies
 // set by the test, every request kept, and a gate that holds transfers until the test opens it.
+#include "HeldAnswer.h"
 #include "LoopbackGrpcServer.h"
 #include "korvane_audittrail_service.grpc.pb.h"
 #include "korvane_datatransfer_service.grpc.pb.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -44,17 +44,8 @@ public:
         return grpc::Status::OK;
     }
 
-    void hold() {
-        std::lock_guard<std::mutex> lock(mutex);
-        held = true;
-    }
-    void release() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            held = false;
-        }
-        opened.notify_all();
-    }
+    void hold() { gate.hold(); }
+    void release() { gate.release(); }
     void reply(bool successful, int statusType, bool down = false) {
         std::lock_guard<std::mutex> lock(mutex);
         replySuccessful = successful;
@@ -71,15 +62,14 @@ public:
 
 private:
     grpc::Status answer(std::unique_lock<std::mutex>& lock, dt::DataTransferResponse* reply) {
-        opened.wait(lock, [this] { return !held; });
+        gate.waitWhileHeld(lock);
         if (unavailable) return grpc::Status(grpc::StatusCode::UNAVAILABLE, "down");
         reply->mutable_status()->set_successfull(replySuccessful);
         reply->set_statustype(static_cast<proto::korvane::ds::common::DataTransferStatusType>(replyType));
         return grpc::Status::OK;
     }
 
-    std::condition_variable opened;
-    bool held = false;
+    korvane::testsupport::HeldAnswer gate{mutex};
     bool replySuccessful = true;
     int replyType = 0;
     bool unavailable = false;
