@@ -46,13 +46,13 @@ bool CsvExport::run(const ResultsList& request, const systeminfo::ISystemInfo* s
     const QString extension = QString::fromStdString(constants::REPORT_FILE_EXTENSION_CSV);
     // Beside a measurement-result file the audit trail gets a name of its own.
     const QString auditTrailPath =
-        data.measurementResults.empty()
+        !data.hasMeasurementResults()
             ? base + extension
             : base + QString::fromStdString(constants::CSV_AUDIT_TRAIL_FILE_SUFFIX) + extension;
 
     bool result = true;
     bool anything = false;
-    if (!data.measurementResults.empty()) {
+    if (data.hasMeasurementResults()) {
         result = exportMeasurementResults(data, base);
         anything = true;
     }

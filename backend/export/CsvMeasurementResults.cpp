@@ -53,10 +53,10 @@ Message calibrationOf(const proto::korvane::ds::measurement::Result& result) {
 bool CsvExport::exportMeasurementResults(const vex::ReportData& data, const QString& base) {
     tableHeader.clear();
     tableRows.clear();
-    for (const auto& results : data.measurementResults) {
+    data.forEachMeasurementResults([&](const proto::korvane::ds::measurement::MeasurementResults& results) {
         addMeasurementResultRows(results);
         if (tableHeader.isEmpty()) tableHeader = constants::CSV_HEADER_MEASUREMENT;
-    }
+    });
     return writeCsvFile(base + utf8(constants::REPORT_FILE_EXTENSION_CSV), tableHeader, tableRows);
 }
 

@@ -24,11 +24,11 @@ bool JsonExport::exportReport(const ResultsList& request, const systeminfo::ISys
         started = std::filesystem::file_time_type::clock::now();
         deviceName = systemInfo ? systemInfo->getDeviceName().value_or("") : "";
         serialNumber = systemInfo ? systemInfo->getSerialNumber().value_or("") : "";
-        if (data.measurementResults.empty() && data.measurementLogExports.empty()) {
+        if (!data.hasMeasurementResults() && data.measurementLogExports.empty()) {
             logging::logWarning() << "JsonExport: No data to export";
             return false;
         }
-        const bool results = data.measurementResults.empty() || exportMeasurementResults(request, data);
+        const bool results = !data.hasMeasurementResults() || exportMeasurementResults(request, data);
         if (!data.measurementLogExports.empty() && !exportMeasurementLogs(request, data)) return false;
         return results;
     } catch (const std::exception& e) {
@@ -58,13 +58,16 @@ bool JsonExport::exportMeasurementResults(const ResultsList& request, const vex:
     const std::string directory = reportDirectory(request);
     if (directory.empty()) return false;
     ReportFileBatch batch;
-    for (const auto& results : data.measurementResults) {
+    bool written = true;
+    data.forEachMeasurementResults([&](const proto::korvane::ds::measurement::MeasurementResults& results) {
+        if (!written) return;
         const std::string path = reportPath(directory, request);
         const std::string json = jsonOf(results);
-        if (json.empty() || !addJsonFile(batch, path + constants::REPORT_FILE_EXTENSION_JSON, json)) {
-            logging::logError() << "JsonExport: JSON export failed";
-            return false;
-        }
+        written = !json.empty() && addJsonFile(batch, path + constants::REPORT_FILE_EXTENSION_JSON, json);
+    });
+    if (!written) {
+        logging::logError() << "JsonExport: JSON export failed";
+        return false;
     }
     try {
         batch.commit();

@@ -106,7 +106,7 @@ bool PdfExport::render(const ResultsList& request, const vex::ReportData& data, 
         doc->SetTitle(AUDIT_TRAIL_TITLE);
         for (const auto& list : data.auditTrailLists) addAuditTrailReport(list);
     }
-    if (data.storedResultsTable) addStoredResultsTable(*data.storedResultsTable, data.measurementResults);
+    if (data.storedResultsTable) addStoredResultsTable(*data.storedResultsTable, data);
     doc->GenerateBeutifyPdf(path + constants::REPORT_FILE_EXTENSION_PDF);
     if (doc->HasError()) {
         logging::logError() << "PdfExport: GenerateBeutifyPdf failed";
@@ -146,7 +146,7 @@ void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
 }
 
 void PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
-                                      const std::vector<proto::korvane::ds::measurement::MeasurementResults>& records) {
+                                      const vex::ReportData& data) {
     const auto table = completedTableTexts(texts);
     const bool fahrenheit = constants::reportTemperaturesInFahrenheit();
     doc->SetTitle(table.title());
@@ -155,8 +155,9 @@ void PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::Sto
                    table.footer_software_version()});
     doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
     doc->AddTableRowData(std::vector<std::string>(table.column_titles().begin(), table.column_titles().end()), true);
-    for (const auto& record : records)
+    data.forEachMeasurementResults([&](const proto::korvane::ds::measurement::MeasurementResults& record) {
         for (const auto& cells : storedResultRows(record, fahrenheit)) doc->AddTableRowData(cells, false);
+    });
     doc->FillPageWithSpaceRows();
 }
 

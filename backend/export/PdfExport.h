@@ -31,8 +31,9 @@ public:
     void addMeasurementReport(const PrintList& printList);
     void addAuditTrailReport(const AuditTrailList& list);
     // One table row per sensor result of the records, under the table's column titles.
+    // The table of every measurement result set the data gives.
     void addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
-                               const std::vector<proto::korvane::ds::measurement::MeasurementResults>& records);
+                               const vex::ReportData& data);
     void addReportHeader();
     void addPrintListFooter(const PrintList& printList);
     void addDefaultFooter();

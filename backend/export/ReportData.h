@@ -5,6 +5,7 @@
 #include "korvane_datastructures_measurement.pb.h"
 #include "korvane_datastructures_measurementlog.pb.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,11 @@ namespace korvane::vex {
 
 // The payloads of one export request, sorted by the full name of their packed type.
 struct ReportData {
-    std::vector<proto::korvane::ds::measurement::MeasurementResults> measurementResults;
+    using MeasurementResultsList = std::vector<proto::korvane::ds::measurement::MeasurementResults>;
+    MeasurementResultsList measurementResults;
+    // The stored results a filter chose, after measurementResults; shared, not copied, with the
+    // exports that read them together.
+    std::shared_ptr<const MeasurementResultsList> storedMeasurementResults;
     std::vector<proto::korvane::ds::calibration::CalibrationResult> calibrationResults;
     std::vector<proto::korvane::ds::audittrail::AuditTrailListResponse> auditTrailLists;
     std::vector<proto::korvane::ds::measurementlog::MeasurementLogExport> measurementLogExports;
@@ -26,6 +31,18 @@ struct ReportData {
     // are skipped. False, with a warning naming the type, when a payload of a listed type does
     // not decode: the export must then write nothing.
     bool fill(const proto::korvane::ds::measurement::ResultsList& request);
+
+    // Whether any measurement results are given, the request's own or stored ones.
+    bool hasMeasurementResults() const {
+        return !measurementResults.empty() || (storedMeasurementResults && !storedMeasurementResults->empty());
+    }
+    // Calls visit with each measurement result set: the request's own, then the stored ones.
+    template <typename Visit>
+    void forEachMeasurementResults(Visit&& visit) const {
+        for (const auto& results : measurementResults) visit(results);
+        if (storedMeasurementResults)
+            for (const auto& results : *storedMeasurementResults) visit(results);
+    }
 };
 
 // The PDF document title: the first print list's section title, else the stored results'

@@ -14,7 +14,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <array>
+#include <string_view>
 #include <thread>
 
 namespace korvane::dblayer {
@@ -83,43 +83,43 @@ void fillHeader(proto::korvane::ds::common::VersionHeader& header, const ResultI
 }
 
 // An identifier as the mapper writes it, braced and lower case; other spellings are parsed.
-std::string bracedText(std::string id) {
+std::string bracedText(std::string_view id) {
     const bool braced = id.size() == 38 && id.front() == '{' && id.back() == '}' &&
                         std::none_of(id.begin(), id.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    return braced ? id : textOf(QUuid::fromString(QString::fromStdString(id)));
+    if (braced) return std::string(id);
+    return textOf(QUuid::fromString(QString::fromUtf8(id.data(), static_cast<int>(id.size()))));
 }
-
-using StoredRow = std::array<std::string, 11>;
 
 // One stored row (the columns of ReadFilteredMeasurementResults) as its message.
-void convertRow(StoredRow& row, DbMeasurementResultsManagement::MeasurementResults& m) {
+void convertRow(const orm::TextRows& rows, int at, DbMeasurementResultsManagement::MeasurementResults& m) {
+    const auto column = [&](int c) { return rows.value(at, c); };
+    const auto text = [&](int c) { return std::string(column(c)); };
     DbMeasurementResultsManagement::MeasurementResultsResponse stored;
-    vex::ConvertPayloadJsonToMeasurementResults(row[7], stored);
+    vex::ConvertPayloadJsonToMeasurementResults(column(7), stored);
     m = std::move(*stored.mutable_measurementresults());
-    m.set_username(std::move(row[8]));
-    m.set_sample_id(std::move(row[9]));
-    m.set_methodname(std::move(row[10]));
+    m.set_username(text(8));
+    m.set_sample_id(text(9));
+    m.set_methodname(text(10));
     auto& header = *m.mutable_header();
-    header.set_itemuuid(bracedText(std::move(row[0])));
-    header.set_createdatts(std::move(row[1]));
-    header.set_createdbyuseruuid(bracedText(std::move(row[2])));
-    header.set_itemversionuuid(bracedText(std::move(row[3])));
-    header.set_version(std::move(row[4]));
-    header.set_editedbyuseruuid(bracedText(std::move(row[5])));
-    header.set_editedatts(std::move(row[6]));
+    header.set_itemuuid(bracedText(column(0)));
+    header.set_createdatts(text(1));
+    header.set_createdbyuseruuid(bracedText(column(2)));
+    header.set_itemversionuuid(bracedText(column(3)));
+    header.set_version(text(4));
+    header.set_editedbyuseruuid(bracedText(column(5)));
+    header.set_editedatts(text(6));
 }
 
-void convertRows(std::vector<StoredRow>& rows,
-                 std::vector<DbMeasurementResultsManagement::MeasurementResults>& out) {
-    constexpr std::size_t kRowsPerThread = 100;
-    const std::size_t most = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-    const std::size_t threads = std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1, most);
+void convertRows(const orm::TextRows& rows, std::vector<DbMeasurementResultsManagement::MeasurementResults>& out) {
+    constexpr int kRowsPerThread = 100;
+    const int most = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    const int threads = std::clamp(rows.size() / kRowsPerThread, 1, most);
     std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
+    for (int t = 1; t < threads; ++t)
         workers.emplace_back([&, t] {
-            for (std::size_t i = t; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
+            for (int i = t; i < rows.size(); i += threads) convertRow(rows, i, out[i]);
         });
-    for (std::size_t i = 0; i < rows.size(); i += threads) convertRow(rows[i], out[i]);
+    for (int i = 0; i < rows.size(); i += threads) convertRow(rows, i, out[i]);
     for (auto& worker : workers) worker.join();
 }
 
@@ -313,7 +313,7 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
             "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
             "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
             "t_MeasurementResults_version.method_name AS method_name";
-        // Rows are taken as they come and made into messages on a few threads.
+        // Rows are taken as texts in one reply and made into messages on a few threads.
         QString statement = matchStatement(whole, columns);
         orm::Bindings bindings = filterBindings(whole);
         if (choice != MethodChoice::Any) {
@@ -321,14 +321,11 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
                                                       : " WHERE method_name IS DISTINCT FROM :method";
             bindings.push_back({":method", QString::fromStdString(method)});
         }
-        std::vector<StoredRow> rows;
-        const QSqlError e = orm::execute(db, statement + BuildOrderByClause(whole), bindings, [&](const QSqlQuery& q) {
-            StoredRow& row = rows.emplace_back();
-            for (int i = 0; i < 11; ++i) row[i] = q.value(i).toString().toStdString();
-        });
-        std::vector<MeasurementResults> read(rows.size());
-        if (!e.isValid()) convertRows(rows, read);
+        orm::TextRows rows;
+        const QSqlError e = orm::readText(db, statement + BuildOrderByClause(whole), bindings, rows);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        std::vector<MeasurementResults> read(static_cast<std::size_t>(rows.size()));
+        convertRows(rows, read);
         results = std::move(read);
         status->set_successfull(true);
     });

@@ -9,7 +9,6 @@
 
 #include <QUuid>
 
-#include <iterator>
 
 namespace korvane::vex::measurementresults {
 
@@ -122,17 +121,17 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
         const bool oxygenUptakeOnly = which == StoredResults::OxygenUptakeOnly;
         const Results::MethodChoice choice = oxygenUptakeOnly ? Results::MethodChoice::Only : Results::MethodChoice::AllBut;
         const std::string key = std::to_string(static_cast<int>(choice)) + request.stored_results().SerializeAsString();
-        SharedStoredReads::Read read = storedReads.take(key, [&] {
+        const auto read = storedReads.take(key, [&] {
             SharedStoredReads::Read fresh;
             results->ReadFilteredMeasurementResults(request.stored_results(), fresh.rows, &fresh.status, choice,
                                                     constants::OXYGEN_UPTAKE_METHOD_NAME);
             return fresh;
         });
-        if (!read.status.successfull()) {
-            logging::logError() << exporter << ": the stored results cannot be read: " << read.status.error().text();
+        if (!read->status.successfull()) {
+            logging::logError() << exporter << ": the stored results cannot be read: " << read->status.error().text();
             return;
         }
-        std::vector<Results::MeasurementResults>& stored = read.rows;
+        const auto& stored = read->rows;
         // A filter without oxygen-uptake runs leaves the JSON export nothing to write.
         if (oxygenUptakeOnly && stored.empty() && data.measurementResults.empty() &&
             data.measurementLogExports.empty()) {
@@ -140,8 +139,7 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
             return;
         }
         data.storedResultsTable = request.stored_results_table();
-        data.measurementResults.insert(data.measurementResults.end(), std::make_move_iterator(stored.begin()),
-                                       std::make_move_iterator(stored.end()));
+        data.storedMeasurementResults = std::shared_ptr<const SharedStoredReads::Rows>(read, &read->rows);
     }
     // The exporters see only the checked destination, never the request's own texts.
     ResultsList checked;

@@ -2,7 +2,7 @@
 
 namespace korvane::vex::measurementresults {
 
-SharedStoredReads::Read SharedStoredReads::take(const std::string& key, const std::function<Read()>& read) {
+std::shared_ptr<const SharedStoredReads::Read> SharedStoredReads::take(const std::string& key, const std::function<Read()>& read) {
     std::promise<std::shared_ptr<const Read>> promise;
     auto flight = std::make_shared<Flight>();
     {
@@ -12,14 +12,14 @@ SharedStoredReads::Read SharedStoredReads::take(const std::string& key, const st
             ++running->second->joined;
             const auto done = running->second->done;
             lock.unlock();
-            return *done.get();
+            return done.get();
         }
         flight->done = promise.get_future().share();
         flights.emplace(key, flight);
     }
-    Read result;
+    std::shared_ptr<const Read> result;
     try {
-        result = read();
+        result = std::make_shared<const Read>(read());
     } catch (...) {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -28,16 +28,12 @@ SharedStoredReads::Read SharedStoredReads::take(const std::string& key, const st
         promise.set_exception(std::current_exception());
         throw;
     }
-    int joined = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
         flights.erase(key);
-        joined = flight->joined;
     }
-    if (joined == 0) return result;  // no one waits: the rows move to the caller
-    auto shared = std::make_shared<const Read>(std::move(result));
-    promise.set_value(shared);
-    return *shared;
+    promise.set_value(result);
+    return result;
 }
 
 int SharedStoredReads::waiting(const std::string& key) {

@@ -13,8 +13,8 @@
 namespace korvane::vex::measurementresults {
 
 // Reads of the stored results one filter chooses. A read asked for while the same read runs
-// waits for it and takes a copy of its rows instead of reading them again, so that the
-// exports of one selection started together read the rows once. A read that starts after
+// waits for it and shares its rows instead of reading them again, so that the exports of one
+// selection started together read the rows once and copy none. A read that starts after
 // another ended reads anew.
 class SharedStoredReads {
 public:
@@ -24,8 +24,8 @@ public:
         proto::korvane::ds::status::RequestStatus status;
     };
 
-    // The rows of read under key: read here, or taken from the same read running already.
-    Read take(const std::string& key, const std::function<Read()>& read);
+    // The rows of read under key: read here, or shared with the same read running already.
+    std::shared_ptr<const Read> take(const std::string& key, const std::function<Read()>& read);
 
     // How many callers wait for the read running under key (0 when none runs).
     int waiting(const std::string& key);

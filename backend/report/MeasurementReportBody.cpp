@@ -34,7 +34,7 @@ void MeasurementReportPDFDoc::AddRowWithBoldText(const Texts& texts) {
             [&] { AddRowCells(texts, LoadBoldFont(), "AddRowWithBoldText"); });
 }
 
-void MeasurementReportPDFDoc::AddRowCells(const Texts& texts, HPDF_Font font, const std::string& operation) {
+void MeasurementReportPDFDoc::AddRowCells(const Texts& texts, HPDF_Font font, const char* operation) {
     for (int call = 0; call < rowsPerCall; ++call) {
         for (int column = 0; column < columnCount; ++column) {
             CheckPageBreak(operation);
@@ -79,17 +79,18 @@ void MeasurementReportPDFDoc::AddTableRowData(const std::vector<std::string>& va
 
 void MeasurementReportPDFDoc::AddTableRowWithData(const std::vector<std::string>& values, bool bold) {
     GuardedByName("AddTableRowWithData", [&] {
+        const HPDF_Font font = bold ? LoadBoldFont() : LoadRegularFont();
         for (int call = 0; call < rowsPerCall; ++call) {
             for (int column = firstTableColumn; column < tableColumnCount; ++column) {
                 if (static_cast<std::size_t>(column) >= values.size()) break;
                 CheckPageBreak("AddTableRowWithData");
-                std::string value = values[column];
-                if (Utf8Length(value) > maxTableCellChars) value = TrimString(value, maxTableCellChars);
-                if (value.empty()) value = "-";
+                const std::string& given = values[column];
+                std::string value = Utf8Length(given) > maxTableCellChars ? TrimString(given, maxTableCellChars)
+                                    : given.empty()                       ? std::string("-")
+                                                                          : given;
                 const int x = column == firstTableColumn ? leftMargin : column * tableCellWidth;
                 const int y = bodyTop - rowHeight * currentRow;
-                std::optional<ReportCell> cell =
-                    SaveDataInObject(currentPage, x, y, value, bold ? LoadBoldFont() : LoadRegularFont());
+                std::optional<ReportCell> cell = SaveDataInObject(currentPage, x, y, std::move(value), font);
                 if (!cell) continue;
                 cell->bottomBorder = true;
                 cell->leftBorder = true;
@@ -169,14 +170,14 @@ void MeasurementReportPDFDoc::set_value_at_cell_with_bold_text(int pageIndex, in
 }
 
 void MeasurementReportPDFDoc::SetValueAtCell(int pageIndex, int row, int column, const std::string& text,
-                                             bool bold, const std::string& operation) {
+                                             bool bold, const char* operation) {
     GuardedByName(operation, [&] {
         if (pageIndex < 0) {
             Logger::instance().error("page num can not be negative !");
             return;
         }
         if (row < 0 || row > maxRowIndex || column < 0 || column >= columnCount) {
-            Logger::instance().warning("row or column exceeded in " + operation);
+            Logger::instance().warning(std::string("row or column exceeded in ") + operation);
             errorFlag = true;
             return;
         }
@@ -252,15 +253,15 @@ void MeasurementReportPDFDoc::AppendCell(pdf::Page page, int x, int y, const std
         bodyCells.push_back(std::move(*cell));
 }
 
-std::optional<ReportCell> MeasurementReportPDFDoc::SaveDataInObject(pdf::Page page, int x, int y,
-                                                                    const std::string& text, HPDF_Font font) {
+std::optional<ReportCell> MeasurementReportPDFDoc::SaveDataInObject(pdf::Page page, int x, int y, std::string text,
+                                                                    HPDF_Font font) {
     return guardUtility<std::bad_alloc>("SaveDataInObject", "memory allocation error",
                                         std::optional<ReportCell>(), [&] {
                                             ReportCell cell;
                                             cell.page = page;
                                             cell.x = x;
                                             cell.y = y;
-                                            cell.text = text;
+                                            cell.text = std::move(text);
                                             cell.font = font;
                                             return std::optional<ReportCell>(std::move(cell));
                                         });

@@ -73,7 +73,7 @@ bool MeasurementReportPDFDoc::StartPage(pdf::Page page) {
     return true;
 }
 
-void MeasurementReportPDFDoc::CheckPageBreak(const std::string& operation) {
+void MeasurementReportPDFDoc::CheckPageBreak(const char* operation) {
     if (currentRow <= maxRowIndex) return;
     currentRow = 0;
     pdf::Page page;

@@ -82,7 +82,7 @@ private:
     using Texts = std::array<std::string, 4>;
 
     // Pages and fonts.
-    void CheckPageBreak(const std::string& operation);
+    void CheckPageBreak(const char* operation);
     void AddNewPage();
     bool StartPage(pdf::Page page);
     void set_report_title(pdf::Page page);
@@ -100,13 +100,14 @@ private:
     // their text) or the unknown line, and raises the flag when asked.
     template <typename Work>
     void Guarded(const std::string& prefix, const std::string& unknownLine, bool raiseFlag, Work&& work);
+    // The same with the lines naming the operation, made only when it failed.
     template <typename Work>
-    void GuardedByName(const std::string& operation, Work&& work);
+    void GuardedByName(const char* operation, Work&& work);
 
     // Body.
     void AddRowWithData(const Texts& texts);
     void AddRowWithBoldText(const Texts& texts);
-    void AddRowCells(const Texts& texts, HPDF_Font font, const std::string& operation);
+    void AddRowCells(const Texts& texts, HPDF_Font font, const char* operation);
     void AddRowSpace(int numberOfRows);
     void AddSpaceCell(int column, HPDF_Font font);
     void AddTableRowWithData(const std::vector<std::string>& values, bool bold);
@@ -115,15 +116,15 @@ private:
     int TableRowsFor(std::size_t lines) const;
     float TableLineHeight() const { return tableFontSize + 1; }
     void SetValueAtCell(int pageIndex, int row, int column, const std::string& text, bool bold,
-                        const std::string& operation);
+                        const char* operation);
     void set_value_in_cell(pdf::Page page, int row, int column, const std::string& text);
     void set_value_in_cell_with_bold_text(pdf::Page page, int row, int column, const std::string& text);
     void SetValueInCell(pdf::Page page, int row, int column, const std::string& text, HPDF_Font font);
     void StoreRowCell(pdf::Page page, int x, int y, const Texts& texts, HPDF_Font font);
     Texts GetRowTexts(pdf::Page page, int y) const;
     void AppendCell(pdf::Page page, int x, int y, const std::string& text, HPDF_Font font);
-    static std::optional<ReportCell> SaveDataInObject(pdf::Page page, int x, int y,
-                                                      const std::string& text, HPDF_Font font);
+    static std::optional<ReportCell> SaveDataInObject(pdf::Page page, int x, int y, std::string text,
+                                                      HPDF_Font font);
     int ColumnTextX(int column) const { return columnX[column] + 5; }
     int RowTextY(int row) const { return bodyTop - rowHeight * row + 15; }
 
@@ -225,9 +226,14 @@ void MeasurementReportPDFDoc::Guarded(const std::string& prefix, const std::stri
 }
 
 template <typename Work>
-void MeasurementReportPDFDoc::GuardedByName(const std::string& operation, Work&& work) {
-    Guarded("Caught exception in " + operation + ": ", "Caught exception in " + operation, true,
-            std::forward<Work>(work));
+void MeasurementReportPDFDoc::GuardedByName(const char* operation, Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ReportFailure(std::string("Caught exception in ") + operation + ": " + e.what(), true);
+    } catch (...) {
+        ReportFailure(std::string("Caught exception in ") + operation, true);
+    }
 }
 
 }  // namespace korvane::report

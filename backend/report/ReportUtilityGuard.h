@@ -14,16 +14,16 @@ struct NoSpecialFailure : std::exception {};
 // "<name>::<specialLabel>: <text>" for a Special, "<name>::error: <text>" for any other
 // standard exception and "<name>::unknown error" otherwise, and the fallback is answered.
 template <typename Special, typename Result, typename Work>
-Result guardUtility(const std::string& name, const std::string& specialLabel, Result fallback, Work&& work) {
+Result guardUtility(const char* name, const char* specialLabel, Result fallback, Work&& work) {
     using korvane::logging::Logger;
     try {
         return work();
     } catch (const Special& e) {
-        Logger::instance().error(name + "::" + specialLabel + ": " + e.what());
+        Logger::instance().error(std::string(name) + "::" + specialLabel + ": " + e.what());
     } catch (const std::exception& e) {
-        Logger::instance().error(name + "::error: " + e.what());
+        Logger::instance().error(std::string(name) + "::error: " + e.what());
     } catch (...) {
-        Logger::instance().error(name + "::unknown error");
+        Logger::instance().error(std::string(name) + "::unknown error");
     }
     return fallback;
 }

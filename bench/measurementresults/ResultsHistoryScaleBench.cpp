@@ -7,7 +7,9 @@
 // - CSV and PDF export of every result the filter matches, in one call each, and the export the
 //   history's tap makes (select every match, export: PDF, CSV and JSON of the selection, from
 //   the controller call to the files on disk), against psql's COPY of the same rows, aim at
-//   most 3 x.
+//   most 3 x;
+// - libharu alone drawing the same table to a file (no database, no messages), against the same
+//   COPY, to show what the library itself costs of the PDF export.
 // Pass a number of rounds per figure (default 3).
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
@@ -23,7 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "PdfTableAlone.h"
 #include "ResultsServiceOnLoopback.h"
+#include "constants/ReportTemperatureUnit.h"
+#include "export/StoredResultsTable.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
@@ -98,6 +103,21 @@ void store(BenchDatabase& database, int count) {
                       .arg(at, json));
     database.exec("ANALYZE t_MeasurementResults");
     database.exec("ANALYZE t_MeasurementResults_version");
+}
+
+// The PDF table's cell texts of the rows store() wrote, newest first.
+std::vector<std::vector<std::string>> tableCells(int count) {
+    mpb::MeasurementResultsResponse parsed;
+    korvane::vex::ConvertPayloadJsonToMeasurementResults(payload(), parsed);
+    mpb::MeasurementResults record = parsed.measurementresults();
+    const bool fahrenheit = korvane::constants::reportTemperaturesInFahrenheit();
+    std::vector<std::vector<std::string>> cells;
+    for (int g = count; g >= 1; --g) {
+        record.set_username("user" + std::to_string(g % 7));
+        record.set_sample_id("sample " + std::to_string(g));
+        for (auto& row : korvane::report::storedResultRows(record, fahrenheit)) cells.push_back(std::move(row));
+    }
+    return cells;
 }
 
 // The history's filter: newest first, the whole window.
@@ -247,8 +267,15 @@ int main(int argc, char** argv) {
             const Figure copied = measure(rounds, [&] { psql(database, {copy}); });
             line("CSV export of every match, one call",
                  measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportCSV, out, whole); }), copied, kExportAim);
-            line("PDF export of every match, one call",
-                 measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportPDF, out, whole); }), copied, kExportAim);
+            const Figure pdf = measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportPDF, out, whole); });
+            line("PDF export of every match, one call", pdf, copied, kExportAim);
+            const auto cells = tableCells(stored);
+            const Figure alone = measure(rounds, [&] {
+                if (!drawTableWithLibharuAlone(cells, "Measurement results", (out / "alone.pdf").string())) std::abort();
+            });
+            std::printf("  %-44s %9.1f ms (spread %.1f)  ratio to the COPY %.2f, the PDF export to it %.2f\n",
+                        "libharu alone, the same PDF table", alone.median, alone.spread, alone.median / copied.median,
+                        pdf.median / alone.median);
             line("tap to files: every match, PDF + CSV + JSON",
                  measure(rounds, [&] { exportFromTheTap(controller, exporter, out); }), copied, kExportAim);
         }

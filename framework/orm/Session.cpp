@@ -7,17 +7,15 @@
 
 namespace korvane::orm {
 
-namespace {
-PGconn* handleOf(const QSqlDatabase& db) {
+PGconn* libpqConnectionOf(const QSqlDatabase& db) {
     if (!db.isValid() || !db.isOpen()) return nullptr;
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || std::strcmp(handle.typeName(), "PGconn*") != 0) return nullptr;
     return *static_cast<PGconn* const*>(handle.constData());
 }
-}  // namespace
 
 SessionState sessionState(const QSqlDatabase& db) {
-    PGconn* connection = handleOf(db);
+    PGconn* connection = libpqConnectionOf(db);
     if (!connection) return SessionState::Closed;
     if (PQstatus(connection) != CONNECTION_OK) return SessionState::Lost;
     switch (PQtransactionStatus(connection)) {

@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 
+struct pg_conn;  // libpq's PGconn
+
 // What libpq reports about the session behind a QPSQL connection. The server tells libpq its
 // transaction state with every reply, so this is the state of the session itself, whoever
 // opened the transaction (QSqlDatabase::transaction(), a plain "BEGIN" or the mapper).
@@ -17,5 +19,8 @@ enum class SessionState {
 };
 
 SessionState sessionState(const QSqlDatabase& db);
+
+// The libpq connection behind an open QPSQL connection, else null.
+pg_conn* libpqConnectionOf(const QSqlDatabase& db);
 
 }  // namespace korvane::orm

@@ -1,11 +1,14 @@
 #include "orm/Statements.h"
 
 #include <QSqlDriver>
+#include <libpq-fe.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "orm/Session.h"
+#include "orm/TextRows.h"
 
 namespace korvane::orm {
 
@@ -88,6 +91,55 @@ std::shared_ptr<Prepared> preparedFor(QSqlDatabase& db, ConnectionStatements& st
     statements.bySql[sql] = prepared;
     return prepared;
 }
+bool startsName(QChar c) { return c.isLetter() || c == u'_'; }
+bool inName(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// sql with every ":name" outside quotes and casts written as "$n" of its binding (one number per
+// name), and the bindings' values as texts in that order. False names the first unbound name.
+bool positional(const QString& sql, const Bindings& bindings, QString& out, std::vector<QByteArray>& texts,
+                std::vector<bool>& nulls, QString& unbound) {
+    std::map<QString, int> numbers;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u':' && i + 1 < sql.size() && sql[i + 1] == u':') {
+            out += "::";
+            ++i;
+            continue;
+        } else if (c == u':' && i + 1 < sql.size() && startsName(sql[i + 1])) {
+            int end = i + 1;
+            while (end < sql.size() && inName(sql[end])) ++end;
+            const QString name = sql.mid(i, end - i);
+            auto number = numbers.find(name);
+            if (number == numbers.end()) {
+                const auto bound = std::find_if(bindings.begin(), bindings.end(),
+                                                [&](const Binding& b) { return b.placeholder == name; });
+                if (bound == bindings.end()) {
+                    unbound = name;
+                    return false;
+                }
+                nulls.push_back(bound->value.isNull());
+                texts.push_back(bound->value.isNull() ? QByteArray() : bound->value.toString().toUtf8());
+                number = numbers.emplace(name, static_cast<int>(texts.size())).first;
+            }
+            out += "$" + QString::number(number->second);
+            i = end - 1;
+            continue;
+        }
+        out += c;
+    }
+    return true;
+}
+
+QSqlError errorOf(PGconn* connection, const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    return QSqlError("", message.trimmed(), QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
+}
 }  // namespace
 
 QSqlError openConnection(QSqlDatabase& db) {
@@ -123,6 +175,33 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
     }
     query.finish();
     return QSqlError();
+}
+
+QSqlError readText(QSqlDatabase& db, const QString& sql, const Bindings& bindings, TextRows& rows) {
+    QString text;
+    std::vector<QByteArray> texts;
+    std::vector<bool> nulls;
+    QString unbound;
+    if (!positional(sql, bindings, text, texts, nulls, unbound))
+        return QSqlError("", "no value bound to " + unbound, QSqlError::StatementError);
+    std::vector<const char*> values;
+    for (std::size_t i = 0; i < texts.size(); ++i) values.push_back(nulls[i] ? nullptr : texts[i].constData());
+    const QByteArray statement = text.toUtf8();
+    auto statements = statementsOf(db);
+    std::lock_guard<std::recursive_mutex> lock(statements->mutex);
+    return withSession(db, *statements, [&] {
+        PGconn* connection = libpqConnectionOf(db);
+        if (!connection) return QSqlError("", "not a PostgreSQL connection", QSqlError::ConnectionError);
+        PGresult* result = PQexecParams(connection, statement.constData(), static_cast<int>(values.size()), nullptr,
+                                        values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const QSqlError failed = errorOf(connection, result);
+            PQclear(result);
+            return failed;
+        }
+        rows = TextRows(result);
+        return QSqlError();
+    });
 }
 
 QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql,

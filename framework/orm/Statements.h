@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "orm/TextRows.h"
+
 // Runs the mapper's statements: prepared once per connection and statement text, then
 // executed with every value bound by name. Each connection's statements have a lock of their
 // own, held while one of them runs, so that a cached statement is never used by two threads
@@ -30,6 +32,11 @@ using Bindings = std::vector<Binding>;
 // invalid on success.
 QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings,
                   const std::function<void(const QSqlQuery&)>& onRow = {}, int* rowsAffected = nullptr);
+
+// Executes sql with the bindings (each value bound as its text, a null one as NULL) and takes
+// every row in libpq's text form, under the connection's lock and with the same reopening and
+// retry as execute. The error is invalid on success; rows are then replaced.
+QSqlError readText(QSqlDatabase& db, const QString& sql, const Bindings& bindings, TextRows& rows);
 
 // Runs a statement that cannot be prepared (SAVEPOINT, BEGIN, ...) under the connection's lock.
 QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql);

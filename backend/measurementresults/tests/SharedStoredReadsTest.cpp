@@ -49,18 +49,18 @@ TEST(SharedStoredReads, ReadsAskedForTogetherReadOnceAndEachGetTheRows) {
         });
     });
     // The other key is read apart even while the first runs.
-    EXPECT_EQ(reads.take("other", [&] { return rowsNamed("c", 2); }).rows.size(), 2u);
+    EXPECT_EQ(reads.take("other", [&] { return rowsNamed("c", 2); })->rows.size(), 2u);
     awaitOneWaiting(reads, "key");
     release.set_value();
-    for (auto* taken : {&first, &second}) {
-        const SharedStoredReads::Read read = taken->get();
-        ASSERT_EQ(read.rows.size(), 3u);
-        EXPECT_EQ(read.rows[2].sample_id(), "a2");
-        EXPECT_TRUE(read.status.successfull());
-    }
+    const auto firstRows = first.get();
+    const auto secondRows = second.get();
+    EXPECT_EQ(firstRows, secondRows);  // one set of rows, not a copy each
+    ASSERT_EQ(firstRows->rows.size(), 3u);
+    EXPECT_EQ(firstRows->rows[2].sample_id(), "a2");
+    EXPECT_TRUE(firstRows->status.successfull());
     EXPECT_EQ(calls, 1);
     // A read asked for after the first ended reads anew.
-    EXPECT_EQ(reads.take("key", [&] { return rowsNamed("d", 1); }).rows.at(0).sample_id(), "d0");
+    EXPECT_EQ(reads.take("key", [&] { return rowsNamed("d", 1); })->rows.at(0).sample_id(), "d0");
 }
 
 TEST(SharedStoredReads, AFailedReadReachesEveryoneWaitingAndIsNotKept) {
@@ -79,5 +79,5 @@ TEST(SharedStoredReads, AFailedReadReachesEveryoneWaitingAndIsNotKept) {
     release.set_value();
     EXPECT_THROW(first.get(), std::runtime_error);
     EXPECT_THROW(second.get(), std::runtime_error);
-    EXPECT_EQ(reads.take("key", [] { return rowsNamed("c", 1); }).rows.size(), 1u);
+    EXPECT_EQ(reads.take("key", [] { return rowsNamed("c", 1); })->rows.size(), 1u);
 }

@@ -288,10 +288,11 @@ TEST_F(OrmDao, ALostSessionFailsItsStatementAndTheNextWritesRunInANewOne) {
 }
 
 // Outside a transaction the statement that meets the lost session runs once more in a new one,
-// through the mapper and through a layer's own query alike.
+// through the mapper, a layer's own query and a text read alike.
 TEST_F(OrmDao, OutsideATransactionTheStatementThatMeetsALostSessionRunsAgain) {
-    for (const bool ownQuery : {false, true}) {
-        SCOPED_TRACE(ownQuery ? "own query" : "mapper");
+    enum Way { Mapper, OwnQuery, TextRead };
+    for (const Way way : {Mapper, OwnQuery, TextRead}) {
+        SCOPED_TRACE(way == Mapper ? "mapper" : way == OwnQuery ? "own query" : "text read");
         const QString pid = scalar("SELECT pg_backend_pid()");
         ASSERT_EQ(PgTestDatabase::runOnMaintenance(pg->server(), "SELECT pg_terminate_backend(" + pid + ")"), "");
         for (int i = 0; i < 500 && !PgTestDatabase::runOnMaintenance(
@@ -301,7 +302,13 @@ TEST_F(OrmDao, OutsideATransactionTheStatementThatMeetsALostSessionRunsAgain) {
              ++i) {
             QThread::msleep(10);
         }
-        if (ownQuery) {
+        if (way == TextRead) {
+            orm::TextRows read;
+            const QSqlError error = orm::readText(db, "SELECT pg_backend_pid()", {}, read);
+            ASSERT_FALSE(error.isValid()) << error.text().toStdString();
+            ASSERT_EQ(read.size(), 1);
+            EXPECT_NE(QString::fromUtf8(read.value(0, 0).data(), static_cast<int>(read.value(0, 0).size())), pid);
+        } else if (way == OwnQuery) {
             QSqlQuery query;
             const QSqlError error = orm::executeQuery(db, query, "SELECT pg_backend_pid()");
             ASSERT_FALSE(error.isValid()) << error.text().toStdString();
@@ -410,6 +417,43 @@ TEST_F(OrmDao, RowsCarryTheServersTextInOrder) {
     int called = 0;
     EXPECT_TRUE(orm::execute(db, "SELECT * FROM no_such_table", {}, [&](const QSqlQuery&) { ++called; }).isValid());
     EXPECT_EQ(called, 0);
+}
+
+// The text read gives the same texts as the rows above: a name bound once and used twice, a cast
+// and a quoted colon beside the placeholders, a NULL and a null binding.
+TEST_F(OrmDao, TextReadCarriesTheServersTextAndBindsEveryName) {
+    const QString sql =
+        "SELECT n, CASE WHEN n = 2 THEN NULL ELSE :word || n END, ':word', :at::timestamptz < :at::timestamptz + "
+        "interval '1 second', CAST(:none AS text) IS NULL FROM generate_series(1, 3) AS n ORDER BY n DESC";
+    const orm::Bindings bindings{{":word", QString::fromUtf8("Gr\u00fc\u00dfe ")},
+                                 {":at", "2024-03-31T03:30:00+0200"},
+                                 {":none", QVariant()}};
+    orm::TextRows rows;
+    const QSqlError read = orm::readText(db, sql, bindings, rows);
+    ASSERT_FALSE(read.isValid()) << read.text().toStdString();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.columns(), 5);
+    std::vector<std::vector<std::string>> texts;
+    for (int r = 0; r < rows.size(); ++r) {
+        auto& row = texts.emplace_back();
+        for (int c = 0; c < rows.columns(); ++c) row.emplace_back(rows.value(r, c));
+    }
+    const std::vector<std::vector<std::string>> expected{{"3", "Gr\u00fc\u00dfe 3", ":word", "t", "t"},
+                                                         {"2", "", ":word", "t", "t"},
+                                                         {"1", "Gr\u00fc\u00dfe 1", ":word", "t", "t"}};
+    EXPECT_EQ(texts, expected);
+    // A bound value is never spliced into the statement.
+    ASSERT_FALSE(orm::readText(db, "SELECT :v", {{":v", "x' OR '1'='1"}}, rows).isValid());
+    EXPECT_EQ(rows.value(0, 0), "x' OR '1'='1");
+
+    // A failing statement and a name without a value report an error and leave the rows as they were.
+    const QSqlError failed = orm::readText(db, "SELECT * FROM no_such_table", {}, rows);
+    EXPECT_TRUE(failed.isValid());
+    EXPECT_EQ(failed.nativeErrorCode(), "42P01");
+    EXPECT_TRUE(orm::readText(db, "SELECT :missing", {}, rows).isValid());
+    EXPECT_EQ(rows.value(0, 0), "x' OR '1'='1");
+    // The connection is usable afterwards.
+    EXPECT_EQ(scalar("SELECT 7"), "7");
 }
 
 TEST_F(OrmDao, InnerRelationDropsRowsWithoutRelatedRows) {

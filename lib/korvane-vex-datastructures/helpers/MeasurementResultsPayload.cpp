@@ -141,7 +141,7 @@ std::string ConvertMeasurementResultsToPayloadJson(const MeasurementResults& res
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-bool ConvertPayloadJsonToMeasurementResults(const std::string& payload, MeasurementResultsResponse& response)
+bool ConvertPayloadJsonToMeasurementResults(std::string_view payload, MeasurementResultsResponse& response)
 {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag>(payload.data(), payload.size());

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "korvane_datastructures_measurement.pb.h"
 
@@ -20,7 +21,7 @@ std::string ConvertMeasurementResultsToPayloadJson(const MeasurementResults& res
 // Takes over results, comment and log-session link of a stored document into
 // response.measurementResults. A document that does not parse or is not of version "1"
 // changes nothing and gives false.
-bool ConvertPayloadJsonToMeasurementResults(const std::string& payload, MeasurementResultsResponse& response);
+bool ConvertPayloadJsonToMeasurementResults(std::string_view payload, MeasurementResultsResponse& response);
 
 // The JSON export of one set: protobuf JSON with declared names and default values, without
 // "csv_export", written compactly. Empty when the printer fails.
