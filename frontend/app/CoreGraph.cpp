@@ -51,8 +51,11 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     coreModule.createDefaultClients();
 
+    // The first screen needs only whether a login is asked for; rules and roles come after it.
     userManagementController = std::make_unique<UserMangementController>(
-        nullptr, coreModule.auditTrail(), coreModule.userManagement(), coreModule.applicationSettings());
+        nullptr, coreModule.auditTrail(), coreModule.userManagement(), coreModule.applicationSettings(),
+        UserMangementController::FirstRead::AccessOnly);
+    laterReads.add([this] { userManagementController->readRulesAndRoles(); });
     sessionManagerController =
         std::make_unique<TessaroSessionManager>(nullptr, userManagementController.get(), coreModule.auditTrail());
 
@@ -67,8 +70,11 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     updateManager = std::make_shared<UpdateManager>(updatePackageNotifier);
 
     // The service menu: device information, software update and the controller over both.
-    deviceInfoController =
-        std::make_shared<ServiceDeviceInfoController>(korvane::systeminfo::SystemInfoFactory().create());
+    // The image version, shown on the device-information page only, is read after the first frame.
+    deviceInfoController = std::make_shared<ServiceDeviceInfoController>(
+        korvane::systeminfo::SystemInfoFactory().create(), nullptr,
+        ServiceDeviceInfoController::ImageVersionRead::Later);
+    laterReads.add([this] { deviceInfoController->readImageVersion(); });
     deviceInfoController->setAppVersion(QStringLiteral("2.4.1-9-5bad82b48"));
     softwareUpdateController = std::make_shared<ServiceSoftwareUpdateController>(
         updateManager, nullptr, QStringList{QStringLiteral("korvane-tessaro-image")}, userManagementController.get(),

@@ -87,6 +87,8 @@ public:
     void applyStoredLanguage();
     // Runs the reads the first screen does not need once the main window has shown its first frame.
     void startReadsAfterFirstFrame();
+    // A start-up read that the first screen does not need: it runs after the first frame.
+    void readAfterFirstFrame(FirstFrameReads::Read read) { laterReads.add(std::move(read)); }
     // The software-update client, for the service menu's update controller.
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.

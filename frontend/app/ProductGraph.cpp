@@ -151,7 +151,9 @@ void ProductGraph::buildSensorSettingObjects() {
 void ProductGraph::buildMethodObjects() {
     UserMangementController& users = core.userManagement();
     const auto audit = core.auditTrailClient();
-    methodList = std::make_unique<MethodListModel>(&users);
+    // Listed in the method drawer only, which is built after the first frame.
+    methodList = std::make_unique<MethodListModel>(&users, nullptr, MethodListModel::FirstRead::Later);
+    core.readAfterFirstFrame([list = methodList.get()] { list->reload(); });
     ridUridSettings = std::make_unique<korvane::frontend::RidUridMethodSettingController>(&users, audit);
     ridUridMeasurement = std::make_unique<korvane::frontend::RidUridMeasurementController>(
         &users, audit, sensorListController.get(), ridUridSettings.get());

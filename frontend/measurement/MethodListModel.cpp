@@ -43,9 +43,9 @@ QString MethodAdapter::displayName() const {
     return display;
 }
 
-MethodListModel::MethodListModel(UserMangementController* users, QObject* parent)
+MethodListModel::MethodListModel(UserMangementController* users, QObject* parent, FirstRead firstRead)
     : QAbstractListModel(parent), client(std::make_unique<MethodSettingServiceClient>()), userManagement(users) {
-    reload();
+    if (firstRead == FirstRead::InConstructor) reload();
 }
 
 MethodListModel::~MethodListModel() = default;

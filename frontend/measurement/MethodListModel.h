@@ -57,7 +57,11 @@ public:
         IsPredefinedRole
     };
 
-    explicit MethodListModel(UserMangementController* userManagement, QObject* parent = nullptr);
+    // Whether the constructor reads the list or leaves it empty until the first reload.
+    enum class FirstRead { InConstructor, Later };
+
+    explicit MethodListModel(UserMangementController* userManagement, QObject* parent = nullptr,
+                             FirstRead firstRead = FirstRead::InConstructor);
     ~MethodListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

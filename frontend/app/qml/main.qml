@@ -38,6 +38,27 @@ ApplicationWindow {
 
     readonly property color blackScreenGuardColor: "#FF000000"
 
+    // Reads that the home screen does not show wait for the window's first frame.
+    property bool firstFrameShown: false
+    property var afterFirstFrame: []
+    function whenShown(read) {
+        if (firstFrameShown)
+            read()
+        else
+            afterFirstFrame.push(read)
+    }
+    Connections {
+        target: mainApplicationWindow
+        enabled: !mainApplicationWindow.firstFrameShown
+        function onFrameSwapped() {
+            mainApplicationWindow.firstFrameShown = true
+            const reads = mainApplicationWindow.afterFirstFrame
+            mainApplicationWindow.afterFirstFrame = []
+            for (const read of reads)
+                read()
+        }
+    }
+
     function resetMeasurementHistoryFilter() {
         const dateTime = CoreControllers.dateTime
         const day = (dateTime ? dateTime.date : undefined) ?? ""
@@ -88,14 +109,16 @@ ApplicationWindow {
         onUserLoggedIn: statusBarView.homeButtonEnabled = true
 
         // At start the start-up reads the clock after the first frame, and the login below reads
-        // the pH settings.
+        // the pH settings; the storage lists wait for the first frame too.
         function handleUserManagementDisabled(atStart) {
             if (!atStart) {
                 if (CoreControllers.dateTime) CoreControllers.dateTime.fetchBackendData()
                 if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
             }
-            if (CoreControllers.usbDrive) CoreControllers.usbDrive.makeUsbDriveModelList()
-            if (CoreControllers.storagePath) CoreControllers.storagePath.makeStoragePathModelList()
+            mainApplicationWindow.whenShown(function() {
+                if (CoreControllers.usbDrive) CoreControllers.usbDrive.makeUsbDriveModelList()
+                if (CoreControllers.storagePath) CoreControllers.storagePath.makeStoragePathModelList()
+            })
             isLoggedOut = false
             isNewUser = false
             isMeasurmentScreenOpen = false
@@ -287,7 +310,9 @@ ApplicationWindow {
         ignoreUnknownSignals: true
         function onLogedInChanged() {
             if (CoreControllers.sessionManager.logedIn)
-                if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
+                mainApplicationWindow.whenShown(function() {
+                    if (_PHCalibrationSettingsController) _PHCalibrationSettingsController.fetchBackendData()
+                })
         }
         function onSessionLogout() {
             const result = (CoreControllers.userManagement ? CoreControllers.userManagement.logoutUser(true) : undefined)

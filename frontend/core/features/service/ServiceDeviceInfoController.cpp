@@ -6,14 +6,14 @@ using korvane::logging::logError;
 using korvane::systeminfo::OptionalText;
 
 ServiceDeviceInfoController::ServiceDeviceInfoController(std::unique_ptr<korvane::systeminfo::ISystemInfo> systemInfo,
-                                                         QObject* parent)
+                                                         QObject* parent, ImageVersionRead imageVersionRead)
     : QObject(parent), systemInfo_(std::move(systemInfo)) {
-    load();
+    load(imageVersionRead);
 }
 
 ServiceDeviceInfoController::~ServiceDeviceInfoController() = default;
 
-void ServiceDeviceInfoController::load() {
+void ServiceDeviceInfoController::load(ImageVersionRead imageVersionRead) {
     if (!systemInfo_) {
         logError() << "ServiceDeviceInfoController: systemInfo_ is null";
         return;
@@ -25,7 +25,7 @@ void ServiceDeviceInfoController::load() {
     setText(m_distroVersion, info.getDistroVersion(), &Self::distro_version_Changed);
     setText(m_hardwareName, info.getHardwareName(), &Self::hardware_name_Changed);
     setText(m_imageName, info.getImageName(), &Self::image_name_Changed);
-    setText(m_imageVersion, info.getImageVersion(), &Self::image_version_Changed);
+    if (imageVersionRead == ImageVersionRead::InConstructor) readImageVersion();
     setText(m_imageBuildTimestamp, info.getImageBuildTimestamp(), &Self::image_build_timestamp_Changed);
     setText(m_imageCodename, info.getImageCodeName(), &Self::image_codename_Changed);
     setText(m_deviceSerialNumber, info.getSerialNumber(), &Self::device_serial_number_Changed);
@@ -40,6 +40,11 @@ void ServiceDeviceInfoController::load() {
         if (*type == "1") setChannelConfig(CoreEnums::ChannelConfig::Channel2);
         if (*type == "2") setChannelConfig(CoreEnums::ChannelConfig::Channel4);
     }
+}
+
+void ServiceDeviceInfoController::readImageVersion() {
+    if (!systemInfo_) return;
+    setText(m_imageVersion, systemInfo_->getImageVersion(), &ServiceDeviceInfoController::image_version_Changed);
 }
 
 void ServiceDeviceInfoController::refreshHostname() {

@@ -28,8 +28,13 @@ class ServiceDeviceInfoController : public QObject {
     Q_PROPERTY(QString hostname READ hostname NOTIFY hostname_Changed FINAL)
 
 public:
+    // When the image version is read: it can mean running a program, so a start-up that does
+    // not show it at once asks for it later with readImageVersion.
+    enum class ImageVersionRead { InConstructor, Later };
+
     explicit ServiceDeviceInfoController(std::unique_ptr<korvane::systeminfo::ISystemInfo> systemInfo,
-                                         QObject* parent = nullptr);
+                                         QObject* parent = nullptr,
+                                         ImageVersionRead imageVersionRead = ImageVersionRead::InConstructor);
     ~ServiceDeviceInfoController() override;
 
     QString distroName() const { return m_distroName; }
@@ -51,6 +56,7 @@ public:
 
     // Reads the host name again; it can be provisioned anew while the program runs.
     Q_INVOKABLE void refreshHostname();
+    void readImageVersion();
 
 signals:
     void distro_name_Changed();
@@ -69,7 +75,7 @@ signals:
     void hostname_Changed();
 
 private:
-    void load();
+    void load(ImageVersionRead imageVersionRead);
     void setText(QString& field, const korvane::systeminfo::OptionalText& value, void (ServiceDeviceInfoController::*signal)());
     void setHostname(const korvane::systeminfo::OptionalText& value);
     void setChannelConfig(CoreEnums::ChannelConfig value);

@@ -42,7 +42,7 @@ Message unpacked(const common::GenericResponse& reply) {
 UserMangementController::UserMangementController(
     QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
     std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagementClient,
-    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient)
+    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient, FirstRead firstRead)
     : BaseController(QStringLiteral("UserMangementController"), parent, std::move(auditTrailClient)),
       m_currentUserUuid(defaultUserUuid()),
       client(std::move(userManagementClient)),
@@ -51,7 +51,11 @@ UserMangementController::UserMangementController(
     usersModel = std::make_shared<UserListModel>();
     rolesModel = std::make_shared<RoleListModel>();
     permissionModel = std::make_shared<PermissionListModel>();
-    fetchBackendData(false);
+    if (firstRead == FirstRead::Everything) {
+        fetchBackendData(false);
+    } else if (client) {
+        readAccess();
+    }
 }
 
 UserMangementController::~UserMangementController() { delete policiesObject; }
@@ -60,25 +64,40 @@ void UserMangementController::onLanguageChanged() { policiesObject->onLanguageCh
 
 bool UserMangementController::fetchBackendData(bool) {
     if (!client) return true;
+    readRules();
+    readAccess();
+    reloadRoleList();
+    reloadPermissionList();
+    return true;
+}
+
+void UserMangementController::readRulesAndRoles() {
+    if (!client) return;
+    readRules();
+    reloadRoleList();
+    reloadPermissionList();
+}
+
+void UserMangementController::readRules() {
     common::GenericResponse reply;
     client->GetRegistrationRulesPolicy(&reply);
     policiesObject->applyRegistrationRules(unpacked<um::RegistrationRulesPolicy>(reply));
     reply.Clear();
     client->GetLocalPasswordRules(&reply);
     policiesObject->applyLocalPasswordRules(unpacked<um::LocalPasswordRulesPolicy>(reply));
+}
+
+void UserMangementController::readAccess() {
     if (settings) {
         korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
         settings->GetUserManagementSettings(&response);
         m_enabled = response.usermanagementsettings().enabled();
     }
-    reply.Clear();
+    common::GenericResponse reply;
     client->GetASpecificUser(idOf(defaultUserUuid().toStdString()), &reply);
     defaultUser = unpacked<um::User>(reply);
     currentEntry.reset();
     reloadUserList();
-    reloadRoleList();
-    reloadPermissionList();
-    return true;
 }
 
 void UserMangementController::reloadUserList() {

@@ -39,9 +39,15 @@ public:
     // The acting user while nobody is logged in.
     static const QString& defaultUserUuid();
 
+    // What the constructor reads: everything, or only what decides the first screen (user
+    // management on or off, the default user and the users), leaving the registration and
+    // password rules, the roles and the permissions to readRulesAndRoles.
+    enum class FirstRead { Everything, AccessOnly };
+
     UserMangementController(QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                             std::shared_ptr<korvane::clients::IUsermanagementServiceClient> userManagementClient,
-                            std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient);
+                            std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient,
+                            FirstRead firstRead = FirstRead::Everything);
     ~UserMangementController() override;
 
     UserListModel* users() const { return usersModel.get(); }
@@ -69,6 +75,7 @@ public:
                                            const QString& newPassword);
     Q_INVOKABLE QVariantMap passwordHint(const QString& password);
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
+    void readRulesAndRoles();
     Q_INVOKABLE QVariantMap loginUser(const QString& username, const QString& password);
     Q_INVOKABLE QVariantMap logoutUser(bool automatic = false);
     Q_INVOKABLE bool isPasswordPoliciesContainsLowerCaseLetter() const;
@@ -107,6 +114,8 @@ private:
     bool readUser(const std::string& uuid, proto::korvane::ds::usermanagement::User& user) const;
     bool readRole(const std::string& uuid, proto::korvane::ds::usermanagement::Role& role) const;
     void stampEditor(proto::korvane::ds::common::VersionHeader& header) const;
+    void readRules();
+    void readAccess();
     void reloadUserList();
     void reloadRoleList();
     void reloadPermissionList();

@@ -77,6 +77,11 @@ TestCase {
         property int fetches: 0
         function fetchBackendData() { fetches++ }
     }
+    QtObject {
+        id: usbDrives
+        property int lists: 0
+        function makeUsbDriveModelList() { lists++ }
+    }
 
     function child(name) {
         const found = findChild(window, name)
@@ -124,6 +129,7 @@ TestCase {
         CoreControllers.displaySettings = null
         CoreControllers.systemEvent = null
         CoreControllers.dateTime = null
+        CoreControllers.usbDrive = null
         _context.set("_freeMeas", null)
         _context.set("_PHCalibrationSettingsController", null)
     }
@@ -138,20 +144,30 @@ TestCase {
         verify(!child("statusBarView").statusBarEnabled)
     }
 
-    // A start without login reads the pH settings once, at the login, and leaves the clock to the
-    // start-up's read after the first frame; switching user management off later reads both.
+    // A start without login reads the pH settings once, after the first frame, and leaves the
+    // clock to the start-up's read after it; switching user management off later reads both at once.
     function test_readsAtStartWithoutUsers() {
         users.users = { numberOfUsers: 0 }
         clock.fetches = 0
         phSettings.fetches = 0
         CoreControllers.dateTime = clock
         _context.set("_PHCalibrationSettingsController", phSettings)
-        createWindow()
-        compare(phSettings.fetches, 1)
+        usbDrives.lists = 0
+        CoreControllers.usbDrive = usbDrives
+        const component = Qt.createComponent("qrc:/tessaro/qml/main.qml")
+        window = component.createObject(null)
+        verify(window)
+        verify(session.logedIn)
+        compare(phSettings.fetches, 0)
+        compare(usbDrives.lists, 0)
+        waitForRendering(window.contentItem)
+        tryCompare(phSettings, "fetches", 1)
+        compare(usbDrives.lists, 1)
         compare(clock.fetches, 0)
         window.wrapperhandleUserManagementDisabled()
         compare(phSettings.fetches, 2)
         compare(clock.fetches, 1)
+        compare(usbDrives.lists, 2)
     }
 
     function test_openWithoutUsersSaysWelcome() {

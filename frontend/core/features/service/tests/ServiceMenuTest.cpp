@@ -101,6 +101,7 @@ private slots:
     void deviceTypeChannels_data();
     void deviceTypeChannels();
     void deviceInfoValuesAndHostnameRefresh();
+    void deviceInfoImageVersionLater();
     void deviceInfoWithoutSystemInfo();
 
     void updatePackageListFollowsEvents();
@@ -165,6 +166,19 @@ void ServiceMenuTests::deviceTypeChannels() {
     ServiceDeviceInfoController controller(systemInfoWith(values));
     QCOMPARE(int(controller.channelConfig()), channels);
     QCOMPARE(controller.deviceType(), type.toString());
+}
+
+// A start-up that shows no image version at once leaves it, and its program run, to a later read.
+void ServiceMenuTests::deviceInfoImageVersionLater() {
+    ServiceDeviceInfoController controller(
+        systemInfoWith({{"imageVersion", std::string("2.4.1")}, {"serialNumber", std::string("0042")}}), nullptr,
+        ServiceDeviceInfoController::ImageVersionRead::Later);
+    QCOMPARE(controller.deviceSerialNumber(), QString("0042"));
+    QCOMPARE(controller.imageVersion(), QString());
+    QSignalSpy versionSpy(&controller, &ServiceDeviceInfoController::image_version_Changed);
+    controller.readImageVersion();
+    QCOMPARE(controller.imageVersion(), QString("2.4.1"));
+    QCOMPARE(versionSpy.count(), 1);
 }
 
 void ServiceMenuTests::deviceInfoValuesAndHostnameRefresh() {

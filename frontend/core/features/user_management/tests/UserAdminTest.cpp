@@ -141,6 +141,28 @@ private slots:
         QCoreApplication::installTranslator(&english);
     }
 
+    // Reading only what decides the first screen leaves the rules, roles and permissions to the
+    // later read, which fills them as a whole read does.
+    void accessFirstThenRulesAndRoles() {
+        Admin a;
+        a.users->calls.clear();
+        UserMangementController controller(nullptr, a.audit, a.users, a.settings,
+                                           UserMangementController::FirstRead::AccessOnly);
+        QVERIFY(controller.enabled());
+        QCOMPARE(controller.users()->numberOfUsers(), 2);
+        QCOMPARE(controller.roles()->rowCount(), 0);
+        for (const char* call : {"GetAllRoles", "GetPermissionHierarchy", "GetRegistrationRulesPolicy",
+                                 "GetLocalPasswordRules"}) {
+            QCOMPARE(a.users->count(call), 0);
+        }
+        controller.readRulesAndRoles();
+        QCOMPARE(controller.roles()->rowCount(), a.controller->roles()->rowCount());
+        QCOMPARE(controller.roles()->rowCount(), 3);
+        QCOMPARE(controller.permission()->rowCount(), a.controller->permission()->rowCount());
+        QCOMPARE(a.users->count("GetRegistrationRulesPolicy"), 1);
+        QCOMPARE(a.users->count("GetLocalPasswordRules"), 1);
+    }
+
     // The first user keeps the given password, later ones change it; only known roles are set.
     void addNewUserFirstAndLater() {
         Admin a(false);
