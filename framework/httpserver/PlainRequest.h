@@ -1,0 +1,41 @@
+#pragma once
+
+// A request whose head the gate holds in the plain form (PlainHead): made from those bytes
+// instead of Poco's parse of them, with its body's stream on the session as Poco's server
+// request makes it.
+
+#include "httpserver/PlainHead.h"
+
+#include <Poco/Net/HTTPServerParams.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/HTTPServerSession.h>
+#include <Poco/Net/SocketAddress.h>
+
+#include <istream>
+#include <memory>
+
+namespace korvane::httpserver {
+
+class PlainRequest final : public Poco::Net::HTTPServerRequest {
+public:
+    PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse& response, Poco::Net::HTTPServerSession& session,
+                 const Poco::Net::HTTPServerParams::Ptr& params);
+
+    std::istream& stream() override { return *body; }
+    const Poco::Net::SocketAddress& clientAddress() const override { return client; }
+    const Poco::Net::SocketAddress& serverAddress() const override { return server; }
+    const Poco::Net::HTTPServerParams& serverParams() const override { return *params; }
+    Poco::Net::HTTPServerResponse& response() const override { return answer; }
+    bool secure() const override { return secureSocket; }
+
+private:
+    Poco::Net::HTTPServerResponse& answer;
+    Poco::Net::HTTPServerParams::Ptr params;
+    bool secureSocket;
+    Poco::Net::SocketAddress client;
+    Poco::Net::SocketAddress server;
+    std::unique_ptr<std::istream> body;
+};
+
+}  // namespace korvane::httpserver
