@@ -137,13 +137,14 @@ void GateResponse::sendHead() {
 }
 
 void GateResponse::sendFramed(Poco::Int64 length) {
+    // The head's text and its stream are kept per thread: a stream costs more to make than a
+    // head to write.
     thread_local std::string head;
+    thread_local AppendBuf buffer(head);
+    thread_local std::ostream text(&buffer);
     head.clear();
-    {
-        AppendBuf buffer(head);
-        std::ostream text(&buffer);
-        write(text);
-    }
+    text.clear();
+    write(text);
     const auto size = static_cast<Poco::Int64>(head.size());
     stream = std::make_unique<CollectStream>(output, size + length);
     stream->write(head.data(), static_cast<std::streamsize>(head.size()));

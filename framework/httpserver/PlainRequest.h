@@ -14,6 +14,7 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
 
 namespace korvane::httpserver {
 
@@ -22,19 +23,21 @@ public:
     PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse& response, Poco::Net::HTTPServerSession& session,
                  const Poco::Net::HTTPServerParams::Ptr& params);
 
-    std::istream& stream() override { return *body; }
+    // The body's stream is made when it is first asked for: most requests have no body.
+    std::istream& stream() override;
     const Poco::Net::SocketAddress& clientAddress() const override { return client; }
-    const Poco::Net::SocketAddress& serverAddress() const override { return server; }
+    const Poco::Net::SocketAddress& serverAddress() const override;
     const Poco::Net::HTTPServerParams& serverParams() const override { return *params; }
     Poco::Net::HTTPServerResponse& response() const override { return answer; }
     bool secure() const override { return secureSocket; }
 
 private:
+    Poco::Net::HTTPServerSession& session;
     Poco::Net::HTTPServerResponse& answer;
     Poco::Net::HTTPServerParams::Ptr params;
     bool secureSocket;
     Poco::Net::SocketAddress client;
-    Poco::Net::SocketAddress server;
+    mutable std::optional<Poco::Net::SocketAddress> server;
     std::unique_ptr<std::istream> body;
 };
 
