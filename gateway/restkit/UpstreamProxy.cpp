@@ -167,17 +167,12 @@ private:
     static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
 
     // Appends what the upstream sends next; false once it has closed the connection.
+    // (Read into a block of its own: growing the buffer by a whole chunk would first fill the
+    // chunk with zeros.)
     bool receive() {
-        const std::size_t had = buffer.size();
-        buffer.resize(had + READ_CHUNK);
-        int n = 0;
-        try {
-            n = socket.receiveBytes(&buffer[had], static_cast<int>(READ_CHUNK));
-        } catch (...) {
-            buffer.resize(had);
-            throw;
-        }
-        buffer.resize(had + static_cast<std::size_t>(std::max(n, 0)));
+        thread_local std::array<char, READ_CHUNK> chunk;
+        const int n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
+        if (n > 0) buffer.append(chunk.data(), static_cast<std::size_t>(n));
         return n > 0;
     }
 
