@@ -1,27 +1,23 @@
 #include "httpserver/GatedHttpServer.h"
 
+#include "httpserver/GateResponse.h"
 #include "httpserver/PlainHead.h"
+#include "httpserver/PlainRequest.h"
 #include "httpserver/RequestFraming.h"
 #include "httpserver/WorkerPool.h"
 
 #include "logging/Logger.h"
 
 #include <Poco/Buffer.h>
-#include <Poco/File.h>
-#include <Poco/FileStream.h>
-#include <Poco/StreamCopier.h>
 #include <Poco/DateTimeFormat.h>
 #include <Poco/DateTimeFormatter.h>
 #include <Poco/String.h>
 #include <Poco/Exception.h>
-#include <Poco/Net/HTTPChunkedStream.h>
-#include <Poco/Net/HTTPFixedLengthStream.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPServerRequestImpl.h>
 #include <Poco/Net/HTTPServerResponseImpl.h>
 #include <Poco/Net/HTTPServerSession.h>
-#include <Poco/Net/HTTPStream.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/StreamSocketImpl.h>
 #include <Poco/Net/TCPServerConnection.h>
@@ -40,7 +36,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -198,189 +193,6 @@ private:
 };
 
 GateSocketImpl& gateImpl(Poco::Net::StreamSocket& socket) { return static_cast<GateSocketImpl&>(*socket.impl()); }
-
-// Writes into the connection's collected output (GateSocketImpl::sendBytes), at most `left`
-// bytes: beyond them a write fails, as on Poco's fixed-length stream.
-class CollectBuf final : public std::streambuf {
-public:
-    CollectBuf(GateSocketImpl& impl, Poco::Int64 left) : impl(impl), left(left) {}
-
-protected:
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-        const std::streamsize n = std::min<std::streamsize>(count, std::max<Poco::Int64>(left, 0));
-        if (n > 0) impl.sendBytes(bytes, static_cast<int>(n));
-        left -= n;
-        return n;
-    }
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-    }
-
-private:
-    GateSocketImpl& impl;
-    Poco::Int64 left;
-};
-
-class CollectStream final : public std::ostream {
-public:
-    CollectStream(GateSocketImpl& impl, Poco::Int64 left) : std::ostream(nullptr), buffer(impl, left) { rdbuf(&buffer); }
-
-private:
-    CollectBuf buffer;
-};
-
-// Appends to a text.
-class AppendBuf final : public std::streambuf {
-public:
-    explicit AppendBuf(std::string& text) : text(text) {}
-
-protected:
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-        text.append(bytes, static_cast<std::size_t>(count));
-        return count;
-    }
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-
-private:
-    std::string& text;
-};
-
-// The answer to a request of a plain head: the same bytes as Poco's server response writes for
-// it, but the status line, the headers and a body of known length go straight into the
-// connection's collected output, which leaves in one send when the response is complete.
-class GateResponse final : public Poco::Net::HTTPServerResponse {
-public:
-    GateResponse(Poco::Net::HTTPServerSession& session, GateSocketImpl& impl, bool headRequest)
-        : session(session), impl(impl), headRequest(headRequest) {}
-
-    void sendContinue() override {
-        const std::string text = getVersion() + " 100 Continue\r\n\r\n";
-        impl.sendBytes(text.data(), static_cast<int>(text.size()));
-    }
-
-    std::ostream& send() override {
-        poco_assert(!stream);
-        const int status = getStatus();
-        if (headRequest || status < 200 || status == HTTP_NO_CONTENT || status == HTTP_NOT_MODIFIED) {
-            sendFramed(0);
-        } else if (getChunkedTransferEncoding()) {
-            sendHead();
-            stream = std::make_unique<Poco::Net::HTTPChunkedOutputStream>(session);
-        } else if (hasContentLength()) {
-            sendFramed(getContentLength64());
-        } else {
-            stream = std::make_unique<Poco::Net::HTTPOutputStream>(session);
-            setKeepAlive(false);
-            write(*stream);
-        }
-        return *stream;
-    }
-
-    void sendFile(const std::string& path, const std::string& mediaType) override {
-        poco_assert(!stream);
-        const Poco::File file(path);
-        set("Last-Modified", Poco::DateTimeFormatter::format(file.getLastModified(), Poco::DateTimeFormat::HTTP_FORMAT));
-        setContentLength64(static_cast<Poco::Int64>(file.getSize()));
-        setContentType(mediaType);
-        setChunkedTransferEncoding(false);
-        Poco::FileInputStream in(path);
-        if (!in.good()) throw Poco::OpenFileException(path);
-        sendHead();
-        if (!headRequest) Poco::StreamCopier::copyStream(in, *stream);
-    }
-
-    void sendBuffer(const void* buffer, std::size_t length) override {
-        poco_assert(!stream);
-        setContentLength(static_cast<int>(length));
-        setChunkedTransferEncoding(false);
-        sendHead();
-        if (!headRequest) stream->write(static_cast<const char*>(buffer), static_cast<std::streamsize>(length));
-    }
-
-    void redirect(const std::string& uri, HTTPStatus status) override {
-        poco_assert(!stream);
-        setContentLength(0);
-        setChunkedTransferEncoding(false);
-        setStatusAndReason(status);
-        set("Location", uri);
-        sendHead();
-    }
-
-    void requireAuthentication(const std::string& realm) override {
-        poco_assert(!stream);
-        setStatusAndReason(HTTP_UNAUTHORIZED);
-        set("WWW-Authenticate", "Basic realm=\"" + realm + "\"");
-    }
-
-    bool sent() const override { return stream != nullptr; }
-
-private:
-    // The head, on an unbounded stream that later bytes follow.
-    void sendHead() {
-        stream = std::make_unique<CollectStream>(impl, std::numeric_limits<Poco::Int64>::max());
-        write(*stream);
-    }
-
-    // The head and a body of `length` bytes, as one stream of head and body bounded together.
-    void sendFramed(Poco::Int64 length) {
-        thread_local std::string head;
-        head.clear();
-        {
-            AppendBuf buffer(head);
-            std::ostream text(&buffer);
-            write(text);
-        }
-        const auto size = static_cast<Poco::Int64>(head.size());
-        stream = std::make_unique<CollectStream>(impl, size + length);
-        stream->write(head.data(), static_cast<std::streamsize>(head.size()));
-    }
-
-    Poco::Net::HTTPServerSession& session;
-    GateSocketImpl& impl;
-    const bool headRequest;
-    std::unique_ptr<std::ostream> stream;
-};
-
-// A request whose head the gate holds in the plain form: made from those bytes instead of
-// Poco's parse of them, with its body's stream on the session as Poco's server request makes it.
-class PlainRequest final : public Poco::Net::HTTPServerRequest {
-public:
-    PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse& response, Poco::Net::HTTPServerSession& session,
-                 const Poco::Net::HTTPServerParams::Ptr& params)
-        : answer(response), params(params), secureSocket(session.socket().secure()) {
-        setMethod(std::string(head.method));
-        setURI(std::string(head.uri));
-        setVersion(std::string(head.version));
-        for (const auto& [name, value] : head.fields) add(std::string(name), std::string(value));
-        client = session.clientAddress();
-        server = session.serverAddress();
-        if (getChunkedTransferEncoding()) body = std::make_unique<Poco::Net::HTTPChunkedInputStream>(session);
-        else if (hasContentLength()) body = std::make_unique<Poco::Net::HTTPFixedLengthInputStream>(session, getContentLength64());
-        else if (getMethod() == HTTP_GET || getMethod() == HTTP_HEAD || getMethod() == HTTP_DELETE)
-            body = std::make_unique<Poco::Net::HTTPFixedLengthInputStream>(session, 0);
-        else body = std::make_unique<Poco::Net::HTTPInputStream>(session);
-    }
-
-    std::istream& stream() override { return *body; }
-    const Poco::Net::SocketAddress& clientAddress() const override { return client; }
-    const Poco::Net::SocketAddress& serverAddress() const override { return server; }
-    const Poco::Net::HTTPServerParams& serverParams() const override { return *params; }
-    Poco::Net::HTTPServerResponse& response() const override { return answer; }
-    bool secure() const override { return secureSocket; }
-
-private:
-    Poco::Net::HTTPServerResponse& answer;
-    Poco::Net::HTTPServerParams::Ptr params;
-    bool secureSocket;
-    Poco::Net::SocketAddress client;
-    Poco::Net::SocketAddress server;
-    std::unique_ptr<std::istream> body;
-};
 
 }  // namespace
 

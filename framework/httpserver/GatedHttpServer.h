@@ -4,9 +4,10 @@
 // connections, reads each request head (and a body of known size) under its deadline, and keeps
 // the kept-alive connections between their requests; a complete request goes to the worker
 // queue (WorkerPool: Poco's thread pool, whose workers wait for the next request) and is served
-// there: a request of a plain head (PlainHead) by the gate's own request and response classes,
-// made from the head's bytes and writing into the one send, any other by Poco's. Slow, idle and stalled clients therefore cost a file
-// descriptor and a buffer, never a worker (beyond the short wait for a next request, see
+// there: a request of a plain head (PlainHead) by the gate's own request and response classes
+// (PlainRequest, GateResponse), made from the head's bytes and writing into the one send, any
+// other by Poco's. Slow, idle and stalled clients therefore cost a file descriptor and a
+// buffer, never a worker (beyond the short wait for a next request, see
 // GateSettings::nextRequestWait). A response is sent in one piece when it is complete.
 
 #include <Poco/Net/HTTPRequestHandlerFactory.h>

@@ -1,6 +1,7 @@
 #include "LogLineFormatter.h"
 
 #include <Poco/Message.h>
+#include <Poco/Process.h>
 
 #include <charconv>
 #include <cstdint>
@@ -94,7 +95,20 @@ bool LogLineFormatter::compile(const std::string& pattern, std::vector<Step>& st
 
 void LogLineFormatter::format(const Poco::Message& message, std::string& text) {
     if (steps.empty()) return patternFormatter->format(message, text);
-    const CivilTime time = civilTime(message.getTime().epochMicroseconds());
+    static const std::string none;
+    append({message.getTime(), message.getPriority(), message.getText(), message.get(THREAD_ID_PARAMETER, none)},
+           message.getPid(), text);
+}
+
+bool LogLineFormatter::format(const Line& line, std::string& text) const {
+    if (steps.empty()) return false;
+    static const long pid = Poco::Process::id();
+    append(line, pid, text);
+    return true;
+}
+
+void LogLineFormatter::append(const Line& line, long pid, std::string& text) const {
+    const CivilTime time = civilTime(line.time.epochMicroseconds());
     for (const Step& step : steps) {
         switch (step.field) {
             case 0: text += step.literal; break;
@@ -106,18 +120,10 @@ void LogLineFormatter::format(const Poco::Message& message, std::string& text) {
             case 'S': appendPadded(text, time.second, 2); break;
             case 'i': appendPadded(text, time.millisecond, 3); break;
             case 'Z': text += "GMT"; break;
-            case 'P': appendPadded(text, message.getPid(), 0); break;
-            case 'J': {
-                static const std::string none;
-                text += message.get(THREAD_ID_PARAMETER, none);
-                break;
-            }
-            case 'q': {
-                const int priority = message.getPriority();
-                text += priority >= 1 && priority <= 8 ? PRIORITY_LETTERS[priority] : ' ';
-                break;
-            }
-            case 't': text += message.getText(); break;
+            case 'P': appendPadded(text, pid, 0); break;
+            case 'J': text += line.threadId; break;
+            case 'q': text += line.priority >= 1 && line.priority <= 8 ? PRIORITY_LETTERS[line.priority] : ' '; break;
+            case 't': text += line.text; break;
             default: break;
         }
     }

@@ -3,6 +3,7 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/Formatter.h>
 #include <Poco/PatternFormatter.h>
+#include <Poco/Timestamp.h>
 
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ public:
     explicit LogLineFormatter(const std::string& pattern);
     void format(const Poco::Message& message, std::string& text) override;
 
+    // The fields of one line, as a message of this process would carry them.
+    struct Line {
+        Poco::Timestamp time;
+        int priority;
+        const std::string& text;
+        const std::string& threadId;
+    };
+    // Appends the line without a Poco::Message; false (and nothing appended) when the pattern
+    // needs Poco's formatter.
+    bool format(const Line& line, std::string& text) const;
+
     static std::string currentThreadId();
 
 private:
@@ -32,6 +44,7 @@ private:
         std::string literal;
     };
     static bool compile(const std::string& pattern, std::vector<Step>& steps);
+    void append(const Line& line, long pid, std::string& text) const;
 
     std::vector<Step> steps;  // empty when the pattern needs Poco's formatter
     Poco::AutoPtr<Poco::PatternFormatter> patternFormatter;

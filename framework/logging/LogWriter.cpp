@@ -5,6 +5,7 @@
 #include <Poco/Exception.h>
 
 #include <algorithm>
+#include <optional>
 #include <iterator>
 #include <cctype>
 #include <iostream>
@@ -31,7 +32,9 @@ private:
 static std::atomic<unsigned long long> writerGenerations{0};
 
 LogWriter::LogWriter(Poco::AutoPtr<Poco::Formatter> formatter)
-    : generation(++writerGenerations), formatter(std::move(formatter)) {}
+    : generation(++writerGenerations),
+      formatter(std::move(formatter)),
+      lineFormatter(dynamic_cast<const LogLineFormatter*>(this->formatter.get())) {}
 
 LogWriter::~LogWriter() { stop(); }
 
@@ -175,18 +178,21 @@ void LogWriter::run() {
 }
 
 void LogWriter::write(std::vector<Entry>& batch) {
-    Poco::Message message;  // made once: it asks for the process id
+    std::optional<Poco::Message> message;  // made once, when needed: it asks for the process id
     std::string line;
     for (Entry& entry : batch) {
         line.clear();
         try {
-            message.setTime(entry.time);
-            message.setPriority(static_cast<Poco::Message::Priority>(entry.priority));
-            message.setText(std::move(entry.text));
-            message.set(LogLineFormatter::THREAD_ID_PARAMETER, entry.threadId);
-            formatter->format(message, line);
+            if (!lineFormatter || !lineFormatter->format({entry.time, entry.priority, entry.text, entry.threadId}, line)) {
+                if (!message) message.emplace();
+                message->setTime(entry.time);
+                message->setPriority(static_cast<Poco::Message::Priority>(entry.priority));
+                message->setText(entry.text);
+                message->set(LogLineFormatter::THREAD_ID_PARAMETER, entry.threadId);
+                formatter->format(*message, line);
+            }
         } catch (const std::exception&) {
-            line = message.getText();
+            line = entry.text;
         }
         for (std::size_t i = 0; i < targets.size(); ++i) {
             Target& target = targets[i];

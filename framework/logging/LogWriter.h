@@ -18,6 +18,8 @@
 
 namespace korvane::logging {
 
+class LogLineFormatter;
+
 // One background thread that writes the lines of the process's logs in batches. A caller only
 // appends its line to a queue of its own thread, and wakes the thread only when it sleeps; the
 // thread lets a burst gather for a moment, takes every queued line of every thread at once (in
@@ -89,6 +91,7 @@ private:
 
     const unsigned long long generation;  // tells the threads' queues of this writer from others'
     Poco::AutoPtr<Poco::Formatter> formatter;
+    const LogLineFormatter* lineFormatter;  // the formatter, when it is one of these
     std::vector<Target> targets;
 
     std::mutex queuesMutex;

@@ -194,7 +194,7 @@ bool Logger::enabled(int priority) const {
     return targetsFor(mainLogger, debugLogger, priority) != 0;
 }
 
-void Logger::log(int priority, const std::string& text) {
+void Logger::log(int priority, std::string text) {
     if (!initialized) {
         printToConsole("(Warning: Logger Not initialized): " + text);
         return;
@@ -203,7 +203,7 @@ void Logger::log(int priority, const std::string& text) {
     if (!targets) return;
     try {
         // One line for both logs: the files share their line format.
-        writerState().writer->enqueue(priority, text, LogLineFormatter::currentThreadId(), targets);
+        writerState().writer->enqueue(priority, std::move(text), LogLineFormatter::currentThreadId(), targets);
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());
     } catch (...) {
@@ -247,7 +247,10 @@ void Logger::printToConsole(const std::string& text) const {
 LogBuilder::~LogBuilder() {
     if (!logger || !active) return;  // moved from, or of a priority no log takes
     try {
-        write(*logger, priority, stream ? stream->str() : text);
+        // The line moves on to the writer; notice lines go as information, as write() sends them.
+        const int level = priority == Poco::Message::PRIO_NOTICE ? Poco::Message::PRIO_INFORMATION : priority;
+        if (level >= Poco::Message::PRIO_FATAL && level <= Poco::Message::PRIO_TRACE)
+            logger->log(level, stream ? stream->str() : std::move(text));
     } catch (const std::exception& e) {
         std::cerr << "LogBuilder: failed to write log message: " << e.what() << std::endl;
     } catch (...) {

@@ -53,7 +53,8 @@ public:
 
 private:
     Logger() = default;
-    void log(int priority, const std::string& text);
+    friend class LogBuilder;
+    void log(int priority, std::string text);
 
     std::mutex mutex;
     std::string name;
@@ -71,7 +72,9 @@ private:
 // value of another kind (or a manipulator), and takes every value after it.
 class LogBuilder {
 public:
-    LogBuilder(int priority, Logger& logger) : priority(priority), logger(&logger), active(logger.enabled(priority)) {}
+    LogBuilder(int priority, Logger& logger) : priority(priority), logger(&logger), active(logger.enabled(priority)) {
+        if (active) text.reserve(LINE_RESERVE);
+    }
     LogBuilder(LogBuilder&& other) noexcept
         : priority(other.priority),
           logger(other.logger),
@@ -106,6 +109,9 @@ public:
     static void write(Logger& logger, int priority, const std::string& text);
 
 private:
+    // Room for a usual line, so that it is not grown piece by piece.
+    static constexpr std::size_t LINE_RESERVE = 256;
+
     template <typename T>
     static constexpr bool appended() {
         using Element = std::remove_cv_t<std::remove_extent_t<T>>;

@@ -2,7 +2,6 @@
 
 #include "logging/Logger.h"
 
-#include <Poco/MemoryStream.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/SocketAddress.h>
@@ -21,6 +20,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <streambuf>
+#include <istream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +81,25 @@ std::string upstreamQuery(const Request& request) {
     return query;
 }
 
+// Reads the bytes it is set on, where they stand.
+class ViewBuf final : public std::streambuf {
+public:
+    void view(const char* bytes, std::size_t size) {
+        char* begin = const_cast<char*>(bytes);
+        setg(begin, begin, begin + size);
+    }
+};
+
+// A stream over `size` bytes at `bytes`, one per thread and set on them anew for each head: a
+// stream costs more to make than a head to parse.
+std::istream& headStream(const char* bytes, std::size_t size) {
+    thread_local ViewBuf buffer;
+    thread_local std::istream stream(&buffer);
+    buffer.view(bytes, size);
+    stream.clear();
+    return stream;
+}
+
 // Poco's client session's time-outs, for a target that sets none.
 const Poco::Timespan DEFAULT_CONNECT_TIMEOUT(30, 0);
 const Poco::Timespan DEFAULT_IO_TIMEOUT(60, 0);
@@ -111,8 +131,7 @@ public:
         for (;;) {
             const std::size_t end = headEnd();
             head = Poco::Net::HTTPResponse();
-            Poco::MemoryInputStream text(buffer.data(), static_cast<std::streamsize>(end));
-            head.read(text);
+            head.read(headStream(buffer.data(), end));
             buffer.erase(0, end);
             if (head.getStatus() != Poco::Net::HTTPResponse::HTTP_CONTINUE) break;
         }
@@ -148,17 +167,12 @@ private:
     static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
 
     // Appends what the upstream sends next; false once it has closed the connection.
+    // (Read into a block of its own: growing the buffer by a whole chunk would first fill the
+    // chunk with zeros.)
     bool receive() {
-        const std::size_t had = buffer.size();
-        buffer.resize(had + READ_CHUNK);
-        int n = 0;
-        try {
-            n = socket.receiveBytes(&buffer[had], static_cast<int>(READ_CHUNK));
-        } catch (...) {
-            buffer.resize(had);
-            throw;
-        }
-        buffer.resize(had + static_cast<std::size_t>(std::max(n, 0)));
+        thread_local std::array<char, READ_CHUNK> chunk;
+        const int n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
+        if (n > 0) buffer.append(chunk.data(), static_cast<std::size_t>(n));
         return n > 0;
     }
 

@@ -56,7 +56,16 @@ TEST(LogLineFormatter, WritesWhatPocosPatternFormatterWrites) {
                 if (priority != 3) message.set(LogLineFormatter::THREAD_ID_PARAMETER, "4242");
                 std::string text = "kept|";
                 formatter.format(message, text);
-                EXPECT_EQ(text, "kept|" + pocoFormatted(pattern, message)) << pattern << " at " << time;
+                const std::string expected = "kept|" + pocoFormatted(pattern, message);
+                EXPECT_EQ(text, expected) << pattern << " at " << time;
+                // The same line from its fields, as the log writer formats it; a pattern Poco's
+                // formatter has to write is refused with nothing appended.
+                const std::string threadId = message.get(LogLineFormatter::THREAD_ID_PARAMETER, "");
+                std::string direct = "kept|";
+                if (formatter.format({message.getTime(), priority, message.getText(), threadId}, direct))
+                    EXPECT_EQ(direct, expected) << pattern << " at " << time;
+                else
+                    EXPECT_EQ(direct, "kept|") << pattern;
             }
         }
     }

@@ -1,0 +1,39 @@
+#include "httpserver/PlainRequest.h"
+
+#include <Poco/Net/HTTPChunkedStream.h>
+#include <Poco/Net/HTTPFixedLengthStream.h>
+#include <Poco/Net/HTTPStream.h>
+
+#include <string>
+
+namespace korvane::httpserver {
+
+PlainRequest::PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse& response,
+                           Poco::Net::HTTPServerSession& session, const Poco::Net::HTTPServerParams::Ptr& params)
+    : session(session),
+      answer(response),
+      params(params),
+      secureSocket(session.socket().secure()),
+      client(session.clientAddress()) {
+    setMethod(std::string(head.method));
+    setURI(std::string(head.uri));
+    setVersion(std::string(head.version));
+    for (const auto& [name, value] : head.fields) add(std::string(name), std::string(value));
+}
+
+std::istream& PlainRequest::stream() {
+    if (body) return *body;
+    if (getChunkedTransferEncoding()) body = std::make_unique<Poco::Net::HTTPChunkedInputStream>(session);
+    else if (hasContentLength()) body = std::make_unique<Poco::Net::HTTPFixedLengthInputStream>(session, getContentLength64());
+    else if (getMethod() == HTTP_GET || getMethod() == HTTP_HEAD || getMethod() == HTTP_DELETE)
+        body = std::make_unique<Poco::Net::HTTPFixedLengthInputStream>(session, 0);
+    else body = std::make_unique<Poco::Net::HTTPInputStream>(session);
+    return *body;
+}
+
+const Poco::Net::SocketAddress& PlainRequest::serverAddress() const {
+    if (!server) server.emplace(session.serverAddress());
+    return *server;
+}
+
+}  // namespace korvane::httpserver
