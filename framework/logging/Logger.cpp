@@ -247,10 +247,7 @@ void Logger::printToConsole(const std::string& text) const {
 LogBuilder::~LogBuilder() {
     if (!logger || !active) return;  // moved from, or of a priority no log takes
     try {
-        // The line moves on to the writer; notice lines go as information, as write() sends them.
-        const int level = priority == Poco::Message::PRIO_NOTICE ? Poco::Message::PRIO_INFORMATION : priority;
-        if (level >= Poco::Message::PRIO_FATAL && level <= Poco::Message::PRIO_TRACE)
-            logger->log(level, stream ? stream->str() : std::move(text));
+        write(*logger, priority, stream ? stream->str() : std::move(text));
     } catch (const std::exception& e) {
         std::cerr << "LogBuilder: failed to write log message: " << e.what() << std::endl;
     } catch (...) {
@@ -258,18 +255,10 @@ LogBuilder::~LogBuilder() {
     }
 }
 
-void LogBuilder::write(Logger& logger, int priority, const std::string& text) {
-    switch (priority) {
-        case 1: logger.fatal(text); break;
-        case 2: logger.critical(text); break;
-        case 3: logger.error(text); break;
-        case 4: logger.warning(text); break;
-        case 5:
-        case 6: logger.information(text); break;
-        case 7: logger.debug(text); break;
-        case 8: logger.trace(text); break;
-        default: break;
-    }
+// The line moves on to the writer; notice lines go as information.
+void LogBuilder::write(Logger& logger, int priority, std::string text) {
+    const int level = priority == Poco::Message::PRIO_NOTICE ? Poco::Message::PRIO_INFORMATION : priority;
+    if (level >= Poco::Message::PRIO_FATAL && level <= Poco::Message::PRIO_TRACE) logger.log(level, std::move(text));
 }
 
 LogBuilder logTrace() { return LogBuilder(8, Logger::instance()); }

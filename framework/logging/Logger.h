@@ -106,9 +106,9 @@ public:
         return *this;
     }
 
-    static void write(Logger& logger, int priority, const std::string& text);
-
 private:
+    static void write(Logger& logger, int priority, std::string text);
+
     // Room for a usual line, so that it is not grown piece by piece.
     static constexpr std::size_t LINE_RESERVE = 256;
 
