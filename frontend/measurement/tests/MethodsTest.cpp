@@ -3,6 +3,7 @@
 // miscellaneous measuring settings, and the translation look-up log.
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/models/GenericListModel.h"
 #include "frontend/measurement/IActivitySource.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
@@ -805,6 +806,13 @@ private slots:
         MiscSettingsManager misc(nullptr, &session, users.get(), audit);
         misc.onLanguageChanged();
         QCOMPARE(misc.temperatureUnitModel()->rowCount(), 2);
+        // The choices show their texts, not their keys.
+        const auto shown = [](GenericListModel* model, int row) {
+            return model->data(model->index(row, 0)).toMap().value("value").toString();
+        };
+        QCOMPARE(shown(misc.externalCalibrationModel(), 0), QString("Accepted"));
+        QCOMPARE(shown(misc.externalCalibrationModel(), 1), QString("Not Accepted"));
+        QCOMPARE(shown(misc.temperatureUnitModel(), 0), QString("°C"));
         QCOMPARE(misc.barometricPressureUnitModel()->selectedIndex(), 0);
         log.take();
         QVERIFY(misc.fetchBackendData());

@@ -12,8 +12,10 @@ QtObject {
     property FakeChoiceModel temperatureUnitModel: FakeChoiceModel {
         rows: [{ "id": "CELCIUS", "value": "\u00B0C" }, { "id": "FARANHEIT", "value": "\u00B0F" }]
     }
+    // Shown in the controller's own texts, so that they follow the language.
     property FakeChoiceModel externalCalibrationModel: FakeChoiceModel {
-        rows: [{ "id": "ACCEPTED", "value": "Accepted" }, { "id": "NOT_ACCEPTED", "value": "Not Accepted" }]
+        rows: [{ "id": "ACCEPTED", "value": qsTranslate("MiscSettingsManager", "T_Accepted", "Accepted") },
+               { "id": "NOT_ACCEPTED", "value": qsTranslate("MiscSettingsManager", "T_Not_Accepted", "Not Accepted") }]
     }
     property FakeChoiceModel barometricPressureUnitModel: FakeChoiceModel {
         rows: [{ "id": "MBAR", "value": "mbar" }, { "id": "MMHG", "value": "mmHg" }, { "id": "INHG", "value": "inHg" }]
