@@ -46,6 +46,7 @@ TestCase {
         window.destroy()
         CoreControllers.systemEvent = null
         CoreControllers.sessionManager = null
+        _catalogue.use("en_US")
     }
 
     function test_pictures() {
@@ -67,11 +68,15 @@ TestCase {
         window.isMeasurmentScreenOpen = true
         findChild(window, "transparentPopup").open()
         save("guard", { "texts": ["Welcome!"] })
-        // The home screen in German.
-        window.isMeasurmentScreenOpen = false
-        findChild(window, "transparentPopup").close()
+    }
+
+    // The home screen of a start in German, its welcome message included.
+    function test_picturesGerman() {
+        window.destroy()
         verify(_catalogue.use("de_DE"))
-        save("home-screen-de", { "texts": ["System", "Methode", "Historie", "Ausschalten", "Keine Elektrode angeschlossen"] })
-        verify(_catalogue.use("en_US"))
+        window = Qt.createComponent("qrc:/tessaro/qml/main.qml").createObject(null)
+        waitForRendering(window.contentItem)
+        save("home-screen-de", { "texts": ["System", "Methode", "Historie", "Ausschalten", "Willkommen!",
+                                           "Keine Elektrode angeschlossen"] })
     }
 }
