@@ -268,6 +268,20 @@ QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filt
     return "SELECT * FROM (" + listed + ") AS listed";
 }
 
+QString DbMeasurementResultsManagement::readStatement(const ResultFilters& filters, MethodChoice choice) {
+    const QString columns =
+        "t_MeasurementResults.MeasurementResults_id AS id, t_MeasurementResults.created_at_ts, "
+        "t_MeasurementResults.created_by_user_uuid, t_MeasurementResults_version.MeasurementResults_version_id, "
+        "t_MeasurementResults_version.version, t_MeasurementResults_version.edited_by_user_uuid, "
+        "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
+        "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
+        "t_MeasurementResults_version.method_name AS method_name";
+    QString statement = matchStatement(filters, columns);
+    if (choice != MethodChoice::Any)
+        statement += choice == MethodChoice::Only ? " WHERE method_name = :method" : " WHERE method_name IS DISTINCT FROM :method";
+    return statement + BuildOrderByClause(filters);
+}
+
 QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
     QString text = matchStatement(filters) + BuildOrderByClause(filters);
     if (filters.page_limit() == 0) return text;
@@ -332,23 +346,12 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
         ResultFilters whole = filters;
         whole.clear_page_limit();
         whole.clear_page_offset();
-        const QString columns =
-            "t_MeasurementResults.MeasurementResults_id AS id, t_MeasurementResults.created_at_ts, "
-            "t_MeasurementResults.created_by_user_uuid, t_MeasurementResults_version.MeasurementResults_version_id, "
-            "t_MeasurementResults_version.version, t_MeasurementResults_version.edited_by_user_uuid, "
-            "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
-            "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
-            "t_MeasurementResults_version.method_name AS method_name";
-        // Rows are taken as texts as they come and made into messages on a few threads.
-        QString statement = matchStatement(whole, columns);
         orm::Bindings bindings = filterBindings(whole);
-        if (choice != MethodChoice::Any) {
-            statement += choice == MethodChoice::Only ? " WHERE method_name = :method"
-                                                      : " WHERE method_name IS DISTINCT FROM :method";
-            bindings.push_back({":method", QString::fromStdString(method)});
-        }
+        if (choice != MethodChoice::Any) bindings.push_back({":method", QString::fromStdString(method)});
+        const QString statement = readStatement(whole, choice);
+        // Rows are taken as texts as they come and made into messages on a few threads.
         OrderedConversion conversion(onBatch);
-        const QSqlError e = orm::readTextInBatches(db, statement + BuildOrderByClause(whole), bindings, kRowsPerBatch,
+        const QSqlError e = orm::readTextInBatches(db, statement, bindings, kRowsPerBatch,
                                                    [&](std::vector<orm::TextRows>&& rows) { conversion.add(std::move(rows)); });
         conversion.finish();
         if (e.isValid()) return setStatusFromSqlError(e, status, "");

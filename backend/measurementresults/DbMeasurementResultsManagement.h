@@ -61,6 +61,9 @@ public:
     // The statement of the filtered list with its placeholders: ":start_date", ":end_date" and,
     // with a search text, ":filtertext"; with a page limit also ":page_limit" and ":page_offset".
     static QString filterStatement(const ResultFilters& filters);
+    // The statement of ReadFilteredMeasurementResults with the list's placeholders and, with a
+    // method choice, ":method".
+    static QString readStatement(const ResultFilters& filters, MethodChoice choice);
     // The number of rows the filter matches, with the placeholders of the whole list.
     static QString countStatement(const ResultFilters& filters);
     // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number).
