@@ -18,6 +18,7 @@
 #include <google/protobuf/util/json_util.h>
 
 #include <exception>
+#include <future>
 
 namespace korvane::report {
 
@@ -52,6 +53,16 @@ std::vector<std::string> auditTrailCells(const proto::korvane::ds::audittrail::A
             event,
             auditDescriptionText(entry.detailslist()).toStdString(),
             entry.comments()};
+}
+
+using TableRows = std::vector<std::vector<std::string>>;
+
+TableRows tableRowsOf(const std::vector<proto::korvane::ds::measurement::MeasurementResults>& records,
+                      bool fahrenheit) {
+    TableRows rows;
+    for (const auto& record : records)
+        for (auto& cells : storedResultRows(record, fahrenheit)) rows.push_back(std::move(cells));
+    return rows;
 }
 
 }  // namespace
@@ -106,7 +117,8 @@ bool PdfExport::render(const ResultsList& request, const vex::ReportData& data, 
         doc->SetTitle(AUDIT_TRAIL_TITLE);
         for (const auto& list : data.auditTrailLists) addAuditTrailReport(list);
     }
-    if (data.storedResultsTable) addStoredResultsTable(*data.storedResultsTable, data);
+    // A failed read of the stored results is reported by the caller; nothing is written.
+    if (data.storedResultsTable && !addStoredResultsTable(*data.storedResultsTable, data)) return false;
     doc->GenerateBeutifyPdf(path + constants::REPORT_FILE_EXTENSION_PDF);
     if (doc->HasError()) {
         logging::logError() << "PdfExport: GenerateBeutifyPdf failed";
@@ -145,7 +157,7 @@ void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
     doc->FillPageWithSpaceRows();
 }
 
-void PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
+bool PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
                                       const vex::ReportData& data) {
     const auto table = completedTableTexts(texts);
     const bool fahrenheit = constants::reportTemperaturesInFahrenheit();
@@ -155,10 +167,24 @@ void PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::Sto
                    table.footer_software_version()});
     doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
     doc->AddTableRowData(std::vector<std::string>(table.column_titles().begin(), table.column_titles().end()), true);
-    data.forEachMeasurementResults([&](const proto::korvane::ds::measurement::MeasurementResults& record) {
-        for (const auto& cells : storedResultRows(record, fahrenheit)) doc->AddTableRowData(cells, false);
-    });
+    const auto add = [&](const TableRows& rows) {
+        for (const auto& cells : rows) doc->AddTableRowData(cells, false);
+        doc->DrawFinishedPages();
+    };
+    add(tableRowsOf(data.measurementResults, fahrenheit));
+    if (data.storedMeasurementResults) {
+        // Each batch's rows are made on a thread of their own while the batch before is drawn.
+        std::future<TableRows> made;
+        const bool read = data.storedMeasurementResults->forEachBatch([&](const vex::StoredResultBatches::Batch& batch) {
+            auto next = std::async(std::launch::async, [&batch, fahrenheit] { return tableRowsOf(batch, fahrenheit); });
+            if (made.valid()) add(made.get());
+            made = std::move(next);
+        });
+        if (made.valid()) add(made.get());
+        if (!read) return false;
+    }
     doc->FillPageWithSpaceRows();
+    return true;
 }
 
 void PdfExport::addReportHeader() {

@@ -30,9 +30,10 @@ public:
 
     void addMeasurementReport(const PrintList& printList);
     void addAuditTrailReport(const AuditTrailList& list);
-    // One table row per sensor result of the records, under the table's column titles.
-    // The table of every measurement result set the data gives.
-    void addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
+    // One table row per sensor result of the records, under the table's column titles: the
+    // table of every measurement result set the data gives, drawn as the stored ones are read.
+    // False when the stored ones could not be read.
+    bool addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
                                const vex::ReportData& data);
     void addReportHeader();
     void addPrintListFooter(const PrintList& printList);

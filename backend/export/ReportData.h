@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/StoredResultBatches.h"
+
 #include "korvane_datastructures_audittrail.pb.h"
 #include "korvane_datastructures_calibration.pb.h"
 #include "korvane_datastructures_measurement.pb.h"
@@ -16,9 +18,9 @@ namespace korvane::vex {
 struct ReportData {
     using MeasurementResultsList = std::vector<proto::korvane::ds::measurement::MeasurementResults>;
     MeasurementResultsList measurementResults;
-    // The stored results a filter chose, after measurementResults; shared, not copied, with the
-    // exports that read them together.
-    std::shared_ptr<const MeasurementResultsList> storedMeasurementResults;
+    // The stored results a filter chose, after measurementResults, as they are read; shared, not
+    // copied, with the exports that read them together.
+    std::shared_ptr<const StoredResultBatches> storedMeasurementResults;
     std::vector<proto::korvane::ds::calibration::CalibrationResult> calibrationResults;
     std::vector<proto::korvane::ds::audittrail::AuditTrailListResponse> auditTrailLists;
     std::vector<proto::korvane::ds::measurementlog::MeasurementLogExport> measurementLogExports;
@@ -32,16 +34,20 @@ struct ReportData {
     // not decode: the export must then write nothing.
     bool fill(const proto::korvane::ds::measurement::ResultsList& request);
 
-    // Whether any measurement results are given, the request's own or stored ones.
+    // Whether any measurement results are given, the request's own or stored ones; waits for
+    // the end of the stored ones' read.
     bool hasMeasurementResults() const {
         return !measurementResults.empty() || (storedMeasurementResults && !storedMeasurementResults->empty());
     }
-    // Calls visit with each measurement result set: the request's own, then the stored ones.
+    // Calls visit with each measurement result set: the request's own, then the stored ones as
+    // they are read. False when the stored ones could not be read (visits then stop there).
     template <typename Visit>
-    void forEachMeasurementResults(Visit&& visit) const {
+    bool forEachMeasurementResults(Visit&& visit) const {
         for (const auto& results : measurementResults) visit(results);
-        if (storedMeasurementResults)
-            for (const auto& results : *storedMeasurementResults) visit(results);
+        if (!storedMeasurementResults) return true;
+        return storedMeasurementResults->forEachBatch([&](const StoredResultBatches::Batch& batch) {
+            for (const auto& results : batch) visit(results);
+        });
     }
 };
 

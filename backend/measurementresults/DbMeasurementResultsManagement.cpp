@@ -14,8 +14,10 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
 #include <string_view>
-#include <thread>
 
 namespace korvane::dblayer {
 
@@ -110,18 +112,42 @@ void convertRow(const orm::TextRows& rows, int at, DbMeasurementResultsManagemen
     header.set_editedatts(text(6));
 }
 
-void convertRows(const orm::TextRows& rows, std::vector<DbMeasurementResultsManagement::MeasurementResults>& out) {
-    constexpr int kRowsPerThread = 100;
-    const int most = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-    const int threads = std::clamp(rows.size() / kRowsPerThread, 1, most);
-    std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            for (int i = t; i < rows.size(); i += threads) convertRow(rows, i, out[i]);
-        });
-    for (int i = 0; i < rows.size(); i += threads) convertRow(rows, i, out[i]);
-    for (auto& worker : workers) worker.join();
-}
+constexpr std::size_t kRowsPerBatch = 1000;
+constexpr std::size_t kBatchesConverting = 4;
+
+// Batches of rows made into messages on threads of their own, a few at a time, and handed on
+// in the order they came.
+class OrderedConversion {
+public:
+    using Batch = DbMeasurementResultsManagement::Batch;
+    explicit OrderedConversion(const std::function<void(Batch&&)>& onBatch) : onBatch(onBatch) {}
+
+    void add(std::vector<orm::TextRows>&& rows) {
+        while (!converting.empty() &&
+               (converting.size() >= kBatchesConverting ||
+                converting.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+            handFirst();
+        converting.push_back(std::async(std::launch::async, [rows = std::move(rows)] {
+            Batch batch(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) convertRow(rows[i], 0, batch[i]);
+            return batch;
+        }));
+    }
+
+    void finish() {
+        while (!converting.empty()) handFirst();
+    }
+
+private:
+    void handFirst() {
+        Batch batch = converting.front().get();
+        converting.pop_front();
+        onBatch(std::move(batch));
+    }
+
+    const std::function<void(Batch&&)>& onBatch;
+    std::deque<std::future<Batch>> converting;
+};
 
 // A plan made for any window guesses few matches and counts them by one look-up each; a plan
 // for the call's own window reads the index's range in one pass.
@@ -242,6 +268,20 @@ QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filt
     return "SELECT * FROM (" + listed + ") AS listed";
 }
 
+QString DbMeasurementResultsManagement::readStatement(const ResultFilters& filters, MethodChoice choice) {
+    const QString columns =
+        "t_MeasurementResults.MeasurementResults_id AS id, t_MeasurementResults.created_at_ts, "
+        "t_MeasurementResults.created_by_user_uuid, t_MeasurementResults_version.MeasurementResults_version_id, "
+        "t_MeasurementResults_version.version, t_MeasurementResults_version.edited_by_user_uuid, "
+        "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
+        "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
+        "t_MeasurementResults_version.method_name AS method_name";
+    QString statement = matchStatement(filters, columns);
+    if (choice != MethodChoice::Any)
+        statement += choice == MethodChoice::Only ? " WHERE method_name = :method" : " WHERE method_name IS DISTINCT FROM :method";
+    return statement + BuildOrderByClause(filters);
+}
+
 QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
     QString text = matchStatement(filters) + BuildOrderByClause(filters);
     if (filters.page_limit() == 0) return text;
@@ -295,7 +335,7 @@ void DbMeasurementResultsManagement::GetFilterMeasurementResult(const ResultFilt
 }
 
 void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const ResultFilters& filters,
-                                                                    std::vector<MeasurementResults>& results,
+                                                                    const std::function<void(Batch&&)>& onBatch,
                                                                     RequestStatus* status, MethodChoice choice,
                                                                     const std::string& method) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
@@ -306,27 +346,15 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
         ResultFilters whole = filters;
         whole.clear_page_limit();
         whole.clear_page_offset();
-        const QString columns =
-            "t_MeasurementResults.MeasurementResults_id AS id, t_MeasurementResults.created_at_ts, "
-            "t_MeasurementResults.created_by_user_uuid, t_MeasurementResults_version.MeasurementResults_version_id, "
-            "t_MeasurementResults_version.version, t_MeasurementResults_version.edited_by_user_uuid, "
-            "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
-            "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
-            "t_MeasurementResults_version.method_name AS method_name";
-        // Rows are taken as texts in one reply and made into messages on a few threads.
-        QString statement = matchStatement(whole, columns);
         orm::Bindings bindings = filterBindings(whole);
-        if (choice != MethodChoice::Any) {
-            statement += choice == MethodChoice::Only ? " WHERE method_name = :method"
-                                                      : " WHERE method_name IS DISTINCT FROM :method";
-            bindings.push_back({":method", QString::fromStdString(method)});
-        }
-        orm::TextRows rows;
-        const QSqlError e = orm::readText(db, statement + BuildOrderByClause(whole), bindings, rows);
+        if (choice != MethodChoice::Any) bindings.push_back({":method", QString::fromStdString(method)});
+        const QString statement = readStatement(whole, choice);
+        // Rows are taken as texts as they come and made into messages on a few threads.
+        OrderedConversion conversion(onBatch);
+        const QSqlError e = orm::readTextInBatches(db, statement, bindings, kRowsPerBatch,
+                                                   [&](std::vector<orm::TextRows>&& rows) { conversion.add(std::move(rows)); });
+        conversion.finish();
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
-        std::vector<MeasurementResults> read(static_cast<std::size_t>(rows.size()));
-        convertRows(rows, read);
-        results = std::move(read);
         status->set_successfull(true);
     });
 }

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
 
     explicit DbMeasurementResultsManagement(std::unique_ptr<QSqlDatabase> database);
+    virtual ~DbMeasurementResultsManagement() = default;
 
     // The item and its version "1", in one transaction.
     void AddNewMeasurementResult(const AddMeasurementResults& request, MeasurementResultsResponse* response,
@@ -46,16 +48,22 @@ public:
     void GetFilterMeasurementResult(const ResultFilters& filters, UniqueRsultsListResponse* response);
     // Which methods a read by filter takes besides the filter itself.
     enum class MethodChoice { Any, Only, AllBut };
+    using Batch = std::vector<MeasurementResults>;
     // Every measurement result the filter matches, whole and in the list's order, read in one
-    // query; with a method choice only the results of that method, or all but them. Filters over
-    // calibration results are refused; on failure results stay untouched.
-    void ReadFilteredMeasurementResults(const ResultFilters& filters, std::vector<MeasurementResults>& results,
-                                        RequestStatus* status, MethodChoice choice = MethodChoice::Any,
-                                        const std::string& method = std::string());
+    // query and handed to onBatch as the server sends it, a batch at a time in that order; with
+    // a method choice only the results of that method, or all but them. Filters over calibration
+    // results are refused. A failure is given in status; the batches handed over before it stay.
+    virtual void ReadFilteredMeasurementResults(const ResultFilters& filters,
+                                                const std::function<void(Batch&&)>& onBatch, RequestStatus* status,
+                                                MethodChoice choice = MethodChoice::Any,
+                                                const std::string& method = std::string());
 
     // The statement of the filtered list with its placeholders: ":start_date", ":end_date" and,
     // with a search text, ":filtertext"; with a page limit also ":page_limit" and ":page_offset".
     static QString filterStatement(const ResultFilters& filters);
+    // The statement of ReadFilteredMeasurementResults with the list's placeholders and, with a
+    // method choice, ":method".
+    static QString readStatement(const ResultFilters& filters, MethodChoice choice);
     // The number of rows the filter matches, with the placeholders of the whole list.
     static QString countStatement(const ResultFilters& filters);
     // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number).

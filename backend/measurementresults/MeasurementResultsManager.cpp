@@ -9,6 +9,8 @@
 
 #include <QUuid>
 
+#include <optional>
+
 
 namespace korvane::vex::measurementresults {
 
@@ -115,31 +117,36 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
     }
     ReportData data;
     if (!data.fill(request)) return;
+    std::optional<SharedStoredReads::Taken> read;
+    const auto readFailed = [&] {
+        const auto& status = read->batches()->wait();
+        if (status.successfull()) return false;
+        logging::logError() << exporter << ": the stored results cannot be read: " << status.error().text();
+        return true;
+    };
+    const bool oxygenUptakeOnly = which == StoredResults::OxygenUptakeOnly;
     if (request.has_stored_results()) {
         // Read in one query here rather than sent over one record at a time; exports of the
         // same selection that run together share the read.
-        const bool oxygenUptakeOnly = which == StoredResults::OxygenUptakeOnly;
         const Results::MethodChoice choice = oxygenUptakeOnly ? Results::MethodChoice::Only : Results::MethodChoice::AllBut;
         const std::string key = std::to_string(static_cast<int>(choice)) + request.stored_results().SerializeAsString();
-        const auto read = storedReads.take(key, [&] {
-            SharedStoredReads::Read fresh;
-            results->ReadFilteredMeasurementResults(request.stored_results(), fresh.rows, &fresh.status, choice,
-                                                    constants::OXYGEN_UPTAKE_METHOD_NAME);
-            return fresh;
-        });
-        if (!read->status.successfull()) {
-            logging::logError() << exporter << ": the stored results cannot be read: " << read->status.error().text();
-            return;
-        }
-        const auto& stored = read->rows;
+        read.emplace(storedReads.take(key, [results = results, filters = request.stored_results(), choice](StoredResultBatches& batches) {
+            RequestStatus status;
+            results->ReadFilteredMeasurementResults(
+                filters, [&](Results::Batch&& batch) { batches.append(std::move(batch)); }, &status, choice,
+                constants::OXYGEN_UPTAKE_METHOD_NAME);
+            return status;
+        }));
+        // Only the PDF draws the results as they come; the other exports take the whole set.
+        if (which != StoredResults::AllButOxygenUptakeAsRead && readFailed()) return;
         // A filter without oxygen-uptake runs leaves the JSON export nothing to write.
-        if (oxygenUptakeOnly && stored.empty() && data.measurementResults.empty() &&
+        if (oxygenUptakeOnly && read->batches()->empty() && data.measurementResults.empty() &&
             data.measurementLogExports.empty()) {
             response.set_successfull(true);
             return;
         }
         data.storedResultsTable = request.stored_results_table();
-        data.storedMeasurementResults = std::shared_ptr<const SharedStoredReads::Rows>(read, &read->rows);
+        data.storedMeasurementResults = read->batches();
     }
     // The exporters see only the checked destination, never the request's own texts.
     ResultsList checked;
@@ -147,14 +154,17 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
     if (!destination->fileName.empty()) checked.set_reportfilename(destination->fileName);
     checked.set_generated_by_user(request.generated_by_user());
     report::clearWriteFailure();
-    response.set_successfull(run(checked, data));
+    const bool written = run(checked, data);
+    // An export that took the rows as they came learns of a failed read at its end and wrote nothing.
+    if (read && readFailed()) return;
+    response.set_successfull(written);
     // The reason of a failed write goes back to the screen.
     const std::string reason = report::lastWriteFailure();
     if (!response.successfull() && !reason.empty()) response.mutable_error()->set_text(reason);
 }
 
 void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, RequestStatus& response) {
-    exportWith("PdfExport", request, response, StoredResults::AllButOxygenUptake, [this](const ResultsList& destination, const ReportData& data) {
+    exportWith("PdfExport", request, response, StoredResults::AllButOxygenUptakeAsRead, [this](const ResultsList& destination, const ReportData& data) {
         report::PdfExport exporter;
         return exporter.exportReport(destination, systemInfo.get(), data);
     });

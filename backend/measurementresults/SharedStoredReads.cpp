@@ -1,39 +1,44 @@
 #include "measurementresults/SharedStoredReads.h"
 
+#include <exception>
+
 namespace korvane::vex::measurementresults {
 
-std::shared_ptr<const SharedStoredReads::Read> SharedStoredReads::take(const std::string& key, const std::function<Read()>& read) {
-    std::promise<std::shared_ptr<const Read>> promise;
-    auto flight = std::make_shared<Flight>();
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        const auto running = flights.find(key);
-        if (running != flights.end()) {
-            ++running->second->joined;
-            const auto done = running->second->done;
-            lock.unlock();
-            return done.get();
-        }
-        flight->done = promise.get_future().share();
-        flights.emplace(key, flight);
+SharedStoredReads::Taken::Taken(std::shared_ptr<const StoredResultBatches> batches, std::thread reading)
+    : taken(std::move(batches)), reading(std::move(reading)) {}
+
+SharedStoredReads::Taken::~Taken() {
+    if (reading.joinable()) reading.join();
+}
+
+SharedStoredReads::Taken SharedStoredReads::take(const std::string& key, Reader read) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto running = flights.find(key);
+    if (running != flights.end()) {
+        ++running->second->joined;
+        return Taken(running->second->batches, std::thread());
     }
-    std::shared_ptr<const Read> result;
+    auto flight = std::make_shared<Flight>();
+    flights.emplace(key, flight);
+    return Taken(flight->batches, std::thread([this, key, flight, read = std::move(read)] { run(key, flight, read); }));
+}
+
+void SharedStoredReads::run(const std::string& key, const std::shared_ptr<Flight>& flight, const Reader& read) {
+    StoredResultBatches::Status status;
     try {
-        result = std::make_shared<const Read>(read());
+        status = read(*flight->batches);
+    } catch (const std::exception& e) {
+        status.set_successfull(false);
+        status.mutable_error()->set_text(e.what());
     } catch (...) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            flights.erase(key);
-        }
-        promise.set_exception(std::current_exception());
-        throw;
+        status.set_successfull(false);
+        status.mutable_error()->set_text("unknown error");
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
         flights.erase(key);
     }
-    promise.set_value(result);
-    return result;
+    flight->batches->finish(status);
 }
 
 int SharedStoredReads::waiting(const std::string& key) {

@@ -1,40 +1,52 @@
 #pragma once
 
-#include "measurementresults/DbMeasurementResultsManagement.h"
+#include "export/StoredResultBatches.h"
 
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
+#include <thread>
 
 namespace korvane::vex::measurementresults {
 
-// Reads of the stored results one filter chooses. A read asked for while the same read runs
-// waits for it and shares its rows instead of reading them again, so that the exports of one
-// selection started together read the rows once and copy none. A read that starts after
-// another ended reads anew.
+// Reads of the stored results one filter chooses, each on a thread of its own. A read asked for
+// while the same read runs is shared instead of read again, so that the exports of one
+// selection started together read the rows once and copy none; each takes the batches as they
+// arrive. A read that starts after another ended reads anew.
 class SharedStoredReads {
 public:
-    using Rows = std::vector<dblayer::DbMeasurementResultsManagement::MeasurementResults>;
-    struct Read {
-        Rows rows;
-        proto::korvane::ds::status::RequestStatus status;
+    // Appends the batches it reads and answers how the read ended.
+    using Reader = std::function<StoredResultBatches::Status(StoredResultBatches&)>;
+
+    // The batches of one read. The caller that started the read waits for its end when this ends.
+    class Taken {
+    public:
+        Taken(std::shared_ptr<const StoredResultBatches> batches, std::thread reading);
+        ~Taken();
+        Taken(Taken&&) = default;
+        Taken& operator=(Taken&&) = delete;
+        const std::shared_ptr<const StoredResultBatches>& batches() const { return taken; }
+
+    private:
+        std::shared_ptr<const StoredResultBatches> taken;
+        std::thread reading;
     };
 
-    // The rows of read under key: read here, or shared with the same read running already.
-    std::shared_ptr<const Read> take(const std::string& key, const std::function<Read()>& read);
+    // The batches of the read under key: started here, or shared with the same read running already.
+    Taken take(const std::string& key, Reader read);
 
-    // How many callers wait for the read running under key (0 when none runs).
+    // How many callers joined the read running under key (0 when none runs).
     int waiting(const std::string& key);
 
 private:
     struct Flight {
-        std::shared_future<std::shared_ptr<const Read>> done;
+        std::shared_ptr<StoredResultBatches> batches = std::make_shared<StoredResultBatches>();
         int joined = 0;
     };
+    void run(const std::string& key, const std::shared_ptr<Flight>& flight, const Reader& read);
+
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Flight>> flights;
 };

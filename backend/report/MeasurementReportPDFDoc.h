@@ -75,6 +75,10 @@ public:
     // A PNG picture across the body, blockHeight rows high.
     void AddImageRow(const std::string& png, int blockHeight);
 
+    // Draws the body of the pages before the current one now rather than when saving, so that
+    // a long table is drawn while it is still being added; their cells cannot change afterwards.
+    void DrawFinishedPages();
+
     // Draws everything collected and writes the file; the document is spent afterwards.
     void GenerateBeutifyPdf(const std::string& path);
 
@@ -148,17 +152,19 @@ private:
     void PrintPageNumber(pdf::Page page, int number, int total);
     void DrawLine(pdf::Page page, float x1, float y1, float x2, float y2);
     void DrawHorizontalRule(pdf::Page page, float y);
-    void DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
-                      const std::string& text);
+    // Texts of one page are drawn in one text object.
+    void DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y, const std::string& text,
+                      pdf::TextRun& texts);
     // A border from (x1, y1) to (x2, y2), joined with the borders that continue it on its page.
     struct Rule {
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
-    void DrawBodyCells();
-    void DrawBodyCell(const ReportCell& cell, std::vector<Rule>& rules);
-    void DrawRules(pdf::Page page, std::vector<Rule>& rules);
+    void DrawBodyCells(std::vector<ReportCell>::const_iterator first, std::vector<ReportCell>::const_iterator last,
+                       pdf::TextRun& texts);
+    void DrawBodyCell(const ReportCell& cell, std::vector<Rule>& rules, pdf::TextRun& texts);
+    void DrawRules(pdf::Page page, std::vector<Rule>& rules, pdf::TextRun& texts);
     // A plain cell's text, narrowed when it is wider than its columns (less the padding).
-    void DrawFittedCellText(const ReportCell& cell, HPDF_Font font, float size);
+    void DrawFittedCellText(const ReportCell& cell, HPDF_Font font, float size, pdf::TextRun& texts);
     void CCreatePDFAFile();
     bool IsFileExist(const std::string& path) const;
 

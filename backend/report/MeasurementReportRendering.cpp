@@ -7,6 +7,7 @@
 #include "report/ReportUtilityGuard.h"
 #include "utils/PdfReportException.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,11 +51,13 @@ void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
             for (const ReportRowEntry& entry : footerRows) AddDataInFooter(page, entry);
         }
         DrawImages();
+        pdf::TextRun texts;
         for (const ReportCell& cell : headerCells)
-            DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text);
-        DrawBodyCells();
+            DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text, texts);
+        DrawBodyCells(bodyCells.begin(), bodyCells.end(), texts);
         for (const ReportCell& cell : footerCells)
-            DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text);
+            DrawCellText(cell.page, cell.font, fontSize, cell.x, cell.y, cell.text, texts);
+        texts.close();
         if (errorFlag) {
             Logger::instance().error("GenerateBeutifyPdf::Error: cannot save PDF file !");
             return;
@@ -73,20 +76,34 @@ void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
     pageNumberCounter = 0;
 }
 
-void MeasurementReportPDFDoc::DrawBodyCells() {
+void MeasurementReportPDFDoc::DrawFinishedPages() {
+    if (bodyCells.empty() || bodyCells.front().page == currentPage) return;
+    GuardedByName("DrawFinishedPages", [&] {
+        const auto current = std::find_if(bodyCells.begin(), bodyCells.end(),
+                                          [&](const ReportCell& cell) { return cell.page == currentPage; });
+        pdf::TextRun texts;
+        DrawBodyCells(bodyCells.begin(), current, texts);
+        texts.close();
+        bodyCells.erase(bodyCells.begin(), current);
+    });
+}
+
+void MeasurementReportPDFDoc::DrawBodyCells(std::vector<ReportCell>::const_iterator first,
+                                            std::vector<ReportCell>::const_iterator last, pdf::TextRun& texts) {
     std::vector<Rule> rules;
     pdf::Page page;
-    for (const ReportCell& cell : bodyCells) {
-        if (cell.page != page) DrawRules(page, rules);
-        page = cell.page;
-        DrawBodyCell(cell, rules);
+    for (auto cell = first; cell != last; ++cell) {
+        if (cell->page != page) DrawRules(page, rules, texts);
+        page = cell->page;
+        DrawBodyCell(*cell, rules, texts);
     }
-    DrawRules(page, rules);
+    DrawRules(page, rules, texts);
 }
 
 // The page's borders as one path and one stroke.
-void MeasurementReportPDFDoc::DrawRules(pdf::Page page, std::vector<Rule>& rules) {
+void MeasurementReportPDFDoc::DrawRules(pdf::Page page, std::vector<Rule>& rules, pdf::TextRun& texts) {
     if (rules.empty()) return;
+    texts.close();
     page.setLineWidth(lineWidth);
     page.setStrokeColour(strokeColour);
     for (const Rule& rule : rules) {
@@ -97,7 +114,7 @@ void MeasurementReportPDFDoc::DrawRules(pdf::Page page, std::vector<Rule>& rules
     rules.clear();
 }
 
-void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<Rule>& rules) {
+void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<Rule>& rules, pdf::TextRun& texts) {
     const float x = static_cast<float>(cell.x);
     const float y = static_cast<float>(cell.y);
     const float height = static_cast<float>(rowHeight * cell.rows);
@@ -117,6 +134,7 @@ void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<R
     };
     if (cell.shaded) {
         // A shaded cell draws its own borders, its bottom one under its shading.
+        texts.close();
         bool open = false;
         const auto border = [&](float x1, float y1, float xEnd, float yEnd) {
             if (!open) {
@@ -150,18 +168,19 @@ void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<R
         // Wrapped lines from the top of the cell down.
         for (std::size_t line = 0; line < cell.lines.size(); ++line)
             DrawCellText(cell.page, cell.font, tableFontSize, x + cellPadding,
-                         y + height - TableLineHeight() * static_cast<float>(line + 1), cell.lines[line]);
+                         y + height - TableLineHeight() * static_cast<float>(line + 1), cell.lines[line], texts);
     } else if (cell.isTableCell())
-        DrawCellText(cell.page, cell.font, tableFontSize, x + cellPadding, y + cellPadding, cell.text);
+        DrawCellText(cell.page, cell.font, tableFontSize, x + cellPadding, y + cellPadding, cell.text, texts);
     else if (cell.font == boldFont)
-        DrawFittedCellText(cell, boldFont, boldFontSize);
+        DrawFittedCellText(cell, boldFont, boldFontSize, texts);
     else
-        DrawFittedCellText(cell, cell.font, fontSize);
+        DrawFittedCellText(cell, cell.font, fontSize, texts);
 }
 
 // The character limit of a column assumes narrow letters; a text of wide ones is narrowed so
 // that it stays in its columns and on the page.
-void MeasurementReportPDFDoc::DrawFittedCellText(const ReportCell& cell, HPDF_Font font, float size) {
+void MeasurementReportPDFDoc::DrawFittedCellText(const ReportCell& cell, HPDF_Font font, float size,
+                                                 pdf::TextRun& texts) {
     if (cell.text.empty()) return;
     cell.page.setFont(font, size);
     const float width = cell.page.textWidth(cell.text);
@@ -170,7 +189,7 @@ void MeasurementReportPDFDoc::DrawFittedCellText(const ReportCell& cell, HPDF_Fo
     if (width > available) available = static_cast<float>(ColumnSpanWidth(column, GetRowTexts(cell.page, cell.y - 15)) - 10);
     const bool narrowed = width > available && width > 0;
     if (narrowed) cell.page.setHorizontalScaling(100.0f * available / width);
-    cell.page.writeText(static_cast<float>(cell.x), static_cast<float>(cell.y), cell.text);
+    texts.show(cell.page, static_cast<float>(cell.x), static_cast<float>(cell.y), cell.text);
     if (narrowed) cell.page.setHorizontalScaling(100.0f);
 }
 
@@ -185,6 +204,7 @@ void MeasurementReportPDFDoc::set_footer(pdf::Page page, int total) {
     Guarded("Error at set_footer: ", "Unknown error at set_footer", true, [&] {
         std::lock_guard<std::mutex> lock(documentMutex);
         DrawHorizontalRule(page, 100);
+        page.setFont(LoadRegularFont(), fontSize);  // the body may have been drawn in another one already
         page.beginText();
         ++pageNumberCounter;
         PrintPageNumber(page, pageNumberCounter, total);
@@ -212,10 +232,10 @@ void MeasurementReportPDFDoc::DrawLine(pdf::Page page, float x1, float y1, float
 }
 
 void MeasurementReportPDFDoc::DrawCellText(pdf::Page page, HPDF_Font font, float size, float x, float y,
-                                           const std::string& text) {
+                                           const std::string& text, pdf::TextRun& texts) {
     if (text.empty()) return;  // an empty cell shows nothing
     page.setFont(font, size);
-    page.writeText(x, y, text);
+    texts.show(page, x, y, text);
 }
 
 void MeasurementReportPDFDoc::CCreatePDFAFile() {

@@ -31,17 +31,21 @@ void text(HPDF_Page page, HPDF_Font font, float size, float x, float y, const st
     HPDF_Page_EndText(page);
 }
 
-// The rows first to last of one page: their texts, then the grid as one stroked path.
+// The rows first to last of one page: their texts in one text object, then the grid as one stroked path.
 void drawRows(HPDF_Page page, HPDF_Font font, const std::vector<std::string>* const* rows, int first, int last) {
     HPDF_Page_SetFontAndSize(page, font, 7);
+    HPDF_Page_BeginText(page);
+    float x = 0, y = 0;  // where the previous text started; the next one is placed from there
     for (int row = first; row <= last; ++row)
         for (int column = 0; column < kColumns; ++column) {
             const std::string& cell = (*rows[row - first])[static_cast<std::size_t>(column)];
-            HPDF_Page_BeginText(page);
-            HPDF_Page_MoveTextPos(page, static_cast<float>(cellX(column) + 5), static_cast<float>(rowY(row) + 5));
+            const float textX = static_cast<float>(cellX(column) + 5), textY = static_cast<float>(rowY(row) + 5);
+            HPDF_Page_MoveTextPos(page, textX - x, textY - y);
+            x = textX;
+            y = textY;
             HPDF_Page_ShowText(page, cell.empty() ? "-" : cell.c_str());
-            HPDF_Page_EndText(page);
         }
+    HPDF_Page_EndText(page);
     HPDF_Page_SetLineWidth(page, 0.5f);
     HPDF_Page_SetRGBStroke(page, 0.8627f, 0.8745f, 0.8941f);
     const float right = static_cast<float>(kColumns * kCellWidth + kCellWidth);

@@ -9,13 +9,15 @@
 //   the controller call to the files on disk), against psql's COPY of the same rows, aim at
 //   most 3 x;
 // - libharu alone drawing the same table to a file (no database, no messages), against the same
-//   COPY, to show what the library itself costs of the PDF export.
+//   COPY, to show what the library itself costs of the PDF export; and the PDF's read alone
+//   beside PostgreSQL's own time for it (EXPLAIN ANALYZE), the export's other floor.
 // Pass a number of rounds per figure (default 3).
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +29,7 @@
 
 #include "PdfTableAlone.h"
 #include "ResultsServiceOnLoopback.h"
+#include "constants/ExportNames.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "export/StoredResultsTable.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
@@ -138,9 +141,10 @@ QString literal(QString sql, const mpb::ResultFilters& filters) {
     return sql;
 }
 
-void psql(const BenchDatabase& database, const QStringList& commands) {
+// What psql printed for the commands.
+QString psqlOutput(const BenchDatabase& database, const QStringList& commands, bool discard = false) {
     const char* bin = std::getenv("PG_BIN");
-    QStringList arguments{"-q", "-X", "-o", "/dev/null", "-h", qEnvironmentVariable("KORVANE_PG_HOST"), "-p",
+    QStringList arguments{"-q", "-X", "-o", discard ? "/dev/null" : "/dev/stdout", "-h", qEnvironmentVariable("KORVANE_PG_HOST"), "-p",
                           qEnvironmentVariable("KORVANE_PG_PORT"), "-U", qEnvironmentVariable("PGUSER", "dbuser"),
                           "-d", QString::fromStdString(database.name())};
     for (const QString& command : commands) arguments << "-c" << command;
@@ -151,6 +155,16 @@ void psql(const BenchDatabase& database, const QStringList& commands) {
         std::fprintf(stderr, "psql: %s\n", process.readAllStandardError().constData());
         std::abort();
     }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void psql(const BenchDatabase& database, const QStringList& commands) { psqlOutput(database, commands, true); }
+
+// The server's own time for the statement: the execution time EXPLAIN ANALYZE gives.
+double serverMilliseconds(const BenchDatabase& database, const QString& statement) {
+    const QString plan = psqlOutput(database, {"EXPLAIN (ANALYZE, TIMING OFF) " + statement});
+    const QRegularExpressionMatch found = QRegularExpression("Execution Time: ([0-9.]+) ms").match(plan);
+    return found.hasMatch() ? found.captured(1).toDouble() : 0;
 }
 
 mpb::UniqueRsultsListResponse list(Stub& stub, const mpb::ResultFilters& filters) {
@@ -175,6 +189,15 @@ void exportByFilter(Stub& stub, ExportCall call, const fs::path& out, const mpb:
         std::fprintf(stderr, "export failed: %s\n", status.error().text().c_str());
         std::abort();
     }
+}
+
+// The export's read of every match on a layer of its own, the rows made into messages and dropped.
+void readEveryMatch(DbMeasurementResultsManagement& reader, const mpb::ResultFilters& filters) {
+    proto::korvane::ds::status::RequestStatus status;
+    reader.ReadFilteredMeasurementResults(
+        filters, [](DbMeasurementResultsManagement::Batch&&) {}, &status, DbMeasurementResultsManagement::MethodChoice::AllBut,
+        korvane::constants::OXYGEN_UPTAKE_METHOD_NAME);
+    if (!status.successfull()) std::abort();
 }
 
 // The history's tap: every match chosen, then the export to one target until it finished.
@@ -223,6 +246,8 @@ int main(int argc, char** argv) {
         ResultsServiceOnLoopback service(database, "History", "History scale bench", true);
         if (!service.ready()) return 1;
         Stub& stub = service.stub();
+        DbMeasurementResultsManagement reader(
+            std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(database.connection(), "HistoryRead")));
         ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, service.address());
         korvane::sensor::MeasurementExportDependencies dependencies;
         dependencies.resultSelection = &controller;
@@ -269,6 +294,17 @@ int main(int argc, char** argv) {
                  measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportCSV, out, whole); }), copied, kExportAim);
             const Figure pdf = measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportPDF, out, whole); });
             line("PDF export of every match, one call", pdf, copied, kExportAim);
+            const QString read =
+                literal(DbMeasurementResultsManagement::readStatement(whole, DbMeasurementResultsManagement::MethodChoice::AllBut),
+                        whole)
+                    .replace(":method", QString("'%1'").arg(QString::fromStdString(korvane::constants::OXYGEN_UPTAKE_METHOD_NAME)));
+            std::vector<double> server;
+            for (int i = 0; i < rounds; ++i) server.push_back(serverMilliseconds(database, read));
+            std::sort(server.begin(), server.end());
+            const Figure readAlone = measure(rounds, [&] { readEveryMatch(reader, whole); });
+            std::printf("  %-44s %9.1f ms (spread %.1f)  PostgreSQL's own time (EXPLAIN ANALYZE) %9.1f ms\n",
+                        "the PDF's read alone, rows into messages", readAlone.median, readAlone.spread,
+                        server[server.size() / 2]);
             const auto cells = tableCells(stored);
             const Figure alone = measure(rounds, [&] {
                 if (!drawTableWithLibharuAlone(cells, "Measurement results", (out / "alone.pdf").string())) std::abort();
@@ -281,6 +317,7 @@ int main(int argc, char** argv) {
         }
     }
     QSqlDatabase::removeDatabase("History");
+    QSqlDatabase::removeDatabase("HistoryRead");
     fs::remove_all(out);
     korvane::logging::Logger::instance().shutdown();
     return 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "orm/Session.h"
 #include "orm/TextRows.h"
@@ -59,16 +60,22 @@ QSqlError openLocked(QSqlDatabase& db, ConnectionStatements& statements) {
 
 // Runs attempt on the opened connection. When it fails because the session was lost while no
 // transaction was open, the connection is opened again and attempt runs once more.
-template <class Attempt>
-QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, Attempt&& attempt) {
+// canRetry, asked after a failed attempt, can refuse the second one.
+template <class Attempt, class CanRetry>
+QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, Attempt&& attempt, CanRetry&& canRetry) {
     QSqlError error = openLocked(db, statements);
     if (error.isValid()) return error;
     const bool outsideTransaction = sessionState(db) == SessionState::Idle;
     error = attempt();
-    if (!error.isValid() || !outsideTransaction) return error;
+    if (!error.isValid() || !outsideTransaction || !canRetry()) return error;
     if (db.isOpen() && sessionState(db) != SessionState::Lost) return error;
     if (openLocked(db, statements).isValid()) return error;
     return attempt();
+}
+
+template <class Attempt>
+QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, Attempt&& attempt) {
+    return withSession(db, statements, std::forward<Attempt>(attempt), [] { return true; });
 }
 
 std::shared_ptr<Prepared> preparedFor(QSqlDatabase& db, ConnectionStatements& statements, const QString& sql, QSqlError& error) {
@@ -202,6 +209,78 @@ QSqlError readText(QSqlDatabase& db, const QString& sql, const Bindings& binding
         rows = TextRows(result);
         return QSqlError();
     });
+}
+
+namespace {
+
+void drain(PGconn* connection) {
+    while (PGresult* result = PQgetResult(connection)) PQclear(result);
+}
+
+// The rows of the statement sent on connection, in batches; the error of the statement, if any.
+QSqlError takeRowsInBatches(PGconn* connection, std::size_t batchRows,
+                            const std::function<void(std::vector<TextRows>&&)>& onBatch, bool& handedOver) {
+    std::vector<TextRows> batch;
+    const auto hand = [&] {
+        handedOver = true;
+        onBatch(std::move(batch));
+        batch = {};
+    };
+    try {
+        while (PGresult* result = PQgetResult(connection)) {
+            const ExecStatusType state = PQresultStatus(result);
+            if (state == PGRES_SINGLE_TUPLE) {
+                batch.emplace_back(result);
+                if (batch.size() >= batchRows) hand();
+            } else if (state == PGRES_TUPLES_OK) {
+                PQclear(result);  // the end of the rows
+            } else {
+                const QSqlError failed = errorOf(connection, result);
+                PQclear(result);
+                drain(connection);
+                return failed;
+            }
+        }
+        if (!batch.empty()) hand();
+    } catch (...) {
+        drain(connection);
+        throw;
+    }
+    return QSqlError();
+}
+
+}  // namespace
+
+QSqlError readTextInBatches(QSqlDatabase& db, const QString& sql, const Bindings& bindings, std::size_t batchRows,
+                            const std::function<void(std::vector<TextRows>&&)>& onBatch) {
+    QString text;
+    std::vector<QByteArray> texts;
+    std::vector<bool> nulls;
+    QString unbound;
+    if (!positional(sql, bindings, text, texts, nulls, unbound))
+        return QSqlError("", "no value bound to " + unbound, QSqlError::StatementError);
+    std::vector<const char*> values;
+    for (std::size_t i = 0; i < texts.size(); ++i) values.push_back(nulls[i] ? nullptr : texts[i].constData());
+    const QByteArray statement = text.toUtf8();
+    auto statements = statementsOf(db);
+    std::lock_guard<std::recursive_mutex> lock(statements->mutex);
+    bool handedOver = false;
+    return withSession(
+        db, *statements,
+        [&] {
+            PGconn* connection = libpqConnectionOf(db);
+            if (!connection) return QSqlError("", "not a PostgreSQL connection", QSqlError::ConnectionError);
+            if (!PQsendQueryParams(connection, statement.constData(), static_cast<int>(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, 0)) {
+                const QSqlError failed = errorOf(connection, nullptr);
+                drain(connection);
+                return failed;
+            }
+            PQsetSingleRowMode(connection);
+            return takeRowsInBatches(connection, std::max<std::size_t>(1, batchRows), onBatch, handedOver);
+        },
+        // Rows already handed over would come twice.
+        [&] { return !handedOver; });
 }
 
 QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql,

@@ -38,6 +38,12 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
 // retry as execute. The error is invalid on success; rows are then replaced.
 QSqlError readText(QSqlDatabase& db, const QString& sql, const Bindings& bindings, TextRows& rows);
 
+// As readText, but the rows are taken as the server sends them (each TextRows holds one) and
+// handed to onBatch in order, at most batchRows at a time. A lost session is met as in execute
+// only until the first batch was handed over; an error after that ends the read and is returned.
+QSqlError readTextInBatches(QSqlDatabase& db, const QString& sql, const Bindings& bindings, std::size_t batchRows,
+                            const std::function<void(std::vector<TextRows>&&)>& onBatch);
+
 // Runs a statement that cannot be prepared (SAVEPOINT, BEGIN, ...) under the connection's lock.
 QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql);
 

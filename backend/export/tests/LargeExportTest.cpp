@@ -1,6 +1,7 @@
 // Exports and lists beyond gRPC's default 4 MiB message, and exports of stored results chosen
 // by a filter, over a real loopback channel made as every client of the system makes it.
 #include "EntityTables.h"
+#include "PdfProbe.h"
 #include "dbschema/LookupIndexes.h"
 #include "UnaryCall.h"
 #include "grpcserver/GrpcHost.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace fs = std::filesystem;
 namespace mpb = proto::korvane::ds::measurement;
@@ -240,6 +243,72 @@ TEST_F(LargeExport, ResultsChosenByAFilterPrintAsATableAndOxygenUptakeRunsGoToJs
     none.mutable_stored_results()->set_searchtext("sample 5");
     ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportJSON, none).successfull());
     EXPECT_EQ(count(".json"), 2);
+}
+
+// A read that hands over its first batch of rows and then fails, as a lost link would.
+class FailingAfterFirstBatch : public DbMeasurementResultsManagement {
+public:
+    using DbMeasurementResultsManagement::DbMeasurementResultsManagement;
+    void ReadFilteredMeasurementResults(const ResultFilters& filters, const std::function<void(Batch&&)>& onBatch,
+                                        RequestStatus* status, MethodChoice choice, const std::string& method) override {
+        bool first = true;
+        DbMeasurementResultsManagement::ReadFilteredMeasurementResults(
+            filters,
+            [&](Batch&& batch) {
+                if (first) onBatch(std::move(batch));
+                first = false;
+            },
+            status, choice, method);
+        EXPECT_FALSE(first) << "the read gave no batch";
+        status->set_successfull(false);
+        status->mutable_error()->set_text("Connection error: the link broke");
+    }
+};
+
+// More results than one batch of the read: the PDF prints them all in the list's order while
+// they are read, and a read failing after its first batch leaves no file and answers as a read
+// that failed before the export began.
+TEST_F(LargeExport, ResultsReadInBatchesPrintInOrderAndAReadFailingMidwayWritesNothing) {
+    constexpr int kStored = 2100;
+    std::vector<std::string> samples;
+    for (int i = 0; i < kStored; ++i) {
+        mpb::AddMeasurementResults add;
+        *add.mutable_measurementresults() = phResult(i);
+        samples.push_back("river sample " + std::to_string(i));
+        ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::AddNewMeasurementResult, add).status().successfull());
+    }
+    std::sort(samples.begin(), samples.end());
+    mpb::ResultFilters every;
+    every.set_datato("2100-01-01T00:00:00+0000");
+    every.set_sortbysampleid(true);
+    every.set_ascsort(true);
+    auto pdf = request("Chosen_");
+    *pdf.mutable_stored_results() = every;
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportPDF, pdf).successfull());
+    const auto text = korvane::report::test::runProgram("pdftotext", {"-raw", written(".pdf").string(), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.errors;
+    std::vector<std::string> printed;
+    const std::regex sample("river sample [0-9]+");
+    for (auto match = std::sregex_iterator(text.text.begin(), text.text.end(), sample); match != std::sregex_iterator();
+         ++match)
+        printed.push_back(match->str());
+    EXPECT_EQ(printed, samples);
+    fs::remove(written(".pdf"));
+
+    auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, "LargeExportFailing"));
+    ASSERT_TRUE(connection->open());
+    {
+        MeasurementResultsManager failing(std::make_shared<FailingAfterFirstBatch>(std::move(connection)), nullptr,
+                                          nullptr, nullptr);
+        proto::korvane::ds::status::RequestStatus fromPdf, fromCsv;
+        failing.ExportReportPDF(pdf, fromPdf);
+        failing.ExportReportCSV(pdf, fromCsv);  // the CSV export waits for the whole read
+        EXPECT_FALSE(fromPdf.successfull());
+        EXPECT_EQ(fromPdf.DebugString(), fromCsv.DebugString());
+        for (const auto& entry : fs::recursive_directory_iterator(root / "stick"))
+            EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    }
+    QSqlDatabase::removeDatabase("LargeExportFailing");
 }
 
 TEST_F(LargeExport, AHundredThousandResultIdsAreListedInOneAnswer) {

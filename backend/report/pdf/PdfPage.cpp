@@ -81,4 +81,26 @@ void Page::drawImage(HPDF_Image image, float x, float y, float width, float heig
     check(doc, HPDF_Page_DrawImage(page, image, x, y, width, height), "HPDF_Page_DrawImage");
 }
 
+void TextRun::show(const Page& on, float atX, float atY, const std::string& text) {
+    if (page && page != on) close();
+    if (!page) {
+        on.beginText();
+        on.moveTextPos(atX, atY);
+        page = on;
+    } else {
+        // Inside one text object a position is given from the start of the previous one.
+        on.moveTextPos(atX - x, atY - y);
+    }
+    x = atX;
+    y = atY;
+    on.showText(text);
+}
+
+void TextRun::close() {
+    if (!page) return;
+    const Page open = page;
+    page = Page();
+    open.endText();
+}
+
 }  // namespace korvane::report::pdf

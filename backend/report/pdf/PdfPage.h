@@ -54,6 +54,19 @@ private:
     HPDF_Page page = nullptr;
 };
 
+// Texts shown in one text object of a page, each at its own position: the object opens with
+// the first text and must be closed before anything but text is drawn on the page.
+class TextRun {
+public:
+    // Closes the object of another page first.
+    void show(const Page& page, float x, float y, const std::string& text);
+    void close();
+
+private:
+    Page page;
+    float x = 0, y = 0;
+};
+
 // Width of the text drawn in the font at the size, without a page.
 float textWidth(HPDF_Font font, float size, const std::string& text);
 

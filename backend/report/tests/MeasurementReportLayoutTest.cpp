@@ -252,4 +252,42 @@ TEST_F(MeasurementReportLayoutTest, RenderedPagesShowRulesShadingChartsAndLogo) 
     EXPECT_TRUE(isWhite(pixel(second, PAGE_WIDTH / 2, 663)));
 }
 
+// A long table whose finished pages are drawn while rows are still added reads and renders
+// as the same table drawn when it is saved, page numbers and footers included.
+TEST_F(MeasurementReportLayoutTest, ATableDrawnWhileItIsAddedLooksAsOneDrawnAtSaving) {
+    const auto write = [&](const std::string& name, bool drawAsAdded) {
+        auto document = newDocument("Measurement results");
+        document->InitiatePdfReport();
+        document->AddDataInHeaderRow("Company", "", "", "");
+        document->AddDataInFooterRow("Device details", "", "", "");
+        document->AddDataInFooterRow("Type", "meter", "", "");
+        document->AddSpaceRow(3);
+        document->AddTableRowData({"Time (UTC)", "User", "Sample ID", "Sensor", "Serial number", "Value", "Temp"}, true);
+        for (int row = 0; row < 70; ++row) {
+            document->AddTableRowData({"2024-01-31 14:25", "user" + std::to_string(row % 7), "sample " + std::to_string(row),
+                                       "probe", "", "7.01 pH", "25.0 °C"},
+                                      false);
+            if (drawAsAdded) document->DrawFinishedPages();
+        }
+        document->FillPageWithSpaceRows();
+        document->GenerateBeutifyPdf(path(name));
+        EXPECT_FALSE(document->HasError()) << name;
+    };
+    write("atSaving.pdf", false);
+    write("asAdded.pdf", true);
+    const std::vector<PdfWord> expected = readWords(path("atSaving.pdf"));
+    const std::vector<PdfWord> drawn = readWords(path("asAdded.pdf"));
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].text, expected[i].text);
+        EXPECT_EQ(drawn[i].page, expected[i].page) << drawn[i].text;
+        EXPECT_NEAR(drawn[i].xMin, expected[i].xMin, 0.01) << drawn[i].text;
+        EXPECT_NEAR(drawn[i].top, expected[i].top, 0.01) << drawn[i].text;
+        EXPECT_NEAR(drawn[i].bottom, expected[i].bottom, 0.01) << drawn[i].text;
+    }
+    ASSERT_EQ(expected.back().page, 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(renderPage(path("asAdded.pdf"), page), renderPage(path("atSaving.pdf"), page)) << "page " << page;
+}
+
 }  // namespace

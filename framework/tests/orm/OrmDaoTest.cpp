@@ -456,6 +456,59 @@ TEST_F(OrmDao, TextReadCarriesTheServersTextAndBindsEveryName) {
     EXPECT_EQ(scalar("SELECT 7"), "7");
 }
 
+// Rows read in batches come in the statement's order as the server sends them; an error after
+// the first batch ends the read without running the statement again.
+TEST_F(OrmDao, RowsReadInBatchesComeInOrderAndAFailureMidwayEndsTheRead) {
+    std::vector<std::size_t> sizes;
+    std::vector<int> numbers;
+    const auto collect = [&](std::vector<orm::TextRows>&& batch) {
+        sizes.push_back(batch.size());
+        for (const orm::TextRows& row : batch) numbers.push_back(std::stoi(std::string(row.value(0, 0))));
+    };
+    const auto inOrderFromOne = [&] {
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (numbers[i] != static_cast<int>(i) + 1) return false;
+        return true;
+    };
+    QSqlError error = orm::readTextInBatches(db, "SELECT n FROM generate_series(1, :last) AS n ORDER BY n",
+                                             {{":last", 2500}}, 1000, collect);
+    ASSERT_FALSE(error.isValid()) << error.text().toStdString();
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1000, 1000, 500}));
+    EXPECT_EQ(numbers.size(), 2500u);
+    EXPECT_TRUE(inOrderFromOne());
+
+    // The statement fails after the server sent rows: they were handed over, then the error ends the read.
+    sizes.clear();
+    numbers.clear();
+    error = orm::readTextInBatches(db, "SELECT n, 1 / (5000 - n) FROM generate_series(1, 6000) AS n", {}, 100, collect);
+    ASSERT_TRUE(error.isValid());
+    EXPECT_EQ(error.nativeErrorCode(), "22012");
+    EXPECT_GT(numbers.size(), 0u);
+    EXPECT_LT(numbers.size(), 5000u);
+    EXPECT_TRUE(inOrderFromOne());
+    EXPECT_EQ(scalar("SELECT 7"), "7");
+
+    // The session is lost after the first batch: no second run hands the rows over again.
+    sizes.clear();
+    numbers.clear();
+    const QString pid = scalar("SELECT pg_backend_pid()");
+    error = orm::readTextInBatches(db, "SELECT n, repeat('x', 40) FROM generate_series(1, 2000000) AS n", {}, 100,
+                                   [&](std::vector<orm::TextRows>&& batch) {
+                                       if (sizes.empty()) {
+                                           EXPECT_EQ(PgTestDatabase::runOnMaintenance(
+                                                         pg->server(), "SELECT pg_terminate_backend(" + pid + ")"),
+                                                     "");
+                                       }
+                                       collect(std::move(batch));
+                                   });
+    EXPECT_TRUE(error.isValid());
+    EXPECT_LT(numbers.size(), 2000000u);
+    EXPECT_TRUE(inOrderFromOne());
+    orm::TextRows seven;  // the next statement opens a new session
+    ASSERT_FALSE(orm::readText(db, "SELECT 7", {}, seven).isValid());
+    EXPECT_EQ(seven.value(0, 0), "7");
+}
+
 TEST_F(OrmDao, InnerRelationDropsRowsWithoutRelatedRows) {
     auto with = gadget("with");
     auto v = version(with, "1");
