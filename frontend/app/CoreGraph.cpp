@@ -194,7 +194,10 @@ CoreGraph::~CoreGraph() { deleteEngine(); }
 
 ServiceController& CoreGraph::service() const { return *serviceController; }
 
-void CoreGraph::deleteEngine() { qmlEngine.reset(); }
+void CoreGraph::deleteEngine() {
+    laterReads.clear();
+    qmlEngine.reset();
+}
 
 void CoreGraph::applyStoredLanguage() {
     languageController->fetchBackendData(false);

@@ -109,6 +109,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.pdfExport = pdfExport.get();
     rootObjects.devFeatures = devFeatures.get();
     rootObjects.results = resultsController.get();
+    rootObjects.firstFrameReads = &core.firstFrameReads();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
