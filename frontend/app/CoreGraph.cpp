@@ -111,8 +111,11 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     laterReads.add([this] { networkAdapterController->fetchBackendData(false); });
     // The network shares, one of the picker's two sources.
     storagePathController = std::make_unique<StoragepPathController>();
-    keyboardController = std::make_unique<KeyboardController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
-                                                              coreModule.applicationSettings(), coreModule.systemService());
+    // The layout is shown on its settings page only.
+    keyboardController = std::make_unique<KeyboardController>(
+        nullptr, userManagementController.get(), coreModule.auditTrail(), coreModule.applicationSettings(),
+        coreModule.systemService(), KeyboardController::FirstRead::Later);
+    laterReads.add([this] { keyboardController->fetchBackendData(false); });
     // The mounted USB drives, the picker's other source.
     usbDriveController = std::make_unique<UsbDriveController>();
     keyEmitter = std::make_unique<KeyEmitterController>();
@@ -194,7 +197,10 @@ CoreGraph::~CoreGraph() { deleteEngine(); }
 
 ServiceController& CoreGraph::service() const { return *serviceController; }
 
-void CoreGraph::deleteEngine() { qmlEngine.reset(); }
+void CoreGraph::deleteEngine() {
+    laterReads.clear();
+    qmlEngine.reset();
+}
 
 void CoreGraph::applyStoredLanguage() {
     languageController->fetchBackendData(false);

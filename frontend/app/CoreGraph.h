@@ -89,13 +89,15 @@ public:
     void startReadsAfterFirstFrame();
     // A start-up read that the first screen does not need: it runs after the first frame.
     void readAfterFirstFrame(FirstFrameReads::Read read) { laterReads.add(std::move(read)); }
+    // The same queue for the views' reads.
+    FirstFrameReads& firstFrameReads() { return laterReads; }
     // The software-update client, for the service menu's update controller.
     const std::shared_ptr<UpdateManager>& softwareUpdateManager() const { return updateManager; }
     // Hands the engine's first root object, when it is a window, to the system-event controller.
     void setMainWindow();
     // The service menu's controller: device information, software update, licences.
     ServiceController& service() const;
-    // Deletes the engine, before any controller is released.
+    // Deletes the engine, and the reads not yet run, before any controller is released.
     void deleteEngine();
 
 private:

@@ -109,6 +109,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.pdfExport = pdfExport.get();
     rootObjects.devFeatures = devFeatures.get();
     rootObjects.results = resultsController.get();
+    rootObjects.firstFrameReads = &core.firstFrameReads();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
@@ -302,13 +303,21 @@ void ProductGraph::buildCalibrationSettingObjects() {
         std::make_shared<PhCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
     wiring::connectLanguageSwitch(core.language(), *phCalibrationSettingController);
 
-    // Each reads its stored setting once here; its page reads it again when opened.
-    o2CalibrationSettingController =
-        std::make_shared<O2CalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
-    condCalibrationSettingController =
-        std::make_shared<CondCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
-    turbCalibrationSettingController =
-        std::make_shared<TurbCalibrationSettingController>(nullptr, &core.userManagement(), core.auditTrailClient());
+    // Each reads its stored setting once after the first frame, which shows none of them; its page
+    // reads it again when opened.
+    const auto later = CalibrationSettingUpdate::FirstRead::Later;
+    o2CalibrationSettingController = std::make_shared<O2CalibrationSettingController>(
+        nullptr, &core.userManagement(), core.auditTrailClient(), later);
+    condCalibrationSettingController = std::make_shared<CondCalibrationSettingController>(
+        nullptr, &core.userManagement(), core.auditTrailClient(), later);
+    turbCalibrationSettingController = std::make_shared<TurbCalibrationSettingController>(
+        nullptr, &core.userManagement(), core.auditTrailClient(), later);
+    for (CalibrationSettingUpdate* setting :
+         std::initializer_list<CalibrationSettingUpdate*>{o2CalibrationSettingController.get(),
+                                                          condCalibrationSettingController.get(),
+                                                          turbCalibrationSettingController.get()}) {
+        core.readAfterFirstFrame([setting] { setting->fetchBackendData(true); });
+    }
 }
 
 void ProductGraph::buildBufferSetObjects() {

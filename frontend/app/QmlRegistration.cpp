@@ -211,6 +211,7 @@ void publishRootContextProperties(QQmlContext& context, const RootContextObjects
     }
     context.setContextProperty(QStringLiteral("_devFeaturesExtensionSource"),
                                QStringLiteral("qrc:/tessaro/qml/Service/DevelopmentFeaturesExtension.qml"));
+    setObject(context, "_firstFrameReads", objects.firstFrameReads);
 }
 
 void loadExtensions(QQmlEngine& engine, std::vector<std::unique_ptr<QQmlComponent>>& components) {

@@ -93,9 +93,11 @@ struct RootContextObjects {
     QObject* displaySettings = nullptr;
     QObject* pdfExport = nullptr;
     QObject* apiAccess = nullptr;
+    QObject* firstFrameReads = nullptr;
 };
 
-// Properties 1 to 14 (14 is a text).
+// Properties 1 to 14 (14 is a text), then "_firstFrameReads", the queue of the reads that wait
+// for the main window's first frame.
 void publishRootContextProperties(QQmlContext& context, const RootContextObjects& objects);
 
 // Properties 15 to 17: the three extension documents; the components stay with the caller.

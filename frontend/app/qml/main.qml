@@ -38,25 +38,13 @@ ApplicationWindow {
 
     readonly property color blackScreenGuardColor: "#FF000000"
 
-    // Reads that the home screen does not show wait for the window's first frame.
-    property bool firstFrameShown: false
-    property var afterFirstFrame: []
+    // Reads that the home screen does not show join the start-up's queue of reads that wait for
+    // the window's first frame; without the queue they run at once.
     function whenShown(read) {
-        if (firstFrameShown)
-            read()
+        if (_firstFrameReads)
+            _firstFrameReads.whenShown(read)
         else
-            afterFirstFrame.push(read)
-    }
-    Connections {
-        target: mainApplicationWindow
-        enabled: !mainApplicationWindow.firstFrameShown
-        function onFrameSwapped() {
-            mainApplicationWindow.firstFrameShown = true
-            const reads = mainApplicationWindow.afterFirstFrame
-            mainApplicationWindow.afterFirstFrame = []
-            for (const read of reads)
-                read()
-        }
+            read()
     }
 
     function resetMeasurementHistoryFilter() {

@@ -16,6 +16,10 @@ namespace korvane::frontend {
 class CalibrationSettingUpdate : public BaseController {
     Q_OBJECT
 
+public:
+    // Whether the constructor reads the stored setting or leaves it to a later fetchBackendData.
+    enum class FirstRead { InConstructor, Later };
+
 protected:
     CalibrationSettingUpdate(const QString& objectName, QObject* parent, UserMangementController* userManagement,
                              std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient);

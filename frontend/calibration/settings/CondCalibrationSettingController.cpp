@@ -22,10 +22,10 @@ const char* const INVALID_TYPE =
 
 CondCalibrationSettingController::CondCalibrationSettingController(
     QObject* parent, UserMangementController* userManagement,
-    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient, FirstRead firstRead)
     : CalibrationSettingUpdate(QStringLiteral("CondCalibrationSettingController"), parent, userManagement,
                                std::move(auditTrailClient)) {
-    fetchBackendData(true);
+    if (firstRead == FirstRead::InConstructor) fetchBackendData(true);
 }
 
 CondCalibrationSettingController::~CondCalibrationSettingController() = default;

@@ -49,7 +49,8 @@ public:
     Q_ENUM(CondTemperatureComp)
 
     CondCalibrationSettingController(QObject* parent, UserMangementController* userManagement,
-                                     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient);
+                                     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                                     FirstRead firstRead = FirstRead::InConstructor);
     ~CondCalibrationSettingController() override;
 
     CondCalibrationType calibrationType() const { return m_calibrationType; }

@@ -22,10 +22,10 @@ using korvane::logging::logWarning;
 
 O2CalibrationSettingController::O2CalibrationSettingController(
     QObject* parent, UserMangementController* userManagement,
-    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient, FirstRead firstRead)
     : CalibrationSettingUpdate(QStringLiteral("O2CalibrationSettingController"), parent, userManagement,
                                std::move(auditTrailClient)) {
-    fetchBackendData(true);
+    if (firstRead == FirstRead::InConstructor) fetchBackendData(true);
 }
 
 O2CalibrationSettingController::~O2CalibrationSettingController() = default;

@@ -31,7 +31,8 @@ public:
     Q_ENUM(O2CalibrationProcedure)
 
     O2CalibrationSettingController(QObject* parent, UserMangementController* userManagement,
-                                   std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient);
+                                   std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                                   FirstRead firstRead = FirstRead::InConstructor);
     ~O2CalibrationSettingController() override;
 
     bool lyrCheck() const { return m_lyrCheck; }

@@ -16,10 +16,10 @@ using korvane::logging::logTrace;
 
 TurbCalibrationSettingController::TurbCalibrationSettingController(
     QObject* parent, UserMangementController* userManagement,
-    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient)
+    std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient, FirstRead firstRead)
     : CalibrationSettingUpdate(QStringLiteral("TurbCalibrationSettingController"), parent, userManagement,
                                std::move(auditTrailClient)) {
-    fetchBackendData(true);
+    if (firstRead == FirstRead::InConstructor) fetchBackendData(true);
 }
 
 TurbCalibrationSettingController::~TurbCalibrationSettingController() = default;

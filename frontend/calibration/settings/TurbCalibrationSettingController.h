@@ -25,7 +25,8 @@ public:
     Q_ENUM(TurbCalibrationType)
 
     TurbCalibrationSettingController(QObject* parent, UserMangementController* userManagement,
-                                     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient);
+                                     std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
+                                     FirstRead firstRead = FirstRead::InConstructor);
     ~TurbCalibrationSettingController() override;
 
     TurbCalibrationType calibType() const { return m_calibType; }

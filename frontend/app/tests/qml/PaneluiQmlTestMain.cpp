@@ -1,7 +1,9 @@
 // Qt Quick Test runner of the first screen: the engine is set up as the start-up does it (style,
 // kit types, Korvane.Core with the keyboard controllers, every root-context name, English
 // catalogue). Tests put their fakes into registry slots and, through _context, root-context names;
-// _catalogue switches the texts to another language.
+// _catalogue switches the texts to another language. A test makes its own queue of the reads after
+// the first frame (FirstFrameReads of "Korvane.Testing.Startup") and writes it into _firstFrameReads.
+#include "frontend/app/FirstFrameReads.h"
 #include "frontend/app/tests/qml/CatalogueSwitch.h"
 #include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
@@ -23,6 +25,7 @@ public slots:
         registration::registerSensorLibraryQmlTypes();
         registration::registerAppConstants();
         registration::registerTimerAndLanguage();
+        qmlRegisterType<FirstFrameReads>("Korvane.Testing.Startup", 1, 0, "FirstFrameReads");
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {

@@ -245,6 +245,30 @@ private slots:
         QCOMPARE(controller.errorMessage(), QString("Communication error with backend."));
     }
 
+    // Left to a later read, none of the three asks its service at first; the read fills each in.
+    void readLaterAsksNothingUntilFetched() {
+        fixtures::FakeCalibrationBackend backend;
+        backend.o2.calls.getReply = o2Reply(o2cal::O2CALIB_PROCEDURE_ADJUST, 7.5, true);
+        backend.cond.calls.getReply = condReply(condcal::COND_CALIB_AUTO, condcal::COND_CALIB_STANDARD_5);
+        backend.turb.calls.getReply = turbReply("TWO_POINT");
+        Users users(false);
+        const auto later = korvane::frontend::CalibrationSettingUpdate::FirstRead::Later;
+        O2CalibrationSettingController o2(nullptr, users.user.get(), users.audit, later);
+        CondCalibrationSettingController cond(nullptr, users.user.get(), users.audit, later);
+        TurbCalibrationSettingController turb(nullptr, users.user.get(), users.audit, later);
+        QCOMPARE(backend.o2.calls.gets + backend.cond.calls.gets + backend.turb.calls.gets, 0);
+        QVERIFY(!o2.isBackendDataFetched());
+        QSignalSpy o2Changed(&o2, &O2CalibrationSettingController::procedure_Changed);
+        QVERIFY(o2.fetchBackendData(true));
+        QVERIFY(cond.fetchBackendData(true));
+        QVERIFY(turb.fetchBackendData(true));
+        QCOMPARE(o2Changed.count(), 1);
+        QCOMPARE(o2.procedure(), O2CalibrationSettingController::O2_CALIB_PROCEDURE_DO_ADJUST);
+        QCOMPARE(o2.referenceValue(), 7.5);
+        QCOMPARE(cond.calibrationType(), CondCalibrationSettingController::COND_CALIB_AUTO);
+        QCOMPARE(turb.calibType(), TurbCalibrationSettingController::TURB_CALIB_TWO_POINTS);
+    }
+
     // Transport failures against refusals, for every controller's fetch and update.
     void failuresSetTheirTexts_data() {
         QTest::addColumn<QString>("controller");

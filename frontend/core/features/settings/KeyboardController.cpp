@@ -15,14 +15,15 @@ const QStringList& KeyboardController::layoutCodes() {
 KeyboardController::KeyboardController(QObject* parent, UserMangementController* userManagement,
                                        std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                                        std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient,
-                                       std::shared_ptr<korvane::clients::ISystemServiceClient> systemClient)
+                                       std::shared_ptr<korvane::clients::ISystemServiceClient> systemClient,
+                                       FirstRead firstRead)
     : BaseController(QStringLiteral("KeyboardController"), parent, std::move(auditTrailClient)),
       userManagement(userManagement),
       settingsClient(std::move(settingsClient)),
       systemClient(std::move(systemClient)),
       model(new GenericListModel(this)) {
     onLanguageChanged();
-    fetchBackendData(false);
+    if (firstRead == FirstRead::InConstructor) fetchBackendData(false);
 }
 
 void KeyboardController::setKeyboardLayout(const QString& new_keyboard_layout) {

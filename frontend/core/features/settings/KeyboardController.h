@@ -22,10 +22,15 @@ class KeyboardController : public korvane::frontend::BaseController {
 public:
     static const QStringList& layoutCodes();
 
+    // Whether the constructor reads the stored layout or leaves it to a later fetchBackendData
+    // (the list offers its first layout until then).
+    enum class FirstRead { InConstructor, Later };
+
     KeyboardController(QObject* parent, UserMangementController* userManagement,
                        std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
                        std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient,
-                       std::shared_ptr<korvane::clients::ISystemServiceClient> systemClient);
+                       std::shared_ptr<korvane::clients::ISystemServiceClient> systemClient,
+                       FirstRead firstRead = FirstRead::InConstructor);
 
     QString keyboardLayout() const { return m_keyboardLayout; }
     GenericListModel* keyboardLayoutModel() const { return model; }

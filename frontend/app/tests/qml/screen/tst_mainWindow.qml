@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
+import Korvane.Testing.Startup 1.0
 
 // The main window as the start-up loads it, with fakes in the registry slots and context names.
 TestCase {
@@ -9,6 +10,13 @@ TestCase {
     when: windowShown
 
     property var window: null
+    // The start-up's queue of the reads after the first frame, one per test.
+    property var reads: null
+
+    Component {
+        id: readsComponent
+        FirstFrameReads {}
+    }
 
     QtObject {
         id: users
@@ -89,11 +97,17 @@ TestCase {
         return found
     }
 
-    function createWindow() {
+    // As the start-up does: the main view is created, then the queue waits for its first frame.
+    function showWindow() {
         const component = Qt.createComponent("qrc:/tessaro/qml/main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = component.createObject(null)
         verify(window)
+        reads.startAfterFirstFrame(window)
+    }
+
+    function createWindow() {
+        showWindow()
         waitForRendering(window.contentItem)
     }
 
@@ -118,6 +132,8 @@ TestCase {
         CoreControllers.displaySettings = display
         CoreControllers.systemEvent = systemEvent
         _context.set("_freeMeas", freeMeas)
+        reads = readsComponent.createObject(test)
+        _context.set("_firstFrameReads", reads)
     }
 
     function cleanup() {
@@ -132,6 +148,9 @@ TestCase {
         CoreControllers.usbDrive = null
         _context.set("_freeMeas", null)
         _context.set("_PHCalibrationSettingsController", null)
+        _context.set("_firstFrameReads", null)
+        reads.destroy()
+        reads = null
     }
 
     function test_loginAtStartWithUsers() {
@@ -154,9 +173,7 @@ TestCase {
         _context.set("_PHCalibrationSettingsController", phSettings)
         usbDrives.lists = 0
         CoreControllers.usbDrive = usbDrives
-        const component = Qt.createComponent("qrc:/tessaro/qml/main.qml")
-        window = component.createObject(null)
-        verify(window)
+        showWindow()
         verify(session.logedIn)
         compare(phSettings.fetches, 0)
         compare(usbDrives.lists, 0)

@@ -289,6 +289,27 @@ void DeviceSettingsTests::keyboardUpdate() {
     QCOMPARE(settings->count("UpdateKeyboardLayoutSettings"), stores);
 }
 
+// Left to a later read, the controller asks nothing at first and offers the first layout; the
+// read then brings the stored layout to the system and to the selection.
+void DeviceSettingsTests::keyboardReadLater() {
+    UserSide user;
+    auto settings = std::make_shared<settingsfakes::SettingsClient>();
+    auto system = std::make_shared<settingsfakes::SystemClient>();
+    settings->keyboard.set_keyboard_layout("de");
+    system->activeLayout = "us";
+    KeyboardController controller(nullptr, user.controller.get(), nullptr, settings, system,
+                                  KeyboardController::FirstRead::Later);
+    QCOMPARE(settings->count("GetKeyboardLayoutSettings") + system->count("GetSystemKeyboardLayout"), 0);
+    QCOMPARE(controller.keyboardLayoutModel()->rowCount(), 3);
+    QCOMPARE(controller.keyboardLayoutModel()->selectedIndex(), 0);
+    QSignalSpy layoutChanged(&controller, &KeyboardController::keyboardLayoutChanged);
+    QVERIFY(controller.fetchBackendData(false));
+    QCOMPARE(layoutChanged.count(), 1);
+    QCOMPARE(controller.keyboardLayout(), QStringLiteral("de"));
+    QCOMPARE(controller.keyboardLayoutModel()->selectedIndex(), 1);
+    QCOMPARE(system->activeLayout, std::string("de"));
+}
+
 void DeviceSettingsTests::networkReadsAndWrites() {
     UserSide user;
     auto network = std::make_shared<settingsfakes::NetworkClient>();

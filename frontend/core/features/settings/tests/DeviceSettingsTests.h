@@ -48,6 +48,7 @@ private slots:
     void keyboardAlignment_data();
     void keyboardAlignment();
     void keyboardUpdate();
+    void keyboardReadLater();
     void networkReadsAndWrites();
     void networkRefreshTimer();
     void manualFolders_data();
