@@ -39,6 +39,15 @@ Poco::Int64 digitsValue(std::string_view text) {
     return value;
 }
 
+// Whether a name stands more than once: Poco's collection would keep those fields together,
+// out of the order they came in.
+bool repeated(const httpserver::PlainFields& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t j = i + 1; j < fields.size(); ++j)
+            if (httpserver::sameName(fields[i].first, fields[j].first)) return true;
+    return false;
+}
+
 }  // namespace
 
 void UpstreamHead::read(std::string_view head) {
@@ -51,23 +60,22 @@ void UpstreamHead::read(std::string_view head) {
     for (const auto& [name, value] : parsed) parsedFields.emplace_back(name, value);
 }
 
-// The framing as Poco's getters give it, when the fields that make it are plain.
+// The framing as Poco's getters give it, when the fields that make it are plain and no name
+// stands twice.
 bool UpstreamHead::takePlain() {
-    bool lengthSeen = false, encodingSeen = false, connectionSeen = false;
+    if (repeated(split.fields)) return false;
     length = -1;
     isChunked = false;
     keep = split.version == "HTTP/1.1";
     for (const auto& [name, value] : split.fields) {
         if (httpserver::sameName(name, "Content-Length")) {
             length = digitsValue(value);
-            if (lengthSeen || length < 0) return false;
-            lengthSeen = true;
+            if (length < 0) return false;
         } else if (httpserver::sameName(name, "Transfer-Encoding")) {
-            if (encodingSeen || !httpserver::sameName(value, "chunked")) return false;
-            encodingSeen = isChunked = true;
+            if (!httpserver::sameName(value, "chunked")) return false;
+            isChunked = true;
         } else if (httpserver::sameName(name, "Connection")) {
-            if (connectionSeen || value.empty()) return false;
-            connectionSeen = true;
+            if (value.empty()) return false;
             keep = !httpserver::sameName(value, "close");
         }
     }

@@ -11,8 +11,8 @@
 namespace korvane::restkit {
 
 // An upstream answer's head, read as Poco's HTTPResponse reads it. A head in the plain form
-// whose framing fields are plain too (Content-Length in digits, Transfer-Encoding "chunked",
-// each of them and Connection at most once and not empty) is split where its bytes stand, into
+// with no name twice, whose framing fields are plain too (Content-Length in digits,
+// Transfer-Encoding "chunked", Connection not empty), is split where its bytes stand, into
 // collections kept for the next head; every other head goes through Poco's parser. One object
 // per upstream connection; the fields stay valid until the next read.
 class UpstreamHead {
