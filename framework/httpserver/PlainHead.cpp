@@ -6,13 +6,14 @@ namespace korvane::httpserver {
 
 namespace {
 
-// Well inside the limits of Poco's parser (method 32, target 16 384, name 256, value 8 192,
-// 100 fields), so that a head this split takes is one that parser takes as well.
+// Well inside the limits of Poco's parsers (method 32, target 16 384, reason 512, name 256,
+// value 8 192, 100 fields), so that a head this split takes is one they take as well.
 constexpr std::size_t MAX_METHOD = 16;
 constexpr std::size_t MAX_URI = 8192;
 constexpr std::size_t MAX_NAME = 128;
 constexpr std::size_t MAX_VALUE = 4096;
 constexpr std::size_t MAX_FIELDS = 64;
+constexpr std::size_t MAX_REASON = 256;  // Poco's: 512
 
 bool tokenChar(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
@@ -48,7 +49,27 @@ bool requestLine(std::string_view line, PlainHead& out) {
     return true;
 }
 
-bool field(std::string_view line, PlainHead& out) {
+// "HTTP/1.x NNN", then nothing or a space and a reason of printable characters.
+bool statusLine(std::string_view line, PlainAnswerHead& out) {
+    if (line.size() < 12 || line[8] != ' ') return false;
+    const std::string_view version = line.substr(0, 8);
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") return false;
+    int status = 0;
+    for (std::size_t i = 9; i < 12; ++i) {
+        if (line[i] < '0' || line[i] > '9') return false;
+        status = status * 10 + (line[i] - '0');
+    }
+    if (line.size() > 12) {
+        if (line[12] != ' ' || line.size() - 13 > MAX_REASON) return false;
+        for (std::size_t i = 13; i < line.size(); ++i)
+            if (line[i] < 0x20 || line[i] >= 0x7f) return false;
+    }
+    out.version = version;
+    out.status = status;
+    return true;
+}
+
+bool field(std::string_view line, PlainFields& fields) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon > MAX_NAME) return false;
     for (std::size_t i = 0; i < colon; ++i)
@@ -63,22 +84,41 @@ bool field(std::string_view line, PlainHead& out) {
         if (c < 0x20 || c >= 0x7f) return false;
         if (c == '=' && i + 1 < end && line[i + 1] == '?') return false;  // an encoded word
     }
-    out.fields.emplace_back(line.substr(0, colon), line.substr(start, end - start));
+    fields.emplace_back(line.substr(0, colon), line.substr(start, end - start));
     return true;
+}
+
+// The field lines from `at` up to and with the empty line that ends the head.
+bool fieldLines(std::string_view head, std::size_t at, PlainFields& fields) {
+    for (std::size_t end = lineEnd(head, at);; at = end + 2, end = lineEnd(head, at)) {
+        if (end == std::string_view::npos) return false;
+        if (end == at) return end + 2 == head.size();
+        if (fields.size() == MAX_FIELDS || !field(head.substr(at, end - at), fields)) return false;
+    }
 }
 
 }  // namespace
 
 bool splitPlainHead(std::string_view head, PlainHead& out) {
     out.fields.clear();
-    std::size_t end = lineEnd(head, 0);
-    if (end == std::string_view::npos || !requestLine(head.substr(0, end), out)) return false;
-    for (std::size_t at = end + 2;; at = end + 2) {
-        end = lineEnd(head, at);
-        if (end == std::string_view::npos) return false;
-        if (end == at) return end + 2 == head.size();
-        if (out.fields.size() == MAX_FIELDS || !field(head.substr(at, end - at), out)) return false;
-    }
+    const std::size_t end = lineEnd(head, 0);
+    return end != std::string_view::npos && requestLine(head.substr(0, end), out) &&
+           fieldLines(head, end + 2, out.fields);
+}
+
+bool splitPlainAnswerHead(std::string_view head, PlainAnswerHead& out) {
+    out.fields.clear();
+    const std::size_t end = lineEnd(head, 0);
+    return end != std::string_view::npos && statusLine(head.substr(0, end), out) &&
+           fieldLines(head, end + 2, out.fields);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
 }
 
 }  // namespace korvane::httpserver

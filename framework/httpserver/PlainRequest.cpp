@@ -18,7 +18,14 @@ PlainRequest::PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse&
     setMethod(std::string(head.method));
     setURI(std::string(head.uri));
     setVersion(std::string(head.version));
-    for (const auto& [name, value] : head.fields) add(std::string(name), std::string(value));
+    // The collection copies what it is given: the texts it is given from are the thread's own,
+    // kept for the next request, so that a long field (a token) is not copied twice.
+    thread_local std::string fieldName, fieldValue;
+    for (const auto& [name, value] : head.fields) {
+        fieldName.assign(name);
+        fieldValue.assign(value);
+        add(fieldName, fieldValue);
+    }
 }
 
 std::istream& PlainRequest::stream() {

@@ -1,13 +1,14 @@
 #include "CompressingFileChannel.h"
 
-#include <Poco/DeflatingStream.h>
 #include <Poco/DirectoryIterator.h>
 #include <Poco/Exception.h>
 #include <Poco/File.h>
-#include <Poco/FileStream.h>
 #include <Poco/Path.h>
-#include <Poco/StreamCopier.h>
 
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace korvane::logging {
@@ -15,11 +16,45 @@ namespace korvane::logging {
 namespace {
 
 constexpr int FASTEST_LEVEL = Z_BEST_SPEED;
+constexpr int GZIP_WINDOW_BITS = 15 + 16;  // the largest window, with a gzip wrapper
+constexpr int MEMORY_LEVEL = 8;            // zlib's default
 constexpr std::size_t COPY_CHUNK = 64 * 1024;
 const std::string COMPRESSED_SUFFIX = ".gz";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Writes the gzip form of source to target, handing zlib a whole block per call (a deflating
+// stream hands it a kilobyte at a time, which costs a sixth more). False when source cannot be
+// read (target is then not made) or target not written.
+bool gzipped(const std::string& source, const std::string& target) {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    z_stream stream{};
+    if (!out || deflateInit2(&stream, FASTEST_LEVEL, Z_DEFLATED, GZIP_WINDOW_BITS, MEMORY_LEVEL,
+                             Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    std::vector<char> input(COPY_CHUNK), output(COPY_CHUNK);
+    bool good = true;
+    for (int flush = Z_NO_FLUSH; good && flush != Z_FINISH;) {
+        in.read(input.data(), static_cast<std::streamsize>(input.size()));
+        if (in.bad()) break;
+        flush = in.eof() ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(in.gcount());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(output.data());
+            stream.avail_out = static_cast<uInt>(output.size());
+            good = deflate(&stream, flush) != Z_STREAM_ERROR &&
+                   out.write(output.data(), static_cast<std::streamsize>(output.size() - stream.avail_out));
+        } while (good && stream.avail_out == 0);
+    }
+    good = good && !in.bad();
+    deflateEnd(&stream);
+    out.close();
+    return good && out.good();
 }
 
 // Writes source + ".gz" and removes source. An archive purged meanwhile is left alone, and so is
@@ -28,22 +63,13 @@ void compress(const std::string& source) {
     const std::string target = source + COMPRESSED_SUFFIX;
     try {
         if (Poco::File(target).exists()) return;
-        {
-            Poco::FileInputStream in(source);
-            Poco::FileOutputStream out(target);
-            Poco::DeflatingOutputStream deflater(out, Poco::DeflatingStreamBuf::STREAM_GZIP, FASTEST_LEVEL);
-            Poco::StreamCopier::copyStream(in, deflater, COPY_CHUNK);
-            deflater.close();
-            out.close();
-            if (!out.good()) throw Poco::WriteFileException(target);
+        if (gzipped(source, target)) {
+            Poco::File(source).remove();
+            return;
         }
-        Poco::File(source).remove();
     } catch (const Poco::Exception&) {
-        try {
-            Poco::File(target).remove();
-        } catch (const Poco::Exception&) {
-        }
     }
+    std::remove(target.c_str());
 }
 
 }  // namespace

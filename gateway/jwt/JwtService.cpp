@@ -106,15 +106,16 @@ std::optional<Poco::JWT::Token> JwtService::verify(const std::string& presented)
     return std::nullopt;
 }
 
-std::shared_ptr<const VerifiedToken> JwtService::check(const std::string& presented) const {
+std::shared_ptr<const VerifiedToken> JwtService::check(std::string_view presented) const {
     thread_local LastChecks last;
     for (const auto& known : last.checks)
         if (known.service == id && known.presented == presented &&
             nowSeconds() <= known.entry->expiresAt() + settings.leewaySeconds)
             return known.entry;
-    auto entry = checkShared(presented);
+    std::string text(presented);
+    auto entry = checkShared(text);
     if (entry) {
-        last.checks[last.next] = {id, presented, entry};
+        last.checks[last.next] = {id, std::move(text), entry};
         last.next = (last.next + 1) % last.checks.size();
     }
     return entry;

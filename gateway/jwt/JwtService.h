@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,7 +70,7 @@ public:
     // Takes an Authorization header value or a bare token; never throws.
     std::optional<Poco::JWT::Token> verify(const std::string& presented) const;
     // As verify, without a copy of the token: the kept one, shared.
-    std::shared_ptr<const VerifiedToken> check(const std::string& presented) const;
+    std::shared_ptr<const VerifiedToken> check(std::string_view presented) const;
 
     const JwtOptions& options() const { return settings; }
 

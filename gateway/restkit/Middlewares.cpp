@@ -1,5 +1,6 @@
 #include "restkit/Middlewares.h"
 
+#include "httpserver/PlainHead.h"
 #include "logging/Logger.h"
 #include "restkit/JsonHelpers.h"
 
@@ -85,8 +86,8 @@ public:
             if (required) unauthorized(response, REALM_CHALLENGE);
             return !required;
         }
-        const std::string value = request.headers.get("Authorization");
-        if (value.size() < 7 || Poco::icompare(value.substr(0, 7), "bearer ") != 0) {
+        const std::string_view value = request.headers.get("Authorization");
+        if (value.size() < 7 || !httpserver::sameName(value.substr(0, 7), "bearer ")) {
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
             return !required;
         }

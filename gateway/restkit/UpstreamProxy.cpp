@@ -1,6 +1,8 @@
 #include "restkit/UpstreamProxy.h"
 
+#include "httpserver/PlainHead.h"
 #include "logging/Logger.h"
+#include "restkit/UpstreamHead.h"
 
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
@@ -20,8 +22,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <streambuf>
-#include <istream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,12 +30,12 @@ namespace korvane::restkit {
 
 namespace {
 
-bool forwarded(const std::string& name) {
-    static constexpr std::array<const char*, 10> dropped = {"connection", "keep-alive", "proxy-authenticate",
-                                                            "proxy-authorization", "te", "trailer", "transfer-encoding",
-                                                            "upgrade", "x-user-id", "x-user-roles"};
+bool forwarded(std::string_view name) {
+    static constexpr std::array<std::string_view, 10> dropped = {
+        "connection", "keep-alive", "proxy-authenticate", "proxy-authorization", "te", "trailer", "transfer-encoding",
+        "upgrade", "x-user-id", "x-user-roles"};
     return std::none_of(dropped.begin(), dropped.end(),
-                        [&](const char* entry) { return Poco::icompare(name, entry) == 0; });
+                        [&](std::string_view entry) { return httpserver::sameName(name, entry); });
 }
 
 // Host, port and path of a base URL, parsed once per thread while the URL stays the same.
@@ -81,32 +81,13 @@ std::string upstreamQuery(const Request& request) {
     return query;
 }
 
-// Reads the bytes it is set on, where they stand.
-class ViewBuf final : public std::streambuf {
-public:
-    void view(const char* bytes, std::size_t size) {
-        char* begin = const_cast<char*>(bytes);
-        setg(begin, begin, begin + size);
-    }
-};
-
-// A stream over `size` bytes at `bytes`, one per thread and set on them anew for each head: a
-// stream costs more to make than a head to parse.
-std::istream& headStream(const char* bytes, std::size_t size) {
-    thread_local ViewBuf buffer;
-    thread_local std::istream stream(&buffer);
-    buffer.view(bytes, size);
-    stream.clear();
-    return stream;
-}
-
 // Poco's client session's time-outs, for a target that sets none.
 const Poco::Timespan DEFAULT_CONNECT_TIMEOUT(30, 0);
 const Poco::Timespan DEFAULT_IO_TIMEOUT(60, 0);
 
 // One HTTP/1.1 connection to an upstream. A request goes out in one send; the answer is read
-// into the connection's buffer and its head parsed by Poco's HTTPResponse. Every send and read
-// is bounded by the time-out, as the sockets of Poco's client session are. A failure is thrown
+// into the connection's buffer and its head read as Poco's HTTPResponse reads it. Every send
+// and read is bounded by the time-out, as the sockets of Poco's client session are. A failure is thrown
 // as Poco's client throws it: no answer at all on the connection as NoMessageException, a
 // malformed or cut-off answer as MessageException.
 class UpstreamConnection {
@@ -119,9 +100,9 @@ public:
         socket.setNoDelay(true);
     }
 
-    // Sends the request's bytes and reads its answer: head into `head`, the whole (de-chunked)
-    // body into `body`. A HEAD request's answer has no body.
-    void exchange(const std::string& request, bool headRequest, Poco::Net::HTTPResponse& head, std::string& body) {
+    // Sends the request's bytes and reads its answer: the head into head(), the whole
+    // (de-chunked) body into `body`. A HEAD request's answer has no body.
+    void exchange(const std::string& request, bool headRequest, std::string& body) {
         keepable = false;
         for (std::size_t sent = 0; sent < request.size();) {
             const int n = socket.sendBytes(request.data() + sent, static_cast<int>(request.size() - sent), MSG_NOSIGNAL);
@@ -130,20 +111,19 @@ public:
         }
         for (;;) {
             const std::size_t end = headEnd();
-            head = Poco::Net::HTTPResponse();
-            head.read(headStream(buffer.data(), end));
+            answer.read(std::string_view(buffer.data(), end));
             buffer.erase(0, end);
-            if (head.getStatus() != Poco::Net::HTTPResponse::HTTP_CONTINUE) break;
+            if (answer.status() != Poco::Net::HTTPResponse::HTTP_CONTINUE) break;
         }
         body.clear();
-        const int status = head.getStatus();
+        const int status = answer.status();
         bool framed = true;
         if (headRequest || status < 200 || status == Poco::Net::HTTPResponse::HTTP_NO_CONTENT ||
             status == Poco::Net::HTTPResponse::HTTP_NOT_MODIFIED) {
-        } else if (head.getChunkedTransferEncoding()) {
+        } else if (answer.chunked()) {
             readChunked(body);
-        } else if (head.hasContentLength()) {
-            const Poco::Int64 length = head.getContentLength64();
+        } else if (answer.hasContentLength()) {
+            const Poco::Int64 length = answer.contentLength();
             if (length < 0) throw Poco::Net::MessageException("invalid Content-Length in the upstream's answer");
             fill(static_cast<std::size_t>(length), "upstream answer cut off in its body");
             body.assign(buffer, 0, static_cast<std::size_t>(length));
@@ -156,8 +136,11 @@ public:
             framed = false;  // the end of the connection ended the body
         }
         // Bytes beyond the answer would be taken for the next one: such a connection is not kept.
-        keepable = framed && head.getKeepAlive() && buffer.empty();
+        keepable = framed && answer.keepAlive() && buffer.empty();
     }
+
+    // The head of the last answer.
+    const UpstreamHead& head() const { return answer; }
 
     // Whether the last answer left the connection ready for another request.
     bool reusable() const { return keepable; }
@@ -239,6 +222,7 @@ private:
 
     Poco::Net::StreamSocket socket;
     std::string buffer;  // read and not yet taken
+    UpstreamHead answer;
     bool keepable = false;
 };
 
@@ -358,7 +342,6 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
 
     auto session = reusable ? upstreamSessions().take(host, port) : nullptr;
     const bool reused = session != nullptr;
-    Poco::Net::HTTPResponse answer;
     for (int attempt = 0;; ++attempt) {
         if (!session) {
             const bool timed = target.timeoutMs > 0;
@@ -368,17 +351,18 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
                                                            timed ? timeout : DEFAULT_IO_TIMEOUT);
         }
         try {
-            session->exchange(bytes, request.method == "HEAD", answer, response.body);
+            session->exchange(bytes, request.method == "HEAD", response.body);
             break;
         } catch (const Poco::Exception&) {
             if (!reused || attempt > 0) throw;
             session.reset();  // the kept-alive connection was closed meanwhile
         }
     }
-    response.status = static_cast<int32_t>(answer.getStatus());
+    const UpstreamHead& answer = session->head();
+    response.status = static_cast<int32_t>(answer.status());
     // Hop-by-hop headers belong to the upstream connection, not to the caller's.
-    for (const auto& [name, value] : answer)
-        if (forwarded(name)) response.headers[name] = value;
+    for (const auto& [name, value] : answer.fields())
+        if (forwarded(name)) response.headers[std::string(name)] = value;
     if (reusable && session->reusable()) upstreamSessions().give(host, port, std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logInformation() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";

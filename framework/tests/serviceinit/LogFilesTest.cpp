@@ -7,6 +7,9 @@
 #include <Poco/InflatingStream.h>
 #include <Poco/Message.h>
 #include <Poco/PatternFormatter.h>
+#include <Poco/Pipe.h>
+#include <Poco/PipeStream.h>
+#include <Poco/Process.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/TemporaryFile.h>
 
@@ -153,6 +156,37 @@ TEST_F(CompressingFileChannelTest, LeavesAnArchiveWhoseCompressedNameIsTaken) {
     Poco::FileInputStream file(path + ".20260101000000001.gz");
     Poco::InflatingInputStream inflated(file, Poco::InflatingStreamBuf::STREAM_GZIP);
     EXPECT_EQ(readAll(inflated), "older lines\n");
+}
+
+// Archives of every size around the compressor's block (none, one byte, one block, one block
+// and a byte, several blocks) become gzip files that zcat reads back to the same bytes.
+TEST_F(CompressingFileChannelTest, ArchivesOfEverySizeReadBackWholeWithZcat) {
+    constexpr std::size_t BLOCK = 64 * 1024;
+    const std::size_t sizes[] = {0, 1, BLOCK - 1, BLOCK, BLOCK + 1, 3 * BLOCK + 77};
+    std::vector<std::string> contents;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        std::string text;
+        for (unsigned line = 0; text.size() < sizes[i]; ++line)
+            text += "[2026-12-30 05:11:54:777 GMT][15191][15215][I]: restkit.res id=" + std::to_string(line * 7919u) + "\n";
+        text.resize(sizes[i]);
+        Poco::FileOutputStream(path + ".2026010100000000" + std::to_string(i)) << text;
+        contents.push_back(text);
+    }
+    auto log = channel("1 K");
+    log->log(Poco::Message("test", std::string(1100, 'x'), Poco::Message::PRIO_INFORMATION));
+    log->log(Poco::Message("test", "after", Poco::Message::PRIO_INFORMATION));
+    log->close();
+
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const std::string archive = path + ".2026010100000000" + std::to_string(i);
+        EXPECT_FALSE(Poco::File(archive).exists());
+        Poco::Pipe out;
+        Poco::ProcessHandle zcat = Poco::Process::launch("/bin/zcat", {archive + ".gz"}, nullptr, &out, nullptr);
+        Poco::PipeInputStream stream(out);
+        EXPECT_EQ(readAll(stream), contents[i]);
+        EXPECT_EQ(zcat.wait(), 0);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <sstream>
 #include <thread>
 
 using namespace korvane::restkit;
@@ -228,6 +229,40 @@ TEST(UpstreamProxy, AnswersOfEveryFramingArriveWholeOverKeptConnections) {
     // The first connection up to the close-delimited answer, a second one up to the cut body,
     // which is tried once more on a third, and a fourth.
     EXPECT_EQ(upstream.connections(), 4);
+}
+
+// Heads in the plain form and heads that are not (bare line ends, folded and tabbed fields,
+// framing fields twice or in other spellings) are read as Poco's parser reads them: their
+// fields reach the client with the values it gives, and their framing and keep-alive hold.
+TEST(UpstreamProxy, AnswerHeadsOfEveryFormAreReadAsPocoReadsThem) {
+    const std::map<std::string, CannedUpstream::Canned> answers = {
+        {"/api/v1/sensors/plain", {"HTTP/1.1 200 OK\r\nX-A:  spaced  \r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/bare-lf", {"HTTP/1.1 200 OK\nX-A: lf\nContent-Length: 2\n\nok"}},
+        {"/api/v1/sensors/folded", {"HTTP/1.1 200 OK\r\nX-A: one\r\n two\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/tab", {"HTTP/1.1 200 OK\r\nX-A:\ttabbed\t\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/twice", {"HTTP/1.1 200 OK\r\nX-A: b\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/upper",
+         {"HTTP/1.1 200 OK\r\nX-A: c\r\nTRANSFER-ENCODING: CHUNKED\r\n\r\n2\r\nok\r\n0\r\n\r\n"}},
+        {"/api/v1/sensors/no-reason", {"HTTP/1.1 202\r\nX-A: d\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/old", {"HTTP/1.0 200 OK\r\nX-A: e\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/closing", {"HTTP/1.1 200 OK\r\nX-A: f\r\nConnection: CLOSE\r\nContent-Length: 2\r\n\r\nok"}},
+    };
+    CannedUpstream upstream(answers);
+    KitServer gateway({proxyRoute(upstream.url(), 3000)});
+    for (const auto& [target, canned] : answers) {
+        SCOPED_TRACE(target);
+        Poco::Net::HTTPResponse expected;
+        std::istringstream head(canned.bytes);
+        expected.read(head);
+        const Answer answer = gateway.send("GET", target);
+        EXPECT_EQ(answer.status, expected.getStatus());
+        EXPECT_EQ(answer.body, "ok");
+        EXPECT_EQ(answer.header("X-A"), expected.get("X-A"));
+    }
+    // The upstream keeps every connection open, but the gateway gives up the one that carried
+    // the answer of Connection: close and the one that carried the HTTP/1.0 answer.
+    EXPECT_EQ(upstream.connections(), 3);
+    EXPECT_EQ(gateway.send("GET", "/api/v1/sensors/plain").header("X-A"), "spaced");
 }
 
 TEST(UpstreamProxy, UpstreamAnswersPassThroughAndASilentUpstreamGives500) {

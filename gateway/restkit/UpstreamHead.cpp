@@ -1,0 +1,85 @@
+#include "restkit/UpstreamHead.h"
+
+#include <istream>
+#include <streambuf>
+
+namespace korvane::restkit {
+
+namespace {
+
+constexpr std::size_t MAX_LENGTH_DIGITS = 18;
+
+// Reads the bytes it is set on, where they stand.
+class ViewBuf final : public std::streambuf {
+public:
+    void view(std::string_view bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+// A stream over the bytes, one per thread and set on them anew for each head: a stream costs
+// more to make than a head to parse.
+std::istream& headStream(std::string_view bytes) {
+    thread_local ViewBuf buffer;
+    thread_local std::istream stream(&buffer);
+    buffer.view(bytes);
+    stream.clear();
+    return stream;
+}
+
+// The number a text of digits only writes; -1 for any other text.
+Poco::Int64 digitsValue(std::string_view text) {
+    if (text.empty() || text.size() > MAX_LENGTH_DIGITS) return -1;
+    Poco::Int64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Whether a name stands more than once: Poco's collection would keep those fields together,
+// out of the order they came in.
+bool repeated(const httpserver::PlainFields& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t j = i + 1; j < fields.size(); ++j)
+            if (httpserver::sameName(fields[i].first, fields[j].first)) return true;
+    return false;
+}
+
+}  // namespace
+
+void UpstreamHead::read(std::string_view head) {
+    bytes.assign(head);
+    plain = httpserver::splitPlainAnswerHead(bytes, split) && takePlain();
+    if (plain) return;
+    parsed = Poco::Net::HTTPResponse();
+    parsedFields.clear();
+    parsed.read(headStream(head));
+    for (const auto& [name, value] : parsed) parsedFields.emplace_back(name, value);
+}
+
+// The framing as Poco's getters give it, when the fields that make it are plain and no name
+// stands twice.
+bool UpstreamHead::takePlain() {
+    if (repeated(split.fields)) return false;
+    length = -1;
+    isChunked = false;
+    keep = split.version == "HTTP/1.1";
+    for (const auto& [name, value] : split.fields) {
+        if (httpserver::sameName(name, "Content-Length")) {
+            length = digitsValue(value);
+            if (length < 0) return false;
+        } else if (httpserver::sameName(name, "Transfer-Encoding")) {
+            if (!httpserver::sameName(value, "chunked")) return false;
+            isChunked = true;
+        } else if (httpserver::sameName(name, "Connection")) {
+            if (value.empty()) return false;
+            keep = !httpserver::sameName(value, "close");
+        }
+    }
+    return true;
+}
+
+}  // namespace korvane::restkit
