@@ -147,6 +147,26 @@ QSqlError errorOf(PGconn* connection, const PGresult* result) {
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
     return QSqlError("", message.trimmed(), QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
 }
+
+// A statement in libpq's form: "$n" placeholders, and the bound values as texts (null for NULL).
+struct LibpqStatement {
+    QByteArray text;
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+};
+
+// The error names the first unbound name; statement is then incomplete.
+QSqlError inLibpqForm(const QString& sql, const Bindings& bindings, LibpqStatement& statement) {
+    QString text;
+    std::vector<bool> nulls;
+    QString unbound;
+    if (!positional(sql, bindings, text, statement.texts, nulls, unbound))
+        return QSqlError("", "no value bound to " + unbound, QSqlError::StatementError);
+    for (std::size_t i = 0; i < statement.texts.size(); ++i)
+        statement.values.push_back(nulls[i] ? nullptr : statement.texts[i].constData());
+    statement.text = text.toUtf8();
+    return QSqlError();
+}
 }  // namespace
 
 QSqlError openConnection(QSqlDatabase& db) {
@@ -185,22 +205,16 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
 }
 
 QSqlError readText(QSqlDatabase& db, const QString& sql, const Bindings& bindings, TextRows& rows) {
-    QString text;
-    std::vector<QByteArray> texts;
-    std::vector<bool> nulls;
-    QString unbound;
-    if (!positional(sql, bindings, text, texts, nulls, unbound))
-        return QSqlError("", "no value bound to " + unbound, QSqlError::StatementError);
-    std::vector<const char*> values;
-    for (std::size_t i = 0; i < texts.size(); ++i) values.push_back(nulls[i] ? nullptr : texts[i].constData());
-    const QByteArray statement = text.toUtf8();
+    LibpqStatement statement;
+    if (const QSqlError unbound = inLibpqForm(sql, bindings, statement); unbound.isValid()) return unbound;
     auto statements = statementsOf(db);
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
     return withSession(db, *statements, [&] {
         PGconn* connection = libpqConnectionOf(db);
         if (!connection) return QSqlError("", "not a PostgreSQL connection", QSqlError::ConnectionError);
-        PGresult* result = PQexecParams(connection, statement.constData(), static_cast<int>(values.size()), nullptr,
-                                        values.data(), nullptr, nullptr, 0);
+        PGresult* result = PQexecParams(connection, statement.text.constData(),
+                                        static_cast<int>(statement.values.size()), nullptr,
+                                        statement.values.data(), nullptr, nullptr, 0);
         if (PQresultStatus(result) != PGRES_TUPLES_OK) {
             const QSqlError failed = errorOf(connection, result);
             PQclear(result);
@@ -253,15 +267,8 @@ QSqlError takeRowsInBatches(PGconn* connection, std::size_t batchRows,
 
 QSqlError readTextInBatches(QSqlDatabase& db, const QString& sql, const Bindings& bindings, std::size_t batchRows,
                             const std::function<void(std::vector<TextRows>&&)>& onBatch) {
-    QString text;
-    std::vector<QByteArray> texts;
-    std::vector<bool> nulls;
-    QString unbound;
-    if (!positional(sql, bindings, text, texts, nulls, unbound))
-        return QSqlError("", "no value bound to " + unbound, QSqlError::StatementError);
-    std::vector<const char*> values;
-    for (std::size_t i = 0; i < texts.size(); ++i) values.push_back(nulls[i] ? nullptr : texts[i].constData());
-    const QByteArray statement = text.toUtf8();
+    LibpqStatement statement;
+    if (const QSqlError unbound = inLibpqForm(sql, bindings, statement); unbound.isValid()) return unbound;
     auto statements = statementsOf(db);
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
     bool handedOver = false;
@@ -270,8 +277,9 @@ QSqlError readTextInBatches(QSqlDatabase& db, const QString& sql, const Bindings
         [&] {
             PGconn* connection = libpqConnectionOf(db);
             if (!connection) return QSqlError("", "not a PostgreSQL connection", QSqlError::ConnectionError);
-            if (!PQsendQueryParams(connection, statement.constData(), static_cast<int>(values.size()), nullptr,
-                                   values.data(), nullptr, nullptr, 0)) {
+            if (!PQsendQueryParams(connection, statement.text.constData(),
+                                   static_cast<int>(statement.values.size()), nullptr, statement.values.data(),
+                                   nullptr, nullptr, 0)) {
                 const QSqlError failed = errorOf(connection, nullptr);
                 drain(connection);
                 return failed;
