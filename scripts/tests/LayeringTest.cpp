@@ -1,6 +1,7 @@
 // The layering of the tree as a fact of the build: every include between files and every link
 // between targets points down the layers of layering/directions.txt, and no circle closes between
-// top folders or between backend features. A folder's tests may use what stands above, as long as
+// the folders it names (top folders, and the few below them it ranks apart) or between backend
+// features. A folder's tests may use what stands above, as long as
 // that closes no circle. Departures not yet mended are listed in the same file, and the list is
 // kept exact: a new departure fails, and so does a listed one that is gone.
 #include <gtest/gtest.h>
@@ -162,7 +163,18 @@ LinkGraph linkEdges(const fs::path& file) {
     return graph;
 }
 
-std::string topFolder(const std::string& path) { return path.substr(0, path.find('/')); }
+// The folder of the table a path belongs to: the longest one it lies in (or the file it names
+// without its ending), else its top folder.
+std::string layerFolder(const Directions& d, const std::string& path) {
+    std::string best = path.substr(0, path.find('/'));
+    auto consider = [&](const std::string& folder) {
+        const bool inside = path.rfind(folder + "/", 0) == 0 || path.rfind(folder + ".", 0) == 0;
+        if (folder.size() > best.size() && inside) best = folder;
+    };
+    for (const auto& [folder, _] : d.layer) consider(folder);
+    for (const std::string& folder : d.unranked) consider(folder);
+    return best;
+}
 
 // The backend unit a path belongs to: a composition root, a feature folder, or none.
 std::string backendUnit(const Directions& d, const std::string& path) {
@@ -238,7 +250,7 @@ Findings check(const Directions& d, const std::vector<Edge>& edges) {
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> seen;
     for (const Edge& e : edges) {
         const std::string where = e.from + ": " + e.how + " -> " + e.to;
-        const std::string a = topFolder(e.from), b = topFolder(e.to);
+        const std::string a = layerFolder(d, e.from), b = layerFolder(d, e.to);
         if (a != b) {
             folders[a].insert(b);
             seen[{a, b}].push_back(where);

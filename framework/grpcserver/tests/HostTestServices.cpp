@@ -1,15 +1,21 @@
 #include "HostTestServices.h"
 
-#include "dbcore/DatabaseException.h"
+#include "utils/TrelliumException.h"
 
 #include <stdexcept>
 
 namespace hosttest = grpc::korvane::hosttest;
 
 namespace {
+// Stands in for the backend's database failure: a product exception with a prefixed text.
+class StoreFailure : public korvane::utils::TrelliumException {
+public:
+    explicit StoreFailure(const std::string& message) : TrelliumException("Database Error: " + message) {}
+};
+
 // Throws what the request names.
 void failAsAsked(const hosttest::Login& request) {
-    if (request.fail() == "database") throw korvane::utils::DatabaseException("connection to the store lost");
+    if (request.fail() == "database") throw StoreFailure("connection to the store lost");
     if (request.fail() == "standard") throw std::invalid_argument("version is not a decimal number: x");
     if (request.fail() == "other") throw 42;
 }
