@@ -12,7 +12,8 @@ function(_korvane_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The folder of a project target, or "" for an imported or unknown one.
+# The folder of a project target, or "" for an imported or unknown one; a library of one source
+# file is named by that file, so that a file can stand in a layer apart from its folder.
 function(_korvane_target_folder target out)
   set(${out} "" PARENT_SCOPE)
   if(NOT TARGET ${target})
@@ -28,6 +29,12 @@ function(_korvane_target_folder target out)
   endif()
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  get_target_property(type ${target} TYPE)
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  if(type STREQUAL "STATIC_LIBRARY" AND count EQUAL 1 AND NOT sources MATCHES "[/$<]")
+    string(APPEND rel "/${sources}")
+  endif()
   set(${out} ${rel} PARENT_SCOPE)
 endfunction()
 

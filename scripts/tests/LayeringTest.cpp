@@ -296,7 +296,11 @@ TEST(Layering, IncludesAndLinksPointDownAndCloseNoCircle) {
     const LinkGraph links = linkEdges(fs::path(KORVANE_BUILD_DIR) / "layering/links.txt");
     ASSERT_FALSE(links.libraries.empty()) << "no link graph was written at configure time";
     edges.insert(edges.end(), links.edges.begin(), links.edges.end());
-    for (const auto& [folder, _] : d.layer) EXPECT_TRUE(fs::is_directory(source / folder)) << folder;
+    for (const auto& [folder, _] : d.layer) {
+        const fs::path p = source / folder;
+        const bool named = fs::is_directory(p) || fs::exists(p.string() + ".h") || fs::exists(p.string() + ".cpp");
+        EXPECT_TRUE(named) << "no such folder or file: " << folder;
+    }
 
     const Findings f = check(d, edges);
     std::cout << "layering: " << links.libraries.size() << " library targets, " << f.count("upward ")
