@@ -1,5 +1,6 @@
 #include "gateway/GatewayConfig.h"
 
+#include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
 #include "utils/ProbelinkdPort.h"
 
@@ -230,11 +231,11 @@ GatewayConfig createProductDefaultConfig() {
           {"airpressure-api", "/api/v1/environment/airpressure", "SensorProxy"}}) {
         RouteConfig route = routeOf(id, "GET", path, controller, true, {}, {});
         route.upstream = "sensor-manager";
-        route.required_roles = {"VEX Sensor Manager API"};
+        route.required_roles = {korvane::constants::PERMISSION_SENSOR_MANAGER_API_NAME};
         config.routes.push_back(std::move(route));
     }
     for (auto& route : config.routes)
-        if (route.id == "logs") route.required_roles = {"API Log Export"};
+        if (route.id == "logs") route.required_roles = {korvane::constants::PERMISSION_API_LOG_EXPORT_NAME};
     logging::logInformation() << "Created tessaro product default GatewayConfig (upstreams=" << config.upstreams.size()
                               << ", routes=" << config.routes.size() << ")";
     return config;

@@ -1,5 +1,7 @@
 #include "frontend/app/CoreGraph.h"
 
+#include "constants/UserManagementDefaults.h"
+
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
@@ -61,9 +63,10 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
 
     apiAccessController =
         std::make_unique<ApiAccessController>(nullptr, sessionManagerController.get(), userManagementController.get());
-    apiAccessController->setRequiredPermissionName(QStringLiteral("VEX Sensor Manager API"));
+    apiAccessController->setRequiredPermissionName(QString::fromStdString(korvane::constants::PERMISSION_SENSOR_MANAGER_API_NAME));
     apiAccessController->setAssignablePermissionNames(
-        {QStringLiteral("VEX Sensor Manager API"), QStringLiteral("API Log Export")});
+        {QString::fromStdString(korvane::constants::PERMISSION_SENSOR_MANAGER_API_NAME),
+         QString::fromStdString(korvane::constants::PERMISSION_API_LOG_EXPORT_NAME)});
 
     // Update packages on a stick, for the software update.
     updatePackageNotifier = std::make_shared<UpdatePackageFsNotifier>(storageDevWatcher);

@@ -6,7 +6,31 @@
 #include <QtQml>
 
 TessaroControllerModule::TessaroControllerModule(CoreControllerModule* coreModule, QObject* parent)
-    : ControllerModuleInterface(parent), registry(TessaroControllerRegistry::instance()), core(coreModule) {}
+    : ControllerModuleInterface(parent), registry(TessaroControllerRegistry::instance()),
+      staged{
+              &TessaroControllerRegistry::setSensorsData,
+              &TessaroControllerRegistry::setSensorManager,
+              &TessaroControllerRegistry::setFreeMeas,
+              &TessaroControllerRegistry::setPhCalibrationSettings,
+              &TessaroControllerRegistry::setPhCalibrationExe,
+              &TessaroControllerRegistry::setO2CalibrationSettings,
+              &TessaroControllerRegistry::setO2CalibrationExe,
+              &TessaroControllerRegistry::setCondCalibrationSettings,
+              &TessaroControllerRegistry::setCondCalibrationExe,
+              &TessaroControllerRegistry::setTurbCalibrationSettings,
+              &TessaroControllerRegistry::setTurbCalibrationExe,
+              &TessaroControllerRegistry::setRidUridMethodSetting,
+              &TessaroControllerRegistry::setRidUridMeasurement,
+              &TessaroControllerRegistry::setMethodList,
+              &TessaroControllerRegistry::setResults,
+              &TessaroControllerRegistry::setSensorSetting,
+              &TessaroControllerRegistry::setMiscSettings,
+              &TessaroControllerRegistry::setTemperature,
+              &TessaroControllerRegistry::setDevFeatures,
+              &TessaroControllerRegistry::setPdfExport,
+              &TessaroControllerRegistry::setWirelessSensorCtrl,
+              &TessaroControllerRegistry::setAppConstants,
+              &TessaroControllerRegistry::setMethodEditor}, core(coreModule) {}
 
 TessaroControllerModule* TessaroControllerModule::registerModule(const QString& uri, int versionMajor, int versionMinor) {
     qDebug() << "Registering" << uri << "QML module version" << versionMajor << "." << versionMinor;
@@ -24,145 +48,123 @@ TessaroControllerModule* TessaroControllerModule::registerModule(const QString& 
 void TessaroControllerModule::initializeControllers() {
     qDebug() << "Initializing tessaro controllers in registry...";
     beforeInitializeControllers();
-    registry->setSensorsData(m_sensorsData);
-    registry->setSensorManager(m_sensorManager);
-    registry->setFreeMeas(m_freeMeas);
-    registry->setPhCalibrationSettings(m_phCalibrationSettings);
-    registry->setPhCalibrationExe(m_phCalibrationExe);
-    registry->setO2CalibrationSettings(m_o2CalibrationSettings);
-    registry->setO2CalibrationExe(m_o2CalibrationExe);
-    registry->setCondCalibrationSettings(m_condCalibrationSettings);
-    registry->setCondCalibrationExe(m_condCalibrationExe);
-    registry->setTurbCalibrationSettings(m_turbCalibrationSettings);
-    registry->setTurbCalibrationExe(m_turbCalibrationExe);
-    registry->setRidUridMethodSetting(m_ridUridMethodSetting);
-    registry->setRidUridMeasurement(m_ridUridMeasurement);
-    registry->setMethodList(m_methodList);
-    registry->setResults(m_results);
-    registry->setSensorSetting(m_sensorSetting);
-    registry->setMiscSettings(m_miscSettings);
-    registry->setTemperature(m_temperature);
-    registry->setDevFeatures(m_devFeatures);
-    registry->setPdfExport(m_pdfExport);
-    registry->setWirelessSensorCtrl(m_wirelessSensorCtrl);
-    registry->setAppConstants(m_appConstants);
-    registry->setMethodEditor(m_methodEditor);
+    staged.applyTo(*registry);
     registry->validateControllers();
     afterInitializeControllers();
     qDebug() << "Tessaro controllers initialized successfully";
 }
 
 TessaroControllerModule& TessaroControllerModule::setSensorsData(QObject* controller) {
-    m_sensorsData = controller;
+    staged.stage(&TessaroControllerRegistry::setSensorsData, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setSensorManager(QObject* controller) {
-    m_sensorManager = controller;
+    staged.stage(&TessaroControllerRegistry::setSensorManager, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setFreeMeas(QObject* controller) {
-    m_freeMeas = controller;
+    staged.stage(&TessaroControllerRegistry::setFreeMeas, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setPhCalibrationSettings(QObject* controller) {
-    m_phCalibrationSettings = controller;
+    staged.stage(&TessaroControllerRegistry::setPhCalibrationSettings, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setPhCalibrationExe(QObject* controller) {
-    m_phCalibrationExe = controller;
+    staged.stage(&TessaroControllerRegistry::setPhCalibrationExe, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setO2CalibrationSettings(QObject* controller) {
-    m_o2CalibrationSettings = controller;
+    staged.stage(&TessaroControllerRegistry::setO2CalibrationSettings, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setO2CalibrationExe(QObject* controller) {
-    m_o2CalibrationExe = controller;
+    staged.stage(&TessaroControllerRegistry::setO2CalibrationExe, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setCondCalibrationSettings(QObject* controller) {
-    m_condCalibrationSettings = controller;
+    staged.stage(&TessaroControllerRegistry::setCondCalibrationSettings, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setCondCalibrationExe(QObject* controller) {
-    m_condCalibrationExe = controller;
+    staged.stage(&TessaroControllerRegistry::setCondCalibrationExe, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setTurbCalibrationSettings(QObject* controller) {
-    m_turbCalibrationSettings = controller;
+    staged.stage(&TessaroControllerRegistry::setTurbCalibrationSettings, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setTurbCalibrationExe(QObject* controller) {
-    m_turbCalibrationExe = controller;
+    staged.stage(&TessaroControllerRegistry::setTurbCalibrationExe, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setRidUridMethodSetting(QObject* controller) {
-    m_ridUridMethodSetting = controller;
+    staged.stage(&TessaroControllerRegistry::setRidUridMethodSetting, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setRidUridMeasurement(QObject* controller) {
-    m_ridUridMeasurement = controller;
+    staged.stage(&TessaroControllerRegistry::setRidUridMeasurement, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setMethodList(QObject* controller) {
-    m_methodList = controller;
+    staged.stage(&TessaroControllerRegistry::setMethodList, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setResults(QObject* controller) {
-    m_results = controller;
+    staged.stage(&TessaroControllerRegistry::setResults, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setSensorSetting(QObject* controller) {
-    m_sensorSetting = controller;
+    staged.stage(&TessaroControllerRegistry::setSensorSetting, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setMiscSettings(QObject* controller) {
-    m_miscSettings = controller;
+    staged.stage(&TessaroControllerRegistry::setMiscSettings, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setTemperature(QObject* controller) {
-    m_temperature = controller;
+    staged.stage(&TessaroControllerRegistry::setTemperature, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setDevFeatures(QObject* controller) {
-    m_devFeatures = controller;
+    staged.stage(&TessaroControllerRegistry::setDevFeatures, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setPdfExport(QObject* controller) {
-    m_pdfExport = controller;
+    staged.stage(&TessaroControllerRegistry::setPdfExport, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setWirelessSensorCtrl(QObject* controller) {
-    m_wirelessSensorCtrl = controller;
+    staged.stage(&TessaroControllerRegistry::setWirelessSensorCtrl, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setAppConstants(QObject* controller) {
-    m_appConstants = controller;
+    staged.stage(&TessaroControllerRegistry::setAppConstants, controller);
     return *this;
 }
 
 TessaroControllerModule& TessaroControllerModule::setMethodEditor(QObject* controller) {
-    m_methodEditor = controller;
+    staged.stage(&TessaroControllerRegistry::setMethodEditor, controller);
     return *this;
 }

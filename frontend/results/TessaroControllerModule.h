@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/core/registry/ControllerModuleInterface.h"
+#include "frontend/core/registry/StagedControllers.h"
 
 class CoreControllerModule;
 class TessaroControllerRegistry;
@@ -46,28 +47,6 @@ public:
 
 private:
     TessaroControllerRegistry* registry;
+    StagedControllers<TessaroControllerRegistry> staged;
     CoreControllerModule* core;
-    QObject* m_sensorsData = nullptr;
-    QObject* m_sensorManager = nullptr;
-    QObject* m_freeMeas = nullptr;
-    QObject* m_phCalibrationSettings = nullptr;
-    QObject* m_phCalibrationExe = nullptr;
-    QObject* m_o2CalibrationSettings = nullptr;
-    QObject* m_o2CalibrationExe = nullptr;
-    QObject* m_condCalibrationSettings = nullptr;
-    QObject* m_condCalibrationExe = nullptr;
-    QObject* m_turbCalibrationSettings = nullptr;
-    QObject* m_turbCalibrationExe = nullptr;
-    QObject* m_ridUridMethodSetting = nullptr;
-    QObject* m_ridUridMeasurement = nullptr;
-    QObject* m_methodList = nullptr;
-    QObject* m_results = nullptr;
-    QObject* m_sensorSetting = nullptr;
-    QObject* m_miscSettings = nullptr;
-    QObject* m_temperature = nullptr;
-    QObject* m_devFeatures = nullptr;
-    QObject* m_pdfExport = nullptr;
-    QObject* m_wirelessSensorCtrl = nullptr;
-    QObject* m_appConstants = nullptr;
-    QObject* m_methodEditor = nullptr;
 };

@@ -19,7 +19,32 @@
 using korvane::logging::logInformation;
 
 CoreControllerModule::CoreControllerModule(QObject* parent)
-    : ControllerModuleInterface(parent), registry(CoreControllerRegistry::instance()) {}
+    : ControllerModuleInterface(parent), registry(CoreControllerRegistry::instance()),
+      staged{
+              &CoreControllerRegistry::setUserManagement,
+              &CoreControllerRegistry::setSystemEvent,
+              &CoreControllerRegistry::setAuditTrail,
+              &CoreControllerRegistry::setLanguage,
+              &CoreControllerRegistry::setDateTime,
+              &CoreControllerRegistry::setService,
+              &CoreControllerRegistry::setDeviceReset,
+              &CoreControllerRegistry::setKeyboard,
+              &CoreControllerRegistry::setDisplaySettings,
+              &CoreControllerRegistry::setSessionManager,
+              &CoreControllerRegistry::setNetworkAdapter,
+              &CoreControllerRegistry::setDataTransfer,
+              &CoreControllerRegistry::setUsbDrive,
+              &CoreControllerRegistry::setStoragePath,
+              &CoreControllerRegistry::setTextEdit,
+              &CoreControllerRegistry::setSelection,
+              &CoreControllerRegistry::setKeyEmitter,
+              &CoreControllerRegistry::setLocationPicker,
+              &CoreControllerRegistry::setProductManual,
+              &CoreControllerRegistry::setServiceSupportInfo,
+              &CoreControllerRegistry::setPrintHeaderImport,
+              &CoreControllerRegistry::setOtpController,
+              &CoreControllerRegistry::setApproveCriticalOperation,
+              &CoreControllerRegistry::setShortcuts} {}
 
 CoreControllerModule* CoreControllerModule::registerModule(const QString& uri, int versionMajor, int versionMinor) {
     const QByteArray name = uri.toUtf8();
@@ -79,151 +104,128 @@ void CoreControllerModule::initializeControllers() {
     logInformation() << "Initializing core controllers in registry...";
     createDefaultClients();
     beforeInitializeControllers();
-    registry->setUserManagement(m_userManagement);
-    registry->setSystemEvent(m_systemEvent);
-    registry->setAuditTrail(m_auditTrail);
-    registry->setLanguage(m_language);
-    registry->setDateTime(m_dateTime);
-    registry->setService(m_service);
-    registry->setDeviceReset(m_deviceReset);
-    registry->setKeyboard(m_keyboard);
-    registry->setDisplaySettings(m_displaySettings);
-    registry->setSessionManager(m_sessionManager);
-    registry->setNetworkAdapter(m_networkAdapter);
-    registry->setDataTransfer(m_dataTransfer);
-    registry->setUsbDrive(m_usbDrive);
-    registry->setStoragePath(m_storagePath);
-    registry->setTextEdit(m_textEdit);
-    registry->setSelection(m_selection);
-    registry->setKeyEmitter(m_keyEmitter);
-    registry->setLocationPicker(m_locationPicker);
-    registry->setProductManual(m_productManual);
-    registry->setServiceSupportInfo(m_serviceSupportInfo);
-    registry->setPrintHeaderImport(m_printHeaderImport);
-    registry->setOtpController(m_otpController);
-    registry->setApproveCriticalOperation(m_approveCriticalOperation);
-    registry->setShortcuts(m_shortcuts);
+    staged.applyTo(*registry);
     registry->validateControllers();
     afterInitializeControllers();
     logInformation() << "Core controllers initialized successfully";
 }
 
 CoreControllerModule& CoreControllerModule::setUserManagement(QObject* controller) {
-    m_userManagement = controller;
+    staged.stage(&CoreControllerRegistry::setUserManagement, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setSystemEvent(QObject* controller) {
-    m_systemEvent = controller;
+    staged.stage(&CoreControllerRegistry::setSystemEvent, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setAuditTrail(QObject* controller) {
-    m_auditTrail = controller;
+    staged.stage(&CoreControllerRegistry::setAuditTrail, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setLanguage(QObject* controller) {
-    m_language = controller;
+    staged.stage(&CoreControllerRegistry::setLanguage, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setDateTime(QObject* controller) {
-    m_dateTime = controller;
+    staged.stage(&CoreControllerRegistry::setDateTime, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setService(QObject* controller) {
-    m_service = controller;
+    staged.stage(&CoreControllerRegistry::setService, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setDeviceReset(QObject* controller) {
-    m_deviceReset = controller;
+    staged.stage(&CoreControllerRegistry::setDeviceReset, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setKeyboard(QObject* controller) {
-    m_keyboard = controller;
+    staged.stage(&CoreControllerRegistry::setKeyboard, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setDisplaySettings(QObject* controller) {
-    m_displaySettings = controller;
+    staged.stage(&CoreControllerRegistry::setDisplaySettings, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setSessionManager(QObject* controller) {
-    m_sessionManager = controller;
+    staged.stage(&CoreControllerRegistry::setSessionManager, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setNetworkAdapter(QObject* controller) {
-    m_networkAdapter = controller;
+    staged.stage(&CoreControllerRegistry::setNetworkAdapter, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setDataTransfer(QObject* controller) {
-    m_dataTransfer = controller;
+    staged.stage(&CoreControllerRegistry::setDataTransfer, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setUsbDrive(QObject* controller) {
-    m_usbDrive = controller;
+    staged.stage(&CoreControllerRegistry::setUsbDrive, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setStoragePath(QObject* controller) {
-    m_storagePath = controller;
+    staged.stage(&CoreControllerRegistry::setStoragePath, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setTextEdit(QObject* controller) {
-    m_textEdit = controller;
+    staged.stage(&CoreControllerRegistry::setTextEdit, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setSelection(QObject* controller) {
-    m_selection = controller;
+    staged.stage(&CoreControllerRegistry::setSelection, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setKeyEmitter(QObject* controller) {
-    m_keyEmitter = controller;
+    staged.stage(&CoreControllerRegistry::setKeyEmitter, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setLocationPicker(QObject* controller) {
-    m_locationPicker = controller;
+    staged.stage(&CoreControllerRegistry::setLocationPicker, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setProductManual(QObject* controller) {
-    m_productManual = controller;
+    staged.stage(&CoreControllerRegistry::setProductManual, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setServiceSupportInfo(QObject* controller) {
-    m_serviceSupportInfo = controller;
+    staged.stage(&CoreControllerRegistry::setServiceSupportInfo, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setPrintHeaderImport(QObject* controller) {
-    m_printHeaderImport = controller;
+    staged.stage(&CoreControllerRegistry::setPrintHeaderImport, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setOtpController(QObject* controller) {
-    m_otpController = controller;
+    staged.stage(&CoreControllerRegistry::setOtpController, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setApproveCriticalOperation(QObject* controller) {
-    m_approveCriticalOperation = controller;
+    staged.stage(&CoreControllerRegistry::setApproveCriticalOperation, controller);
     return *this;
 }
 
 CoreControllerModule& CoreControllerModule::setShortcuts(QObject* controller) {
-    m_shortcuts = controller;
+    staged.stage(&CoreControllerRegistry::setShortcuts, controller);
     return *this;
 }

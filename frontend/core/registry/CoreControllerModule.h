@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/core/registry/ControllerModuleInterface.h"
+#include "frontend/core/registry/StagedControllers.h"
 
 #include <memory>
 
@@ -71,6 +72,7 @@ public:
 
 private:
     CoreControllerRegistry* registry;
+    StagedControllers<CoreControllerRegistry> staged;
     std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> applicationSettingsClient;
     std::shared_ptr<IDateTimeServiceClient> dateTimeClient;
     std::shared_ptr<INetworkServiceClient> networkClient;
@@ -81,28 +83,4 @@ private:
     std::shared_ptr<IDataTransferServiceClient> dataTransferClient;
     std::shared_ptr<IDeviceResetServiceClient> deviceResetClient;
     std::shared_ptr<korvane::clients::IMasterServiceClient> masterServiceClient;
-    QObject* m_userManagement = nullptr;
-    QObject* m_systemEvent = nullptr;
-    QObject* m_auditTrail = nullptr;
-    QObject* m_language = nullptr;
-    QObject* m_dateTime = nullptr;
-    QObject* m_service = nullptr;
-    QObject* m_deviceReset = nullptr;
-    QObject* m_keyboard = nullptr;
-    QObject* m_displaySettings = nullptr;
-    QObject* m_sessionManager = nullptr;
-    QObject* m_networkAdapter = nullptr;
-    QObject* m_dataTransfer = nullptr;
-    QObject* m_usbDrive = nullptr;
-    QObject* m_storagePath = nullptr;
-    QObject* m_textEdit = nullptr;
-    QObject* m_selection = nullptr;
-    QObject* m_keyEmitter = nullptr;
-    QObject* m_locationPicker = nullptr;
-    QObject* m_productManual = nullptr;
-    QObject* m_serviceSupportInfo = nullptr;
-    QObject* m_printHeaderImport = nullptr;
-    QObject* m_otpController = nullptr;
-    QObject* m_approveCriticalOperation = nullptr;
-    QObject* m_shortcuts = nullptr;
 };
