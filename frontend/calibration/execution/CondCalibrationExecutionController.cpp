@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 
+#include "frontend/calibration/execution/CalibrationClientCalls.h"
 #include "calculation/ConductivityCalculation.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
@@ -49,6 +50,18 @@ CalibrationExecutionController::Traits condTraits() {
 constexpr double kArrowStep = 0.001;
 constexpr double kStandard1413 = 1413.0;
 constexpr float kLinearCoefficient = 1.995f;
+
+// Start, Continue, Repeat, RetryTransfer, Generate, Transfer and Cancel, in that order.
+using Client = CondCalibrationServiceClient;
+using Calls = CalibrationClientCalls<Client, proto::korvane::ds::condcal::CondCalibrationStatusResponse>;
+const Calls kCalls{&Client::GetCurrentCondCalibrationStatus,
+                   {&Client::StartCondCalibration,
+                    &Client::ContinueToNextCondCalibrationStep,
+                    &Client::RepeatCondCalibrationStep,
+                    &Client::RetryTransferCondCalibrationResult,
+                    &Client::GenerateCondCalibrationResult,
+                    &Client::TransferCondCalibrationResult,
+                    &Client::CancelCondCalibration}};
 
 }  // namespace
 
@@ -108,31 +121,13 @@ QString CondCalibrationExecutionController::refTemp() const {
 
 // ---- the backend calls
 
-std::shared_ptr<google::protobuf::Message> CondCalibrationExecutionController::requestStatus() {
-    auto reply = std::make_shared<condcal::CondCalibrationStatusResponse>();
-    if (!client.GetCurrentCondCalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
-    return reply;
-}
+std::shared_ptr<google::protobuf::Message> CondCalibrationExecutionController::requestStatus() { return kCalls.requestStatus(client); }
 
 CalibrationExecutionController::BackendStatus CondCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
-    lastStatus.CopyFrom(reply);
-    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
+    return Calls::take(lastStatus, reply);
 }
 
-CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::call(Command command) {
-    proto::korvane::ds::status::RequestStatus reply;
-    bool transport = false;
-    switch (command) {
-    case Command::Start: transport = client.StartCondCalibration(&reply); break;
-    case Command::Continue: transport = client.ContinueToNextCondCalibrationStep(&reply); break;
-    case Command::Repeat: transport = client.RepeatCondCalibrationStep(&reply); break;
-    case Command::RetryTransfer: transport = client.RetryTransferCondCalibrationResult(&reply); break;
-    case Command::Generate: transport = client.GenerateCondCalibrationResult(&reply); break;
-    case Command::Transfer: transport = client.TransferCondCalibrationResult(&reply); break;
-    case Command::Cancel: transport = client.CancelCondCalibration(&reply); break;
-    }
-    return {transport, transport && reply.successfull()};
-}
+CalibrationExecutionController::CallOutcome CondCalibrationExecutionController::call(Command command) { return kCalls.call(client, command); }
 
 CalibrationExecutionController::FollowUpCall CondCalibrationExecutionController::prepareFollowUp() {
     const bool automatic = automaticProcedure();

@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 
+#include "frontend/calibration/execution/CalibrationClientCalls.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/constants/CalibrationStates.h"
@@ -44,6 +45,18 @@ CalibrationExecutionController::Traits o2Traits() {
 constexpr int kCalibTypeLyr = 2;
 constexpr int kCalibTypeBod = 5;
 
+// Start, Continue, Repeat, RetryTransfer, Generate, Transfer and Cancel, in that order.
+using Client = korvane::clients::O2CalibrationServiceClient;
+using Calls = CalibrationClientCalls<Client, proto::korvane::ds::o2cal::O2CalibrationStatusResponse>;
+const Calls kCalls{&Client::GetCurrentO2CalibrationStatus,
+                   {&Client::StartO2Calibration,
+                    &Client::ContinueToNextO2CalibrationStep,
+                    &Client::RepeatO2CalibrationStep,
+                    &Client::RetryTransferO2CalibrationResult,
+                    &Client::GenerateO2CalibrationResult,
+                    &Client::TransferO2CalibrationResult,
+                    &Client::CancelO2Calibration}};
+
 }  // namespace
 
 O2CalibrationExecutionController::O2CalibrationExecutionController(
@@ -79,32 +92,15 @@ void O2CalibrationExecutionController::setTimestamp(const QString& value) {
     if (assign(m_timestamp, value)) emit calib_result_timestamp_Changed();
 }
 
-std::shared_ptr<google::protobuf::Message> O2CalibrationExecutionController::requestStatus() {
-    auto reply = std::make_shared<o2cal::O2CalibrationStatusResponse>();
-    if (!client.GetCurrentO2CalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
-    return reply;
-}
+std::shared_ptr<google::protobuf::Message> O2CalibrationExecutionController::requestStatus() { return kCalls.requestStatus(client); }
 
 CalibrationExecutionController::BackendStatus O2CalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
-    lastStatus.CopyFrom(reply);
+    const BackendStatus status = Calls::take(lastStatus, reply);
     if (assign(m_sensorCapSerial, QString::fromStdString(lastStatus.sensor_cap_serial()))) emit sensor_cap_serial_Changed();
-    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
+    return status;
 }
 
-CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::call(Command command) {
-    proto::korvane::ds::status::RequestStatus reply;
-    bool transport = false;
-    switch (command) {
-    case Command::Start: transport = client.StartO2Calibration(&reply); break;
-    case Command::Continue: transport = client.ContinueToNextO2CalibrationStep(&reply); break;
-    case Command::Repeat: transport = client.RepeatO2CalibrationStep(&reply); break;
-    case Command::RetryTransfer: transport = client.RetryTransferO2CalibrationResult(&reply); break;
-    case Command::Generate: transport = client.GenerateO2CalibrationResult(&reply); break;
-    case Command::Transfer: transport = client.TransferO2CalibrationResult(&reply); break;
-    case Command::Cancel: transport = client.CancelO2Calibration(&reply); break;
-    }
-    return {transport, transport && reply.successfull()};
-}
+CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::call(Command command) { return kCalls.call(client, command); }
 
 void O2CalibrationExecutionController::takePerformingUser() {
     setPerformedBy(QStringLiteral("Unknown"));

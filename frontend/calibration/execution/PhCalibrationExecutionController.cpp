@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
 
+#include "frontend/calibration/execution/CalibrationClientCalls.h"
 #include "frontend/calibration/settings/BuffersetAdapter.h"
 #include "frontend/calibration/settings/CalibrationResultPoints.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
@@ -49,6 +50,18 @@ CalibrationExecutionController::Traits phTraits() {
     return t;
 }
 
+// Start, Continue, Repeat, RetryTransfer, Generate, Transfer and Cancel, in that order.
+using Client = korvane::clients::PhCalibrationServiceClient;
+using Calls = CalibrationClientCalls<Client, proto::korvane::ds::phcal::PhCalibrationStatusResponse>;
+const Calls kCalls{&Client::GetCurrentPhCalibrationStatus,
+                   {&Client::StartPhCalibration,
+                    &Client::ContinueToNextPhCalibrationStep,
+                    &Client::RepeatPhCalibrationStep,
+                    &Client::RetryTransferPhCalibrationResult,
+                    &Client::GeneratePhCalibrationResult,
+                    &Client::TransferPhCalibrationResult,
+                    &Client::CancelPhCalibration}};
+
 }  // namespace
 
 PhCalibrationExecutionController::PhCalibrationExecutionController(
@@ -76,31 +89,13 @@ void PhCalibrationExecutionController::setIsManualTemperatureComp(bool value) {
     if (assign(m_isManualTemperatureComp, value)) emit isManualTemperatureCompChanged();
 }
 
-std::shared_ptr<google::protobuf::Message> PhCalibrationExecutionController::requestStatus() {
-    auto reply = std::make_shared<phcal::PhCalibrationStatusResponse>();
-    if (!client.GetCurrentPhCalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
-    return reply;
-}
+std::shared_ptr<google::protobuf::Message> PhCalibrationExecutionController::requestStatus() { return kCalls.requestStatus(client); }
 
 CalibrationExecutionController::BackendStatus PhCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
-    lastStatus.CopyFrom(reply);
-    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
+    return Calls::take(lastStatus, reply);
 }
 
-CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::call(Command command) {
-    proto::korvane::ds::status::RequestStatus reply;
-    bool transport = false;
-    switch (command) {
-    case Command::Start: transport = client.StartPhCalibration(&reply); break;
-    case Command::Continue: transport = client.ContinueToNextPhCalibrationStep(&reply); break;
-    case Command::Repeat: transport = client.RepeatPhCalibrationStep(&reply); break;
-    case Command::RetryTransfer: transport = client.RetryTransferPhCalibrationResult(&reply); break;
-    case Command::Generate: transport = client.GeneratePhCalibrationResult(&reply); break;
-    case Command::Transfer: transport = client.TransferPhCalibrationResult(&reply); break;
-    case Command::Cancel: transport = client.CancelPhCalibration(&reply); break;
-    }
-    return {transport, transport && reply.successfull()};
-}
+CalibrationExecutionController::CallOutcome PhCalibrationExecutionController::call(Command command) { return kCalls.call(client, command); }
 
 void PhCalibrationExecutionController::cleanUp() {
     if (settingController) settingController->resetBuffersetCalibState();

@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
 
+#include "frontend/calibration/execution/CalibrationClientCalls.h"
 #include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/constants/CalibrationStates.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
@@ -40,6 +41,18 @@ CalibrationExecutionController::Traits turbTraits() {
     t.repeatInterval = 200;
     return t;
 }
+
+// Start, Continue, Repeat, RetryTransfer, Generate, Transfer and Cancel, in that order.
+using Client = TurbCalibrationServiceClient;
+using Calls = CalibrationClientCalls<Client, proto::korvane::ds::turbcal::TurbCalibrationStatusResponse>;
+const Calls kCalls{&Client::GetCurrentTurbCalibrationStatus,
+                   {&Client::StartTurbCalibration,
+                    &Client::ContinueToNextTurbCalibrationStep,
+                    &Client::RepeatTurbCalibrationStep,
+                    &Client::RetryTransferTurbCalibrationResult,
+                    &Client::GenerateTurbCalibrationResult,
+                    &Client::TransferTurbCalibrationResult,
+                    &Client::CancelTurbCalibration}};
 
 }  // namespace
 
@@ -92,31 +105,13 @@ void TurbCalibrationExecutionController::cleanUp() {
     emit step_three_failed_Changed();
 }
 
-std::shared_ptr<google::protobuf::Message> TurbCalibrationExecutionController::requestStatus() {
-    auto reply = std::make_shared<turbcal::TurbCalibrationStatusResponse>();
-    if (!serviceClient.GetCurrentTurbCalibrationStatus(reply.get()) || !reply->status().successfull()) return nullptr;
-    return reply;
-}
+std::shared_ptr<google::protobuf::Message> TurbCalibrationExecutionController::requestStatus() { return kCalls.requestStatus(serviceClient); }
 
 CalibrationExecutionController::BackendStatus TurbCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
-    lastStatus.CopyFrom(reply);
-    return {lastStatus.current_state(), lastStatus.current_status(), lastStatus.last_sensor_comm_error_code()};
+    return Calls::take(lastStatus, reply);
 }
 
-CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::call(Command command) {
-    proto::korvane::ds::status::RequestStatus reply;
-    bool transport = false;
-    switch (command) {
-    case Command::Start: transport = serviceClient.StartTurbCalibration(&reply); break;
-    case Command::Continue: transport = serviceClient.ContinueToNextTurbCalibrationStep(&reply); break;
-    case Command::Repeat: transport = serviceClient.RepeatTurbCalibrationStep(&reply); break;
-    case Command::RetryTransfer: transport = serviceClient.RetryTransferTurbCalibrationResult(&reply); break;
-    case Command::Generate: transport = serviceClient.GenerateTurbCalibrationResult(&reply); break;
-    case Command::Transfer: transport = serviceClient.TransferTurbCalibrationResult(&reply); break;
-    case Command::Cancel: transport = serviceClient.CancelTurbCalibration(&reply); break;
-    }
-    return {transport, transport && reply.successfull()};
-}
+CalibrationExecutionController::CallOutcome TurbCalibrationExecutionController::call(Command command) { return kCalls.call(serviceClient, command); }
 
 CalibrationExecutionController::FollowUpCall TurbCalibrationExecutionController::prepareFollowUp() {
     return [this](const google::protobuf::Message& status) -> CallOutcome {
