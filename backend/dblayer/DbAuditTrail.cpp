@@ -57,6 +57,14 @@ std::string sortColumn(const at::AuditTrailFilters& f) {
     return {};
 }
 
+// Entries of equal keys follow their numbers, so the list has one order on every read; without
+// a sort column it is the order of logging (which the screen shows newest first).
+QString orderBy(const at::AuditTrailFilters& f, const std::string& column) {
+    if (column.empty()) return " ORDER BY audit_trail_unique_id ASC";
+    const char* direction = f.ascsort() ? " ASC" : " DESC";
+    return QString(" ORDER BY %1%2, audit_trail_unique_id%2").arg(column.c_str(), direction);
+}
+
 // Both user links when both texts are UUIDs; neither otherwise, so the entry is kept.
 void setUserLinks(const at::AuditTrail& entry, Audit_trail& row) {
     if (!entry.has_useruuidpair()) return;
@@ -163,8 +171,7 @@ void DbAuditTrail::GetFilterAuditTrails(const at::AuditTrailFilters& filters, at
         QString sql = QString("SELECT Audit_trail_id FROM t_audit_trail") +
                       (search || column == "fullname" ? JOIN_USER_VERSION : "") + TIME_RANGE;
         if (search) sql += SEARCH;
-        if (!column.empty())
-            sql += QString(" ORDER BY %1%2").arg(column.c_str(), filters.ascsort() ? " ASC" : " DESC");
+        sql += orderBy(filters, column);
         orm::Bindings bindings{{":start_date", QString::fromStdString(filters.datafrom())},
                                {":end_date", QString::fromStdString(filters.datato())}};
         if (search) bindings.push_back({":filtertext", QString::fromStdString("%" + filters.searchtext() + "%")});

@@ -152,8 +152,10 @@ void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
     doc->AddRowInBoldText("Full text search:", list.text_search(), "", "");
     doc->AddSpaceRow(1);
     // Entries print whole: their cells wrap instead of being cut.
-    doc->AddWrappedTableRowData(AUDIT_TRAIL_COLUMNS, true);
-    for (const auto& entry : list.audittrail()) doc->AddWrappedTableRowData(auditTrailCells(entry), false);
+    TableRows rows;
+    for (const auto& entry : list.audittrail()) rows.push_back(auditTrailCells(entry));
+    doc->StartTable(AUDIT_TRAIL_COLUMNS, rows, true);
+    for (const auto& cells : rows) doc->AddWrappedTableRowData(cells, false);
     doc->FillPageWithSpaceRows();
 }
 
@@ -166,8 +168,12 @@ bool PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::Sto
     addFooterRows({table.footer_device_details(), table.footer_type(), table.footer_serial_number(),
                    table.footer_software_version()});
     doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
-    doc->AddTableRowData(std::vector<std::string>(table.column_titles().begin(), table.column_titles().end()), true);
+    // The columns fit the first rows there are; later rows are cut to them where they must be.
+    const std::vector<std::string> titles(table.column_titles().begin(), table.column_titles().end());
+    bool started = false;
     const auto add = [&](const TableRows& rows) {
+        if (!started && !rows.empty()) doc->StartTable(titles, rows, false);
+        started = started || !rows.empty();
         for (const auto& cells : rows) doc->AddTableRowData(cells, false);
         doc->DrawFinishedPages();
     };
@@ -183,6 +189,7 @@ bool PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::Sto
         if (made.valid()) add(made.get());
         if (!read) return false;
     }
+    if (!started) doc->StartTable(titles, {}, false);
     doc->FillPageWithSpaceRows();
     return true;
 }

@@ -251,7 +251,10 @@ QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& 
     else if (filters.sortbymethodname()) column = "method_name";
     else if (filters.sortbysampleid()) column = "sample_id";
     else if (filters.sortbyserialno()) column = "serial_no";
-    return column.isEmpty() ? QString() : " ORDER BY " + column + direction;
+    // Without a flag the newest edit comes first. Rows of equal keys follow their identifiers,
+    // so that the pages of one list neither overlap nor skip a row.
+    if (column.isEmpty()) return " ORDER BY edited_instant DESC, id DESC";
+    return " ORDER BY " + column + direction + ", id" + direction;
 }
 
 QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected) {
@@ -283,11 +286,8 @@ QString DbMeasurementResultsManagement::readStatement(const ResultFilters& filte
 }
 
 QString DbMeasurementResultsManagement::filterStatement(const ResultFilters& filters) {
-    QString text = matchStatement(filters) + BuildOrderByClause(filters);
-    if (filters.page_limit() == 0) return text;
-    // A page needs one fixed order: rows of equal sort keys follow their identifiers.
-    text += text.contains(" ORDER BY ") ? ", id" : " ORDER BY id";
-    return text + " LIMIT :page_limit OFFSET :page_offset";
+    const QString text = matchStatement(filters) + BuildOrderByClause(filters);
+    return filters.page_limit() == 0 ? text : text + " LIMIT :page_limit OFFSET :page_offset";
 }
 
 QString DbMeasurementResultsManagement::countStatement(const ResultFilters& filters) {

@@ -66,7 +66,8 @@ public:
     static QString readStatement(const ResultFilters& filters, MethodChoice choice);
     // The number of rows the filter matches, with the placeholders of the whole list.
     static QString countStatement(const ResultFilters& filters);
-    // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number).
+    // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number),
+    // then the id; without a flag the newest edit first.
     static QString BuildOrderByClause(const ResultFilters& filters);
 
 private:

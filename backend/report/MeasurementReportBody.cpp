@@ -16,12 +16,18 @@ using korvane::logging::Logger;
 
 void MeasurementReportPDFDoc::AddRowData(const std::string& t0, const std::string& t1,
                                          const std::string& t2, const std::string& t3) {
-    GuardedByName("AddRowData", [&] { AddRowWithData({t0, t1, t2, t3}); });
+    GuardedByName("AddRowData", [&] {
+        EndTable();
+        AddRowWithData({t0, t1, t2, t3});
+    });
 }
 
 void MeasurementReportPDFDoc::AddRowInBoldText(const std::string& t0, const std::string& t1,
                                                const std::string& t2, const std::string& t3) {
-    GuardedByName("AddRowInBoldText", [&] { AddRowWithBoldText({t0, t1, t2, t3}); });
+    GuardedByName("AddRowInBoldText", [&] {
+        EndTable();
+        AddRowWithBoldText({t0, t1, t2, t3});
+    });
 }
 
 void MeasurementReportPDFDoc::AddRowWithData(const Texts& texts) {
@@ -47,6 +53,7 @@ void MeasurementReportPDFDoc::AddRowCells(const Texts& texts, HPDF_Font font, co
 
 void MeasurementReportPDFDoc::AddSpaceRow(int numberOfRows) {
     GuardedByName("AddSpaceRow", [&] {
+        EndTable();
         if (numberOfRows < 1) {
             Logger::instance().error("AddSpaceRow::numberOfRows must be at least 1 !");
             return;
@@ -71,30 +78,92 @@ void MeasurementReportPDFDoc::AddSpaceCell(int column, HPDF_Font font) {
     AppendCell(currentPage, ColumnTextX(column), RowTextY(currentRow), "", font);
 }
 
-void MeasurementReportPDFDoc::FillPageWithSpaceRows() { AddRowSpace(maxRowIndex - currentRow); }
+void MeasurementReportPDFDoc::FillPageWithSpaceRows() {
+    EndTable();
+    AddRowSpace(maxRowIndex - currentRow);
+}
 
 void MeasurementReportPDFDoc::AddTableRowData(const std::vector<std::string>& values, bool bold) {
     GuardedByName("AddTableRowData", [&] { AddTableRowWithData(values, bold); });
 }
 
+void MeasurementReportPDFDoc::StartTable(const std::vector<std::string>& titles,
+                                         const std::vector<std::vector<std::string>>& sampleRows, bool wrapped) {
+    GuardedByName("StartTable", [&] {
+        EndTable();
+        const std::size_t columns = std::min(titles.size(), static_cast<std::size_t>(tableColumnCount));
+        if (columns == 0) return;
+        const HPDF_Font bold = LoadBoldFont();
+        const HPDF_Font regular = LoadRegularFont();
+        // What a text needs: its own width on one line, or within the character limit when it
+        // is cut to that (a wrapped text may use all the width it gets).
+        const auto need = [&](const std::string& value, HPDF_Font font) {
+            std::string text = PrintableText(value.empty() ? "-" : value);
+            if (!wrapped && Utf8Length(text) > maxTableCellChars) text = TrimString(text, maxTableCellChars);
+            return pdf::textWidth(font, tableFontSize, text) + 2 * cellPadding;
+        };
+        std::vector<float> needs(columns);
+        for (std::size_t column = 0; column < columns; ++column) needs[column] = need(titles[column], bold);
+        for (const auto& row : sampleRows)
+            for (std::size_t column = 0; column < std::min(columns, row.size()); ++column)
+                needs[column] = std::max(needs[column], need(row[column], regular));
+        const std::vector<int> widths = FitColumnWidths(needs, TableEdge(tableColumnCount) - leftMargin);
+        tableEdges.assign(1, leftMargin);
+        for (const int width : widths) tableEdges.push_back(tableEdges.back() + width);
+        // The title row and the first row below it stay on one page.
+        tableWrapped = wrapped;
+        if (currentRow + 1 > maxRowIndex) currentRow = maxRowIndex + 1;
+        CheckPageBreak("StartTable");
+        tableTitles.assign(titles.begin(), titles.begin() + static_cast<std::ptrdiff_t>(columns));
+        AddTableTitles();
+    });
+}
+
+void MeasurementReportPDFDoc::EndTable() {
+    tableTitles.clear();
+    tableWrapped = false;
+    tableEdges.assign(1, leftMargin);
+    for (int column = 1; column <= tableColumnCount; ++column) tableEdges.push_back(column * tableCellWidth);
+}
+
+void MeasurementReportPDFDoc::AddTableTitles() {
+    if (tableTitles.empty()) return;
+    if (tableWrapped)
+        AddWrappedTableRowWithData(tableTitles, true);
+    else
+        AddTableRowWithData(tableTitles, true);
+}
+
+std::string MeasurementReportPDFDoc::TableCellText(const std::string& value, int column, HPDF_Font font) {
+    std::string text = PrintableText(value.empty() ? "-" : value);
+    if (Utf8Length(text) > maxTableCellChars) text = TrimString(text, maxTableCellChars);
+    const float width = static_cast<float>(TableCellWidth(column) - 2 * cellPadding);
+    return ShortenToWidth(text, width, [&](const std::string& t) { return pdf::textWidth(font, tableFontSize, t); });
+}
+
+std::vector<std::string> MeasurementReportPDFDoc::WrappedCellLines(const std::string& value, int column,
+                                                                   HPDF_Font font) {
+    const float width = static_cast<float>(TableCellWidth(column) - 2 * cellPadding);
+    return WrapText(PrintableText(value.empty() ? "-" : value), width,
+                    [&](const std::string& text) { return pdf::textWidth(font, tableFontSize, text); });
+}
+
 void MeasurementReportPDFDoc::AddTableRowWithData(const std::vector<std::string>& values, bool bold) {
     GuardedByName("AddTableRowWithData", [&] {
         const HPDF_Font font = bold ? LoadBoldFont() : LoadRegularFont();
+        const int columns = static_cast<int>(tableEdges.size()) - 1;
         for (int call = 0; call < rowsPerCall; ++call) {
-            for (int column = firstTableColumn; column < tableColumnCount; ++column) {
+            for (int column = firstTableColumn; column < columns; ++column) {
                 if (static_cast<std::size_t>(column) >= values.size()) break;
                 CheckPageBreak("AddTableRowWithData");
-                const std::string& given = values[column];
-                std::string value = Utf8Length(given) > maxTableCellChars ? TrimString(given, maxTableCellChars)
-                                    : given.empty()                       ? std::string("-")
-                                                                          : given;
-                const int x = column == firstTableColumn ? leftMargin : column * tableCellWidth;
                 const int y = bodyTop - rowHeight * currentRow;
-                std::optional<ReportCell> cell = SaveDataInObject(currentPage, x, y, std::move(value), font);
+                std::optional<ReportCell> cell =
+                    SaveDataInObject(currentPage, TableEdge(column), y, TableCellText(values[column], column, font), font);
                 if (!cell) continue;
+                cell->width = TableCellWidth(column);
                 cell->bottomBorder = true;
                 cell->leftBorder = true;
-                cell->rightBorder = column == lastTableColumn;
+                cell->rightBorder = column == columns - 1;
                 cell->topBorder = bold || currentRow == 0;
                 cell->shaded = bold;
                 bodyCells.push_back(std::move(*cell));
@@ -116,42 +185,46 @@ int MeasurementReportPDFDoc::TableRowsFor(std::size_t lines) const {
 void MeasurementReportPDFDoc::AddWrappedTableRowWithData(const std::vector<std::string>& values, bool bold) {
     GuardedByName("AddWrappedTableRowWithData", [&] {
         HPDF_Font font = bold ? LoadBoldFont() : LoadRegularFont();
-        const auto measure = [&](const std::string& text) { return pdf::textWidth(font, tableFontSize, text); };
-        const float width = static_cast<float>(tableCellWidth - 2 * cellPadding);
-        // A page below its two leading empty rows holds the tallest row; longer texts end in "...".
-        const int pageRows = maxRowIndex + 1 - 2;
+        const std::size_t columns = std::min(values.size(), tableEdges.size() - 1);
+        std::vector<std::vector<std::string>> cellLines;
+        for (std::size_t column = firstTableColumn; column < columns; ++column)
+            cellLines.push_back(WrappedCellLines(values[column], static_cast<int>(column), font));
+        if (cellLines.empty()) return;
+        // A page below its two leading empty rows and the table's titles holds the tallest row;
+        // longer texts end in "...".
+        int pageRows = maxRowIndex + 1 - 2;
+        if (!bold && !tableTitles.empty()) {
+            const HPDF_Font titleFont = LoadBoldFont();
+            std::size_t titleLines = 1;
+            for (std::size_t column = 0; column < tableTitles.size(); ++column)
+                titleLines = std::max(titleLines, WrappedCellLines(tableTitles[column], static_cast<int>(column), titleFont).size());
+            pageRows -= TableRowsFor(titleLines);
+        }
         std::size_t maxLines = 1;
         while (TableRowsFor(maxLines + 1) <= pageRows) ++maxLines;
-        const std::size_t columns = std::min(values.size(), static_cast<std::size_t>(tableColumnCount));
-        std::vector<std::vector<std::string>> cellLines;
         std::size_t tallest = 1;
-        for (std::size_t column = firstTableColumn; column < columns; ++column) {
-            auto lines = WrapText(values[column].empty() ? "-" : values[column], width, measure);
+        for (auto& lines : cellLines) {
             if (lines.size() > maxLines) {
                 lines.resize(maxLines);
                 lines.back() += "...";
             }
             tallest = std::max(tallest, lines.size());
-            cellLines.push_back(std::move(lines));
         }
-        if (cellLines.empty()) return;
         const int rows = TableRowsFor(tallest);
         if (currentRow <= maxRowIndex && currentRow + rows - 1 > maxRowIndex) currentRow = maxRowIndex + 1;
         CheckPageBreak("AddWrappedTableRowWithData");
         const int y = bodyTop - rowHeight * (currentRow + rows - 1);
         for (std::size_t column = 0; column < cellLines.size(); ++column) {
-            const int x = column == static_cast<std::size_t>(firstTableColumn)
-                              ? leftMargin
-                              : static_cast<int>(column) * tableCellWidth;
             std::string text;
             for (const auto& line : cellLines[column]) text += (text.empty() ? "" : " ") + line;
-            std::optional<ReportCell> cell = SaveDataInObject(currentPage, x, y, text, font);
+            std::optional<ReportCell> cell = SaveDataInObject(currentPage, TableEdge(static_cast<int>(column)), y, text, font);
             if (!cell) continue;
+            cell->width = TableCellWidth(static_cast<int>(column));
             cell->rows = rows;
             if (tallest > 1) cell->lines = cellLines[column];  // the whole row then reads from the top
             cell->bottomBorder = true;
             cell->leftBorder = true;
-            cell->rightBorder = static_cast<int>(column) == lastTableColumn;
+            cell->rightBorder = column + 1 == tableEdges.size() - 1;
             cell->topBorder = bold || currentRow == 0;
             cell->shaded = bold;
             bodyCells.push_back(std::move(*cell));
@@ -261,7 +334,7 @@ std::optional<ReportCell> MeasurementReportPDFDoc::SaveDataInObject(pdf::Page pa
                                             cell.page = page;
                                             cell.x = x;
                                             cell.y = y;
-                                            cell.text = std::move(text);
+                                            cell.text = PrintableText(std::move(text));
                                             cell.font = font;
                                             return std::optional<ReportCell>(std::move(cell));
                                         });

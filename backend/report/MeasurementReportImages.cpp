@@ -14,6 +14,7 @@ using korvane::logging::Logger;
 
 void MeasurementReportPDFDoc::AddImageRow(const std::string& png, int blockHeight) {
     GuardedByName("AddImageRow", [&] {
+        EndTable();
         if (png.empty() || blockHeight < 1) {
             Logger::instance().error("AddImageRow::no image data or invalid block height !");
             return;

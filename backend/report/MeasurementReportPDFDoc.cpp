@@ -19,6 +19,7 @@ void setIfNotEmpty(std::string& member, const std::string& value) {
 MeasurementReportPDFDoc::MeasurementReportPDFDoc(const std::string& title) : title(title) {
     for (int column = 0; column < columnCount; ++column)
         columnX[column] = static_cast<int>(footerOrigin[0]) + ColumnOffset(column);
+    EndTable();
 }
 
 MeasurementReportPDFDoc::~MeasurementReportPDFDoc() = default;
@@ -85,6 +86,7 @@ void MeasurementReportPDFDoc::CheckPageBreak(const char* operation) {
     }
     StartPage(page);
     AddRowSpace(2);
+    AddTableTitles();
 }
 
 void MeasurementReportPDFDoc::AddNewPage() {

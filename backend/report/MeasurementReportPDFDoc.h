@@ -52,6 +52,15 @@ public:
     void AddSpaceRow(int numberOfRows);
     void FillPageWithSpaceRows();
     void AddTableRowData(const std::vector<std::string>& values, bool bold);
+    // Starts a table with its title row, bold, which heads the table again on every page it
+    // runs on to, until a row that is no table row. Its columns are fitted to the titles and the
+    // sample rows (which are not added): column n is as wide as its widest text needs, where the
+    // body's width allows, and shares the rest with the others. `wrapped` says whether the rows
+    // will be wrapped ones.
+    void StartTable(const std::vector<std::string>& titles, const std::vector<std::vector<std::string>>& sampleRows,
+                    bool wrapped);
+    // The left edge of table column n (0 to 7; 7 is the right edge of the last column).
+    int TableEdge(int column) const { return tableEdges.at(static_cast<std::size_t>(column)); }
     // A table row whose cells keep their whole texts: each wraps within its cell and the row
     // grows by whole grid rows to the tallest cell (never beyond one page).
     void AddWrappedTableRowData(const std::vector<std::string>& values, bool bold);
@@ -116,6 +125,15 @@ private:
     void AddSpaceCell(int column, HPDF_Font font);
     void AddTableRowWithData(const std::vector<std::string>& values, bool bold);
     void AddWrappedTableRowWithData(const std::vector<std::string>& values, bool bold);
+    // The table of the default columns, without titles.
+    void EndTable();
+    void AddTableTitles();
+    int TableCellWidth(int column) const { return TableEdge(column + 1) - TableEdge(column); }
+    // A table value as its cell prints it on one line: "-" for none, cut to its characters' limit
+    // and to the cell's width, control characters as spaces.
+    std::string TableCellText(const std::string& value, int column, HPDF_Font font);
+    // The value's lines within its cell, control characters as spaces.
+    std::vector<std::string> WrappedCellLines(const std::string& value, int column, HPDF_Font font);
     // Grid rows that a cell of this many lines needs.
     int TableRowsFor(std::size_t lines) const;
     float TableLineHeight() const { return tableFontSize + 1; }
@@ -185,12 +203,15 @@ private:
     const int rowsPerCall = 1;
     const int maxRowIndex = 27;
     const int firstTableColumn = 0;
-    const int lastTableColumn = 6;
     const int tableCellWidth = 82;
     const int rowHeight = 20;
     const int leftMargin = 20;
     const int bodyTop = 680;
     const int cellPadding = 5;
+    // The table columns' edges from the left margin to the right edge of the last column.
+    std::vector<int> tableEdges;
+    std::vector<std::string> tableTitles;
+    bool tableWrapped = false;
     const std::array<float, 2> headerOrigin = {20, 780};
     const std::array<float, 2> footerOrigin = {20, 60};
     std::string title;

@@ -118,8 +118,8 @@ void MeasurementReportPDFDoc::DrawBodyCell(const ReportCell& cell, std::vector<R
     const float x = static_cast<float>(cell.x);
     const float y = static_cast<float>(cell.y);
     const float height = static_cast<float>(rowHeight * cell.rows);
-    const float width = static_cast<float>(tableCellWidth);
-    const float x2 = cell.x == leftMargin ? width : x + width;
+    const float width = static_cast<float>(cell.width);
+    const float x2 = x + width;
     // A border that continues one of the page's borders extends it: a bottom border the one of
     // the cell on its left, a side border the one of the cell above.
     const auto rule = [&](Rule next) {

@@ -25,6 +25,7 @@ struct ReportCell {
     std::string text;
     HPDF_Font font = nullptr;
     int rows = 1;
+    int width = 0;  // of a table cell
     std::vector<std::string> lines;
 
     bool isTableCell() const { return bottomBorder || topBorder || leftBorder || rightBorder; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace korvane::report {
 
@@ -29,5 +30,14 @@ int ColumnOffset(int column);
 
 // The column an offset from the left margin belongs to.
 int ColumnAt(int offset);
+
+// The text with each control character (C0, DEL and C1) made a space: the fonts have no glyph
+// for them.
+std::string PrintableText(std::string text);
+
+// Whole widths of columns that together are `total` wide: a column whose need is at most an
+// even share of what the narrower ones leave gets its need, the others share the rest evenly,
+// and what is left when every need is met goes to all columns evenly.
+std::vector<int> FitColumnWidths(const std::vector<float>& needs, int total);
 
 }  // namespace korvane::report

@@ -44,4 +44,15 @@ std::vector<std::string> WrapText(const std::string& text, float width, const Te
     return lines;
 }
 
+std::string ShortenToWidth(const std::string& text, float width, const TextMeasure& measure) {
+    if (measure(text) <= width) return text;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + characterLength(text, end);
+        if (measure(text.substr(0, next) + "...") > width) break;
+        end = next;
+    }
+    return text.substr(0, end) + "...";
+}
+
 }  // namespace korvane::report

@@ -16,4 +16,8 @@ using TextMeasure = std::function<float(const std::string& text)>;
 // empty line.
 std::vector<std::string> WrapText(const std::string& text, float width, const TextMeasure& measure);
 
+// The text when it is no wider than width; otherwise its longest start (of whole UTF-8
+// characters) that is, with "...", no wider.
+std::string ShortenToWidth(const std::string& text, float width, const TextMeasure& measure);
+
 }  // namespace korvane::report

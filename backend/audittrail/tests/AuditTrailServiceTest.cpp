@@ -282,4 +282,33 @@ TEST_F(AuditTrailService, FilterComparesInstantsAndHonoursSortAndSearch) {
     EXPECT_EQ(find(byUser), (std::vector<std::string>{"B", "A", "C"}));
 }
 
+// Rows stored out of their numbers' order: without a flag the list is the order of logging,
+// and entries of equal keys follow their numbers in the sort's direction.
+TEST_F(AuditTrailService, EntriesOfEqualKeysFollowTheirNumbers) {
+    // In UTC: N2 and N5 at 09:00, N1, N4 and N6 at 10:00, N3 at 11:00.
+    const std::pair<int, const char*> rows[] = {{4, "2026-03-29T10:00:00+0000"}, {1, "2026-03-29T12:00:00+0200"},
+                                                {6, "2026-03-29T10:00:00+0000"}, {2, "2026-03-29T09:00:00+0000"},
+                                                {5, "2026-03-29T11:00:00+0200"}, {3, "2026-03-29T11:00:00+0000"}};
+    for (const auto& [number, ts] : rows) insertRow(QString("N%1").arg(number), number, ts, "Login", "same");
+    struct Case {
+        const char* name;
+        void (at::AuditTrailFilters::*flag)(bool);
+        bool ascending;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no flag", nullptr, false, {"N1", "N2", "N3", "N4", "N5", "N6"}},
+        {"date ascending", &at::AuditTrailFilters::set_sortbydate, true, {"N2", "N5", "N1", "N4", "N6", "N3"}},
+        {"date descending", &at::AuditTrailFilters::set_sortbydate, false, {"N3", "N6", "N4", "N1", "N5", "N2"}},
+        {"one comment", &at::AuditTrailFilters::set_sortbycomment, false, {"N6", "N5", "N4", "N3", "N2", "N1"}},
+    };
+    for (const auto& c : cases) {
+        at::AuditTrailFilters filters;
+        filters.set_datato("2027-01-01T00:00:00+0000");
+        if (c.flag) (filters.*c.flag)(true);
+        filters.set_ascsort(c.ascending);
+        EXPECT_EQ(find(filters), c.expected) << c.name;
+    }
+}
+
 }  // namespace

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -243,6 +245,48 @@ TEST_F(LargeExport, ResultsChosenByAFilterPrintAsATableAndOxygenUptakeRunsGoToJs
     none.mutable_stored_results()->set_searchtext("sample 5");
     ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportJSON, none).successfull());
     EXPECT_EQ(count(".json"), 2);
+}
+
+// 500 stored results as a PDF table: the titles head every page, no time runs into the user's
+// cell (each text ends a padding before the border the next cell's text starts a padding after),
+// and the tab and line feed of a sample id print as spaces.
+TEST_F(LargeExport, StoredResultsPrintTitlesOnEveryPageAndColumnsThatHoldTheirTexts) {
+    constexpr int kStored = 500;
+    for (int i = 0; i < kStored; ++i) {
+        mpb::AddMeasurementResults add;
+        *add.mutable_measurementresults() = phResult(i);
+        add.mutable_measurementresults()->set_sample_id("river\tsample\n" + std::to_string(i));
+        ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::AddNewMeasurementResult, add).status().successfull());
+    }
+    auto pdf = request("Table_");
+    pdf.mutable_stored_results()->set_datato("2100-01-01T00:00:00+0000");
+    for (const char* title : {"Time", "User", "Sample", "Sensor", "Serial", "Value", "Temperature"})
+        pdf.mutable_stored_results_table()->add_column_titles(title);
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportPDF, pdf).successfull());
+    const auto words = korvane::report::test::readWords(written(".pdf").string());
+    ASSERT_FALSE(words.empty());
+
+    const int pages = words.back().page;
+    EXPECT_GE(pages, kStored / 28);
+    std::map<int, int> titlesOnPage;
+    int rows = 0;
+    for (const auto& user : words) {
+        if (user.text == "Temperature") ++titlesOnPage[user.page];
+        if (user.text != "ada") continue;
+        ++rows;
+        const double line = user.bottom;
+        for (const auto& word : words) {
+            if (word.page != user.page || std::abs(word.bottom - line) > 0.5 || word.xMin >= user.xMin) continue;
+            EXPECT_LE(word.xMax, user.xMin - 2 * 5 + 0.5) << word.text << " on page " << word.page;
+            EXPECT_EQ(word.text.find("..."), std::string::npos) << word.text;
+        }
+    }
+    EXPECT_EQ(rows, kStored);
+    for (int page = 1; page <= pages; ++page) EXPECT_EQ(titlesOnPage[page], 1) << "page " << page;
+    const auto text = korvane::report::test::runProgram("pdftotext", {"-raw", written(".pdf").string(), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.errors;
+    EXPECT_NE(text.text.find("river sample 499 "), std::string::npos);
+    EXPECT_EQ(text.text.find('\t'), std::string::npos);
 }
 
 // A read that hands over its first batch of rows and then fails, as a lost link would.

@@ -183,9 +183,9 @@ TEST_F(PdfExportService, AuditTrailReportHasItsFilterRowsTableAndDefaultFooter) 
 
     std::string login;
     korvane::audittrail::auditEventName(atpb::kUserLogin, login);
-    // The time wraps within its cell; the row reads from the top.
-    EXPECT_EQ(lineWith(words, 1, "41"), "41 2026-03-29T08:00: zeta Session " + login + " C, B, A ok");
-    EXPECT_EQ(lineWith(words, 1, "42"), "42 2026-03-29T08:00: zeta Session Probe - ok");
+    // The columns fit their texts: the time prints whole on one line.
+    EXPECT_EQ(lineWith(words, 1, "41"), "41 2026-03-29T08:00:00+00:00 zeta Session " + login + " C, B, A ok");
+    EXPECT_EQ(lineWith(words, 1, "42"), "42 2026-03-29T08:00:00+00:00 zeta Session Probe - ok");
     for (const char* label : {"Device", "Type", "Serial", "Software"}) EXPECT_FALSE(findWords(words, label, 1).empty()) << label;
 }
 
@@ -278,13 +278,14 @@ TEST_F(PdfExportService, AuditTrailEntriesPrintWholeInWrappedCells) {
 }
 
 // Rows of wrapped entries run on to new pages whole: every entry on one page, between the
-// header and the footer rules.
+// header and the footer rules, below the table's titles; a comment's tabs and line feeds print
+// as spaces.
 TEST_F(PdfExportService, WrappedEntriesRunOnToNewPagesWhole) {
     auto list = request("Audit_");
     atpb::AuditTrailListResponse audit;
     for (int n = 100; n < 140; ++n) {
         auto entry = auditEntry(std::to_string(n), {});
-        entry.set_comments("A comment long enough to wrap onto three lines of its cell " + std::to_string(n));
+        entry.set_comments("A comment long enough\tto wrap onto\nthree lines of its cell " + std::to_string(n));
         *audit.add_audittrail() = entry;
     }
     add(list, audit);
@@ -302,7 +303,15 @@ TEST_F(PdfExportService, WrappedEntriesRunOnToNewPagesWhole) {
         lastPage = std::max(lastPage, id.front().page);
     }
     EXPECT_GT(lastPage, 1);
+    for (int page = 1; page <= lastPage; ++page) {
+        ASSERT_EQ(findWords(words, "Description", page).size(), 1u) << "page " << page;
+        EXPECT_EQ(lineWith(words, page, "Description"), "ID Date / Time User Item Event Description Comment");
+    }
+    EXPECT_EQ(findWords(words, "enough").size(), 40u);
+    EXPECT_EQ(findWords(words, "onto").size(), 40u);
     for (const auto& word : words) {
+        EXPECT_TRUE(std::none_of(word.text.begin(), word.text.end(), [](char c) { return c >= 0 && c < 0x20; }))
+            << word.text;
         // Header and footer rows, and the title above the body.
         if (word.top > 720 || word.bottom < 100 || word.text == "Audit" || word.text == "Trail") continue;
         EXPECT_LT(word.top, 700) << word.text << " on page " << word.page;

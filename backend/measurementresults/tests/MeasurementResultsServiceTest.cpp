@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QStringList>
+#include <QUuid>
+
+#include <algorithm>
 #include <map>
+#include <numeric>
+#include <random>
 #include <set>
 
 using korvane::dblayer::DbMeasurementResultsManagement;
@@ -344,6 +351,67 @@ TEST_F(MeasurementResultsService, APageOfTheFilterCountsEveryMatchAndPagesNeithe
     EXPECT_FALSE(refused.status().successfull());
     EXPECT_EQ(refused.total_count(), 0u);
     EXPECT_EQ(refused.uniqueresult_size(), 0);
+}
+
+// 250 results and 250 calibrations edited in a shuffled order, three to a minute and under two
+// offsets: without a flag the pages read newest edit first, and no page repeats or skips a row,
+// also where rows of one minute (or of one method) straddle a page boundary.
+TEST_F(MeasurementResultsService, PagesWithoutAFlagReadNewestEditFirstAndTiesNeverRepeatOrSkip) {
+    constexpr int kCount = 250;
+    std::vector<int> positions(kCount);
+    std::iota(positions.begin(), positions.end(), 0);
+    std::shuffle(positions.begin(), positions.end(), std::mt19937(7));
+    const QDateTime base(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC);
+    std::map<std::string, QDateTime> editedAt;  // item id -> instant
+    QStringList resultTimes, calibrations, calibrationVersions;
+    for (int i = 0; i < kCount; ++i) {
+        const QDateTime at = base.addSecs(60 * (positions[i] / 3));
+        const QString text = i % 2 ? at.addSecs(7200).toString("yyyy-MM-ddTHH:mm:ss") + "+0200"
+                                   : at.toString("yyyy-MM-ddTHH:mm:ss") + "+0000";
+        const auto added = add(result("ada", "pH", "s" + std::to_string(i), U1)).measurementresults().header();
+        editedAt[added.itemuuid()] = at;
+        resultTimes << QString("('%1', '%2')").arg(QString::fromStdString(added.itemversionuuid()), text);
+        const QString calibration = QUuid::createUuid().toString();
+        editedAt[calibration.toStdString()] = at;
+        calibrations << QString("('%1', 'cv%2', 'dev-1')").arg(calibration).arg(i);
+        calibrationVersions << QString("('cv%1', '%2', 'eve', 'pH')").arg(i).arg(text);
+    }
+    ASSERT_EQ(runSql(db, "UPDATE t_MeasurementResults_version v SET edited_at_ts = x.at FROM (VALUES " +
+                             resultTimes.join(", ") + ") AS x(id, at) WHERE v.MeasurementResults_version_id = x.id"),
+              "");
+    ASSERT_EQ(runSql(db, "INSERT INTO t_Known_devices (known_devices_id, serial_number) VALUES ('dev-1', 'SN-77') "
+                         "ON CONFLICT DO NOTHING"),
+              "");
+    ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults (id, current_version_id, relationship_with_known_device) "
+                         "VALUES " + calibrations.join(", ")),
+              "");
+    ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults_version (id, edited_at_ts, username, method_name) VALUES " +
+                             calibrationVersions.join(", ")),
+              "");
+
+    for (const int dataType : {0, 1}) {
+        for (const bool byMethod : {false, true}) {
+            SCOPED_TRACE(std::string(dataType ? "calibrations" : "results") + (byMethod ? " by method" : ""));
+            mpb::ResultFilters filters;
+            filters.set_datato("2025-01-01T00:00:00+0000");
+            filters.set_datatype(dataType);
+            filters.set_sortbymethodname(byMethod);  // one method: every row ties
+            std::vector<std::string> listed;
+            for (unsigned page = 0; page < 3; ++page) {
+                filters.set_page_offset(100 * page);
+                filters.set_page_limit(100);
+                const auto reply = call(&Stub::GetFilterMeasurementResult, filters);
+                ASSERT_TRUE(reply.status().successfull()) << reply.status().DebugString();
+                EXPECT_EQ(reply.total_count(), static_cast<unsigned>(kCount));
+                EXPECT_EQ(reply.uniqueresult_size(), page < 2 ? 100 : 50);
+                for (const auto& row : reply.uniqueresult()) listed.push_back(row.uuid());
+            }
+            EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), static_cast<std::size_t>(kCount));
+            if (byMethod) continue;
+            for (std::size_t i = 1; i < listed.size(); ++i)
+                EXPECT_GE(editedAt.at(listed[i - 1]), editedAt.at(listed[i])) << "row " << i;
+        }
+    }
 }
 
 TEST_F(MeasurementResultsService, EveryCalibrationCallWithoutCalibrationDataIsAnsweredUnavailable) {

@@ -3,6 +3,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -105,7 +106,13 @@ TEST_F(MeasurementReportLayoutTest, TextsStandAtTheirRowsColumnsAndCuts) {
     const char* header[] = {"ID", "Date", "User", "Item", "Event", "Text", "Comment"};
     for (int column = 0; column < 7; ++column)
         expectWordAt(words, header[column], 1, cellX[column] + 5, 680 - 20 * 8 + 5, 7);
-    expectWordAt(words, repeat("z", 18) + "...", 1, 25, 680 - 20 * 9 + 5, 7);
+    // Its 18 characters are still wider than the cell: cut to the cell (82 less the padding).
+    const auto cut = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text.rfind("zzz", 0) == 0; });
+    ASSERT_NE(cut, words.end());
+    EXPECT_EQ(cut->text.substr(cut->text.size() - 3), "...");
+    EXPECT_LT(cut->text.size(), 18u + 3);
+    EXPECT_NEAR(cut->xMin, 25, 1);
+    EXPECT_LE(cut->xMax, 82 - 5 + 0.5);
     expectWordAt(words, "-", 1, 87, 680 - 20 * 9 + 5, 7);
     EXPECT_TRUE(findWords(words, "ignored").empty());
     // set_value_at_cell (2, 5, 1) made pages 2 and 3 and wrote into the third at x 215, y 595.
@@ -250,6 +257,58 @@ TEST_F(MeasurementReportLayoutTest, RenderedPagesShowRulesShadingChartsAndLogo) 
     EXPECT_EQ(pixel(second, PAGE_WIDTH / 2, 658), chart);
     EXPECT_TRUE(isWhite(pixel(second, PAGE_WIDTH / 2, 137)));
     EXPECT_TRUE(isWhite(pixel(second, PAGE_WIDTH / 2, 663)));
+}
+
+// A started table fits its columns to its texts: no text crosses into the next cell, the
+// times and the widest text print whole, the titles head every page the
+// table runs on to and no page after it, and control characters print as spaces.
+TEST_F(MeasurementReportLayoutTest, StartedTablesHoldTheirTextsAndHeadEveryPageWithTheirTitles) {
+    const std::vector<std::string> titles = {"Time (UTC)",    "User",           "Sample ID",  "Sensor",
+                                             "Serial number", "Measured value", "Temperature"};
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < 60; ++row)
+        rows.push_back({"2024-01-31 14:" + std::to_string(10 + row % 50), "user" + std::to_string(row % 7),
+                        "tab\there\nline" + std::to_string(row), repeat("W", 18), "P-000987654", "7.01 pH", "25.0 °C"});
+    auto document = newDocument("Table");
+    document->InitiatePdfReport();
+    document->AddSpaceRow(3);
+    document->StartTable(titles, {rows.begin(), rows.begin() + 5}, false);
+    std::vector<double> edges;
+    for (int column = 0; column <= 7; ++column) edges.push_back(document->TableEdge(column));
+    EXPECT_EQ(edges.front(), 20);
+    EXPECT_EQ(edges.back(), 574);
+    for (const auto& row : rows) document->AddTableRowData(row, false);
+    document->FillPageWithSpaceRows();
+    for (const char* after : {"After", "Beyond"}) document->AddRowData(after, "", "", "");  // the next page
+    document->GenerateBeutifyPdf(path("table.pdf"));
+    ASSERT_FALSE(document->HasError()) << log();
+
+    const std::vector<PdfWord> words = readWords(path("table.pdf"));
+    const int lastPage = words.back().page;
+    ASSERT_EQ(lastPage, 4);
+    EXPECT_EQ(findWords(words, "Beyond", 4).size(), 1u);
+    for (int page = 1; page <= lastPage; ++page) {
+        const auto heads = findWords(words, "Temperature", page);
+        ASSERT_EQ(heads.size(), page < lastPage ? 1u : 0u) << "page " << page;
+        if (heads.empty()) continue;
+        EXPECT_EQ(lineAt(words, page, baselineOf(heads[0], 7)),
+                  "Time (UTC) User Sample ID Sensor Serial number Measured value Temperature");
+        EXPECT_NEAR(baselineOf(heads[0], 7), 680 - 20 * (page == 1 ? 3 : 2) + 5, 1) << "page " << page;
+    }
+    EXPECT_EQ(findWords(words, "2024-01-31").size(), rows.size());
+    EXPECT_EQ(findWords(words, "tab").size(), rows.size());
+    EXPECT_EQ(findWords(words, "here").size(), rows.size());
+    EXPECT_EQ(findWords(words, "line59").size(), 1u);
+    for (const PdfWord& word : words) {
+        if (word.top > 670 || word.bottom < 100 || word.text == "After" || word.text == "Beyond") continue;
+        EXPECT_TRUE(std::none_of(word.text.begin(), word.text.end(), [](char c) { return c >= 0 && c < 0x20; }))
+            << word.text;
+        int column = 0;
+        while (column < 6 && edges[column + 1] + 4 <= word.xMin) ++column;
+        EXPECT_LE(word.xMax, edges[column + 1] - 5 + 0.5) << word.text << " in column " << column << " on page "
+                                                           << word.page;
+    }
+    EXPECT_EQ(findWords(words, repeat("W", 18)).size(), rows.size()) << "the widest text has the width it needs";
 }
 
 // A long table whose finished pages are drawn while rows are still added reads and renders

@@ -68,6 +68,45 @@ TEST(ReportTextFitTest, WrappedLinesKeepEveryCharacter) {
     for (const auto& c : cases) EXPECT_EQ(WrapText(c.text, c.width, perCharacter), c.lines) << c.text;
 }
 
+TEST(ReportTextFitTest, ShortenedTextsFitWithTheirEllipsis) {
+    const TextMeasure perCharacter = [](const std::string& text) { return static_cast<float>(Utf8Length(text)); };
+    const struct {
+        std::string text;
+        float width;
+        std::string shortened;
+    } cases[] = {
+        {"fits", 4, "fits"}, {"abcdefgh", 7, "abcd..."}, {"ééééé", 4, "é..."}, {"abc", 2, "..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortenToWidth(c.text, c.width, perCharacter), c.shortened) << c.text;
+}
+
+// Every control character, one or two bytes, becomes one space; other characters stay.
+TEST(ReportTextFitTest, ControlCharactersBecomeSpaces) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\tb\nc\r\n", "a b c  "},
+        {std::string("x\0y", 3) + "\x7f", "x y "},
+        {"\xc2\x85next\xc2\x9f", " next "},
+        {"µS/cm \xc2\xa0é€", "µS/cm \xc2\xa0é€"},
+    };
+    for (const auto& [text, printable] : cases) EXPECT_EQ(PrintableText(text), printable) << text;
+}
+
+// Widths of 100 in all: needs that fit are met and the rest is shared; needs too wide share
+// what the narrower ones leave.
+TEST(ReportTextFitTest, ColumnWidthsMeetTheNeedsTheWidthAllows) {
+    const struct {
+        std::vector<float> needs;
+        std::vector<int> widths;
+    } cases[] = {
+        {{10, 20, 30}, {24, 33, 43}},         // all met; 40 left over in even parts
+        {{10, 200, 300}, {10, 45, 45}},       // the two wide ones share the 90 left
+        {{40, 40, 40}, {34, 33, 33}},         // none met: even shares
+        {{10.2f, 90, 5}, {11, 84, 5}},        // 11 and 5 met, 84 left for 90
+        {{}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitColumnWidths(c.needs, 100), c.widths);
+}
+
 TEST(ReportTextFitTest, ColumnsOfOffsetsAndImageExtensions) {
     EXPECT_EQ(ColumnOffset(0), 0);
     EXPECT_EQ(ColumnOffset(3), 455);
