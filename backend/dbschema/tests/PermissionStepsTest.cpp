@@ -73,6 +73,13 @@ TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
         ASSERT_TRUE(reply.status().successfull());
     }
     QSqlQuery q(db);
+    // Without the user list the role is not rewritten: the step fails and finds it unchanged later.
+    ASSERT_TRUE(q.exec("ALTER TABLE t_user RENAME TO t_user_away"));
+    EXPECT_FALSE(runStep(revoke, db));
+    ASSERT_TRUE(q.exec("ALTER TABLE t_user_away RENAME TO t_user"));
+    EXPECT_EQ(scalar(db, permissionsOfLabManager()), "12");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "2");
+
     ASSERT_TRUE(q.exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
                        "LANGUAGE plpgsql"));
     ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_versions BEFORE INSERT ON t_user_version FOR EACH ROW "
@@ -88,6 +95,9 @@ TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
     EXPECT_EQ(scalar(db, "SELECT v.password_hash FROM t_user u JOIN t_user_version v ON v.User_version_id = "
                          "u.current_version_id WHERE u.username = 'manager'"),
               credentials.hash);
+    EXPECT_EQ(scalar(db, "SELECT v.version FROM t_user u JOIN t_user_version v ON v.User_version_id = "
+                         "u.current_version_id WHERE u.username = 'manager'"),
+              "1");  // a new version id, the label as it was
     EXPECT_TRUE(runStep(revoke, db));  // nothing left to withdraw
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "3");
     orm::releaseStatements(db);
