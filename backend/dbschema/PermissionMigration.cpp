@@ -102,8 +102,11 @@ bool storeRole(const UserDb& userDb, const um::Role& role, const std::string& ro
     return true;
 }
 
-void require(const proto::korvane::ds::status::RequestStatus& status, const char* text) {
-    if (!status.successfull()) throw std::runtime_error(text);
+// A default row that was not written: logs the line at error level and throws the step's text.
+void require(const proto::korvane::ds::status::RequestStatus& status, const std::string& line, const char* text) {
+    if (status.successfull()) return;
+    logging::logError() << line;
+    throw std::runtime_error(text);
 }
 
 }  // namespace
@@ -119,28 +122,27 @@ void insertUserManagementDefaults(const UserDb& userDb) {
         for (const auto& member : group.permissions()) {
             proto::korvane::ds::status::RequestStatus status;
             userDb->InsertPermission(member.permission(), member.permission().uuid(), &status);
-            if (!status.successfull()) {
-                logging::logCritical() << "Db Error: while inserting default permission " << member.permission().name();
-                throw std::runtime_error("Error: while inserting default permission.");
-            }
+            require(status, "Db Error: while inserting default permission: name: " + member.permission().name(),
+                    "Error: while inserting default permission.");
         }
     }
     for (const auto& role : config.getDefaultRoles().roles()) {
         common::CreateUpateResponse reply;
         userDb->CreateRole(role, &reply);
-        require(reply.status(), "Error: while inserting default role.");
+        require(reply.status(), "Db Error: while inserting default role: name: " + role.header().name(),
+                "Error: while inserting default role.");
     }
     for (const auto& policy : config.getDefaultPolicies().policies()) {
         common::CreateUpateResponse reply;
         userDb->CreatePolicy(policy, &reply);
-        if (!reply.status().successfull()) logging::logCritical() << "Db Error: while inserting default policy";
-        require(reply.status(), "Error: while inserting default policy.");
+        require(reply.status(), "Db Error: while inserting default policy", "Error: while inserting default policy.");
     }
     logging::logInformation() << "Database: inserting default User.";
     for (const auto& user : config.getDefaultUsers().users()) {
         common::CreateUpateResponse reply;
         userDb->CreateUser(user, &reply);
-        require(reply.status(), "Error: while inserting default user.");
+        require(reply.status(), "Db Error: while inserting default user: name: " + user.header().name(),
+                "Error: while inserting default user.");
     }
 }
 
