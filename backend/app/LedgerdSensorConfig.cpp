@@ -2,6 +2,7 @@
 
 #include "app/LedgerdDatabase.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
+#include "settings/ApplicationSettingsDatabaseInterface.h"
 #include "settings/TessaroApplicationSettingsServiceImpl.h"
 #include "systeminfo/SystemInfoFactory.h"
 
@@ -13,8 +14,9 @@ const char* const NOT_ACCEPTED = "NOT_ACCEPTED";
 constexpr int SENSOR_SCHEMA_VERSION = 1;
 }  // namespace
 
-sensor::SensorBackendConfig makeSensorBackendConfig(std::shared_ptr<dbcore::DbCoreManager> coreManager,
-                                                    std::shared_ptr<usermanagement::ActingUserCheck> actingUser) {
+sensor::SensorBackendConfig makeSensorBackendConfig(
+    std::shared_ptr<dbcore::DbCoreManager> coreManager, std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
+    std::shared_ptr<applicationsettings::ApplicationSettingsDatabaseInterface> settingsStore) {
     sensor::SensorBackendConfig config;
     config.enabledSensorTypes = {1, 2, 3, 4, 5, 6};
     config.connectionFactory = [coreManager = std::move(coreManager)](const std::string& name) {
@@ -25,7 +27,21 @@ sensor::SensorBackendConfig makeSensorBackendConfig(std::shared_ptr<dbcore::DbCo
     config.enableMeasurementResults = true;
     config.temperatureUnitProvider = [] { return isTemperatureUnitFahrenheit(); };
     config.actingUser = std::move(actingUser);
+    if (settingsStore) {
+        config.csvSettingsProvider = [store = std::move(settingsStore)](auto& settings) {
+            return readStoredCsvSettings(*store, settings);
+        };
+    }
     return config;
+}
+
+bool readStoredCsvSettings(applicationsettings::ApplicationSettingsDatabaseInterface& store,
+                           proto::korvane::ds::common::CSVExportSettings& settings) {
+    proto::korvane::ds::common::CSVExportSettingsResponse reply;
+    store.GetCSVExportSettings(&reply);
+    if (!reply.status().successfull()) return false;
+    settings = reply.csvexportsettings();
+    return true;
 }
 
 std::pair<std::string, std::string> deviceIdentity(const utils::Platform& platform) {

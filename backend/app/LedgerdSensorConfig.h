@@ -15,14 +15,23 @@ class TessaroApplicationSettingsServiceImpl;
 namespace korvane::dbcore {
 class DbCoreManager;
 }
+namespace korvane::applicationsettings {
+class ApplicationSettingsDatabaseInterface;
+}
 
 namespace korvane::ledgerd {
 
 // The sensor middleware's configuration as the backend fills it: every sensor type, the
 // connections from the core manager, its own sensor-manager client, the device identity,
-// sensor schema 1 checked, measurement results on, the reports' temperature unit.
-sensor::SensorBackendConfig makeSensorBackendConfig(std::shared_ptr<dbcore::DbCoreManager> coreManager,
-                                                    std::shared_ptr<usermanagement::ActingUserCheck> actingUser);
+// sensor schema 1 checked, measurement results on, the reports' temperature unit, the CSV
+// settings from the backend's settings store (none without one).
+sensor::SensorBackendConfig makeSensorBackendConfig(
+    std::shared_ptr<dbcore::DbCoreManager> coreManager, std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
+    std::shared_ptr<applicationsettings::ApplicationSettingsDatabaseInterface> settingsStore);
+
+// The stored CSV export settings; false when they cannot be read.
+bool readStoredCsvSettings(applicationsettings::ApplicationSettingsDatabaseInterface& store,
+                           proto::korvane::ds::common::CSVExportSettings& settings);
 
 // Device name and serial number, read afresh: the device name on the instrument, the hardware
 // name elsewhere; an absent value is the empty text.

@@ -4,6 +4,7 @@
 #include "app/LedgerdLayers.h"
 #include "app/LedgerdSensorConfig.h"
 #include "app/StartupRefusal.h"
+#include "dblayer/ApplicationSettingsManagement.h"
 #include "logging/Logger.h"
 #include "sensors/SensorBackendModule.h"
 #include "utils/AppPaths.h"
@@ -23,7 +24,7 @@ LedgerdSensorMiddleware::~LedgerdSensorMiddleware() = default;
 bool LedgerdSensorMiddleware::initialize() {
     try {
         middleware = std::make_unique<sensor::SensorBackendModule>(
-            makeSensorBackendConfig(database->coreManager(), layers->actingUser),
+            makeSensorBackendConfig(database->coreManager(), layers->actingUser, layers->applicationSettings),
             AppPaths::getAppConfigDirectory().toStdString());
     } catch (const sensor::SensorBackendStartupError& e) {
         logging::logError() << "Sensor middleware startup failed: " << e.what();

@@ -104,4 +104,25 @@ proto::korvane::ds::bodcal::BodCalibrationResultInfo toBodResultInfo(const dto::
     return info;
 }
 
+vexpb::TurbidityCalibrationResultInfo toTurbidityResultInfo(const dto::TurbCalibrationDetailsDto& record,
+                                                            const std::string& calId) {
+    vexpb::TurbidityCalibrationResultInfo info;
+    info.set_payloadtype("turbidityCalibration");
+    info.set_payloadversion("0.0.1");
+    auto* payload = info.mutable_payload();
+    payload->set_cal_id(record.calId.value_or(calId));
+    payload->set_completed_at(record.completedAt);
+    payload->set_user_name(record.userName);
+    payload->set_is_default(record.bDefault);
+    payload->set_is_valid(record.bValid);
+    payload->set_cal_point_count(record.calPointCount);
+    payload->set_quality(record.quality);
+    for (const auto& point : record.calPoints) {
+        auto* entry = payload->add_cal_points();
+        entry->set_cal_point(point.calPoint);
+        entry->set_standard_in_ntu(point.standardInNTU);
+    }
+    return info;
+}
+
 }  // namespace korvane::sensor

@@ -3,7 +3,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "dbcore/SchemaUpdaterBase.h"
 #include "logging/Logger.h"
@@ -36,17 +38,19 @@ std::optional<um::Role> readRole(const UserDb& userDb, const std::string& roleUu
     return role;
 }
 
-// The role's users that do not yet link to its current version, as new versions that do,
-// with their stored hash and salt; a user whose credentials cannot be read is left out.
-std::vector<um::User> usersToMove(const UserDb& userDb, const um::Role& role, const std::string& roleName) {
+// The role's users as new versions that link to its current version, with their stored hash
+// and salt; a user whose credentials cannot be read is left out. None when the user list cannot
+// be read.
+std::optional<std::vector<um::User>> usersToMove(const UserDb& userDb, const um::Role& role,
+                                                 const std::string& roleName) {
     common::UniqueIDListResponse all;
     userDb->GetAllUsers(&all);
-    std::vector<um::User> moved;
     if (!all.status().successfull()) {
         logging::logWarning() << "Could not retrieve users list to update with new role version: "
                               << all.status().error().text();
-        return moved;
+        return std::nullopt;
     }
+    std::vector<um::User> moved;
     const std::string stamp = usermanagement::formatTimestamp(std::chrono::system_clock::now());
     for (const auto& id : all.uuids()) {
         common::UniqueID userId;
@@ -70,9 +74,7 @@ std::vector<um::User> usersToMove(const UserDb& userDb, const um::Role& role, co
         user.set_password_hash(hash);
         user.set_password_salt(salt);
         user.mutable_role_uuid()->set_versionuuid(role.header().itemversionuuid());
-        auto& header = *user.mutable_header();
-        const auto count = userDb->GetNumberOfVersionsOfUser(header.itemuuid());
-        header.set_version(std::to_string(count.value_or(0) + 1));
+        auto& header = *user.mutable_header();  // the version label stays as read
         header.set_itemversionuuid(QUuid::createUuid().toString().toStdString());
         header.set_editedatts(stamp);
         moved.push_back(user);
@@ -82,24 +84,29 @@ std::vector<um::User> usersToMove(const UserDb& userDb, const um::Role& role, co
     return moved;
 }
 
-// Rewrites the role's current version with its new permission list and moves its users.
+// Rewrites the role's current version with its new permission list and moves its users; writes
+// nothing when the users cannot be listed.
 bool storeRole(const UserDb& userDb, const um::Role& role, const std::string& roleName, const std::string& verb,
                const std::string& preposition, const std::string& permissionName) {
     const auto users = usersToMove(userDb, role, roleName);
+    if (!users) return false;
     common::CreateUpateResponse reply;
-    userDb->UpdateRoleAndUsers(role, users, &reply);
+    userDb->UpdateRoleAndUsers(role, *users, &reply);
     if (!reply.status().successfull()) {
         logging::logWarning() << "Could not " << verb << " " << permissionName << " permission " << preposition << " "
                               << roleName << " role: " << reply.status().error().text();
         return false;
     }
-    logging::logInformation() << "Successfully updated " << users.size() << " users with " << roleName
+    logging::logInformation() << "Successfully updated " << users->size() << " users with " << roleName
                               << " role to use new version with " << permissionName << " permission.";
     return true;
 }
 
-void require(const proto::korvane::ds::status::RequestStatus& status, const char* text) {
-    if (!status.successfull()) throw std::runtime_error(text);
+// A default row that was not written: logs the line at error level and throws the step's text.
+void require(const proto::korvane::ds::status::RequestStatus& status, const std::string& line, const char* text) {
+    if (status.successfull()) return;
+    logging::logError() << line;
+    throw std::runtime_error(text);
 }
 
 }  // namespace
@@ -115,28 +122,27 @@ void insertUserManagementDefaults(const UserDb& userDb) {
         for (const auto& member : group.permissions()) {
             proto::korvane::ds::status::RequestStatus status;
             userDb->InsertPermission(member.permission(), member.permission().uuid(), &status);
-            if (!status.successfull()) {
-                logging::logCritical() << "Db Error: while inserting default permission " << member.permission().name();
-                throw std::runtime_error("Error: while inserting default permission.");
-            }
+            require(status, "Db Error: while inserting default permission: name: " + member.permission().name(),
+                    "Error: while inserting default permission.");
         }
     }
     for (const auto& role : config.getDefaultRoles().roles()) {
         common::CreateUpateResponse reply;
         userDb->CreateRole(role, &reply);
-        require(reply.status(), "Error: while inserting default role.");
+        require(reply.status(), "Db Error: while inserting default role: name: " + role.header().name(),
+                "Error: while inserting default role.");
     }
     for (const auto& policy : config.getDefaultPolicies().policies()) {
         common::CreateUpateResponse reply;
         userDb->CreatePolicy(policy, &reply);
-        if (!reply.status().successfull()) logging::logCritical() << "Db Error: while inserting default policy";
-        require(reply.status(), "Error: while inserting default policy.");
+        require(reply.status(), "Db Error: while inserting default policy", "Error: while inserting default policy.");
     }
     logging::logInformation() << "Database: inserting default User.";
     for (const auto& user : config.getDefaultUsers().users()) {
         common::CreateUpateResponse reply;
         userDb->CreateUser(user, &reply);
-        require(reply.status(), "Error: while inserting default user.");
+        require(reply.status(), "Db Error: while inserting default user: name: " + user.header().name(),
+                "Error: while inserting default user.");
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QSqlDatabase>
 
 #include "condcalibration/CondCalibrationServiceImpl.h"
-#include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -183,17 +182,8 @@ void SensorBackendModule::Impl::createMeasurementResults() {
             manager->GetASpecificVersionOfO2CalibrationSetting(version, response);
             return true;
         });
-    // Results read back carry no CSV settings; the export takes the stored ones.
-    measurementResultsManager->setCsvSettingsFetch(
-        [store = layerOn<dblayer::ApplicationSettingsManagement>(c, "MeasurementResultsCsvSettings")](
-            proto::korvane::ds::common::CSVExportSettings& settings) {
-            if (!store) return false;
-            proto::korvane::ds::common::CSVExportSettingsResponse reply;
-            store->GetCSVExportSettings(&reply);
-            if (!reply.status().successfull()) return false;
-            settings = reply.csvexportsettings();
-            return true;
-        });
+    // Results read back carry no CSV settings; the export takes the ones in force.
+    if (c.csvSettingsProvider) measurementResultsManager->setCsvSettingsFetch(c.csvSettingsProvider);
 }
 
 SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::string& configDirectory)
@@ -237,7 +227,7 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
     const SensorTypeHandlerDependencies deps{impl->sensorSettingsManager, impl->calibrationDataManager,
                                              impl->phCalibrationManager, impl->condCalibrationManager,
-                                             c.instrumentIdentityProvider};
+                                             impl->o2CalibrationManager, c.instrumentIdentityProvider};
     std::atomic_store(&impl->registry,
                       std::make_shared<const SensorTypeRegistry>(SensorTypeRegistry::build(
                           types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvane_datastructures_common.pb.h"
 #include "measurement/MeasurementManager.h"
 #include "sensorclient/IVexSensorManagerApiClient.h"
 #include "sensors/CalibrationSummaryProvider.h"
@@ -51,6 +52,8 @@ struct SensorBackendConfig {
     std::optional<int> expectedSensorSchemaVersion;
     bool enableMeasurementResults = false;
     std::function<bool()> temperatureUnitProvider;
+    // The CSV export settings in force, for results read back without their own; none when empty.
+    std::function<bool(proto::korvane::ds::common::CSVExportSettings&)> csvSettingsProvider;
     // The check of the acting user of calibration writes.
     std::shared_ptr<usermanagement::ActingUserCheck> actingUser;
 };

@@ -39,7 +39,5 @@ vexpb::CalculationDefaultValues toCalculationDefaultValues(const dto::Calculatio
 dto::CalculationDefaultValuesDto toCalculationDefaultValuesDto(const vexpb::CalculationDefaultValues& message);
 dto::LyrRuntimeSettingsDto toLyrRuntimeSettingsDto(const vexpb::LyrSensorRuntimeSettings& message);
 vexpb::LyrSensorRuntimeSettings toLyrSensorRuntimeSettings(const dto::LyrRuntimeSettingsDto& record);
-vexpb::TurbidityCalibrationResultInfo toTurbidityCalibrationResultInfo(const dto::TurbCalibrationDetailsDto& record,
-                                                                       const std::string& calId);
 
 }  // namespace korvane::core::lib::measurement::vex

@@ -2,8 +2,8 @@
 // background updates of history entries and result sensors rebuilt from stored records.
 #include "frontend/measurement/FreeMeasurementController.h"
 
+#include "calculation/OxygenCalculation.h"
 #include "frontend/calibration/settings/TemperatureController.h"
-#include "frontend/measurement/LyrSlopeRating.h"
 #include "frontend/sensors/SensorListController.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
@@ -252,7 +252,8 @@ void FreeMeasurementController::applyStoredQuality(SensorAdapter& sensor, const 
         if (details.is_default()) {
             resetQuality(sensor);
         } else {
-            sensor.setStdQualityValue(standard(Device::Lyr, lyrSlopeLevel(details.slope())));
+            const int level = calculation::rateLyrSlopeAdjust(static_cast<float>(details.slope()));
+            sensor.setStdQualityValue(standard(Device::Lyr, level));
             sensor.setQualityMode(TlEnums::SensorQualityModeType::StandardMode);
         }
     } else if (type == "Ralvix_Oxygen" || type == "Conductivity") {

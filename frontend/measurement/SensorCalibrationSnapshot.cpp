@@ -1,6 +1,6 @@
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
 
-#include "frontend/measurement/LyrSlopeRating.h"
+#include "calculation/OxygenCalculation.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
@@ -121,7 +121,8 @@ bool SensorCalibrationSnapshot::fetchTyped(const TypeRow& row, const std::string
         vex::LyrCalibrationDetails info;
         if (!readCalibration<sensorsetting::SensorSettingsLyr>(resultsClient, row.type, sensorId, false, &info)) return false;
         info.set_found_in_db(listAndCheck());
-        info.set_quality(info.is_default() ? 0.0 : static_cast<double>(lyrSlopeLevel(info.slope())));
+        const int level = calculation::rateLyrSlopeAdjust(static_cast<float>(info.slope()));
+        info.set_quality(info.is_default() ? 0.0 : static_cast<double>(level));
         storeCalibration(info, result);
         return true;
     }

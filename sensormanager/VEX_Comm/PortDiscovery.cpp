@@ -109,11 +109,13 @@ std::vector<VEX_ADAPTER_PORT> FindAdapterPorts(const std::vector<uint16_t>& vend
     }
     for (const auto& entry : fs::directory_iterator(root, error)) {
         const std::string absolute = fs::absolute(entry.path(), error).string();
-        const fs::path target = fs::read_symlink(entry.path(), error);
+        fs::path target = fs::read_symlink(entry.path(), error);
         if (error) {
             error.clear();
             continue;
         }
+        // The device manager writes these links relative to their folder ("../../ttyUSB0").
+        if (target.is_relative()) target = (fs::path(absolute).parent_path() / target).lexically_normal();
         const std::string targetText = target.string();
         if (targetText.compare(0, 5, "/dev/") != 0) continue;
         VEX_ADAPTER_PORT port;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,14 @@ TEST(PortDiscovery, FindsAdaptersByProductOrderedByUsbPath) {
     link("pci-usb-0:1.5:1.0-port0", "/dev/ttyOTHER");
     link("pci-usb-0:1.6:1.0-port0", "/tmp/outside");
     link("pci-usb-0:1.7-port0", "/dev/ttyONECOLON");
+    // The device manager's links are relative; one of them leads to a real pseudo-terminal.
+    const int pty = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(pty, 0);
+    ASSERT_EQ(::grantpt(pty), 0);
+    ASSERT_EQ(::unlockpt(pty), 0);
+    const fs::path terminal = ::ptsname(pty);
+    link("pci-usb-0:1.8:1.0-port0", fs::relative(terminal, root).string());
+    link("pci-usb-0:1.9:1.0-port0", "../outside");
     SetSerialByPathRoot(root.string());
     SetUsbIdentifierLookup([](const std::string& name) {
         UsbIdentifiers ids;
@@ -37,11 +48,13 @@ TEST(PortDiscovery, FindsAdaptersByProductOrderedByUsbPath) {
     const auto ports = FindAdapterPorts({}, {kAdapterProductId});
     std::vector<std::string> names;
     for (const auto& p : ports) names.push_back(p.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ttyUSB1", "ttyUSB21", "ttyUSB3", "ttyUSB4"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ttyUSB1", "ttyUSB21", "ttyUSB3", "ttyUSB4",
+                                               terminal.lexically_relative("/dev").string()}));
     EXPECT_TRUE(FindAdapterPorts({0x9999}, {}).empty());
     SetSerialByPathRoot((root / "missing").string());
     EXPECT_TRUE(FindAdapterPorts({}, {}).empty());
     SetSerialByPathRoot("");
     SetUsbIdentifierLookup(nullptr);
+    ::close(pty);
     fs::remove_all(root);
 }

@@ -16,6 +16,7 @@
 #include <Poco/TemporaryFile.h>
 
 #include <QSqlDatabase>
+#include <QUuid>
 
 #include <sys/utsname.h>
 
@@ -145,7 +146,8 @@ TEST_F(SettingsHooks, ConnectionFactoryGivesDistinctConnectionsUnderTheNamesAske
     auto configFactory = std::make_shared<korvane::dbtest::ClusterConfigFactory>(pg->name().toStdString());
     auto manager = std::make_shared<korvane::dbcore::DbCoreManager>(
         configFactory, std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory));
-    auto config = korvane::ledgerd::makeSensorBackendConfig(manager, nullptr);
+    auto config = korvane::ledgerd::makeSensorBackendConfig(manager, nullptr, nullptr);
+    EXPECT_FALSE(config.csvSettingsProvider) << "no settings store, no CSV settings";
     EXPECT_EQ(config.enabledSensorTypes, (std::set<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(config.expectedSensorSchemaVersion, 1);
     EXPECT_TRUE(config.enableMeasurementResults);
@@ -162,6 +164,25 @@ TEST_F(SettingsHooks, ConnectionFactoryGivesDistinctConnectionsUnderTheNamesAske
     EXPECT_NE(first, second);
     EXPECT_TRUE(first.startsWith("PhCalibration")) << first.toStdString();
     EXPECT_TRUE(second.startsWith("PhCalibration")) << second.toStdString();
+}
+
+// The export of results read back takes the CSV settings from the backend's own store.
+TEST_F(SettingsHooks, CsvSettingsComeFromTheSettingsStore) {
+    const auto config = korvane::ledgerd::makeSensorBackendConfig(nullptr, nullptr, store);
+    ASSERT_TRUE(config.csvSettingsProvider);
+    ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_ApplicationSettings_version"), "");
+    ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_ApplicationSettings"), "");
+    proto::korvane::ds::common::CSVExportSettings read;
+    EXPECT_FALSE(config.csvSettingsProvider(read)) << "nothing stored";
+    proto::korvane::ds::common::CSVExportSettings stored;
+    stored.set_separator("SEMICOLON");
+    stored.set_decimalpoint("COMMA");
+    proto::korvane::ds::status::RequestStatus status;
+    store->CreateCSVExportSettings(stored, &status, QUuid::createUuid(), QUuid::createUuid());
+    ASSERT_TRUE(status.successfull()) << status.error().text();
+    ASSERT_TRUE(config.csvSettingsProvider(read));
+    EXPECT_EQ(read.separator(), "SEMICOLON");
+    EXPECT_EQ(read.decimalpoint(), "COMMA");
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <Poco/Message.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "PgTestDatabase.h"
 #include "StepRun.h"
 #include "TestDbConfig.h"
@@ -14,9 +20,11 @@
 #include "dbschema/PermissionSteps.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
 #include "dbutils/PostgresDbProvider.h"
+#include "logging/Logger.h"
 #include "orm/Statements.h"
 #include "orm/Transaction.h"
 #include "usermanagement/PasswordHash.h"
+#include "usermanagement/UserManagementConfig.h"
 
 using namespace korvane;
 using schematest::runStep;
@@ -73,6 +81,13 @@ TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
         ASSERT_TRUE(reply.status().successfull());
     }
     QSqlQuery q(db);
+    // Without the user list the role is not rewritten: the step fails and finds it unchanged later.
+    ASSERT_TRUE(q.exec("ALTER TABLE t_user RENAME TO t_user_away"));
+    EXPECT_FALSE(runStep(revoke, db));
+    ASSERT_TRUE(q.exec("ALTER TABLE t_user_away RENAME TO t_user"));
+    EXPECT_EQ(scalar(db, permissionsOfLabManager()), "12");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "2");
+
     ASSERT_TRUE(q.exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
                        "LANGUAGE plpgsql"));
     ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_versions BEFORE INSERT ON t_user_version FOR EACH ROW "
@@ -88,8 +103,70 @@ TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
     EXPECT_EQ(scalar(db, "SELECT v.password_hash FROM t_user u JOIN t_user_version v ON v.User_version_id = "
                          "u.current_version_id WHERE u.username = 'manager'"),
               credentials.hash);
+    EXPECT_EQ(scalar(db, "SELECT v.version FROM t_user u JOIN t_user_version v ON v.User_version_id = "
+                         "u.current_version_id WHERE u.username = 'manager'"),
+              "1");  // a new version id, the label as it was
     EXPECT_TRUE(runStep(revoke, db));  // nothing left to withdraw
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "3");
+    orm::releaseStatements(db);
+}
+
+// Each kind of default user-management row refused in turn: the step's text is thrown and the
+// failure logged at error level with the row's name.
+TEST(PermissionSteps, RefusedDefaultRowsAreLoggedWithTheirNames) {
+    testsupport::PgTestDatabase pg("default_user_rows");
+    QSqlDatabase db = pg.database();
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
+    auto manager = std::make_shared<dbcore::DbCoreManager>(
+        configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    tessaro::dblayer::SchemaUpdater_0_0_1 first(manager);
+    ASSERT_TRUE(runStep(first, db));
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                       "LANGUAGE plpgsql"));
+    const QString empty = "TRUNCATE t_permission, t_qxee_Role_version_Permissions, t_role, t_role_version, t_policy, "
+                          "t_policy_version, t_user, t_user_version CASCADE";
+
+    const tessaro::projectconfig::UserManagementConfig config;
+    const struct {
+        const char* table;
+        std::string line;
+        const char* thrown;
+    } cases[] = {
+        {"t_permission",
+         "[E]: Db Error: while inserting default permission: name: " +
+             config.getPermissionGroups().permission_groups(0).permissions(0).permission().name(),
+         "Error: while inserting default permission."},
+        {"t_role", "[E]: Db Error: while inserting default role: name: " + config.getDefaultRoles().roles(0).header().name(),
+         "Error: while inserting default role."},
+        {"t_policy", "[E]: Db Error: while inserting default policy", "Error: while inserting default policy."},
+        {"t_user", "[E]: Db Error: while inserting default user: name: " + config.getDefaultUsers().users(0).header().name(),
+         "Error: while inserting default user."},
+    };
+    char pattern[] = "/tmp/korvane-default-rows-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string directory = pattern;
+    logging::Logger::instance().initialize("defaultrows", directory, false, Poco::Message::PRIO_TRACE,
+                                           Poco::Message::PRIO_WARNING, "10 M", "2", directory, "");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(q.exec(empty));
+        ASSERT_TRUE(q.exec(QString("CREATE TRIGGER refuse_rows BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                   "refuse()").arg(c.table)));
+        auto userDb = std::make_shared<dblayer::DbUserManagement>(std::make_unique<QSqlDatabase>(db));
+        try {
+            tessaro::dblayer::insertUserManagementDefaults(userDb);
+            ADD_FAILURE() << c.table << " refused, yet nothing thrown";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.thrown);
+        }
+        ASSERT_TRUE(q.exec(QString("DROP TRIGGER refuse_rows ON %1").arg(c.table)));
+    }
+    logging::Logger::instance().shutdown();
+    std::ifstream file(directory + "/korvane-defaultrows.log");
+    std::stringstream main;
+    main << file.rdbuf();
+    for (const auto& c : cases) EXPECT_NE(main.str().find(c.line + "\n"), std::string::npos) << c.line;
+    std::filesystem::remove_all(directory);
     orm::releaseStatements(db);
 }
 

@@ -25,6 +25,9 @@ class PhCalibrationManager;
 namespace korvane::condcal {
 class CondCalibrationManager;
 }
+namespace korvane::o2cal {
+class O2CalibrationManager;
+}
 
 namespace korvane::sensor {
 
@@ -54,6 +57,7 @@ struct SensorTypeHandlerDependencies {
     std::shared_ptr<SensorCalibrationDataManager> calibrationDataManager;
     std::shared_ptr<phcal::PhCalibrationManager> phCalibrationManager;
     std::shared_ptr<condcal::CondCalibrationManager> condCalibrationManager;
+    std::shared_ptr<o2cal::O2CalibrationManager> o2CalibrationManager;
     // The instrument's model name and serial number, either may be empty.
     std::function<std::pair<std::string, std::string>()> instrumentIdentityProvider;
 };

@@ -96,9 +96,7 @@ protected:
 
 TEST_F(SensorBackendModuleTest, OpensItsConnectionsInOrderAndStopsAtTheFirstThatFails) {
     build();
-    // The export's CSV settings come last, past the measurement results.
-    ASSERT_GT(opened.size(), kConnections.size());
-    EXPECT_EQ(std::vector<std::string>(opened.begin(), opened.begin() + kConnections.size()), kConnections);
+    EXPECT_EQ(opened, kConnections);
 
     for (size_t failing = 0; failing < kConnections.size(); ++failing) {
         const std::string& name = kConnections[failing];

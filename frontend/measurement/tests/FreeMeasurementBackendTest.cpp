@@ -339,8 +339,11 @@ private slots:
         QTest::addColumn<double>("quality");
         QTest::newRow("1.07") << 1.07 << false << 2.0;
         QTest::newRow("0.95") << 0.95 << false << 3.0;
-        QTest::newRow("0.94") << 0.94 << false << 3.0;
+        QTest::newRow("0.94") << 0.94 << false << 2.0;
         QTest::newRow("1.06") << 1.06 << false << 3.0;
+        QTest::newRow("1.08") << 1.08 << false << 1.0;
+        QTest::newRow("0.90") << 0.90 << false << 0.0;
+        QTest::newRow("1.10") << 1.10 << false << 0.0;
         QTest::newRow("0.905") << 0.905 << false << 1.0;
         QTest::newRow("0.85") << 0.85 << false << 0.0;
         QTest::newRow("default") << 1.0 << true << 0.0;

@@ -707,10 +707,18 @@ private slots:
         QTest::addColumn<int>("standard");
         QTest::addColumn<int>("hmk");
         using Q = TlEnums::SensorStandardQualityType;
-        QTest::newRow("LYR slope 0.94 (single precision)")
-            << "LYR_Oxygen" << QString(R"({"slope": %1})").arg(double(0.94f), 0, 'g', 17) << 0 << int(Q::ThreePlusQuality) << 0;
-        QTest::newRow("LYR slope 1.06 (single precision)")
-            << "LYR_Oxygen" << QString(R"({"slope": %1})").arg(double(1.06f), 0, 'g', 17) << 0 << int(Q::ThreePlusQuality) << 0;
+        // The backend's rule: the slope in single precision, widened, against the double bounds.
+        const struct {
+            const char* name;
+            float slope;
+            Q quality;
+        } lyr[] = {{"LYR slope 0.94", 0.94f, Q::TwoPlusQuality},   {"LYR slope 1.06", 1.06f, Q::ThreePlusQuality},
+                   {"LYR slope 1.08", 1.08f, Q::OnePlusQuality},   {"LYR slope 0.90", 0.90f, Q::InvalidQuality},
+                   {"LYR slope 1.10", 1.10f, Q::InvalidQuality}};
+        for (const auto& row : lyr) {
+            QTest::newRow(row.name) << "LYR_Oxygen" << QString(R"({"slope": %1})").arg(double(row.slope), 0, 'g', 17)
+                                    << 0 << int(row.quality) << 0;
+        }
         QTest::newRow("LYR slope 1.07") << "LYR_Oxygen" << R"({"slope": 1.07})" << 0 << int(Q::TwoPlusQuality) << 0;
         QTest::newRow("LYR slope 0.89") << "LYR_Oxygen" << R"({"slope": 0.89})" << 0 << int(Q::InvalidQuality) << 0;
         QTest::newRow("pH default calibration")

@@ -10,6 +10,10 @@ namespace smpb = proto::korvane::ds::sensorsmessages;
 
 namespace {
 
+// The BOD probe's SensorType by its number: the end test's older copy of the schema does not
+// declare kSensor_Bod, and the enumeration is open.
+constexpr SensorType kSensorBod = static_cast<SensorType>(9);
+
 struct KindRow {
   SensorKind kind;
   SensorType sensorType;
@@ -24,7 +28,7 @@ constexpr std::array<KindRow, 8> kKindTable{{
     {SensorKind::Conductivity, vexpb::kSensor_Conductivity, smpb::TYPE_CONDUCTIVITY},
     {SensorKind::Orp, vexpb::kSensor_Orp, smpb::TYPE_ORP},
     {SensorKind::Turbidity, vexpb::kSensor_Turbidity, smpb::TYPE_TURBIDITY},
-    {SensorKind::Bod, vexpb::kSensor_Bod, smpb::TYPE_RALVIX},
+    {SensorKind::Bod, kSensorBod, smpb::TYPE_RALVIX},
     {SensorKind::Uninitialized, vexpb::kSensor_Initializing, smpb::TYPE_INITIALIZING},
 }};
 
@@ -55,7 +59,7 @@ constexpr std::array<TypeNameRow, 9> kTypeNames{{
     {"Balance", vexpb::kSensor_Balance, smpb::TYPE_BALANCE},
     {"Barometer", vexpb::kSensor_AirPressure, smpb::TYPE_AIRPRESSURE},
     {"ORP", vexpb::kSensor_Orp, smpb::TYPE_ORP},
-    {"Ralvix_Oxygen", vexpb::kSensor_Bod, smpb::TYPE_RALVIX},
+    {"Ralvix_Oxygen", kSensorBod, smpb::TYPE_RALVIX},
     {"UNINITIALIZED", vexpb::kSensor_Initializing, smpb::TYPE_INITIALIZING},
 }};
 
@@ -70,7 +74,7 @@ constexpr std::array<std::pair<SensorType, SensorMessageType>, 11> kTypePairs{{
     {vexpb::kSensor_AirPressure, smpb::TYPE_AIRPRESSURE},
     {vexpb::kSensor_Temperature, smpb::TYPE_TEMPERATURE},
     {vexpb::kSensor_Orp, smpb::TYPE_ORP},
-    {vexpb::kSensor_Bod, smpb::TYPE_RALVIX},
+    {kSensorBod, smpb::TYPE_RALVIX},
     {vexpb::kSensor_Initializing, smpb::TYPE_INITIALIZING},
 }};
 
