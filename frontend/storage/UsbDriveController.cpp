@@ -47,11 +47,11 @@ void UsbDriveController::makeUsbDriveModelList() {
     emit usbDrivesChanged();
 }
 
-QStringList UsbDriveController::usbMountPaths() {
+QList<QPair<QString, QString>> UsbDriveController::usbDriveLocations() {
     makeUsbDriveModelList();
-    QStringList paths;
-    for (const auto& drive : drives) {
-        if (!drive.second.empty()) paths << QString::fromStdString(drive.second);
+    QList<QPair<QString, QString>> found;
+    for (const auto& [name, path] : drives) {
+        if (!path.empty()) found.append({QString::fromStdString(name), QString::fromStdString(path)});
     }
-    return paths;
+    return found;
 }

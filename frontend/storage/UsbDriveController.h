@@ -34,7 +34,7 @@ public:
     // The stem of a mount path's last component.
     static std::string getUsbDriveName(const std::string& mountPath);
 
-    QStringList usbMountPaths() override;
+    QList<QPair<QString, QString>> usbDriveLocations() override;
 
 signals:
     void usbDrivesChanged();

@@ -279,7 +279,7 @@ class LabDayE2eTest : public QObject {
 
         screen.tap(kHistoryExport, "export-target", 2000);
         screen.tap(kTargetBox, "export-picker", 1500);
-        QVERIFY2(find("USB", QRect(0, 20, 500, 60), "export-stick").y() >= 0, qPrintable(output()));
+        QVERIFY2(find("stick1", QRect(0, 20, 500, 60), "export-stick").y() >= 0, qPrintable(output()));
         screen.tap(kStickCheck, "export-stick-checked", 1000);
         screen.tap(kPickerApply, "export-stick-chosen", 1500);
         screen.tap(kFormApply, "export-started", 2000);

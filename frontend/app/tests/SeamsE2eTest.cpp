@@ -2,7 +2,8 @@
 // korvane-sim (an optical oxygen sensor), with a stick below the USB base: the temperature unit set
 // to °F on the miscellaneous settings page shows on the sensor's home tile and stays after a
 // restart; an OUR/SOUR run started from the Methods tab is stopped on its screen and stored; the
-// audit trail, filtered by a search, is exported to the stick as PDF and CSV. Taps through
+// audit trail, filtered by a search, is exported as PDF and CSV to the stick chosen of two, each
+// listed under its own name, which stays chosen when tapped again. Taps through
 // xdotool, the screen read by tesseract, the records from the backend and the stick.
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
@@ -13,8 +14,10 @@
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/measurement/tests/StoredResults.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -37,8 +40,11 @@ const int kRowStartX = 340, kListTop = 70, kRowHeight = 80;
 // The OUR/SOUR screen's stop button, the Ok beside a Cancel and the audit trail's search field
 // and export button.
 const QPoint kStopButton(932, 26), kOkBesideCancel(422, 474), kSearchField(330, 35), kExportButton(796, 35);
-// The export target page's location box, the picker's check box of the stick ("USB") and its Apply.
-const QPoint kTargetBox(824, 157), kStickCheck(968, 47), kPickerApply(752, 396);
+// The export target page's location box and the words it shows, the picker's rows, the x of their
+// check boxes and the picker's Apply.
+const QPoint kTargetBox(824, 157), kPickerApply(752, 396);
+const QRect kTargetBoxText(500, 130, 500, 55), kPickerRows(0, 20, 700, 300);
+const int kPickerCheckX = 968;
 const QRect kOurSourStatus(600, 480, 424, 72);
 const QString kSearch = "Pump";
 
@@ -213,14 +219,27 @@ private slots:
         QVERIFY(typeInto(kSearchField, kSearch));
         QVERIFY(find("Pump B", kScreen, "audit-trail-filtered").y() >= 0);
         QVERIFY(find("Filter replaced", kScreen, "audit-trail-filtered-check", 3000).y() < 0);
+        // A second stick comes in while the page is open.
+        const QString second = QFileInfo(stick).absolutePath() + "/stick2";
+        QVERIFY(QDir().mkpath(second));
         screen.tap(kExportButton, "export-target");
         screen.tap(kTargetBox, "export-picker");
-        QVERIFY2(find("USB", QRect(0, 20, 500, 60), "export-stick").y() >= 0, qPrintable(output()));
-        screen.tap(kStickCheck, "export-stick-checked");
+        const QPoint first = find("stick1", kPickerRows, "export-sticks");
+        const QPoint other = find("stick2", kPickerRows, "export-sticks-second");
+        QVERIFY2(first.y() >= 0 && other.y() >= 0 && qAbs(first.y() - other.y()) > 40, qPrintable(output()));
+        screen.tap({kPickerCheckX, first.y()}, "export-stick-checked");
         screen.tap(kPickerApply, "export-stick-chosen");
+        QVERIFY2(find("stick1", kTargetBoxText, "export-stick-named").y() >= 0, qPrintable(output()));
+        // A tap on the remembered stick keeps it chosen.
+        screen.tap(kTargetBox, "export-picker-again");
+        QVERIFY(find("stick1", kPickerRows, "export-sticks-again").y() >= 0);
+        screen.tap({kPickerCheckX, first.y()}, "export-stick-tapped-again");
+        screen.tap(kPickerApply, "export-stick-kept");
+        QVERIFY2(find("stick1", kTargetBoxText, "export-stick-still-named").y() >= 0, qPrintable(output()));
         screen.tap(kFooterApply, "export-started");
         QVERIFY2(eventually([this] { return !filesOnStick(".pdf").isEmpty() && !filesOnStick(".csv").isEmpty(); }, 60000),
                  qPrintable(ServiceStack::filesBelow(stack().root()).join("\n") + "\n" + stack().ledgerd().output().right(3000)));
+        QVERIFY2(ServiceStack::filesBelow(second, "").isEmpty(), qPrintable(ServiceStack::filesBelow(second, "").join("\n")));
         QFile csv(filesOnStick(".csv").first());
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QString rows = QString::fromUtf8(csv.readAll());

@@ -16,6 +16,10 @@ ItemDelegate {
         x: root.width - width - 20
         anchors.verticalCenter: parent.verticalCenter
         checked: root.isChecked
-        onToggled: root.checkedChanged(checked)
+        // The box shows the choice as the list holds it, also when a tap is refused.
+        onToggled: {
+            root.checkedChanged(checked)
+            checked = Qt.binding(function() { return root.isChecked })
+        }
     }
 }

@@ -16,10 +16,13 @@ Item {
     property string filePattern: ""
     property bool folderOnly: true
     property string captionText: ""
-    property string selectionBoxText: mode === "MultiSelect" ? selectedPaths.join(", ") : selectedPathName
+    property string selectionBoxText: mode === "MultiSelect" ? selectedNames.join(", ") : selectedPathName
     property string selectedPath: ""
     property string selectedPathName: ""
+    // The name the backend knows the chosen location by ("USB" for every drive).
+    property string selectedLocationName: ""
     property var selectedPaths: []
+    property var selectedNames: []
     readonly property var picker: CoreControllers.locationPicker
     readonly property bool multiSelect: mode === "MultiSelect"
     property alias selectionPopup: popup
@@ -43,6 +46,10 @@ Item {
     }
     function refresh() { configure() }
     function getSelectedMountPaths() { return picker ? picker.getSelectedMountPaths() : [] }
+    function readSelection() {
+        selectedPaths = getSelectedMountPaths()
+        selectedNames = picker ? picker.selectionModel.getSelectedItems() : []
+    }
 
     function choose(index, storageLocation) {
         const locations = picker.locations
@@ -53,12 +60,16 @@ Item {
         }
         selectedPath = locations.data(entry, 258)
         selectedPathName = locations.data(entry, 0)
+        selectedLocationName = locations.data(entry, 261)
         itemSelected(selectedPathName)
         selectionChanged()
     }
     function check(index, checked) {
+        // The last chosen location stays chosen until another one is picked.
+        if (!checked && picker.selectionModel.getChecked(index) && picker.selectionModel.getSelectedItems().length <= 1)
+            return
         picker.selectionModel.setItemSelected(index, checked)
-        selectedPaths = picker.getSelectedMountPaths()
+        readSelection()
         picker.saveSelectionsToSettings()
         selectionChanged()
     }
@@ -66,6 +77,7 @@ Item {
         if (!folderOnly) {
             selectedPath = picker.currentPath
             selectedPathName = picker.currentPath.split("/").pop()
+            selectedLocationName = selectedPathName
             itemSelected(selectedPathName)
         }
         selectionConfirmed()
@@ -74,7 +86,7 @@ Item {
     Component.onCompleted: {
         configure()
         if (multiSelect)
-            selectedPaths = getSelectedMountPaths()
+            readSelection()
     }
 
     implicitWidth: 900

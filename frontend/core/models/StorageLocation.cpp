@@ -17,3 +17,9 @@ void StorageLocation::setIsDir(bool dir) {
     m_isDir = dir;
     emit isDirChanged();
 }
+
+void StorageLocation::setLocationName(const QString& name) {
+    if (m_locationName == name) return;
+    m_locationName = name;
+    emit locationNameChanged();
+}

@@ -9,6 +9,9 @@ class StorageLocation : public QObject {
     Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY displayNameChanged)
     Q_PROPERTY(QString mountPath READ mountPath WRITE setMountPath NOTIFY mountPathChanged)
     Q_PROPERTY(bool isDir READ isDir WRITE setIsDir NOTIFY isDirChanged)
+    // The name the backend knows the location by ("USB", "MTP", a share's name); for a drive it
+    // differs from the display name, which is the drive's own.
+    Q_PROPERTY(QString locationName READ locationName WRITE setLocationName NOTIFY locationNameChanged)
 
 public:
     explicit StorageLocation(QObject* parent = nullptr) : QObject(parent) {}
@@ -19,14 +22,18 @@ public:
     void setMountPath(const QString& path);
     bool isDir() const { return m_isDir; }
     void setIsDir(bool dir);
+    QString locationName() const { return m_locationName; }
+    void setLocationName(const QString& name);
 
 signals:
     void displayNameChanged();
     void mountPathChanged();
     void isDirChanged();
+    void locationNameChanged();
 
 private:
     QString m_displayName;
     QString m_mountPath;
     bool m_isDir = false;
+    QString m_locationName;
 };

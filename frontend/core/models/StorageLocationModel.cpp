@@ -17,6 +17,8 @@ QVariant StorageLocationModel::data(const QModelIndex& index, int role) const {
             return entry.mountPath();
         case IsDirRole:
             return entry.isDir();
+        case LocationNameRole:
+            return entry.locationName();
         case StorageLocationRole:
             return QVariant::fromValue(static_cast<QObject*>(entries[static_cast<size_t>(index.row())].get()));
         default:
@@ -28,7 +30,8 @@ QHash<int, QByteArray> StorageLocationModel::roleNames() const {
     return {{DisplayNameRole, "displayName"},
             {MountPathRole, "mountPath"},
             {IsDirRole, "isDir"},
-            {StorageLocationRole, "storageLocation"}};
+            {StorageLocationRole, "storageLocation"},
+            {LocationNameRole, "locationName"}};
 }
 
 void StorageLocationModel::clear() {
@@ -37,7 +40,8 @@ void StorageLocationModel::clear() {
     endResetModel();
 }
 
-void StorageLocationModel::append(const QString& displayName, const QString& mountPath, bool isDir) {
+void StorageLocationModel::append(const QString& displayName, const QString& mountPath, bool isDir,
+                                  const QString& locationName) {
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
     // Released through the event loop: a view may still hold the entry while the list is rebuilt.
@@ -46,6 +50,7 @@ void StorageLocationModel::append(const QString& displayName, const QString& mou
     entry->setDisplayName(displayName);
     entry->setMountPath(mountPath);
     entry->setIsDir(isDir);
+    entry->setLocationName(locationName.isEmpty() ? displayName : locationName);
     entries.push_back(std::move(entry));
     endInsertRows();
 }

@@ -12,7 +12,7 @@ class StorageLocationModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Roles { DisplayNameRole = Qt::UserRole + 1, MountPathRole, IsDirRole, StorageLocationRole };
+    enum Roles { DisplayNameRole = Qt::UserRole + 1, MountPathRole, IsDirRole, StorageLocationRole, LocationNameRole };
     Q_ENUM(Roles)
 
     explicit StorageLocationModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
@@ -22,7 +22,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void clear();
-    void append(const QString& displayName, const QString& mountPath, bool isDir);
+    // The location name defaults to the display name.
+    void append(const QString& displayName, const QString& mountPath, bool isDir,
+                const QString& locationName = QString());
     StorageLocation* at(int row) const;
 
 private:

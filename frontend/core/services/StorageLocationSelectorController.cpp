@@ -2,6 +2,7 @@
 
 #include "frontend/core/services/IniSettings.h"
 
+#include "utils/AppPathConstants.h"
 #include "utils/AppPaths.h"
 #include "utils/RegexMatch.h"
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-const QString USB_LABEL = QStringLiteral("USB");
-const QString MTP_LABEL = QStringLiteral("MTP");
+const QString& USB_LABEL = korvane::utils::STORAGE_LOCATION_USB;
+const QString& MTP_LABEL = korvane::utils::STORAGE_LOCATION_MTP;
 const QString NAMES_KEY = QStringLiteral("/selectedNames");
 const QString PATHS_KEY = QStringLiteral("/selectedPaths");
 const QString MOUNT_PATHS_KEY = QStringLiteral("/selectedMountPaths");
@@ -93,19 +94,22 @@ void StorageLocationSelectorController::refresh() {
     setSelectedPath(QString());
     m_locations->clear();
     if (includeRemovable) {
-        const QStringList mounts = usbSource ? usbSource->usbMountPaths() : QStringList();
-        for (const QString& mount : mounts) {
-            if (!mount.isEmpty()) m_locations->append(labels->valueForId(USB_LABEL), mount, true);
+        const auto drives = usbSource ? usbSource->usbDriveLocations() : QList<QPair<QString, QString>>();
+        // Each drive under its own name, so that two drives can be told apart.
+        for (const auto& [name, mount] : drives) {
+            if (!mount.isEmpty())
+                m_locations->append(name.isEmpty() ? labels->valueForId(USB_LABEL) : name, mount, true, USB_LABEL);
         }
         // A placeholder shows where a drive would appear.
-        if (m_locations->rowCount() == 0) m_locations->append(labels->valueForId(USB_LABEL), QString(), true);
+        if (m_locations->rowCount() == 0)
+            m_locations->append(labels->valueForId(USB_LABEL), QString(), true, USB_LABEL);
     }
     if (includeNetwork && networkSource) {
         for (const auto& [name, mount] : networkSource->networkPaths()) m_locations->append(name, mount, true);
     }
     if (includeStorageBox) {
         const QString box = AppPaths::getExportStoragePath();
-        if (QDir(box).exists()) m_locations->append(labels->valueForId(MTP_LABEL), box, true);
+        if (QDir(box).exists()) m_locations->append(labels->valueForId(MTP_LABEL), box, true, MTP_LABEL);
     }
     emit locationsChanged();
     if (m_multiSelect) rebuildSelection();

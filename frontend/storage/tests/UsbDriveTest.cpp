@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(rows(model, UsbDriveListModel::MountPathRole), QStringList({""}));
         QCOMPARE(rows(model, UsbDriveListModel::ConnectionNameRole), QStringList({""}));
-        QVERIFY(controller.usbMountPaths().isEmpty());
+        QVERIFY(controller.usbDriveLocations().isEmpty());
 
         // Two sticks: both rows in the service's order.
         service.set({"/media/usb/stick2", "/media/usb/stick1.vfat"});
@@ -87,6 +87,10 @@ private slots:
         QCOMPARE(rows(model, UsbDriveListModel::ConnectionNameRole), QStringList({"stick2", "stick1"}));
         QCOMPARE(rows(model, UsbDriveListModel::MountPathRole),
                  QStringList({"/media/usb/stick2", "/media/usb/stick1.vfat"}));
+        // The location picker gets each drive under its own name.
+        using Locations = QList<QPair<QString, QString>>;
+        QCOMPARE(controller.usbDriveLocations(),
+                 (Locations{{"stick2", "/media/usb/stick2"}, {"stick1", "/media/usb/stick1.vfat"}}));
 
         // Unchanged: no reset, no signal.
         controller.makeUsbDriveModelList();
@@ -109,7 +113,7 @@ private slots:
 
         // Pulled out again: the placeholder.
         service.set({});
-        QVERIFY(controller.usbMountPaths().isEmpty());
+        QVERIFY(controller.usbDriveLocations().isEmpty());
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(changed.count(), 4);
     }

@@ -81,17 +81,56 @@ Popup {
         hmkQuality: root.isHmkCalibration ? (Number(root.sensorQuality) || 0) : 0
     }
 
+    // Every row whole: a text wraps inside its column, and rows below the view are reached by
+    // the scroll bar, which a tap moves.
     ListView {
         id: rows
         objectName: "calibrationReportRows"
+        readonly property int keyWidth: Math.round((width - scrollBar.width - 32) * 0.45)
         x: 160
-        y: 60
         width: parent.width - 180
-        height: 380
+        anchors.top: parent.top
+        anchors.topMargin: 60
+        anchors.bottom: closeButton.top
+        anchors.bottomMargin: 10
         clip: true
-        spacing: 8
+        spacing: 4
+        boundsBehavior: Flickable.StopAtBounds
         model: root.infoModel
-        delegate: KeyValueText { width: rows.width; keyText: model.key; valueText: model.value }
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            objectName: "calibrationReportScrollBar"
+            width: 24
+            policy: rows.contentHeight > rows.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            interactive: true
+        }
+        delegate: Item {
+            objectName: "calibrationReportRow" + index
+            width: rows.width - scrollBar.width - 8
+            height: Math.max(keyLabel.implicitHeight, valueLabel.implicitHeight)
+            Text {
+                id: keyLabel
+                objectName: "rowKey"
+                width: rows.keyWidth
+                text: model.key
+                wrapMode: Text.Wrap
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeSmall
+                font.bold: true
+                color: AppStyle.componentTextColor
+            }
+            Text {
+                id: valueLabel
+                objectName: "rowValue"
+                x: rows.keyWidth + 24
+                width: parent.width - x
+                text: model.value
+                wrapMode: Text.Wrap
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeSmall
+                color: AppStyle.componentTextColor
+            }
+        }
     }
 
     Row {
@@ -114,6 +153,7 @@ Popup {
     }
 
     GenericSubViewFooterHighlightableButton {
+        id: closeButton
         objectName: "calibrationReportClose"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

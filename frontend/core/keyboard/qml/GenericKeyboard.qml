@@ -118,9 +118,11 @@ Item {
                 sourceSize.height: 60
             }
             Text {
+                objectName: "keyLabel"
                 anchors.fill: parent
                 visible: !key.isImage
-                text: key.text
+                // A doubled ampersand is a label's escaped one and shows as one.
+                text: key.text.replace(/&&/g, "&")
                 font: key.font
                 textFormat: Text.PlainText
                 color: AppStyle.componentTextColor

@@ -3,11 +3,14 @@
 #include "KitQmlEngine.h"
 
 #include "frontend/core/qmlutils/QmlLogger.h"
+#include "frontend/core/services/StorageLocationSelectorController.h"
 
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
+
+#include <memory>
 
 // Stands in for the product's sound player: counts the key clicks.
 class KeyClickCounter : public QObject {
@@ -27,15 +30,38 @@ private:
     int clicks = 0;
 };
 
+// The USB drives the real location picker of the tests sees: (name, mount path) pairs set from QML.
+class StickSources : public QObject, public IStorageLocationSources {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void setDrives(const QVariantList& pairs) {
+        drives.clear();
+        for (const QVariant& pair : pairs) {
+            const QStringList parts = pair.toStringList();
+            drives.append({parts.value(0), parts.value(1)});
+        }
+    }
+    QList<QPair<QString, QString>> usbDriveLocations() override { return drives; }
+
+private:
+    QList<QPair<QString, QString>> drives;
+};
+
 class CoreQmlSetup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { kit.registerTypes(); }
+    void applicationAvailable() {
+        kit.registerTypes();
+        stickPicker = std::make_unique<StorageLocationSelectorController>(nullptr, &sticks, nullptr);
+    }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->rootContext()->setContextProperty("_qmlLog", QmlLogger::instance());
         engine->rootContext()->setContextProperty("_productSoundPlayer", &keyClicks);
+        engine->rootContext()->setContextProperty("_stickSources", &sticks);
+        engine->rootContext()->setContextProperty("_stickPicker", stickPicker.get());
         publishArtifactsDir(*engine->rootContext());
         engine->rootContext()->setContextProperty(
             "_coreComponents", QDir(QStringLiteral(":/core/components")).entryList({QStringLiteral("*.qml")}));
@@ -44,6 +70,8 @@ public slots:
 private:
     KitQmlEngine kit;
     KeyClickCounter keyClicks;
+    StickSources sticks;
+    std::unique_ptr<StorageLocationSelectorController> stickPicker;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_core_qmltest, CoreQmlSetup)

@@ -82,6 +82,17 @@ Item {
         StorageLocationSelector { mode: "MultiSelect"; persistenceKey: "export"; includeMtp: false }
     }
 
+    Component {
+        id: stickTargets
+        StorageLocationSelector {
+            width: 900
+            mode: "MultiSelect"
+            persistenceKey: "stickTargets"
+            includeNetwork: false
+            includeMtp: false
+        }
+    }
+
     SignalSpy { id: validatedSpy; signalName: "approvalValidated" }
 
     TestCase {
@@ -150,6 +161,42 @@ Item {
             selector.check(1, true)
             compare(selector.selectedPaths, ["/media/usb0", "/mnt/nas"])
             compare(fakePicker.saves, 1)
+        }
+
+        // The real picker over two drives: each row and the box name the drive, a tap on the only
+        // chosen drive keeps it, and it can be left once another is chosen; the choice comes back.
+        function test_drivesNamedAndTheChosenOneStays() {
+            _stickSources.setDrives([["USBSTICK", "/media/u/USBSTICK"], ["STICK2", "/media/u/STICK2"]])
+            CoreControllers.locationPicker = _stickPicker
+            let selector = createTemporaryObject(stickTargets, window)
+            _stickPicker.deselectAll()
+            selector.readSelection()
+            const box = findChild(selector, "storageSelectionBox")
+            mouseClick(box)
+            const popup = selector.selectionPopup
+            tryCompare(popup, "opened", true)
+            const row = function(i) { return popup.listView.itemAtIndex(i) }
+            compare([row(0).text, row(1).text], ["USBSTICK", "STICK2"])
+
+            mouseClick(row(0).indicator)
+            compare(selector.selectedNames, ["USBSTICK"])
+            compare(box.text, "USBSTICK")
+            for (let tap = 0; tap < 2; ++tap) {
+                mouseClick(row(0).indicator)
+                compare(selector.selectedPaths, ["/media/u/USBSTICK"])
+                verify(row(0).indicator.checked, "the shown box follows the choice")
+            }
+            mouseClick(row(1).indicator)
+            mouseClick(row(0).indicator)
+            compare(selector.selectedPaths, ["/media/u/STICK2"])
+            compare(box.text, "STICK2")
+            verify(!row(0).indicator.checked)
+            popup.close()
+
+            selector.destroy()
+            selector = createTemporaryObject(stickTargets, window)
+            compare(selector.selectedNames, ["STICK2"])
+            compare(findChild(selector, "storageSelectionBox").text, "STICK2")
         }
     }
 }

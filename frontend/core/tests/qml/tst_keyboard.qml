@@ -108,6 +108,17 @@ Item {
             compare(popup.textInputBox.text, "äÖüy")
         }
 
+        // The symbols' ampersand key: its label "&&" shows one ampersand and types one.
+        function test_ampersandKeyShowsAndTypesOne() {
+            open("")
+            touch(42)   // mode key
+            const key = keyAt(5)
+            compare(key.text, "&&")
+            compare(findChild(key.contentItem, "keyLabel").text, "&")
+            touch(5)
+            compare(popup.textInputBox.text, "&")
+        }
+
         function test_microSignTypesTheUnitCharacter() {
             open("")
             touch(42)

@@ -85,10 +85,12 @@ class DataTransferE2eTest : public QObject {
         screen.tap(box, name + "-list", 1200);
         return tapText(entry, kPopupList, name);
     }
-    // Picks the stick as a folder: its row, listed as "USB", then the picker's Apply.
+    // Picks the stick as a folder: its row, listed under its name beside the other stick, then
+    // the picker's Apply.
     bool pickStick(const QPoint& box, const QString& name) {
         screen.tap(box, name + "-picker", 1500);
-        if (!tapText("USB", kPopupList, name + "-stick")) return false;
+        if (find("stick2", kPopupList, name + "-other-stick").y() < 0) return false;
+        if (!tapText("stick1", kPopupList, name + "-stick")) return false;
         screen.tap(kPickerApply, name + "-apply", 1500);
         return true;
     }
@@ -96,7 +98,8 @@ class DataTransferE2eTest : public QObject {
     // (each the only entry), the file, the picker's Apply.
     bool pickBackup(const QString& name) {
         screen.tap(kSecondBox, name + "-picker", 1500);
-        if (!tapText("USB", kPopupList, name + "-stick")) return false;
+        if (find("stick2", kPopupList, name + "-other-stick").y() < 0) return false;
+        if (!tapText("stick1", kPopupList, name + "-stick")) return false;
         for (int depth = 0; depth < 6; ++depth) {
             const QPoint file = find("System_Data_", kPopupList, name + "-file", 3000);
             if (file.y() >= 0) {
@@ -138,10 +141,11 @@ class DataTransferE2eTest : public QObject {
 private slots:
     void initTestCase() {
         QString why;
-        // The stick lies below the USB base of each stack tried.
+        // The stick, and a second one beside it, lie below the USB base of each stack tried.
         stack = ServiceStack::startWhenFree(why, true, SimulatedHardware(), [&](ServiceStack& fresh) {
             stick = fresh.root() + "/media/" + qEnvironmentVariable("USER", "root") + "/stick1";
             QDir().mkpath(stick);
+            QDir().mkpath(QFileInfo(stick).absolutePath() + "/stick2");
             fresh.addLedgerdEnvironment("KORVANE_STORAGE_ROOT", QFileInfo(stick).absolutePath());
             fresh.addMasterStandIn();
         });
@@ -179,7 +183,7 @@ private slots:
         proto::korvane::ds::appsettings::DataTransferSettingResponse stored;
         QVERIFY(settings.GetDataExportSettings(request, &stored));
         QCOMPARE(stored.datatransfer_setting().export_setting().datascheduletype(), common::kWeekly);
-        // The picker lists a stick under the name "USB"; the page keeps that name.
+        // The schedule names the chosen stick by its location, "USB", as the backend knows it.
         QCOMPARE(stored.datatransfer_setting().export_setting().datalocation(), std::string("USB"));
         screen.tap(kOkAlone, "schedule-result-ok");
 

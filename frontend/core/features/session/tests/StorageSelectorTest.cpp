@@ -14,9 +14,9 @@ namespace {
 
 class Sources : public IStorageLocationSources {
 public:
-    QStringList usbMountPaths() override { return usb; }
+    QList<QPair<QString, QString>> usbDriveLocations() override { return usb; }
     QList<QPair<QString, QString>> networkPaths() override { return shares; }
-    QStringList usb;
+    QList<QPair<QString, QString>> usb;
     QList<QPair<QString, QString>> shares;
 };
 
@@ -28,6 +28,13 @@ void touch(const QString& path) {
 QStringList namesOf(StorageLocationModel* model) {
     QStringList names;
     for (int row = 0; row < model->rowCount(); ++row) names << model->at(row)->displayName();
+    return names;
+}
+
+QStringList locationNamesOf(StorageLocationModel* model) {
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->data(model->index(row), StorageLocationModel::LocationNameRole).toString();
     return names;
 }
 
@@ -45,6 +52,16 @@ void SessionTests::selectorLocations() {
     QCOMPARE(namesOf(selector.locations()), (QStringList{"USB", "Lab share", "MTP"}));
     QCOMPARE(selector.locations()->at(0)->mountPath(), QString());  // the placeholder
     QCOMPARE(selector.locations()->rowCount(selector.locations()->index(0)), 0);
+    QCOMPARE(locationNamesOf(selector.locations()), (QStringList{"USB", "Lab share", "MTP"}));
+
+    // Two drives, each under its own name (a nameless one under the label); the backend knows
+    // every drive as "USB".
+    sources.usb = {{"USBSTICK", "/media/u/USBSTICK"}, {"STICK2", "/media/u/STICK2"}, {"", "/media/u/"}};
+    selector.refresh();
+    QCOMPARE(namesOf(selector.locations()), (QStringList{"USBSTICK", "STICK2", "USB", "Lab share", "MTP"}));
+    QCOMPARE(locationNamesOf(selector.locations()), (QStringList{"USB", "USB", "USB", "Lab share", "MTP"}));
+    QCOMPARE(selector.locations()->roleNames().value(StorageLocationModel::LocationNameRole), QByteArray("locationName"));
+
     selector.includeRemovableStorageLocations(false);
     selector.refresh();
     QCOMPARE(namesOf(selector.locations()), (QStringList{"Lab share", "MTP"}));
@@ -62,11 +79,11 @@ void SessionTests::selectorNavigationAndPatterns() {
     touch(drive.filePath("report.final.json"));
     touch(drive.filePath(".hidden"));
     Sources sources;
-    sources.usb = QStringList{drive.path()};
+    sources.usb = {{"STICK", drive.path()}};
     StorageLocationSelectorController selector(nullptr, &sources, nullptr);
     selector.includeMtpStorageLocations(false);
     selector.refresh();
-    QCOMPARE(namesOf(selector.locations()), QStringList{"USB"});
+    QCOMPARE(namesOf(selector.locations()), QStringList{"STICK"});
     QSignalSpy listed(&selector, &StorageLocationSelectorController::locationsChanged);
 
     selector.navigate(selector.locations()->at(0));
@@ -104,7 +121,7 @@ void SessionTests::selectorNavigationAndPatterns() {
 void SessionTests::selectorTwoUsbDrivesRestoredExactly() {
     QFile::remove(settingsFile());
     Sources sources;
-    sources.usb = QStringList{"/media/usb/sda1", "/media/usb/sdb1", "/media/usb/sdc1"};
+    sources.usb = {{"sda1", "/media/usb/sda1"}, {"sdb1", "/media/usb/sdb1"}, {"sdc1", "/media/usb/sdc1"}};
     StorageLocationSelectorController selector(nullptr, &sources, nullptr);
     selector.includeMtpStorageLocations(false);
     selector.setMultiSelect(true);
@@ -116,14 +133,14 @@ void SessionTests::selectorTwoUsbDrivesRestoredExactly() {
     selector.selectionModel()->setItemSelected(2, true);
     selector.saveSelectionsToSettings();
     QCOMPARE(QSettings(settingsFile(), QSettings::IniFormat).value("exportTargets/selectedNames").toString(),
-             QString("USB|USB"));
+             QString("sda1|sdc1"));
 
     StorageLocationSelectorController again(nullptr, &sources, nullptr);
     again.includeMtpStorageLocations(false);
     again.setMultiSelect(true);
     again.setPersistenceKey("exportTargets");
     again.refresh();
-    // Both drives of one name told apart: the middle one stays unselected.
+    // The middle drive stays unselected.
     QCOMPARE(again.getSelectedMountPaths(), (QStringList{"/media/usb/sda1", "/media/usb/sdc1"}));
 
     again.deselectAll();

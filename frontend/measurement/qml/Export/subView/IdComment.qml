@@ -218,7 +218,9 @@ GenericSubViewAreaWindow {
             objectName: "idField"
             visible: root.withId
             height: visible ? implicitHeight : 0
-            width: root.width
+            // The page's margin on either side.
+            x: 20
+            width: root.width - 40
             title: qsTr("T_Sample_ID_", "edfiti#ID:")
             viewName: qsTr("T_ID", "edfiti#ID")
             titleView: qsTr("T_Enter_ID", "edfiti#Enter sample number")
@@ -229,7 +231,8 @@ GenericSubViewAreaWindow {
         GenericFormInputTextField {
             id: commentField
             objectName: "commentField"
-            width: root.width
+            x: 20
+            width: root.width - 40
             title: qsTr("T_Comment_", "edfiti#Comment:")
             viewName: qsTr("T_Comment", "edfiti#Comment")
             titleView: qsTr("T_Enter_Comment", "edfiti#Enter a comment")

@@ -123,6 +123,14 @@ Item {
             compare(child(view, "idField").visible, data.withId)
             compare(child(view, "commentField").contentText, data.comment)
             compare(view.header.text, "ID / Comment")
+            // The labels and their fields keep the page's margin.
+            for (const name of ["idField", "commentField"]) {
+                const field = child(view, name)
+                if (!field.visible) continue
+                const left = field.mapToItem(view, 0, 0).x
+                verify(left >= 20, name + " at " + left)
+                verify(left + field.implicitWidth <= view.width - 20, name)
+            }
         }
         function test_unchangedMeasurementLeavesWithoutCall() {
             const view = openIdComment({})

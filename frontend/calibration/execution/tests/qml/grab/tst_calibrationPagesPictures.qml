@@ -57,6 +57,35 @@ CalibrationPagesTestBed {
             save("PhCalibrationPreView_succeeded", { "title": "pH Calibration -  SN-s-pH", "texts": ["Calibration finished"] })
         }
 
+        // The German report of twelve rows, long ones wrapped: its top, and its end reached by the
+        // scroll bar.
+        function test_reportGerman() {
+            verify(_catalogue.use("de_DE"))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationPreView.qml", { "sensor": bed.sensor("pH") })
+            bed.ph.calibratedSensorType = "pH"
+            bed.ph.calibratedSensorSerial = "SN-s-pH"
+            for (const row of [["Sensorname", "pH 1"], ["Sensormodell", "PX-1"], ["Seriennummer", "SN-s-pH"],
+                               ["Datum und Uhrzeit", "20.12.2026 01:00:00"], ["Steigung [Offset]", "-57,5 mV/pH [3,0 mV]"],
+                               ["Steigung [Nullpunkt]", "97,2 %  [pH 7,05]"], ["Qualität", "+++"],
+                               ["4,010 / 25,0 °C", "174,9 mV / 25,0 °C"], ["7,000 / 25,0 °C", "3,0 mV / 25,0 °C"],
+                               ["Temperaturkompensation der Referenzmessung", "linear, 2,00 %/°C bei 25,0 °C Referenztemperatur"],
+                               ["Benutzername", "anna.mustermann@labor.example"],
+                               ["Kommentar", "Nach dem Puffern gespült und erneut eingesetzt"]])
+                bed.infoRows.append({ "key": row[0], "value": row[1] })
+            bed.ph.state = "STATE_SUCCEEDED"
+            const report = findChild(page, "calibrationReport")
+            tryCompare(report, "opened", true)
+            save("CalibrationReport-de-top", { "texts": ["Sensorname", "Seriennummer"] })
+            const bar = findChild(report.contentItem, "calibrationReportScrollBar")
+            mouseClick(bar, bar.width / 2, bar.height - 2)
+            const rows = findChild(report.contentItem, "calibrationReportRows")
+            tryVerify(function() { return rows.atYEnd })
+            save("CalibrationReport-de-end", { "texts": ["Benutzername", "anna.mustermann@labor.example", "Kommentar",
+                                                         "Nach dem Puffern gespült und erneut eingesetzt"] })
+            closeReports(page)
+            verify(_catalogue.use("en_US"))
+        }
+
         // A backend that stops answering mid-step is said in the status line, in English and in
         // German; the step's own text is back once it answers.
         function test_phBackendLost_data() {

@@ -293,6 +293,50 @@ CalibrationPagesTestBed {
             compare(bed.stack.depth, 0)
         }
 
+        // The report's rows, twelve of them in German, can all be read: each text whole inside its
+        // column, each row wholly in view once scrolled to, and the last one reached by a tap on
+        // the scroll bar.
+        function test_reportRowsAllReadable() {
+            const page = openPh()
+            const rows = [["Sensorname", "pH 1"], ["Sensormodell", "PX-1"], ["Seriennummer", "SN-s-pH"],
+                          ["Datum und Uhrzeit", "20.12.2026 01:00:00"], ["Steigung [Nullpunkt]", "97,2 %  [pH 7,05]"],
+                          ["Qualität", "+++"], ["4,010 / 25,0 °C", "174,9 mV / 25,0 °C"], ["7,000 / 25,0 °C", "3,0 mV / 25,0 °C"],
+                          ["Temperaturkompensation der Referenzmessung", "linear, 2,00 %/°C bei 25,0 °C Referenztemperatur"],
+                          ["Kalibrierpunkte", "2"], ["Benutzername", "anna.mustermann@labor.example"],
+                          ["Kommentar", "Nach dem Puffern gespült und erneut eingesetzt"]]
+            for (const row of rows)
+                bed.infoRows.append({ "key": row[0], "value": row[1] })
+            const report = findChild(page, "calibrationReport")
+            report.open()
+            tryCompare(report, "opened", true)
+            const list = findChild(report.contentItem, "calibrationReportRows")
+            verify(list.y + list.height <= findChild(report.contentItem, "calibrationReportClose").y, "the rows stay above the footer")
+            function wholeInView(i) {
+                const item = list.itemAtIndex(i)
+                if (!item) return false
+                const top = item.y - list.contentY
+                return top >= -0.5 && top + item.height <= list.height + 0.5
+            }
+            for (let i = 0; i < rows.length; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                verify(wholeInView(i), "row " + i + " in view")
+                const item = list.itemAtIndex(i)
+                for (const name of ["rowKey", "rowValue"]) {
+                    const text = findChild(item, name)
+                    verify(!text.truncated && text.contentWidth <= text.width + 0.5, rows[i][0] + " " + name)
+                    verify(text.contentHeight <= item.height + 0.5, rows[i][0] + " " + name + " height")
+                    verify(text.x + text.width <= item.width + 0.5)
+                }
+            }
+            list.positionViewAtBeginning()
+            verify(!wholeInView(rows.length - 1), "the fixture needs scrolling")
+            const bar = list.ScrollBar.vertical
+            verify(bar.visible)
+            mouseClick(bar, bar.width / 2, bar.height - 2)
+            tryVerify(function() { return wholeInView(rows.length - 1) })
+            report.close()
+        }
+
         // OK on every page returns to the home screen, even when the page sits on a stack over a
         // list (the method drawer's): the stack emptied, the home screen built afresh, no type left.
         function test_okReturnsHome_data() {

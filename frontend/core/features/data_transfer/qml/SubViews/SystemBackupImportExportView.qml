@@ -62,8 +62,8 @@ GenericSubViewAreaWindow {
             }
             confirmPopup.openPopup(AppStyle.iconPath.iconError, importWarning)
         } else {
-            // The scheduler finds the target by the name under which it is listed.
-            handler.datalocation = target.selectedPathName
+            // The scheduler finds the target by its location name ("USB" for any drive).
+            handler.datalocation = target.selectedLocationName
             if (controller.saveConfig(handler))
                 transferPopups.showInfo(qsTr("T_System_backup_config_scheduled_successfully", "System Backup scheduled successfully"))
             else

@@ -97,10 +97,11 @@ Item {
             verify(view, file)
             return view
         }
-        function choose(view, name, path, listedName) {
+        function choose(view, name, path, listedName, locationName) {
             const selector = findChild(view, name)
             selector.selectedPath = path
             selector.selectedPathName = listedName
+            selector.selectedLocationName = locationName || listedName
         }
         function selectAction(view, index) {
             systemHandler.dataActionModel.setSelectedIndex(index)
@@ -195,11 +196,11 @@ Item {
             verify(findChild(view, "startBackup").visible)
             verify(!findChild(view, "startBackup").enabled)
             verify(!view.footerApplyButton.enabled)
-            choose(view, "backupTarget", "/media/usb/stick1", "stick1")
+            choose(view, "backupTarget", "/media/usb/stick1", "stick1", "USB")
             verify(view.footerApplyButton.enabled)
             view.intervalIndex = 1
             view.apply()
-            compare(fakeTransfer.calls, [["save", "stick1", 1]])
+            compare(fakeTransfer.calls, [["save", "USB", 1]])
             verify(view.popups.info.opened)
             compare(view.popups.info.message, "System Backup scheduled successfully")
             view.popups.info.close()
