@@ -1,5 +1,7 @@
 #include "measurement/MeasurementExecutorFactory.h"
 
+#include "helpers/SensorKinds.h"
+
 #include "measurement/BodMeasurementExecutorAutoRead_impl.h"
 #include "measurement/CondMeasurementExecutorAutoRead_impl.h"
 #include "measurement/LyrMeasurementExecutorAutoRead_impl.h"
@@ -12,13 +14,14 @@
 namespace korvane::measurement {
 
 std::unique_ptr<CStableMeasurementExecutor> MeasurementExecutorFactory::GetAutoReadExecutor(int sensorType) {
-    switch (sensorType) {
-        case 1: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
-        case 2: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
-        case 3: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
-        case 4: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
-        case 5: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
-        case 6: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
+    using korvane::vex::SensorKind;
+    switch (korvane::vex::sensorKindFromCode(sensorType)) {
+        case SensorKind::Ph: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
+        case SensorKind::Oxygen: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
+        case SensorKind::Conductivity: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
+        case SensorKind::Orp: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
+        case SensorKind::Turbidity: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
+        case SensorKind::Bod: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
         default: break;
     }
     logging::logError() << "MeasurementExecutorFactory: GetAutoReadExecutor: sensor type not supported!";

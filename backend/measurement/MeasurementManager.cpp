@@ -3,6 +3,7 @@
 #include "measurement/BodMeasurementExecutorAutoRead_impl.h"
 #include "measurement/MeasurementExecutorFactory.h"
 
+#include "constants/SensorKindTable.h"
 #include "logging/Logger.h"
 
 #include <algorithm>
@@ -24,29 +25,25 @@ double modeValue(const vex::dto::LiveDataDto& live, const std::string& parameter
     return std::isnan(value) ? std::numeric_limits<double>::signaling_NaN() : value;
 }
 
-// The unit an AutoRead of this type is started with, and its main value (parameter, mode, unit).
-std::string autoReadUnit(const vex::dto::LiveDataDto* live, int typeCode) {
-    switch (typeCode) {
-        case 1: return "mV";
-        case 2: return "mbar";
-        case 3: return "\u00b5S";
-        case 4: return "mV";
-        case 5: return live ? live->measurementMode : std::string();
-        case 6: return "mbar";
-        default: return {};
+// The AutoRead's main value of a kind (parameter, mode, unit) as the table of kinds gives it;
+// an empty mode stands for the live record's own measurement mode.
+struct MainValue {
+    std::string parameter, mode, unit;
+};
+
+MainValue autoReadMainValue(const vex::dto::LiveDataDto* live, int kindCode) {
+    const auto& row = constants::sensorKindRowOfKind(kindCode);
+    if (row.mainMode.empty()) {
+        const std::string mode = live && !row.mainParameter.empty() ? live->measurementMode : std::string();
+        return {std::string(row.mainParameter), mode, mode};
     }
+    return {std::string(row.mainParameter), std::string(row.mainMode), std::string(row.mainUnit)};
 }
 
-MeasValue autoReadSample(const vex::dto::LiveDataDto& live, int typeCode) {
-    double value = std::numeric_limits<double>::signaling_NaN();
-    switch (typeCode) {
-        case 1: value = modeValue(live, "pH", "Voltage", "mV"); break;
-        case 2: value = modeValue(live, "DissolvedOxygen", "PartialPressure", "mbar"); break;
-        case 3: value = modeValue(live, "Conductivity", "Conductance", "\u00b5S"); break;
-        case 4: value = modeValue(live, "ORP", "ORP", "mV"); break;
-        case 5: value = modeValue(live, "Turbidity", live.measurementMode, live.measurementMode); break;
-        default: break;
-    }
+MeasValue autoReadSample(const vex::dto::LiveDataDto& live, int kindCode) {
+    const MainValue main = autoReadMainValue(&live, kindCode);
+    const double value = main.parameter.empty() ? std::numeric_limits<double>::signaling_NaN()
+                                                : modeValue(live, main.parameter, main.mode, main.unit);
     double temperature = modeValue(live, "Temperature", "Temperature", kDegreesCelsius);
     if (std::isnan(temperature)) temperature = modeValue(live, "auxiliaryTemperature", "Temperature", kDegreesCelsius);
     return {value, temperature};
@@ -205,7 +202,7 @@ void MeasurementManager::autoReadCommand(const arpb::AutoReadCmdRequest& request
             if (auto* bod = dynamic_cast<BodMeasurementExecutorAutoRead_impl*>(executor.get()))
                 bod->SetSensorContext(std::dynamic_pointer_cast<vex::VexBodSensor>(sensor));
             const auto live = sensor->GetLiveData();
-            if (!executor->Start(autoReadUnit(live.get(), type))) return;
+            if (!executor->Start(autoReadMainValue(live.get(), type).unit)) return;
             // A second start replaces the executor; the sensor is listed once.
             autoReadExecutors[id] = std::move(executor);
             if (!inAutoReadList(id)) autoReadSensorList.push_back(id);

@@ -19,8 +19,9 @@ int64_t nowMilliseconds() {
 }
 
 bool isSupportedSensorType(const std::set<int>& types, int code) {
-    if (code == 0) return false;
-    if (code == 7 || types.empty()) return true;
+    const auto kind = korvane::vex::sensorKindFromCode(code);
+    if (kind == korvane::vex::SensorKind::Other) return false;
+    if (kind == korvane::vex::SensorKind::Uninitialized || types.empty()) return true;
     return types.count(code) > 0;
 }
 
@@ -107,8 +108,10 @@ MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot() {
     for (const auto& sensor : sensorManager->GetSensors()) {
         if (!sensor->GetLiveData()) continue;
         snapshot.sensors.push_back(sensor);
-        const int code = sensorKindCode(sensor->GetSensorType());
-        if (code != 7 && isSupportedSensorType(snapshot.supportedTypes, code)) summaryIds.push_back(sensor->GetId());
+        const auto kind = sensor->GetSensorType();
+        if (kind != korvane::vex::SensorKind::Uninitialized &&
+            isSupportedSensorType(snapshot.supportedTypes, sensorKindCode(kind)))
+            summaryIds.push_back(sensor->GetId());
     }
     if (provider) snapshot.calibrations = provider(summaryIds);
     if (!discoveryPaused) {

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "constants/SensorKindTable.h"
+
 #include <QString>
 
 // Sensor-type names and the measured quantities: name, symbol, label and units.
 namespace korvane::constants {
 
-inline const QString SENSOR_TYPE_NAME_PH = QStringLiteral("pH");
-inline const QString SENSOR_TYPE_NAME_LYR_OXYGEN = QStringLiteral("LYR_Oxygen");
-inline const QString SENSOR_TYPE_NAME_CONDUCTIVITY = QStringLiteral("Conductivity");
-inline const QString SENSOR_TYPE_NAME_ORP = QStringLiteral("ORP");
-inline const QString SENSOR_TYPE_NAME_TURBIDITY = QStringLiteral("Turbidity");
-inline const QString SENSOR_TYPE_NAME_RALVIX_OXYGEN = QStringLiteral("Ralvix_Oxygen");
+// The sensor manager's type names, as the table of kinds spells them.
+inline QString sensorKindTypeName(int typeCode) {
+    const auto name = sensorKindRowOfType(typeCode).typeName;
+    return QString::fromLatin1(name.data(), static_cast<int>(name.size()));
+}
+inline const QString SENSOR_TYPE_NAME_PH = sensorKindTypeName(kSensorTypePh);
+inline const QString SENSOR_TYPE_NAME_LYR_OXYGEN = sensorKindTypeName(kSensorTypeLyr);
+inline const QString SENSOR_TYPE_NAME_CONDUCTIVITY = sensorKindTypeName(kSensorTypeConductivity);
+inline const QString SENSOR_TYPE_NAME_ORP = sensorKindTypeName(kSensorTypeOrp);
+inline const QString SENSOR_TYPE_NAME_TURBIDITY = sensorKindTypeName(kSensorTypeTurbidity);
+inline const QString SENSOR_TYPE_NAME_RALVIX_OXYGEN = sensorKindTypeName(kSensorTypeBod);
 
 inline const QString QUANTITY_VOLTAGE_NAME = QStringLiteral("Voltage");
 inline const QString QUANTITY_VOLTAGE_SYMBOL = QStringLiteral("U");

@@ -2,43 +2,25 @@
 
 #include "constants/MeasuredQuantities.h"
 
-#include <utility>
-
 namespace korvane::constants {
 
 namespace {
 
-namespace vex = proto::korvane::ds::measurement::vex;
-
-const std::pair<SensorType, const QString&> SENSOR_TYPE_NAMES[] = {
-    {vex::kSensor_Ph, SENSOR_TYPE_NAME_PH},
-    {vex::kSensor_Lyr, SENSOR_TYPE_NAME_LYR_OXYGEN},
-    {vex::kSensor_Conductivity, SENSOR_TYPE_NAME_CONDUCTIVITY},
-    {vex::kSensor_Orp, SENSOR_TYPE_NAME_ORP},
-    {vex::kSensor_Turbidity, SENSOR_TYPE_NAME_TURBIDITY},
-    {vex::kSensor_Bod, SENSOR_TYPE_NAME_RALVIX_OXYGEN},
-};
+// The kinds the backend measures have a name here (pH ... BOD); the others none.
+bool isNamed(const SensorKindRow& row) { return row.kindCode != 0 && row.typeCode != kSensorTypeInitializing; }
 
 } // namespace
 
 QString sensorTypeName(int sensorType)
 {
-    for (const auto& [type, name] : SENSOR_TYPE_NAMES) {
-        if (type == sensorType) {
-            return name;
-        }
-    }
-    return {};
+    const auto& row = sensorKindRowOfType(sensorType);
+    return isNamed(row) ? sensorKindTypeName(row.typeCode) : QString();
 }
 
 SensorType sensorTypeFromName(const QString& name)
 {
-    for (const auto& [type, typeName] : SENSOR_TYPE_NAMES) {
-        if (typeName == name) {
-            return type;
-        }
-    }
-    return vex::kSensor_Unknown;
+    const auto& row = sensorKindRowOfName(name.toStdString());
+    return static_cast<SensorType>(isNamed(row) ? row.typeCode : kSensorTypeUnknown);
 }
 
 } // namespace korvane::constants

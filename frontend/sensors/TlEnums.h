@@ -1,25 +1,26 @@
 #pragma once
 
+#include "constants/SensorKindTable.h"
 #include "frontend/core/registry/CoreEnums.h"
 
 #include <QObject>
 
-// The QML enumerations of the sensor side; the numbers are those of the sensor messages.
+// The QML enumerations of the sensor side; the sensor kinds are numbered by the table of kinds.
 class TlEnums : public QObject {
     Q_OBJECT
 
 public:
     enum class SensorDeviceType {
-        Unknown = 0,
-        Ph = 1,
-        Lyr = 2,
-        Conductivity = 3,
-        Turbidity = 4,
-        Balance = 5,
-        AirPressure = 6,
-        Temperature = 7,
-        Orp = 8,
-        Ralvix = 9,
+        Unknown = korvane::constants::kSensorTypeUnknown,
+        Ph = korvane::constants::kSensorTypePh,
+        Lyr = korvane::constants::kSensorTypeLyr,
+        Conductivity = korvane::constants::kSensorTypeConductivity,
+        Turbidity = korvane::constants::kSensorTypeTurbidity,
+        Balance = korvane::constants::kSensorTypeBalance,
+        AirPressure = korvane::constants::kSensorTypeAirPressure,
+        Temperature = korvane::constants::kSensorTypeTemperature,
+        Orp = korvane::constants::kSensorTypeOrp,
+        Ralvix = korvane::constants::kSensorTypeBod,
     };
     Q_ENUM(SensorDeviceType)
 

@@ -5,34 +5,16 @@
 
 namespace sensorstore {
 
-const char* settingsKindOfType(int type) {
-    switch (type) {
-        case kTypePh: return "phSettings";
-        case kTypeOxygen: return "lyrSettings";
-        case kTypeConductivity: return "condSettings";
-        case kTypeTurbidity: return "turbiditySettings";
-        case kTypeOrp: return "orpSettings";
-        case kTypeBodProbe: return "kelRalvikSettings";
-        default: return "settings";
-    }
-}
+namespace table = korvane::constants;
+
+// The table's names are literals, so their data ends with a NUL.
+const char* settingsKindOfType(int type) { return table::sensorKindRowOfType(type).settingsKind.data(); }
 
 }  // namespace sensorstore
 
 using namespace sensorstore;
 
-int sensorTypeOfClass(int classCode) {
-    switch (classCode) {
-        case 1: return kTypePh;
-        case 2: return kTypeConductivity;
-        case 3: return kTypeOxygen;
-        case 5: return kTypeTurbidity;
-        case 6: return kTypeOrp;
-        case 7: return kTypeBodProbe;
-        case 9: return kTypeNotSupported;
-        default: return kTypeUnknown;
-    }
-}
+int sensorTypeOfClass(int classCode) { return table::sensorKindRowOfAdapterClass(classCode).typeCode; }
 
 bool GetSensorType(const std::string& uniqueId, int& eType, SensorIdentityRecord& identity) {
     SensorIdentityRecord read;

@@ -2,6 +2,7 @@
 
 // The static answers of a sensor object and the look-ups of one sensor by its unique id.
 
+#include "constants/SensorKindTable.h"
 #include "store/SensorPortFacade.h"
 
 #include <cstdint>
@@ -12,18 +13,18 @@
 
 namespace sensorstore {
 
-// Sensor type codes of the sensor manager (the "eType" of the HTTP API).
+// Sensor type codes of the sensor manager (the "eType" of the HTTP API), from the table of kinds.
 enum SensorType : int32_t {
-    kTypeUnknown = 0,
-    kTypePh = 1,
-    kTypeOxygen = 2,
-    kTypeConductivity = 3,
-    kTypeTurbidity = 4,
-    kTypeBalance = 5,
-    kTypeBarometer = 6,
-    kTypeOrp = 8,
-    kTypeBodProbe = 9,
-    kTypeNotSupported = 256,
+    kTypeUnknown = korvane::constants::kSensorTypeUnknown,
+    kTypePh = korvane::constants::kSensorTypePh,
+    kTypeOxygen = korvane::constants::kSensorTypeLyr,
+    kTypeConductivity = korvane::constants::kSensorTypeConductivity,
+    kTypeTurbidity = korvane::constants::kSensorTypeTurbidity,
+    kTypeBalance = korvane::constants::kSensorTypeBalance,
+    kTypeBarometer = korvane::constants::kSensorTypeAirPressure,
+    kTypeOrp = korvane::constants::kSensorTypeOrp,
+    kTypeBodProbe = korvane::constants::kSensorTypeBod,
+    kTypeNotSupported = korvane::constants::kSensorTypeInitializing,
 };
 
 // The settings kind name of a sensor type ("settings" for the unknown and unsupported ones).

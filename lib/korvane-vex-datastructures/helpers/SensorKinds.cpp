@@ -1,7 +1,6 @@
 #include "helpers/SensorKinds.h"
 
-#include <array>
-#include <utility>
+#include "constants/SensorKindTable.h"
 
 namespace korvane::vex {
 
@@ -10,115 +9,52 @@ namespace smpb = proto::korvane::ds::sensorsmessages;
 
 namespace {
 
-// The BOD probe's SensorType by its number: the end test's older copy of the schema does not
-// declare kSensor_Bod, and the enumeration is open.
-constexpr SensorType kSensorBod = static_cast<SensorType>(9);
+namespace table = korvane::constants;
 
-struct KindRow {
-  SensorKind kind;
-  SensorType sensorType;
-  SensorMessageType messageType;
-};
+// The schemas number their kinds as the table does.
+static_assert(vexpb::kSensor_Unknown == table::kSensorTypeUnknown && smpb::TYPE_UNKNOWN == table::kSensorTypeUnknown);
+static_assert(vexpb::kSensor_Ph == table::kSensorTypePh && smpb::TYPE_PH == table::kSensorTypePh);
+static_assert(vexpb::kSensor_Lyr == table::kSensorTypeLyr && smpb::TYPE_LYR == table::kSensorTypeLyr);
+static_assert(vexpb::kSensor_Conductivity == table::kSensorTypeConductivity &&
+              smpb::TYPE_CONDUCTIVITY == table::kSensorTypeConductivity);
+static_assert(vexpb::kSensor_Turbidity == table::kSensorTypeTurbidity &&
+              smpb::TYPE_TURBIDITY == table::kSensorTypeTurbidity);
+static_assert(vexpb::kSensor_Balance == table::kSensorTypeBalance && smpb::TYPE_BALANCE == table::kSensorTypeBalance);
+static_assert(vexpb::kSensor_AirPressure == table::kSensorTypeAirPressure &&
+              smpb::TYPE_AIRPRESSURE == table::kSensorTypeAirPressure);
+static_assert(vexpb::kSensor_Temperature == table::kSensorTypeTemperature &&
+              smpb::TYPE_TEMPERATURE == table::kSensorTypeTemperature);
+static_assert(vexpb::kSensor_Orp == table::kSensorTypeOrp && smpb::TYPE_ORP == table::kSensorTypeOrp);
+static_assert(smpb::TYPE_RALVIX == table::kSensorTypeBod);  // the end test's older schema lacks kSensor_Bod
+static_assert(vexpb::kSensor_Initializing == table::kSensorTypeInitializing &&
+              smpb::TYPE_INITIALIZING == table::kSensorTypeInitializing);
 
-// One row per backend kind; Other maps to the unknown value of both enumerations.
-constexpr std::array<KindRow, 8> kKindTable{{
-    {SensorKind::Other, vexpb::kSensor_Unknown, smpb::TYPE_UNKNOWN},
-    {SensorKind::Ph, vexpb::kSensor_Ph, smpb::TYPE_PH},
-    {SensorKind::Oxygen, vexpb::kSensor_Lyr, smpb::TYPE_LYR},
-    {SensorKind::Conductivity, vexpb::kSensor_Conductivity, smpb::TYPE_CONDUCTIVITY},
-    {SensorKind::Orp, vexpb::kSensor_Orp, smpb::TYPE_ORP},
-    {SensorKind::Turbidity, vexpb::kSensor_Turbidity, smpb::TYPE_TURBIDITY},
-    {SensorKind::Bod, kSensorBod, smpb::TYPE_RALVIX},
-    {SensorKind::Uninitialized, vexpb::kSensor_Initializing, smpb::TYPE_INITIALIZING},
-}};
-
-constexpr std::array<std::pair<std::string_view, SensorKind>, 9> kKindNames{{
-    {"pH", SensorKind::Ph},
-    {"O2", SensorKind::Oxygen},
-    {"LYR_Oxygen", SensorKind::Oxygen},
-    {"Cond", SensorKind::Conductivity},
-    {"Conductivity", SensorKind::Conductivity},
-    {"ORP", SensorKind::Orp},
-    {"Turbidity", SensorKind::Turbidity},
-    {"Ralvix_Oxygen", SensorKind::Bod},
-    {"UNINITIALIZED", SensorKind::Uninitialized},
-}};
-
-struct TypeNameRow {
-  std::string_view name;
-  SensorType sensorType;
-  SensorMessageType messageType;
-};
-
-// The sensor manager's type names; the temperature sensor has none.
-constexpr std::array<TypeNameRow, 9> kTypeNames{{
-    {"pH", vexpb::kSensor_Ph, smpb::TYPE_PH},
-    {"LYR_Oxygen", vexpb::kSensor_Lyr, smpb::TYPE_LYR},
-    {"Conductivity", vexpb::kSensor_Conductivity, smpb::TYPE_CONDUCTIVITY},
-    {"Turbidity", vexpb::kSensor_Turbidity, smpb::TYPE_TURBIDITY},
-    {"Balance", vexpb::kSensor_Balance, smpb::TYPE_BALANCE},
-    {"Barometer", vexpb::kSensor_AirPressure, smpb::TYPE_AIRPRESSURE},
-    {"ORP", vexpb::kSensor_Orp, smpb::TYPE_ORP},
-    {"Ralvix_Oxygen", kSensorBod, smpb::TYPE_RALVIX},
-    {"UNINITIALIZED", vexpb::kSensor_Initializing, smpb::TYPE_INITIALIZING},
-}};
-
-// SensorType and SENSOR_TYPE value by value, for the copies that keep every declared kind.
-constexpr std::array<std::pair<SensorType, SensorMessageType>, 11> kTypePairs{{
-    {vexpb::kSensor_Unknown, smpb::TYPE_UNKNOWN},
-    {vexpb::kSensor_Ph, smpb::TYPE_PH},
-    {vexpb::kSensor_Lyr, smpb::TYPE_LYR},
-    {vexpb::kSensor_Conductivity, smpb::TYPE_CONDUCTIVITY},
-    {vexpb::kSensor_Turbidity, smpb::TYPE_TURBIDITY},
-    {vexpb::kSensor_Balance, smpb::TYPE_BALANCE},
-    {vexpb::kSensor_AirPressure, smpb::TYPE_AIRPRESSURE},
-    {vexpb::kSensor_Temperature, smpb::TYPE_TEMPERATURE},
-    {vexpb::kSensor_Orp, smpb::TYPE_ORP},
-    {kSensorBod, smpb::TYPE_RALVIX},
-    {vexpb::kSensor_Initializing, smpb::TYPE_INITIALIZING},
-}};
-
-const KindRow& rowOf(SensorKind kind) {
-  for (const auto& row : kKindTable) {
-    if (row.kind == kind) return row;
-  }
-  return kKindTable[0];
+SensorKind kindOf(const table::SensorKindRow& row) { return static_cast<SensorKind>(row.kindCode); }
+SensorType sensorTypeOf(const table::SensorKindRow& row) { return static_cast<SensorType>(row.typeCode); }
+SensorMessageType messageTypeOf(const table::SensorKindRow& row) {
+  return static_cast<SensorMessageType>(row.typeCode);
 }
 
 }  // namespace
 
 int sensorKindCode(SensorKind kind) { return static_cast<int>(kind); }
 
-SensorKind sensorKindFromCode(int code) {
-  for (const auto& row : kKindTable) {
-    if (static_cast<int>(row.kind) == code) return row.kind;
-  }
-  return SensorKind::Other;
-}
+SensorKind sensorKindFromCode(int code) { return kindOf(table::sensorKindRowOfKind(code)); }
 
 SensorKind sensorKindFromTypeName(std::string_view typeName) {
-  for (const auto& [name, kind] : kKindNames) {
-    if (name == typeName) return kind;
-  }
-  return SensorKind::Other;
+  return kindOf(table::sensorKindRowOfName(typeName, true));
 }
 
-SensorType sensorTypeFromKind(SensorKind kind) { return rowOf(kind).sensorType; }
+SensorType sensorTypeFromKind(SensorKind kind) { return sensorTypeOf(table::sensorKindRowOfKind(sensorKindCode(kind))); }
 
-SensorKind sensorKindFromSensorType(int sensorType) {
-  for (const auto& row : kKindTable) {
-    if (row.sensorType == sensorType) return row.kind;
-  }
-  return SensorKind::Other;
+SensorKind sensorKindFromSensorType(int sensorType) { return kindOf(table::sensorKindRowOfType(sensorType)); }
+
+SensorMessageType sensorMessageTypeFromKind(SensorKind kind) {
+  return messageTypeOf(table::sensorKindRowOfKind(sensorKindCode(kind)));
 }
-
-SensorMessageType sensorMessageTypeFromKind(SensorKind kind) { return rowOf(kind).messageType; }
 
 SensorKind sensorKindFromSensorMessageType(int sensorMessageType) {
-  for (const auto& row : kKindTable) {
-    if (row.messageType == sensorMessageType) return row.kind;
-  }
-  return SensorKind::Other;
+  return kindOf(table::sensorKindRowOfType(sensorMessageType));
 }
 
 SensorMessageType sensorMessageTypeFromEventSensorType(int sensorType) {
@@ -126,31 +62,20 @@ SensorMessageType sensorMessageTypeFromEventSensorType(int sensorType) {
 }
 
 SensorMessageType sensorMessageTypeFromWirelessType(int sensorType) {
-  for (const auto& [vexType, messageType] : kTypePairs) {
-    if (vexType == sensorType) return messageType;
-  }
-  return smpb::TYPE_UNKNOWN;
+  return messageTypeOf(table::sensorKindRowOfType(sensorType));
 }
 
 SensorType sensorTypeFromSensorMessageType(int sensorMessageType) {
-  for (const auto& [vexType, messageType] : kTypePairs) {
-    if (messageType == sensorMessageType) return vexType;
-  }
-  return vexpb::kSensor_Unknown;
+  return sensorTypeOf(table::sensorKindRowOfType(sensorMessageType));
 }
 
 SensorType sensorTypeFromTypeName(std::string_view typeName) {
-  for (const auto& row : kTypeNames) {
-    if (row.name == typeName) return row.sensorType;
-  }
-  return vexpb::kSensor_Unknown;
+  return sensorTypeOf(table::sensorKindRowOfName(typeName));
 }
 
 std::string typeNameFromSensorMessageType(int sensorMessageType) {
-  for (const auto& row : kTypeNames) {
-    if (row.messageType == sensorMessageType) return std::string(row.name);
-  }
-  return "UNKNOWN";
+  const auto name = table::sensorKindRowOfType(sensorMessageType).typeName;
+  return name.empty() ? "UNKNOWN" : std::string(name);
 }
 
 SensorKind sensorKindFromSettingsCase(int settingsCase) {

@@ -6,13 +6,10 @@
 #include "korvane_datastructures_measurement_vex.pb.h"
 #include "korvane_datastructures_sensors_messages.pb.h"
 
-// Three numberings of sensor kinds meet here:
-//  - SensorKind: the backend's own kind codes (1 pH ... 7 not yet identified, 0 other);
-//  - measurement::vex::SensorType: the sensor manager's kinds (1 pH, 2 Lyr, 3 conductivity,
-//    4 turbidity, 5 balance, 6 air pressure, 7 temperature, 8 ORP, 9 BOD, 256 initialising);
-//  - sensorsmessages::SENSOR_TYPE: the sensor-manager messages' kinds, numbered like SensorType.
-// Numbers of two numberings are never compared with each other: every crossing goes through
-// one of the functions below.
+// The backend's view of the sensor kinds: SensorKind (the backend's own kind codes, 1 pH ...
+// 7 not yet identified, 0 other) and the schemas' SensorType and SENSOR_TYPE (numbered alike).
+// Every crossing reads the one table of kinds (constants/SensorKindTable.h); numbers of two
+// numberings are never compared with each other.
 namespace korvane::vex {
 
 using SensorType = proto::korvane::ds::measurement::vex::SensorType;

@@ -6,6 +6,7 @@
 #include "helpers/Channels.h"
 #include "helpers/InterfaceStatus.h"
 #include "helpers/SensorKinds.h"
+#include "constants/SensorKindTable.h"
 #include "korvane_datastructures_sensorsettings.pb.h"
 
 namespace vexpb = proto::korvane::ds::measurement::vex;
@@ -95,6 +96,35 @@ TEST(SensorKinds, TypeNamesOfBothDirections) {
   EXPECT_EQ(typeNameFromSensorMessageType(smpb::TYPE_TEMPERATURE), "UNKNOWN");
   EXPECT_EQ(typeNameFromSensorMessageType(0), "UNKNOWN");
   EXPECT_EQ(typeNameFromSensorMessageType(1000), "UNKNOWN");
+}
+
+// Every row of the table of kinds through every conversion, both ways.
+TEST(SensorKinds, EveryRowOfTheTableRoundTrips) {
+  for (const auto& row : korvane::constants::kSensorKinds) {
+    const SensorKind kind = sensorKindFromSensorType(row.typeCode);
+    EXPECT_EQ(sensorKindCode(kind), row.kindCode) << row.typeCode;
+    EXPECT_EQ(sensorKindFromSensorMessageType(row.typeCode), kind) << row.typeCode;
+    EXPECT_EQ(sensorMessageTypeFromWirelessType(row.typeCode), row.typeCode);
+    EXPECT_EQ(sensorTypeFromSensorMessageType(row.typeCode), row.typeCode);
+    if (row.kindCode != 0) {
+      EXPECT_EQ(sensorKindFromCode(row.kindCode), kind) << row.typeCode;
+      EXPECT_EQ(sensorTypeFromKind(kind), row.typeCode);
+      EXPECT_EQ(sensorMessageTypeFromKind(kind), row.typeCode);
+      EXPECT_EQ(sensorMessageTypeFromEventSensorType(row.typeCode), row.typeCode);
+    } else {
+      EXPECT_EQ(sensorMessageTypeFromEventSensorType(row.typeCode), smpb::TYPE_UNKNOWN);
+    }
+    const std::string name(row.typeName);
+    EXPECT_EQ(typeNameFromSensorMessageType(row.typeCode), name.empty() ? "UNKNOWN" : name);
+    if (!name.empty()) {
+      EXPECT_EQ(sensorTypeFromTypeName(name), row.typeCode) << name;
+      EXPECT_EQ(sensorKindFromTypeName(name), kind) << name;
+    }
+    if (!row.alias.empty()) {
+      EXPECT_EQ(sensorKindFromTypeName(std::string(row.alias)), kind) << row.alias;
+      EXPECT_EQ(sensorTypeFromTypeName(std::string(row.alias)), vexpb::kSensor_Unknown) << row.alias;
+    }
+  }
 }
 
 TEST(SensorKinds, SettingsOneofCaseMinusNineIsTheKind) {

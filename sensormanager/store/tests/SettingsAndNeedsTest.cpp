@@ -179,6 +179,24 @@ TEST_F(StoreTest, SensorNeedsWalkAndWriteCalibrations) {
     EXPECT_TRUE(needs.GetCalibration("k1", ids[0], current));
 }
 
+// The adapter's class codes and the settings kinds, as the table of kinds gives them.
+TEST(SensorTypeLookUps, ClassCodesAndSettingsKinds) {
+    const struct {
+        int classCode;
+        int type;
+        const char* settingsKind;
+    } rows[] = {{1, kTypePh, "phSettings"},          {2, kTypeConductivity, "condSettings"},
+                {3, kTypeOxygen, "lyrSettings"},      {5, kTypeTurbidity, "turbiditySettings"},
+                {6, kTypeOrp, "orpSettings"},         {7, kTypeBodProbe, "kelRalvikSettings"},
+                {9, kTypeNotSupported, "settings"},   {4, kTypeUnknown, "settings"},
+                {0, kTypeUnknown, "settings"},        {42, kTypeUnknown, "settings"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(sensorTypeOfClass(row.classCode), row.type) << row.classCode;
+        EXPECT_STREQ(settingsKindOfType(row.type), row.settingsKind) << row.classCode;
+    }
+    EXPECT_STREQ(settingsKindOfType(kTypeBalance), "settings");
+}
+
 TEST_F(StoreTest, LookUpsAndHexDump) {
     addSensor("x", 4, 0x8001);
     int type = -1;
