@@ -18,6 +18,13 @@ namespace korvane::datatransfer {
 
 // The one dispatcher of imports and exports: checks the acting user and the location, then
 // runs the first importer or exporter that a registered factory yields, one transfer at a time.
+//
+// Threads. The gRPC pool calls TransferData and the clock calls from any thread; the scheduler's
+// thread runs the daily system export through TransferData as Origin::Internal. The factories
+// are added on the start-up thread before the first call. The scheduler is shared with the
+// backend's composition root; the checks are copied in and must stay callable while the
+// manager lives. Locks: transferMutex serialises the transfers (held for a whole import or
+// export); clockMutex guards the last reported time; the two are never held together.
 class DataTransferManager {
 public:
     // True when the user may run an operation guarded by the named permission.

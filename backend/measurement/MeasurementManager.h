@@ -37,6 +37,22 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 
 // Live measurement: the sensor manager's address, the discovery switch, the pass-through calls,
 // the AutoReads per sensor and the sensor-event thread with its broadcaster.
+//
+// Threads. The gRPC pool calls the public operations from any thread; the sensor manager's poll
+// thread calls onSensorUpdated and triggerEventDetection (through the callbacks set in the
+// constructor, cleared in the destructor); the object's own event thread runs eventDetectionLoop
+// from construction until stop().
+// Ownership. The sensor manager is shared with the sensor module; the broadcaster, the AutoRead
+// executors and the event thread are owned. The calibration summary provider is called on the
+// event thread and must stay callable until stop().
+// Locks, each guarding the members declared below it:
+//  - apiMutex: the pass-through calls and the address; taken before autoReadMutex, the one pair
+//    held together (sensorDataUpdateRequest);
+//  - autoReadMutex: the AutoRead list and executors;
+//  - stateMutex: the event deriver, the supported types and the provider; never held with
+//    autoReadMutex (a snapshot takes them one after the other);
+//  - discoveryMutex: the discovery switch; taken before threadMutex (a switch wakes the thread);
+//  - threadMutex: the event thread's run and wake flags, innermost; no other lock is taken under it.
 class MeasurementManager {
 public:
     // configDirectory: where the address file lives (the application configuration directory).

@@ -22,6 +22,12 @@ struct SubscriptionFilter {
 };
 
 // Hands every sensor event to every open stream, each through a queue of its own.
+//
+// Threads. The measurement manager's event thread publishes; each gRPC stream handler thread
+// subscribes, waits on its own subscription and unsubscribes; stop() closes all. A subscription
+// is shared by the broadcaster's list and its stream's handler, so either may drop it first.
+// Locks: the broadcaster's mutex guards the list and is taken before a subscription's mutex
+// (publish pushes under both); a subscription's mutex guards its queue and closed flag only.
 class SensorEventBroadcaster {
 public:
     // Events a stream may have waiting; one more closes that stream (its client resubscribes).

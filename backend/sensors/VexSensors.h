@@ -20,6 +20,11 @@ using ApiClientPtr = std::shared_ptr<korvane::tessaro::vex::IVexSensorManagerApi
 vexpb::InterfaceStatusCode toInterfaceStatusCode(VexApiStatus status);
 VexApiStatus fromInterfaceStatusCode(int code);
 
+// Threads. The sensor-list poll thread refreshes the live data; gRPC handlers, the event thread
+// and the calibration tasks read it and call the routes from any thread. The live record is
+// shared out as an immutable copy, so a reader keeps it as long as it likes; the lock guards
+// only the pointer's swap (shared for reads), and no other lock is taken under it. The API
+// client is shared with the sensor manager object and every sensor of its list.
 class VexBaseSensor {
 public:
     VexBaseSensor(ApiClientPtr client, const std::string& id, SensorType type);

@@ -38,6 +38,17 @@ struct VEX_PORT_INIT_RESULT {
 };
 
 // The port layer: start and stop of the adapter ports and their slot monitors.
+//
+// Threads. The sensor manager's start-up, its reset handler and the port watcher call Init,
+// InitPort, DeinitPort and DeinitAll from their own threads; each running port owns two monitor
+// tasks (std::async, one per slot) that run until DeinitPort sets the port's stop event and
+// waits for them. Send runs on the monitors and on HTTP handler threads.
+// Ownership. The singleton owns its port entries for the process's life (never removed); an
+// entry owns its monitor futures and stop event, which the monitors borrow until they end.
+// Locks, outermost first: tableMutex (the map's shape, held only to find an entry); a port
+// entry's mutex (its state; never held across Send or while waiting for the monitors); the
+// port's request lock (PortRequestMutex, one whole exchange); the sensor and central tables'
+// read-write locks, innermost.
 class VEX_Comm {
 public:
     static VEX_Comm& instance();

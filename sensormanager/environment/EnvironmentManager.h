@@ -39,6 +39,9 @@ private:
 };
 
 // The main board's barometric sensor, read from its industrial-I/O sysfs files.
+// Threads: HTTP handlers read the pressure from any thread; the object's own poll thread, started
+// and stopped by the sensor manager's start-up and shut-down (and the destructor), writes it.
+// The mutex guards the pressure, the scale and the poll thread's handles; a reading holds it.
 class Imx8mmQmt0391EnvironmentManager : public IEnvironmentManager {
 public:
     explicit Imx8mmQmt0391EnvironmentManager(std::string sysfsRoot = "/");

@@ -21,6 +21,11 @@ namespace korvane::utils::scheduler {
 
 // Runs named tasks daily from a launch hour of local time, then repeatedly at their interval,
 // one after another on the thread of a Poco timer.
+//
+// Threads. Any thread may add, plan, reset and stop (the start-up thread, gRPC handlers on a
+// clock change); the tasks run on the owned timer's thread. The tasks are shared with their
+// entries' owners. The mutex guards the entries and the timer; a reset or stop holds it while
+// it waits for a run in progress, so a task must not call back into the handler.
 class ScheduledTaskHandler {
 public:
     using Clock = std::function<Poco::Timestamp()>;
