@@ -17,6 +17,7 @@ struct SensorKindRow {
     std::string_view typeName;      // the sensor manager's type name ("" where it has none)
     std::string_view alias;         // a second name the sensor manager's lists use ("" none)
     std::string_view settingsKind;  // the sensor store's settings kind
+    std::string_view settingsPath;  // the sensor manager's settings route segment ("" none)
     // The AutoRead's main value: parameter, mode and unit; an empty mode and unit stand for the
     // live record's own measurement mode (turbidity reads in the unit it measures in).
     std::string_view mainParameter;
@@ -39,19 +40,19 @@ inline constexpr int kSensorTypeInitializing = 256;
 inline constexpr std::string_view kNoSettingsKind = "settings";
 
 inline constexpr std::array<SensorKindRow, 11> kSensorKinds{{
-    {kSensorTypeUnknown, 0, 0, "", "", kNoSettingsKind, "", "", ""},
-    {kSensorTypePh, 1, 1, "pH", "", "phSettings", "pH", "Voltage", "mV"},
-    {kSensorTypeLyr, 2, 3, "LYR_Oxygen", "O2", "lyrSettings", "DissolvedOxygen", "PartialPressure", "mbar"},
-    {kSensorTypeConductivity, 3, 2, "Conductivity", "Cond", "condSettings", "Conductivity", "Conductance",
+    {kSensorTypeUnknown, 0, 0, "", "", kNoSettingsKind, "", "", "", ""},
+    {kSensorTypePh, 1, 1, "pH", "", "phSettings", "ph", "pH", "Voltage", "mV"},
+    {kSensorTypeLyr, 2, 3, "LYR_Oxygen", "O2", "lyrSettings", "lyr", "DissolvedOxygen", "PartialPressure", "mbar"},
+    {kSensorTypeConductivity, 3, 2, "Conductivity", "Cond", "condSettings", "conductivity", "Conductivity", "Conductance",
      "\u00b5S"},
-    {kSensorTypeTurbidity, 5, 5, "Turbidity", "", "turbiditySettings", "Turbidity", "", ""},
-    {kSensorTypeBalance, 0, 0, "Balance", "", kNoSettingsKind, "", "", ""},
-    {kSensorTypeAirPressure, 0, 0, "Barometer", "", kNoSettingsKind, "", "", ""},
-    {kSensorTypeTemperature, 0, 0, "", "", kNoSettingsKind, "", "", ""},
-    {kSensorTypeOrp, 4, 6, "ORP", "", "orpSettings", "ORP", "ORP", "mV"},
-    {kSensorTypeBod, 6, 7, "Ralvix_Oxygen", "", "kelRalvikSettings", "DissolvedOxygen", "PartialPressure",
+    {kSensorTypeTurbidity, 5, 5, "Turbidity", "", "turbiditySettings", "turbidity", "Turbidity", "", ""},
+    {kSensorTypeBalance, 0, 0, "Balance", "", kNoSettingsKind, "", "", "", ""},
+    {kSensorTypeAirPressure, 0, 0, "Barometer", "", kNoSettingsKind, "", "", "", ""},
+    {kSensorTypeTemperature, 0, 0, "", "", kNoSettingsKind, "", "", "", ""},
+    {kSensorTypeOrp, 4, 6, "ORP", "", "orpSettings", "orp", "ORP", "ORP", "mV"},
+    {kSensorTypeBod, 6, 7, "Ralvix_Oxygen", "", "kelRalvikSettings", "kelRalvik", "DissolvedOxygen", "PartialPressure",
      "mbar"},
-    {kSensorTypeInitializing, 7, 9, "UNINITIALIZED", "", kNoSettingsKind, "", "", ""},
+    {kSensorTypeInitializing, 7, 9, "UNINITIALIZED", "", kNoSettingsKind, "", "", "", ""},
 }};
 
 // The row of a number of one numbering; the unknown row (the first) when none has it.

@@ -6,6 +6,7 @@
 #include "VEX_HttpServer/SensorDocuments.h"
 #include "VEX_Comm/VersionInfo.h"
 #include "store/JsonSupport.h"
+#include "store/SensorLookups.h"
 
 #include <Poco/JSON/JSONException.h>
 
@@ -23,14 +24,20 @@ struct SettingsKind {
     const char* documentName;
 };
 
+// A settings route of the table of kinds: its path segment and its document's name.
+SettingsKind settingsRoute(int type, SensorCheck check, const char* answerType, std::vector<std::string> accepted) {
+    const auto& row = korvane::constants::sensorKindRowOfType(type);
+    return {row.settingsPath.data(), check, answerType, std::move(accepted), row.settingsKind.data()};
+}
+
 const std::vector<SettingsKind>& settingsKinds() {
     static const std::vector<SettingsKind> kinds = {
-        {"ph", CheckPhSensor, "phSettings", {"phSettings"}, "phSettings"},
-        {"lyr", CheckLyrSensor, "lyrSettings", {"lyrSettings"}, "lyrSettings"},
-        {"kelRalvik", CheckRalvixSensor, "kelRalvik/settings", {"kelRalvik/settings", "lyrSettings"}, "kelRalvikSettings"},
-        {"conductivity", CheckConductivitySensor, "condSettings", {"condSettings"}, "condSettings"},
-        {"orp", CheckOrpSensor, "orpSettings", {"orpSettings"}, "orpSettings"},
-        {"turbidity", CheckTurbiditySensor, "turbiditySettings", {"turbiditySettings"}, "turbiditySettings"},
+        settingsRoute(kTypePh, CheckPhSensor, "phSettings", {"phSettings"}),
+        settingsRoute(kTypeOxygen, CheckLyrSensor, "lyrSettings", {"lyrSettings"}),
+        settingsRoute(kTypeBodProbe, CheckRalvixSensor, "kelRalvik/settings", {"kelRalvik/settings", "lyrSettings"}),
+        settingsRoute(kTypeConductivity, CheckConductivitySensor, "condSettings", {"condSettings"}),
+        settingsRoute(kTypeOrp, CheckOrpSensor, "orpSettings", {"orpSettings"}),
+        settingsRoute(kTypeTurbidity, CheckTurbiditySensor, "turbiditySettings", {"turbiditySettings"}),
     };
     return kinds;
 }
