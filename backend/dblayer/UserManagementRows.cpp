@@ -1,6 +1,8 @@
 #include "dblayer/UserManagementRows.h"
 
+#include "orm/Dao.h"
 #include "orm/Statements.h"
+#include "orm/Transaction.h"
 
 #include <QSqlError>
 
@@ -46,9 +48,36 @@ proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows
     return list;
 }
 
-void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what) {
-    setStatusFromSqlError(QSqlError("", QString::fromStdString("no such " + what), QSqlError::UnknownError), status,
-                          "(Error while fetching " + what + ".)");
+void setNoData(proto::korvane::ds::status::RequestStatus* status, const QString& table, const std::string& context) {
+    setStatusFromSqlError(orm::noDataError(table), status, context);
+}
+
+void setForeignVersion(proto::korvane::ds::status::RequestStatus* status, const std::string& kind) {
+    setStatusFromSqlError(QSqlError(), status, "Error: Current Version of " + kind + " does not belongs to " + kind + " in db");
+}
+
+bool exists(QSqlDatabase& db, const QString& sql, const std::string& id) {
+    QSqlQuery q = run(db, sql, {idValue(id)});
+    return q.next();
+}
+
+void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::RequestStatus* status,
+                            const std::vector<QString>& deletions, const std::string& id) {
+    orm::WriteScope scope(db);
+    if (scope.openError().isValid()) {
+        return setStatusFromSqlError(scope.openError(), status, "(Transaction can not be started)");
+    }
+    for (const QString& sql : deletions) {
+        QSqlQuery query;
+        const QSqlError e = orm::executeQuery(db, query, sql, {idValue(id)});
+        if (e.isValid()) {
+            scope.rollback();
+            return setStatusFromSqlError(e, status, "(Transaction failed: Rollback.)");
+        }
+    }
+    const QSqlError e = scope.commit();
+    if (e.isValid()) return setStatusFromSqlError(e, status, "(Transaction Commit failed)");
+    status->set_successfull(true);
 }
 
 void readVersionHeader(const QSqlQuery& row, int first, proto::korvane::ds::common::VersionHeader* header) {

@@ -36,12 +36,23 @@ std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const Q
 // Rows of (permission id, name) in their order.
 proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows);
 
-// Fails the status as a missing record of the named kind.
-void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what);
+// Fails the status as the mapper's no-data error of table, with context after its prefix.
+void setNoData(proto::korvane::ds::status::RequestStatus* status, const QString& table,
+               const std::string& context = std::string());
+// Fails the status for a version read whose version belongs to another item of the kind.
+void setForeignVersion(proto::korvane::ds::status::RequestStatus* status, const std::string& kind);
+// True when the query finds a row for the one bound identifier.
+bool exists(QSqlDatabase& db, const QString& sql, const std::string& id);
 
 // Runs work (which throws on failure) inside one write scope and commits it.
 template <class Work>
 void inOneTransaction(QSqlDatabase& db, Work&& work);
+
+// Runs the deletions, each bound to id, in one write scope and reports into status: the
+// scope not opening, a deletion failing (rolled back) or the commit failing, each with its
+// own context; success when all are done.
+void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::RequestStatus* status,
+                            const std::vector<QString>& deletions, const std::string& id);
 
 // Header fields of an item row and its version row, in the order the readers select them.
 void readVersionHeader(const QSqlQuery& row, int first, proto::korvane::ds::common::VersionHeader* header);

@@ -113,9 +113,10 @@ void insertUserManagementDefaults(const UserDb& userDb) {
     const projectconfig::UserManagementConfig config;
     for (const auto& group : config.getPermissionGroups().permission_groups()) {
         for (const auto& member : group.permissions()) {
-            proto::korvane::ds::status::RequestStatus status;
-            userDb->InsertPermission(member.permission(), member.permission().uuid(), &status);
-            if (!status.successfull()) {
+            common::CreateUpateResponse reply;
+            userDb->InsertPermission(member.permission(), &reply, QUuid::fromString(QString::fromStdString(
+                                                                      member.permission().uuid())));
+            if (!reply.status().successfull()) {
                 logging::logCritical() << "Db Error: while inserting default permission " << member.permission().name();
                 throw std::runtime_error("Error: while inserting default permission.");
             }
@@ -142,8 +143,9 @@ void insertUserManagementDefaults(const UserDb& userDb) {
 
 bool insertPermission(const UserDb& userDb, const PermissionMessage& permission) {
     logging::logInformation() << "Database: inserting " << permission.name() << " permission.";
-    proto::korvane::ds::status::RequestStatus status;
-    userDb->InsertPermission(permission, permission.uuid(), &status);
+    common::CreateUpateResponse reply;
+    userDb->InsertPermission(permission, &reply, QUuid::fromString(QString::fromStdString(permission.uuid())));
+    const auto& status = reply.status();
     if (status.successfull()) {
         logging::logInformation() << "Successfully created " << permission.name() << " permission.";
         return true;

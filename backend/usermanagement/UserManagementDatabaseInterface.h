@@ -50,7 +50,7 @@ public:
     virtual std::optional<std::vector<ItemSummary>> GetUserItemsWithVersions(RequestStatus* status) = 0;
     virtual std::optional<int> GetNumberOfVersionsOfUser(const std::string& itemUuid) = 0;
     virtual std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) = 0;
-    virtual std::optional<std::string> GetUserIdByName(const std::string& username) = 0;
+    virtual std::optional<std::string> GetUserIdByUsername(const std::string& username) = 0;
     virtual bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) = 0;
     // Rewrites hash and salt of a stored version in place (the upgrade of an older hash form).
     virtual void ReplacePasswordHash(const std::string& versionUuid, const std::string& hash, const std::string& salt,
@@ -60,7 +60,6 @@ public:
     virtual void GetAllPermissions(common::GenericResponse* response) = 0;
 
     // Roles and permissions. A role write links stored permissions only.
-    virtual void InsertPermission(const um::Permission& permission, const std::string& id, RequestStatus* status) = 0;
     virtual void CreateRole(const um::Role& role, common::CreateUpateResponse* response) = 0;
     // A new version (itemVersionUuid not yet stored), or the stored version rewritten in place.
     virtual void UpdateRole(const um::Role& role, common::CreateUpateResponse* response) = 0;
@@ -88,6 +87,8 @@ public:
                                                       common::GenericResponse* response) = 0;
     virtual void GetRegistrationRulesPolicy(common::GenericResponse* response) = 0;
     virtual void GetLocalPasswordRules(common::GenericResponse* response) = 0;
+    // The policy's current version id into versionUuid (the null id's text when not found).
+    virtual bool GetCurrentVersionIdOfPolicy(const std::string& itemUuid, std::string& versionUuid) = 0;
     virtual std::optional<int> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) = 0;
 
     // Authentication log, newest first by instant, then by insertion.

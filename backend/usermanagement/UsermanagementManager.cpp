@@ -75,9 +75,32 @@ std::optional<PasswordCredentials> UsermanagementManager::newCredentials(const u
     return hashNewPassword(request.password_plantext());
 }
 
-std::string UsermanagementManager::nextVersionNumber(const std::optional<int>& count) const {
+namespace {
+std::string nextVersionNumber(const std::optional<int>& count) {
     if (!count) throw um::kErrorDb;
     return std::to_string(*count + 1);
+}
+}  // namespace
+
+std::string UsermanagementManager::nextUserVersionNumber(const std::string& itemUuid) {
+    return nextVersionNumber(database->GetNumberOfVersionsOfUser(itemUuid));
+}
+
+std::string UsermanagementManager::nextRoleVersionNumber(const std::string& itemUuid) {
+    return nextVersionNumber(database->GetNumberOfVersionsOfRole(itemUuid));
+}
+
+std::string UsermanagementManager::nextPolicyVersionNumber(const std::string& itemUuid) {
+    return nextVersionNumber(database->GetNumberOfVersionsOfPolicy(itemUuid));
+}
+
+void UsermanagementManager::checkUserForCreation(const um::User& user) {
+    checkUserForUpdate(user);
+    if (user.password_plantext().empty()) throw um::kInvalidInput;
+}
+
+void UsermanagementManager::checkUserForUpdate(const um::User& user) {
+    if (user.role_uuid().itemuuid().empty() || user.header().name().empty()) throw um::kInvalidInput;
 }
 
 void UsermanagementManager::resolveRoleVersion(um::User& user) {
@@ -195,10 +218,7 @@ void UsermanagementManager::GetASpecificVersionOfASpecificUser(const common::Ite
 
 void UsermanagementManager::CreateUser(const um::User& request, common::CreateUpateResponse* response) {
     runGuarded(response->mutable_status(), [&] {
-        if (request.role_uuid().itemuuid().empty() || request.header().name().empty() ||
-            request.password_plantext().empty()) {
-            throw um::kInvalidInput;
-        }
+        checkUserForCreation(request);
         const auto credentials = newCredentials(request);
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
@@ -220,7 +240,7 @@ void UsermanagementManager::CreateUser(const um::User& request, common::CreateUp
             const auto storedUser = fetchUser(namesake->itemUuid, stored);
             if (!storedUser) throw um::kErrorDb;
             header.set_itemuuid(storedUser->header().itemuuid());
-            header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfUser(namesake->itemUuid)));
+            header.set_version(nextUserVersionNumber(namesake->itemUuid));
             header.set_createdbyuseruuid(storedUser->header().createdbyuseruuid());
             header.set_createdatts(storedUser->header().createdatts());
             database->UpdateUser(user, response);
@@ -238,10 +258,8 @@ void UsermanagementManager::CreateUser(const um::User& request, common::CreateUp
 
 void UsermanagementManager::UpdateUser(const um::User& request, common::CreateUpateResponse* response) {
     runGuarded(response->mutable_status(), [&] {
-        if (request.role_uuid().itemuuid().empty() || request.header().name().empty() ||
-            request.header().itemuuid().empty()) {
-            throw um::kInvalidInput;
-        }
+        checkUserForUpdate(request);
+        if (request.header().itemuuid().empty()) throw um::kInvalidInput;
         const auto credentials = newCredentials(request);
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
@@ -262,7 +280,7 @@ void UsermanagementManager::updateUser(const um::User& request, common::CreateUp
     }
     user.clear_password_plantext();
     auto& header = *user.mutable_header();
-    header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfUser(header.itemuuid())));
+    header.set_version(nextUserVersionNumber(header.itemuuid()));
     header.set_itemversionuuid(freshId());
     header.set_editedatts(now());
     database->UpdateUser(user, response);
@@ -342,7 +360,7 @@ void UsermanagementManager::CreateRole(const um::Role& request, common::CreateUp
             um::Role storedRole;
             if (!stored.status().successfull() || !stored.data().UnpackTo(&storedRole)) throw um::kErrorDb;
             header.set_itemuuid(storedRole.header().itemuuid());
-            header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfRole(namesake->itemUuid)));
+            header.set_version(nextRoleVersionNumber(namesake->itemUuid));
             header.set_createdbyuseruuid(storedRole.header().createdbyuseruuid());
             header.set_createdatts(storedRole.header().createdatts());
             *role.mutable_permissions() = storedRole.permissions();
@@ -367,7 +385,7 @@ void UsermanagementManager::UpdateRole(const um::Role& request, common::CreateUp
         um::Role role = request;
         const std::string stamp = now();
         auto& header = *role.mutable_header();
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfRole(header.itemuuid())));
+        header.set_version(nextRoleVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(stamp);
         std::vector<um::User> users = usersMovedTo(header.itemuuid(), header.itemversionuuid(), stamp);
@@ -389,7 +407,7 @@ std::vector<um::User> UsermanagementManager::usersMovedTo(const std::string& rol
         if (sameId(user->role_uuid().versionuuid(), roleVersionUuid)) continue;
         user->mutable_role_uuid()->set_versionuuid(roleVersionUuid);
         auto& header = *user->mutable_header();
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfUser(header.itemuuid())));
+        header.set_version(nextUserVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(stamp);
         if (!carryStoredCredentials(*user)) throw um::kErrorDb;
@@ -410,7 +428,7 @@ void UsermanagementManager::DeactivateRole(const um::Role& request, RequestStatu
         um::Role role;
         if (!stored.status().successfull() || !stored.data().UnpackTo(&role)) throw um::kErrorDb;
         auto& header = *role.mutable_header();
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfRole(header.itemuuid())));
+        header.set_version(nextRoleVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(now());
         header.set_editedbyuseruuid(request.header().editedbyuseruuid());
@@ -471,7 +489,7 @@ void UsermanagementManager::UpdatePolicy(const um::Policy& request, common::Crea
         header.set_name(storedHeader.name());
         header.set_createdbyuseruuid(storedHeader.createdbyuseruuid());
         header.set_createdatts(storedHeader.createdatts());
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfPolicy(header.itemuuid())));
+        header.set_version(nextPolicyVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(now());
         um::Policy policy = request;
