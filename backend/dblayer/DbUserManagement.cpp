@@ -174,24 +174,34 @@ void DbUserManagement::GetASpecificVersionOfASpecificUser(const ItemVersionUuidP
     });
 }
 
-std::optional<std::vector<DbUserManagement::ItemSummary>> DbUserManagement::GetUserItemsWithVersions(
-    RequestStatus* status) {
-    std::optional<std::vector<ItemSummary>> items;
-    runOperation(*this, status, [&](QSqlDatabase& db) {
-        items = itemSummaries(db,
-                              "SELECT u.User_id, u.current_version_id, u.username, v.is_active FROM t_user u "
-                              "LEFT JOIN t_user_version v ON v.User_version_id = u.current_version_id ORDER BY u.ctid");
-        status->set_successfull(true);
+namespace {
+const ItemTable kUserTable{"t_user", "t_user_version", "User_id", "User_version_id", "username"};
+}  // namespace
+
+bool DbUserManagement::GetUserItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItemsWithVersions(db, kUserTable, onlyActive, items);
+        status.set_successfull(true);
     });
-    return items;
+    return status.successfull();
 }
 
-std::optional<int> DbUserManagement::GetNumberOfVersionsOfUser(const std::string& itemUuid) {
-    std::optional<int> count;
+bool DbUserManagement::GetUserItems(std::vector<ItemCompact>& items) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItems(db, kUserTable, false, items);
+        status.set_successfull(true);
+    });
+    return status.successfull();
+}
+
+std::optional<long> DbUserManagement::GetNumberOfVersionsOfUser(const std::string& itemUuid) {
+    std::optional<long> count;
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, "SELECT count(*) FROM t_user_version WHERE User_id = ?", {idValue(itemUuid)});
-        if (q.next()) count = q.value(0).toInt();
+        if (q.next()) count = q.value(0).toLongLong();
     });
     return count;
 }

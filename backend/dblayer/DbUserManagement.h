@@ -15,7 +15,8 @@ namespace korvane::dblayer {
 class DbUserManagement : public BaseDbManagementLayer, public usermanagement::UserManagementDatabaseInterface {
 public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
-    using ItemSummary = usermanagement::ItemSummary;
+    using ItemCompact = proto::korvane::ds::common::ItemCompact;
+    using ItemCompactWithVersions = proto::korvane::ds::common::ItemCompactWithVersions;
     using FailedLogins = usermanagement::FailedLogins;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
     using GenericResponse = proto::korvane::ds::common::GenericResponse;
@@ -32,8 +33,9 @@ public:
     void GetASpecificUser(const UniqueID& id, GenericResponse* response) override;
     void GetAllVersionsOfASpecificUser(const UniqueID& id, UniqueIDListResponse* response) override;
     void GetASpecificVersionOfASpecificUser(const ItemVersionUuidPair& pair, GenericResponse* response) override;
-    std::optional<std::vector<ItemSummary>> GetUserItemsWithVersions(RequestStatus* status) override;
-    std::optional<int> GetNumberOfVersionsOfUser(const std::string& itemUuid) override;
+    bool GetUserItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) override;
+    bool GetUserItems(std::vector<ItemCompact>& items) override;
+    std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) override;
     std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) override;
     std::optional<std::string> GetUserIdByUsername(const std::string& username) override;
     bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) override;
@@ -50,8 +52,9 @@ public:
     void GetASpecificRole(const UniqueID& id, GenericResponse* response) override;
     void GetAllVersionsOfASpecificRole(const UniqueID& id, UniqueIDListResponse* response) override;
     void GetASpecificVersionOfASpecificRole(const ItemVersionUuidPair& pair, GenericResponse* response) override;
-    std::optional<std::vector<ItemSummary>> GetRoleItemsWithVersions(RequestStatus* status) override;
-    std::optional<int> GetNumberOfVersionsOfRole(const std::string& itemUuid) override;
+    bool GetRoleItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) override;
+    bool GetRoleItems(std::vector<ItemCompact>& items) override;
+    std::optional<long> GetNumberOfVersionsOfRole(const std::string& itemUuid) override;
     std::optional<std::string> GetCurrentVersionIdOfRole(const std::string& itemUuid) override;
     std::optional<std::string> GetRoleIdOfVersion(const std::string& versionUuid) override;
 
@@ -64,7 +67,7 @@ public:
     void GetRegistrationRulesPolicy(GenericResponse* response) override;
     void GetLocalPasswordRules(GenericResponse* response) override;
     bool GetCurrentVersionIdOfPolicy(const std::string& itemUuid, std::string& versionUuid) override;
-    std::optional<int> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) override;
+    std::optional<long> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) override;
 
     void GetAuthHistoryOfASpecificUser(const UniqueID& id, GenericResponse* response) override;
     void GetPasswordChangeEvents(const UniqueID& id, GenericResponse* response) override;

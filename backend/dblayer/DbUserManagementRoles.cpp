@@ -85,12 +85,12 @@ void listIds(QSqlDatabase& db, const QString& sql, const QVariantList& values,
     response->mutable_status()->set_successfull(true);
 }
 
-std::optional<int> countOf(DbUserManagement& layer, const QString& sql, const std::string& itemUuid) {
-    std::optional<int> count;
+std::optional<long> countOf(DbUserManagement& layer, const QString& sql, const std::string& itemUuid) {
+    std::optional<long> count;
     RequestStatus status;
     runOperation(layer, &status, [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, sql, {idValue(itemUuid)});
-        if (q.next()) count = q.value(0).toInt();
+        if (q.next()) count = q.value(0).toLongLong();
     });
     return count;
 }
@@ -260,19 +260,29 @@ void DbUserManagement::GetASpecificVersionOfASpecificRole(const ItemVersionUuidP
     });
 }
 
-std::optional<std::vector<DbUserManagement::ItemSummary>> DbUserManagement::GetRoleItemsWithVersions(
-    RequestStatus* status) {
-    std::optional<std::vector<ItemSummary>> items;
-    runOperation(*this, status, [&](QSqlDatabase& db) {
-        items = itemSummaries(db,
-                              "SELECT r.Role_id, r.current_version_id, r.role_name, v.is_active FROM t_role r "
-                              "LEFT JOIN t_role_version v ON v.Role_version_id = r.current_version_id ORDER BY r.ctid");
-        status->set_successfull(true);
+namespace {
+const ItemTable kRoleTable{"t_role", "t_role_version", "Role_id", "Role_version_id", "role_name"};
+}  // namespace
+
+bool DbUserManagement::GetRoleItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItemsWithVersions(db, kRoleTable, onlyActive, items);
+        status.set_successfull(true);
     });
-    return items;
+    return status.successfull();
 }
 
-std::optional<int> DbUserManagement::GetNumberOfVersionsOfRole(const std::string& itemUuid) {
+bool DbUserManagement::GetRoleItems(std::vector<ItemCompact>& items) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItems(db, kRoleTable, false, items);
+        status.set_successfull(true);
+    });
+    return status.successfull();
+}
+
+std::optional<long> DbUserManagement::GetNumberOfVersionsOfRole(const std::string& itemUuid) {
     return countOf(*this, "SELECT count(*) FROM t_role_version WHERE Role_id = ?", itemUuid);
 }
 
@@ -443,7 +453,7 @@ bool DbUserManagement::GetCurrentVersionIdOfPolicy(const std::string& itemUuid, 
     return id.has_value();
 }
 
-std::optional<int> DbUserManagement::GetNumberOfVersionsOfPolicy(const std::string& itemUuid) {
+std::optional<long> DbUserManagement::GetNumberOfVersionsOfPolicy(const std::string& itemUuid) {
     return countOf(*this, "SELECT count(*) FROM t_policy_version WHERE Policy_id = ?", itemUuid);
 }
 

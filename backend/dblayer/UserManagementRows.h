@@ -30,8 +30,21 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values =
 // The first column of the first row as text; nothing when there is no row.
 std::optional<std::string> firstText(QSqlQuery& query);
 
-// Rows of (item id, current version id, name, active) in their order.
-std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const QString& sql);
+// The stored items of a kind with their current version, and with all their versions.
+struct ItemTable {
+    const char* items;     // the item table
+    const char* versions;  // its version table
+    const char* id;        // the item id column, also the version's link to it
+    const char* versionId;
+    const char* name;
+};
+// Appends the items in stored order (onlyActive: whose current version is active), each with its
+// current version and its activity.
+void appendItems(QSqlDatabase& db, const ItemTable& table, bool onlyActive,
+                 std::vector<proto::korvane::ds::common::ItemCompact>& items);
+// The same with every version of each item and its activity, in stored order.
+void appendItemsWithVersions(QSqlDatabase& db, const ItemTable& table, bool onlyActive,
+                             std::vector<proto::korvane::ds::common::ItemCompactWithVersions>& items);
 
 // Rows of (permission id, name) in their order.
 proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows);

@@ -47,8 +47,12 @@ public:
     virtual void GetAllVersionsOfASpecificUser(const common::UniqueID& id, common::UniqueIDListResponse* response) = 0;
     virtual void GetASpecificVersionOfASpecificUser(const common::ItemVersionUuidPair& pair,
                                                     common::GenericResponse* response) = 0;
-    virtual std::optional<std::vector<ItemSummary>> GetUserItemsWithVersions(RequestStatus* status) = 0;
-    virtual std::optional<int> GetNumberOfVersionsOfUser(const std::string& itemUuid) = 0;
+    // Appends every user (onlyActive: whose current version is active) with all its versions;
+    // false when the list cannot be read (entries appended so far stay).
+    virtual bool GetUserItemsWithVersions(std::vector<common::ItemCompactWithVersions>& items, bool onlyActive) = 0;
+    // Appends every user with its current version.
+    virtual bool GetUserItems(std::vector<common::ItemCompact>& items) = 0;
+    virtual std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) = 0;
     virtual std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) = 0;
     virtual std::optional<std::string> GetUserIdByUsername(const std::string& username) = 0;
     virtual bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) = 0;
@@ -71,8 +75,9 @@ public:
     virtual void GetAllVersionsOfASpecificRole(const common::UniqueID& id, common::UniqueIDListResponse* response) = 0;
     virtual void GetASpecificVersionOfASpecificRole(const common::ItemVersionUuidPair& pair,
                                                     common::GenericResponse* response) = 0;
-    virtual std::optional<std::vector<ItemSummary>> GetRoleItemsWithVersions(RequestStatus* status) = 0;
-    virtual std::optional<int> GetNumberOfVersionsOfRole(const std::string& itemUuid) = 0;
+    virtual bool GetRoleItemsWithVersions(std::vector<common::ItemCompactWithVersions>& items, bool onlyActive) = 0;
+    virtual bool GetRoleItems(std::vector<common::ItemCompact>& items) = 0;
+    virtual std::optional<long> GetNumberOfVersionsOfRole(const std::string& itemUuid) = 0;
     virtual std::optional<std::string> GetCurrentVersionIdOfRole(const std::string& itemUuid) = 0;
     // The role item of a role version; empty when there is none.
     virtual std::optional<std::string> GetRoleIdOfVersion(const std::string& versionUuid) = 0;
@@ -89,7 +94,7 @@ public:
     virtual void GetLocalPasswordRules(common::GenericResponse* response) = 0;
     // The policy's current version id into versionUuid (the null id's text when not found).
     virtual bool GetCurrentVersionIdOfPolicy(const std::string& itemUuid, std::string& versionUuid) = 0;
-    virtual std::optional<int> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) = 0;
+    virtual std::optional<long> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) = 0;
 
     // Authentication log, newest first by instant, then by insertion.
     virtual void GetAuthHistoryOfASpecificUser(const common::UniqueID& id, common::GenericResponse* response) = 0;

@@ -76,7 +76,7 @@ std::optional<PasswordCredentials> UsermanagementManager::newCredentials(const u
 }
 
 namespace {
-std::string nextVersionNumber(const std::optional<int>& count) {
+std::string nextVersionNumber(const std::optional<long>& count) {
     if (!count) throw um::kErrorDb;
     return std::to_string(*count + 1);
 }
@@ -121,24 +121,31 @@ bool UsermanagementManager::carryStoredCredentials(um::User& user) {
     return true;
 }
 
-std::optional<ItemSummary> UsermanagementManager::findUserByName(const std::string& name) {
-    RequestStatus status;
-    const auto users = database->GetUserItemsWithVersions(&status);
-    if (!users) throw um::kErrorDb;
-    for (const auto& user : *users) {
-        if (user.name == name) return user;
+namespace {
+// The first entry of that name, byte for byte.
+std::optional<ItemSummary> firstNamed(const std::vector<common::ItemCompactWithVersions>& items,
+                                      const std::string& name) {
+    for (const auto& entry : items) {
+        const auto& item = entry.item();
+        if (item.name() == name) {
+            return ItemSummary{item.item_uuid(), item.current_version().item_version_uuid(), item.name(),
+                               item.current_version().is_active()};
+        }
     }
     return std::nullopt;
 }
+}  // namespace
+
+std::optional<ItemSummary> UsermanagementManager::findUserByName(const std::string& name) {
+    std::vector<common::ItemCompactWithVersions> users;
+    if (!database->GetUserItemsWithVersions(users, false)) throw um::kErrorDb;
+    return firstNamed(users, name);
+}
 
 std::optional<ItemSummary> UsermanagementManager::findRoleByName(const std::string& name) {
-    RequestStatus status;
-    const auto roles = database->GetRoleItemsWithVersions(&status);
-    if (!roles) throw um::kErrorDb;
-    for (const auto& role : *roles) {
-        if (role.name == name) return role;
-    }
-    return std::nullopt;
+    std::vector<common::ItemCompactWithVersions> roles;
+    if (!database->GetRoleItemsWithVersions(roles, false)) throw um::kErrorDb;
+    return firstNamed(roles, name);
 }
 
 std::optional<um::User> UsermanagementManager::fetchUser(const std::string& itemUuid, common::GenericResponse& reply) {

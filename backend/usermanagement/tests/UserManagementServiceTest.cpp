@@ -755,4 +755,36 @@ TEST_F(UserManagement, ARoleVersionLoadsItsPermissionsInLinkOrderAndItsUsersByKe
     EXPECT_TRUE(users.exist(QUuid::fromString(QString::fromStdString(constants::DEFAULT_USER_VERSION_ID))));
 }
 
+TEST_F(UserManagement, ItemListsNameEveryVersionAndCanLeaveInactiveItemsOut) {
+    const std::string id = createUser("lister", PASSWORD);
+    um::User inactive = user(id);
+    inactive.set_is_active(false);
+    ASSERT_EQ(update(inactive), um::kOk);
+    const auto named = [&](const auto& entries) {
+        for (const auto& entry : entries) {
+            if (entry.item().name() == "lister") return &entry;
+        }
+        return static_cast<const common::ItemCompactWithVersions*>(nullptr);
+    };
+    std::vector<common::ItemCompactWithVersions> all;
+    ASSERT_TRUE(layer->GetUserItemsWithVersions(all, false));
+    const auto* lister = named(all);
+    ASSERT_NE(lister, nullptr);
+    EXPECT_FALSE(lister->item().current_version().is_active());
+    ASSERT_EQ(lister->item_version_size(), 2);
+    EXPECT_TRUE(lister->item_version(0).is_active());
+    EXPECT_EQ(lister->item_version(1).item_version_uuid(), lister->item().current_version().item_version_uuid());
+    std::vector<common::ItemCompactWithVersions> active;
+    ASSERT_TRUE(layer->GetUserItemsWithVersions(active, true));
+    EXPECT_EQ(named(active), nullptr);
+    EXPECT_EQ(active.size() + 1, all.size());
+
+    std::vector<common::ItemCompact> roles;
+    ASSERT_TRUE(layer->GetRoleItems(roles));
+    ASSERT_EQ(roles.size(), 5u);
+    EXPECT_EQ(roles.front().name(), constants::ROLE_ADMIN_NAME);
+    EXPECT_EQ(roles.front().current_version().item_version_uuid(), "{" + constants::ROLE_ADMIN_VERSION_ID + "}");
+    EXPECT_TRUE(roles.front().current_version().is_active());
+}
+
 }  // namespace
