@@ -627,6 +627,15 @@ TEST_F(UserManagement, TheLayerNamesForeignVersionsAndItemsItCannotFetch) {
              return r;
          },
          prefix},
+        {"insert of a stored permission",
+         [&] {
+             common::CreateUpateResponse r;
+             layer->InsertPermission(um::Permission(), &r,
+                                     QUuid::fromString(QString::fromStdString(constants::PERMISSION_API_LOG_EXPORT_ID)));
+             EXPECT_NE(r.status().error().debuginfo().find("duplicate key"), std::string::npos);
+             return r.status();
+         },
+         "Db: Statement Error. "},
         {"history of an unknown user",
          [&] {
              common::GenericResponse r;
