@@ -25,7 +25,12 @@ const char* const kUserColumns =
 // Newest first by instant, then by insertion.
 const char* const kNewestFirst = " ORDER BY ts_at::timestamptz DESC, ctid DESC";
 
-um::User userFromRow(const QSqlQuery& row) {
+// Which side of the role link a user reply names.
+enum class RoleLink { VersionAndItem, VersionOnly };
+
+// A user reply never carries password fields; email is always present, role_uuid only when
+// the version names a role version.
+um::User userFromRow(const QSqlQuery& row, RoleLink link) {
     um::User user;
     readVersionHeader(row, 0, user.mutable_header());
     user.set_is_predefined(row.value(8).toBool());
@@ -34,10 +39,12 @@ um::User userFromRow(const QSqlQuery& row) {
     user.set_is_locked(row.value(11).toBool());
     user.set_is_blocked(row.value(12).toBool());
     user.set_has_to_change_password(row.value(13).toBool());
-    const std::string email = row.value(14).toString().toStdString();
-    if (!email.empty()) user.set_email(email);
-    user.mutable_role_uuid()->set_versionuuid(row.value(15).toString().toStdString());
-    user.mutable_role_uuid()->set_itemuuid(row.value(16).toString().toStdString());
+    user.set_email(row.value(14).toString().toStdString());
+    const std::string roleVersion = row.value(15).toString().toStdString();
+    if (roleVersion.empty()) return user;
+    user.mutable_role_uuid()->set_versionuuid(roleVersion);
+    const std::string roleItem = row.value(16).toString().toStdString();
+    if (link == RoleLink::VersionAndItem && !roleItem.empty()) user.mutable_role_uuid()->set_itemuuid(roleItem);
     return user;
 }
 
@@ -103,6 +110,9 @@ void DbUserManagement::storeUserVersion(QSqlDatabase& db, const um::User& user) 
 void DbUserManagement::UpdateUser(const um::User& user, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         const auto& header = user.header();
+        if (!exists(db, "SELECT 1 FROM t_user WHERE User_id = ?", header.itemuuid())) {
+            return setNoData(response->mutable_status(), "t_user", "(Error while fetching user.)");
+        }
         inOneTransaction(db, [&] { storeUserVersion(db, user); });
         response->mutable_itemversionuuidpair()->set_itemuuid(textOf(uuidOf(header.itemuuid())));
         response->mutable_itemversionuuidpair()->set_versionuuid(textOf(uuidOf(header.itemversionuuid())));
@@ -112,11 +122,9 @@ void DbUserManagement::UpdateUser(const um::User& user, CreateUpateResponse* res
 
 void DbUserManagement::DeleteUser(const UniqueID& id, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
-        inOneTransaction(db, [&] {
-            run(db, "DELETE FROM t_user_version WHERE User_id = ?", {idValue(id.uuid())});
-            run(db, "DELETE FROM t_user WHERE User_id = ?", {idValue(id.uuid())});
-        });
-        status->set_successfull(true);
+        if (!exists(db, "SELECT 1 FROM t_user WHERE User_id = ?", id.uuid())) return setNoData(status, "t_user");
+        deleteInOneTransaction(db, status, {"DELETE FROM t_user_version WHERE User_id = ?", "DELETE FROM t_user WHERE User_id = ?"},
+                               id.uuid());
     });
 }
 
@@ -132,14 +140,17 @@ void DbUserManagement::GetASpecificUser(const UniqueID& id, GenericResponse* res
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, QString(kUserColumns) + "WHERE u.User_id = ? AND v.User_version_id = u.current_version_id",
                           {idValue(id.uuid())});
-        if (!q.next()) return setNotFound(response->mutable_status(), "User");
-        response->mutable_data()->PackFrom(userFromRow(q));
+        if (!q.next()) return setNoData(response->mutable_status(), "t_user");
+        response->mutable_data()->PackFrom(userFromRow(q, RoleLink::VersionAndItem));
         response->mutable_status()->set_successfull(true);
     });
 }
 
 void DbUserManagement::GetAllVersionsOfASpecificUser(const UniqueID& id, UniqueIDListResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        if (!exists(db, "SELECT 1 FROM t_user WHERE User_id = ?", id.uuid())) {
+            return setNoData(response->mutable_status(), "t_user");
+        }
         QSqlQuery q = run(db, "SELECT User_version_id FROM t_user_version WHERE User_id = ? ORDER BY ctid",
                           {idValue(id.uuid())});
         while (q.next()) response->add_uuids(q.value(0).toString().toStdString());
@@ -149,32 +160,48 @@ void DbUserManagement::GetAllVersionsOfASpecificUser(const UniqueID& id, UniqueI
 
 void DbUserManagement::GetASpecificVersionOfASpecificUser(const ItemVersionUuidPair& pair, GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        QSqlQuery q = run(db, QString(kUserColumns) + "WHERE u.User_id = ? AND v.User_version_id = ?",
-                          {idValue(pair.itemuuid()), idValue(pair.versionuuid())});
-        if (!q.next()) return setNotFound(response->mutable_status(), "User");
-        response->mutable_data()->PackFrom(userFromRow(q));
+        QSqlQuery owner = run(db, "SELECT User_id FROM t_user_version WHERE User_version_id = ?",
+                              {idValue(pair.versionuuid())});
+        const auto ownerId = firstText(owner);
+        if (!ownerId) return setNoData(response->mutable_status(), "t_user_version");
+        if (uuidOf(*ownerId).isNull() || uuidOf(*ownerId) != uuidOf(pair.itemuuid())) {
+            return setForeignVersion(response->mutable_status(), "User");
+        }
+        QSqlQuery q = run(db, QString(kUserColumns) + "WHERE v.User_version_id = ?", {idValue(pair.versionuuid())});
+        if (!q.next()) return setForeignVersion(response->mutable_status(), "User");
+        response->mutable_data()->PackFrom(userFromRow(q, RoleLink::VersionOnly));
         response->mutable_status()->set_successfull(true);
     });
 }
 
-std::optional<std::vector<DbUserManagement::ItemSummary>> DbUserManagement::GetUserItemsWithVersions(
-    RequestStatus* status) {
-    std::optional<std::vector<ItemSummary>> items;
-    runOperation(*this, status, [&](QSqlDatabase& db) {
-        items = itemSummaries(db,
-                              "SELECT u.User_id, u.current_version_id, u.username, v.is_active FROM t_user u "
-                              "LEFT JOIN t_user_version v ON v.User_version_id = u.current_version_id ORDER BY u.ctid");
-        status->set_successfull(true);
+namespace {
+const ItemTable kUserTable{"t_user", "t_user_version", "User_id", "User_version_id", "username"};
+}  // namespace
+
+bool DbUserManagement::GetUserItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItemsWithVersions(db, kUserTable, onlyActive, items);
+        status.set_successfull(true);
     });
-    return items;
+    return status.successfull();
 }
 
-std::optional<int> DbUserManagement::GetNumberOfVersionsOfUser(const std::string& itemUuid) {
-    std::optional<int> count;
+bool DbUserManagement::GetUserItems(std::vector<ItemCompact>& items) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItems(db, kUserTable, false, items);
+        status.set_successfull(true);
+    });
+    return status.successfull();
+}
+
+std::optional<long> DbUserManagement::GetNumberOfVersionsOfUser(const std::string& itemUuid) {
+    std::optional<long> count;
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, "SELECT count(*) FROM t_user_version WHERE User_id = ?", {idValue(itemUuid)});
-        if (q.next()) count = q.value(0).toInt();
+        if (q.next()) count = q.value(0).toLongLong();
     });
     return count;
 }
@@ -189,7 +216,7 @@ std::optional<std::string> DbUserManagement::GetCurrentVersionIdOfUser(const std
     return id;
 }
 
-std::optional<std::string> DbUserManagement::GetUserIdByName(const std::string& username) {
+std::optional<std::string> DbUserManagement::GetUserIdByUsername(const std::string& username) {
     std::optional<std::string> id;
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
@@ -250,6 +277,9 @@ void DbUserManagement::GetAllPermissions(GenericResponse* response) {
 
 void DbUserManagement::GetAuthHistoryOfASpecificUser(const UniqueID& id, GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        if (!exists(db, "SELECT 1 FROM t_user WHERE User_id = ?", id.uuid())) {
+            return setNoData(response->mutable_status(), "t_user");
+        }
         QSqlQuery q = run(db, QString("SELECT event_type, ts_at FROM t_user_auth_logs WHERE user_uuid = ?") + kNewestFirst,
                           {idValue(id.uuid())});
         um::AuthHistory history;

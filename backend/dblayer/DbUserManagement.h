@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QUuid>
 #include <memory>
 
 #include "dblayer/BaseDbManagementLayer.h"
@@ -14,7 +15,8 @@ namespace korvane::dblayer {
 class DbUserManagement : public BaseDbManagementLayer, public usermanagement::UserManagementDatabaseInterface {
 public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
-    using ItemSummary = usermanagement::ItemSummary;
+    using ItemCompact = proto::korvane::ds::common::ItemCompact;
+    using ItemCompactWithVersions = proto::korvane::ds::common::ItemCompactWithVersions;
     using FailedLogins = usermanagement::FailedLogins;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
     using GenericResponse = proto::korvane::ds::common::GenericResponse;
@@ -31,18 +33,17 @@ public:
     void GetASpecificUser(const UniqueID& id, GenericResponse* response) override;
     void GetAllVersionsOfASpecificUser(const UniqueID& id, UniqueIDListResponse* response) override;
     void GetASpecificVersionOfASpecificUser(const ItemVersionUuidPair& pair, GenericResponse* response) override;
-    std::optional<std::vector<ItemSummary>> GetUserItemsWithVersions(RequestStatus* status) override;
-    std::optional<int> GetNumberOfVersionsOfUser(const std::string& itemUuid) override;
+    bool GetUserItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) override;
+    bool GetUserItems(std::vector<ItemCompact>& items) override;
+    std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) override;
     std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) override;
-    std::optional<std::string> GetUserIdByName(const std::string& username) override;
+    std::optional<std::string> GetUserIdByUsername(const std::string& username) override;
     bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) override;
     void ReplacePasswordHash(const std::string& versionUuid, const std::string& hash, const std::string& salt,
                              RequestStatus* status) override;
     void GetAllPermisionsOfASpecificUser(const UniqueID& id, GenericResponse* response) override;
     void GetAllPermissions(GenericResponse* response) override;
 
-    void InsertPermission(const usermanagement::um::Permission& permission, const std::string& id,
-                          RequestStatus* status) override;
     void CreateRole(const usermanagement::um::Role& role, CreateUpateResponse* response) override;
     void UpdateRole(const usermanagement::um::Role& role, CreateUpateResponse* response) override;
     void UpdateRoleAndUsers(const usermanagement::um::Role& role, const std::vector<usermanagement::um::User>& users,
@@ -51,8 +52,9 @@ public:
     void GetASpecificRole(const UniqueID& id, GenericResponse* response) override;
     void GetAllVersionsOfASpecificRole(const UniqueID& id, UniqueIDListResponse* response) override;
     void GetASpecificVersionOfASpecificRole(const ItemVersionUuidPair& pair, GenericResponse* response) override;
-    std::optional<std::vector<ItemSummary>> GetRoleItemsWithVersions(RequestStatus* status) override;
-    std::optional<int> GetNumberOfVersionsOfRole(const std::string& itemUuid) override;
+    bool GetRoleItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) override;
+    bool GetRoleItems(std::vector<ItemCompact>& items) override;
+    std::optional<long> GetNumberOfVersionsOfRole(const std::string& itemUuid) override;
     std::optional<std::string> GetCurrentVersionIdOfRole(const std::string& itemUuid) override;
     std::optional<std::string> GetRoleIdOfVersion(const std::string& versionUuid) override;
 
@@ -64,7 +66,8 @@ public:
     void GetASpecificVersionOfASpecificPolicy(const ItemVersionUuidPair& pair, GenericResponse* response) override;
     void GetRegistrationRulesPolicy(GenericResponse* response) override;
     void GetLocalPasswordRules(GenericResponse* response) override;
-    std::optional<int> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) override;
+    bool GetCurrentVersionIdOfPolicy(const std::string& itemUuid, std::string& versionUuid) override;
+    std::optional<long> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) override;
 
     void GetAuthHistoryOfASpecificUser(const UniqueID& id, GenericResponse* response) override;
     void GetPasswordChangeEvents(const UniqueID& id, GenericResponse* response) override;
@@ -74,10 +77,28 @@ public:
     void AddAuthEvent(const ItemVersionUuidPair& pair, const usermanagement::um::AuthEvent& event,
                       RequestStatus* status) override;
 
+    // Stores one permission under id (the message's uuid is not read); used by the schema steps.
+    // An id already stored fails as the database's duplicate key.
+    void InsertPermission(const usermanagement::um::Permission& permission, CreateUpateResponse* response,
+                          const QUuid& id);
+
+    // Removes a role with all its versions in one transaction; refused by the database while
+    // link rows or user versions still name one of them. No caller: roles are deactivated.
+    void DeleteRole(const UniqueID& id, RequestStatus* status);
+
 private:
     // Inserts a new user version and moves the item to it; throws on failure.
     void storeUserVersion(QSqlDatabase& db, const usermanagement::um::User& user);
-    void fetchPolicyByName(const std::string& name, GenericResponse* response);
+    // Identifiers of the two named policies, looked up on first need and then kept; empty
+    // while no stored policy bears the name.
+    void loadPolicyIds();
+    std::shared_ptr<QUuid> getRegistrationRulesPolicyId();
+    std::shared_ptr<QUuid> getLocalPasswordRulesPolicyId();
+    // The settings of the policy with that id, or unsuccessful without an error when none.
+    void fetchRulesPolicy(const std::shared_ptr<QUuid>& id, GenericResponse* response);
+
+    std::shared_ptr<QUuid> registrationRulesPolicyId;
+    std::shared_ptr<QUuid> localPasswordRulesPolicyId;
 };
 
 }  // namespace korvane::dblayer

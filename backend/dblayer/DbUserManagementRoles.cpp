@@ -85,12 +85,12 @@ void listIds(QSqlDatabase& db, const QString& sql, const QVariantList& values,
     response->mutable_status()->set_successfull(true);
 }
 
-std::optional<int> countOf(DbUserManagement& layer, const QString& sql, const std::string& itemUuid) {
-    std::optional<int> count;
+std::optional<long> countOf(DbUserManagement& layer, const QString& sql, const std::string& itemUuid) {
+    std::optional<long> count;
     RequestStatus status;
     runOperation(layer, &status, [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, sql, {idValue(itemUuid)});
-        if (q.next()) count = q.value(0).toInt();
+        if (q.next()) count = q.value(0).toLongLong();
     });
     return count;
 }
@@ -105,27 +105,36 @@ std::optional<std::string> textOfQuery(DbUserManagement& layer, const QString& s
     return text;
 }
 
-// The typed policy message of a Policy; throws when it holds none of its type.
-std::unique_ptr<google::protobuf::Message> typedPolicy(const um::Policy& policy) {
+// The typed policy message of a Policy with its header; null when the Policy holds none of
+// its type, the message has no header or its settings do not print (the header left in place).
+struct TypedPolicy {
+    std::unique_ptr<google::protobuf::Message> message;
+    std::string data;  // the settings as JSON, without the header
+};
+std::optional<TypedPolicy> typedPolicy(const um::Policy& policy) {
     auto message = usermanagement::unpackPolicy(policy);
-    if (!message) refuse("policy of unknown type");
-    return message;
+    if (!message) return std::nullopt;
+    const auto* headerField = message->GetDescriptor()->FindFieldByName("header");
+    if (!message->GetReflection()->HasField(*message, headerField)) return std::nullopt;
+    auto settings = std::unique_ptr<google::protobuf::Message>(message->New());
+    settings->CopyFrom(*message);
+    settings->GetReflection()->ClearField(settings.get(), headerField);
+    auto json = datastructures::messageToJson(*settings, datastructures::JsonForm::Compact);
+    if (!json) return std::nullopt;
+    return TypedPolicy{std::move(message), *json};
 }
 
-std::string policyData(const um::Policy& policy) {
-    auto message = typedPolicy(policy);
-    auto json = datastructures::messageToJson(*message, datastructures::JsonForm::Compact);
-    if (!json) refuse("policy does not print as JSON");
-    return *json;
-}
+// Unsuccessful without an error: a request or a stored policy of no known kind.
+void setUnsuccessful(RequestStatus* status) { status->set_successfull(false); }
 
-// The policy of a row of kPolicyColumns; throws when its stored JSON does not parse.
-um::Policy policyFromRow(const QSqlQuery& row) {
+// The policy of a row of kPolicyColumns; none for a stored name of no known kind; throws
+// when its stored JSON does not parse.
+std::optional<um::Policy> policyFromRow(const QSqlQuery& row) {
     um::Policy policy;
     const std::string name = row.value(1).toString().toStdString();
     policy.set_type(datastructures::policyTypeFromName(name));
     auto message = usermanagement::newPolicyMessage(policy.type());
-    if (!message) refuse("stored policy of unknown name " + name);
+    if (!message) return std::nullopt;
     if (!datastructures::jsonToMessage(row.value(8).toString().toStdString(), message.get(),
                                        datastructures::UnknownFields::Ignore)) {
         refuse("stored policy data does not parse");
@@ -137,14 +146,19 @@ um::Policy policyFromRow(const QSqlQuery& row) {
 
 }  // namespace
 
-void DbUserManagement::InsertPermission(const um::Permission& permission, const std::string& id, RequestStatus* status) {
-    runOperation(*this, status, [&](QSqlDatabase& db) {
-        QSqlQuery known = run(db, "SELECT 1 FROM t_permission WHERE Permission_id = ?", {idValue(id)});
-        if (known.next()) refuse("permission already exists (duplicate key)");
-        Permission record(uuidOf(id));
+void DbUserManagement::InsertPermission(const um::Permission& permission, CreateUpateResponse* response,
+                                        const QUuid& id) {
+    runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        // Checked first, so that a caller's open transaction is not aborted by the key violation.
+        if (exists(db, "SELECT 1 FROM t_permission WHERE Permission_id = ?", textOf(id))) {
+            throw orm::SqlErrorException(QSqlError("", "duplicate key value violates unique constraint (23505)",
+                                                   QSqlError::StatementError));
+        }
+        Permission record(id);
         record.setname(permission.name());
         throwIfFailed(orm::insert(record, &db));
-        status->set_successfull(true);
+        response->mutable_itemversionuuidpair()->set_itemuuid(textOf(id));
+        response->mutable_status()->set_successfull(true);
     });
 }
 
@@ -175,6 +189,9 @@ void DbUserManagement::UpdateRoleAndUsers(const um::Role& role, const std::vecto
                                           CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         const auto& header = role.header();
+        if (!exists(db, "SELECT 1 FROM t_role WHERE Role_id = ?", header.itemuuid())) {
+            return setNoData(response->mutable_status(), "t_role", "(Error while fetching role.)");
+        }
         Role_version version = roleVersionRecord(role);
         inOneTransaction(db, [&] {
             QSqlQuery stored = run(db, "SELECT 1 FROM t_role_version WHERE Role_version_id = ? AND Role_id = ?",
@@ -184,14 +201,21 @@ void DbUserManagement::UpdateRoleAndUsers(const um::Role& role, const std::vecto
             } else {
                 throwIfFailed(orm::insert(version, &db));
             }
-            QSqlQuery moved = run(db, "UPDATE t_role SET current_version_id = ?, role_name = ? WHERE Role_id = ?",
-                                  {idValue(header.itemversionuuid()), QString::fromStdString(header.name()),
-                                   idValue(header.itemuuid())});
-            if (moved.numRowsAffected() != 1) refuse("no such role");
+            // The name, creator and flag of a role are those stored at its creation.
+            run(db, "UPDATE t_role SET current_version_id = ? WHERE Role_id = ?",
+                {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
             linkPermissions(db, header.itemversionuuid(), role);
             for (const auto& user : users) storeUserVersion(db, user);
         });
         answerPair(header, response);
+    });
+}
+
+void DbUserManagement::DeleteRole(const UniqueID& id, RequestStatus* status) {
+    runOperation(*this, status, [&](QSqlDatabase& db) {
+        if (!exists(db, "SELECT 1 FROM t_role WHERE Role_id = ?", id.uuid())) return setNoData(status, "t_role");
+        deleteInOneTransaction(db, status, {"DELETE FROM t_role_version WHERE Role_id = ?", "DELETE FROM t_role WHERE Role_id = ?"},
+                               id.uuid());
     });
 }
 
@@ -204,7 +228,7 @@ void DbUserManagement::GetASpecificRole(const UniqueID& id, GenericResponse* res
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, QString(kRoleColumns) + "WHERE r.Role_id = ? AND v.Role_version_id = r.current_version_id",
                           {idValue(id.uuid())});
-        if (!q.next()) return setNotFound(response->mutable_status(), "Role");
+        if (!q.next()) return setNoData(response->mutable_status(), "t_role");
         response->mutable_data()->PackFrom(roleFromRow(db, q));
         response->mutable_status()->set_successfull(true);
     });
@@ -212,6 +236,9 @@ void DbUserManagement::GetASpecificRole(const UniqueID& id, GenericResponse* res
 
 void DbUserManagement::GetAllVersionsOfASpecificRole(const UniqueID& id, UniqueIDListResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        if (!exists(db, "SELECT 1 FROM t_role WHERE Role_id = ?", id.uuid())) {
+            return setNoData(response->mutable_status(), "t_role");
+        }
         listIds(db, "SELECT Role_version_id FROM t_role_version WHERE Role_id = ? ORDER BY ctid", {idValue(id.uuid())},
                 response);
     });
@@ -219,27 +246,43 @@ void DbUserManagement::GetAllVersionsOfASpecificRole(const UniqueID& id, UniqueI
 
 void DbUserManagement::GetASpecificVersionOfASpecificRole(const ItemVersionUuidPair& pair, GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        QSqlQuery q = run(db, QString(kRoleColumns) + "WHERE r.Role_id = ? AND v.Role_version_id = ?",
-                          {idValue(pair.itemuuid()), idValue(pair.versionuuid())});
-        if (!q.next()) return setNotFound(response->mutable_status(), "Role");
+        QSqlQuery owner = run(db, "SELECT Role_id FROM t_role_version WHERE Role_version_id = ?",
+                              {idValue(pair.versionuuid())});
+        const auto ownerId = firstText(owner);
+        if (!ownerId) return setNoData(response->mutable_status(), "t_role_version");
+        if (uuidOf(*ownerId).isNull() || uuidOf(*ownerId) != uuidOf(pair.itemuuid())) {
+            return setForeignVersion(response->mutable_status(), "Role");
+        }
+        QSqlQuery q = run(db, QString(kRoleColumns) + "WHERE v.Role_version_id = ?", {idValue(pair.versionuuid())});
+        if (!q.next()) return setForeignVersion(response->mutable_status(), "Role");
         response->mutable_data()->PackFrom(roleFromRow(db, q));
         response->mutable_status()->set_successfull(true);
     });
 }
 
-std::optional<std::vector<DbUserManagement::ItemSummary>> DbUserManagement::GetRoleItemsWithVersions(
-    RequestStatus* status) {
-    std::optional<std::vector<ItemSummary>> items;
-    runOperation(*this, status, [&](QSqlDatabase& db) {
-        items = itemSummaries(db,
-                              "SELECT r.Role_id, r.current_version_id, r.role_name, v.is_active FROM t_role r "
-                              "LEFT JOIN t_role_version v ON v.Role_version_id = r.current_version_id ORDER BY r.ctid");
-        status->set_successfull(true);
+namespace {
+const ItemTable kRoleTable{"t_role", "t_role_version", "Role_id", "Role_version_id", "role_name"};
+}  // namespace
+
+bool DbUserManagement::GetRoleItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItemsWithVersions(db, kRoleTable, onlyActive, items);
+        status.set_successfull(true);
     });
-    return items;
+    return status.successfull();
 }
 
-std::optional<int> DbUserManagement::GetNumberOfVersionsOfRole(const std::string& itemUuid) {
+bool DbUserManagement::GetRoleItems(std::vector<ItemCompact>& items) {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        appendItems(db, kRoleTable, false, items);
+        status.set_successfull(true);
+    });
+    return status.successfull();
+}
+
+std::optional<long> DbUserManagement::GetNumberOfVersionsOfRole(const std::string& itemUuid) {
     return countOf(*this, "SELECT count(*) FROM t_role_version WHERE Role_id = ?", itemUuid);
 }
 
@@ -251,22 +294,30 @@ std::optional<std::string> DbUserManagement::GetRoleIdOfVersion(const std::strin
     return textOfQuery(*this, "SELECT Role_id FROM t_role_version WHERE Role_version_id = ?", versionUuid);
 }
 
+namespace {
+Policy_version policyVersionRecord(const proto::korvane::ds::common::VersionHeader& header, const std::string& data) {
+    Policy_version version(uuidOf(header.itemversionuuid()));
+    version.setversion(header.version());
+    version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
+    version.setedited_at_ts(header.editedatts());
+    version.setpolicy_data(data);
+    version.setPolicy_id(std::make_shared<Policy>(uuidOf(header.itemuuid())));
+    return version;
+}
+}  // namespace
+
 void DbUserManagement::CreatePolicy(const um::Policy& policy, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        const auto message = typedPolicy(policy);
-        const auto& header = *usermanagement::policyHeader(*message);
+        const auto typed = typedPolicy(policy);
+        if (!typed) return setUnsuccessful(response->mutable_status());
+        const auto& header = *usermanagement::policyHeader(*typed->message);
         Policy item(uuidOf(header.itemuuid()));
         item.setcurrent_version_id(uuidOf(header.itemversionuuid()));
         item.setcreated_at_ts(header.createdatts());
         item.setcreated_by_user_uuid(uuidOf(header.createdbyuseruuid()));
-        item.setpolicy_name(datastructures::policyTypeName(policy.type()));
+        item.setpolicy_name(header.name());
         item.setpredefined(true);
-        Policy_version version(uuidOf(header.itemversionuuid()));
-        version.setversion(header.version());
-        version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
-        version.setedited_at_ts(header.editedatts());
-        version.setpolicy_data(policyData(policy));
-        version.setPolicy_id(std::make_shared<Policy>(item.getPolicy_id()));
+        Policy_version version = policyVersionRecord(header, typed->data);
         inOneTransaction(db, [&] {
             throwIfFailed(orm::insert(item, &db));
             throwIfFailed(orm::insert(version, &db));
@@ -277,19 +328,17 @@ void DbUserManagement::CreatePolicy(const um::Policy& policy, CreateUpateRespons
 
 void DbUserManagement::UpdatePolicy(const um::Policy& policy, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        const auto message = typedPolicy(policy);
-        const auto& header = *usermanagement::policyHeader(*message);
-        Policy_version version(uuidOf(header.itemversionuuid()));
-        version.setversion(header.version());
-        version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
-        version.setedited_at_ts(header.editedatts());
-        version.setpolicy_data(policyData(policy));
-        version.setPolicy_id(std::make_shared<Policy>(uuidOf(header.itemuuid())));
+        const auto typed = typedPolicy(policy);
+        if (!typed) return setUnsuccessful(response->mutable_status());
+        const auto& header = *usermanagement::policyHeader(*typed->message);
+        if (!exists(db, "SELECT 1 FROM t_policy WHERE Policy_id = ?", header.itemuuid())) {
+            return setNoData(response->mutable_status(), "t_policy", "(Error while fetching policy.)");
+        }
+        Policy_version version = policyVersionRecord(header, typed->data);
         inOneTransaction(db, [&] {
             throwIfFailed(orm::insert(version, &db));
-            QSqlQuery moved = run(db, "UPDATE t_policy SET current_version_id = ? WHERE Policy_id = ?",
-                                  {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
-            if (moved.numRowsAffected() != 1) refuse("no such policy");
+            run(db, "UPDATE t_policy SET current_version_id = ? WHERE Policy_id = ?",
+                {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
         });
         answerPair(header, response);
     });
@@ -300,19 +349,36 @@ void DbUserManagement::GetAllPolicies(UniqueIDListResponse* response) {
                  [&](QSqlDatabase& db) { listIds(db, "SELECT Policy_id FROM t_policy ORDER BY ctid", {}, response); });
 }
 
+namespace {
+// Answers the policy of a row of kPolicyColumns, packed as asked; unsuccessful without an
+// error for a stored name of no known kind.
+void answerPolicy(const QSqlQuery& row, bool settingsOnly, proto::korvane::ds::common::GenericResponse* response) {
+    const auto policy = policyFromRow(row);
+    if (!policy) return setUnsuccessful(response->mutable_status());
+    if (settingsOnly) {
+        *response->mutable_data() = policy->policy();
+    } else {
+        response->mutable_data()->PackFrom(*policy);
+    }
+    response->mutable_status()->set_successfull(true);
+}
+}  // namespace
+
 void DbUserManagement::GetASpeceficPolicy(const UniqueID& id, GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         QSqlQuery q = run(db,
                           QString(kPolicyColumns) + "WHERE p.Policy_id = ? AND v.Policy_version_id = p.current_version_id",
                           {idValue(id.uuid())});
-        if (!q.next()) return setNotFound(response->mutable_status(), "Policy");
-        response->mutable_data()->PackFrom(policyFromRow(q));
-        response->mutable_status()->set_successfull(true);
+        if (!q.next()) return setNoData(response->mutable_status(), "t_policy");
+        answerPolicy(q, false, response);
     });
 }
 
 void DbUserManagement::GetAllVersionsOfASpecificPolicy(const UniqueID& id, UniqueIDListResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        if (!exists(db, "SELECT 1 FROM t_policy WHERE Policy_id = ?", id.uuid())) {
+            return setNoData(response->mutable_status(), "t_policy");
+        }
         listIds(db, "SELECT Policy_version_id FROM t_policy_version WHERE Policy_id = ? ORDER BY ctid",
                 {idValue(id.uuid())}, response);
     });
@@ -321,36 +387,73 @@ void DbUserManagement::GetAllVersionsOfASpecificPolicy(const UniqueID& id, Uniqu
 void DbUserManagement::GetASpecificVersionOfASpecificPolicy(const ItemVersionUuidPair& pair,
                                                             GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        QSqlQuery q = run(db, QString(kPolicyColumns) + "WHERE p.Policy_id = ? AND v.Policy_version_id = ?",
-                          {idValue(pair.itemuuid()), idValue(pair.versionuuid())});
-        if (!q.next()) return setNotFound(response->mutable_status(), "Policy");
-        response->mutable_data()->PackFrom(policyFromRow(q));
-        response->mutable_status()->set_successfull(true);
+        QSqlQuery owner = run(db, "SELECT Policy_id FROM t_policy_version WHERE Policy_version_id = ?",
+                              {idValue(pair.versionuuid())});
+        const auto ownerId = firstText(owner);
+        if (!ownerId) return setNoData(response->mutable_status(), "t_policy_version");
+        if (uuidOf(*ownerId).isNull() || uuidOf(*ownerId) != uuidOf(pair.itemuuid())) {
+            return setForeignVersion(response->mutable_status(), "Policy");
+        }
+        QSqlQuery q = run(db, QString(kPolicyColumns) + "WHERE v.Policy_version_id = ?", {idValue(pair.versionuuid())});
+        if (!q.next()) return setForeignVersion(response->mutable_status(), "Policy");
+        answerPolicy(q, false, response);
     });
 }
 
-void DbUserManagement::fetchPolicyByName(const std::string& name, GenericResponse* response) {
+void DbUserManagement::loadPolicyIds() {
+    RequestStatus status;
+    runOperation(*this, &status, [&](QSqlDatabase& db) {
+        QSqlQuery q = run(db, "SELECT Policy_id, policy_name FROM t_policy ORDER BY ctid");
+        while (q.next()) {  // of several policies of one name the last one wins
+            const std::string name = q.value(1).toString().toStdString();
+            const QUuid id = uuidOf(q.value(0).toString().toStdString());
+            if (name == datastructures::policyTypeName(um::kRegistrationRulesPolicy)) {
+                registrationRulesPolicyId = std::make_shared<QUuid>(id);
+            } else if (name == datastructures::policyTypeName(um::kLocalPasswordRulesPolicy)) {
+                localPasswordRulesPolicyId = std::make_shared<QUuid>(id);
+            }
+        }
+    });
+}
+
+std::shared_ptr<QUuid> DbUserManagement::getRegistrationRulesPolicyId() {
+    std::lock_guard<std::recursive_mutex> lock(getMutex());
+    if (!registrationRulesPolicyId) loadPolicyIds();
+    return registrationRulesPolicyId;
+}
+
+std::shared_ptr<QUuid> DbUserManagement::getLocalPasswordRulesPolicyId() {
+    std::lock_guard<std::recursive_mutex> lock(getMutex());
+    if (!localPasswordRulesPolicyId) loadPolicyIds();
+    return localPasswordRulesPolicyId;
+}
+
+void DbUserManagement::fetchRulesPolicy(const std::shared_ptr<QUuid>& id, GenericResponse* response) {
+    if (!id) return setUnsuccessful(response->mutable_status());
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
         QSqlQuery q = run(db,
-                          QString(kPolicyColumns) +
-                              "WHERE p.policy_name = ? AND v.Policy_version_id = p.current_version_id "
-                              "ORDER BY p.ctid LIMIT 1",
-                          {QString::fromStdString(name)});
-        if (!q.next()) return setNotFound(response->mutable_status(), "Policy");
-        *response->mutable_data() = policyFromRow(q).policy();
-        response->mutable_status()->set_successfull(true);
+                          QString(kPolicyColumns) + "WHERE p.Policy_id = ? AND v.Policy_version_id = p.current_version_id",
+                          {QString::fromStdString(textOf(*id))});
+        if (!q.next()) return setNoData(response->mutable_status(), "t_policy");
+        answerPolicy(q, true, response);
     });
 }
 
 void DbUserManagement::GetRegistrationRulesPolicy(GenericResponse* response) {
-    fetchPolicyByName(datastructures::policyTypeName(um::kRegistrationRulesPolicy), response);
+    fetchRulesPolicy(getRegistrationRulesPolicyId(), response);
 }
 
 void DbUserManagement::GetLocalPasswordRules(GenericResponse* response) {
-    fetchPolicyByName(datastructures::policyTypeName(um::kLocalPasswordRulesPolicy), response);
+    fetchRulesPolicy(getLocalPasswordRulesPolicyId(), response);
 }
 
-std::optional<int> DbUserManagement::GetNumberOfVersionsOfPolicy(const std::string& itemUuid) {
+bool DbUserManagement::GetCurrentVersionIdOfPolicy(const std::string& itemUuid, std::string& versionUuid) {
+    const auto id = textOfQuery(*this, "SELECT current_version_id FROM t_policy WHERE Policy_id = ?", itemUuid);
+    versionUuid = id ? textOf(uuidOf(*id)) : textOf(QUuid());
+    return id.has_value();
+}
+
+std::optional<long> DbUserManagement::GetNumberOfVersionsOfPolicy(const std::string& itemUuid) {
     return countOf(*this, "SELECT count(*) FROM t_policy_version WHERE Policy_id = ?", itemUuid);
 }
 

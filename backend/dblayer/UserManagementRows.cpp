@@ -1,8 +1,12 @@
 #include "dblayer/UserManagementRows.h"
 
+#include "orm/Dao.h"
 #include "orm/Statements.h"
+#include "orm/Transaction.h"
 
 #include <QSqlError>
+
+#include <map>
 
 #include "dblayer/DbStatus.h"
 
@@ -26,14 +30,45 @@ std::optional<std::string> firstText(QSqlQuery& query) {
     return query.value(0).toString().toStdString();
 }
 
-std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q = run(db, sql);
-    std::vector<usermanagement::ItemSummary> items;
-    while (q.next()) {
-        items.push_back({q.value(0).toString().toStdString(), q.value(1).toString().toStdString(),
-                         q.value(2).toString().toStdString(), q.value(3).toBool()});
+namespace {
+QSqlQuery itemRows(QSqlDatabase& db, const ItemTable& t, bool onlyActive) {
+    return run(db, QString("SELECT i.%1, i.%2, i.current_version_id, v.is_active FROM %3 i "
+                           "LEFT JOIN %4 v ON v.%5 = i.current_version_id %6ORDER BY i.ctid")
+                       .arg(t.id, t.name, t.items, t.versions, t.versionId, onlyActive ? "WHERE v.is_active " : ""));
+}
+
+proto::korvane::ds::common::ItemCompact itemOf(const QSqlQuery& row) {
+    proto::korvane::ds::common::ItemCompact item;
+    item.set_item_uuid(row.value(0).toString().toStdString());
+    item.set_name(row.value(1).toString().toStdString());
+    item.mutable_current_version()->set_item_version_uuid(row.value(2).toString().toStdString());
+    item.mutable_current_version()->set_is_active(row.value(3).toBool());
+    return item;
+}
+}  // namespace
+
+void appendItems(QSqlDatabase& db, const ItemTable& table, bool onlyActive,
+                 std::vector<proto::korvane::ds::common::ItemCompact>& items) {
+    QSqlQuery rows = itemRows(db, table, onlyActive);
+    while (rows.next()) items.push_back(itemOf(rows));
+}
+
+void appendItemsWithVersions(QSqlDatabase& db, const ItemTable& table, bool onlyActive,
+                             std::vector<proto::korvane::ds::common::ItemCompactWithVersions>& items) {
+    std::map<QUuid, std::vector<proto::korvane::ds::common::ItemVersionCompact>> versionsOf;
+    QSqlQuery versions = run(db, QString("SELECT %1, %2, is_active FROM %3 ORDER BY ctid")
+                                     .arg(table.id, table.versionId, table.versions));
+    while (versions.next()) {
+        auto& version = versionsOf[uuidOf(versions.value(0).toString().toStdString())].emplace_back();
+        version.set_item_version_uuid(versions.value(1).toString().toStdString());
+        version.set_is_active(versions.value(2).toBool());
     }
-    return items;
+    QSqlQuery rows = itemRows(db, table, onlyActive);
+    while (rows.next()) {
+        auto& entry = items.emplace_back();
+        *entry.mutable_item() = itemOf(rows);
+        for (const auto& version : versionsOf[uuidOf(entry.item().item_uuid())]) *entry.add_item_version() = version;
+    }
 }
 
 proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows) {
@@ -46,9 +81,36 @@ proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows
     return list;
 }
 
-void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what) {
-    setStatusFromSqlError(QSqlError("", QString::fromStdString("no such " + what), QSqlError::UnknownError), status,
-                          "(Error while fetching " + what + ".)");
+void setNoData(proto::korvane::ds::status::RequestStatus* status, const QString& table, const std::string& context) {
+    setStatusFromSqlError(orm::noDataError(table), status, context);
+}
+
+void setForeignVersion(proto::korvane::ds::status::RequestStatus* status, const std::string& kind) {
+    setStatusFromSqlError(QSqlError(), status, "Error: Current Version of " + kind + " does not belongs to " + kind + " in db");
+}
+
+bool exists(QSqlDatabase& db, const QString& sql, const std::string& id) {
+    QSqlQuery q = run(db, sql, {idValue(id)});
+    return q.next();
+}
+
+void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::RequestStatus* status,
+                            const std::vector<QString>& deletions, const std::string& id) {
+    orm::WriteScope scope(db);
+    if (scope.openError().isValid()) {
+        return setStatusFromSqlError(scope.openError(), status, "(Transaction can not be started)");
+    }
+    for (const QString& sql : deletions) {
+        QSqlQuery query;
+        const QSqlError e = orm::executeQuery(db, query, sql, {idValue(id)});
+        if (e.isValid()) {
+            scope.rollback();
+            return setStatusFromSqlError(e, status, "(Transaction failed: Rollback.)");
+        }
+    }
+    const QSqlError e = scope.commit();
+    if (e.isValid()) return setStatusFromSqlError(e, status, "(Transaction Commit failed)");
+    status->set_successfull(true);
 }
 
 void readVersionHeader(const QSqlQuery& row, int first, proto::korvane::ds::common::VersionHeader* header) {

@@ -30,18 +30,42 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values =
 // The first column of the first row as text; nothing when there is no row.
 std::optional<std::string> firstText(QSqlQuery& query);
 
-// Rows of (item id, current version id, name, active) in their order.
-std::vector<usermanagement::ItemSummary> itemSummaries(QSqlDatabase& db, const QString& sql);
+// The stored items of a kind with their current version, and with all their versions.
+struct ItemTable {
+    const char* items;     // the item table
+    const char* versions;  // its version table
+    const char* id;        // the item id column, also the version's link to it
+    const char* versionId;
+    const char* name;
+};
+// Appends the items in stored order (onlyActive: whose current version is active), each with its
+// current version and its activity.
+void appendItems(QSqlDatabase& db, const ItemTable& table, bool onlyActive,
+                 std::vector<proto::korvane::ds::common::ItemCompact>& items);
+// The same with every version of each item and its activity, in stored order.
+void appendItemsWithVersions(QSqlDatabase& db, const ItemTable& table, bool onlyActive,
+                             std::vector<proto::korvane::ds::common::ItemCompactWithVersions>& items);
 
 // Rows of (permission id, name) in their order.
 proto::korvane::ds::usermanagement::PermissionList permissionsOf(QSqlQuery& rows);
 
-// Fails the status as a missing record of the named kind.
-void setNotFound(proto::korvane::ds::status::RequestStatus* status, const std::string& what);
+// Fails the status as the mapper's no-data error of table, with context after its prefix.
+void setNoData(proto::korvane::ds::status::RequestStatus* status, const QString& table,
+               const std::string& context = std::string());
+// Fails the status for a version read whose version belongs to another item of the kind.
+void setForeignVersion(proto::korvane::ds::status::RequestStatus* status, const std::string& kind);
+// True when the query finds a row for the one bound identifier.
+bool exists(QSqlDatabase& db, const QString& sql, const std::string& id);
 
 // Runs work (which throws on failure) inside one write scope and commits it.
 template <class Work>
 void inOneTransaction(QSqlDatabase& db, Work&& work);
+
+// Runs the deletions, each bound to id, in one write scope and reports into status: the
+// scope not opening, a deletion failing (rolled back) or the commit failing, each with its
+// own context; success when all are done.
+void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::RequestStatus* status,
+                            const std::vector<QString>& deletions, const std::string& id);
 
 // Header fields of an item row and its version row, in the order the readers select them.
 void readVersionHeader(const QSqlQuery& row, int first, proto::korvane::ds::common::VersionHeader* header);

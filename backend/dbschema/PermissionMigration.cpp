@@ -120,9 +120,10 @@ void insertUserManagementDefaults(const UserDb& userDb) {
     const projectconfig::UserManagementConfig config;
     for (const auto& group : config.getPermissionGroups().permission_groups()) {
         for (const auto& member : group.permissions()) {
-            proto::korvane::ds::status::RequestStatus status;
-            userDb->InsertPermission(member.permission(), member.permission().uuid(), &status);
-            require(status, "Db Error: while inserting default permission: name: " + member.permission().name(),
+            common::CreateUpateResponse reply;
+            userDb->InsertPermission(member.permission(), &reply,
+                                     QUuid::fromString(QString::fromStdString(member.permission().uuid())));
+            require(reply.status(), "Db Error: while inserting default permission: name: " + member.permission().name(),
                     "Error: while inserting default permission.");
         }
     }
@@ -148,8 +149,9 @@ void insertUserManagementDefaults(const UserDb& userDb) {
 
 bool insertPermission(const UserDb& userDb, const PermissionMessage& permission) {
     logging::logInformation() << "Database: inserting " << permission.name() << " permission.";
-    proto::korvane::ds::status::RequestStatus status;
-    userDb->InsertPermission(permission, permission.uuid(), &status);
+    common::CreateUpateResponse reply;
+    userDb->InsertPermission(permission, &reply, QUuid::fromString(QString::fromStdString(permission.uuid())));
+    const auto& status = reply.status();
     if (status.successfull()) {
         logging::logInformation() << "Successfully created " << permission.name() << " permission.";
         return true;

@@ -64,9 +64,9 @@ KORVANE_ENTITY(Role)
     F(COLUMN, std::string, edited_at_ts)                                                          \
     F(COLUMN, bool, is_active)                                                                    \
     F(MANY_TO_ONE, Role, Role_id)                                                                 \
-    F(ONE_TO_MANY, List<User_version>, list_of_User_version, "relationship_with_role")            \
-    F(MANY_TO_MANY, KeyedList<Permission>, Permissions, "t_qxee_Role_version_Permissions",        \
-      "Role_version_id", "Permissions_id")
+    F(MANY_TO_MANY, List<Permission>, relationship_with_permission, "t_qxee_Role_version_Permissions", \
+      "Role_version_id", "Permissions_id")                                                        \
+    F(ONE_TO_MANY, KeyedList<User_version>, list_of_User_version, "relationship_with_role")
 KORVANE_ENTITY(Role_version)
 
 // A permission a role version can grant.

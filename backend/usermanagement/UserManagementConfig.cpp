@@ -67,23 +67,17 @@ const std::array<std::vector<int>, 5>& rolePermissions() {
     return table;
 }
 
-um::Permission makePermission(int number) {
-    um::Permission permission;
-    permission.set_uuid(permissions().at(number - 1).id);
-    permission.set_name(permissions().at(number - 1).name);
-    return permission;
-}
-
 void fillHeader(proto::korvane::ds::common::VersionHeader& header, const std::string& itemId,
-                const std::string& versionId, const std::string& name, const std::string& creator) {
+                const std::string& versionId, const std::string& name, const std::string& time,
+                const std::string& creator) {
     header.set_itemuuid(itemId);
     header.set_itemversionuuid(versionId);
     header.set_name(name);
     header.set_version(c::USER_DEFAULTS_VERSION);
     header.set_createdbyuseruuid(creator);
     header.set_editedbyuseruuid(creator);
-    header.set_createdatts(c::USER_DEFAULTS_TIMESTAMP);
-    header.set_editedatts(c::USER_DEFAULTS_TIMESTAMP);
+    header.set_createdatts(time);
+    header.set_editedatts(time);
 }
 
 }  // namespace
@@ -103,42 +97,70 @@ void UserManagementConfig::hashDefaultUserPassword() const {
     }
 }
 
+UserManagementConfig::PermissionWithDefaultState UserManagementConfig::makePermission(const std::string& id,
+                                                                                    const std::string& name,
+                                                                                    bool granted) {
+    PermissionWithDefaultState entry;
+    entry.mutable_permission()->set_uuid(id);
+    entry.mutable_permission()->set_name(name);
+    entry.set_is_by_default_granted(granted);
+    return entry;
+}
+
+UserManagementConfig::Role UserManagementConfig::makeDefaultRole(const std::string& itemId, const std::string& versionId,
+                                                                 const std::string& name, const std::string& time,
+                                                                 bool predefined,
+                                                                 const std::vector<PermissionWithDefaultState>& granted) {
+    Role role;
+    fillHeader(*role.mutable_header(), itemId, versionId, name, time, itemId);
+    role.set_is_predefined(predefined);
+    role.set_is_active(true);
+    for (const auto& entry : granted) *role.add_permissions() = entry.permission();
+    return role;
+}
+
+UserManagementConfig::User UserManagementConfig::makeDefaultUser(const std::string& itemId, const std::string& versionId,
+                                                                 const std::string& name, const std::string& time,
+                                                                 bool predefined, const Role& role,
+                                                                 const std::string& password) {
+    User user;
+    fillHeader(*user.mutable_header(), itemId, versionId, name, time, itemId);
+    user.mutable_role_uuid()->set_itemuuid(role.header().itemuuid());
+    user.mutable_role_uuid()->set_versionuuid(role.header().itemversionuuid());
+    user.set_is_active(true);
+    user.set_is_locked(true);
+    user.set_is_blocked(true);
+    user.set_is_predefined(predefined);
+    user.set_has_to_change_password(true);
+    user.set_password_plantext(password);
+    return user;
+}
+
 void UserManagementConfig::fillDefaults(const std::string& defaultUserPassword) {
+    std::vector<PermissionWithDefaultState> all;
+    for (const auto& permission : permissions()) all.push_back(makePermission(permission.id, permission.name, true));
+
     for (const auto& group : groups()) {
         auto& entry = *permissionGroups.add_permission_groups();
         entry.set_uuid(group.id);
         entry.set_name(group.name);
-        for (int number : group.members) {
-            auto& member = *entry.add_permissions();
-            *member.mutable_permission() = makePermission(number);
-            member.set_is_by_default_granted(true);
-        }
+        for (int number : group.members) *entry.add_permissions() = all.at(number - 1);
     }
 
     for (std::size_t i = 0; i < rolePermissions().size(); ++i) {
         const auto& predefined = c::PREDEFINED_ROLES[i];
-        auto& role = *roles.add_roles();
-        fillHeader(*role.mutable_header(), predefined.id, predefined.versionId, predefined.name, predefined.id);
-        role.set_is_predefined(true);
-        role.set_is_active(true);
-        for (int number : rolePermissions()[i]) *role.add_permissions() = makePermission(number);
+        std::vector<PermissionWithDefaultState> granted;
+        for (int number : rolePermissions()[i]) granted.push_back(all.at(number - 1));
+        *roles.add_roles() = makeDefaultRole(predefined.id, predefined.versionId, predefined.name,
+                                             c::USER_DEFAULTS_TIMESTAMP, true, granted);
     }
 
-    auto& user = *users.add_users();
-    fillHeader(*user.mutable_header(), c::DEFAULT_USER_ID, c::DEFAULT_USER_VERSION_ID, c::DEFAULT_USER_NAME,
-               c::DEFAULT_USER_ID);
-    user.mutable_role_uuid()->set_itemuuid(c::ROLE_ADMIN_ID);
-    user.mutable_role_uuid()->set_versionuuid(c::ROLE_ADMIN_VERSION_ID);
-    user.set_is_active(true);
-    user.set_is_locked(true);
-    user.set_is_blocked(true);
-    user.set_is_predefined(true);
-    user.set_has_to_change_password(true);
-    user.set_password_plantext(defaultUserPassword);
+    *users.add_users() = makeDefaultUser(c::DEFAULT_USER_ID, c::DEFAULT_USER_VERSION_ID, c::DEFAULT_USER_NAME,
+                                         c::USER_DEFAULTS_TIMESTAMP, true, roles.roles(0), defaultUserPassword);
 
     um::RegistrationRulesPolicy registration;
     fillHeader(*registration.mutable_header(), c::REGISTRATION_RULES_POLICY_ID, c::REGISTRATION_RULES_POLICY_VERSION_ID,
-               c::POLICY_NAME_REGISTRATION_RULES, c::DEFAULT_USER_ID);
+               c::POLICY_NAME_REGISTRATION_RULES, c::USER_DEFAULTS_TIMESTAMP, c::DEFAULT_USER_ID);
     registration.set_auto_logout_on_inactivity(c::REGISTRATION_RULE_OFF);
     registration.set_max_failed_login_attempts(c::REGISTRATION_DEFAULT_MAX_FAILED_LOGINS);
     registration.set_after_max_failed_login_attempts(c::REGISTRATION_DEFAULT_AFTER_MAX_FAILED_LOGINS);
@@ -148,7 +170,7 @@ void UserManagementConfig::fillDefaults(const std::string& defaultUserPassword) 
 
     um::LocalPasswordRulesPolicy password;
     fillHeader(*password.mutable_header(), c::LOCAL_PASSWORD_RULES_POLICY_ID, c::LOCAL_PASSWORD_RULES_POLICY_VERSION_ID,
-               c::POLICY_NAME_LOCAL_PASSWORD_RULES, c::DEFAULT_USER_ID);
+               c::POLICY_NAME_LOCAL_PASSWORD_RULES, c::USER_DEFAULTS_TIMESTAMP, c::DEFAULT_USER_ID);
     password.set_min_length(6);
     password.set_password_validity("90 days");
     password.set_repetition("5");

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace korvane::tessaro::projectconfig {
 
@@ -28,7 +29,20 @@ public:
     const PolicyList& getDefaultPolicies() const override { return policies; }
 
 private:
+    using PermissionWithDefaultState = proto::korvane::ds::usermanagement::PermissionWithDefaultState;
+    using Role = proto::korvane::ds::usermanagement::Role;
+    using User = proto::korvane::ds::usermanagement::User;
+
     void fillDefaults(const std::string& defaultUserPassword);
+    static PermissionWithDefaultState makePermission(const std::string& id, const std::string& name, bool granted);
+    // Created and edited by its own item at time, version "1", active, with the given permissions.
+    static Role makeDefaultRole(const std::string& itemId, const std::string& versionId, const std::string& name,
+                                const std::string& time, bool predefined,
+                                const std::vector<PermissionWithDefaultState>& granted);
+    // As a role's header, holding the role's current version, locked, blocked and bound to change
+    // the plain password, which getDefaultUsers hashes.
+    static User makeDefaultUser(const std::string& itemId, const std::string& versionId, const std::string& name,
+                                const std::string& time, bool predefined, const Role& role, const std::string& password);
     void hashDefaultUserPassword() const;
 
     std::string configVersion{"0.0.1"};

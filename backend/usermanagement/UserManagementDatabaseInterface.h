@@ -47,10 +47,14 @@ public:
     virtual void GetAllVersionsOfASpecificUser(const common::UniqueID& id, common::UniqueIDListResponse* response) = 0;
     virtual void GetASpecificVersionOfASpecificUser(const common::ItemVersionUuidPair& pair,
                                                     common::GenericResponse* response) = 0;
-    virtual std::optional<std::vector<ItemSummary>> GetUserItemsWithVersions(RequestStatus* status) = 0;
-    virtual std::optional<int> GetNumberOfVersionsOfUser(const std::string& itemUuid) = 0;
+    // Appends every user (onlyActive: whose current version is active) with all its versions;
+    // false when the list cannot be read (entries appended so far stay).
+    virtual bool GetUserItemsWithVersions(std::vector<common::ItemCompactWithVersions>& items, bool onlyActive) = 0;
+    // Appends every user with its current version.
+    virtual bool GetUserItems(std::vector<common::ItemCompact>& items) = 0;
+    virtual std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) = 0;
     virtual std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) = 0;
-    virtual std::optional<std::string> GetUserIdByName(const std::string& username) = 0;
+    virtual std::optional<std::string> GetUserIdByUsername(const std::string& username) = 0;
     virtual bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) = 0;
     // Rewrites hash and salt of a stored version in place (the upgrade of an older hash form).
     virtual void ReplacePasswordHash(const std::string& versionUuid, const std::string& hash, const std::string& salt,
@@ -60,7 +64,6 @@ public:
     virtual void GetAllPermissions(common::GenericResponse* response) = 0;
 
     // Roles and permissions. A role write links stored permissions only.
-    virtual void InsertPermission(const um::Permission& permission, const std::string& id, RequestStatus* status) = 0;
     virtual void CreateRole(const um::Role& role, common::CreateUpateResponse* response) = 0;
     // A new version (itemVersionUuid not yet stored), or the stored version rewritten in place.
     virtual void UpdateRole(const um::Role& role, common::CreateUpateResponse* response) = 0;
@@ -72,8 +75,9 @@ public:
     virtual void GetAllVersionsOfASpecificRole(const common::UniqueID& id, common::UniqueIDListResponse* response) = 0;
     virtual void GetASpecificVersionOfASpecificRole(const common::ItemVersionUuidPair& pair,
                                                     common::GenericResponse* response) = 0;
-    virtual std::optional<std::vector<ItemSummary>> GetRoleItemsWithVersions(RequestStatus* status) = 0;
-    virtual std::optional<int> GetNumberOfVersionsOfRole(const std::string& itemUuid) = 0;
+    virtual bool GetRoleItemsWithVersions(std::vector<common::ItemCompactWithVersions>& items, bool onlyActive) = 0;
+    virtual bool GetRoleItems(std::vector<common::ItemCompact>& items) = 0;
+    virtual std::optional<long> GetNumberOfVersionsOfRole(const std::string& itemUuid) = 0;
     virtual std::optional<std::string> GetCurrentVersionIdOfRole(const std::string& itemUuid) = 0;
     // The role item of a role version; empty when there is none.
     virtual std::optional<std::string> GetRoleIdOfVersion(const std::string& versionUuid) = 0;
@@ -88,7 +92,9 @@ public:
                                                       common::GenericResponse* response) = 0;
     virtual void GetRegistrationRulesPolicy(common::GenericResponse* response) = 0;
     virtual void GetLocalPasswordRules(common::GenericResponse* response) = 0;
-    virtual std::optional<int> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) = 0;
+    // The policy's current version id into versionUuid (the null id's text when not found).
+    virtual bool GetCurrentVersionIdOfPolicy(const std::string& itemUuid, std::string& versionUuid) = 0;
+    virtual std::optional<long> GetNumberOfVersionsOfPolicy(const std::string& itemUuid) = 0;
 
     // Authentication log, newest first by instant, then by insertion.
     virtual void GetAuthHistoryOfASpecificUser(const common::UniqueID& id, common::GenericResponse* response) = 0;

@@ -44,7 +44,7 @@ std::optional<UsermanagementManager::ResolvedUser> UsermanagementManager::resolv
         code = um::kInvalidInput;
         return std::nullopt;
     }
-    const auto item = database->GetUserIdByName(name);
+    const auto item = database->GetUserIdByUsername(name);
     const auto version = item ? database->GetCurrentVersionIdOfUser(*item) : std::nullopt;
     if (!version) {
         code = um::kErrorDb;
@@ -318,7 +318,7 @@ void UsermanagementManager::IsPasswordStillValid(const common::UniqueID& request
 
 void UsermanagementManager::IsPasswordUniqueInPasswordChangeHistoryLogs(const um::UserCredentialsMatchRequest& request,
                                                                         RequestStatus* response) {
-    const auto item = database->GetUserIdByName(request.credentials().username());
+    const auto item = database->GetUserIdByUsername(request.credentials().username());
     if (!item) return setErrorDbStatus(response);
     const auto recent = isRecentPassword(*item, request.credentials().password_plantext(),
                                          static_cast<int>(std::min<std::uint32_t>(request.change_history_depth(), 1000)));

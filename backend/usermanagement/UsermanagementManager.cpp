@@ -75,9 +75,32 @@ std::optional<PasswordCredentials> UsermanagementManager::newCredentials(const u
     return hashNewPassword(request.password_plantext());
 }
 
-std::string UsermanagementManager::nextVersionNumber(const std::optional<int>& count) const {
+namespace {
+std::string nextVersionNumber(const std::optional<long>& count) {
     if (!count) throw um::kErrorDb;
     return std::to_string(*count + 1);
+}
+}  // namespace
+
+std::string UsermanagementManager::nextUserVersionNumber(const std::string& itemUuid) {
+    return nextVersionNumber(database->GetNumberOfVersionsOfUser(itemUuid));
+}
+
+std::string UsermanagementManager::nextRoleVersionNumber(const std::string& itemUuid) {
+    return nextVersionNumber(database->GetNumberOfVersionsOfRole(itemUuid));
+}
+
+std::string UsermanagementManager::nextPolicyVersionNumber(const std::string& itemUuid) {
+    return nextVersionNumber(database->GetNumberOfVersionsOfPolicy(itemUuid));
+}
+
+void UsermanagementManager::checkUserForCreation(const um::User& user) {
+    checkUserForUpdate(user);
+    if (user.password_plantext().empty()) throw um::kInvalidInput;
+}
+
+void UsermanagementManager::checkUserForUpdate(const um::User& user) {
+    if (user.role_uuid().itemuuid().empty() || user.header().name().empty()) throw um::kInvalidInput;
 }
 
 void UsermanagementManager::resolveRoleVersion(um::User& user) {
@@ -98,24 +121,31 @@ bool UsermanagementManager::carryStoredCredentials(um::User& user) {
     return true;
 }
 
-std::optional<ItemSummary> UsermanagementManager::findUserByName(const std::string& name) {
-    RequestStatus status;
-    const auto users = database->GetUserItemsWithVersions(&status);
-    if (!users) throw um::kErrorDb;
-    for (const auto& user : *users) {
-        if (user.name == name) return user;
+namespace {
+// The first entry of that name, byte for byte.
+std::optional<ItemSummary> firstNamed(const std::vector<common::ItemCompactWithVersions>& items,
+                                      const std::string& name) {
+    for (const auto& entry : items) {
+        const auto& item = entry.item();
+        if (item.name() == name) {
+            return ItemSummary{item.item_uuid(), item.current_version().item_version_uuid(), item.name(),
+                               item.current_version().is_active()};
+        }
     }
     return std::nullopt;
 }
+}  // namespace
+
+std::optional<ItemSummary> UsermanagementManager::findUserByName(const std::string& name) {
+    std::vector<common::ItemCompactWithVersions> users;
+    if (!database->GetUserItemsWithVersions(users, false)) throw um::kErrorDb;
+    return firstNamed(users, name);
+}
 
 std::optional<ItemSummary> UsermanagementManager::findRoleByName(const std::string& name) {
-    RequestStatus status;
-    const auto roles = database->GetRoleItemsWithVersions(&status);
-    if (!roles) throw um::kErrorDb;
-    for (const auto& role : *roles) {
-        if (role.name == name) return role;
-    }
-    return std::nullopt;
+    std::vector<common::ItemCompactWithVersions> roles;
+    if (!database->GetRoleItemsWithVersions(roles, false)) throw um::kErrorDb;
+    return firstNamed(roles, name);
 }
 
 std::optional<um::User> UsermanagementManager::fetchUser(const std::string& itemUuid, common::GenericResponse& reply) {
@@ -195,10 +225,7 @@ void UsermanagementManager::GetASpecificVersionOfASpecificUser(const common::Ite
 
 void UsermanagementManager::CreateUser(const um::User& request, common::CreateUpateResponse* response) {
     runGuarded(response->mutable_status(), [&] {
-        if (request.role_uuid().itemuuid().empty() || request.header().name().empty() ||
-            request.password_plantext().empty()) {
-            throw um::kInvalidInput;
-        }
+        checkUserForCreation(request);
         const auto credentials = newCredentials(request);
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
@@ -220,7 +247,7 @@ void UsermanagementManager::CreateUser(const um::User& request, common::CreateUp
             const auto storedUser = fetchUser(namesake->itemUuid, stored);
             if (!storedUser) throw um::kErrorDb;
             header.set_itemuuid(storedUser->header().itemuuid());
-            header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfUser(namesake->itemUuid)));
+            header.set_version(nextUserVersionNumber(namesake->itemUuid));
             header.set_createdbyuseruuid(storedUser->header().createdbyuseruuid());
             header.set_createdatts(storedUser->header().createdatts());
             database->UpdateUser(user, response);
@@ -238,10 +265,8 @@ void UsermanagementManager::CreateUser(const um::User& request, common::CreateUp
 
 void UsermanagementManager::UpdateUser(const um::User& request, common::CreateUpateResponse* response) {
     runGuarded(response->mutable_status(), [&] {
-        if (request.role_uuid().itemuuid().empty() || request.header().name().empty() ||
-            request.header().itemuuid().empty()) {
-            throw um::kInvalidInput;
-        }
+        checkUserForUpdate(request);
+        if (request.header().itemuuid().empty()) throw um::kInvalidInput;
         const auto credentials = newCredentials(request);
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
@@ -262,7 +287,7 @@ void UsermanagementManager::updateUser(const um::User& request, common::CreateUp
     }
     user.clear_password_plantext();
     auto& header = *user.mutable_header();
-    header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfUser(header.itemuuid())));
+    header.set_version(nextUserVersionNumber(header.itemuuid()));
     header.set_itemversionuuid(freshId());
     header.set_editedatts(now());
     database->UpdateUser(user, response);
@@ -342,7 +367,7 @@ void UsermanagementManager::CreateRole(const um::Role& request, common::CreateUp
             um::Role storedRole;
             if (!stored.status().successfull() || !stored.data().UnpackTo(&storedRole)) throw um::kErrorDb;
             header.set_itemuuid(storedRole.header().itemuuid());
-            header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfRole(namesake->itemUuid)));
+            header.set_version(nextRoleVersionNumber(namesake->itemUuid));
             header.set_createdbyuseruuid(storedRole.header().createdbyuseruuid());
             header.set_createdatts(storedRole.header().createdatts());
             *role.mutable_permissions() = storedRole.permissions();
@@ -367,7 +392,7 @@ void UsermanagementManager::UpdateRole(const um::Role& request, common::CreateUp
         um::Role role = request;
         const std::string stamp = now();
         auto& header = *role.mutable_header();
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfRole(header.itemuuid())));
+        header.set_version(nextRoleVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(stamp);
         std::vector<um::User> users = usersMovedTo(header.itemuuid(), header.itemversionuuid(), stamp);
@@ -389,7 +414,7 @@ std::vector<um::User> UsermanagementManager::usersMovedTo(const std::string& rol
         if (sameId(user->role_uuid().versionuuid(), roleVersionUuid)) continue;
         user->mutable_role_uuid()->set_versionuuid(roleVersionUuid);
         auto& header = *user->mutable_header();
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfUser(header.itemuuid())));
+        header.set_version(nextUserVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(stamp);
         if (!carryStoredCredentials(*user)) throw um::kErrorDb;
@@ -410,7 +435,7 @@ void UsermanagementManager::DeactivateRole(const um::Role& request, RequestStatu
         um::Role role;
         if (!stored.status().successfull() || !stored.data().UnpackTo(&role)) throw um::kErrorDb;
         auto& header = *role.mutable_header();
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfRole(header.itemuuid())));
+        header.set_version(nextRoleVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(now());
         header.set_editedbyuseruuid(request.header().editedbyuseruuid());
@@ -471,7 +496,7 @@ void UsermanagementManager::UpdatePolicy(const um::Policy& request, common::Crea
         header.set_name(storedHeader.name());
         header.set_createdbyuseruuid(storedHeader.createdbyuseruuid());
         header.set_createdatts(storedHeader.createdatts());
-        header.set_version(nextVersionNumber(database->GetNumberOfVersionsOfPolicy(header.itemuuid())));
+        header.set_version(nextPolicyVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(now());
         um::Policy policy = request;

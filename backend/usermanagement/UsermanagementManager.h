@@ -106,7 +106,13 @@ private:
     void requireActingUser(const std::string& actingUserUuid, const std::string& permissionName) const;
     void requireValidNewPassword(const std::string& password);
     void checkPermissionsStored(const um::Role& role);
-    std::string nextVersionNumber(const std::optional<int>& count) const;
+    // Version texts: one more than the stored versions of the item; throw kErrorDb unreadable.
+    std::string nextUserVersionNumber(const std::string& itemUuid);
+    std::string nextRoleVersionNumber(const std::string& itemUuid);
+    std::string nextPolicyVersionNumber(const std::string& itemUuid);
+    // Throw kInvalidInput without a role item or a name (and on creation a password).
+    static void checkUserForCreation(const um::User& user);
+    static void checkUserForUpdate(const um::User& user);
     void resolveRoleVersion(um::User& user);
     bool carryStoredCredentials(um::User& user);
     std::optional<ItemSummary> findUserByName(const std::string& name);

@@ -2,6 +2,9 @@
 #include "usermanagement/LoginRules.h"
 #include "usermanagement/PasswordHash.h"
 #include "usermanagement/PasswordRules.h"
+#include "usermanagement/UserManagementConfig.h"
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,46 @@ TEST(LoginRules, TimestampsRoundTripWithTheirOffset) {
     EXPECT_EQ(*instant, parseTimestamp("2024-05-06T12:03:21+0000"));
     EXPECT_EQ(parseTimestamp(formatTimestamp(*instant)), instant);
     EXPECT_FALSE(parseTimestamp("yesterday"));
+}
+
+TEST(DefaultConfiguration, HoldsTheGroupsRolesUserAndPoliciesAndDiffersOnlyInTheSalt) {
+    const korvane::tessaro::projectconfig::UserManagementConfig config;
+    std::vector<int> sizes;
+    for (const auto& group : config.getPermissionGroups().permission_groups()) {
+        sizes.push_back(group.permissions_size());
+        for (const auto& member : group.permissions()) EXPECT_TRUE(member.is_by_default_granted());
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{3, 8, 1, 2}));
+    std::vector<int> granted;
+    for (const auto& role : config.getDefaultRoles().roles()) {
+        granted.push_back(role.permissions_size());
+        EXPECT_EQ(role.header().createdbyuseruuid(), role.header().itemuuid());
+        EXPECT_TRUE(role.is_predefined() && role.is_active());
+    }
+    EXPECT_EQ(granted, (std::vector<int>{14, 1, 12, 5, 0}));
+    for (const auto& policy : config.getDefaultPolicies().policies()) {
+        umproto::RegistrationRulesPolicy registration;
+        umproto::LocalPasswordRulesPolicy local;
+        std::string creator;
+        if (policy.policy().UnpackTo(&registration)) creator = registration.header().createdbyuseruuid();
+        if (policy.policy().UnpackTo(&local)) creator = local.header().createdbyuseruuid();
+        EXPECT_EQ(creator, "dddddddd-0000-1000-a000-000000000000");
+    }
+    const auto& user = config.getDefaultUsers().users(0);
+    EXPECT_EQ(user.role_uuid().itemuuid(), config.getDefaultRoles().roles(0).header().itemuuid());
+    EXPECT_TRUE(user.header().name().empty() && user.fullname().empty());
+    EXPECT_EQ(config.getConfigVersion(), "0.0.1");
+
+    const korvane::tessaro::projectconfig::UserManagementConfig other;
+    auto mine = config.getDefaultUsers();
+    auto theirs = other.getDefaultUsers();
+    EXPECT_NE(mine.users(0).password_salt(), theirs.users(0).password_salt());
+    for (auto* users : {&mine, &theirs}) {
+        users->mutable_users(0)->clear_password_salt();
+        users->mutable_users(0)->clear_password_hash();
+    }
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(mine, theirs));
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(config.getDefaultRoles(), other.getDefaultRoles()));
 }
 
 }  // namespace

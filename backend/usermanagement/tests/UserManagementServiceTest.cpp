@@ -1,6 +1,7 @@
 // The user management over a real loopback channel on a database built by the schema steps.
 #include "UserManagementFixture.h"
 
+#include <functional>
 #include <regex>
 
 #include "dblayer/ApplicationSettingsManagement.h"
@@ -542,6 +543,257 @@ TEST_F(UserManagement, TheStoredSettingDecidesTheCheckAndUnreadableCountsAsOn) {
     EXPECT_EQ(stored->isUserManagementEnabled(), std::nullopt);
     EXPECT_EQ(check.check(nobody, constants::PERMISSION_USER_MANAGEMENT_NAME), um::kInvalidUser);
     ASSERT_TRUE(q.exec("ROLLBACK TO SAVEPOINT unreadable"));
+}
+
+common::ItemVersionUuidPair pairOf(const std::string& item, const std::string& version) {
+    common::ItemVersionUuidPair pair;
+    pair.set_itemuuid(item);
+    pair.set_versionuuid(version);
+    return pair;
+}
+
+TEST_F(UserManagement, TheLayerNamesForeignVersionsAndItemsItCannotFetch) {
+    const std::string first = createUser("first", PASSWORD);
+    const std::string second = createUser("second", PASSWORD);
+    const std::string secondVersion = user(second).header().itemversionuuid();
+    const std::string unknown = QUuid::createUuid().toString().toStdString();
+    const std::string prefix = "Db: Unknown Error. ";
+    const std::string foreign = "Error: Current Version of ";
+    um::User stranger = user(first);
+    stranger.mutable_header()->set_itemuuid(unknown);
+    stranger.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    um::Role strangeRole = role(constants::ROLE_GUEST_ID);
+    strangeRole.mutable_header()->set_itemuuid(unknown);
+    um::LocalPasswordRulesPolicy rules;
+    rules.mutable_header()->set_itemuuid(unknown);
+    rules.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    um::Policy strangePolicy;
+    strangePolicy.set_type(um::kLocalPasswordRulesPolicy);
+    strangePolicy.mutable_policy()->PackFrom(rules);
+
+    const struct {
+        const char* what;
+        std::function<RequestStatus()> run;
+        std::string text;
+    } cases[] = {
+        {"user version of another user",
+         [&] {
+             common::GenericResponse r;
+             layer->GetASpecificVersionOfASpecificUser(pairOf(first, secondVersion), &r);
+             return r.status();
+         },
+         prefix + foreign + "User does not belongs to User in db"},
+        {"role version of another role",
+         [&] {
+             common::GenericResponse r;
+             layer->GetASpecificVersionOfASpecificRole(
+                 pairOf(constants::ROLE_ADMIN_ID, constants::ROLE_GUEST_VERSION_ID), &r);
+             return r.status();
+         },
+         prefix + foreign + "Role does not belongs to Role in db"},
+        {"policy version of another policy",
+         [&] {
+             common::GenericResponse r;
+             layer->GetASpecificVersionOfASpecificPolicy(
+                 pairOf(constants::REGISTRATION_RULES_POLICY_ID, constants::LOCAL_PASSWORD_RULES_POLICY_VERSION_ID), &r);
+             return r.status();
+         },
+         prefix + foreign + "Policy does not belongs to Policy in db"},
+        {"update of an unknown user",
+         [&] {
+             common::CreateUpateResponse r;
+             layer->UpdateUser(stranger, &r);
+             return r.status();
+         },
+         prefix + "(Error while fetching user.)"},
+        {"update of an unknown role",
+         [&] {
+             common::CreateUpateResponse r;
+             layer->UpdateRole(strangeRole, &r);
+             return r.status();
+         },
+         prefix + "(Error while fetching role.)"},
+        {"update of an unknown policy",
+         [&] {
+             common::CreateUpateResponse r;
+             layer->UpdatePolicy(strangePolicy, &r);
+             return r.status();
+         },
+         prefix + "(Error while fetching policy.)"},
+        {"delete of an unknown user",
+         [&] {
+             RequestStatus r;
+             layer->DeleteUser(idOf(unknown), &r);
+             return r;
+         },
+         prefix},
+        {"insert of a stored permission",
+         [&] {
+             common::CreateUpateResponse r;
+             layer->InsertPermission(um::Permission(), &r,
+                                     QUuid::fromString(QString::fromStdString(constants::PERMISSION_API_LOG_EXPORT_ID)));
+             EXPECT_NE(r.status().error().debuginfo().find("duplicate key"), std::string::npos);
+             return r.status();
+         },
+         "Db: Statement Error. "},
+        {"history of an unknown user",
+         [&] {
+             common::GenericResponse r;
+             layer->GetAuthHistoryOfASpecificUser(idOf(unknown), &r);
+             return r.status();
+         },
+         prefix},
+    };
+    const std::string rows = scalar("SELECT (SELECT count(*) FROM t_user_version) + (SELECT count(*) FROM t_role_version) "
+                                    "+ (SELECT count(*) FROM t_policy_version)");
+    for (const auto& c : cases) {
+        const RequestStatus status = c.run();
+        EXPECT_FALSE(status.successfull()) << c.what;
+        EXPECT_EQ(status.error().text(), c.text) << c.what;
+        EXPECT_EQ(status.error().code(), 500) << c.what;
+    }
+    EXPECT_EQ(scalar("SELECT (SELECT count(*) FROM t_user_version) + (SELECT count(*) FROM t_role_version) "
+                     "+ (SELECT count(*) FROM t_policy_version)"),
+              rows);
+
+    RequestStatus held;
+    layer->DeleteRole(idOf(constants::ROLE_ADMIN_ID), &held);  // its version is linked and held
+    EXPECT_FALSE(held.successfull());
+    EXPECT_NE(held.error().text().find("(Transaction failed: Rollback.)"), std::string::npos) << held.error().text();
+    EXPECT_EQ(role(constants::ROLE_ADMIN_ID).permissions_size(), 14);
+
+    std::string version = "unchanged";
+    EXPECT_FALSE(layer->GetCurrentVersionIdOfPolicy(unknown, version));
+    EXPECT_EQ(version, QUuid().toString().toStdString());
+    EXPECT_TRUE(layer->GetCurrentVersionIdOfPolicy(constants::REGISTRATION_RULES_POLICY_ID, version));
+    EXPECT_EQ(version, "{" + constants::REGISTRATION_RULES_POLICY_VERSION_ID + "}");
+}
+
+TEST_F(UserManagement, UserRepliesCarryEmailAlwaysAndTheRoleLinkOnlyWhereStored) {
+    const std::string id = createUser("mailless", PASSWORD);
+    const um::User current = user(id);
+    EXPECT_TRUE(current.has_email());
+    EXPECT_EQ(current.email(), "");
+    EXPECT_FALSE(current.has_password_hash() || current.has_password_salt() || current.has_password_plantext());
+
+    common::GenericResponse version;
+    layer->GetASpecificVersionOfASpecificUser(pairOf(id, current.header().itemversionuuid()), &version);
+    um::User versioned;
+    ASSERT_TRUE(version.data().UnpackTo(&versioned));
+    EXPECT_EQ(versioned.role_uuid().versionuuid(), "{" + constants::ROLE_ADMIN_VERSION_ID + "}");
+    EXPECT_EQ(versioned.role_uuid().itemuuid(), "");
+
+    QSqlQuery(db).exec("UPDATE t_user_version SET relationship_with_role = NULL WHERE User_id = '" +
+                       QString::fromStdString(id) + "'");
+    EXPECT_FALSE(user(id).has_role_uuid());
+}
+
+TEST_F(UserManagement, PoliciesOfNoKnownKindAnswerUnsuccessfulWithoutAnErrorAndTheLastNamesakeWins) {
+    um::Policy wrongPacking;
+    wrongPacking.set_type(um::kRegistrationRulesPolicy);
+    um::LocalPasswordRulesPolicy packed;
+    packed.mutable_header()->set_itemuuid(QUuid::createUuid().toString().toStdString());
+    wrongPacking.mutable_policy()->PackFrom(packed);
+    um::Policy noHeader;
+    noHeader.set_type(um::kLocalPasswordRulesPolicy);
+    noHeader.mutable_policy()->PackFrom(um::LocalPasswordRulesPolicy());
+    for (const um::Policy& policy : {wrongPacking, noHeader}) {
+        common::CreateUpateResponse created;
+        layer->CreatePolicy(policy, &created);
+        common::CreateUpateResponse updated;
+        layer->UpdatePolicy(policy, &updated);
+        for (const auto* reply : {&created, &updated}) {
+            EXPECT_FALSE(reply->status().successfull());
+            EXPECT_FALSE(reply->status().has_error());
+            EXPECT_FALSE(reply->has_itemversionuuidpair());
+        }
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_policy"), "2");
+
+    um::LocalPasswordRulesPolicy later;
+    auto& header = *later.mutable_header();
+    header.set_itemuuid(QUuid::createUuid().toString().toStdString());
+    header.set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    header.set_name(constants::POLICY_NAME_LOCAL_PASSWORD_RULES);
+    header.set_version("1");
+    later.set_min_length(9);
+    um::Policy namesake;
+    namesake.set_type(um::kLocalPasswordRulesPolicy);
+    namesake.mutable_policy()->PackFrom(later);
+    common::CreateUpateResponse created;
+    layer->CreatePolicy(namesake, &created);
+    ASSERT_TRUE(created.status().successfull()) << created.status().error().text();
+    common::GenericResponse rules;
+    layer->GetLocalPasswordRules(&rules);
+    um::LocalPasswordRulesPolicy read;
+    ASSERT_TRUE(rules.data().UnpackTo(&read));
+    EXPECT_EQ(read.min_length(), 9);
+
+    QSqlQuery(db).exec("UPDATE t_policy SET policy_name = 'Other' WHERE Policy_id = '{" +
+                       QString::fromStdString(constants::REGISTRATION_RULES_POLICY_ID) + "}'");
+    common::GenericResponse other;
+    layer->GetASpeceficPolicy(idOf(constants::REGISTRATION_RULES_POLICY_ID), &other);
+    common::GenericResponse registration;
+    layer->GetRegistrationRulesPolicy(&registration);
+    for (const auto* reply : {&other, &registration}) {
+        EXPECT_FALSE(reply->status().successfull());
+        EXPECT_FALSE(reply->status().has_error());
+        EXPECT_FALSE(reply->has_data());
+    }
+}
+
+TEST_F(UserManagement, ARoleUpdateKeepsTheStoredName) {
+    um::Role guest = role(constants::ROLE_GUEST_ID);
+    guest.mutable_header()->set_name("Renamed");
+    guest.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    common::CreateUpateResponse reply;
+    layer->UpdateRole(guest, &reply);
+    ASSERT_TRUE(reply.status().successfull()) << reply.status().error().text();
+    EXPECT_EQ(role(constants::ROLE_GUEST_ID).header().name(), constants::ROLE_GUEST_NAME);
+}
+
+TEST_F(UserManagement, ARoleVersionLoadsItsPermissionsInLinkOrderAndItsUsersByKey) {
+    Role_version admin(QUuid::fromString(QString::fromStdString(constants::ROLE_ADMIN_VERSION_ID)));
+    QSqlError error;
+    const auto permissions = admin.getrelationship_with_permission(true, QString(), &db, &error);
+    EXPECT_FALSE(error.isValid()) << error.text().toStdString();
+    ASSERT_EQ(permissions.size(), 14u);
+    EXPECT_EQ(permissions.front()->getname(), constants::PERMISSION_START_CAL_NAME);
+    const auto users = admin.getlist_of_User_version(true, QString(), &db, &error);
+    EXPECT_FALSE(error.isValid()) << error.text().toStdString();
+    EXPECT_TRUE(users.exist(QUuid::fromString(QString::fromStdString(constants::DEFAULT_USER_VERSION_ID))));
+}
+
+TEST_F(UserManagement, ItemListsNameEveryVersionAndCanLeaveInactiveItemsOut) {
+    const std::string id = createUser("lister", PASSWORD);
+    um::User inactive = user(id);
+    inactive.set_is_active(false);
+    ASSERT_EQ(update(inactive), um::kOk);
+    const auto named = [&](const auto& entries) {
+        for (const auto& entry : entries) {
+            if (entry.item().name() == "lister") return &entry;
+        }
+        return static_cast<const common::ItemCompactWithVersions*>(nullptr);
+    };
+    std::vector<common::ItemCompactWithVersions> all;
+    ASSERT_TRUE(layer->GetUserItemsWithVersions(all, false));
+    const auto* lister = named(all);
+    ASSERT_NE(lister, nullptr);
+    EXPECT_FALSE(lister->item().current_version().is_active());
+    ASSERT_EQ(lister->item_version_size(), 2);
+    EXPECT_TRUE(lister->item_version(0).is_active());
+    EXPECT_EQ(lister->item_version(1).item_version_uuid(), lister->item().current_version().item_version_uuid());
+    std::vector<common::ItemCompactWithVersions> active;
+    ASSERT_TRUE(layer->GetUserItemsWithVersions(active, true));
+    EXPECT_EQ(named(active), nullptr);
+    EXPECT_EQ(active.size() + 1, all.size());
+
+    std::vector<common::ItemCompact> roles;
+    ASSERT_TRUE(layer->GetRoleItems(roles));
+    ASSERT_EQ(roles.size(), 5u);
+    EXPECT_EQ(roles.front().name(), constants::ROLE_ADMIN_NAME);
+    EXPECT_EQ(roles.front().current_version().item_version_uuid(), "{" + constants::ROLE_ADMIN_VERSION_ID + "}");
+    EXPECT_TRUE(roles.front().current_version().is_active());
 }
 
 }  // namespace
