@@ -94,7 +94,8 @@ void StorageDev::HelperFnUpdateDevCheck() {
             log.debug("New Update Package Found: " + fullPath);
             auto info = std::make_shared<FsCpioUpdateImageInfo>(fullPath, fullPath, UPDATE_IMAGE_INFO_FILE_NAME);
             if (!info->prepare()) {
-                log.warning("Error >> HelperFnUpdateDevCheck: while parsing/extracting imageInfo: " + fullPath);
+                log.warning("Error >> HelperFnUpdateDevCheck: while parsing/extracting imageInfo: " + fullPath + ": " +
+                            info->errorText());
                 continue;
             }
             log.information("New Update Image Info prepared: " + fullPath);

@@ -51,6 +51,8 @@ bool FsCpioUpdateImage::undoPrepare() {
 
 FsCpioUpdateImageInfo::FsCpioUpdateImageInfo(std::string id, std::string archivePath, std::string memberName)
     : UpdateImageInfo(std::move(id)),
+      archivePath(archivePath),
+      memberName(memberName),
       signatureName(memberName + ".sig"),
       extractor(archivePath, memberName, {memberName + ".sig"}) {}
 
@@ -63,8 +65,16 @@ bool FsCpioUpdateImageInfo::prepare() {
     std::lock_guard<std::mutex> guard(lock);
     if (isPrepared()) return true;
     auto& log = logging::Logger::instance();
-    if (!extractor.createTempDir() || !extractor.extractMemberFromHead()) {
-        log.warning("Unable to prepare Update Image Info(" + id() + ")");
+    // Like the image, the information must be one regular file of its name, or cpio might
+    // follow a link or take either of two.
+    std::string refusal;
+    if (!CpioArchive::holdsRegularMember(archivePath, memberName))
+        refusal = "Package does not hold the image information as one regular file: " + memberName;
+    else if (!extractor.createTempDir() || !extractor.extractMemberFromHead())
+        refusal = "Image information cannot be extracted from the package's head: " + memberName;
+    if (!refusal.empty()) {
+        setError(refusal);
+        log.warning("Unable to prepare Update Image Info(" + id() + "): " + refusal);
         return isPrepared();
     }
     const std::string path = extractor.extractedPath();

@@ -42,6 +42,8 @@ public:
 
 private:
     std::mutex lock;
+    const std::string archivePath;
+    const std::string memberName;
     std::string signatureName;
     CpioExtractor extractor;
 };

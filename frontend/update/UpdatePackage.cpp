@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 namespace korvane {
 
@@ -38,9 +39,9 @@ UpdateImageInfo::UpdateImageInfo(std::string id) : BaseArtifactObj(true, false, 
 bool UpdateImageInfo::parseImageInfo() {
     rapidjson::Document document;
     // The text ends at its first NUL byte.
-    document.Parse(rawText_.c_str());
-    if (document.HasParseError()) {
-        setError("JSON parse error: " + std::to_string(static_cast<int>(document.GetParseError())));
+    const rapidjson::ParseResult parsed = utils::parseBoundedJson(rawText_.c_str(), document);
+    if (parsed.IsError()) {
+        setError("JSON parse error: " + std::to_string(static_cast<int>(parsed.Code())));
         return false;
     }
     if (!document.IsObject()) {

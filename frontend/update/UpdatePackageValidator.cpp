@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "frontend/constants/SoftwareUpdateNames.h"
@@ -84,9 +85,12 @@ bool UpdatePackageValidator::checkMembers() {
     const auto entries = CpioArchive::listFile(image->archive(), &reason);
     if (!entries) return refuse("Package archive is malformed: " + reason);
     const std::string& info = frontend::constants::UPDATE_IMAGE_INFO_FILE_NAME;
+    std::set<std::string> seen;
     for (const CpioEntry& entry : *entries) {
         if (entry.name != info && entry.name != info + ".sig" && entry.name != image->member())
             return refuse("Package holds an unexpected member: " + entry.name);
+        if (!entry.isRegularFile()) return refuse("Package member is not a regular file: " + entry.name);
+        if (!seen.insert(entry.name).second) return refuse("Package holds a member twice: " + entry.name);
     }
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include "frontend/constants/SoftwareUpdateNames.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 namespace korvane {
 
@@ -46,8 +47,7 @@ void UpdateSWUHandler::SWUMessage::parse(const std::string& frameText) {
     code_ = 0;
     text_ = frameText;
     rapidjson::Document document;
-    document.Parse(frameText.data(), frameText.size());
-    if (document.HasParseError() || !document.IsObject()) return;
+    if (utils::parseBoundedJson(frameText, document).IsError() || !document.IsObject()) return;
     const auto type = document.FindMember("type");
     if (type == document.MemberEnd() || !type->value.IsString()) return;
     static const std::pair<const char*, std::pair<const char*, int>> table[] = {

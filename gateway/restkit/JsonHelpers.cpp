@@ -1,7 +1,7 @@
 #include "restkit/JsonHelpers.h"
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
+#include "utils/BoundedJson.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -22,11 +22,9 @@ std::string errorBody(std::string_view code, std::string_view detail) {
 }
 
 bool parseJson(std::string_view text, rapidjson::Document& document, std::string* error) {
-    rapidjson::MemoryStream memory(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
-    document.ParseStream<rapidjson::kParseIterativeFlag, rapidjson::UTF8<>>(input);
-    if (!document.HasParseError()) return true;
-    if (error) *error = "offset " + std::to_string(document.GetErrorOffset());
+    const rapidjson::ParseResult parsed = utils::parseBoundedJson(text, document);
+    if (!parsed.IsError()) return true;
+    if (error) *error = "offset " + std::to_string(parsed.Offset());
     return false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The one JSON parser of the sensor manager: every request body and every stored document goes
-// through it. It parses without recursion and refuses nesting deeper than kMaxJsonDepth, so no
-// text, however deep, can exhaust the stack of the parser or of the writers and readers after it.
+// through it, and so through the bounded parse of utils/BoundedJson.h.
+
+#include "utils/BoundedJson.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/error.h>
@@ -12,8 +13,7 @@
 
 namespace sensorstore {
 
-// Objects and arrays within each other: far more than any document of the API holds.
-inline constexpr unsigned kMaxJsonDepth = 64;
+using korvane::utils::kMaxJsonDepth;
 
 // Parses one JSON value (white space and a leading UTF-8 byte-order mark allowed) into the
 // document. Too deep a nesting fails with kParseErrorTermination; on failure the document keeps

@@ -161,9 +161,9 @@ TEST_F(UpdatePackages, SignatureBindsTheExactImageInfoToTheInstalledKey) {
     const std::string good = makePackage(stick, "good.kupdate", PackageSpec{}, keys.get());
     EXPECT_EQ(verdict(good), "valid");
 
-    PackageSpec unsigned_;
-    unsigned_.sign = false;
-    EXPECT_EQ(verdict(makePackage(stick, "unsigned.kupdate", unsigned_, keys.get())), "Package signature is missing");
+    PackageSpec otherInfo;
+    otherInfo.sign = false;
+    EXPECT_EQ(verdict(makePackage(stick, "unsigned.kupdate", otherInfo, keys.get())), "Package signature is missing");
     EXPECT_EQ(verdict(makePackage(stick, "other.kupdate", PackageSpec{}, otherKeys.get())),
               "Package signature does not match");
 
@@ -307,6 +307,48 @@ TEST_F(UpdatePackages, HostileMembersTouchNothingOutsideTheirDirectory) {
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
     EXPECT_FALSE(fs::exists(fs::path(stick).parent_path() / "victim"));
     fs::remove_all(outside);
+    fs::remove_all(scratch);
+}
+
+// Each member once, as a regular file: otherwise the package is refused with the reason, by
+// the image information's preparation or by the validator.
+TEST_F(UpdatePackages, LinkedOrRepeatedMembersAreRefusedWithTheirReason) {
+    PackageSpec spec;
+    const std::string info = imageInfoText(spec, toolHashes(spec.version, spec.releaseDate, spec.image));
+    const std::string scratch = makeTempDir("repeated");
+    const std::string signature = signBytes(*keys, info, scratch);
+    PackageSpec other = spec;
+    other.version = "9.9.9";
+    const std::string otherInfo = imageInfoText(other, toolHashes(other.version, other.releaseDate, other.image));
+    const RawMember infoMember{"imageInfo.json", info};
+    const RawMember signatureMember{"imageInfo.json.sig", signature};
+    const RawMember imageMember{"rootfs.swu", spec.image};
+    const struct {
+        const char* name;
+        std::vector<RawMember> members;
+        std::string verdict;
+    } cases[] = {
+        {"information as a link", {{"imageInfo.json", "/etc/passwd", 0120777}, signatureMember, imageMember},
+         "not loaded: Package does not hold the image information as one regular file: imageInfo.json"},
+        {"unsigned second information", {infoMember, signatureMember, imageMember, {"imageInfo.json", otherInfo}},
+         "not loaded: Package does not hold the image information as one regular file: imageInfo.json"},
+        {"unsigned first information", {{"imageInfo.json", otherInfo}, infoMember, signatureMember, imageMember},
+         "not loaded: Package does not hold the image information as one regular file: imageInfo.json"},
+        {"signature twice", {infoMember, signatureMember, signatureMember, imageMember},
+         "Package holds a member twice: imageInfo.json.sig"},
+        {"signature as a link", {infoMember, {"imageInfo.json.sig", "/etc/passwd", 0120777}, imageMember},
+         "Package member is not a regular file: imageInfo.json.sig"},
+        {"sound", {infoMember, signatureMember, imageMember}, "valid"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = stick + "/members" + std::to_string(n++) + ".kupdate";
+        writeFile(path, newcArchive(c.members));
+        FsCpioUpdateImageInfo probe(path, path, "imageInfo.json");
+        const std::string verdict =
+            probe.prepare() ? this->verdict(path) : "not loaded: " + probe.errorText();
+        EXPECT_EQ(verdict, c.verdict) << c.name;
+    }
     fs::remove_all(scratch);
 }
 

@@ -314,9 +314,11 @@ TEST(JsonHelpers, ErrorBodiesAndStrictIterativeParsing) {
     parseJson("", empty, &error);
     EXPECT_EQ(error, "offset 0");
 
-    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    // Nesting is bounded: 64 levels are read, deeper ones refused at the bracket past the limit.
     rapidjson::Document document;
-    EXPECT_TRUE(parseJson(deep, document));  // no recursion, so no stack exhaustion
+    EXPECT_TRUE(parseJson(std::string(64, '[') + std::string(64, ']'), document));
+    EXPECT_FALSE(parseJson(std::string(200000, '[') + std::string(200000, ']'), document, &error));
+    EXPECT_EQ(error, "offset 64");
 }
 
 }  // namespace

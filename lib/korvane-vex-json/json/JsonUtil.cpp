@@ -1,8 +1,7 @@
 #include "json/JsonUtil.h"
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
+#include "utils/BoundedJson.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -105,14 +104,9 @@ bool JsonUtil::parseDocument(JsonDocument& document, std::string_view text, std:
         if (errorText) *errorText = "JSON document too large (" + std::to_string(text.size()) + " bytes)";
         return false;
     }
-    rapidjson::MemoryStream bytes(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
-    // Iterative parsing keeps a hostile nesting depth off the call stack.
-    document.ParseStream<rapidjson::kParseIterativeFlag>(stream);
-    if (!document.HasParseError()) return true;
-    if (errorText)
-        *errorText = std::string("JSON parse error: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-                     " (offset " + std::to_string(document.GetErrorOffset()) + ")";
+    const rapidjson::ParseResult parsed = utils::parseBoundedJson(text, document);
+    if (!parsed.IsError()) return true;
+    if (errorText) *errorText = "JSON parse error: " + utils::jsonParseFailure(parsed);
     return false;
 }
 

@@ -160,7 +160,11 @@ TEST(JsonUtil, WritingNumbersDuplicatesAndNonFiniteValues) {
 TEST(JsonUtil, DeepNestingAndOversizedTextsAreRefusedWithoutCrashing) {
     const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     auto nested = readRecord<Probe>(deep);
-    EXPECT_TRUE(nested.ok) << nested.error;  // parsed iteratively; no member of interest
+    EXPECT_FALSE(nested.ok);
+    EXPECT_EQ(nested.error, "JSON parse error: nested deeper than 64 levels (offset 68)");
+    const std::string within = "{\"a\":" + std::string(63, '[') + std::string(63, ']') + "}";
+    nested = readRecord<Probe>(within);
+    EXPECT_TRUE(nested.ok) << nested.error;  // no member of interest
     const std::string unclosed = "{\"a\":" + std::string(500000, '[');
     EXPECT_FALSE(readRecord<Probe>(unclosed).ok);
     const std::string huge = "{\"text\":\"" + std::string(kMaxJsonDocumentBytes, 'x') + "\"}";
