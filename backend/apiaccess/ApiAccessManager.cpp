@@ -50,6 +50,23 @@ void fillMetadata(aa::ApiAccessMetadata* m, const ApiAccessRecord& r) {
     m->set_is_active(r.is_active);
 }
 
+bool holdsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// The first field of a new access that holds a NUL character, which no stored text may; none: null.
+const char* fieldWithNul(const aa::CreateApiAccessRequest& request) {
+    if (holdsNul(request.user_uuid())) return "user_uuid";
+    if (holdsNul(request.name())) return "name";
+    if (std::any_of(request.permissions().begin(), request.permissions().end(), holdsNul)) return "permissions";
+    if (holdsNul(request.acting_user_uuid())) return "acting_user_uuid";
+    return nullptr;
+}
+
+// Fails the status with the refusal of a field that holds a NUL character.
+void refuseNul(proto::korvane::ds::status::RequestStatus* status, const char* operation, const char* field) {
+    setStatusErrorText(status, std::string("kInvalidInput: ") + field + " must not contain a NUL character.");
+    logging::logWarning() << "ApiAccessManager::" << operation << " rejected: NUL character in " << field << ".";
+}
+
 // Runs the steps of one operation; a standard exception fails the reply's status.
 template <class Reply, class Steps>
 void runGuarded(const char* operation, Reply* reply, Steps steps) {
@@ -254,6 +271,7 @@ void ApiAccessManager::CreateApiAccess(const aa::CreateApiAccessRequest& request
             logging::logWarning() << "ApiAccessManager::CreateApiAccess rejected: invalid input.";
             return;
         }
+        if (const char* field = fieldWithNul(request)) return refuseNul(reply->mutable_status(), "CreateApiAccess", field);
         if (!actingUserAllowed([&](const usermanagement::ActingUserCheck& check) {
                 return request.acting_user_uuid() == request.user_uuid() &&
                        check.check(request.acting_user_uuid(), constants::PERMISSION_SENSOR_MANAGER_API_NAME) ==
@@ -367,6 +385,9 @@ void ApiAccessManager::RevokeApiAccess(const aa::ApiAccessActionRequest& request
             setStatusErrorText(reply->mutable_status(), "kInvalidInput: access_id is required.");
             return;
         }
+        // The acting user is stored as the editor of the revoking version.
+        if (holdsNul(request.acting_user_uuid()))
+            return refuseNul(reply->mutable_status(), "RevokeApiAccess", "acting_user_uuid");
         bool found = false;
         bool predefined = false;
         std::string error;

@@ -74,6 +74,7 @@ bool SchemaUpdateManager::applyUpdate(SchemaUpdaterInterface& step) {
         if (orm::inTransaction(connection) && !orm::commitTransaction(connection)) {
             logging::logError() << "SchemaUpdateManager: Failed to commit transaction: "
                                 << connection.lastError().text().toStdString();
+            orm::rollbackTransaction(connection);  // no-op once the failed COMMIT ended the transaction
             return false;
         }
     } catch (const std::exception& e) {

@@ -430,4 +430,40 @@ TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {
     EXPECT_TRUE(all.at(0).permissions.empty());
 }
 
+// A NUL character, which no stored text may hold, is refused by the field it is in, and
+// nothing is stored.
+TEST_F(ApiAccess, ANulCharacterIsRefusedNamingItsField) {
+    const std::string nul("robot\0two", 9);
+    const struct {
+        const char* field;
+        void (*place)(aa::CreateApiAccessRequest&, const std::string&);
+    } cases[] = {
+        {"user_uuid", [](aa::CreateApiAccessRequest& r, const std::string& t) { r.set_user_uuid(t); }},
+        {"name", [](aa::CreateApiAccessRequest& r, const std::string& t) { r.set_name(t); }},
+        {"permissions", [](aa::CreateApiAccessRequest& r, const std::string& t) { r.add_permissions(t); }},
+        {"acting_user_uuid", [](aa::CreateApiAccessRequest& r, const std::string& t) { r.set_acting_user_uuid(t); }},
+    };
+    for (const auto& c : cases) {
+        aa::CreateApiAccessRequest request;
+        request.set_user_uuid(DEFAULT_USER);
+        request.set_name("robot");
+        request.add_permissions("p1");
+        request.set_acting_user_uuid(DEFAULT_USER);
+        c.place(request, nul);
+        const auto reply =
+            apiCall<aa::CreateApiAccessRequest, aa::CreateApiAccessResponse>(&ApiStub::CreateApiAccess, request);
+        EXPECT_FALSE(reply.status().successfull()) << c.field;
+        EXPECT_EQ(reply.status().error().text(),
+                  std::string("kInvalidInput: ") + c.field + " must not contain a NUL character.");
+        EXPECT_TRUE(reply.raw_secret().empty()) << c.field;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess"), "0");
+
+    const std::string id = create(DEFAULT_USER, {"p"}).metadata().access_id();
+    EXPECT_EQ(revoke(id, std::string("dd\0dd", 5)).status().error().text(),
+              "kInvalidInput: acting_user_uuid must not contain a NUL character.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_version WHERE ApiAccess_id = ?", {QString::fromStdString(id)}),
+              "1");
+}
+
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
+#include "dbcore/SchemaUpdateManager.h"
 #include "dblayer/DbInfoManagement.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "dbschema/SchemaSteps.h"
+#include "orm/Transaction.h"
 
 using namespace korvane;
 using dbcore::DbCoreManager;
@@ -157,6 +159,38 @@ TEST_F(SchemaFramework, UnreadableVersionOfADatabaseWithTablesStopsTheStart) {
     }
     EXPECT_FALSE(next->initialize(TlVersion(0, 0, 2), brokenStore));
     EXPECT_TRUE(applied.empty());
+}
+
+// A commit that fails (a deferred foreign key is checked only then) rolls the step back with
+// the version it would have reached, and leaves the connection outside any transaction: the
+// step runs again on it once its rows are sound.
+TEST_F(SchemaFramework, FailedCommitRollsTheStepBackAndLeavesTheConnectionReady) {
+    auto m = newManager();
+    addTableStep(*m, 1);
+    ASSERT_TRUE(m->initialize(TlVersion(0, 0, 1), store(*m)));
+    auto deferredStep = [](bool violate) {
+        return TestStep(TlVersion(0, 0, 2), [violate](QSqlDatabase& c) {
+            return exec(c, "CREATE TABLE t_parent (id TEXT PRIMARY KEY)") &&
+                   exec(c, "CREATE TABLE t_child (parent TEXT REFERENCES t_parent (id) DEFERRABLE INITIALLY DEFERRED)") &&
+                   exec(c, violate ? "INSERT INTO t_child VALUES ('missing')" : "SELECT 1");
+        });
+    };
+
+    auto next = newManager();
+    auto connection = next->createConnection("update");
+    auto versions = store(*next);
+    dbcore::SchemaUpdateManager updates(*connection, *next, *versions);
+    auto violating = deferredStep(true);
+    EXPECT_FALSE(updates.applyUpdate(violating));
+    EXPECT_FALSE(orm::inTransaction(*connection));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 1));
+    EXPECT_EQ(tables().count("t_parent") + tables().count("t_child"), 0u);
+
+    auto sound = deferredStep(false);
+    EXPECT_TRUE(updates.applyUpdate(sound));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 2));
+    EXPECT_EQ(tables().count("t_child"), 1u);
+    connection->close();
 }
 
 // Steps that commit the framework's transaction themselves (on the connection, as the real
