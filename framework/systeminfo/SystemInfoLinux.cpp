@@ -6,12 +6,15 @@
 #include "SystemInfoPaths.h"
 #include "logging/Logger.h"
 #include "utils/ProgramTable.h"
+#include "utils/RootPrefix.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -75,6 +78,13 @@ void SystemInfoLinux::loadOnce() {
             logging::logWarning() << "SystemInfoLinux: uname() failed";
         }
         for (const auto& [key, value] : DEVELOPMENT_DEVICE_INFO) deviceInfo[key] = value;
+        // A release directory below the root states the image as on the instrument.
+        const std::string releaseDirectory =
+            rootPrefix.empty() ? utils::rootedPath(systeminfo::RELEASE_DIRECTORY) : rootPrefix + systeminfo::RELEASE_DIRECTORY;
+        std::error_code error;
+        if (std::filesystem::is_directory(releaseDirectory, error)) {
+            systeminfo::readReleaseDirectory(releaseDirectory, releaseInfo);
+        }
     } catch (const std::exception& e) {
         logging::logError() << "SystemInfoLinux: Error parsing system info: " << e.what();
     } catch (...) {
@@ -82,16 +92,24 @@ void SystemInfoLinux::loadOnce() {
     }
 }
 
-OptionalText SystemInfoLinux::getImageName() const { return std::string("Trellium Generic Linux System"); }
+OptionalText SystemInfoLinux::getImageName() const {
+    if (auto name = findValue(releaseInfo, "IMAGE_NAME")) return name;
+    return std::string("Trellium Generic Linux System");
+}
 
 OptionalText SystemInfoLinux::getImageVersion() const {
+    if (auto version = findValue(releaseInfo, "IMAGE_VERSION")) return version;
     if (auto tag = gitOutput({"describe", "--tags", "--abbrev=0"})) return tag;
     return gitOutput({"describe", "--tags", "--always"});
 }
 
-OptionalText SystemInfoLinux::getImageReleaseDate() const { return std::string("N/A"); }
+OptionalText SystemInfoLinux::getImageReleaseDate() const {
+    if (auto date = findValue(releaseInfo, "IMAGE_RELEASE_DATE")) return date;
+    return std::string("N/A");
+}
 
 OptionalText SystemInfoLinux::getImageBuildTimestamp() const {
+    if (auto timestamp = findValue(releaseInfo, "IMAGE_BUILD_TIMESTAMP")) return timestamp;
     const std::string link = rootPrefix + systeminfo::EXECUTABLE_LINK;
     char target[MAX_LINK_TARGET + 1];
     const ssize_t length = ::readlink(link.c_str(), target, MAX_LINK_TARGET);
@@ -102,7 +120,10 @@ OptionalText SystemInfoLinux::getImageBuildTimestamp() const {
     return executable.lastModified().toString(Qt::ISODate).toStdString();
 }
 
-OptionalText SystemInfoLinux::getImageCodeName() const { return findValue(releaseInfo, "VERSION_CODENAME"); }
+OptionalText SystemInfoLinux::getImageCodeName() const {
+    if (auto name = findValue(releaseInfo, "IMAGE_CODE_NAME")) return name;
+    return findValue(releaseInfo, "VERSION_CODENAME");
+}
 OptionalText SystemInfoLinux::getHardwareName() const { return findValue(releaseInfo, "MACHINE"); }
 
 OptionalText SystemInfoLinux::getDistroName() const {

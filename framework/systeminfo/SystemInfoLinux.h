@@ -8,21 +8,26 @@
 namespace korvane {
 
 // System information on a development computer: os-release, the kernel identification and
-// fixed identity values.
+// fixed identity values. The image release files of a release directory below the root, where a
+// run puts them as the instrument has them, name the image; without them the source repository
+// and the executable do.
 class SystemInfoLinux : public systeminfo::ISystemInfo {
 public:
     SystemInfoLinux();
-    // rootPrefix goes before the os-release and executable-link paths.
+    // rootPrefix goes before the os-release, release-directory and executable-link paths; without
+    // one the release directory lies below KORVANE_ROOT.
     explicit SystemInfoLinux(std::string rootPrefix);
 
     void load() override;
     const systeminfo::InfoTable& getReleaseInfo() const override { return releaseInfo; }
     const systeminfo::InfoTable& getDeviceInfo() const override { return deviceInfo; }
     systeminfo::OptionalText getImageName() const override;
-    // The newest tag of the source repository in the current directory, asked anew each time.
+    // The release files' version, else the newest tag of the source repository in the current
+    // directory, asked anew each time.
     systeminfo::OptionalText getImageVersion() const override;
     systeminfo::OptionalText getImageReleaseDate() const override;
-    // The running executable's modification time (local, ISO 8601), asked anew each time.
+    // The release files' time stamp, else the running executable's modification time (local,
+    // ISO 8601), asked anew each time.
     systeminfo::OptionalText getImageBuildTimestamp() const override;
     systeminfo::OptionalText getImageCodeName() const override;
     systeminfo::OptionalText getHardwareName() const override;

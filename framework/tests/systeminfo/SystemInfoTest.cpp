@@ -12,6 +12,7 @@
 
 #include <sys/utsname.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -204,6 +205,34 @@ TEST(SystemInfoLinux, MissingOsReleaseIsAWarning) {
               std::string::npos);
     EXPECT_EQ(info->getDistroName(), std::nullopt);
     EXPECT_EQ(info->getSerialNumber(), "0000000001");
+}
+
+// A release directory below the root, as a run writes it, names the image before the
+// repository and the executable do; the development identity stays.
+TEST(SystemInfoLinux, ReleaseFilesBelowTheRootNameTheImage) {
+    TestRoot root;
+    ProgramTable::setStandIn(korvane::utils::PROGRAM_GIT, root.script("/bin/git", "echo v9.9.9"));
+    root.write("/etc/os-release", "ID=debian\nVERSION_CODENAME=bookworm\n");
+    root.write(RELEASE_DIR + "/korvane_release_image",
+               "IMAGE_NAME=\"korvane-tessaro-image\"\nIMAGE_VERSION=\"1.0.0-3-gabc\"\n"
+               "IMAGE_BUILD_TIMESTAMP=\"2026-12-30T10:00:00\"\n");
+    const auto info = createOnDevelopment(root);
+    EXPECT_EQ(info->getImageName(), "korvane-tessaro-image");
+    EXPECT_EQ(info->getImageVersion(), "1.0.0-3-gabc");
+    EXPECT_EQ(info->getImageBuildTimestamp(), "2026-12-30T10:00:00");
+    EXPECT_EQ(info->getImageReleaseDate(), "N/A");
+    EXPECT_EQ(info->getImageCodeName(), "bookworm");
+    EXPECT_EQ(info->getSerialNumber(), "0000000001");
+    ProgramTable::clearStandIns();
+
+    // Without a prefix of its own it looks below KORVANE_ROOT.
+    const char* const before = std::getenv("KORVANE_ROOT");
+    const std::string kept = before ? before : "";
+    ::setenv("KORVANE_ROOT", root.path().c_str(), 1);
+    korvane::SystemInfoLinux unprefixed;
+    unprefixed.load();
+    if (before) ::setenv("KORVANE_ROOT", kept.c_str(), 1); else ::unsetenv("KORVANE_ROOT");
+    EXPECT_EQ(unprefixed.getImageVersion(), "1.0.0-3-gabc");
 }
 
 struct GitCase {
