@@ -97,9 +97,17 @@ void FreeMeasurementController::setConcentrationModeCompareValue(int value) {
 }
 
 void FreeMeasurementController::setRunCut(bool value) {
+    cutSeen = false;
     if (cut == value) return;
     cut = value;
     emit runCutChanged();
+}
+
+void FreeMeasurementController::dismissRunCut() {
+    if (!lost)
+        setRunCut(false);
+    else if (cut)
+        cutSeen = true;
 }
 
 void FreeMeasurementController::setBackendConnected(bool up) {
@@ -107,6 +115,7 @@ void FreeMeasurementController::setBackendConnected(bool up) {
     backendUp = up;
     lost = !up;
     emit backendLostChanged();
+    if (up && cutSeen) setRunCut(false);
     if (!up) {
         cutRun();
     } else if (clearAfterCut) {

@@ -83,9 +83,10 @@ public:
     // The backend's sensor values stopped after they had arrived, and have not come back; a run
     // in progress then is cut and no run starts.
     bool backendLost() const { return lost; }
-    // The last run ended because the backend was lost; nothing of it was stored.
+    // The last run ended because the backend was lost; nothing of it was stored. Said until the
+    // user has seen it (a tap on the notice, or the page left) and the backend answers again.
     bool runCut() const { return cut; }
-    Q_INVOKABLE void dismissRunCut() { setRunCut(false); }
+    Q_INVOKABLE void dismissRunCut();
     // Told by the sensor list whether the backend's values arrive.
     void setBackendConnected(bool up);
     // A comment or sample id is on its way to the backend.
@@ -227,6 +228,7 @@ private:
     bool backendUp = false;
     bool lost = false;
     bool cut = false;
+    bool cutSeen = false;
     // A cut run may still run in a backend that only stalled: it is cleared once it answers.
     bool clearAfterCut = false;
     proto::korvane::ds::measurement::MeasurementResults results;

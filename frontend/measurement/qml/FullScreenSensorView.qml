@@ -31,8 +31,14 @@ BaseView {
     }
     function updateDrawers() { setDrawers(finishStackView.depth === 0 && !settingsOpen) }
 
+    function cutNoticeSeen() { if (freeMeas && freeMeas.runCut) freeMeas.dismissRunCut() }
+
     Component.onCompleted: if (freeMeas) freeMeas.clearResultsSensors()
-    Component.onDestruction: setDrawers(true)
+    Component.onDestruction: {
+        cutNoticeSeen()
+        setDrawers(true)
+    }
+    onVisibleChanged: if (!visible) cutNoticeSeen()
 
     SensorAdapter { id: placeholder }
 
@@ -146,7 +152,8 @@ BaseView {
     }
 
     // The backend lost, or a run cut by its loss: said over the cards until it answers again; the
-    // notice of a cut run stays until tapped or the next run starts.
+    // notice of a cut run stays until the next run starts, or until it was seen (tapped, or the
+    // page left) and the backend answers.
     Rectangle {
         id: connectionBanner
         objectName: "connectionBanner"
@@ -183,7 +190,7 @@ BaseView {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: if (!connectionBanner.lost && root.freeMeas) root.freeMeas.dismissRunCut()
+            onClicked: if (root.freeMeas) root.freeMeas.dismissRunCut()
         }
     }
 

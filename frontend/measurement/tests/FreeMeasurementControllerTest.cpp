@@ -485,6 +485,28 @@ private slots:
         QVERIFY(idle.backend->commands.isEmpty());
     }
 
+    // The notice of a cut run goes once it was seen and the backend answers, in either order;
+    // unseen it stays after the backend is back.
+    void cutNoticeGoesOnceSeenAndTheBackendAnswers() {
+        for (const bool seenWhileLost : {true, false}) {
+            Stack stack;
+            auto& c = *stack.controller;
+            stack.addSensor("a");
+            c.setBackendConnected(true);
+            stack.startConfirmed({"a"});
+            c.setBackendConnected(false);
+            QVERIFY(c.runCut());
+            if (seenWhileLost) {
+                c.dismissRunCut();
+                QVERIFY(c.runCut());
+            }
+            c.setBackendConnected(true);
+            QCOMPARE(c.runCut(), !seenWhileLost);
+            c.dismissRunCut();
+            QVERIFY(!c.runCut());
+        }
+    }
+
     // A repeat restarts the run's sensors one per tick, the last started first; then it ends.
     void repeatRestartsThreeSensorsInReverseOnThreeTicks() {
         Stack stack;

@@ -6,8 +6,8 @@ import korvane.standard.style 1.0
 import "qrc:/core/components"
 import "qrc:/core/features/session/qml"
 
-// Creates a user or edits one. The first administrator, made while user management is off,
-// switches it on and is logged in.
+// Creates a user or edits one. The first administrator, made while user management is off, is
+// logged in and switches it on.
 BaseView {
     id: root
     objectName: "addUser"
@@ -36,7 +36,7 @@ BaseView {
     readonly property bool isCurrentUser: editMode && userManagement && userUuid === userManagement.currentUserUuid
     readonly property bool roleFixed: numberOfUsers === 0 || !managementOn || isCurrentUser
     readonly property var roleNames: sortedRoleNames()
-    readonly property string selectedRole: roleControl.selectedItemIndex >= 0 ? roleNames[roleControl.selectedItemIndex] : ""
+    readonly property string selectedRole: (roleControl.selectedItemIndex >= 0 ? roleNames[roleControl.selectedItemIndex] : "") ?? ""
 
     // Predefined roles first, then by name.
     function sortedRoleNames() {
@@ -119,8 +119,10 @@ BaseView {
             return
         }
         if (!managementOn) {
-            userManagement.enabled = true
+            // Logged in first: what waits for the switch-on (an audit-trail activation) then acts
+            // as the new administrator.
             logIn(name, secret)
+            userManagement.enabled = true
         }
         if (parentUserViewRef)
             parentUserViewRef.scrollToUser(name)

@@ -257,8 +257,8 @@ Item {
             _context.set("_CondCalibrationExeController", null)
         }
 
-        // A lost backend is said over the cards, whose values are marked not live; a cut run
-        // is said until tapped away, which a lost backend refuses.
+        // A lost backend is said over the cards, whose values are marked not live; a tap on the
+        // notice of a cut run, while lost or after, tells the controller it was seen.
         function test_backendLossIsSaid() {
             _context.addSensor({ uuid: "a" })
             const screen = openScreen()
@@ -276,13 +276,30 @@ Item {
             verify(text.indexOf("Connection to the backend lost") >= 0, text)
             verify(text.indexOf("AutoRead run was cut") >= 0, text)
             mouseClick(banner)
-            verify(freeMeas.runCut)
+            compare(freeMeas.calls, ["clearResultsSensors", "dismissRunCut"])
+            freeMeas.runCut = true
             freeMeas.backendLost = false
             verify(!child(card, "staleMark").visible)
             compare(child(screen, "connectionBannerText").text.indexOf("Connection"), -1)
             mouseClick(banner)
             verify(!freeMeas.runCut)
             verify(!banner.visible)
+        }
+
+        // The notice of a cut run counts as seen once the page is covered or left; without one
+        // leaving tells nothing.
+        function test_leavingThePageSeesTheCutNotice_data() {
+            return [{ tag: "covered", cut: true, leave: function(screen) { screen.visible = false }, seen: 1 },
+                    { tag: "left", cut: true, leave: function(screen) { screen.destroy() }, seen: 1 },
+                    { tag: "left without a cut", cut: false, leave: function(screen) { screen.destroy() }, seen: 0 }]
+        }
+        function test_leavingThePageSeesTheCutNotice(data) {
+            const screen = screenComponent.createObject(window)
+            freeMeas.backendLost = true
+            freeMeas.runCut = data.cut
+            data.leave(screen)
+            tryCompare(freeMeas, "calls", ["clearResultsSensors"].concat(data.seen ? ["dismissRunCut"] : []))
+            if (data.tag === "covered") screen.destroy()
         }
 
         // The taps that close the finish bar open no card below it; a later tap does.

@@ -14,6 +14,9 @@ Item {
     QtObject {
         id: session
         property var denied: []
+        property bool logedIn: false
+        property bool autoLogout: false
+        property string sessionTimeString: ""
         function checkPermission(name) { return denied.indexOf(name) < 0 }
     }
     ListModel { id: rows }
@@ -36,7 +39,17 @@ Item {
         function getMaxNumberOfResults() { return entries }
         function goToNextPage() { if (pageNumber < maxPageNumber) pageNumber++ }
         function goToPreviousPage() { if (pageNumber > 1) pageNumber-- }
-        function activateAuditTrailSettings() { activations++; enabled = activationResult.status; return activationResult }
+        // The acting user is the one the backend would hold; the entry joins the rows as the trail's first.
+        property var actors: []
+        function activateAuditTrailSettings() {
+            activations++
+            actors = actors.concat([users.currentUser])
+            enabled = activationResult.status
+            if (enabled)
+                rows.append({"id": "1", "date": "d", "user": users.currentUser, "item": "Audit Trail Activation",
+                             "event": "Audit Trail", "details": "", "comment": "", "detailsModel": []})
+            return activationResult
+        }
     }
     StackView { id: stack; anchors.fill: parent }
 
@@ -51,6 +64,7 @@ Item {
             audit.entries = 0
             audit.filters = []
             audit.activations = 0
+            audit.actors = []
             session.denied = []
             rows.clear()
             CoreControllers.userManagement = users
@@ -198,6 +212,58 @@ Item {
             }
             grid.activationPopup.close()
             grid.infoPopup.close()
+            grid.destroy()
+        }
+
+        function clickChild(item, name) {
+            const target = findChild(item, name)
+            verify(target, name)
+            mouseClick(target)
+        }
+
+        // Apply while user management is off: the first administrator, made on the page it opens,
+        // is logged in before user management goes on, so the activation that follows is theirs.
+        function test_firstAdministratorCompletesAPendingActivation() {
+            users.enabled = false
+            users.currentUser = ""
+            users.users = _fixture.users([])
+            users.roles = _fixture.roles([{"name": "Admin", "predefined": true}])
+            audit.enabled = false
+            users.reset()
+            const grid = Qt.createComponent("qrc:/core/features/settings/qml/DeviceManagementView.qml").createObject(window, {"anchors.fill": window})
+            clickChild(grid, "auditTrailTile")
+            tryCompare(grid.activationPopup, "opened", true)
+            clickChild(grid.activationPopup.contentItem, "activationApply")
+            tryCompare(grid.activationPopup, "opened", false)
+            const menu = grid.mainStackView.currentItem
+            compare(menu.objectName, "userManagementView")
+            const onOff = menu.subMenuStackView.item
+            const toggle = onOff.managementSwitch
+            mouseClick(toggle, toggle.width - 30, toggle.height / 2)
+            tryCompare(onOff.confirmPopup, "opened", true)
+            clickChild(onOff.confirmPopup.contentItem, "confirmationOk")
+            tryVerify(function() { return menu.subMenuStackView.item && menu.subMenuStackView.item.objectName === "userView" })
+            const userPage = menu.subMenuStackView.item
+            tryCompare(userPage.subViewStack, "depth", 2)
+            tryCompare(userPage.subViewStack, "busy", false)
+            const form = userPage.subViewStack.currentItem
+            form.userNameField.contentText = "admin1"
+            form.completeNameField.contentText = "First Admin"
+            form.passwordField.contentText = "Secret1"
+            clickChild(form, "applyButton")
+            compare(users.calls.map(function(c) { return c[0] }), ["addNewUser", "loginUser", "enabled"])
+            compare(audit.actors, ["admin1"])
+            verify(audit.enabled)
+            verify(!grid.activationPending)
+            verify(!grid.infoPopup.opened, "the pending activation shows no message")
+            // The trail opens on its tile now, its first entry naming the administrator.
+            grid.mainStackView.clear()
+            clickChild(grid, "auditTrailTile")
+            verify(!grid.activationPopup.opened)
+            const trail = grid.mainStackView.currentItem
+            compare(trail.objectName, "auditTrailView")
+            compare(rows.count, 1)
+            compare(rows.get(0).user, "admin1")
             grid.destroy()
         }
 
