@@ -110,4 +110,14 @@ QString translatedModeLabel(const QString& modeDescription) {
     return modeDescription;
 }
 
+QString translatedModeSymbol(const QString& symbol) {
+    if (symbol == q::QUANTITY_CONCENTRATION_SYMBOL)
+        return QCoreApplication::translate("SensorSettingController", "T_Mode_Symbol_Concentration", "Conc");
+    if (symbol == q::QUANTITY_SATURATION_SYMBOL)
+        return QCoreApplication::translate("SensorSettingController", "T_Mode_Symbol_Saturation", "Sat");
+    if (symbol == q::QUANTITY_SATURATION_NORMALIZED_SYMBOL)
+        return QCoreApplication::translate("SensorSettingController", "T_Mode_Symbol_SaturationNormalized", "Sat (N)");
+    return symbol;
+}
+
 }  // namespace korvane::frontend::sensors::conversions

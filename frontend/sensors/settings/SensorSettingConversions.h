@@ -31,4 +31,7 @@ QStringList sensorModesToSelectionTexts(const QStringList& modes);
 // The translated label of the four oxygen mode descriptions; any other text unchanged.
 QString translatedModeLabel(const QString& modeDescription);
 
+// A mode symbol as the screens show it: the abbreviated oxygen words translated, any other unchanged.
+QString translatedModeSymbol(const QString& symbol);
+
 }  // namespace korvane::frontend::sensors::conversions

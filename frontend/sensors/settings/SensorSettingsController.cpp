@@ -284,7 +284,7 @@ QString SensorSettingsController::convertModeShortFormToVexMode(const QString& u
 }
 
 QString SensorSettingsController::convertVexModeToModeShortForm(const QString& vexMode) {
-    return conversions::shortFormOfModeName(vexMode);
+    return conversions::translatedModeSymbol(conversions::shortFormOfModeName(vexMode));
 }
 
 QString SensorSettingsController::convertVexModeToModeShortFormSelectionText(const QString& VexMode) {
