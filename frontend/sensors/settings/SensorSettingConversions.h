@@ -33,5 +33,7 @@ QString translatedModeLabel(const QString& modeDescription);
 
 // A mode symbol as the screens show it: the abbreviated oxygen words translated, any other unchanged.
 QString translatedModeSymbol(const QString& symbol);
+// The mode symbol a shown short form stands for: translatedModeSymbol undone, any other text unchanged.
+QString modeSymbolOfShownText(const QString& text);
 
 }  // namespace korvane::frontend::sensors::conversions

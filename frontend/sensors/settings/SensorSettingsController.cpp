@@ -280,7 +280,7 @@ QString SensorSettingsController::getCurrentSensorModeName(SensorSettingAdapter*
 }
 
 QString SensorSettingsController::convertModeShortFormToVexMode(const QString& uiMode) {
-    return conversions::modeNameOfShortForm(uiMode);
+    return conversions::modeNameOfShortForm(conversions::modeSymbolOfShownText(uiMode));
 }
 
 QString SensorSettingsController::convertVexModeToModeShortForm(const QString& vexMode) {
