@@ -1,5 +1,6 @@
 #include "frontend/measurement/MethodTypes.h"
 
+#include "constants/ExportNames.h"
 #include "constants/PredefinedRecords.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/measurement/MethodExecutionHost.h"
@@ -30,12 +31,16 @@ QString storedName(std::string_view name) { return QString::fromLatin1(name.data
 
 QString shownMethodName(const QString& name) {
     namespace calibration = korvane::vex::method_names;
-    static const std::array<ShownName, 11> table = {{
+    static const std::array<ShownName, 13> table = {{
         {FREE_MEASUREMENT, QT_TRANSLATE_NOOP3("MethodAdapter", "T_Free_Measurement", "Free Measurement")},
         {OUR_SOUR, QT_TRANSLATE_NOOP3("MethodAdapter", "T_OUR_and_SOUR", "OUR and SOUR")},
         {LYR_CHECK, QT_TRANSLATE_NOOP3("MethodAdapter", "T_LYR_Check", "LYR Check")},
         {DATA_LOGGER, QT_TRANSLATE_NOOP3("MethodAdapter", "T_Data_Logger", "Data Logger")},
         {GENERAL_MEASUREMENT, QT_TRANSLATE_NOOP3("MethodAdapter", "T_General_measurement", "General measurement")},
+        {storedName(korvane::constants::OXYGEN_UPTAKE_METHOD_NAME),
+         QT_TRANSLATE_NOOP3("MethodAdapter", "T_OUR_and_SOUR", "OUR and SOUR")},
+        {QStringLiteral("Measurement Logger"),
+         QT_TRANSLATE_NOOP3("MethodAdapter", "T_Measurement_Logger", "Measurement Logger")},
         {storedName(calibration::kPh), QT_TRANSLATE_NOOP3("MethodAdapter", "T_pH_Calibration", "pH Calibration")},
         {storedName(calibration::kPhHmk),
          QT_TRANSLATE_NOOP3("MethodAdapter", "T_pH_HMK_Calibration", "pH HMK Calibration")},

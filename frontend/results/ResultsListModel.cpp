@@ -21,6 +21,7 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const {
     case IsCalRole: return row->isCal();
     case SensorSerialNoRole: return row->sensorSerialNo();
     case CommentRole: return row->comment();
+    case StoredMethodNameRole: return row->methodName();
     default: return {};
     }
 }
@@ -28,7 +29,8 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> ResultsListModel::roleNames() const {
     return {{DateRole, "date"},         {UserRole, "user"},   {MethodNameRole, "methodName"},
             {SampleIdRole, "sampleId"}, {IsSelectedRole, "isSelected"}, {IsCalRole, "isCal"},
-            {SensorSerialNoRole, "sensorSerialNo"}, {CommentRole, "comment"}};
+            {SensorSerialNoRole, "sensorSerialNo"}, {CommentRole, "comment"},
+            {StoredMethodNameRole, "storedMethodName"}};
 }
 
 bool ResultsListModel::setData(int row, const QVariant& value, int role) {

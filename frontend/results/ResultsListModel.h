@@ -22,6 +22,7 @@ public:
         IsCalRole,
         SensorSerialNoRole,
         CommentRole,
+        StoredMethodNameRole,
     };
 
     using Row = std::shared_ptr<ResultsAdapter>;

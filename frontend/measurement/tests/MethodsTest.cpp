@@ -492,7 +492,8 @@ private slots:
         const std::pair<const char*, const char*> stored[] = {
             {"Data Logger", "Datenlogger"},          {"general measurement", "Allgemeine Messung"},
             {"pH Calibration", "pH-Kalibrierung"},   {"Cond Calibration", "Leitfähigkeitskalibrierung"},
-            {"O2 Calibration", "O2-Kalibrierung"},   {"Tank 3", "Tank 3"},
+            {"O2 Calibration", "O2-Kalibrierung"},   {"Our and Sour", "OUR und SOUR"},
+            {"Measurement Logger", "Messwertlogger"}, {"Tank 3", "Tank 3"},
         };
         for (const auto& [name, german] : stored)
             QCOMPARE(methods::shownMethodName(QString::fromUtf8(name)), QString::fromUtf8(german));
