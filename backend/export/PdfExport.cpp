@@ -5,6 +5,7 @@
 #include "constants/ReportLabels.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "export/AuditDescription.h"
+#include "export/AuditTrailReportTexts.h"
 #include "export/StoredResultsTable.h"
 #include "logging/Logger.h"
 #include "systeminfo/ISystemInfo.h"
@@ -24,9 +25,6 @@ namespace korvane::report {
 
 namespace {
 
-const char* const AUDIT_TRAIL_TITLE = "Audit Trail";
-const std::vector<std::string> AUDIT_TRAIL_COLUMNS = {"ID",    "Date / Time", " User",  "Item",
-                                                      "Event", "Description", "Comment"};
 const PdfExport::FooterLabels DEFAULT_FOOTER_LABELS = {"Device details", "Type", "Serial number", "Software version"};
 const int SPACE_ROWS_BEFORE_BODY = 3;
 
@@ -114,7 +112,7 @@ bool PdfExport::render(const ResultsList& request, const vex::ReportData& data, 
             addMeasurementReport(printList);
         }
     } else if (!data.storedResultsTable) {
-        doc->SetTitle(AUDIT_TRAIL_TITLE);
+        doc->SetTitle(title);
         for (const auto& list : data.auditTrailLists) addAuditTrailReport(list);
     }
     // A failed read of the stored results is reported by the caller; nothing is written.
@@ -144,17 +142,19 @@ void PdfExport::addMeasurementReport(const PrintList& printList) {
 }
 
 void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
+    const AuditTrailReportTexts texts = completedAuditTrailTexts(list.report_texts());
     addReportHeader();
-    addDefaultFooter();
+    addFooterRows({texts.footer_device_details(), texts.footer_type(), texts.footer_serial_number(),
+                   texts.footer_software_version()});
     doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
-    doc->AddRowInBoldText("Sorted By Column:", list.used_sort(), "", "");
-    doc->AddRowInBoldText("Date Interval:", list.date_interval(), "", "");
-    doc->AddRowInBoldText("Full text search:", list.text_search(), "", "");
+    doc->AddRowInBoldText(texts.sorted_by_label(), list.used_sort(), "", "");
+    doc->AddRowInBoldText(texts.date_interval_label(), list.date_interval(), "", "");
+    doc->AddRowInBoldText(texts.text_search_label(), list.text_search(), "", "");
     doc->AddSpaceRow(1);
     // Entries print whole: their cells wrap instead of being cut.
     TableRows rows;
     for (const auto& entry : list.audittrail()) rows.push_back(auditTrailCells(entry));
-    doc->StartTable(AUDIT_TRAIL_COLUMNS, rows, true);
+    doc->StartTable(std::vector<std::string>(texts.column_titles().begin(), texts.column_titles().end()), rows, true);
     for (const auto& cells : rows) doc->AddWrappedTableRowData(cells, false);
     doc->FillPageWithSpaceRows();
 }

@@ -1,5 +1,6 @@
 #include "export/ReportData.h"
 
+#include "export/AuditTrailReportTexts.h"
 #include "export/StoredResultsTable.h"
 #include "logging/Logger.h"
 
@@ -41,7 +42,8 @@ bool ReportData::fill(const proto::korvane::ds::measurement::ResultsList& reques
 std::optional<std::string> pdfDocumentTitle(const ReportData& data) {
     if (!data.printLists.empty()) return data.printLists.front().single_report_title();
     if (data.storedResultsTable) return report::completedTableTexts(*data.storedResultsTable).title();
-    if (!data.auditTrailLists.empty()) return std::string("Audit Trail");
+    if (!data.auditTrailLists.empty())
+        return report::completedAuditTrailTexts(data.auditTrailLists.front().report_texts()).title();
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <mutex>
+
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
@@ -17,14 +19,10 @@ namespace {
 // The instant an ISO 8601 text names: with its offset or "Z", or in local time without one.
 QDateTime parseIsoDateTime(const QString& text) { return QDateTime::fromString(text, Qt::ISODateWithMs); }
 
-QString datePart(const QDateTime& dateTime, std::int32_t dateFormat) {
-    switch (dateFormat) {
-    case 0: return dateTime.toString("dd.MM.yyyy");
-    case 1: return dateTime.toString("MM.dd.yyyy");
-    case 2: return dateTime.toString("MM/dd/yyyy");
-    case 3: return dateTime.toString("dd MMM yyyy");
-    default: return {};
-    }
+std::mutex displayLocaleMutex;
+QLocale& chosenDisplayLocale() {
+    static QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
 }
 
 // "yyyy-MM-ddTHH:mm:ssZ" of a valid date and time from year 1 on, as toUtcIsoDateTime writes
@@ -85,6 +83,29 @@ QString toUtcIsoDateTime(const QString& isoDateTime) {
     return QString::fromLatin1(text, length);
 }
 
+void setDisplayLocale(const QLocale& locale) {
+    std::lock_guard<std::mutex> lock(displayLocaleMutex);
+    chosenDisplayLocale() = locale;
+}
+
+QLocale displayLocale() {
+    std::lock_guard<std::mutex> lock(displayLocaleMutex);
+    return chosenDisplayLocale();
+}
+
+QString displayDate(const QDateTime& dateTime, std::int32_t dateFormat) {
+    const auto written = [&dateTime](const char* format) {
+        return displayLocale().toString(dateTime, QString::fromLatin1(format));
+    };
+    switch (dateFormat) {
+    case 0: return written("dd.MM.yyyy");
+    case 1: return written("MM.dd.yyyy");
+    case 2: return written("MM/dd/yyyy");
+    case 3: return written("dd MMM yyyy");
+    default: return {};
+    }
+}
+
 int timeFormatIndex(const int& hourFormat) { return hourFormat == 12 ? 0 : 1; }
 
 std::string isoDateTimeToLocalString(const std::shared_ptr<DateTime::LocalDateTimeSettings>& settings) {
@@ -94,7 +115,7 @@ std::string isoDateTimeToLocalString(const std::shared_ptr<DateTime::LocalDateTi
     const QDateTime local =
         dateTimeInTimeZone(parsed, QString::fromStdString(settings->timeZone), settings->daylightSavingTime);
 
-    QString date = datePart(local, settings->dateFormat);
+    QString date = displayDate(local, settings->dateFormat);
     if (settings->addSemicolonSeparator) date += ';';
     QString hour;
     QString minutes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <chrono>
@@ -41,6 +42,15 @@ QString toUtcIsoDateTime(const QString& isoDateTime);
 
 // 0 for the twelve-hour clock (12), 1 for every other hour format.
 int timeFormatIndex(const int& hourFormat);
+
+// The language of the month names that screens and reports show: the interface's language,
+// set at each switch; English until the first.
+void setDisplayLocale(const QLocale& locale);
+QLocale displayLocale();
+
+// The date part of a display text by date format (see LocalDateTimeSettings), its month named in
+// the display language; empty for a format without a date.
+QString displayDate(const QDateTime& dateTime, std::int32_t dateFormat);
 
 // A stored time stamp as the screens show it (see LocalDateTimeSettings); "-" for no value.
 std::string isoDateTimeToLocalString(const std::shared_ptr<DateTime::LocalDateTimeSettings>& settings);

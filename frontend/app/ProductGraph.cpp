@@ -11,6 +11,7 @@
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/MethodModuleRegistry.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 #include "utils/grpc/ClientChannel.h"
@@ -183,7 +184,7 @@ void ProductGraph::buildFreeMeasurementObjects() {
     deps.currentUserName = [&users = core.userManagement()] { return users.currentUser(); };
     deps.deviceInfo = korvane::frontend::app::makeDeviceIdentityProvider(
         korvane::systeminfo::SystemInfoFactory().create(), korvane::utils::isTargetHardware());
-    deps.methodName = QStringLiteral("general measurement");
+    deps.methodName = korvane::frontend::methods::GENERAL_MEASUREMENT;
     deps.pollIntervalMs = 500;
     deps.resultSelection = resultsController.get();
     freeMeasurement = std::make_unique<korvane::sensor::FreeMeasurementController>(std::move(deps));

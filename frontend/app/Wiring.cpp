@@ -78,6 +78,8 @@ void connectDataTransfer(LanguageController& language, DateTimeController& dateT
                      &DataTransferController::onLanguageChanged);
     QObject::connect(&dateTime, &DateTimeController::dateTimeSettingsChanged, &dataTransfer,
                      &DataTransferController::syncDateTimeChange);
+    // The month names of the clock follow the language.
+    QObject::connect(&language, &LanguageController::languageChanged, &dateTime, &DateTimeController::readDateTime);
 }
 
 void connectLanguageSwitch(LanguageController& language, UserMangementController& userManagement,

@@ -75,7 +75,7 @@ void connectLanguageSwitch(LanguageController& language, QQmlEngine& engine, myt
                            ProductManualController& manual);
 
 // The data-transfer controller hears every language switch and every minute's clock (the
-// backend's export scheduler follows it).
+// backend's export scheduler follows it); the clock's texts are read anew at a switch.
 void connectDataTransfer(LanguageController& language, DateTimeController& dateTime, DataTransferController& dataTransfer);
 
 // Row 16: the sensor event stream follows the session's login state, applied once at once.

@@ -156,7 +156,8 @@ void CalibrationReportBuilder::buildPhContent(const Record& record, PrintList& r
     addHeading(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Measured_values", "Measured values"));
     int number = 0;
     for (const auto& point : payload.measurements())
-        addRow(&rows, "pH buffer " + std::to_string(++number), su::formatFixed(3, point.drefphvalue()),
+        addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_pH_buffer_VAR1", "pH buffer %1").arg(++number),
+               su::formatFixed(3, point.drefphvalue()),
                su::formatFixed(1, point.drawvalue()) + " mV",
                report->formatTemperature(point.dtemperature(), 1, payload.ismanualtemperaturecomp()));
     addBlank(&rows);

@@ -189,7 +189,9 @@ void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& resu
     bool numeric = false;
     const double celsius = QString::fromStdString(result.measuredtemperature()).toDouble(&numeric);
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_value_", "Measured value:"),
-           result.measuredvalue() + " " + utf8(korvane::constants::resultUnit(QString::fromStdString(result.measuredmode()), QString::fromStdString(result.measuredunit()))), utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_temp_", "Measured temp:")),
+           result.measuredvalue() + " " + utf8(korvane::constants::resultUnit(QString::fromStdString(result.measuredmode()), QString::fromStdString(result.measuredunit()))));
+    // A row of its own: the label column is wide enough for the label in every language.
+    addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_temp_", "Measured temp:"),
            numeric ? formatTemperature(celsius, 1, result.ismanualtemperaturecomp()) : result.measuredtemperature());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_start", "Measure start:"), result.autoreadstarttime());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_end", "Measure end:"), result.autoreadendtime());
@@ -394,7 +396,8 @@ void MeasurementPdfReport::printPhCalibrationBlock(const Result& result, PrintLi
     addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Zero_point_", "Zero point:"), su::formatFixed(1, payload.doffset()) + " mV", zeroPoint);
     int number = 0;
     for (const auto& point : payload.measurements())
-        addRow(list, "Buffer " + std::to_string(++number) + ":", "pH " + su::formatFixed(3, point.drefphvalue()));
+        addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Buffer_VAR1_", "Buffer %1:").arg(++number),
+               "pH " + su::formatFixed(3, point.drefphvalue()));
     addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_User_", "User:"), payload.username());
     addBlank(list);
 }

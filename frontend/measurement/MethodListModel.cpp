@@ -7,8 +7,6 @@
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"
 
-#include <QCoreApplication>
-
 using korvane::logging::logTrace;
 namespace methods = korvane::frontend::methods;
 namespace ms = proto::korvane::ds::methodsetting;
@@ -30,16 +28,7 @@ MethodAdapter::MethodAdapter(const ms::MethodSetting& record, bool editableFlag)
 }
 
 QString MethodAdapter::displayName() const {
-    if (type == methods::FREE_MEASUREMENT)
-        display = QCoreApplication::translate("MethodAdapter", "T_Free_Measurement", "Free Measurement");
-    else if (methodName == methods::OUR_SOUR)
-        display = QCoreApplication::translate("MethodAdapter", "T_OUR_and_SOUR", "OUR and SOUR");
-    else if (type == methods::LYR_CHECK)
-        display = QCoreApplication::translate("MethodAdapter", "T_LYR_Check", "LYR Check");
-    else if (predefined && methodName == methods::DATA_LOGGER)
-        display = QCoreApplication::translate("MethodAdapter", "T_Data_Logger", "Data Logger");
-    else
-        display = methodName;
+    display = predefined || methodName == methods::OUR_SOUR ? methods::shownMethodName(methodName) : methodName;
     return display;
 }
 

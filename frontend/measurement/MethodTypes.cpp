@@ -1,12 +1,60 @@
 #include "frontend/measurement/MethodTypes.h"
 
+#include "constants/ExportNames.h"
 #include "constants/PredefinedRecords.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/measurement/MethodExecutionHost.h"
+#include "helpers/CalibrationNames.h"
+
+#include <QCoreApplication>
+
+#include <array>
 
 namespace korvane::frontend::methods {
 
 const QString DATA_LOGGER = QString::fromStdString(korvane::constants::METHOD_DATA_LOGGER_NAME);
+const QString GENERAL_MEASUREMENT = QStringLiteral("general measurement");
+
+namespace {
+
+struct ShownName {
+    QString stored;
+    struct {
+        const char* key;
+        const char* english;
+    } text;
+};
+
+QString storedName(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<int>(name.size())); }
+
+}  // namespace
+
+QString shownMethodName(const QString& name) {
+    namespace calibration = korvane::vex::method_names;
+    static const std::array<ShownName, 13> table = {{
+        {FREE_MEASUREMENT, QT_TRANSLATE_NOOP3("MethodAdapter", "T_Free_Measurement", "Free Measurement")},
+        {OUR_SOUR, QT_TRANSLATE_NOOP3("MethodAdapter", "T_OUR_and_SOUR", "OUR and SOUR")},
+        {LYR_CHECK, QT_TRANSLATE_NOOP3("MethodAdapter", "T_LYR_Check", "LYR Check")},
+        {DATA_LOGGER, QT_TRANSLATE_NOOP3("MethodAdapter", "T_Data_Logger", "Data Logger")},
+        {GENERAL_MEASUREMENT, QT_TRANSLATE_NOOP3("MethodAdapter", "T_General_measurement", "General measurement")},
+        {storedName(korvane::constants::OXYGEN_UPTAKE_METHOD_NAME),
+         QT_TRANSLATE_NOOP3("MethodAdapter", "T_OUR_and_SOUR", "OUR and SOUR")},
+        {QStringLiteral("Measurement Logger"),
+         QT_TRANSLATE_NOOP3("MethodAdapter", "T_Measurement_Logger", "Measurement Logger")},
+        {storedName(calibration::kPh), QT_TRANSLATE_NOOP3("MethodAdapter", "T_pH_Calibration", "pH Calibration")},
+        {storedName(calibration::kPhHmk),
+         QT_TRANSLATE_NOOP3("MethodAdapter", "T_pH_HMK_Calibration", "pH HMK Calibration")},
+        {storedName(calibration::kCond), QT_TRANSLATE_NOOP3("MethodAdapter", "T_Cond_Calibration", "Cond Calibration")},
+        {storedName(calibration::kO2), QT_TRANSLATE_NOOP3("MethodAdapter", "T_O2_Calibration", "O2 Calibration")},
+        {storedName(calibration::kBod),
+         QT_TRANSLATE_NOOP3("MethodAdapter", "T_Ralvix_Calibration", "Ralvix Calibration")},
+        {storedName(calibration::kTurbidity),
+         QT_TRANSLATE_NOOP3("MethodAdapter", "T_Turbidity_Calibration", "Turbidity Calibration")},
+    }};
+    for (const ShownName& entry : table)
+        if (entry.stored == name) return QCoreApplication::translate("MethodAdapter", entry.text.key, entry.text.english);
+    return name;
+}
 
 int methodKindFromType(const QString& type) {
     using Host = korvane::sensor::MethodExecutionHost;

@@ -17,6 +17,13 @@ inline const QString OUR_SOUR = QStringLiteral("OUR_SOUR");
 inline const QString GENERIC = QStringLiteral("GENERIC");
 // The predefined data logger's name.
 extern const QString DATA_LOGGER;
+// The method name a free measurement stores with its result.
+extern const QString GENERAL_MEASUREMENT;
+
+// A stored method name as the screens show it: the names the instrument gives its predefined
+// methods and its results (the free measurement, calibrations) in the interface's language, any
+// other name unchanged.
+QString shownMethodName(const QString& storedName);
 
 // The method kind of a type key: "LYR_Check" 4, "Free_Measurement" 2, "GENERIC" 5, any other
 // text (the empty one too) 3, exact and case-sensitive.

@@ -54,7 +54,26 @@ PdfExportController::~PdfExportController() = default;
 
 void PdfExportController::addAuditTrailReport(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail,
                                               ResultsList& pdf) {
-    pdf.add_genericrequest()->mutable_data()->PackFrom(trail);
+    const auto text = [](const QString& translated) { return translated.toStdString(); };
+    auto printed = trail;
+    auto& texts = *printed.mutable_report_texts();
+    texts.set_title(text(QCoreApplication::translate("PdfExportController", "T_Audit_Trail", "Audit Trail")));
+    texts.set_sorted_by_label(text(QCoreApplication::translate("PdfExportController", "T_Sorted_By_Column_", "Sorted By Column:")));
+    texts.set_date_interval_label(text(QCoreApplication::translate("PdfExportController", "T_Date_Interval_", "Date Interval:")));
+    texts.set_text_search_label(text(QCoreApplication::translate("PdfExportController", "T_Full_text_search_", "Full text search:")));
+    texts.clear_column_titles();
+    texts.add_column_titles(text(QCoreApplication::translate("PdfExportController", "T_ID", "ID")));
+    texts.add_column_titles(text(QCoreApplication::translate("PdfExportController", "T_Date_Time", "Date / Time")));
+    texts.add_column_titles(" " + text(QCoreApplication::translate("PdfExportController", "T_User", "User")));
+    texts.add_column_titles(text(QCoreApplication::translate("PdfExportController", "T_Item", "Item")));
+    texts.add_column_titles(text(QCoreApplication::translate("PdfExportController", "T_Event", "Event")));
+    texts.add_column_titles(text(QCoreApplication::translate("PdfExportController", "T_Description", "Description")));
+    texts.add_column_titles(text(QCoreApplication::translate("PdfExportController", "T_Comment", "Comment")));
+    texts.set_footer_device_details(text(QCoreApplication::translate("PdfExportController", "T_Device_details", "Device details")));
+    texts.set_footer_type(text(QCoreApplication::translate("PdfExportController", "T_Type", "Type")));
+    texts.set_footer_serial_number(text(QCoreApplication::translate("PdfExportController", "T_Serial_number", "Serial number")));
+    texts.set_footer_software_version(text(QCoreApplication::translate("PdfExportController", "T_Software_version", "Software version")));
+    pdf.add_genericrequest()->mutable_data()->PackFrom(printed);
     pdf.set_reportfilename("AuditTrail-export_");
 }
 

@@ -43,23 +43,20 @@ void TessaroSessionManager::updateActiveMethodState(const appsettings::ActiveMet
     logTrace() << "TessaroSessionManager::updateActiveMethodState() called. " << name.toStdString();
     method = QString::fromStdString(reply.activemethodsettings().active_method());
     methodUuid = QString::fromStdString(reply.activemethodsettings().active_method_uuid());
-    displayName = name;
+    storedName = name;
     lyrCheck = freeMeasurement = ridUrid = measurementLogger = dataLogger = predefinedOurSour = false;
     if (method == methods::LYR_CHECK) {
         lyrCheck = true;
-        displayName = tr("T_LYR_Check", "btnplay#LYR Check");
     } else if (method == methods::FREE_MEASUREMENT) {
         freeMeasurement = true;
-        displayName = tr("T_Free_Measurement", "btnplay#Free Measurement");
     } else if (method != methods::GENERIC) {
         ridUrid = true;
-        predefinedOurSour = displayName == methods::OUR_SOUR;
-        if (predefinedOurSour) displayName = tr("T_OUR_and_SOUR", "btnplay#OUR and SOUR");
+        predefinedOurSour = name == methods::OUR_SOUR;
     } else {
         measurementLogger = true;
         dataLogger = isDataLoggerMethod(methodUuid);
-        if (dataLogger) displayName = tr("T_Data_Logger", "btnplay#Data Logger");
     }
+    displayName = shownName();
     emit isLyrCheckMethodChanged();
     emit isFreeMeasurementMethodChanged();
     emit isRidUridMethodChanged();
@@ -90,7 +87,11 @@ void TessaroSessionManager::setActiveMethodAndUpdateSettings(const QString& newA
     if (!status.successfull()) return;
     appsettings::ActiveMethodSettingsResponse reply;
     appSettings->GetActiveMethodSettings(&reply);
-    updateActiveMethodState(reply, methodActiveDisplayName);
+    // The stored name, not the one shown in the list: it decides whether the name is translated.
+    QString name = methodActiveDisplayName;
+    if (auto setting = methods::fetchMethodSetting(*methodSettings, methodActiveUuid))
+        name = QString::fromStdString(setting->header().name());
+    updateActiveMethodState(reply, name);
 }
 
 void TessaroSessionManager::setDefaultActiveMethod() {
@@ -105,14 +106,15 @@ void TessaroSessionManager::setDefaultActiveMethod() {
     }
 }
 
+QString TessaroSessionManager::shownName() const {
+    if (lyrCheck) return methods::shownMethodName(methods::LYR_CHECK);
+    if (freeMeasurement) return methods::shownMethodName(methods::FREE_MEASUREMENT);
+    if (predefinedOurSour) return methods::shownMethodName(methods::OUR_SOUR);
+    if (dataLogger) return methods::shownMethodName(methods::DATA_LOGGER);
+    return storedName;
+}
+
 void TessaroSessionManager::onLanguageChanged() {
-    if (method == methods::LYR_CHECK)
-        displayName = tr("T_LYR_Check", "btnplay#LYR Check");
-    else if (method == methods::FREE_MEASUREMENT)
-        displayName = tr("T_Free_Measurement", "btnplay#Free Measurement");
-    else if (predefinedOurSour)
-        displayName = tr("T_OUR_and_SOUR", "btnplay#OUR and SOUR");
-    else if (dataLogger)
-        displayName = tr("T_Data_Logger", "btnplay#Data Logger");
+    displayName = shownName();
     emit activeMethodDisplayNameChanged();
 }

@@ -60,9 +60,12 @@ private:
     void updateActiveMethodState(const proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse& reply,
                                  const QString& name);
     bool isDataLoggerMethod(const QString& uuid);
+    // The name of the active method as shown, in the current language where it is translated.
+    QString shownName() const;
 
     QString method;
     QString methodUuid;
+    QString storedName;
     QString displayName;
     bool lyrCheck = false;
     bool freeMeasurement = false;

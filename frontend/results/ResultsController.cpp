@@ -687,4 +687,5 @@ void ResultsController::onLanguageChanged() {
     reselect(m_csvSeperatorModel, separatorList, kSeparatorDefault);
     reselect(m_csvDecimalPointModel, decimalPointList, kDecimalPointDefault);
     reselect(m_historyTypeOfDataModel, historyTypeList, kHistoryTypeDefault);
+    model->retranslate();
 }

@@ -1,5 +1,7 @@
 #include "frontend/results/ResultsListModel.h"
 
+#include "frontend/measurement/MethodTypes.h"
+
 ResultsListModel::ResultsListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int ResultsListModel::rowCount(const QModelIndex& parent) const {
@@ -13,12 +15,13 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case DateRole: return row->date();
     case UserRole: return row->user();
-    case MethodNameRole: return row->methodName();
+    case MethodNameRole: return korvane::frontend::methods::shownMethodName(row->methodName());
     case SampleIdRole: return row->sampleId();
     case IsSelectedRole: return row->isSelected();
     case IsCalRole: return row->isCal();
     case SensorSerialNoRole: return row->sensorSerialNo();
     case CommentRole: return row->comment();
+    case StoredMethodNameRole: return row->methodName();
     default: return {};
     }
 }
@@ -26,7 +29,8 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> ResultsListModel::roleNames() const {
     return {{DateRole, "date"},         {UserRole, "user"},   {MethodNameRole, "methodName"},
             {SampleIdRole, "sampleId"}, {IsSelectedRole, "isSelected"}, {IsCalRole, "isCal"},
-            {SensorSerialNoRole, "sensorSerialNo"}, {CommentRole, "comment"}};
+            {SensorSerialNoRole, "sensorSerialNo"}, {CommentRole, "comment"},
+            {StoredMethodNameRole, "storedMethodName"}};
 }
 
 bool ResultsListModel::setData(int row, const QVariant& value, int role) {
@@ -47,6 +51,10 @@ bool ResultsListModel::setData(int row, const QVariant& value, int role) {
 ResultsListModel::Row ResultsListModel::adapterAt(int row) const {
     if (row < 0 || row >= count()) return {};
     return rows[static_cast<std::size_t>(row)];
+}
+
+void ResultsListModel::retranslate() {
+    if (count() > 0) emit dataChanged(index(0), index(count() - 1), {MethodNameRole});
 }
 
 void ResultsListModel::replaceRows(std::vector<Row> newRows) {

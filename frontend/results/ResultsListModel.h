@@ -22,6 +22,7 @@ public:
         IsCalRole,
         SensorSerialNoRole,
         CommentRole,
+        StoredMethodNameRole,
     };
 
     using Row = std::shared_ptr<ResultsAdapter>;
@@ -39,6 +40,8 @@ public:
     int count() const { return static_cast<int>(rows.size()); }
     Row adapterAt(int row) const;
     void replaceRows(std::vector<Row> newRows);
+    // The method names are shown in the current language: read them anew after a switch.
+    void retranslate();
     void selectAllRows() { setAllSelected(true); }
     void unselectAllRows() { setAllSelected(false); }
 

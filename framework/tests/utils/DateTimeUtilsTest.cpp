@@ -158,6 +158,38 @@ TEST_F(DateTimeUtilsTest, IsoDateTimeToLocalString) {
     }
 }
 
+struct LanguageCase {
+    const char* language;
+    const char* instantUtc;
+    int dateFormat;
+    const char* date;
+};
+
+// The month is named in the chosen language whatever the process's own locale; the figures of
+// the other formats do not change with it.
+TEST_F(DateTimeUtilsTest, DisplayDateFollowsTheChosenLanguage) {
+    const LanguageCase cases[] = {
+        {"en_US", "2026-12-30T09:05:00Z", 3, "30 Dec 2026"}, {"de_DE", "2026-12-30T09:05:00Z", 3, "30 Dez. 2026"},
+        {"en_US", "2026-03-02T09:05:00Z", 3, "02 Mar 2026"}, {"de_DE", "2026-03-02T09:05:00Z", 3, "02 März 2026"},
+        {"de_DE", "2026-05-02T09:05:00Z", 3, "02 Mai 2026"}, {"en_US_develop", "2026-05-02T09:05:00Z", 3, "02 May 2026"},
+        {"de_DE", "2026-12-30T09:05:00Z", 0, "30.12.2026"},  {"de_DE", "2026-12-30T09:05:00Z", 1, "12.30.2026"},
+        {"de_DE", "2026-12-30T09:05:00Z", 2, "12/30/2026"},  {"de_DE", "2026-12-30T09:05:00Z", 4, ""},
+    };
+    for (const LanguageCase& c : cases) {
+        setDisplayLocale(QLocale(QString::fromLatin1(c.language)));
+        EXPECT_EQ(displayDate(utc(c.instantUtc), c.dateFormat), QString::fromUtf8(c.date)) << c.language << " " << c.dateFormat;
+    }
+    auto settings = std::make_shared<DateTime::LocalDateTimeSettings>();
+    settings->dateTime = "2026-12-30T09:05:00Z";
+    settings->timeZone = "UTC";
+    settings->dateFormat = 3;
+    settings->timeFormat = 1;
+    setDisplayLocale(QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(isoDateTimeToLocalString(settings), "30 Dez. 2026 09:05 ");
+    setDisplayLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(isoDateTimeToLocalString(settings), "30 Dec 2026 09:05 ");
+}
+
 TEST_F(DateTimeUtilsTest, CurrentTimeStringUsesLocalTime) {
     const std::string stamp = getCurrentTimeString("%Y-%m-%dT%H:%M:%S%z");
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d{4}$")

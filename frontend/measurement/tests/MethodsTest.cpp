@@ -11,6 +11,7 @@
 #include "frontend/measurement/MiscSettingsManager.h"
 #include "frontend/measurement/RidUridMeasurementController.h"
 #include "frontend/measurement/RidUridMethodSettingController.h"
+#include "frontend/measurement/MethodTypes.h"
 #include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/measurement/TranslationLookupLog.h"
 #include "frontend/sensors/SensorListController.h"
@@ -467,6 +468,39 @@ private slots:
         QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::MeasurementLogger));
         session.setActiveMethodAndUpdateSettings("", "copy", "");
         QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::RidUrid));
+    }
+
+    // The start tile, the method list and the history name the predefined methods and the
+    // instrument's own result names in the current language, whatever language they were chosen in.
+    void predefinedNamesFollowTheLanguage() {
+        predefined();
+        methods.add("copy", "Tank 3", ridUridJson("SOUR", 1, 1.0, "20"), false);
+        settings.setActive("Free_Measurement", "free");
+        TessaroSessionManager session(nullptr, users.get(), audit);
+        MethodListModel list(users.get());
+        session.setActiveMethodAndUpdateSettings("OUR_SOUR", kOurSourId, "OUR and SOUR");
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        session.onLanguageChanged();
+        QCOMPARE(session.activeMethodDisplayName(), QString("OUR und SOUR"));
+        QCOMPARE(list.data(list.index(2), 259).toString(), QString("OUR und SOUR"));
+        QCOMPARE(list.data(list.index(4), 259).toString(), QString("Tank 3"));
+        session.setActiveMethodAndUpdateSettings("GENERIC", "logger", "Datenlogger");
+        QCOMPARE(session.activeMethodDisplayName(), QString("Datenlogger"));
+        namespace methods = korvane::frontend::methods;
+        const std::pair<const char*, const char*> stored[] = {
+            {"Data Logger", "Datenlogger"},          {"general measurement", "Allgemeine Messung"},
+            {"pH Calibration", "pH-Kalibrierung"},   {"Cond Calibration", "Leitfähigkeitskalibrierung"},
+            {"O2 Calibration", "O2-Kalibrierung"},   {"Our and Sour", "OUR und SOUR"},
+            {"Measurement Logger", "Messwertlogger"}, {"Tank 3", "Tank 3"},
+        };
+        for (const auto& [name, german] : stored)
+            QCOMPARE(methods::shownMethodName(QString::fromUtf8(name)), QString::fromUtf8(german));
+        QCoreApplication::removeTranslator(&german);
+        session.onLanguageChanged();
+        QCOMPARE(session.activeMethodDisplayName(), QString("Data Logger"));
+        QCOMPARE(methods::shownMethodName("general measurement"), QString("General measurement"));
     }
 
     // --- method list ---

@@ -4,6 +4,7 @@
 // export into a storage root; pdftotext reads the PDF back, pdftoppm draws its first page.
 #include "BackendProcess.h"
 #include "ReportFiles.h"
+#include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "constants/ExportNames.h"
 #include "frontend/clients/CondCalibrationServiceClient.h"
@@ -16,10 +17,12 @@
 #include "korvane_datastructures_measurement_vex.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
 #include "korvane_datastructures_turbcalibration.pb.h"
+#include "utils/DateTimeUtils.h"
 
 #include <google/protobuf/util/json_util.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -245,6 +248,82 @@ private slots:
         if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
             programOutput("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
                              artifacts + "/automaticExport"});
+    }
+
+    // With German chosen, a measurement report with a pH calibration and an audit-trail report
+    // written by the backend hold German texts and month names only.
+    void germanReportsHoldNoEnglishText() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        korvane::utils::setDisplayLocale(QLocale(QStringLiteral("de_DE")));
+        korvane::clients::ApplicationSettingsServiceClient settings(target);
+        proto::korvane::ds::appsettings::DateTimeSettingsResponse stored;
+        QVERIFY(settings.GetDateTimeSettings(&stored));
+        auto dayMonthYear = stored.datetimesettings();
+        dayMonthYear.set_dateformat("3");
+        dayMonthYear.set_timeformat("24");
+        dayMonthYear.set_timezone("UTC");
+        proto::korvane::ds::status::RequestStatus updated;
+        QVERIFY(settings.UpdateDateTimeSettings(dayMonthYear, &updated));
+        QVERIFY(updated.successfull());
+
+        mpb::MeasurementResults measurement;
+        measurement.set_sample_id("Probe-3");
+        measurement.set_username("Ada");
+        auto* ph = measurement.add_result();
+        ph->set_sensortype("pH");
+        ph->set_measuredvalue("7.02");
+        ph->set_measuredunit("pH");
+        ph->set_measuredtemperature("24.96");
+        ph->set_autoreadenddatetime("2026-12-30T09:00:00Z");
+        proto::korvane::ds::phcal::PhCalibrationResultInfo calibration;
+        calibration.mutable_payload()->set_dslope(-58.2);
+        calibration.mutable_payload()->set_nquality(4);
+        calibration.mutable_payload()->set_foundindb(true);
+        calibration.mutable_payload()->set_completedat("2026-12-29T08:00:00Z");
+        for (double buffer : {4.0, 7.0}) calibration.mutable_payload()->add_measurements()->set_drefphvalue(buffer);
+        ph->mutable_calibrationresult()->set_jsoncalibresult(json(calibration));
+        mpb::ResultsList measurementPdf, csv, json;
+        korvane::sensor::MeasurementPdfReport(nullptr, nullptr).printMeasurementReport(measurement, measurementPdf, csv, json);
+
+        proto::korvane::ds::audittrail::AuditTrailListResponse trail;
+        trail.set_used_sort("-");
+        trail.set_date_interval("-");
+        trail.set_text_search("-");
+        auto* entry = trail.add_audittrail();
+        entry->set_log_id("1");
+        entry->set_ts_at("2026-12-30T09:00:00Z");
+        entry->set_user_name("Ada");
+        entry->set_product_event("Anmeldung");
+        mpb::ResultsList auditPdf;
+        PdfExportController(nullptr, nullptr).addAuditTrailReport(trail, auditPdf);
+
+        QCoreApplication::removeTranslator(&german);
+        korvane::utils::setDisplayLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(settings.UpdateDateTimeSettings(stored.datetimesettings(), &updated));
+
+        VexMeasurementResultsServiceClient exports(target);
+        const QString folder = storage.filePath("german");
+        QVERIFY(QDir().mkpath(folder));
+        QString text;
+        for (auto* list : {&measurementPdf, &auditPdf}) {
+            list->mutable_resultsavepath()->set_path(folder.toStdString());
+            proto::korvane::ds::status::RequestStatus status;
+            QVERIFY(exports.ExportReportPDF(*list, &status));
+            QVERIFY(status.successfull());
+        }
+        const QStringList pdfs = filesIn(folder, "*.pdf");
+        QCOMPARE(pdfs.size(), 2);
+        for (const QString& pdf : pdfs) text += programOutput("pdftotext", {"-layout", pdf, "-"});
+        for (const QString expected : {"Allgemeine Messung", "Puffer 1:", "Puffer 2:", "Gemessene Temperatur:",
+                                       "30 Dez. 2026", "Audit-Trail", "Sortiert nach Spalte:", "Gerätedetails",
+                                       "Beschreibung"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
+        const QRegularExpression english(
+            QStringLiteral("\\b(Dec|Buffer|Measured|Audit Trail|Sorted By|Date Interval|Full text|Device details|"
+                           "Serial number|Software version|Description|Comment)\\b|Temp\\.\\.\\."));
+        QVERIFY2(!english.match(text).hasMatch(), qPrintable(english.match(text).captured() + " in:\n" + text));
     }
 };
 

@@ -324,8 +324,8 @@ private slots:
         QCOMPARE(table.single_report_title(), std::string("General measurement"));
         QCOMPARE(table.footer_serial_number(), std::string("Serial number"));
         const QStringList rows = rowsOf(table);
-        QCOMPARE(rows.mid(0, 3), QStringList({"# Measurement results", "Sample ID:|S-1",
-                                              "Measured value:|7.01 pH|Measured temp:|25.0 °C"}));
+        QCOMPARE(rows.mid(0, 4), QStringList({"# Measurement results", "Sample ID:|S-1", "Measured value:|7.01 pH",
+                                              "Measured temp:|25.0 °C"}));
         QVERIFY(rows.contains("Time/Date:|01.01.2024 10:00 |(2024-01-01 10:00:00 UTC)"));
         QCOMPARE(rows.count("User:|Ada"), 2);  // one per result; the pH block names its calibration user
         const int sensorData = rows.indexOf("# Sensor data");

@@ -196,7 +196,8 @@ BaseView {
             clearComments()
         }
     }
-    function rowClicked(index, methodName) {
+    // methodName as shown; storedName as stored, where it differs.
+    function rowClicked(index, methodName, storedName) {
         if (anySelected || !results) return
         if (isCalibration) {
             results.checkCalibrationSensorType(index)
@@ -216,7 +217,7 @@ BaseView {
         }
         if (freeMeas) freeMeas.setResultSensorFromMeasurementHistory(index)
         results.getMeasurmentIdComment(index)
-        if (methodName === "Our and Sour") {
+        if ((storedName ?? methodName) === "Our and Sour") {
             stack.push("qrc:/tessaro/qml/Measurement/RidUridResultScreenView.qml", ridUridProperties(index))
             return
         }
@@ -458,6 +459,7 @@ BaseView {
                 height: 52
                 color: index % 2 ? AppStyle.componentBackgroundColor : "#F2F4F7"
                 readonly property string methodName: model.methodName
+                readonly property string storedMethodName: model.storedMethodName ?? model.methodName
                 readonly property var cells: [[250, model.date], [200, model.user], [260, model.methodName],
                                               [220, root.isCalibration ? model.sensorSerialNo : model.sampleId]]
                 Row {
@@ -479,7 +481,7 @@ BaseView {
                     objectName: "rowArea"
                     anchors.fill: parent
                     enabled: !root.anySelected
-                    onClicked: root.rowClicked(index, rowItem.methodName)
+                    onClicked: root.rowClicked(index, rowItem.methodName, rowItem.storedMethodName)
                 }
                 GenericCheckBox {
                     objectName: "rowCheck" + index

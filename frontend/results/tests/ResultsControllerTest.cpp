@@ -498,7 +498,8 @@ void ResultsControllerTest::modelPassesTheItemModelTester() {
     QCOMPARE(model->data(model->index(0), 263).userType(), int(QMetaType::QString));
     QVERIFY(!model->data(model->index(0), Qt::DisplayRole).isValid());
     QCOMPARE(model->roleNames().value(264), QByteArray("comment"));
-    QCOMPARE(model->roleNames().size(), 8);
+    QCOMPARE(model->roleNames().value(265), QByteArray("storedMethodName"));
+    QCOMPARE(model->roleNames().size(), 9);
 }
 
 void ResultsControllerTest::phDetail_data() {

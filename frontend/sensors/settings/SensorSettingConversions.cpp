@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -108,6 +109,46 @@ QString translatedModeLabel(const QString& modeDescription) {
     if (modeDescription == q::QUANTITY_SATURATION_NORMALIZED_LABEL)
         return QCoreApplication::translate("SensorSettingController", "T_Mode_SaturationNormalized", "Saturation (N)");
     return modeDescription;
+}
+
+namespace {
+
+struct ModeSymbolText {
+    const QString& symbol;
+    struct {
+        const char* key;
+        const char* english;
+    } text;
+};
+
+// The oxygen mode symbols that abbreviate English words.
+const std::array<ModeSymbolText, 3>& modeSymbolTexts() {
+    static const std::array<ModeSymbolText, 3> table = {{
+        {q::QUANTITY_CONCENTRATION_SYMBOL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Symbol_Concentration", "Conc")},
+        {q::QUANTITY_SATURATION_SYMBOL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Symbol_Saturation", "Sat")},
+        {q::QUANTITY_SATURATION_NORMALIZED_SYMBOL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Symbol_SaturationNormalized", "Sat (N)")},
+    }};
+    return table;
+}
+
+QString shown(const ModeSymbolText& entry) {
+    return QCoreApplication::translate("SensorSettingController", entry.text.key, entry.text.english);
+}
+
+}  // namespace
+
+QString translatedModeSymbol(const QString& symbol) {
+    for (const ModeSymbolText& entry : modeSymbolTexts())
+        if (entry.symbol == symbol) return shown(entry);
+    return symbol;
+}
+
+QString modeSymbolOfShownText(const QString& text) {
+    for (const ModeSymbolText& entry : modeSymbolTexts())
+        if (shown(entry) == text) return entry.symbol;
+    return text;
 }
 
 }  // namespace korvane::frontend::sensors::conversions

@@ -31,4 +31,9 @@ QStringList sensorModesToSelectionTexts(const QStringList& modes);
 // The translated label of the four oxygen mode descriptions; any other text unchanged.
 QString translatedModeLabel(const QString& modeDescription);
 
+// A mode symbol as the screens show it: the abbreviated oxygen words translated, any other unchanged.
+QString translatedModeSymbol(const QString& symbol);
+// The mode symbol a shown short form stands for: translatedModeSymbol undone, any other text unchanged.
+QString modeSymbolOfShownText(const QString& text);
+
 }  // namespace korvane::frontend::sensors::conversions

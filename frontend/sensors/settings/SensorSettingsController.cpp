@@ -280,11 +280,11 @@ QString SensorSettingsController::getCurrentSensorModeName(SensorSettingAdapter*
 }
 
 QString SensorSettingsController::convertModeShortFormToVexMode(const QString& uiMode) {
-    return conversions::modeNameOfShortForm(uiMode);
+    return conversions::modeNameOfShortForm(conversions::modeSymbolOfShownText(uiMode));
 }
 
 QString SensorSettingsController::convertVexModeToModeShortForm(const QString& vexMode) {
-    return conversions::shortFormOfModeName(vexMode);
+    return conversions::translatedModeSymbol(conversions::shortFormOfModeName(vexMode));
 }
 
 QString SensorSettingsController::convertVexModeToModeShortFormSelectionText(const QString& VexMode) {

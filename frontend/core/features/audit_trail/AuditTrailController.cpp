@@ -201,14 +201,14 @@ QVariantMap AuditTrailController::activateAuditTrailSettings() {
 at::AuditTrailListResponse AuditTrailController::auditTrailListForExport() const {
     at::AuditTrailListResponse list;
     const auto flag = [this](const char* key) { return lastFilter.value(key).toBool(); };
-    const char* sort = flag("sortId")        ? "ID"
-                       : flag("sortDate")    ? "Date"
-                       : flag("sortItem")    ? "Item"
-                       : flag("sortEvent")   ? "Event"
-                       : flag("sortComment") ? "Comment"
-                       : flag("sortUser")    ? "User"
-                                             : "-";
-    list.set_used_sort(sort);
+    const QString sort = flag("sortId")        ? tr("T_ID", "ID")
+                         : flag("sortDate")    ? tr("T_Date", "Date")
+                         : flag("sortItem")    ? tr("T_Item", "Item")
+                         : flag("sortEvent")   ? tr("T_Event", "Event")
+                         : flag("sortComment") ? tr("T_Comment", "Comment")
+                         : flag("sortUser")    ? tr("T_User", "User")
+                                               : QStringLiteral("-");
+    list.set_used_sort(sort.toStdString());
     const QString start = lastFilter.value("startDate").toString();
     const QString end = lastFilter.value("endDate").toString();
     list.set_date_interval(!start.isEmpty() && !end.isEmpty() ? (start + " - " + end).toStdString() : "-");

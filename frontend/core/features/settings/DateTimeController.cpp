@@ -50,16 +50,6 @@ QDateTime parseIsoAsInstant(const QString& text) {
     return parsed.toUTC();
 }
 
-QString datePart(const QDateTime& value, int dateFormat) {
-    switch (dateFormat) {
-    case 0: return value.toString(QStringLiteral("dd.MM.yyyy"));
-    case 1: return value.toString(QStringLiteral("MM.dd.yyyy"));
-    case 2: return value.toString(QStringLiteral("MM/dd/yyyy"));
-    case 3: return value.toString(QStringLiteral("dd MMM yyyy"));
-    default: return {};
-    }
-}
-
 QString firstWord(const QDateTime& value, const QString& pattern, QString* second = nullptr) {
     const QStringList words = value.toString(pattern).split(QLatin1Char(' '));
     if (second && words.size() > 1) *second = words.at(1);
@@ -237,7 +227,7 @@ void DateTimeController::readDateTime() {
     setDate(day.toString(QStringLiteral("dd")));
     setMonth(day.toString(QStringLiteral("MM")));
     setYear(day.toString(QStringLiteral("yyyy")));
-    if (m_dateFormateIndex == 3) setMonthAbrev(day.toString(QStringLiteral("MMM")));
+    if (m_dateFormateIndex == 3) setMonthAbrev(korvane::utils::displayLocale().toString(day, QStringLiteral("MMM")));
     {
         std::lock_guard<std::mutex> lock(cacheMutex);
         localSettings->timeZone = m_timeZone.toStdString();
@@ -428,7 +418,7 @@ QString DateTimeController::isoDateTimeToLocalTime(const QString& isoDateTime, b
     const QString timeText = hourText + QLatin1Char(':') + minuteText + QLatin1Char(':') + secondText +
                              QLatin1Char(' ') + marker;
     if (!dateIncluded) return timeText;
-    return datePart(local, static_cast<int>(localSettings->dateFormat)) + QLatin1Char(' ') + timeText;
+    return korvane::utils::displayDate(local, localSettings->dateFormat) + QLatin1Char(' ') + timeText;
 }
 
 QString DateTimeController::lastloginDateTimeIsoToLocal(const QString& lastlogindatetime, bool addSemicolonSeparator) {

@@ -4,6 +4,7 @@
 #include "frontend/core/features/settings/DevelopmentMode.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
 #include "utils/TargetHardware.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,7 @@ void LanguageController::setLanguage(const QString& code) {
     QCoreApplication::removeTranslator(&translator);
     QCoreApplication::installTranslator(&translator);
     m_language = code;
+    korvane::utils::setDisplayLocale(QLocale(code));
     logDebug() << "LanguageController: Language set to " << code.toStdString();
     emit languageChanged(code);
 }

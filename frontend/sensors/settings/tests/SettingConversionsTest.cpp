@@ -63,6 +63,12 @@ TEST(SettingConversions, ModeTextsOverTheMeasuringRangeTable) {
         {conv::translatedModeLabel, "PartialPressure (P)", "T_Mode_PartialPressure"},
         {conv::translatedModeLabel, "Saturation (N)", "Saturation (N)"},
         {conv::translatedModeLabel, "TDS", "TDS"},
+        // A shown oxygen symbol reads back as the symbol it stands for.
+        {conv::translatedModeSymbol, "Conc", "T_Mode_Symbol_Concentration"},
+        {conv::translatedModeSymbol, "pH", "pH"},
+        {conv::modeSymbolOfShownText, "T_Mode_Symbol_SaturationNormalized", "Sat (N)"},
+        {conv::modeSymbolOfShownText, "Conc", "Conc"},
+        {conv::modeSymbolOfShownText, "U", "U"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.convert(row.in).toStdString(), row.out.toStdString()) << row.in.toStdString();
