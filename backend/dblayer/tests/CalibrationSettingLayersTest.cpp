@@ -265,9 +265,24 @@ TEST_F(SettingLayers, ResultRemovalIsOneTransaction) {
     EXPECT_FALSE(refused.successfull());
     EXPECT_NE(refused.error().text().find("(Transaction failed: Rollback.)"), std::string::npos) << refused.DebugString();
     EXPECT_EQ(scalar(rows), "4");
+    ASSERT_EQ(runSql(db, "DROP TRIGGER refuse ON t_CalibrationResults"), "");
+
+    // A session lost inside the transaction: the rollback fails as well and says so.
+    ASSERT_EQ(runSql(db, "CREATE FUNCTION end_session() RETURNS trigger AS $$ BEGIN "
+                         "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END $$ LANGUAGE plpgsql"),
+              "");
+    ASSERT_EQ(runSql(db, "CREATE TRIGGER end_session BEFORE DELETE ON t_CalibrationResults_version FOR EACH ROW "
+                         "EXECUTE FUNCTION end_session()"),
+              "");
+    DbCondCalibrationManagement::RequestStatus lost;
+    cond->DeleteCondCalibrationResult(request, &lost);
+    EXPECT_FALSE(lost.successfull());
+    EXPECT_NE(lost.error().text().find("(Transaction failed and Rollback also failed.)"), std::string::npos)
+        << lost.DebugString();
+    EXPECT_EQ(scalar(rows), "4");
+    ASSERT_EQ(runSql(db, "DROP TRIGGER end_session ON t_CalibrationResults_version"), "");
 
     // No transaction is left open: the next write commits.
-    ASSERT_EQ(runSql(db, "DROP TRIGGER refuse ON t_CalibrationResults"), "");
     DbCondCalibrationManagement::RequestStatus deleted;
     cond->DeleteCondCalibrationResult(request, &deleted);
     ASSERT_TRUE(deleted.successfull()) << deleted.DebugString();
