@@ -88,13 +88,16 @@ TEST_F(SettingLayers, WithoutAnItemEveryOperationReportsTheMissingIdAndLooksAgai
             EXPECT_EQ(status->error().text(), "CondCalibration setting id is null");
         }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ConductivityCalibrationSetting_version"), "0");
-        korvane::logging::Logger::instance().shutdown();
-        EXPECT_EQ(logged(directory, "Calibration setting id not found."), 5u);  // the count and the four calls
 
-        // Once an item exists the same object finds it.
+        // Once an item exists the same object finds it; the insert dumps the version it writes.
         DbCondCalibrationManagement::CreateUpateResponse inserted;
         cond->InsertCondCalibrationSetting(condDefault(), &inserted, id(kCondItem), id(kCondFirst));
         ASSERT_TRUE(inserted.status().successfull()) << inserted.DebugString();
+        korvane::logging::Logger::instance().shutdown();
+        EXPECT_EQ(logged(directory, "Calibration setting id not found."), 5u);  // the count and the four calls
+        EXPECT_EQ(logged(directory, "\"ConductivityCalibrationSetting_version_id\""), 1u);
+        EXPECT_EQ(logged(directory, std::string(kCondFirst).substr(1, 36)), 1u);
+        EXPECT_EQ(logged(directory, "Writing Calibration to DB done successfully!"), 1u);
         EXPECT_EQ(inserted.itemversionuuidpair().itemuuid(), kCondItem);
         EXPECT_EQ(cond->GetCondCalibrationSettingVersionCount(), 1);
     }
