@@ -142,6 +142,7 @@ void DbSenorSettingManagement::InsertSensorSettingVersion(std::unique_ptr<KnownS
                 logging::logError() << "UpdateSensorSetting listOfKnownDevices error";
                 return setStatusFromSqlError(e, status, "");
             }
+            logging::logDebug() << "start DbPhCalibrationManagement::UpdateSensorSetting 1.1";
             logging::logDebug() << "start DbPhCalibrationManagement::UpdateSensorSetting 2";
             device->setextended_info(payload.resultjsonstd());
             std::vector<std::shared_ptr<Device_settings>> items;
@@ -173,7 +174,14 @@ void DbSenorSettingManagement::InsertSensorSettingVersion(std::unique_ptr<KnownS
                 item->setpredefined(info->is_on_default);
                 item->setrelationship_with_known_devices(device);
                 e = orm::insert(next, &db);
-                if (!e.isValid()) e = orm::update_with_relation(QStringList{"relationship_with_known_devices"}, *item, &db);
+                if (e.isValid()) {
+                    // The next item is still tried; this one keeps its version in force.
+                    logging::logError() << "UpdateSensorSetting dsvpSettingNewVersion insert_with_relation daoError ";
+                    setStatusFromSqlError(e, status, "");
+                    logging::logDebug() << "end DbPhCalibrationManagement::UpdateSensorSetting";
+                    continue;
+                }
+                e = orm::update_with_relation(QStringList{"relationship_with_known_devices"}, *item, &db);
                 if (!e.isValid()) e = scope.commit();
                 if (e.isValid()) {
                     logging::logError() << "UpdateSensorSetting listOfDeviceSettings update_with_relation daoError ";

@@ -12,6 +12,7 @@
 #include "dblayer/VersionHeaderMapping.h"
 #include "logging/Logger.h"
 #include "orm/Dao.h"
+#include "orm/Dump.h"
 
 #include "korvane_datastructures_common.pb.h"
 
@@ -116,7 +117,9 @@ protected:
             setIdOf(*item, itemId);
             item->setcurrent_version_id(versionId);
             setIdOf(version, versionId);
+            if (Traits::kLogsInsert) logging::logDebug() << orm::dump(version).toStdString();
             const QSqlError e = orm::insert_with_relation(QStringList{Traits::kLinkRelation}, version, &db);
+            if (Traits::kLogsInsert) logging::logDebug() << orm::dump(e).toStdString();
             if (e.isValid()) {
                 setStatusFromSqlError(e, status, "");
                 if (Traits::kLogsInsert) logging::logWarning() << "Writing Calibration to DB FAILED!!!";

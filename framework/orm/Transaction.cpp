@@ -67,16 +67,16 @@ QSqlError WriteScope::commit() {
     return transactionError(db, "commit failed");
 }
 
-void WriteScope::rollback() {
-    if (!open) return;
+QSqlError WriteScope::rollback() {
+    if (!open) return QSqlError();
     open = false;
     if (!savepoint.isEmpty()) {
-        if (!executeUnprepared(db, "ROLLBACK TO SAVEPOINT " + savepoint).isValid()) {
-            executeUnprepared(db, "RELEASE SAVEPOINT " + savepoint);
-        }
-    } else {
-        rollbackTransaction(db);
+        const QSqlError e = executeUnprepared(db, "ROLLBACK TO SAVEPOINT " + savepoint);
+        if (!e.isValid()) return executeUnprepared(db, "RELEASE SAVEPOINT " + savepoint);
+        return e;
     }
+    if (rollbackTransaction(db)) return QSqlError();
+    return transactionError(db, "rollback failed");
 }
 
 }  // namespace korvane::orm

@@ -33,7 +33,9 @@ public:
     // Invalid when the scope was opened; otherwise the error of BEGIN or SAVEPOINT.
     const QSqlError& openError() const { return error; }
     QSqlError commit();
-    void rollback();
+    // Invalid when the scope was rolled back (or had nothing open); otherwise the error of
+    // the ROLLBACK.
+    QSqlError rollback();
 
 private:
     QSqlDatabase& db;

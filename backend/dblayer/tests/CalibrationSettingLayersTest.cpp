@@ -88,13 +88,16 @@ TEST_F(SettingLayers, WithoutAnItemEveryOperationReportsTheMissingIdAndLooksAgai
             EXPECT_EQ(status->error().text(), "CondCalibration setting id is null");
         }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ConductivityCalibrationSetting_version"), "0");
-        korvane::logging::Logger::instance().shutdown();
-        EXPECT_EQ(logged(directory, "Calibration setting id not found."), 5u);  // the count and the four calls
 
-        // Once an item exists the same object finds it.
+        // Once an item exists the same object finds it; the insert dumps the version it writes.
         DbCondCalibrationManagement::CreateUpateResponse inserted;
         cond->InsertCondCalibrationSetting(condDefault(), &inserted, id(kCondItem), id(kCondFirst));
         ASSERT_TRUE(inserted.status().successfull()) << inserted.DebugString();
+        korvane::logging::Logger::instance().shutdown();
+        EXPECT_EQ(logged(directory, "Calibration setting id not found."), 5u);  // the count and the four calls
+        EXPECT_EQ(logged(directory, "\"ConductivityCalibrationSetting_version_id\""), 1u);
+        EXPECT_EQ(logged(directory, std::string(kCondFirst).substr(1, 36)), 1u);
+        EXPECT_EQ(logged(directory, "Writing Calibration to DB done successfully!"), 1u);
         EXPECT_EQ(inserted.itemversionuuidpair().itemuuid(), kCondItem);
         EXPECT_EQ(cond->GetCondCalibrationSettingVersionCount(), 1);
     }
@@ -265,9 +268,24 @@ TEST_F(SettingLayers, ResultRemovalIsOneTransaction) {
     EXPECT_FALSE(refused.successfull());
     EXPECT_NE(refused.error().text().find("(Transaction failed: Rollback.)"), std::string::npos) << refused.DebugString();
     EXPECT_EQ(scalar(rows), "4");
+    ASSERT_EQ(runSql(db, "DROP TRIGGER refuse ON t_CalibrationResults"), "");
+
+    // A session lost inside the transaction: the rollback fails as well and says so.
+    ASSERT_EQ(runSql(db, "CREATE FUNCTION end_session() RETURNS trigger AS $$ BEGIN "
+                         "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END $$ LANGUAGE plpgsql"),
+              "");
+    ASSERT_EQ(runSql(db, "CREATE TRIGGER end_session BEFORE DELETE ON t_CalibrationResults_version FOR EACH ROW "
+                         "EXECUTE FUNCTION end_session()"),
+              "");
+    DbCondCalibrationManagement::RequestStatus lost;
+    cond->DeleteCondCalibrationResult(request, &lost);
+    EXPECT_FALSE(lost.successfull());
+    EXPECT_NE(lost.error().text().find("(Transaction failed and Rollback also failed.)"), std::string::npos)
+        << lost.DebugString();
+    EXPECT_EQ(scalar(rows), "4");
+    ASSERT_EQ(runSql(db, "DROP TRIGGER end_session ON t_CalibrationResults_version"), "");
 
     // No transaction is left open: the next write commits.
-    ASSERT_EQ(runSql(db, "DROP TRIGGER refuse ON t_CalibrationResults"), "");
     DbCondCalibrationManagement::RequestStatus deleted;
     cond->DeleteCondCalibrationResult(request, &deleted);
     ASSERT_TRUE(deleted.successfull()) << deleted.DebugString();

@@ -146,6 +146,32 @@ TEST_F(KnownDevices, AFailedVersionInsertLeavesThePreviousVersionInForce) {
     layer->UpdateSensorSetting(payload("dev-2", sm::TYPE_PH, "{}"), &notANumber);
     EXPECT_FALSE(notANumber.status().successfull());
     EXPECT_EQ(versions("dev-2"), "x:true:{aaaaaaaa-0000-4000-c000-000000000000}");
+
+    // A refused version of one settings item does not keep the next item from its new version.
+    ASSERT_TRUE(add("dev-3"));
+    const QString second = "{5e5e5e5e-0000-4000-8000-000000000001}";
+    ASSERT_EQ(runSql(db, "INSERT INTO t_Device_settings (Device_settings_id, current_version_id, "
+                         "relationship_with_known_devices) VALUES ('" + second +
+                             "', '{5e5e5e5e-0000-4000-8000-000000000002}', 'dev-3')"),
+              "");
+    ASSERT_EQ(runSql(db, "INSERT INTO t_Device_settings_version (Device_settings_version_id, version, "
+                         "Device_settings_id) VALUES ('{5e5e5e5e-0000-4000-8000-000000000002}', '1', '" + second +
+                             "')"),
+              "");
+    ASSERT_EQ(runSql(db, "CREATE FUNCTION refuse_first() RETURNS trigger AS $$ BEGIN IF NEW.Device_settings_id <> '" +
+                             second + "' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"),
+              "");
+    ASSERT_EQ(runSql(db, "CREATE TRIGGER refuse_first BEFORE INSERT ON t_Device_settings_version FOR EACH ROW EXECUTE "
+                         "FUNCTION refuse_first()"),
+              "");
+    DbSenorSettingManagement::CreateUpateResponse partly;
+    layer->UpdateSensorSetting(payload("dev-3", sm::TYPE_PH, "{}"), &partly);
+    EXPECT_TRUE(partly.status().has_error()) << partly.DebugString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_Device_settings_version WHERE Device_settings_id = '" + second + "'"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_Device_settings_version v JOIN t_Device_settings i ON "
+                     "i.Device_settings_id = v.Device_settings_id WHERE i.relationship_with_known_devices = 'dev-3'"),
+              "3");
+    ASSERT_EQ(runSql(db, "DROP TRIGGER refuse_first ON t_Device_settings_version"), "");
 }
 
 TEST_F(KnownDevices, FilterGivesAtMostNOfTheDeviceOrderedByInstant) {

@@ -1,6 +1,7 @@
 // The measurement-log service over a real loopback channel, on a store of its own.
 #include "EntityTables.h"
 #include "grpcserver/GrpcHost.h"
+#include "logging/Logger.h"
 #include "measurementlog/MeasurementLogManagementServiceImpl.h"
 #include "measurementlog/TimeOrderedUuid.h"
 
@@ -9,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <Poco/File.h>
+#include <Poco/Message.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 using korvane::dblayer::DbMeasurementLogManagement;
 using korvane::entitytest::EntityDb;
@@ -34,7 +41,7 @@ protected:
         ASSERT_TRUE(connection->open());
         layer = std::make_shared<DbMeasurementLogManagement>(std::move(connection));
         host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"Log test"});
-        host->addService(std::make_shared<MeasurementLogManagementServiceImpl>(layer, false));
+        host->addService(std::make_shared<MeasurementLogManagementServiceImpl>(layer, true));
         ASSERT_TRUE(host->initialize());
         stub = grpc::korvane::measurementlog::MeasurementLogManagement::NewStub(
             ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
@@ -213,6 +220,29 @@ TEST_F(MeasurementLogService, ListsOrderByInstantAcrossOffsetsAndSkipAnUnparsabl
     EXPECT_EQ(list2.status().error().text(), "Failed to parse record data");
     ASSERT_EQ(list2.records_size(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(list2.records(i).data().values(0).value(), i + 1);
+}
+
+// Each call writes two trace lines named after the class and the RPC.
+TEST_F(MeasurementLogService, EachCallLogsItsRequestAndItsResponse) {
+    char pattern[] = "/tmp/korvane-logservice-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string directory = pattern;
+    auto& logger = korvane::logging::Logger::instance();
+    logger.initialize("logservicetest", directory, false, Poco::Message::PRIO_TRACE, Poco::Message::PRIO_WARNING,
+                      "10 M", "2", directory, "");
+    createSession();
+    sessions();
+    logger.shutdown();
+    std::ifstream file(directory + "/korvane-logservicetest-debug.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    Poco::File(directory).remove(true);
+    for (const char* line : {"MeasurementLogManagementServiceImpl::CreateLogSession request: {",
+                             "MeasurementLogManagementServiceImpl::CreateLogSession response: {",
+                             "MeasurementLogManagementServiceImpl::GetAllLogSessions request: {",
+                             "MeasurementLogManagementServiceImpl::GetAllLogSessions response: {"}) {
+        EXPECT_NE(log.str().find(line), std::string::npos) << line << "\n" << log.str();
+    }
 }
 
 TEST_F(MeasurementLogService, EmptyTablesAnswerSuccessWithEmptyLists) {
