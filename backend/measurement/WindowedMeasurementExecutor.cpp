@@ -38,7 +38,7 @@ bool WindowedMeasurementExecutor::IsStable() {
 bool WindowedMeasurementExecutor::GetValue(MeasValue& out) {
     traceQuery("GetValue");
     out = lastValue;
-    return unstable == 0;
+    return IsStable();
 }
 
 }  // namespace korvane::measurement

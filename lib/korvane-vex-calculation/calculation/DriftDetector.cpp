@@ -43,6 +43,7 @@ void DriftDetector::storeFit(const float c[2]) {
 }
 
 bool DriftDetector::addSample(float value) {
+    if (capacity <= 0) return true;  // never initialised: no window to fill
     push(value);
     float c[2] = {0.0f, 0.0f};
     if (!fitWindow(c)) return true;
@@ -57,6 +58,7 @@ bool DriftDetector::addSample(float value) {
 }
 
 bool DriftDetector::addSampleMeanRelative(float value) {
+    if (capacity <= 0) return false;  // never initialised: no window to fill
     if (count < capacity) {
         push(value);
         return false;

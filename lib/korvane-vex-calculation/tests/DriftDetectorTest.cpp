@@ -79,6 +79,12 @@ TEST(DriftDetector, WindowLimitsAndRelativeModes) {
     auto noAbsolute = detector(3, 1.0f, 1.0f);
     for (int i = 0; i < 3; ++i) noAbsolute.addSampleMeanRelative(1.0f);
     EXPECT_FALSE(noAbsolute.addSampleMeanRelative(1.0f));
+
+    // A zero-filled detector that was never initialised holds nothing and never settles.
+    DriftDetector blank{};
+    EXPECT_TRUE(blank.addSample(1.0f));
+    EXPECT_FALSE(blank.addSampleMeanRelative(1.0f));
+    EXPECT_EQ(blank.count, 0);
 }
 
 TEST(DriftDetector, FitLineSolvesAndReducesTheDegree) {

@@ -91,7 +91,7 @@ std::vector<SensorEvent> SensorEventDeriver::nextCycle(std::int64_t timestampMs,
 
   lastTimestampMs_ = timestampMs;
   lastSensors_ = sensors;
-  if (wireless) lastWireless_ = *wireless;
+  lastWireless_ = wireless;  // the snapshot shows only what this cycle obtained
 
   if (!sensors.empty()) events.push_back(listEvent(evpb::SENSOR_DATA_UPDATE));
   if (wireless) addWirelessEvents(events, *wireless);

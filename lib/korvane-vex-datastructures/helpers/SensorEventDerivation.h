@@ -37,7 +37,7 @@ public:
                                      const std::optional<WirelessState>& wireless);
 
   // The first message of a stream: the last cycle's picture, with the wireless state when
-  // one is known.
+  // that cycle obtained one.
   SensorEvent snapshot() const;
 
 private:

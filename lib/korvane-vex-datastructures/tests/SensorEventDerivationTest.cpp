@@ -109,6 +109,12 @@ TEST(SensorEventDerivation, SnapshotCarriesTheLastPictureAndWirelessInfo) {
   EXPECT_EQ(filtered->adapter_count(), 0);
   EXPECT_TRUE(filtered->sensors(0).has_wireless_info());
   EXPECT_EQ(filtered->sensors(0).parameters_size(), 0);
+  // A cycle without a wireless list (discovery paused, fetch failed) leaves it out of the picture.
+  deriver.nextCycle(10, {sensor("w1", "ZOV")}, std::nullopt);
+  const auto withoutWireless = deriver.snapshot();
+  EXPECT_FALSE(withoutWireless.has_wireless_state());
+  EXPECT_EQ(withoutWireless.adapter_count(), 0);
+  EXPECT_FALSE(withoutWireless.sensors(0).has_wireless_info());
 }
 
 TEST(SensorEventDerivation, CompletedSensorFields) {
