@@ -1,9 +1,11 @@
-// System exports from a stick: the metadata file and its compressed data file as the current
-// importer checks them (format, product, data version, companion file, decompression and the
-// two-level hash) up to the hand-over to the master service, and the legacy format's file.
+// System exports from a stick: the check every import file passes first (size, encoding, JSON
+// and its nesting), then the metadata file and its compressed data file as the current importer
+// checks them (format, product, data version, companion file, decompression and the two-level
+// hash) up to the hand-over to the master service, and the legacy format's file.
 #include "FuzzInput.h"
 #include "PrivateFile.h"
 
+#include "datatransfer/ImportFileCheck.h"
 #include "datatransfer/SystemImporter.h"
 #include "helpers/TransferFiles.h"
 
@@ -48,6 +50,7 @@ const std::string& privateRoot() {
 
 void currentFormat(const std::string& metadata, const std::string& archive) {
     const std::string& path = fuzzing::writePrivateFile("export.json", metadata);
+    if (datatransfer::findImportFileDamage(path)) return;
     fuzzing::writePrivateFile("export.data", archive);
     datatransfer::dt::DataImportRequest request;
     request.set_datatype(kSystem);
@@ -58,6 +61,7 @@ void currentFormat(const std::string& metadata, const std::string& archive) {
 }
 
 void legacyFormat(const std::string& text) {
+    if (datatransfer::findImportFileDamage(fuzzing::writePrivateFile("legacy.json", text))) return;
     tessaro::datatransfer::SystemTransferDataFileLegacy file;
     if (tessaro::checkLegacySystemFile(text, file) == kNoError &&
         !tessaro::hashMatches(file.systemdata(), file.hash()))

@@ -30,12 +30,21 @@ else
 fi
 cmake --build "$BUILD" -j"${KORVANE_JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzz}"
 
+# The longest input of a target: files from sticks get several megabytes, the others the length
+# libFuzzer takes from their corpus (0).
+max_len() {
+  case $1 in
+    buffer_files | system_import_files) echo $((4 * 1024 * 1024)) ;;
+    *) echo 0 ;;
+  esac
+}
+
 # Fuzzes one target; its output goes to its log, and the closing lines to the terminal.
 fuzz_one() {
   local target=$1 work="$BUILD/corpus/$1" findings="$BUILD/findings/$1" log="$BUILD/logs/$1.log"
   shift
   mkdir -p "$work" "$findings" "$BUILD/logs"
-  if "$BUILD/fuzz/${target}_fuzz" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+  if "$BUILD/fuzz/${target}_fuzz" -max_total_time="$SECONDS_EACH" -print_final_stats=1 -max_len="$(max_len "$target")" \
       -artifact_prefix="$findings/" "$@" "$work" "$ROOT/fuzz/corpus/$target" >"$log" 2>&1; then
     echo "fuzz: $target for ${SECONDS_EACH} s: $(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs, no crash"
   else

@@ -7,6 +7,7 @@
 
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 #include <google/protobuf/util/json_util.h>
 
@@ -108,7 +109,8 @@ public:
         const std::string& user = request.header().createdbyuseruuid();
         if (!actingUserMayAnswer(*actingUser, user, constants::PERMISSION_START_CAL_NAME, response)) return;
         typename K::ResultInfo info;
-        if (!google::protobuf::util::JsonStringToMessage(request.resultjsonstd(), &info).ok()) {
+        if (!utils::jsonNestingWithinLimit(request.resultjsonstd()) ||
+            !google::protobuf::util::JsonStringToMessage(request.resultjsonstd(), &info).ok()) {
             logging::logWarning() << operation << " jsonToProto conversion failed!";
             response.mutable_status()->set_successfull(false);
             return;

@@ -63,12 +63,27 @@ StatusType runFirst(const Factories& factories, const Request& request, Create c
     return common::kUnsupported;
 }
 
-void fillReply(dt::DataTransferResponse* reply, StatusType status, const std::string& reason = {}) {
+// What a refusal says when the step that gave its status named no reason of its own.
+std::string statusReason(StatusType status) {
+    switch (status) {
+    case common::kNoUserPermission: return "the request names no user or one without the permission";
+    case common::kNoFileLocaionAccess: return "the location is missing or cannot be read or written";
+    case common::kInvalidFile: return "the file cannot be read, or a file that belongs to it is missing";
+    case common::kInvalidFileContent: return "the file's content fails a content check";
+    case common::kFileTampered: return "the file's integrity hash does not match its content";
+    case common::kDuplicateRecord: return "a record of the file exists already";
+    case common::kUnsupported: return "no importer or exporter serves this data type, file format or version";
+    case common::kInvalidRequest: return "the request's content is not usable";
+    default: return "the transfer failed inside";
+    }
+}
+
+void fillReply(dt::DataTransferResponse* reply, StatusType status, const std::string& reason) {
     reply->set_statustype(status);
     reply->mutable_status()->set_successfull(status == common::kNoError);
-    if (!reason.empty()) {
+    if (status != common::kNoError) {
         reply->mutable_status()->mutable_error()->set_code(status);
-        reply->mutable_status()->mutable_error()->set_text(reason);
+        reply->mutable_status()->mutable_error()->set_text(reason.empty() ? statusReason(status) : reason);
     }
     logging::logDebug() << "DataTransferManager::TransferData done";
 }
@@ -107,15 +122,35 @@ StatusType DataTransferManager::checkUser(const std::string& userUuid, const std
 // The location must lie inside a storage root; the request then names it in its canonical
 // form, so that no link can lead a factory outside.
 template <class Request>
-StatusType DataTransferManager::checkLocation(Request& request) const {
+StatusType DataTransferManager::checkLocation(Request& request, std::string& reason) const {
     if (request.datalocation().empty()) return common::kNoError;  // the pipeline reports it
     const auto canonical = locations(request.datalocation());
     if (!canonical) {
         logging::logError() << "DataTransferManager: location outside the storage roots: "
                             << request.datalocation();
+        reason = "the location lies outside the storage roots";
         return common::kNoFileLocaionAccess;
     }
     request.set_datalocation(*canonical);
+    return common::kNoError;
+}
+
+// The user, the location and, before any importer is asked for it, the file itself.
+StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std::string& reason) const {
+    StatusType status = checkUser(request.useruuid(), importPermission(request.datatype()));
+    if (status == common::kNoError) status = checkLocation(request, reason);
+    if (status != common::kNoError || request.datalocation().empty()) return status;
+    if (!isRegularFile(request.datalocation())) {
+        logging::logError() << "DataTransferManager: import location is not a file: " << request.datalocation();
+        reason = "the location is not a file";
+        return common::kNoFileLocaionAccess;
+    }
+    if (const auto damage = findImportFileDamage(request.datalocation())) {
+        logging::logWarning() << "DataTransferManager: import file " << request.datalocation()
+                              << " refused: " << damage->reason;
+        reason = damage->reason;
+        return damage->status;
+    }
     return common::kNoError;
 }
 
@@ -124,37 +159,23 @@ void DataTransferManager::TransferData(const dt::DataExportRequest& request, dt:
     std::lock_guard<std::mutex> lock(transferMutex);
     dt::DataExportRequest checked = request;
     StatusType status = common::kNoError;
+    std::string reason;
     if (anySupports(exporterFactories, request.datatype())) {
         if (origin == Origin::Client) status = checkUser(request.useruuid(), constants::PERMISSION_DATA_TRANSFER_NAME);
-        if (status == common::kNoError) status = checkLocation(checked);
+        if (status == common::kNoError) status = checkLocation(checked, reason);
     }
     if (status == common::kNoError) status = runExporter(checked);
-    fillReply(reply, status);
+    fillReply(reply, status, reason);
 }
 
 void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt::DataTransferResponse* reply) {
     std::lock_guard<std::mutex> lock(transferMutex);
     dt::DataImportRequest checked = request;
-    StatusType status = common::kNoError;
-    if (anySupports(importerFactories, request.datatype())) {
-        status = checkUser(request.useruuid(), importPermission(request.datatype()));
-        if (status == common::kNoError) status = checkLocation(checked);
-        if (status == common::kNoError && !checked.datalocation().empty() && !isRegularFile(checked.datalocation())) {
-            logging::logError() << "DataTransferManager: import location is not a file: " << checked.datalocation();
-            status = common::kNoFileLocaionAccess;
-        }
-        // A damaged file is named as such before any importer is asked for it.
-        if (status == common::kNoError && !checked.datalocation().empty()) {
-            if (const auto damage = findImportFileDamage(checked.datalocation())) {
-                logging::logWarning() << "DataTransferManager: import file " << checked.datalocation()
-                                      << " refused: " << damage->reason;
-                fillReply(reply, damage->status, damage->reason);
-                return;
-            }
-        }
-    }
+    std::string reason;
+    StatusType status = anySupports(importerFactories, request.datatype()) ? checkImport(checked, reason)
+                                                                           : common::kNoError;
     if (status == common::kNoError) status = runImporter(checked);
-    fillReply(reply, status);
+    fillReply(reply, status, reason);
 }
 
 StatusType DataTransferManager::runExporter(const dt::DataExportRequest& request) {

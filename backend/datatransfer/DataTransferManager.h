@@ -59,8 +59,10 @@ public:
 
 private:
     StatusType checkUser(const std::string& userUuid, const std::string& permission) const;
+    // A refusal's reason goes into reason.
     template <class Request>
-    StatusType checkLocation(Request& request) const;
+    StatusType checkLocation(Request& request, std::string& reason) const;
+    StatusType checkImport(dt::DataImportRequest& request, std::string& reason) const;
 
     std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler;
     std::vector<std::shared_ptr<IDataExporterFactory>> exporterFactories;

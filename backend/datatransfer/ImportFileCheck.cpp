@@ -1,8 +1,8 @@
 #include "datatransfer/ImportFileCheck.h"
 
+#include "utils/BoundedJson.h"
 #include "utils/FileReading.h"
 
-#include <rapidjson/document.h>
 #include <rapidjson/encodings.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/stream.h>
@@ -45,14 +45,14 @@ std::optional<ImportFileDamage> findImportFileDamage(const std::string& path) {
     if (const auto at = firstEncodingError(text))
         return invalidContent("the file is not UTF-8 text (byte " + std::to_string(*at) + ")");
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (!document.HasParseError()) return std::nullopt;
-    const std::size_t offset = document.GetErrorOffset();
-    if (offset >= text.size())
+    const rapidjson::ParseResult parsed = utils::parseBoundedJson(text, document);
+    if (!parsed.IsError()) return std::nullopt;
+    if (parsed.Code() == rapidjson::kParseErrorTermination)
+        return invalidContent("the file's JSON is " + utils::jsonParseFailure(parsed));
+    if (parsed.Offset() >= text.size())
         return invalidContent("the file is truncated: its JSON ends early (" +
-                              std::string(rapidjson::GetParseError_En(document.GetParseError())) + ")");
-    return invalidContent("the file is not JSON: " + std::string(rapidjson::GetParseError_En(document.GetParseError())) +
-                          " at byte " + std::to_string(offset));
+                              std::string(rapidjson::GetParseError_En(parsed.Code())) + ")");
+    return invalidContent("the file is not JSON: " + utils::jsonParseFailure(parsed));
 }
 
 }  // namespace korvane::datatransfer

@@ -19,9 +19,9 @@ struct ImportFileDamage {
     std::string reason;
 };
 
-// Nothing when the file is readable, not empty, within the size limit, UTF-8 and JSON;
-// otherwise kInvalidFile (cannot be read, empty, too large) or kInvalidFileContent (not UTF-8,
-// not JSON, truncated) with the reason.
+// Nothing when the file is readable, not empty, within the size limit, UTF-8 and JSON nested
+// no deeper than utils::kMaxJsonDepth; otherwise kInvalidFile (cannot be read, empty, too large)
+// or kInvalidFileContent (not UTF-8, not JSON, nested too deeply, truncated) with the reason.
 std::optional<ImportFileDamage> findImportFileDamage(const std::string& path);
 
 }  // namespace korvane::datatransfer

@@ -2,6 +2,7 @@
 
 #include "datastructures/DataTransferFiles.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 #include "utils/FileReading.h"
 
 #include <Poco/JSON/Parser.h>
@@ -16,7 +17,9 @@ bool applyTransferIntegrityKey(const std::string& configFile) {
     std::string text;
     try {
         if (!utils::readFileToString(configFile, text)) return false;
-        const auto object = Poco::JSON::Parser().parse(text).extract<Poco::JSON::Object::Ptr>();
+        Poco::JSON::Parser parser;
+        parser.setDepth(utils::kMaxJsonDepth);
+        const auto object = parser.parse(text).extract<Poco::JSON::Object::Ptr>();
         if (!object || !object->has(TRANSFER_INTEGRITY_KEY_SETTING)) return true;
         const auto value = object->get(TRANSFER_INTEGRITY_KEY_SETTING);
         if (value.isString() && datastructures::setTransferIntegrityKey(value.extract<std::string>())) return true;

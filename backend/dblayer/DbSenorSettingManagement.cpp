@@ -13,6 +13,7 @@
 #include "orm/Dao.h"
 #include "orm/SqlErrorException.h"
 #include "orm/Transaction.h"
+#include "utils/BoundedJson.h"
 
 namespace korvane::dblayer {
 
@@ -219,7 +220,8 @@ void DbSenorSettingManagement::GetSettingOfSpecificKnownSensor(const UniqueID& r
         if (orm::fetch_by_id(device, &db).isValid()) return status->set_successfull(false);
         SensorSettingsPayload payload;
         // Not checked: a text that does not parse gives an empty or partly filled payload.
-        (void)google::protobuf::util::JsonStringToMessage(device.getextended_info(), &payload);
+        if (utils::jsonNestingWithinLimit(device.getextended_info()))
+            (void)google::protobuf::util::JsonStringToMessage(device.getextended_info(), &payload);
         *response->mutable_sensor_setting_payload() = payload;
         status->set_successfull(true);
     });

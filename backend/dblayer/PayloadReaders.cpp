@@ -4,6 +4,7 @@
 
 #include "helpers/MeasurementResultsPayload.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 namespace korvane::dblayer::DbPhCalibrationManagementUtils {
 
@@ -95,8 +96,7 @@ void pack(const google::protobuf::Message& settings, ss::SensorSettingResponse* 
 void convert_phCalibrationResult_json_to_proto(const std::string& json, phcal::PhCalibrationResultInfo* info) {
     logging::logTrace() << "enter DbPhCalibrationManagementUtils::convert_phCalibrationResult_json_to_proto";
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) {
+    if (utils::parseBoundedJson(json, document).IsError()) {
         logging::logError() << "error DbPhCalibrationManagementUtils::convert_phCalibrationResult_json_to_proto";
     } else if (const Value* payload = memberOf(document, "payload"); !payload || !payload->IsObject()) {
         logging::logError() << "error else DbPhCalibrationManagementUtils::convert_phCalibrationResult_json_to_proto";
@@ -108,8 +108,7 @@ void convert_phCalibrationResult_json_to_proto(const std::string& json, phcal::P
 
 void convert_phSensorSettings_json_to_proto(const std::string& json, ss::SensorSettingResponse* reply) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) return;
+    if (utils::parseBoundedJson(json, document).IsError()) return;
     ss::SensorSettingsPh ph;
     ifPresent(document, "is_on_default", [&](const Value& v) { if (v.IsBool()) ph.set_is_on_default(v.GetBool()); });
     ifPresent(document, "sensor_name", [&](const Value& v) { if (v.IsString()) ph.set_sensor_name(textOf(v)); });
@@ -134,8 +133,7 @@ void convert_phSensorSettings_json_to_proto(const std::string& json, ss::SensorS
 
 void convert_sensorSettings_json_to_proto(const std::string& json, ss::SensorSettingResponse* reply) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) return;
+    if (utils::parseBoundedJson(json, document).IsError()) return;
     const Value* payload = memberOf(document, "payload");
     const Value* sensor = payload ? memberOf(*payload, "sensor") : nullptr;
     const Value* type = sensor ? memberOf(*sensor, "type") : nullptr;

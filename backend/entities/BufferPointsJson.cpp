@@ -1,5 +1,7 @@
 #include "entities/BufferPointsJson.h"
 
+#include "utils/BoundedJson.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -33,8 +35,7 @@ std::string writeBufferPointsJson(const BufferPoints& points) {
 
 void appendBufferPointsJson(const std::string& text, BufferPoints& points) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return;
+    if (utils::parseBoundedJson(text, document).IsError() || !document.IsObject()) return;
     const auto list = document.FindMember(kPoints);
     if (list == document.MemberEnd() || !list->value.IsArray()) return;
     for (const auto& element : list->value.GetArray()) {

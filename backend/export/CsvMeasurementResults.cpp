@@ -7,6 +7,7 @@
 #include "constants/ReportTemperatureUnit.h"
 #include "constants/SensorTypeNames.h"
 #include "sensors/utils/SensorUtils.h"
+#include "utils/BoundedJson.h"
 
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
@@ -41,7 +42,7 @@ template <typename Message>
 Message calibrationOf(const proto::korvane::ds::measurement::Result& result) {
     Message message;
     const auto& calibration = result.calibrationresult();
-    if (!calibration.jsoncalibresult().empty())
+    if (!calibration.jsoncalibresult().empty() && utils::jsonNestingWithinLimit(calibration.jsoncalibresult()))
         (void)google::protobuf::util::JsonStringToMessage(calibration.jsoncalibresult(), &message);
     else
         (void)calibration.calibrationdata().calib_data().UnpackTo(&message);

@@ -9,6 +9,7 @@
 #include "export/StoredResultsTable.h"
 #include "logging/Logger.h"
 #include "systeminfo/ISystemInfo.h"
+#include "utils/BoundedJson.h"
 #include "utils/DateTimeUtils.h"
 #include "utils/FileReading.h"
 #include "utils/OS.h"
@@ -37,7 +38,8 @@ constants::ReportAssetLocation assetLocation() {
 proto::korvane::ds::common::PdfReportHeader readReportHeader(const std::string& path) {
     proto::korvane::ds::common::PdfReportHeader header;
     std::string text;
-    if (utils::readFileToString(path, text)) (void)google::protobuf::util::JsonStringToMessage(text, &header);
+    if (utils::readFileToString(path, text) && utils::jsonNestingWithinLimit(text))
+        (void)google::protobuf::util::JsonStringToMessage(text, &header);
     return header;
 }
 

@@ -9,6 +9,7 @@
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 #include <QCoreApplication>
 #include <QtConcurrent>
@@ -42,7 +43,8 @@ Details parseCalibration(const measurement::Result& result) {
     }
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = true;
-    (void)google::protobuf::util::JsonStringToMessage(json, &details, options);
+    if (korvane::utils::jsonNestingWithinLimit(json))
+        (void)google::protobuf::util::JsonStringToMessage(json, &details, options);
     return details;
 }
 

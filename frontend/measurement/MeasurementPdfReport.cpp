@@ -19,6 +19,7 @@
 #include "logging/Logger.h"
 #include "sensors/utils/MeasuringRangeCheck.h"
 #include "sensors/utils/SensorUtils.h"
+#include "utils/BoundedJson.h"
 #include "utils/grpc/ClientChannel.h"
 
 #include <google/protobuf/util/json_util.h>
@@ -51,7 +52,7 @@ template <class Message>
 Message blockCalibration(const mpb::Result& result) {
     Message message;
     const auto& calibration = result.calibrationresult();
-    if (!calibration.jsoncalibresult().empty())
+    if (!calibration.jsoncalibresult().empty() && korvane::utils::jsonNestingWithinLimit(calibration.jsoncalibresult()))
         google::protobuf::util::JsonStringToMessage(calibration.jsoncalibresult(), &message);
     else
         calibration.calibrationdata().calib_data().UnpackTo(&message);

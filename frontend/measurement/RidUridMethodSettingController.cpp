@@ -3,6 +3,7 @@
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 #include <QCoreApplication>
 
@@ -99,7 +100,8 @@ void RidUridMethodSettingController::setRidUridMethodDefaultSettings(const QStri
     ms::MethodSetting fetched;
     reply.data().UnpackTo(&fetched);
     ms::RidUridMethodSetting setting;
-    const bool read = google::protobuf::util::JsonStringToMessage(fetched.methodsetting(), &setting).ok();
+    const bool read = korvane::utils::jsonNestingWithinLimit(fetched.methodsetting()) &&
+                      google::protobuf::util::JsonStringToMessage(fetched.methodsetting(), &setting).ok();
     if (!read || setting.method_type().empty()) {
         logError() << "Failed to convert MethodSetting to RidUridMethodSetting!";
         return;

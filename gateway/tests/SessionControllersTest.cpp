@@ -47,7 +47,7 @@ TEST_F(SessionControllers, MalformedLoginsAreAnswered400) {
         {"{\"api_access\":\"\"}", "invalid_input", "api_access is required"},
         {"not json", "invalid_input_json", "JSON parse error: "},
         {"", "invalid_input_json", "JSON parse error: "},
-        {std::string(5000, '[') + std::string(5000, ']'), "invalid_input_json", "JSON root must be an object"},
+        {std::string(5000, '[') + std::string(5000, ']'), "invalid_input_json", "JSON parse error: nested deeper than 64 levels"},
     };
     for (const auto& [body, error, description] : cases) {
         SCOPED_TRACE(body.substr(0, 20));

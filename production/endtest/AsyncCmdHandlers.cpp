@@ -8,6 +8,7 @@
 #include "CommandRegistry.h"
 #include "frontend/core/services/SystemdServiceHandler.h"
 #include "utils/ProgramTable.h"
+#include "utils/BoundedJson.h"
 
 namespace korvane::tools::prod {
 
@@ -117,7 +118,8 @@ std::string AsyncStatusCmdHandler::Execute(const std::vector<std::string>&) {
     QFile log(GetLogPath());
     if (log.open(QIODevice::ReadOnly)) {
         const std::string text = log.readAll().toStdString();
-        if (!google::protobuf::util::JsonStringToMessage(text, async.mutable_cmd_status()).ok()) {
+        if (!korvane::utils::jsonNestingWithinLimit(text) ||
+            !google::protobuf::util::JsonStringToMessage(text, async.mutable_cmd_status()).ok()) {
             async.set_cmd_status_raw(text);
         }
     }

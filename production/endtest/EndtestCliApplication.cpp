@@ -13,6 +13,7 @@
 #include "ProdLogbookDefaults.h"
 #include "RunRecord.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 #include "utils/TargetHardware.h"
 
 namespace korvane::tools::prod {
@@ -31,7 +32,9 @@ CmdExeStatus readReply(const std::string& command, const std::string& reply) {
     CmdExeStatus status;
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = true;  // a valid reply with one more member still counts
-    if (google::protobuf::util::JsonStringToMessage(reply, &status, options).ok()) return status;
+    if (korvane::utils::jsonNestingWithinLimit(reply) &&
+        google::protobuf::util::JsonStringToMessage(reply, &status, options).ok())
+        return status;
     return Helper::CreateErrorStatus(command, "reply not readable");
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Helper.h"
 #include "HelperChild.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 #include "utils/ProgramTable.h"
 
 namespace korvane::tools::prod {
@@ -36,8 +37,7 @@ ChildOutcome sendVexCommand(unsigned board, const std::string& request) {
 
 std::optional<std::string> bulpSerialOf(const std::string& output) {
     rapidjson::Document reply;
-    reply.Parse(output.c_str());
-    if (reply.HasParseError() || !reply.IsObject()) return std::nullopt;
+    if (utils::parseBoundedJson(output.c_str(), reply).IsError() || !reply.IsObject()) return std::nullopt;
     const auto data = reply.FindMember("result_any");
     if (data == reply.MemberEnd() || !data->value.IsObject()) return std::nullopt;
     const auto serial = data->value.FindMember("pcb_sn");
@@ -82,9 +82,9 @@ bool Helper::WriteBulpProductionData() {
                                              ToQText(kBulpProductionDate), "-3", ToQText(serial)});
     if (!outcome.succeeded) return false;
     rapidjson::Document reply;
-    reply.Parse(Trim(outcome.output).c_str());
-    return !reply.HasParseError() && reply.IsObject() && isMember(reply, "cmd_execution_status", "SUCCESSFUL") &&
-           isMember(reply, "cmd_result", "PASSED");
+    const std::string answer = Trim(outcome.output);
+    return !utils::parseBoundedJson(answer.c_str(), reply).IsError() && reply.IsObject() &&
+           isMember(reply, "cmd_execution_status", "SUCCESSFUL") && isMember(reply, "cmd_result", "PASSED");
 }
 
 std::optional<std::string> Helper::ReadVexProductionData(unsigned board) {

@@ -3,6 +3,7 @@
 #include "Helper.h"
 #include "HelperChild.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 namespace korvane::tools::prod {
 
@@ -80,7 +81,7 @@ std::optional<FirmwareManifest> Helper::GetFirmwareManifest(const std::string& b
     FirmwareManifest manifest;
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = false;
-    if (!google::protobuf::util::JsonStringToMessage(text, &manifest, options).ok()) {
+    if (!utils::jsonNestingWithinLimit(text) || !google::protobuf::util::JsonStringToMessage(text, &manifest, options).ok()) {
         log.error("Helper::GetFirmwareManifest: failed to parse manifest: " + path);
         return std::nullopt;
     }

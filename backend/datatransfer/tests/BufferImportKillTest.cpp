@@ -2,6 +2,7 @@
 // moments of the import and restarted, each time either the whole file is in force or nothing
 // of it.
 #include "ChildProcess.h"
+#include "DamagedImportFiles.h"
 #include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
 
@@ -170,6 +171,10 @@ protected:
     }
 
     common::DataTransferStatusType import(const fs::path& file, std::chrono::milliseconds deadline) {
+        const auto reply = importReply(file, deadline);
+        return reply ? reply->statustype() : common::kUnknownError;
+    }
+    std::optional<dt::DataTransferResponse> importReply(const fs::path& file, std::chrono::milliseconds deadline) {
         auto stub = grpc::korvane::datatransfer::DataTransferService::NewStub(
             ::grpc::CreateChannel("localhost:" + port, ::grpc::InsecureChannelCredentials()));
         dt::DataImportRequest request;
@@ -180,8 +185,8 @@ protected:
         ::grpc::ClientContext context;
         context.set_deadline(std::chrono::system_clock::now() + deadline);
         dt::DataTransferResponse reply;
-        const auto status = stub->ImportData(&context, request, &reply);
-        return status.ok() ? reply.statustype() : common::kUnknownError;
+        if (!stub->ImportData(&context, request, &reply).ok()) return std::nullopt;
+        return reply;
     }
 
     PgTestDatabase database{"buffer_import_kill"};
@@ -220,6 +225,28 @@ TEST_F(BufferImportKill, EachKilledImportLeavesTheWholeFileOrNothingOfItInForce)
         state = *now;
     }
     std::cout << "killed imports applied whole: " << applied << " of " << kRounds << std::endl;
+}
+
+// Files nested far deeper than any import file are refused with their reason by the same
+// process, six times over (more than a supervisor's restart budget), which then imports a
+// sound file.
+TEST_F(BufferImportKill, DeeplyNestedFilesAreRefusedByTheRunningService) {
+    const int pid = ledgerd->processId();
+    const std::pair<const char*, std::string> nested[] = {{"objects.json", korvane::testsupport::nestedObjects()},
+                                                          {"arrays.json", korvane::testsupport::nestedArrays()}};
+    for (const auto& [name, text] : nested) std::ofstream(home / "Orvel" / name) << text;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& file : nested) {
+            const auto reply = importReply(home / "Orvel" / file.first, 60s);
+            ASSERT_TRUE(reply) << file.first << ": the call failed\n" << ledgerd->output();
+            EXPECT_EQ(reply->statustype(), common::kInvalidFileContent) << file.first;
+            EXPECT_NE(reply->status().error().text().find(korvane::testsupport::kTooDeep), std::string::npos)
+                << file.first << ": " << reply->status().error().text();
+        }
+    }
+    EXPECT_EQ(ledgerd->processId(), pid);
+    EXPECT_EQ(::kill(pid, 0), 0) << ledgerd->output();
+    EXPECT_EQ(import(files[1], 60s), common::kNoError) << ledgerd->output();
 }
 
 }  // namespace

@@ -321,12 +321,18 @@ TEST_F(BufferImport, UnfitFilesAreRefusedWithTheirCodes) {
         const char* name;
         std::string content;
         common::DataTransferStatusType expected;
+        const char* reason;
     } cases[] = {
-        {"JSON of another kind", "{\"other\": 1}", common::kUnsupported},
-        {"unknown format version", version3, common::kUnsupported},
-        {"tampered", tampered, common::kFileTampered},
+        {"JSON of another kind", "{\"other\": 1}", common::kUnsupported, "no importer"},
+        {"unknown format version", version3, common::kUnsupported, "no importer"},
+        {"tampered", tampered, common::kFileTampered, "integrity hash does not match"},
     };
-    for (const auto& c : cases) EXPECT_EQ(importFile(write(c.name, c.content)), c.expected) << c.name;
+    for (const auto& c : cases) {
+        const auto reply = importReply(write(c.name, c.content));
+        EXPECT_EQ(reply.statustype(), c.expected) << c.name;
+        EXPECT_NE(reply.status().error().text().find(c.reason), std::string::npos)
+            << c.name << ": " << reply.status().error().text();
+    }
     EXPECT_FALSE(bufferNamed("Acid"));
     EXPECT_FALSE(bufferNamed("Acif"));
 }
@@ -386,10 +392,25 @@ TEST_F(BufferImport, RefusedUsersAndLocationsOutsideTheRootsImportNothing) {
     const fs::path link = fs::path(dir.path().toStdString()) / "link.json";
     fs::create_symlink(outsideFile, link);
 
-    EXPECT_EQ(importFile(file, std::nullopt, kOtherUser), common::kNoUserPermission);
-    EXPECT_EQ(importFile(file, std::nullopt, ""), common::kNoUserPermission);
-    EXPECT_EQ(importFile(outsideFile), common::kNoFileLocaionAccess);
-    EXPECT_EQ(importFile(link), common::kNoFileLocaionAccess);
+    const struct {
+        const char* name;
+        fs::path file;
+        std::string user;
+        common::DataTransferStatusType expected;
+        const char* reason;
+    } cases[] = {
+        {"other user", file, kOtherUser, common::kNoUserPermission, "without the permission"},
+        {"no user", file, "", common::kNoUserPermission, "names no user"},
+        {"outside the roots", outsideFile, kUser, common::kNoFileLocaionAccess, "outside the storage roots"},
+        {"link out of the roots", link, kUser, common::kNoFileLocaionAccess, "outside the storage roots"},
+        {"a folder", dir.path().toStdString(), kUser, common::kNoFileLocaionAccess, "not a file"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = importReply(c.file, std::nullopt, c.user);
+        EXPECT_EQ(reply.statustype(), c.expected) << c.name;
+        EXPECT_NE(reply.status().error().text().find(c.reason), std::string::npos)
+            << c.name << ": " << reply.status().error().text();
+    }
     EXPECT_FALSE(bufferNamed("Acid"));
 }
 

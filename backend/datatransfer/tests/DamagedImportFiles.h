@@ -17,6 +17,16 @@ struct DamagedImportFile {
     std::string reason;  // a part of the reply's error text
 };
 
+// Valid JSON nested far deeper than any import file: 300 000 objects (1.8 MB), 1 000 000
+// arrays (2 MB).
+inline std::string nestedObjects() {
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "{\"a\":";
+    return text + "1" + std::string(300000, '}');
+}
+inline std::string nestedArrays() { return std::string(1000000, '[') + std::string(1000000, ']'); }
+inline constexpr char kTooDeep[] = "nested deeper than 64 levels";
+
 inline std::vector<DamagedImportFile> writeDamagedImportFiles(const std::filesystem::path& dir,
                                                               const std::string& sound) {
     namespace common = proto::korvane::ds::common;
@@ -30,6 +40,8 @@ inline std::vector<DamagedImportFile> writeDamagedImportFiles(const std::filesys
     const auto oversized = write("oversized", sound);
     std::filesystem::resize_file(oversized, 256 * 1024 * 1024 + 1);  // sparse: refused by its size alone
     return {
+        {"nested objects", write("objects", nestedObjects()), common::kInvalidFileContent, kTooDeep},
+        {"nested arrays", write("arrays", nestedArrays()), common::kInvalidFileContent, kTooDeep},
         {"truncated", write("truncated", sound.substr(0, sound.size() / 2)), common::kInvalidFileContent, "truncated"},
         {"empty", write("empty", ""), common::kInvalidFile, "empty"},
         {"garbage", write("garbage", "<<garbage>> ]] 12"), common::kInvalidFileContent, "not JSON"},

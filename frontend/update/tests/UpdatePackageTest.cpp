@@ -84,6 +84,7 @@ TEST(ImageInfoReader, ReadsRequiredKeysAndRefusesWhatIsNotAnImageInfo) {
     const std::vector<Case> cases = {
         {"", false, "JSON parse error: 1"},
         {"{} {}", false, "JSON parse error: 2"},
+        {std::string(1000000, '[') + std::string(1000000, ']'), false, "JSON parse error: 16"},  // too deep
         {"[1, 2]", false, "JSON parse error: Required key(s) not found"},
         {"\"text\"", false, "JSON parse error: Required key(s) not found"},
         {withTail(R"(,"Extra":1)"), true, ""},
@@ -99,9 +100,10 @@ TEST(ImageInfoReader, ReadsRequiredKeysAndRefusesWhatIsNotAnImageInfo) {
     };
     for (const auto& c : cases) {
         TestInfo info(c.text);
-        EXPECT_EQ(info.parseImageInfo(), c.ok) << c.text;
-        EXPECT_EQ(info.hasError(), !c.ok) << c.text;
-        EXPECT_EQ(info.errorText(), c.errorText) << c.text;
+        const std::string shown = c.text.substr(0, 80);
+        EXPECT_EQ(info.parseImageInfo(), c.ok) << shown;
+        EXPECT_EQ(info.hasError(), !c.ok) << shown;
+        EXPECT_EQ(info.errorText(), c.errorText) << shown;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "helpers/MeasurementLogJson.h"
 
+#include "utils/BoundedJson.h"
+
 #include <google/protobuf/util/json_util.h>
 
 namespace korvane::vex {
@@ -24,7 +26,7 @@ std::optional<std::string> storedJson(const google::protobuf::Message& message)
 bool parseStoredJson(const std::string& text, google::protobuf::Message& message)
 {
     message.Clear();
-    if (!google::protobuf::util::JsonStringToMessage(text, &message).ok()) {
+    if (!utils::jsonNestingWithinLimit(text) || !google::protobuf::util::JsonStringToMessage(text, &message).ok()) {
         message.Clear();
         return false;
     }

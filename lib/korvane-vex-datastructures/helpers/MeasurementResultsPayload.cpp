@@ -1,5 +1,7 @@
 #include "helpers/MeasurementResultsPayload.h"
 
+#include "utils/BoundedJson.h"
+
 #include <google/protobuf/util/json_util.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -110,7 +112,7 @@ void readResult(const rapidjson::Value& object, pb::Result& result)
     // Present whatever the parse gives: a text that is not RidUridResult JSON leaves it partly filled.
     readString(object, "ridUridResult", [&](const std::string& v) {
         pb::RidUridResult ridUrid;
-        (void)google::protobuf::util::JsonStringToMessage(v, &ridUrid);
+        if (utils::jsonNestingWithinLimit(v)) (void)google::protobuf::util::JsonStringToMessage(v, &ridUrid);
         *result.mutable_riduridresult() = std::move(ridUrid);
     });
     const auto pressure = object.FindMember("airPressureMbar");
@@ -144,8 +146,7 @@ std::string ConvertMeasurementResultsToPayloadJson(const MeasurementResults& res
 bool ConvertPayloadJsonToMeasurementResults(std::string_view payload, MeasurementResultsResponse& response)
 {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag>(payload.data(), payload.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (utils::parseBoundedJson(payload, document, utils::JsonEncoding::Validated).IsError() || !document.IsObject()) {
         return false;
     }
     const auto version = document.FindMember("payload_version");

@@ -8,7 +8,10 @@
 #include "korvane_datastructures_status.pb.h"
 #include "korvane_datastructures_usermanagement_ng.pb.h"
 
+#include <google/protobuf/struct.pb.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace korvane::datastructures;
 namespace status = proto::korvane::ds::status;
@@ -76,6 +79,24 @@ TEST(ProtoJson, ReadersAcceptCamelKeysAndEnumNumbers) {
     ASSERT_TRUE(jsonToMessage(R"({"errorSource":"dblayer","enumCode":2})", &byCamel));
     EXPECT_EQ(byName.SerializeAsString(), byCamel.SerializeAsString());
     EXPECT_EQ(byCamel.enum_code(), status::kDbError);
+}
+
+// Protobuf's parser takes seconds for a few thousand levels of google.protobuf.Value: deeper
+// texts are refused before it sees them, at once.
+TEST(ProtoJson, DeepNestingIsRefusedAtOnce) {
+    std::string objects;
+    for (int i = 0; i < 300000; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(300000, '}');
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& text : {std::string(1000000, '[') + std::string(1000000, ']'), objects,
+                                    std::string(65, '[') + std::string(65, ']')}) {
+        google::protobuf::Value value;
+        EXPECT_FALSE(jsonToMessage(text, &value)) << text.size();
+        EXPECT_FALSE(jsonToMessage(text, &value, UnknownFields::Ignore)) << text.size();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    google::protobuf::Value value;
+    EXPECT_TRUE(jsonToMessage(std::string(20, '[') + std::string(20, ']'), &value));
 }
 
 TEST(ProtoJson, UnknownKeysFailUnlessIgnored) {

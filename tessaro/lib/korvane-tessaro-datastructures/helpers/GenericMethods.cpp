@@ -1,6 +1,7 @@
 #include "helpers/GenericMethods.h"
 
 #include "constants/PredefinedRecords.h"
+#include "utils/BoundedJson.h"
 
 #include <google/protobuf/util/json_util.h>
 
@@ -44,7 +45,7 @@ std::optional<GenericMethod> parseGenericMethod(const std::string& payload)
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = true;
     GenericMethod method;
-    if (!google::protobuf::util::JsonStringToMessage(payload, &method, options).ok()) {
+    if (!utils::jsonNestingWithinLimit(payload) || !google::protobuf::util::JsonStringToMessage(payload, &method, options).ok()) {
         return std::nullopt;
     }
     if (method.methodmodules_size() == 0 && method.producttype().empty()) {

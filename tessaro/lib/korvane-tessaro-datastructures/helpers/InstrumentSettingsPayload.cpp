@@ -2,6 +2,7 @@
 
 #include "constants/PredefinedRecords.h"
 #include "constants/ProductSettingsNames.h"
+#include "utils/BoundedJson.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -31,8 +32,7 @@ std::string finished(const rapidjson::StringBuffer& buffer)
 
 bool parseObject(const std::string& payload, rapidjson::Document& document)
 {
-    document.Parse<rapidjson::kParseValidateEncodingFlag>(payload.data(), payload.size());
-    return !document.HasParseError() && document.IsObject();
+    return !utils::parseBoundedJson(payload, document, utils::JsonEncoding::Validated).IsError() && document.IsObject();
 }
 
 // A member that is absent leaves its field unset; one of another type fails the whole read.

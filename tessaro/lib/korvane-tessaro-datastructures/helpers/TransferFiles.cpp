@@ -2,6 +2,7 @@
 
 #include "constants/ExportHash.h"
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 #include "datastructures/DataTransferFiles.h"
 
@@ -15,14 +16,15 @@ namespace pb = proto::korvane::ds::common;
 
 bool parseStrict(const std::string& text, google::protobuf::Message& message)
 {
-    return google::protobuf::util::JsonStringToMessage(text, &message).ok();
+    return utils::jsonNestingWithinLimit(text) && google::protobuf::util::JsonStringToMessage(text, &message).ok();
 }
 
 bool parseLenient(const std::string& text, google::protobuf::Message& message)
 {
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = true;
-    return google::protobuf::util::JsonStringToMessage(text, &message, options).ok();
+    return utils::jsonNestingWithinLimit(text) &&
+           google::protobuf::util::JsonStringToMessage(text, &message, options).ok();
 }
 
 bool isCurrentSystemFile(const std::string& text)

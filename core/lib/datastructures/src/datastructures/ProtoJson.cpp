@@ -1,6 +1,7 @@
 #include "datastructures/ProtoJson.h"
 
 #include "logging/Logger.h"
+#include "utils/BoundedJson.h"
 
 #include <google/protobuf/util/json_util.h>
 
@@ -39,7 +40,8 @@ bool jsonToMessage(const std::string& json, google::protobuf::Message* message, 
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = unknown == UnknownFields::Ignore;
     message->Clear();
-    return google::protobuf::util::JsonStringToMessage(json, message, options).ok();
+    return utils::jsonNestingWithinLimit(json) &&
+           google::protobuf::util::JsonStringToMessage(json, message, options).ok();
 }
 
 bool convertJsonStringToProtoMessage(const std::string& json, google::protobuf::Message* message,

@@ -2,6 +2,7 @@
 
 #include "datastructures/ProtoJson.h"
 #include "datastructures/VersionHeaders.h"
+#include "utils/BoundedJson.h"
 
 #include <Poco/Exception.h>
 #include <Poco/JSON/Object.h>
@@ -57,6 +58,7 @@ public:
     explicit ValueReader(const std::string& text) {
         try {
             Poco::JSON::Parser parser;
+            parser.setDepth(utils::kMaxJsonDepth);
             const auto parsed = parser.parse(text);
             if (parsed.type() == typeid(Poco::JSON::Object::Ptr)) object = parsed.extract<Poco::JSON::Object::Ptr>();
         } catch (const Poco::Exception&) {
