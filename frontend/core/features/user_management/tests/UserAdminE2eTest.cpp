@@ -32,7 +32,7 @@ using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kSystemTile(471, 113), kUserManagementTile(630, 130), kAuditTrailTile(870, 130);
-const QPoint kTabRoles(150, 244);
+const QPoint kTabRoles(150, 244), kBehindTabs(150, 400);
 const QPoint kSwitch(943, 55), kPopupOk(422, 474), kActivationApply(422, 464), kInfoOk(512, 474);
 const QPoint kUserNameField(640, 140), kFullNameField(640, 264), kPasswordField(640, 475);
 const QPoint kFormApply(753, 515), kBack(933, 515), kHeaderAdd(984, 35), kRoleNameField(640, 140);
@@ -40,7 +40,8 @@ const QPoint kStartCalRow(500, 196), kHistoryRowAtEnd(500, 299);
 const QPoint kTabUsers(150, 164), kRoleField(640, 370), kLastListRow(512, 400), kLogout(145, 576);
 const QPoint kLoginUserField(512, 190), kLoginPasswordField(512, 320), kLoginApply(933, 515);
 const QPoint kOldField(512, 146), kNewField(512, 262), kRepeatField(512, 380), kChangeApply(753, 515);
-const QRect kTrailRows(0, 90, 1024, 380), kListArea(0, 90, 1024, 350);
+const QRect kTrailRows(0, 90, 1024, 380), kListArea(0, 90, 1024, 350), kFormArea(320, 60, 700, 420);
+const QRect kAboveStatusBar(0, 0, 1024, 552);
 const QRect kStatusUser(260, 556, 300, 40), kLoginApplyArea(860, 495, 140, 40);
 const QColor kText("#595959"), kActive("#0085AD");
 
@@ -51,6 +52,17 @@ int pixelsOf(const QImage& image, const QRect& area, QColor colour) {
 bool loginViewShown(const QImage& image) { return pixelsOf(image, kLoginApplyArea, kActive) > 3000; }
 void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
 void tap(const QPoint& at) { korvane::frontend::test::tapAndSettle(at); }
+// A finger drawn from one point to another, resting before it lifts.
+void drag(const QPoint& from, const QPoint& to) {
+    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (int step = 1; step <= 15; ++step) {
+        const QPoint at = from + (to - from) * step / 15;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    }
+    QTest::qWait(300);
+    xdotool({"mouseup", "1"});
+    korvane::frontend::test::awaitStill(3000);
+}
 
 }  // namespace
 
@@ -58,12 +70,12 @@ class UserAdminE2eTest : public QObject {
     Q_OBJECT
 
 private:
-    ServiceStack stack{true};
+    std::unique_ptr<ServiceStack> stack;
     std::unique_ptr<korvane::gRPC::UsermanagementServiceClient> users;
     korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
     int step = 0;
 
-    std::string target() const { return stack.ledgerdTarget().toStdString(); }
+    std::string target() const { return stack->ledgerdTarget().toStdString(); }
 
     // Waits until the screen stands still, then keeps the picture under the step's name.
     void settle(const QString& name) {
@@ -106,6 +118,20 @@ private:
         return {};
     }
 
+    // An upward drag on the new-user form scrolls it, and a tap beside it reaches nothing behind.
+    void dragFormAndTapBeside(const QString& name) {
+        const QImage before = grabScreen();
+        drag({640, 450}, {640, 150});
+        settle(name + "-dragged");
+        QVERIFY2(korvane::frontend::test::changedPixels(before, grabScreen(), kFormArea) > 2000, "the form did not scroll");
+        const QImage shown = grabScreen();
+        korvane::frontend::test::tap(kBehindTabs);
+        korvane::frontend::test::settleScreen(1500);
+        grabScreen(QStringLiteral("%1-%2-tap-beside").arg(++step, 2, 10, QLatin1Char('0')).arg(name));
+        QVERIFY2(korvane::frontend::test::changedPixels(shown, grabScreen(), kAboveStatusBar) < 50,
+                 "a tap beside the form opened what lies behind it");
+    }
+
     bool managementOn() { return korvane::frontend::test::userManagementOn(target()); }
     bool auditTrailOn() { return korvane::frontend::test::auditTrailOn(target()); }
     std::vector<at::AuditTrail> auditEntries() { return korvane::frontend::test::auditEntries(target()); }
@@ -113,11 +139,13 @@ private:
 private slots:
     void initTestCase() {
         QString why;
-        QVERIFY2(stack.start(why), qPrintable(why));
+        // Another test's services may hold the machine's single-instance locks for a while.
+        stack = ServiceStack::startWhenFree(why, true);
+        QVERIFY2(stack, qPrintable(why));
         users = std::make_unique<korvane::gRPC::UsermanagementServiceClient>(target());
         QVERIFY(!managementOn());
 
-        QVERIFY2(panelui.start(stack.paneluiEnvironment()), qPrintable(panelui.output()));
+        QVERIFY2(panelui.start(stack->paneluiEnvironment()), qPrintable(panelui.output()));
     }
 
     void cleanupTestCase() {
@@ -126,13 +154,15 @@ private slots:
         if (log.open(QIODevice::WriteOnly)) log.write(panelui.output().toUtf8());
         panelui.stop();
         users.reset();
+        if (!stack) return;
         // The interface's own logs go with the pictures.
-        QDirIterator logs(stack.root() + "/home", {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator logs(stack->root() + "/home", {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
         while (logs.hasNext()) {
             const QString path = logs.next();
             QFile::remove(artifacts + "/" + QFileInfo(path).fileName());
             QFile::copy(path, artifacts + "/" + QFileInfo(path).fileName());
         }
+        stack.reset();
     }
 
     // One administration story in order: the first administrator, the audit trail switched on, a
@@ -143,7 +173,10 @@ private slots:
         settle("home");
         tap(kSystemTile);
         settle("system-drawer");
-        tap(kUserManagementTile);
+        // The audit trail first: its activation waits for user management, whose page opens.
+        tap(kAuditTrailTile);
+        settle("activation-popup");
+        tap(kActivationApply);
         settle("user-management");
         tap(kSwitch);
         settle("enable-confirm");
@@ -161,15 +194,23 @@ private slots:
         QVERIFY(!admin.has_to_change_password());
         QVERIFY(eventually([] { return pixelsOf(grabScreen(), kStatusUser, kText) > 30; }));
 
-        // The audit trail, switched on from its tile while user management is on.
+        // The waiting activation follows without a message, as the new administrator: the trail
+        // opens on its tile with that one entry.
+        QVERIFY2(eventually([this] { return auditTrailOn(); }), qPrintable(panelui.output()));
+        std::string activatedBy;
+        QVERIFY(eventually([&] {
+            for (const auto& entry : auditEntries())
+                if (entry.item() == "Audit Trail Activation") activatedBy = entry.useruuidpair().itemuuid();
+            return !activatedBy.empty();
+        }));
+        QCOMPARE(activatedBy, admin.header().itemuuid());
         tap(kBack);
         settle("grid");
         tap(kAuditTrailTile);
-        settle("activation-popup");
-        tap(kActivationApply);
-        settle("activation-message");
-        QVERIFY(eventually([this] { return auditTrailOn(); }));
-        tap(kInfoOk);
+        settle("audit-trail-first-entry");
+        QVERIFY(pixelsOf(grabScreen(), kTrailRows, kText) > 100);
+        tap(kBack);
+        settle("grid-after-trail");
 
         // A role with two permissions.
         tap(kUserManagementTile);
@@ -218,6 +259,9 @@ private slots:
         settle("users");
         tap(kHeaderAdd);
         settle("new-user");
+        dragFormAndTapBeside("new-user");
+        drag({640, 150}, {640, 450});
+        settle("new-user-dragged-back");
         typeInto(kUserNameField, "tech1");
         typeInto(kFullNameField, "Tech One");
         tap(kRoleField);
@@ -229,6 +273,11 @@ private slots:
         settle("new-user-filled");
         tap(kFormApply);
         settle("new-user-created");
+        tap(kHeaderAdd);
+        settle("third-user");
+        dragFormAndTapBeside("third-user");
+        tap(kBack);
+        settle("third-user-cancelled");
         QVERIFY(eventually([this] { return !user("tech1").header().itemuuid().empty(); }));
         QVERIFY(user("tech1").has_to_change_password());
         QCOMPARE(user("tech1").role_uuid().itemuuid(), roleNamed("Lab Tester").header().itemuuid());
