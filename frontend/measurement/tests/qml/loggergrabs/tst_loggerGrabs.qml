@@ -128,8 +128,10 @@ Item {
             const view = targetComponent.createObject(null, { "parentStackView": stack })
             stack.push(view)
             picker.selected = ["/media/usb0"]
-            findChild(view, "targetSelector").selectedPaths = ["/media/usb0"]
-            save("exportTargetView", { "title": "Target", "texts": ["Select the target directory", "/media/usb0  \u00BB"] })
+            const selector = findChild(view, "targetSelector")
+            selector.selectedPaths = ["/media/usb0"]
+            selector.selectedNames = ["USBSTICK"]
+            save("exportTargetView", { "title": "Target", "texts": ["Select the target directory", "USBSTICK  \u00BB"] })
         }
         function test_exportTargetViewError() {
             const view = targetComponent.createObject(null, { "parentStackView": stack })
