@@ -410,8 +410,8 @@ void ApiAccessManager::ValidateApiAccess(const aa::ValidateApiAccessRequest& req
         std::string digest;
         std::string error;
         // Without the key (system service unreachable) no secret can match.
-        if (digestOf(request.secret(), digest) &&
-            (!database || !database->FindApiAccessByDigest(digest, match, found, error))) {
+        if (!database ||
+            (digestOf(request.secret(), digest) && !database->FindApiAccessByDigest(digest, match, found, error))) {
             logging::logError() << "ApiAccessManager::ValidateApiAccess db error: " << error;
             setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read accesses.");
             return;

@@ -430,4 +430,35 @@ TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {
     EXPECT_TRUE(all.at(0).permissions.empty());
 }
 
+// Without a store every operation that reads or writes it fails as a database failure.
+TEST(ApiAccessWithoutStore, EveryStoreOperationFailsAsADatabaseFailure) {
+    apiaccess::ApiAccessManager lone(nullptr, nullptr, nullptr, DEFAULT_USER);
+    proto::korvane::ds::common::UniqueID user;
+    user.set_uuid(DEFAULT_USER);
+    aa::ApiAccessListResponse list;
+    lone.GetApiAccessesForUser(user, &list);
+    aa::ApiAccessActionRequest action;
+    action.set_access_id("some-access");
+    action.set_acting_user_uuid(DEFAULT_USER);
+    aa::ApiAccessInfoResponse info;
+    lone.GetApiAccessInfo(action, &info);
+    aa::RevokeApiAccessResponse revoked;
+    lone.RevokeApiAccess(action, &revoked);
+    aa::ValidateApiAccessRequest secret;
+    secret.set_secret("any-secret");
+    aa::ValidateApiAccessResponse validated;
+    lone.ValidateApiAccess(secret, &validated);
+    const std::pair<const proto::korvane::ds::status::RequestStatus*, const char*> cases[] = {
+        {&list.status(), "kErrorDb: could not read accesses."},
+        {&info.status(), "kErrorDb: could not read secret."},
+        {&revoked.status(), "kErrorDb: could not revoke secret."},
+        {&validated.status(), "kErrorDb: could not read accesses."},
+    };
+    for (const auto& [status, text] : cases) {
+        EXPECT_FALSE(status->successfull()) << text;
+        EXPECT_EQ(status->error().text(), text);
+    }
+    EXPECT_FALSE(validated.valid());
+}
+
 }  // namespace
