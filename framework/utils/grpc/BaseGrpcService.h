@@ -40,20 +40,16 @@ public:
     template <class Request, class Response, class Body>
     ::grpc::Status serve(const std::string& signature, const Request* request, Response* response,
                          Body&& body) const {
-        logRequest(signature, *request);
-        ::grpc::Status answer = ::grpc::Status::OK;
-        if (const auto field = textFieldHoldingNul(*request)) {
-            answer = reportFailure(response, "Text field \"" + *field + "\" holds a NUL character",
-                                   ::grpc::StatusCode::INVALID_ARGUMENT);
-        } else {
-            try {
-                std::forward<Body>(body)();
-            } catch (...) {
-                answer = reportFailure(response, currentExceptionText());
-            }
-        }
-        logResponse(signature, *response);
-        return answer;
+        return serveLogged(signature + " Request: ", signature + " Response: ", request, response,
+                           std::forward<Body>(body));
+    }
+
+    // As serve, for a service whose lines begin with its own name, "Class::Rpc", followed by
+    // " request: " or " response: ".
+    template <class Request, class Response, class Body>
+    ::grpc::Status serveNamed(const std::string& name, const Request* request, Response* response,
+                              Body&& body) const {
+        return serveLogged(name + " request: ", name + " response: ", request, response, std::forward<Body>(body));
     }
 
     void logRequest(const std::string& name, const google::protobuf::Message& request) const;
@@ -72,6 +68,25 @@ public:
     static std::string cutPayload(std::string text);
 
 private:
+    template <class Request, class Response, class Body>
+    ::grpc::Status serveLogged(const std::string& requestPrefix, const std::string& responsePrefix,
+                               const Request* request, Response* response, Body&& body) const {
+        logMessage(requestPrefix, *request);
+        ::grpc::Status answer = ::grpc::Status::OK;
+        if (const auto field = textFieldHoldingNul(*request)) {
+            answer = reportFailure(response, "Text field \"" + *field + "\" holds a NUL character",
+                                   ::grpc::StatusCode::INVALID_ARGUMENT);
+        } else {
+            try {
+                std::forward<Body>(body)();
+            } catch (...) {
+                answer = reportFailure(response, currentExceptionText());
+            }
+        }
+        logMessage(responsePrefix, *response);
+        return answer;
+    }
+
     template <class Response, class = void>
     struct CarriesStatus : std::false_type {};
     template <class Response>
