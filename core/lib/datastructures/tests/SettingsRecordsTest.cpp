@@ -98,6 +98,10 @@ TEST(SettingsRecords, TextsAreEscapedAsJsonAsksAndNoFurther) {
     app::LanguageSettings read;
     ASSERT_TRUE(settingsFromJson(stored, &read));
     EXPECT_EQ(read.active_language(), language.active_language());
+    language.set_active_language(std::string("de\0DE", 5));
+    EXPECT_EQ(settingsToJson(language), R"({"active_language":"de"})");
+    ASSERT_TRUE(settingsFromJson(R"({"active_language":"de\u0000DE"})", &read));
+    EXPECT_EQ(read.active_language(), "de");
 
     // One value only, the first of a repeated key, names exactly as stored.
     app::UserManagementSettings userManagement;

@@ -40,6 +40,11 @@ public:
         object.set(key, value);
         return *this;
     }
+    // A text is written up to its first NUL character.
+    ValueWriter& set(const std::string& key, const std::string& value) {
+        object.set(key, value.substr(0, value.find('\0')));
+        return *this;
+    }
     std::string text() const {
         std::ostringstream out;
         object.stringify(out, 0);
