@@ -392,9 +392,14 @@ void ApiAccessManager::RevokeApiAccess(const aa::ApiAccessActionRequest& request
         bool predefined = false;
         std::string error;
         if (isUserManagementEnabled()) {
+            // The owner is read first; a read that fails refuses the revoke rather than skip the check.
             ApiAccessRecord record;
-            if (database && database->GetApiAccess(request.access_id(), record, found, error) && found &&
-                !actingUserAllowed([&](const usermanagement::ActingUserCheck& check) {
+            if (!database || !database->GetApiAccess(request.access_id(), record, found, error)) {
+                logging::logError() << "ApiAccessManager::RevokeApiAccess db error: " << error;
+                setStatusErrorText(reply->mutable_status(), "kErrorDb: could not revoke secret.");
+                return;
+            }
+            if (found && !actingUserAllowed([&](const usermanagement::ActingUserCheck& check) {
                     return check.checkSelfOrPermission(request.acting_user_uuid(), record.user_uuid,
                                                        constants::PERMISSION_USER_MANAGEMENT_NAME) == um::kOk;
                 })) {
@@ -431,8 +436,8 @@ void ApiAccessManager::ValidateApiAccess(const aa::ValidateApiAccessRequest& req
         std::string digest;
         std::string error;
         // Without the key (system service unreachable) no secret can match.
-        if (digestOf(request.secret(), digest) &&
-            (!database || !database->FindApiAccessByDigest(digest, match, found, error))) {
+        if (!database ||
+            (digestOf(request.secret(), digest) && !database->FindApiAccessByDigest(digest, match, found, error))) {
             logging::logError() << "ApiAccessManager::ValidateApiAccess db error: " << error;
             setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read accesses.");
             return;

@@ -164,7 +164,7 @@ void read(BaseDbManagementLayer& layer, const Kind& kind, Response* reply, Setti
 template <class Response, class Settings>
 void readTyped(BaseDbManagementLayer& layer, const Kind& kind, Response* reply, Settings* (Response::*target)()) {
     read(layer, kind, reply, target, [](const std::string& value, const ApplicationSettings&, Settings* settings) {
-        return ds::fromSettingsValue(value, settings);
+        return ds::settingsFromJson(value, settings);
     });
 }
 
@@ -243,13 +243,13 @@ void create(BaseDbManagementLayer& layer, const NewRecord& r, RequestStatus* sta
 template <class Settings>
 void createTyped(BaseDbManagementLayer& layer, const Kind& kind, const Settings& settings, RequestStatus* status,
                  const QUuid& itemId, const QUuid& versionId) {
-    create(layer, {kind.name, true, settings.header(), ds::toSettingsValue(settings), false}, status, itemId,
+    create(layer, {kind.name, true, settings.header(), ds::settingsToJson(settings), false}, status, itemId,
            versionId);
 }
 
 template <class Settings>
 void updateTyped(BaseDbManagementLayer& layer, const Kind& kind, const Settings& settings, RequestStatus* status) {
-    update(layer, kind, settings.header(), ds::toSettingsValue(settings), status);
+    update(layer, kind, settings.header(), ds::settingsToJson(settings), status);
 }
 
 }  // namespace
@@ -260,7 +260,7 @@ ApplicationSettingsManagement::ApplicationSettingsManagement(std::unique_ptr<QSq
 void ApplicationSettingsManagement::GetDateTimeSettings(DateTimeSettingsResponse* reply) {
     read(*this, kDateTime, reply, &DateTimeSettingsResponse::mutable_datetimesettings,
          [](const std::string& value, const ApplicationSettings& item, DateTimeSettings* settings) {
-             if (!ds::fromSettingsValue(value, settings)) return false;
+             if (!ds::settingsFromJson(value, settings)) return false;
              settings->set_predefined(item.getpredefined());
              return true;
          });
@@ -270,7 +270,7 @@ void ApplicationSettingsManagement::UpdateDateTimeSettings(const DateTimeSetting
 }
 void ApplicationSettingsManagement::CreateDateTimeSettings(const DateTimeSettings& settings, RequestStatus* status,
                                                            const QUuid& itemId, const QUuid& versionId) {
-    create(*this, {kDateTime.name, settings.predefined(), settings.header(), ds::toSettingsValue(settings), false},
+    create(*this, {kDateTime.name, settings.predefined(), settings.header(), ds::settingsToJson(settings), false},
            status, itemId, versionId);
 }
 
@@ -320,7 +320,7 @@ void ApplicationSettingsManagement::CreateKeyboardLayoutSettings(const KeyboardL
 void ApplicationSettingsManagement::GetNetworkSettings(NetworkSettingsResponse* reply) {
     read(*this, kNetwork, reply, &NetworkSettingsResponse::mutable_network_settings,
          [](const std::string& value, const ApplicationSettings&, NetworkSettings* settings) {
-             if (!ds::fromSettingsValue(value, settings)) return false;
+             if (!ds::settingsFromJson(value, settings)) return false;
              settings->clear_header();
              return true;
          });
@@ -330,7 +330,7 @@ void ApplicationSettingsManagement::UpdateNetworkSettings(const NetworkSettings&
 }
 void ApplicationSettingsManagement::CreateNetworkSettings(const NetworkSettings& settings, RequestStatus* status,
                                                           const QUuid& itemId, const QUuid& versionId) {
-    create(*this, {kNetwork.name, true, settings.header(), ds::toSettingsValue(settings), true}, status, itemId,
+    create(*this, {kNetwork.name, true, settings.header(), ds::settingsToJson(settings), true}, status, itemId,
            versionId);
 }
 
@@ -358,7 +358,7 @@ void ApplicationSettingsManagement::UpdateDataExportSettings(const DataTransferS
 void ApplicationSettingsManagement::CreateDataExportSettings(const DataTransferSetting& settings, RequestStatus* status,
                                                              const QUuid& itemId, const QUuid& versionId) {
     // The one record that is never predefined: its export target is the user's to choose.
-    create(*this, {kDataExport.name, false, settings.header(), ds::toSettingsValue(settings), false}, status, itemId,
+    create(*this, {kDataExport.name, false, settings.header(), ds::settingsToJson(settings), false}, status, itemId,
            versionId);
 }
 

@@ -61,7 +61,7 @@ void NetworkManager::GetNetworkSettings(NetworkSettingsResponse* reply) {
     }
     *reply->mutable_network_settings() = d;
     if (!mismatch.empty()) {
-        if (s.has_mac_address()) reply->mutable_network_settings()->set_mac_address(s.mac_address());
+        reply->mutable_network_settings()->set_mac_address(s.mac_address());  // the system's, also when it has none
         return reportWithCode(status, NETWORK_SETTINGS_DIFFER, "", mismatch);
     }
     reply->mutable_network_settings()->MergeFrom(s);

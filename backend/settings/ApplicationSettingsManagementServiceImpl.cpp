@@ -9,6 +9,9 @@ namespace constants = korvane::constants;
 
 namespace {
 
+// The name each handler's log lines begin with.
+std::string logName(const char* rpc) { return std::string("ApplicationSettingsManagementServiceImpl::") + rpc; }
+
 void refuse(::proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
     status->Clear();
     status->set_successfull(false);
@@ -39,13 +42,13 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDateTimeSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
     ::proto::korvane::ds::appsettings::DateTimeSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetDateTimeSettings(response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetDateTimeSettings(response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateDateTimeSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DateTimeSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         guardedUpdate(&Store::UpdateDateTimeSettings, *request, constants::PERMISSION_DATE_TIME_NAME, response);
     });
 }
@@ -53,20 +56,20 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateDateTimeSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DateTimeSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateDateTimeSettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateDateTimeSettings, *request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetUserManagementSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
     ::proto::korvane::ds::appsettings::UserManagementSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetUserManagementSettings(response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetUserManagementSettings(response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateUserManagementSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         guardedUpdate(&Store::UpdateUserManagementSettings, *request, constants::PERMISSION_USER_MANAGEMENT_NAME,
                       response);
     });
@@ -75,20 +78,20 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateUserManagementSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateUserManagementSettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateUserManagementSettings, *request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetGenericSetting(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSettingRequest* request,
     ::proto::korvane::ds::appsettings::GenericSettingResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetGenericSetting(*request, response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetGenericSetting(*request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateGenericSetting(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         if (genericWritePermitted(*request, response)) store->UpdateGenericSetting(*request, response);
     });
 }
@@ -96,7 +99,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateGenericSetting(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         if (genericWritePermitted(*request, response)) create(&Store::CreateGenericSetting, *request, response);
     });
 }
@@ -104,33 +107,33 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetKeyboardLayoutSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
     ::proto::korvane::ds::appsettings::KeyboardLayoutSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetKeyboardLayoutSettings(response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetKeyboardLayoutSettings(response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateKeyboardLayoutSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::KeyboardLayoutSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { store->UpdateKeyboardLayoutSettings(*request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { store->UpdateKeyboardLayoutSettings(*request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateKeyboardLayoutSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::KeyboardLayoutSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateKeyboardLayoutSettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateKeyboardLayoutSettings, *request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetAuditTrailSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
     ::proto::korvane::ds::appsettings::AuditTrailSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetAuditTrailSettings(response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetAuditTrailSettings(response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateAuditTrailSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         guardedUpdate(&Store::UpdateAuditTrailSettings, *request, constants::PERMISSION_AUDIT_TRAIL_NAME, response);
     });
 }
@@ -138,58 +141,59 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateAuditTrailSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateAuditTrailSettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateAuditTrailSettings, *request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDataExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DataTransferSettingRequest* request,
     ::proto::korvane::ds::appsettings::DataTransferSettingResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetDataExportSettings(*request, response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetDataExportSettings(*request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateDataExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DataTransferSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->UpdateDataExportSettings(*request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { store->UpdateDataExportSettings(*request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateDataExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DataTransferSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateDataExportSettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateDataExportSettings, *request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDisplaySettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
     ::proto::korvane::ds::appsettings::DisplaySettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetDisplaySettings(response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetDisplaySettings(response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateDisplaySettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DisplaySettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->UpdateDisplaySettings(*request, response); });
+    return serveAs(logName(__func__), request, response, [&] { store->UpdateDisplaySettings(*request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateDisplaySettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DisplaySettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateDisplaySettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateDisplaySettings, *request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetCSVExportSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
     ::proto::korvane::ds::common::CSVExportSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetCSVExportSettings(response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetCSVExportSettings(response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateCSVExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::common::CSVExportSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         guardedUpdate(&Store::UpdateCSVExportSettings, *request, constants::PERMISSION_COMMUNICATION_NAME, response);
     });
 }
@@ -197,27 +201,27 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateCSVExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::common::CSVExportSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateCSVExportSettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateCSVExportSettings, *request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetLanguageSettings(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
     ::proto::korvane::ds::appsettings::LanguageSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->GetLanguageSettings(response); });
+    return serveAs(logName(__func__), request, response, [&] { store->GetLanguageSettings(response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateLanguageSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::LanguageSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { store->UpdateLanguageSettings(*request, response); });
+    return serveAs(logName(__func__), request, response, [&] { store->UpdateLanguageSettings(*request, response); });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateLanguageSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::LanguageSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { create(&Store::CreateLanguageSettings, *request, response); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { create(&Store::CreateLanguageSettings, *request, response); });
 }
 
 bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
@@ -229,7 +233,7 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
 ::grpc::Status ApplicationSettingsManagementServiceImpl::DisableUserManagementWithServiceCode(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::ServiceCodeRequest* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { disableWithServiceCode(request->otp(), response); });
+    return serveAs(logName(__func__), request, response, [&] { disableWithServiceCode(request->otp(), response); });
 }
 
 void ApplicationSettingsManagementServiceImpl::disableWithServiceCode(const std::string& otp,

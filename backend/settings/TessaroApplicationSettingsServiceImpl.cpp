@@ -9,6 +9,9 @@
 
 namespace {
 
+// The name each handler's log lines begin with.
+std::string logName(const char* rpc) { return std::string("TessaroApplicationSettingsServiceImpl::") + rpc; }
+
 const char* const kUnreadablePayloadText = "Failed to convert json string to proto message";
 const char* const kTemperatureNotFiniteText = "Manual temperature is not a finite number";
 constexpr int kUnreadablePayloadCode = 500;
@@ -64,44 +67,44 @@ void TessaroApplicationSettingsServiceImpl::writeMisc(const MiscSettings& settin
 ::grpc::Status TessaroApplicationSettingsServiceImpl::GetMiscSettings(::grpc::ServerContext*,
                                                                       const google::protobuf::Empty* request,
                                                                       MiscSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         readInto(*store, korvane::constants::MISC_SETTINGS, response, &MiscSettingsResponse::mutable_misc_settings,
-                 korvane::tessaro::miscSettingsFromPayloadJson);
+                 korvane::tessaro::miscSettingsFromJson);
     });
 }
 
 ::grpc::Status TessaroApplicationSettingsServiceImpl::UpdateMiscSettings(::grpc::ServerContext*,
                                                                          const MiscSettings* request,
                                                                          RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { writeMisc(*request, response, false); });
+    return serveAs(logName(__func__), request, response, [&] { writeMisc(*request, response, false); });
 }
 
 ::grpc::Status TessaroApplicationSettingsServiceImpl::CreateMiscSettings(::grpc::ServerContext*,
                                                                          const MiscSettings* request,
                                                                          RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { writeMisc(*request, response, true); });
+    return serveAs(logName(__func__), request, response, [&] { writeMisc(*request, response, true); });
 }
 
 ::grpc::Status TessaroApplicationSettingsServiceImpl::GetActiveMethodSettings(::grpc::ServerContext*,
                                                                               const google::protobuf::Empty* request,
                                                                               ActiveMethodSettingsResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return serveAs(logName(__func__), request, response, [&] {
         readInto(*store, korvane::constants::ACTIVE_METHOD_SETTINGS, response,
                  &ActiveMethodSettingsResponse::mutable_activemethodsettings,
-                 korvane::tessaro::activeMethodSettingsFromPayloadJson);
+                 korvane::tessaro::activeMethodSettingsFromJson);
     });
 }
 
 ::grpc::Status TessaroApplicationSettingsServiceImpl::UpdateActiveMethodSettings(::grpc::ServerContext*,
                                                                                  const ActiveMethodSettings* request,
                                                                                  RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { write(korvane::tessaro::toGenericSetting(*request), response, false); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { write(korvane::tessaro::toGenericSetting(*request), response, false); });
 }
 
 ::grpc::Status TessaroApplicationSettingsServiceImpl::CreateActiveMethodSettings(::grpc::ServerContext*,
                                                                                  const ActiveMethodSettings* request,
                                                                                  RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response,
-                 [&] { write(korvane::tessaro::toGenericSetting(*request), response, true); });
+    return serveAs(logName(__func__), request, response,
+                      [&] { write(korvane::tessaro::toGenericSetting(*request), response, true); });
 }

@@ -323,6 +323,68 @@ TEST_F(ApiAccess, WhileUserManagementIsOnTheActingUserIsChecked) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_version WHERE ApiAccess_id = ?", {QString::fromStdString(id)}), "2");
 }
 
+// The store with its single read by id failing, as a lost connection would make it.
+class StoreWithFailingRead final : public apiaccess::ApiAccessDatabaseInterface {
+public:
+    explicit StoreWithFailingRead(std::shared_ptr<apiaccess::ApiAccessDatabaseInterface> s) : store(std::move(s)) {}
+    bool CreateApiAccess(const apiaccess::NewApiAccessRecord& r, std::string& e) override {
+        return store->CreateApiAccess(r, e);
+    }
+    bool GetApiAccessesForUser(const std::string& u, std::vector<apiaccess::ApiAccessRecord>& o, std::string& e,
+                               bool p) override {
+        return store->GetApiAccessesForUser(u, o, e, p);
+    }
+    bool GetPredefinedApiAccesses(std::vector<apiaccess::ApiAccessRecord>& o, std::string& e) override {
+        return store->GetPredefinedApiAccesses(o, e);
+    }
+    bool GetApiAccess(const std::string&, apiaccess::ApiAccessRecord&, bool&, std::string& e) override {
+        e = "connection lost";
+        return false;
+    }
+    bool RevokeApiAccess(const std::string& a, const std::string& u, bool& f, bool& p, std::string& e) override {
+        return store->RevokeApiAccess(a, u, f, p, e);
+    }
+    bool GetActiveApiAccesses(std::vector<apiaccess::ApiAccessRecord>& o, std::string& e) override {
+        return store->GetActiveApiAccesses(o, e);
+    }
+    bool FindApiAccessByDigest(const std::string& d, apiaccess::ApiAccessRecord& o, bool& f, std::string& e) override {
+        return store->FindApiAccessByDigest(d, o, f, e);
+    }
+    bool GetActiveApiAccessesWithoutDigest(std::vector<apiaccess::ApiAccessRecord>& o, std::string& e) override {
+        return store->GetActiveApiAccessesWithoutDigest(o, e);
+    }
+    bool StoreApiAccessDigest(const std::string& a, const std::string& d, std::string& e) override {
+        return store->StoreApiAccessDigest(a, d, e);
+    }
+    bool KeepDigestKey(const std::string& c, std::string& s, std::string& e) override {
+        return store->KeepDigestKey(c, s, e);
+    }
+    bool ReplaceDigestKey(const std::string& k, std::string& e) override { return store->ReplaceDigestKey(k, e); }
+
+private:
+    std::shared_ptr<apiaccess::ApiAccessDatabaseInterface> store;
+};
+
+TEST_F(ApiAccess, WhileUserManagementIsOnAnOwnerThatCannotBeReadStopsTheRevoke) {
+    const std::string admin = createUser("apiowner", "Secret-Own-1");
+    const std::string guest = createUser("apiother", "Secret-Oth-1", constants::ROLE_GUEST_ID);
+    switchTo(Setting::On);
+    const auto created = create(admin, {"A"});
+    ASSERT_TRUE(created.status().successfull()) << created.status().error().text();
+    apiaccess::ApiAccessManager blind(std::make_shared<StoreWithFailingRead>(store),
+                                      std::make_shared<clients::ApplicationSettingsServiceClient>(settingsHost->address()),
+                                      nullptr, DEFAULT_USER,
+                                      std::make_shared<gRPC::UsermanagementServiceClient>(host->address()),
+                                      std::make_shared<usermanagement::ActingUserCheck>(layer, setting));
+    aa::ApiAccessActionRequest request;
+    request.set_access_id(created.metadata().access_id());
+    request.set_acting_user_uuid(guest);
+    aa::RevokeApiAccessResponse reply;
+    blind.RevokeApiAccess(request, &reply);
+    EXPECT_EQ(reply.status().error().text(), "kErrorDb: could not revoke secret.");
+    EXPECT_TRUE(validate(created.raw_secret()).valid());
+}
+
 TEST_F(ApiAccess, TheSystemServiceFailingOrHangingAtDecryptRevealsAndAcceptsNothing) {
     for (const char* mode : {"fail", "hang"}) {
         startSim({});
@@ -464,6 +526,37 @@ TEST_F(ApiAccess, ANulCharacterIsRefusedNamingItsField) {
               "kInvalidInput: acting_user_uuid must not contain a NUL character.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_version WHERE ApiAccess_id = ?", {QString::fromStdString(id)}),
               "1");
+}
+
+// Without a store every operation that reads or writes it fails as a database failure.
+TEST(ApiAccessWithoutStore, EveryStoreOperationFailsAsADatabaseFailure) {
+    apiaccess::ApiAccessManager lone(nullptr, nullptr, nullptr, DEFAULT_USER);
+    proto::korvane::ds::common::UniqueID user;
+    user.set_uuid(DEFAULT_USER);
+    aa::ApiAccessListResponse list;
+    lone.GetApiAccessesForUser(user, &list);
+    aa::ApiAccessActionRequest action;
+    action.set_access_id("some-access");
+    action.set_acting_user_uuid(DEFAULT_USER);
+    aa::ApiAccessInfoResponse info;
+    lone.GetApiAccessInfo(action, &info);
+    aa::RevokeApiAccessResponse revoked;
+    lone.RevokeApiAccess(action, &revoked);
+    aa::ValidateApiAccessRequest secret;
+    secret.set_secret("any-secret");
+    aa::ValidateApiAccessResponse validated;
+    lone.ValidateApiAccess(secret, &validated);
+    const std::pair<const proto::korvane::ds::status::RequestStatus*, const char*> cases[] = {
+        {&list.status(), "kErrorDb: could not read accesses."},
+        {&info.status(), "kErrorDb: could not read secret."},
+        {&revoked.status(), "kErrorDb: could not revoke secret."},
+        {&validated.status(), "kErrorDb: could not read accesses."},
+    };
+    for (const auto& [status, text] : cases) {
+        EXPECT_FALSE(status->successfull()) << text;
+        EXPECT_EQ(status->error().text(), text);
+    }
+    EXPECT_FALSE(validated.valid());
 }
 
 }  // namespace

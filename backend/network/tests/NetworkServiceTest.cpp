@@ -141,11 +141,14 @@ TEST_F(NetworkService, ReadsReportTheirFailuresWithTheirCodes) {
     host.reset();
 
     start();
-    storeDirectly(fixed("10.0.0.2"));
+    NetworkSettings storedWithMac = fixed("10.0.0.2");
+    storedWithMac.set_mac_address("02:00:00:00:00:99");
+    storeDirectly(storedWithMac);
     reply = get();
     EXPECT_EQ(reply.status().error().code(), 1001);
     EXPECT_EQ(reply.status().error().text(), "Difference in network settings from system and db. (dhcp status)");
     EXPECT_EQ(reply.network_settings().ip_address(), "10.0.0.2");  // the stored values
+    EXPECT_EQ(reply.network_settings().mac_address(), system().mac_address());  // with the system's MAC, none too
     setSystem(fixed("10.0.0.3"));
     EXPECT_EQ(get().status().error().text(), "Network settings from system and db are different. (ip address)");
 

@@ -59,7 +59,7 @@ TEST(SettingsRecords, StoredObjectsReadBackWithTheCallersHeader) {
 
     app::DataTransferSetting read;
     read.mutable_header()->set_itemuuid("from the record columns");
-    ASSERT_TRUE(fromSettingsValue(toSettingsValue(written), &read));
+    ASSERT_TRUE(settingsFromJson(settingsToJson(written), &read));
     EXPECT_EQ(read.header().itemuuid(), "from the record columns");
     EXPECT_EQ(read.datatype(), common::kSystem);
     EXPECT_EQ(read.export_setting().datalocation(), "Lab share");
@@ -67,7 +67,7 @@ TEST(SettingsRecords, StoredObjectsReadBackWithTheCallersHeader) {
 
     app::DateTimeSettings dateTime;
     dateTime.set_predefined(true);
-    ASSERT_TRUE(fromSettingsValue(toSettingsValue(factoryDateTimeSettings()), &dateTime));
+    ASSERT_TRUE(settingsFromJson(settingsToJson(factoryDateTimeSettings()), &dateTime));
     EXPECT_TRUE(dateTime.ntpenabled());
     EXPECT_EQ(dateTime.timezone(), "Europe/Berlin");
     EXPECT_TRUE(dateTime.predefined());  // a column of the record, not part of the text
@@ -75,7 +75,7 @@ TEST(SettingsRecords, StoredObjectsReadBackWithTheCallersHeader) {
 
 TEST(SettingsRecords, MissingKeysReadAsDefaultsAndWrongTypesFail) {
     app::DateTimeSettings dateTime;
-    ASSERT_TRUE(fromSettingsValue(R"({"timeZone":"UTC"})", &dateTime));
+    ASSERT_TRUE(settingsFromJson(R"({"timeZone":"UTC"})", &dateTime));
     EXPECT_FALSE(dateTime.ntpenabled());
     EXPECT_FALSE(dateTime.daylightsavingtime());
     EXPECT_EQ(dateTime.timezone(), "UTC");
@@ -83,11 +83,34 @@ TEST(SettingsRecords, MissingKeysReadAsDefaultsAndWrongTypesFail) {
     app::UserManagementSettings userManagement;
     userManagement.set_enabled(true);
     for (const char* bad : {R"({"userManagementEnabled":"yes"})", "[true]", "", "{broken"}) {
-        EXPECT_FALSE(fromSettingsValue(bad, &userManagement)) << bad;
+        EXPECT_FALSE(settingsFromJson(bad, &userManagement)) << bad;
         EXPECT_TRUE(userManagement.enabled()) << bad;  // untouched on failure
     }
     app::DataTransferSetting transfer;
-    EXPECT_FALSE(fromSettingsValue(R"({"scheduleType":"kDaily"})", &transfer));
+    EXPECT_FALSE(settingsFromJson(R"({"scheduleType":"kDaily"})", &transfer));
+}
+
+TEST(SettingsRecords, TextsAreEscapedAsJsonAsksAndNoFurther) {
+    app::LanguageSettings language;
+    language.set_active_language("a\"b\\c\td\ne/f\x01g\x1fh\xc3\xa4");
+    const std::string stored = settingsToJson(language);
+    EXPECT_EQ(stored, R"({"active_language":"a\"b\\c\td\ne/f\u0001g\u001Fh)" "\xc3\xa4" R"("})");
+    app::LanguageSettings read;
+    ASSERT_TRUE(settingsFromJson(stored, &read));
+    EXPECT_EQ(read.active_language(), language.active_language());
+    language.set_active_language(std::string("de\0DE", 5));
+    EXPECT_EQ(settingsToJson(language), R"({"active_language":"de"})");
+    ASSERT_TRUE(settingsFromJson(R"({"active_language":"de\u0000DE"})", &read));
+    EXPECT_EQ(read.active_language(), "de");
+
+    // One value only, the first of a repeated key, names exactly as stored.
+    app::UserManagementSettings userManagement;
+    for (const char* text : {R"({"userManagementEnabled":true} x)", R"({"userManagementEnabled":true}})"})
+        EXPECT_FALSE(settingsFromJson(text, &userManagement)) << text;
+    ASSERT_TRUE(settingsFromJson(R"({"userManagementEnabled":true,"userManagementEnabled":false})", &userManagement));
+    EXPECT_TRUE(userManagement.enabled());
+    ASSERT_TRUE(settingsFromJson(R"({"UserManagementEnabled":true})", &userManagement));
+    EXPECT_FALSE(userManagement.enabled());
 }
 
 TEST(SettingsRecords, NetworkSettingsUseTheStrictProtobufForm) {
@@ -95,14 +118,14 @@ TEST(SettingsRecords, NetworkSettingsUseTheStrictProtobufForm) {
     settings.set_dhcp_status(false);
     settings.set_ip_address("192.168.1.10");
     settings.set_subnetmask("255.255.255.0");
-    EXPECT_EQ(toSettingsValue(settings), R"({"dhcp_status":false,"ip_address":"192.168.1.10","subnetmask":"255.255.255.0"})");
+    EXPECT_EQ(settingsToJson(settings), R"({"dhcp_status":false,"ip_address":"192.168.1.10","subnetmask":"255.255.255.0"})");
 
     app::NetworkSettings read;
-    ASSERT_TRUE(fromSettingsValue(*toSettingsValue(settings), &read));
+    ASSERT_TRUE(settingsFromJson(*settingsToJson(settings), &read));
     EXPECT_FALSE(read.has_header());
     EXPECT_TRUE(read.has_ip_address());
     EXPECT_FALSE(read.has_gateway());
-    EXPECT_FALSE(fromSettingsValue(R"({"dhcp_status":true,"hostname":"x"})", &read));
+    EXPECT_FALSE(settingsFromJson(R"({"dhcp_status":true,"hostname":"x"})", &read));
 }
 
 TEST(NetworkSettingsCheck, AddressesMustBeWholeIpv4TextsAndStaticNeedsAnAddress) {

@@ -175,6 +175,20 @@ TEST_F(GrpcLoggingTest, NoPayloadLinesAboveTraceLevel) {
     EXPECT_EQ(debugLog().find("Handler Request: "), std::string::npos);
 }
 
+TEST_F(GrpcLoggingTest, ANamedHandlerLogsItsNameWithLowerCaseRequestAndResponse) {
+    korvane::utils::grpc::BaseGrpcService base(true);
+    common::UniqueID id;
+    id.set_uuid("x");
+    proto::korvane::ds::status::RequestStatus status;
+    const auto answer =
+        base.serveAs("ThingServiceImpl::GetThing", &id, &status, [&] { status.set_successfull(true); });
+    EXPECT_TRUE(answer.ok());
+    const std::string log = debugLog();
+    EXPECT_EQ(count(log, "]: ThingServiceImpl::GetThing request: {"), 1u) << log;
+    EXPECT_EQ(count(log, "]: ThingServiceImpl::GetThing response: {"), 1u) << log;
+    EXPECT_EQ(log.find("Request: "), std::string::npos);
+}
+
 TEST_F(GrpcLoggingTest, DefaultValuedFieldsAreLoggedWithDeclaredNames) {
     korvane::utils::grpc::BaseGrpcService base(true);
     proto::korvane::ds::status::Error error;

@@ -80,7 +80,7 @@ VersionHeader predefinedHeader(const std::string& itemId)
 
 } // namespace
 
-std::string miscSettingsToPayloadJson(const MiscSettings& settings)
+std::string miscSettingsToJson(const MiscSettings& settings)
 {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
@@ -99,7 +99,7 @@ std::string miscSettingsToPayloadJson(const MiscSettings& settings)
     return finished(buffer);
 }
 
-std::string activeMethodSettingsToPayloadJson(const ActiveMethodSettings& settings)
+std::string activeMethodSettingsToJson(const ActiveMethodSettings& settings)
 {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
@@ -110,7 +110,7 @@ std::string activeMethodSettingsToPayloadJson(const ActiveMethodSettings& settin
     return finished(buffer);
 }
 
-bool miscSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header, MiscSettings& settings)
+bool miscSettingsFromJson(const std::string& payload, const VersionHeader& header, MiscSettings& settings)
 {
     settings.Clear();
     *settings.mutable_header() = header;
@@ -132,7 +132,7 @@ bool miscSettingsFromPayloadJson(const std::string& payload, const VersionHeader
     return read;
 }
 
-bool activeMethodSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header,
+bool activeMethodSettingsFromJson(const std::string& payload, const VersionHeader& header,
                                          ActiveMethodSettings& settings)
 {
     settings.Clear();
@@ -185,7 +185,7 @@ GenericSetting toGenericSetting(const MiscSettings& settings)
     GenericSetting record;
     *record.mutable_header() = settings.header();
     record.set_name(korvane::constants::MISC_SETTINGS);
-    record.set_json_payload(miscSettingsToPayloadJson(settings));
+    record.set_json_payload(miscSettingsToJson(settings));
     return record;
 }
 
@@ -194,7 +194,7 @@ GenericSetting toGenericSetting(const ActiveMethodSettings& settings)
     GenericSetting record;
     *record.mutable_header() = settings.header();
     record.set_name(korvane::constants::ACTIVE_METHOD_SETTINGS);
-    record.set_json_payload(activeMethodSettingsToPayloadJson(settings));
+    record.set_json_payload(activeMethodSettingsToJson(settings));
     return record;
 }
 

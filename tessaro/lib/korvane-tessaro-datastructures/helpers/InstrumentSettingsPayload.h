@@ -16,16 +16,16 @@ using VersionHeader = proto::korvane::ds::common::VersionHeader;
 
 // {"measurementUnit","manualTemperature" (always with a fraction),"externalCalibration",
 //  "barometricPressureUnit"}
-std::string miscSettingsToPayloadJson(const MiscSettings& settings);
+std::string miscSettingsToJson(const MiscSettings& settings);
 // {"activeMethod","activeMethodUuid"}
-std::string activeMethodSettingsToPayloadJson(const ActiveMethodSettings& settings);
+std::string activeMethodSettingsToJson(const ActiveMethodSettings& settings);
 
 // Fill the message from a stored payload and copy the stored header into it. A payload that
 // is not a JSON object, or holds a key of another JSON type, leaves the fields at their
 // defaults and gives false; a missing key leaves its field unset; "manualTemperature" takes
 // any JSON number.
-bool miscSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header, MiscSettings& settings);
-bool activeMethodSettingsFromPayloadJson(const std::string& payload, const VersionHeader& header,
+bool miscSettingsFromJson(const std::string& payload, const VersionHeader& header, MiscSettings& settings);
+bool activeMethodSettingsFromJson(const std::string& payload, const VersionHeader& header,
                                          ActiveMethodSettings& settings);
 
 // Only the exact text "NOT_ACCEPTED" refuses external calibrations.

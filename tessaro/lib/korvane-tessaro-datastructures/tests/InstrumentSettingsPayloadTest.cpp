@@ -30,7 +30,7 @@ TEST(InstrumentSettingsPayload, ReadingCopiesTheStoredHeader)
     header.set_itemuuid("item");
     header.set_version("4");
     MiscSettings settings;
-    ASSERT_TRUE(miscSettingsFromPayloadJson(defaultMiscSettingsRecord().json_payload(), header, settings));
+    ASSERT_TRUE(miscSettingsFromJson(defaultMiscSettingsRecord().json_payload(), header, settings));
     EXPECT_EQ(settings.measurement_unit(), "CELCIUS");
     EXPECT_EQ(settings.manual_temperature(), 25.0);
     EXPECT_EQ(settings.external_calibration(), "ACCEPTED");
@@ -38,7 +38,7 @@ TEST(InstrumentSettingsPayload, ReadingCopiesTheStoredHeader)
     EXPECT_EQ(settings.header().version(), "4");
 
     ActiveMethodSettings active;
-    ASSERT_TRUE(activeMethodSettingsFromPayloadJson("{\"activeMethod\":\"GENERIC\",\"activeMethodUuid\":\"u\"}",
+    ASSERT_TRUE(activeMethodSettingsFromJson("{\"activeMethod\":\"GENERIC\",\"activeMethodUuid\":\"u\"}",
                                                     header, active));
     EXPECT_EQ(active.active_method(), "GENERIC");
     EXPECT_EQ(active.active_method_uuid(), "u");
@@ -56,11 +56,11 @@ TEST(InstrumentSettingsPayload, ManualTemperatureTakesAnyNumber)
     };
     for (const auto& [payload, expected] : cases) {
         MiscSettings settings;
-        ASSERT_TRUE(miscSettingsFromPayloadJson(payload, VersionHeader(), settings)) << payload;
+        ASSERT_TRUE(miscSettingsFromJson(payload, VersionHeader(), settings)) << payload;
         EXPECT_EQ(settings.manual_temperature(), expected) << payload;
     }
     MiscSettings zero;
-    EXPECT_EQ(miscSettingsToPayloadJson(zero),
+    EXPECT_EQ(miscSettingsToJson(zero),
               "{\"measurementUnit\":\"\",\"manualTemperature\":0.0,\"externalCalibration\":\"\","
               "\"barometricPressureUnit\":\"\"}");
 }
@@ -73,12 +73,12 @@ TEST(InstrumentSettingsPayload, UnreadablePayloadsFailAndKeepTheDefaults)
                                 "{\"measurementUnit\":\"C\",\"manualTemperature\":\"25.0\"}"}) {
         MiscSettings settings;
         settings.set_measurement_unit("stale");
-        EXPECT_FALSE(miscSettingsFromPayloadJson(payload, header, settings)) << payload;
+        EXPECT_FALSE(miscSettingsFromJson(payload, header, settings)) << payload;
         EXPECT_TRUE(settings.measurement_unit().empty()) << payload;
         EXPECT_EQ(settings.header().itemuuid(), "item") << payload;
     }
     ActiveMethodSettings active;
-    EXPECT_FALSE(activeMethodSettingsFromPayloadJson("{\"activeMethod\":true}", header, active));
+    EXPECT_FALSE(activeMethodSettingsFromJson("{\"activeMethod\":true}", header, active));
     EXPECT_TRUE(active.active_method().empty());
 }
 

@@ -4,9 +4,8 @@
 #include "datastructures/VersionHeaders.h"
 #include "utils/BoundedJson.h"
 
-#include <Poco/Exception.h>
 #include <Poco/JSON/Object.h>
-#include <Poco/JSON/Parser.h>
+#include <rapidjson/document.h>
 
 #include <sstream>
 
@@ -42,6 +41,11 @@ public:
         object.set(key, value);
         return *this;
     }
+    // A text is written up to its first NUL character.
+    ValueWriter& set(const std::string& key, const std::string& value) {
+        object.set(key, value.substr(0, value.find('\0')));
+        return *this;
+    }
     std::string text() const {
         std::ostringstream out;
         object.stringify(out, 0);
@@ -52,53 +56,50 @@ private:
     Poco::JSON::Object object;
 };
 
-// Reads a stored object; a key of the wrong type makes the whole read fail.
+// Reads a stored object; a key of the wrong type makes the whole read fail. The standard
+// grammar, one value and nothing after it; of a key stored twice the first counts.
 class ValueReader {
 public:
     explicit ValueReader(const std::string& text) {
-        try {
-            Poco::JSON::Parser parser;
-            parser.setDepth(utils::kMaxJsonDepth);
-            const auto parsed = parser.parse(text);
-            if (parsed.type() == typeid(Poco::JSON::Object::Ptr)) object = parsed.extract<Poco::JSON::Object::Ptr>();
-        } catch (const Poco::Exception&) {
-        }
-        valid = !object.isNull();
+        valid = !utils::parseBoundedJson(text, document).IsError() && document.IsObject();
     }
     bool ok() const { return valid; }
 
-    bool boolean(const std::string& key) {
-        if (!present(key)) return false;
-        const auto value = object->get(key);
-        if (!value.isBoolean()) return fail(false);
-        return value.extract<bool>();
+    bool boolean(const char* key) {
+        const rapidjson::Value* value = member(key);
+        if (!value) return false;
+        if (!value->IsBool()) return fail(false);
+        return value->GetBool();
     }
-    std::string text(const std::string& key) {
-        if (!present(key)) return {};
-        const auto value = object->get(key);
-        if (!value.isString()) return fail(std::string());
-        return value.extract<std::string>();
+    // The text up to its first NUL character.
+    std::string text(const char* key) {
+        const rapidjson::Value* value = member(key);
+        if (!value) return {};
+        if (!value->IsString()) return fail(std::string());
+        return std::string(value->GetString());
     }
-    int integer(const std::string& key) {
-        if (!present(key)) return 0;
-        const auto value = object->get(key);
-        if (!value.isInteger()) return fail(0);
-        try {
-            return value.convert<int>();
-        } catch (const Poco::Exception&) {
-            return fail(0);
-        }
+    int integer(const char* key) {
+        const rapidjson::Value* value = member(key);
+        if (!value) return 0;
+        if (!value->IsInt()) return fail(0);
+        return value->GetInt();
     }
 
 private:
-    bool present(const std::string& key) const { return valid && object->has(key) && !object->isNull(key); }
+    // The first member of the name; null when there is none or it holds null.
+    const rapidjson::Value* member(const char* key) const {
+        if (!valid) return nullptr;
+        const auto found = document.FindMember(key);
+        if (found == document.MemberEnd() || found->value.IsNull()) return nullptr;
+        return &found->value;
+    }
     template <typename T>
     T fail(T value) {
         valid = false;
         return value;
     }
 
-    Poco::JSON::Object::Ptr object;
+    rapidjson::Document document;
     bool valid = false;
 };
 
@@ -116,7 +117,7 @@ bool readInto(const std::string& value, Message* settings, Fill fill) {
 
 }  // namespace
 
-std::string toSettingsValue(const app::DateTimeSettings& s) {
+std::string settingsToJson(const app::DateTimeSettings& s) {
     return ValueWriter()
         .set("daylightSavingTime", s.daylightsavingtime())
         .set("ntpEnabled", s.ntpenabled())
@@ -127,7 +128,7 @@ std::string toSettingsValue(const app::DateTimeSettings& s) {
         .text();
 }
 
-bool fromSettingsValue(const std::string& value, app::DateTimeSettings* settings) {
+bool settingsFromJson(const std::string& value, app::DateTimeSettings* settings) {
     const bool predefined = settings->predefined();
     const bool ok = readInto(value, settings, [](ValueReader& r, app::DateTimeSettings& s) {
         s.set_daylightsavingtime(r.boolean("daylightSavingTime"));
@@ -141,37 +142,37 @@ bool fromSettingsValue(const std::string& value, app::DateTimeSettings* settings
     return ok;
 }
 
-std::string toSettingsValue(const app::UserManagementSettings& s) {
+std::string settingsToJson(const app::UserManagementSettings& s) {
     return ValueWriter().set("userManagementEnabled", s.enabled()).text();
 }
 
-bool fromSettingsValue(const std::string& value, app::UserManagementSettings* settings) {
+bool settingsFromJson(const std::string& value, app::UserManagementSettings* settings) {
     return readInto(value, settings, [](ValueReader& r, app::UserManagementSettings& s) {
         s.set_enabled(r.boolean("userManagementEnabled"));
     });
 }
 
-std::string toSettingsValue(const app::KeyboardLayoutSettings& s) {
+std::string settingsToJson(const app::KeyboardLayoutSettings& s) {
     return ValueWriter().set("keyboardLayout", s.keyboard_layout()).text();
 }
 
-bool fromSettingsValue(const std::string& value, app::KeyboardLayoutSettings* settings) {
+bool settingsFromJson(const std::string& value, app::KeyboardLayoutSettings* settings) {
     return readInto(value, settings, [](ValueReader& r, app::KeyboardLayoutSettings& s) {
         s.set_keyboard_layout(r.text("keyboardLayout"));
     });
 }
 
-std::string toSettingsValue(const app::AuditTrailSettings& s) {
+std::string settingsToJson(const app::AuditTrailSettings& s) {
     return ValueWriter().set("auditTrailActive", s.audit_trail_activated()).text();
 }
 
-bool fromSettingsValue(const std::string& value, app::AuditTrailSettings* settings) {
+bool settingsFromJson(const std::string& value, app::AuditTrailSettings* settings) {
     return readInto(value, settings, [](ValueReader& r, app::AuditTrailSettings& s) {
         s.set_audit_trail_activated(r.boolean("auditTrailActive"));
     });
 }
 
-std::string toSettingsValue(const app::DataTransferSetting& s) {
+std::string settingsToJson(const app::DataTransferSetting& s) {
     return ValueWriter()
         .set("dataExportType", static_cast<int>(s.datatype()))
         .set("dataLocation", s.export_setting().datalocation())
@@ -179,7 +180,7 @@ std::string toSettingsValue(const app::DataTransferSetting& s) {
         .text();
 }
 
-bool fromSettingsValue(const std::string& value, app::DataTransferSetting* settings) {
+bool settingsFromJson(const std::string& value, app::DataTransferSetting* settings) {
     return readInto(value, settings, [](ValueReader& r, app::DataTransferSetting& s) {
         s.set_datatype(static_cast<common::DataType>(r.integer("dataExportType")));
         s.mutable_export_setting()->set_datalocation(r.text("dataLocation"));
@@ -188,48 +189,48 @@ bool fromSettingsValue(const std::string& value, app::DataTransferSetting* setti
     });
 }
 
-std::string toSettingsValue(const app::DisplaySettings& s) {
+std::string settingsToJson(const app::DisplaySettings& s) {
     return ValueWriter()
         .set("dimScreenTime", s.dimscreentime())
         .set("turnOffScreenTime", s.turnoffscreentime())
         .text();
 }
 
-bool fromSettingsValue(const std::string& value, app::DisplaySettings* settings) {
+bool settingsFromJson(const std::string& value, app::DisplaySettings* settings) {
     return readInto(value, settings, [](ValueReader& r, app::DisplaySettings& s) {
         s.set_dimscreentime(r.text("dimScreenTime"));
         s.set_turnoffscreentime(r.text("turnOffScreenTime"));
     });
 }
 
-std::string toSettingsValue(const common::CSVExportSettings& s) {
+std::string settingsToJson(const common::CSVExportSettings& s) {
     return ValueWriter().set("separator", s.separator()).set("decimalPoint", s.decimalpoint()).text();
 }
 
-bool fromSettingsValue(const std::string& value, common::CSVExportSettings* settings) {
+bool settingsFromJson(const std::string& value, common::CSVExportSettings* settings) {
     return readInto(value, settings, [](ValueReader& r, common::CSVExportSettings& s) {
         s.set_separator(r.text("separator"));
         s.set_decimalpoint(r.text("decimalPoint"));
     });
 }
 
-std::string toSettingsValue(const app::LanguageSettings& s) {
+std::string settingsToJson(const app::LanguageSettings& s) {
     return ValueWriter().set("active_language", s.active_language()).text();
 }
 
-bool fromSettingsValue(const std::string& value, app::LanguageSettings* settings) {
+bool settingsFromJson(const std::string& value, app::LanguageSettings* settings) {
     return readInto(value, settings, [](ValueReader& r, app::LanguageSettings& s) {
         s.set_active_language(r.text("active_language"));
     });
 }
 
-std::optional<std::string> toSettingsValue(const app::NetworkSettings& settings) {
+std::optional<std::string> settingsToJson(const app::NetworkSettings& settings) {
     app::NetworkSettings stored = settings;
     stored.clear_header();
     return messageToJson(stored, JsonForm::Compact);
 }
 
-bool fromSettingsValue(const std::string& value, app::NetworkSettings* settings) {
+bool settingsFromJson(const std::string& value, app::NetworkSettings* settings) {
     app::NetworkSettings read;
     if (!jsonToMessage(value, &read)) return false;
     if (settings->has_header()) *read.mutable_header() = settings->header();
@@ -339,15 +340,15 @@ const std::vector<FactorySettingsRow>& factorySettingsRows() {
         const auto misc = factoryMiscSettings();
         const auto activeMethod = factoryActiveMethodSettings();
         return std::vector<FactorySettingsRow>{
-            rowOf(dateTime, toSettingsValue(dateTime), dateTime.predefined()),
-            rowOf(factoryUserManagementSettings(), toSettingsValue(factoryUserManagementSettings())),
-            rowOf(factoryKeyboardLayoutSettings(), toSettingsValue(factoryKeyboardLayoutSettings())),
-            rowOf(factoryNetworkSettings(), toSettingsValue(factoryNetworkSettings()).value_or("")),
-            rowOf(factoryAuditTrailSettings(), toSettingsValue(factoryAuditTrailSettings())),
-            rowOf(factoryDataTransferSetting(), toSettingsValue(factoryDataTransferSetting())),
-            rowOf(factoryDisplaySettings(), toSettingsValue(factoryDisplaySettings())),
-            rowOf(factoryCsvExportSettings(), toSettingsValue(factoryCsvExportSettings())),
-            rowOf(factoryLanguageSettings(), toSettingsValue(factoryLanguageSettings())),
+            rowOf(dateTime, settingsToJson(dateTime), dateTime.predefined()),
+            rowOf(factoryUserManagementSettings(), settingsToJson(factoryUserManagementSettings())),
+            rowOf(factoryKeyboardLayoutSettings(), settingsToJson(factoryKeyboardLayoutSettings())),
+            rowOf(factoryNetworkSettings(), settingsToJson(factoryNetworkSettings()).value_or("")),
+            rowOf(factoryAuditTrailSettings(), settingsToJson(factoryAuditTrailSettings())),
+            rowOf(factoryDataTransferSetting(), settingsToJson(factoryDataTransferSetting())),
+            rowOf(factoryDisplaySettings(), settingsToJson(factoryDisplaySettings())),
+            rowOf(factoryCsvExportSettings(), settingsToJson(factoryCsvExportSettings())),
+            rowOf(factoryLanguageSettings(), settingsToJson(factoryLanguageSettings())),
             rowOf(misc, misc.json_payload()),
             rowOf(activeMethod, activeMethod.json_payload()),
         };

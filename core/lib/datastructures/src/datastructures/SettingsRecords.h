@@ -28,29 +28,29 @@ inline const std::string FACTORY_NTP_SERVER = "pool.ntp.org";
 // The stored text (column settings_value) of each setting: a compact JSON object with the
 // keys of the settings store; the header is not part of it. Reading fails on text that is
 // no JSON object or holds a key of the wrong type; a missing key reads as false, 0 or "".
-std::string toSettingsValue(const proto::korvane::ds::appsettings::DateTimeSettings& settings);
-std::string toSettingsValue(const proto::korvane::ds::appsettings::UserManagementSettings& settings);
-std::string toSettingsValue(const proto::korvane::ds::appsettings::KeyboardLayoutSettings& settings);
-std::string toSettingsValue(const proto::korvane::ds::appsettings::AuditTrailSettings& settings);
-std::string toSettingsValue(const proto::korvane::ds::appsettings::DataTransferSetting& settings);
-std::string toSettingsValue(const proto::korvane::ds::appsettings::DisplaySettings& settings);
-std::string toSettingsValue(const proto::korvane::ds::common::CSVExportSettings& settings);
-std::string toSettingsValue(const proto::korvane::ds::appsettings::LanguageSettings& settings);
+std::string settingsToJson(const proto::korvane::ds::appsettings::DateTimeSettings& settings);
+std::string settingsToJson(const proto::korvane::ds::appsettings::UserManagementSettings& settings);
+std::string settingsToJson(const proto::korvane::ds::appsettings::KeyboardLayoutSettings& settings);
+std::string settingsToJson(const proto::korvane::ds::appsettings::AuditTrailSettings& settings);
+std::string settingsToJson(const proto::korvane::ds::appsettings::DataTransferSetting& settings);
+std::string settingsToJson(const proto::korvane::ds::appsettings::DisplaySettings& settings);
+std::string settingsToJson(const proto::korvane::ds::common::CSVExportSettings& settings);
+std::string settingsToJson(const proto::korvane::ds::appsettings::LanguageSettings& settings);
 
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::DateTimeSettings* settings);
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::UserManagementSettings* settings);
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::KeyboardLayoutSettings* settings);
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::AuditTrailSettings* settings);
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::DataTransferSetting* settings);
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::DisplaySettings* settings);
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::common::CSVExportSettings* settings);
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::LanguageSettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::DateTimeSettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::UserManagementSettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::KeyboardLayoutSettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::AuditTrailSettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::DataTransferSetting* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::DisplaySettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::common::CSVExportSettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::LanguageSettings* settings);
 
 // The network settings are stored as their compact protobuf JSON form without the header;
 // nothing when the library cannot print them.
-std::optional<std::string> toSettingsValue(const proto::korvane::ds::appsettings::NetworkSettings& settings);
+std::optional<std::string> settingsToJson(const proto::korvane::ds::appsettings::NetworkSettings& settings);
 // Read with the library's strict parser: an unknown key fails.
-bool fromSettingsValue(const std::string& value, proto::korvane::ds::appsettings::NetworkSettings* settings);
+bool settingsFromJson(const std::string& value, proto::korvane::ds::appsettings::NetworkSettings* settings);
 
 // A row of the settings store as the database creates it.
 struct FactorySettingsRow {
