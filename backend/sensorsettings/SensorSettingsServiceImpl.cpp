@@ -90,10 +90,12 @@ SensorSettingsServiceImpl::HandlerPtr SensorSettingsServiceImpl::resolveHandler(
     return handler;
 }
 
+// A refused write stores nothing: it answers SETTINGS_ERROR_DATABASE, the code of a change that
+// was not stored, with the reason in the status's extended status.
 bool SensorSettingsServiceImpl::actingUserMay(const std::string& userUuid, sspb::SensorSettingsWriteReply& reply) const {
-    if (!deps.actingUser) return true;
-    return korvane::calib::actingUserMay(*deps.actingUser, userUuid, korvane::constants::PERMISSION_CAL_SETTINGS_NAME,
-                                         *reply.mutable_status());
+    if (actingUserMay(userUuid, *reply.mutable_status())) return true;
+    reply.set_error(sspb::SETTINGS_ERROR_DATABASE);
+    return false;
 }
 
 bool SensorSettingsServiceImpl::actingUserMay(const std::string& userUuid,

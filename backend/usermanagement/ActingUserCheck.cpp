@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "logging/Logger.h"
+#include "usermanagement/LoginStanding.h"
 #include "usermanagement/ManagerStatus.h"
 
 namespace korvane::usermanagement {
@@ -15,15 +16,17 @@ bool sameUuid(const std::string& a, const std::string& b) {
 }  // namespace
 
 ActingUserCheck::ActingUserCheck(std::shared_ptr<UserManagementDatabaseInterface> d,
-                                 std::shared_ptr<UserManagementSetting> s)
-    : database(std::move(d)), setting(std::move(s)) {}
+                                 std::shared_ptr<UserManagementSetting> s, Clock c)
+    : database(std::move(d)),
+      setting(std::move(s)),
+      clock(c ? std::move(c) : Clock([] { return std::chrono::system_clock::now(); })) {}
 
 bool ActingUserCheck::enabled() const {
     const auto value = setting ? setting->isUserManagementEnabled() : std::nullopt;
     return value.value_or(true);
 }
 
-um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid) const {
+um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid, bool temporaryPasswordAllowed) const {
     if (!database || QUuid::fromString(QString::fromStdString(actingUserUuid)).isNull()) return um::kInvalidUser;
     common::UniqueID id;
     id.set_uuid(actingUserUuid);
@@ -31,7 +34,12 @@ um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid) cons
     database->GetASpecificUser(id, &reply);
     um::User user;
     if (!reply.status().successfull() || !reply.data().UnpackTo(&user)) return um::kInvalidUser;
-    if (!user.is_active() || user.is_locked() || user.is_blocked()) return um::kInvalidUser;
+    const um::StatusCode login = loginStanding(user, *database, clock()).code;
+    if (login != um::kOk || (user.has_to_change_password() && !temporaryPasswordAllowed)) {
+        logging::logWarning() << "Acting user " << actingUserUuid << " does not stand: "
+                              << (login != um::kOk ? um::StatusCode_Name(login) : "temporary password");
+        return um::kInvalidUser;
+    }
     return um::kOk;
 }
 
@@ -55,6 +63,14 @@ um::StatusCode ActingUserCheck::checkSelfOrPermission(const std::string& actingU
                                                       const std::string& permissionName) const {
     if (!enabled()) return um::kOk;
     if (sameUuid(actingUserUuid, targetUserUuid)) return standing(actingUserUuid);
+    return check(actingUserUuid, permissionName);
+}
+
+um::StatusCode ActingUserCheck::checkPasswordChange(const std::string& actingUserUuid,
+                                                    const std::string& targetUserUuid,
+                                                    const std::string& permissionName) const {
+    if (!enabled()) return um::kOk;
+    if (sameUuid(actingUserUuid, targetUserUuid)) return standing(actingUserUuid, true);
     return check(actingUserUuid, permissionName);
 }
 

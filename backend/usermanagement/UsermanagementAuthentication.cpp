@@ -8,6 +8,7 @@
 
 #include "constants/AuthLogNames.h"
 #include "constants/UserManagementDefaults.h"
+#include "usermanagement/LoginStanding.h"
 #include "usermanagement/ManagerStatus.h"
 
 namespace korvane::usermanagement {
@@ -27,6 +28,11 @@ std::optional<std::int64_t> daysSince(const std::string& ts, std::chrono::system
             .date();
     };
     return dateOf(*then).daysTo(dateOf(now));
+}
+// The log's details of a refusal that comes before the password.
+const std::string& refusalDetails(um::StatusCode code) {
+    if (code == um::kUserIsNotActive) return DETAILS_NOT_ACTIVE;
+    return code == um::kUserBlocked ? DETAILS_BLOCKED : DETAILS_LOCKED;
 }
 // A fetched user made ready to become its next version, written by the acting user.
 void asNextVersionBy(um::User& user, const std::string& actingUser) {
@@ -119,22 +125,13 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
         return setErrorDbStatus(response);
     }
     if (!user) return setExtendedStatus(response, um::kError);
-    if (!user->is_active()) return refuseLogin(*check.user, DETAILS_NOT_ACTIVE, um::kUserIsNotActive, response);
-    if (user->is_blocked()) return refuseLogin(*check.user, DETAILS_BLOCKED, um::kUserBlocked, response);
-    if (user->is_locked()) return refuseLogin(*check.user, DETAILS_LOCKED, um::kUserLocked, response);
-
-    const auto failed = database->GetFailedLoginsSinceSuccess(check.user->itemUuid);
-    if (!failed) return setErrorDbStatus(response);
-    const LockoutRule rule = lockoutRuleOf(registrationRules());
-    // The newest failed password: refusals while locked are not counted, so the pause runs
-    // from the failure that reached the limit.
-    const auto newestFailure = parseTimestamp(failed->lastAttemptTs);
-    if (newestFailure && isLockedOut(rule, failed->count, *newestFailure, clock())) {
-        return refuseLogin(*check.user, DETAILS_LOCKED, um::kUserLocked, response);
-    }
+    const LoginStanding standing = loginStanding(*user, *database, clock());
+    if (standing.code == um::kErrorDb) return setErrorDbStatus(response);
+    if (standing.code != um::kOk) return refuseLogin(*check.user, refusalDetails(standing.code), standing.code, response);
     if (check.code != um::kOk) {
         refuseLogin(*check.user, DETAILS_PASSWORD_INCORRECT, check.code, response);
-        if (rule.blockUser && rule.maxFailures > 0 && failed->count + 1 >= rule.maxFailures) blockUser(*user);
+        const LockoutRule& rule = standing.rule;
+        if (rule.blockUser && rule.maxFailures > 0 && standing.failures + 1 >= rule.maxFailures) blockUser(*user);
         return;
     }
     if (recordSuccess && !recordEvent(*check.user, um::kLoginSuccess, "")) return setErrorDbStatus(response);
@@ -248,8 +245,8 @@ void UsermanagementManager::ChangePassword(const common::GenericRequest& request
     }
     if (!found) return setExtendedStatus(response, um::kNotFound);
     if (!found->active) return setExtendedStatus(response, um::kUserIsNotActive);
-    const auto code = actingUser.checkSelfOrPermission(request.user_uuid(), found->itemUuid,
-                                                       constants::PERMISSION_USER_MANAGEMENT_NAME);
+    const auto code = actingUser.checkPasswordChange(request.user_uuid(), found->itemUuid,
+                                                     constants::PERMISSION_USER_MANAGEMENT_NAME);
     if (code != um::kOk) return setExtendedStatus(response, code);
     const auto rules = localPasswordRules();
     const int depth = rules ? ruleNumber(rules->repetition()) : 0;

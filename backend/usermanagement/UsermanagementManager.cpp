@@ -30,8 +30,8 @@ UsermanagementManager::UsermanagementManager(std::shared_ptr<UserManagementDatab
                                              std::shared_ptr<UserManagementSetting> setting, Clock k)
     : database(std::move(d)),
       configuration(std::move(c)),
-      actingUser(database, setting ? std::move(setting) : std::make_shared<UnreadableUserManagementSetting>()),
-      clock(k ? std::move(k) : Clock([] { return std::chrono::system_clock::now(); })) {}
+      clock(k ? std::move(k) : Clock([] { return std::chrono::system_clock::now(); })),
+      actingUser(database, setting ? std::move(setting) : std::make_shared<UnreadableUserManagementSetting>(), clock) {}
 
 std::string UsermanagementManager::now() const { return formatTimestamp(clock()); }
 
@@ -44,14 +44,6 @@ std::optional<um::LocalPasswordRulesPolicy> UsermanagementManager::localPassword
     common::GenericResponse reply;
     database->GetLocalPasswordRules(&reply);
     um::LocalPasswordRulesPolicy rules;
-    if (!reply.status().successfull() || !reply.data().UnpackTo(&rules)) return std::nullopt;
-    return rules;
-}
-
-std::optional<um::RegistrationRulesPolicy> UsermanagementManager::registrationRules() {
-    common::GenericResponse reply;
-    database->GetRegistrationRulesPolicy(&reply);
-    um::RegistrationRulesPolicy rules;
     if (!reply.status().successfull() || !reply.data().UnpackTo(&rules)) return std::nullopt;
     return rules;
 }

@@ -118,7 +118,6 @@ private:
     std::optional<ItemSummary> findUserByName(const std::string& name);
     std::optional<ItemSummary> findRoleByName(const std::string& name);
     std::optional<um::LocalPasswordRulesPolicy> localPasswordRules();
-    std::optional<um::RegistrationRulesPolicy> registrationRules();
     std::optional<um::User> fetchUser(const std::string& itemUuid, common::GenericResponse& reply);
     // New versions of the users of a role pointing at its new version, credentials kept.
     std::vector<um::User> usersMovedTo(const std::string& roleItemUuid, const std::string& roleVersionUuid,
@@ -135,8 +134,8 @@ private:
     std::recursive_mutex mutex;
     std::shared_ptr<UserManagementDatabaseInterface> database;
     std::shared_ptr<projectconfig::BaseUsermanagementConfig> configuration;
-    ActingUserCheck actingUser;
     Clock clock;
+    ActingUserCheck actingUser;
 };
 
 }  // namespace korvane::usermanagement

@@ -219,16 +219,22 @@ TEST_F(SensorSettingsServiceE2e, TypedCallsAnswerTheirCodesAndNotifyAfterChanges
     EXPECT_EQ(noHistory.entries_size(), 0);
     EXPECT_EQ(notified.size(), 1u);
 
-    // While user management is on, an unknown acting user changes nothing.
+    // While user management is on, an unknown acting user changes nothing, and each typed write
+    // says so by its code as well as by its status.
     userSetting->enabled = true;
     update.mutable_settings()->mutable_ph()->set_sensor_name("Refused");
-    const auto refused = call(&Stub::UpdateSensorSettings, update);
-    EXPECT_FALSE(refused.status().successfull());
-    EXPECT_TRUE(refused.status().has_extended_status());
     sspb::ResetSensorSettingsRequest reset;
     reset.set_unique_id(kPh);
     reset.mutable_context()->set_user_uuid(kUser);
-    EXPECT_FALSE(call(&Stub::ResetSensorSettings, reset).status().successfull());
+    for (const auto& [name, refused] : std::vector<std::pair<std::string, sspb::SensorSettingsWriteReply>>{
+             {"update", call(&Stub::UpdateSensorSettings, update)},
+             {"reset", call(&Stub::ResetSensorSettings, reset)},
+             {"prepare", call(&Stub::PrepareSensorCalibration, prepare)}}) {
+        EXPECT_EQ(refused.error(), sspb::SETTINGS_ERROR_DATABASE) << name;
+        EXPECT_FALSE(refused.status().successfull()) << name;
+        EXPECT_EQ(usermanagement::extendedStatusOf(refused.status()), proto::korvane::ds::usermanagement::kInvalidUser)
+            << name;
+    }
     userSetting->enabled = false;
     EXPECT_EQ(settingsOf(kPh).settings().ph().sensor_name(), "Renamed");
     EXPECT_EQ(notified.size(), 1u);

@@ -334,19 +334,26 @@ TEST_F(UserManagement, ActingUserDecisionTable) {
     std::map<std::string, std::string> actors{{"missing", QUuid::createUuid().toString().toStdString()},
                                               {"without permission", guest},
                                               {"with permission", allowed}};
-    for (const char* flag : {"inactive", "locked", "blocked"}) {
+    for (const char* flag : {"inactive", "locked", "blocked", "temporary"}) {
         const std::string id = createUser(flag, PASSWORD);
         um::User changed = user(id);
         changed.set_is_active(std::string(flag) != "inactive");
         changed.set_is_locked(std::string(flag) == "locked");
         changed.set_is_blocked(std::string(flag) == "blocked");
+        changed.set_has_to_change_password(std::string(flag) == "temporary");
         ASSERT_EQ(update(changed), um::kOk);
         actors[flag] = id;
     }
+    // Locked out by three wrong passwords (the default rules: then a pause of 60 s).
+    actors["locked out"] = createUser("lockedout", PASSWORD);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(login("lockedout", "Wrong-11"), um::kInvalidCredentials);
+    EXPECT_EQ(login("lockedout", PASSWORD), um::kUserLocked);
     const std::map<std::string, StatusCode> whileOn{{"missing", um::kInvalidUser},
                                                     {"inactive", um::kInvalidUser},
                                                     {"locked", um::kInvalidUser},
                                                     {"blocked", um::kInvalidUser},
+                                                    {"temporary", um::kInvalidUser},
+                                                    {"locked out", um::kInvalidUser},
                                                     {"without permission", um::kInvalidPermission},
                                                     {"with permission", um::kOk}};
     int n = 0;
@@ -361,6 +368,13 @@ TEST_F(UserManagement, ActingUserDecisionTable) {
     setting->value = true;
     EXPECT_EQ(changePassword("guest", "Guest-22", guest), um::kOk);  // the user itself
     EXPECT_EQ(changePassword("allowed", "Guest-22", guest), um::kInvalidPermission);
+    // A temporary password is there to be changed by its user, who then stands again; the
+    // lock-out ends with its pause.
+    EXPECT_EQ(changePassword("temporary", "Temp-2345", actors["temporary"]), um::kOk);
+    EXPECT_EQ(manager->actingUserCheck().check(actors["temporary"], constants::PERMISSION_COMMUNICATION_NAME), um::kOk);
+    EXPECT_EQ(changePassword("lockedout", "Lock-2345", actors["locked out"]), um::kInvalidUser);
+    now += std::chrono::seconds(61);
+    EXPECT_EQ(manager->actingUserCheck().check(actors["locked out"], constants::PERMISSION_COMMUNICATION_NAME), um::kOk);
 }
 
 TEST_F(UserManagement, RolesLinkStoredPermissionsOnlyAndNeverRenameThem) {

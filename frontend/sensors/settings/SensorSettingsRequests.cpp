@@ -10,6 +10,8 @@
 #include "logging/Logger.h"
 #include "sensors/utils/SensorUtils.h"
 
+#include "korvane_datastructures_usermanagement_ng.pb.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRunnable>
@@ -20,6 +22,7 @@ namespace {
 
 namespace sspb = proto::korvane::ds::sensorsetting;
 namespace smpb = proto::korvane::ds::sensorsmessages;
+namespace um = proto::korvane::ds::usermanagement;
 using korvane::logging::logError;
 
 std::string utf8(const QString& text) { return text.toStdString(); }
@@ -33,6 +36,22 @@ proto::korvane::ds::common::UniqueID uniqueId(const QString& uuid) {
 // A write the service completed without a settings error.
 bool writeSucceeded(bool called, const sspb::SensorSettingsWriteReply& reply) {
     return called && reply.error() == sspb::SETTINGS_ERROR_NONE;
+}
+
+// The text shown for a failed write: a refusal of the acting user says so, any other failure is
+// told by the operation's own text.
+QString writeFailureText(const sspb::SensorSettingsWriteReply& reply, const QString& failure) {
+    um::ExtendedStatus extended;
+    const auto& status = reply.status();
+    const auto code =
+        status.has_extended_status() && status.extended_status().UnpackTo(&extended) ? extended.status() : um::kOk;
+    if (code == um::kInvalidPermission)
+        return QCoreApplication::translate("SensorSettingController",
+                                           "T_You_do_not_have_access_permission_Missing_permission_Cal_settings",
+                                           "You do not have access permission. Missing permission: Cal settings");
+    if (code == um::kInvalidUser)
+        return QCoreApplication::translate("SensorSettingController", "T_Permission_denied", "Permission denied.");
+    return failure;
 }
 
 // The name of a ph, lyr or bod sub-message: its stored name, else the identity's type and serial.
@@ -117,9 +136,9 @@ void SensorSettingsController::addAndUpdateSensorSetting(SensorSettingAdapter* s
         emit sensorSettingsChanged();
         return;
     }
-    emit sensorSettingsErrorMsg(
-        QCoreApplication::translate("SensorSettingController", "T_Error_in_updateSensorSetting_",
-                                    "Error in updateSensorSetting !"));
+    emit sensorSettingsErrorMsg(writeFailureText(
+        reply, QCoreApplication::translate("SensorSettingController", "T_Error_in_updateSensorSetting_",
+                                           "Error in updateSensorSetting !")));
 }
 
 void SensorSettingsController::resetSensorSetting(SensorSettingAdapter* sensorParam) {
@@ -134,8 +153,9 @@ void SensorSettingsController::resetSensorSetting(SensorSettingAdapter* sensorPa
         emit sensorSettingsChanged();
         return;
     }
-    emit sensorSettingsErrorMsg(QCoreApplication::translate("SensorSettingController", "T_Error_in_resetSensorSetting_",
-                                                            "Error in resetSensorSetting !"));
+    emit sensorSettingsErrorMsg(writeFailureText(
+        reply, QCoreApplication::translate("SensorSettingController", "T_Error_in_resetSensorSetting_",
+                                           "Error in resetSensorSetting !")));
 }
 
 QString SensorSettingsController::getSensorName(const QString& sensorUuid, const QString& sensorType) {

@@ -10,6 +10,7 @@
 #include "SensorFixtures.h"
 
 #include "korvane_datastructures_phcalibration.pb.h"
+#include "korvane_datastructures_usermanagement_ng.pb.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -244,6 +245,24 @@ private slots:
         QCOMPARE(error.count(), 2);
         QCOMPARE(error.at(0).at(0).toString(), QString("T_Error_in_updateSensorSetting_"));
         QCOMPARE(error.at(1).at(0).toString(), QString("T_Error_in_resetSensorSetting_"));
+        QCOMPARE(changed.count(), 2);
+
+        // A refusal of the acting user is shown as such: by the missing permission, or as denied
+        // to a user who does not stand.
+        for (const auto& [code, text] :
+             {std::pair{proto::korvane::ds::usermanagement::kInvalidPermission,
+                        QString("T_You_do_not_have_access_permission_Missing_permission_Cal_settings")},
+              std::pair{proto::korvane::ds::usermanagement::kInvalidUser, QString("T_Permission_denied")}}) {
+            proto::korvane::ds::usermanagement::ExtendedStatus extended;
+            extended.set_status(code);
+            subject.backend.writeReply.mutable_status()->mutable_extended_status()->PackFrom(extended);
+            error.clear();
+            subject.controller.addAndUpdateSensorSetting(&param);
+            subject.controller.resetSensorSetting(&param);
+            QCOMPARE(error.count(), 2);
+            QCOMPARE(error.at(0).at(0).toString(), text);
+            QCOMPARE(error.at(1).at(0).toString(), text);
+        }
         QCOMPARE(changed.count(), 2);
     }
 

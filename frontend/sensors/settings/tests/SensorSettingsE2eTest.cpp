@@ -1,10 +1,14 @@
 // The sensor settings controller on the running stack: korvane-sim with a pH sensor,
 // korvane-probelinkd and korvane-ledgerd; the settings read, renamed, read back, shown renamed in
-// the connected-sensor model, reset to the defaults, and the calibration history loaded.
+// the connected-sensor model, reset to the defaults, and the calibration history loaded; and the
+// writes of a logged-in user without "Cal settings" shown refused.
 #include "BackendProcess.h"
+#include "LedgerdUserSetup.h"
 #include "SensorManagerAddress.h"
 #include "SimulatedStack.h"
 
+#include "clients/UsermanagementServiceClient.h"
+#include "constants/UserManagementDefaults.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
@@ -12,6 +16,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
 
 using namespace std::chrono_literals;
 using korvane::frontend::sensors::SensorEventStreamClient;
@@ -125,4 +131,45 @@ TEST_F(SensorSettingsE2e, ReadRenameReadBackResetAndHistory) {
     settings->filterCalibrationResult(uuid, "pH", "2024-01-01", "2030-12-31", false);
     EXPECT_EQ(settings->calibrationRecord(), history.entries_size());
     EXPECT_EQ(settings->calibrationHistory() != nullptr, history.entries_size() > 0);
+}
+
+// With user management on and a Guest logged in on the interface, the backend refuses a rename
+// and a reset with a settings error: the controller shows the missing permission, tells of no
+// change, and the sensor keeps its name.
+TEST_F(SensorSettingsE2e, WritesOfAUserWithoutCalSettingsAreShownRefused) {
+    ASSERT_NO_FATAL_FAILURE(startAll());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phSensor() != nullptr; }, 40000)) << backend->output();
+    SensorSettingAdapter parameter;
+    parameter.setUuid(phSensor()->sensorUuid());
+    parameter.setType("pH");
+    SensorSettingAdapter* stored = read(parameter);
+    ASSERT_NE(stored, nullptr) << backend->output();
+    const QString name = stored->sensorName();
+    parameter.setMeasurementMode(stored->measurementMode());
+    parameter.setDecimalPlaces(stored->decimalPlaces());
+
+    const auto channel = ::grpc::CreateChannel(backend->target(), ::grpc::InsecureChannelCredentials());
+    const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin", korvane::constants::ROLE_ADMIN_ID);
+    const std::string guestId = korvane::testsupport::createLedgerdUser(channel, "guest", korvane::constants::ROLE_GUEST_ID);
+    ASSERT_NO_FATAL_FAILURE(korvane::testsupport::enableLedgerdUserManagement(channel, admin));
+    UserMangementController guest(nullptr, nullptr,
+                                  std::make_shared<korvane::gRPC::UsermanagementServiceClient>(backend->target()), nullptr,
+                                  UserMangementController::FirstRead::AccessOnly);
+    guest.loginUser("guest", "Secret-1");
+    ASSERT_EQ(guest.currentUserUuid().toStdString(), guestId);
+    SensorSettingsController asGuest(sensors.get(), nullptr, &guest,
+                                     std::make_unique<SensorSettingsSerivceClient>(backend->target()));
+
+    QSignalSpy changed(&asGuest, &SensorSettingsController::sensorSettingsChanged);
+    QSignalSpy error(&asGuest, &SensorSettingsController::sensorSettingsErrorMsg);
+    parameter.setSensorName("Renamed by guest");
+    asGuest.addAndUpdateSensorSetting(&parameter);
+    asGuest.resetSensorSetting(&parameter);
+    ASSERT_EQ(error.count(), 2);
+    for (int i = 0; i < 2; ++i)  // no catalogue loaded: the key
+        EXPECT_EQ(error.at(i).at(0).toString(), "T_You_do_not_have_access_permission_Missing_permission_Cal_settings");
+    EXPECT_EQ(changed.count(), 0);
+    stored = read(parameter);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->sensorName(), name);
 }

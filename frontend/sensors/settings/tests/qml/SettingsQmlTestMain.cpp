@@ -1,7 +1,8 @@
 // Qt Quick Test runner of the sensor settings popup: the engine is set up as the start-up does it
 // (style, kit and sensor types, Korvane.Core with the keyboard controllers, every root-context
-// name, English catalogue). The tests write their fakes into the context names through "_context";
+// name, English catalogue; "_catalogue" switches it). The tests write their fakes into the context names through "_context";
 // "_settingsFixture" holds the real settings model, setting adapter and list models they use.
+#include "frontend/app/tests/qml/CatalogueSwitch.h"
 #include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/core/models/GenericListModel.h"
@@ -73,11 +74,19 @@ public slots:
         fixture = std::make_unique<SettingsFixture>(&context);
         context.setContextProperty("_context", fixture.get());
         context.setContextProperty("_settingsFixture", fixture.get());
+        catalogue = std::make_unique<CatalogueSwitch>(*engine, QStringLiteral(KORVANE_ENGLISH_CATALOGUE));
+        context.setContextProperty("_catalogue", catalogue.get());
+    }
+
+    void cleanupTestCase() {
+        fixture.reset();
+        catalogue.reset();
     }
 
 private:
     StartupQmlEngine startup;
     std::unique_ptr<SettingsFixture> fixture;
+    std::unique_ptr<CatalogueSwitch> catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_sensor_settings_qmltest, SettingsQmlSetup)

@@ -61,6 +61,26 @@ SettingsTestBed {
             bed.popup.sensorSettingWarningMsg.close()
         }
 
+        // A write the service refused for the missing permission, with the controller's text,
+        // in English and German.
+        function test_refusedWrite_data() {
+            return [{tag: "en", language: "en_US", text: "You do not have access permission. Missing permission: Cal settings"},
+                    {tag: "de", language: "de_DE", text: "Keine Zugriffsberechtigung. Fehlendes Recht: Kal.-Einstellungen"}]
+        }
+        function test_refusedWrite(data) {
+            verify(_catalogue.use(data.language))
+            bed.open(this, "pH")
+            bed.ctrl.writeError = qsTranslate("SensorSettingController",
+                                              "T_You_do_not_have_access_permission_Missing_permission_Cal_settings")
+            bed.popup.sensorName = "Tank 4"
+            bed.popup.apply()
+            tryCompare(bed.popup.sensorSettingWarningMsg, "opened", true)
+            save("SensorSettingsRefused_" + data.tag, { "texts": [data.text] })
+            bed.popup.sensorSettingWarningMsg.close()
+            bed.ctrl.writeError = ""
+            verify(_catalogue.use("en_US"))
+        }
+
         function test_calibrationReport() {
             bed.ctrl.historyRecords = 1
             bed.ctrl.historyEntry = { sensorSerial: "SN-100", sensorType: "pH", sensorModel: "PX-1",

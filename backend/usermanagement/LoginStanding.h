@@ -1,0 +1,25 @@
+#pragma once
+
+#include "usermanagement/LoginRules.h"
+#include "usermanagement/UserManagementDatabaseInterface.h"
+
+#include <chrono>
+#include <optional>
+
+namespace korvane::usermanagement {
+
+// The stored registration rules; nothing when they cannot be read.
+std::optional<um::RegistrationRulesPolicy> storedRegistrationRules(UserManagementDatabaseInterface& database);
+
+// Whether a log-in of the stored user is let in as far as its password does not decide:
+// kUserIsNotActive, kUserBlocked, kUserLocked (by the flag or by failed log-ins within the
+// pause of the registration rules), kErrorDb when the failed log-ins cannot be read, else kOk.
+struct LoginStanding {
+    um::StatusCode code = um::kOk;
+    LockoutRule rule;   // read once the flags passed
+    int failures = 0;   // failed log-ins since the newest success
+};
+LoginStanding loginStanding(const um::User& user, UserManagementDatabaseInterface& database,
+                            std::chrono::system_clock::time_point now);
+
+}  // namespace korvane::usermanagement
