@@ -26,7 +26,6 @@ namespace korvane::report {
 
 namespace {
 
-const PdfExport::FooterLabels DEFAULT_FOOTER_LABELS = {"Device details", "Type", "Serial number", "Software version"};
 const int SPACE_ROWS_BEFORE_BODY = 3;
 
 constants::ReportAssetLocation assetLocation() {
@@ -211,8 +210,6 @@ void PdfExport::addPrintListFooter(const PrintList& printList) {
     addFooterRows({printList.footer_device_details(), printList.footer_type(), printList.footer_serial_number(),
                    printList.footer_software_version()});
 }
-
-void PdfExport::addDefaultFooter() { addFooterRows(DEFAULT_FOOTER_LABELS); }
 
 void PdfExport::addFooterRows(const FooterLabels& labels) {
     doc->AddDataInFooterRow(labels[0], "", "", "");

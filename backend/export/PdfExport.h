@@ -37,7 +37,6 @@ public:
                                const vex::ReportData& data);
     void addReportHeader();
     void addPrintListFooter(const PrintList& printList);
-    void addDefaultFooter();
 
 private:
     bool render(const ResultsList& request, const vex::ReportData& data, const std::string& title);

@@ -420,8 +420,8 @@ BaseView {
             objectName: "headerRow"
             anchors.top: topRow.bottom
             x: 10
-            TableHeaderCell { id: dateHeader; objectName: "headerDate"; width: 250; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(dateHeader) }
-            TableHeaderCell { id: userHeader; objectName: "headerUser"; width: 200; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(userHeader) }
+            TableHeaderCell { id: dateHeader; objectName: "headerDate"; width: 270; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(dateHeader) }
+            TableHeaderCell { id: userHeader; objectName: "headerUser"; width: 180; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(userHeader) }
             TableHeaderCell { id: methodHeader; objectName: "headerMethod"; width: 260; title.text: qsTr("T_Method_name", "Method name"); onTapped: root.headerTapped(methodHeader) }
             TableHeaderCell {
                 id: fourthHeader
@@ -460,7 +460,7 @@ BaseView {
                 color: index % 2 ? AppStyle.componentBackgroundColor : "#F2F4F7"
                 readonly property string methodName: model.methodName
                 readonly property string storedMethodName: model.storedMethodName ?? model.methodName
-                readonly property var cells: [[250, model.date], [200, model.user], [260, model.methodName],
+                readonly property var cells: [[270, model.date], [180, model.user], [260, model.methodName],
                                               [220, root.isCalibration ? model.sensorSerialNo : model.sampleId]]
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
@@ -485,7 +485,7 @@ BaseView {
                 }
                 GenericCheckBox {
                     objectName: "rowCheck" + index
-                    x: 250 + 200 + 260 + 220 + 35 - width / 2
+                    x: 270 + 180 + 260 + 220 + 35 - width / 2
                     anchors.verticalCenter: parent.verticalCenter
                     checked: model.isSelected
                     onToggled: root.rowChecked(index, checked)
