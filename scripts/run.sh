@@ -105,12 +105,19 @@ holds_ready_lock() {  # holds_ready_lock NAME: the service holds its ready lock 
   [ "$status" -eq 99 ]
 }
 
+run_version() {  # run_version: the tree's newest tag, else its commit, else the project's version
+  local git=(git -c "safe.directory=$ROOT" -C "$ROOT")  # also under sudo, in a tree another user owns
+  "${git[@]}" describe --tags --abbrev=0 2>/dev/null || "${git[@]}" describe --tags --always 2>/dev/null \
+    || sed -n 's/^project(korvane .*VERSION \([0-9.]*\)).*/\1/p' "$ROOT/CMakeLists.txt"
+}
 seed_platform_root() {  # seed_platform_root DIR: the files of the instrument's platform the services read
   local root=$1
-  mkdir -p "$root/etc/systemd" "$root/lib/systemd/network" "$root/lib/systemd/system" "$root/etc/xdg/weston" \
+  mkdir -p "$root/etc/korvane-release" "$root/etc/systemd" "$root/lib/systemd/network" "$root/lib/systemd/system" "$root/etc/xdg/weston" \
     "$root/sys/class/backlight/backlight" "$STICKS/USBSTICK" "$root/mnt/emmc_config/crypt" "$root/usr/share" \
     "$root/usr/share/korvane/update"
   [ ! -d /usr/share/common-licenses ] || ln -s /usr/share/common-licenses "$root/usr/share/common-licenses"
+  # The image's release file, which device information and the update list read its version from.
+  printf 'IMAGE_NAME="korvane-tessaro-image"\nIMAGE_VERSION="%s"\n' "$(run_version)" > "$root/etc/korvane-release/korvane_release_image"
   printf '[Match]\nName=eth0\n\n[Network]\nDHCP=ipv4\n' > "$root/lib/systemd/network/10-eth0.network"
   printf '[core]\nidle-time=0\n\n[keyboard]\nkeymap_layout=de\n' > "$root/etc/xdg/weston/weston.ini"
   printf '80' > "$root/sys/class/backlight/backlight/brightness"
@@ -118,13 +125,14 @@ seed_platform_root() {  # seed_platform_root DIR: the files of the instrument's 
 }
 
 # The backend's configuration takes the private cluster's port (KORVANE_PG_PORT, exported by
-# pg_cluster_start) unless it is told to use the VM test database.
+# pg_cluster_start) unless it is told to use the VM test database. The run's cluster keeps what it
+# acknowledged, as the instrument's does.
 if [ -n "${KORVANE_VM_TEST_DB+set}" ] && [ "$PG_PORT" != 5444 ]; then
   echo "run.sh: the private cluster would listen on port $PG_PORT, but korvane-ledgerd's configuration uses" \
        "port 5444 because KORVANE_VM_TEST_DB is set; unset it to run the backend against the private cluster" >&2
   exit 1
 fi
-pg_cluster_start
+pg_cluster_start durable
 
 # The run's root and home: fixed paths of the instrument (the USB sticks below
 # media/<login name>) and every service's logs and settings.
@@ -189,6 +197,10 @@ unit_ended() {  # unit_ended: reports a launched unit that has failed or ended b
     case $state in failed|inactive) ;; *) continue ;; esac
     # Stopped by the master service (no exit status kept): it starts the unit again.
     [ -f "$UNIT_STATE/units/$unit.state.exit" ] || continue
+    # A oneshot unit that ended with 0 has done its work.
+    if [ "$(cat "$UNIT_STATE/units/$unit.state.exit" 2>/dev/null)" = 0 ] && grep -qx 'Type=oneshot' "$UNITS/$unit.service"; then
+      continue
+    fi
     echo "run.sh: $unit exited with status $(cat "$UNIT_STATE/units/$unit.state.exit" 2>/dev/null || echo unknown);" \
          "its last output:" >&2
     tail -n 30 "$UNIT_STATE/units/$unit.log" >&2

@@ -1,6 +1,8 @@
 # Private PostgreSQL 15 cluster in a temporary directory, for tests and the development stack.
 # Source this file, then call pg_cluster_start and register pg_cluster_stop on exit.
-# Exports the variables the development database configuration reads.
+# Exports the variables the development database configuration reads. The test and benchmark
+# clusters trade durability for speed; `pg_cluster_start durable` keeps PostgreSQL's durable
+# defaults (fsync, synchronous commit, full page writes), so what it acknowledged survives a crash.
 
 PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
 PG_PORT=${PG_PORT:-5443}
@@ -18,6 +20,8 @@ pg_as_owner() {
 }
 
 pg_cluster_start() {
+  local settings="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  [ "${1:-}" != durable ] || settings=""
   if "$PG_BIN/pg_isready" -q -h "$PG_HOST" -p "$PG_PORT" >/dev/null 2>&1; then
     echo "pgcluster: port $PG_PORT on $PG_HOST is already served by a PostgreSQL server this script did not start; stop it first" >&2
     return 1
@@ -33,7 +37,7 @@ pg_cluster_start() {
       --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
     || { cat "$PG_DIR/initdb.log" >&2; return 1; }
   pg_as_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
-      -o "-h $PG_HOST -p $PG_PORT -k $PG_DIR -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" start >/dev/null \
+      -o "-h $PG_HOST -p $PG_PORT -k $PG_DIR $settings -c max_connections=400" start >/dev/null \
     || { cat "$PG_DIR/server.log" >&2; return 1; }
   PG_STARTED=1
   pg_as_owner "$PG_BIN/psql" -q -h "$PG_DIR" -p "$PG_PORT" -U postgres -d postgres -v ON_ERROR_STOP=1 \

@@ -1,10 +1,19 @@
 // The development scripts as a developer runs them: scripts/test.sh selecting single cases,
 // scripts/bench.sh naming missed targets, and scripts/run.sh: ending a run whose backend cannot
 // start, serving its stick, gateway and updater to every service, and following its units through
-// restarts and reboots, whatever an edit of the script does meanwhile. Each run uses its own PostgreSQL port, never the suite's own cluster, and
-// builds nothing (KORVANE_NO_BUILD=1).
+// restarts and reboots, whatever an edit of the script does meanwhile.
+// Each run uses its own PostgreSQL port, never the suite's own cluster, and builds nothing
+// (KORVANE_NO_BUILD=1).
 #include "korvane_datatransfer_service.grpc.pb.h"
+#include "korvane_devicereset_service.grpc.pb.h"
 #include "korvane_masterservice.grpc.pb.h"
+#include "systeminfo/SystemInfoFactory.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include <Poco/File.h>
 #include <Poco/Net/ServerSocket.h>
@@ -324,17 +333,59 @@ std::string printedLine(const std::string& text, const std::string& prefix) {
     return {};
 }
 
+// Sends the run SIGTERM once, at stop() or at the end of the scope.
+struct RunStopper {
+    int pid;
+    bool stopped = false;
+    void stop() {
+        if (!stopped) ::kill(pid, SIGTERM);
+        stopped = true;
+    }
+    ~RunStopper() { stop(); }
+};
+
+// A private X server for a run's windows, 1024 x 600 as the instrument's screen; display is ""
+// when it did not start.
+class XServer {
+public:
+    XServer() {
+        handle = std::make_unique<Poco::ProcessHandle>(Poco::Process::launch(
+            "bash", {"-c", "exec Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3>" + numberFile}));
+        if (eventually([&] { return !fileText(numberFile).empty(); }, std::chrono::seconds(20)))
+            display = ":" + firstMatch(fileText(numberFile), "(\\d+)");
+    }
+    ~XServer() {
+        Poco::Process::kill(*handle);
+        handle->wait();
+        std::filesystem::remove(numberFile);
+    }
+    std::string display;
+
+private:
+    std::string numberFile = Poco::TemporaryFile::tempName();
+    std::unique_ptr<Poco::ProcessHandle> handle;
+};
+
 }  // namespace
 
 // One stack for every case that needs it: the ports each setting names reach every client, the
 // printed gateway log-in works, a system export lands on the run's stick, a signed package made by
-// the packing script is listed by the interface, a killed backend is restarted by the unit stand-in,
-// and a factory reset and a system import through the master service, ended by a reboot, leave a
+// the packing script is listed by the interface, the image's version reaches device information, a
+// killed backend is restarted by the unit stand-in, the cluster keeps what it acknowledged, and a
+// factory reset and a system import through the master service, ended by a reboot, leave a
 // running stack whose backend answers again.
 TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
+    XServer screen;
+    ASSERT_FALSE(screen.display.empty()) << "Xvfb did not start";
+    qputenv("DISPLAY", screen.display.c_str());
+    int qtArgc = 3;
+    char name[] = "scripts_e2e_test", platformOption[] = "-platform", platform[] = "xcb";
+    char* qtArgv[] = {name, platformOption, platform, nullptr};
+    QGuiApplication application(qtArgc, qtArgv);
     auto run = startReadyRun();
     ASSERT_TRUE(run->ready) << run->text;
     RunOutput output(run->stream, run->text);
+    RunStopper stopper{run->handle.id()};  // a failed assertion ends the run, and so its output
     const std::string ready = output.all();
 
     // Ports: the one asked for, and a free one for 0 (printed with the port in use).
@@ -397,6 +448,29 @@ TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
             << fileText(log).substr(0, 4000);
     }
     {
+        SCOPED_TRACE("the run's image version, read as device information reads it");
+        const std::string source = KORVANE_SOURCE_DIR;
+        const std::string git = "git -c safe.directory=" + source + " -C " + source + " describe --tags ";
+        std::string version = runBash(git + "--abbrev=0 2>/dev/null || " + git + "--always").output;
+        version.erase(version.find_last_not_of('\n') + 1);
+        ASSERT_FALSE(version.empty());
+        // Every service of the run sees its root as KORVANE_ROOT.
+        qputenv("KORVANE_ROOT", (runDir + "/root").c_str());
+        const auto info = korvane::systeminfo::SystemInfoFactory().create();
+        qunsetenv("KORVANE_ROOT");
+        EXPECT_EQ(info->getImageVersion(), version);
+    }
+    {
+        SCOPED_TRACE("the run's cluster keeps PostgreSQL's durable settings");
+        const std::string cluster = firstMatch(ready, "pgcluster: PostgreSQL 15 on [^ ]+ \\(role dbuser\\), data in (\\S+)");
+        const std::string port = firstMatch(ready, "pgcluster: PostgreSQL 15 on [^:]+:(\\d+)");
+        ASSERT_FALSE(cluster.empty() || port.empty()) << ready;
+        const ScriptRun settings = runBash("/usr/lib/postgresql/15/bin/psql -h " + cluster + " -p " + port +
+                                           " -U postgres -d postgres -At -c 'SHOW fsync' -c 'SHOW synchronous_commit'"
+                                           " -c 'SHOW full_page_writes'");
+        EXPECT_EQ(settings.output, "on\non\non\n");
+    }
+    {
         SCOPED_TRACE("a killed backend is started again by its unit");
         const std::string pid = firstMatch(ready, "started korvane-ledgerd \\(pid (\\d+)\\)");
         ASSERT_FALSE(pid.empty()) << ready;
@@ -436,8 +510,29 @@ TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
         EXPECT_TRUE(eventually(backendAnswers, std::chrono::seconds(30)));
     }
 
-    ::kill(run->handle.id(), SIGTERM);
+    stopper.stop();
     EXPECT_EQ(run->handle.wait(), 0) << output.all();
+}
+
+// The run's cluster (durable) keeps every write it answered through a crash: single-row commits,
+// each acknowledged before the next, then an immediate stop and a start on the same data.
+TEST_F(Scripts, DurableClusterKeepsEveryAcknowledgedWriteThroughAnImmediateStop) {
+    const std::string script = R"sh(set -e
+export PG_PORT
+source "$SOURCE/scripts/lib/pgcluster.sh"
+trap pg_cluster_stop EXIT
+pg_cluster_start durable >/dev/null
+sql() { pg_as_owner "$PG_BIN/psql" -h "$PG_DIR" -p "$PG_PORT" -U postgres -d postgres -v ON_ERROR_STOP=1 -qAt "$@"; }
+sql -c 'CREATE TABLE kept (n int)'
+for n in $(seq 1 300); do echo "INSERT INTO kept VALUES ($n);"; done | sql
+pg_as_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate -w stop >/dev/null
+pg_as_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
+  -o "-h $PG_HOST -p $PG_PORT -k $PG_DIR" start >/dev/null
+echo "kept $(sql -c 'SELECT count(*) FROM kept')"
+)sh";
+    const ScriptRun run = runBash("SOURCE=" KORVANE_SOURCE_DIR " PG_PORT=" + freePort() + "\n" + script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("kept 300\n"), std::string::npos) << run.output;
 }
 
 // A benchmark that prints "TARGET MISSED" is named at the end and fails the run.
