@@ -40,20 +40,15 @@ public:
     template <class Request, class Response, class Body>
     ::grpc::Status serve(const std::string& signature, const Request* request, Response* response,
                          Body&& body) const {
-        logRequest(signature, *request);
-        ::grpc::Status answer = ::grpc::Status::OK;
-        if (const auto field = textFieldHoldingNul(*request)) {
-            answer = reportFailure(response, "Text field \"" + *field + "\" holds a NUL character",
-                                   ::grpc::StatusCode::INVALID_ARGUMENT);
-        } else {
-            try {
-                std::forward<Body>(body)();
-            } catch (...) {
-                answer = reportFailure(response, currentExceptionText());
-            }
-        }
-        logResponse(signature, *response);
-        return answer;
+        return serveLabelled(signature + " Request: ", signature + " Response: ", request, response,
+                             std::forward<Body>(body));
+    }
+
+    // As serve, for services whose lines read "<name> request: " and "<name> response: ".
+    template <class Request, class Response, class Body>
+    ::grpc::Status serveNamed(const std::string& name, const Request* request, Response* response,
+                              Body&& body) const {
+        return serveLabelled(name + " request: ", name + " response: ", request, response, std::forward<Body>(body));
     }
 
     void logRequest(const std::string& name, const google::protobuf::Message& request) const;
@@ -78,6 +73,25 @@ private:
     struct CarriesStatus<Response, std::void_t<decltype(std::declval<Response&>().mutable_status())>>
         : std::is_same<decltype(std::declval<Response&>().mutable_status()),
                        proto::korvane::ds::status::RequestStatus*> {};
+
+    template <class Request, class Response, class Body>
+    ::grpc::Status serveLabelled(const std::string& requestLabel, const std::string& responseLabel,
+                                 const Request* request, Response* response, Body&& body) const {
+        logMessage(requestLabel, *request);
+        ::grpc::Status answer = ::grpc::Status::OK;
+        if (const auto field = textFieldHoldingNul(*request)) {
+            answer = reportFailure(response, "Text field \"" + *field + "\" holds a NUL character",
+                                   ::grpc::StatusCode::INVALID_ARGUMENT);
+        } else {
+            try {
+                std::forward<Body>(body)();
+            } catch (...) {
+                answer = reportFailure(response, currentExceptionText());
+            }
+        }
+        logMessage(responseLabel, *response);
+        return answer;
+    }
 
     template <class Response>
     static ::grpc::Status reportFailure(Response* response, const std::string& text,
