@@ -11,14 +11,16 @@
 
 namespace korvane::measurement {
 
-std::unique_ptr<CStableMeasurementExecutor> MeasurementExecutorFactory::GetAutoReadExecutor(int sensorType) {
+std::unique_ptr<CStableMeasurementExecutor> MeasurementExecutorFactory::GetAutoReadExecutor(
+    core::lib::measurement::vex::SensorType sensorType) {
+    using Type = core::lib::measurement::vex::SensorType;
     switch (sensorType) {
-        case 1: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
-        case 2: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
-        case 3: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
-        case 4: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
-        case 5: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
-        case 6: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
+        case Type::Ph: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
+        case Type::Oxygen: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
+        case Type::Conductivity: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
+        case Type::Orp: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
+        case Type::Turbidity: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
+        case Type::Bod: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
         default: break;
     }
     logging::logError() << "MeasurementExecutorFactory: GetAutoReadExecutor: sensor type not supported!";
