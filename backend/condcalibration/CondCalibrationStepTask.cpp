@@ -19,10 +19,8 @@ namespace vex = core::lib::measurement::vex;
 
 namespace {
 
-constexpr int kConductivitySensorType = 3;
-
 std::unique_ptr<measurement::CStableMeasurementExecutor> startedAutoRead() {
-    auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(kConductivitySensorType);
+    auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(vex::SensorType::Conductivity);
     reader->Start("µS");
     return reader;
 }

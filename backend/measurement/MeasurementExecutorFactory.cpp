@@ -13,15 +13,16 @@
 
 namespace korvane::measurement {
 
-std::unique_ptr<CStableMeasurementExecutor> MeasurementExecutorFactory::GetAutoReadExecutor(int sensorType) {
-    using korvane::vex::SensorKind;
-    switch (korvane::vex::sensorKindFromCode(sensorType)) {
-        case SensorKind::Ph: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
-        case SensorKind::Oxygen: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
-        case SensorKind::Conductivity: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
-        case SensorKind::Orp: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
-        case SensorKind::Turbidity: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
-        case SensorKind::Bod: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
+std::unique_ptr<CStableMeasurementExecutor> MeasurementExecutorFactory::GetAutoReadExecutor(
+    core::lib::measurement::vex::SensorType sensorType) {
+    using Type = core::lib::measurement::vex::SensorType;
+    switch (sensorType) {
+        case Type::Ph: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
+        case Type::Oxygen: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
+        case Type::Conductivity: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
+        case Type::Orp: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
+        case Type::Turbidity: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
+        case Type::Bod: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
         default: break;
     }
     logging::logError() << "MeasurementExecutorFactory: GetAutoReadExecutor: sensor type not supported!";

@@ -197,7 +197,7 @@ void MeasurementManager::autoReadCommand(const arpb::AutoReadCmdRequest& request
             const auto sensor = sensorManager->GetSensor(id);
             if (!sensor) return;
             const int type = sensorKindCode(sensor->GetSensorType());
-            auto executor = MeasurementExecutorFactory::GetAutoReadExecutor(type);
+            auto executor = MeasurementExecutorFactory::GetAutoReadExecutor(sensor->GetSensorType());
             if (!executor) return;
             if (auto* bod = dynamic_cast<BodMeasurementExecutorAutoRead_impl*>(executor.get()))
                 bod->SetSensorContext(std::dynamic_pointer_cast<vex::VexBodSensor>(sensor));

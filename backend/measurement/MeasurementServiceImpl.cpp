@@ -13,13 +13,13 @@ measurementServiceImpl::measurementServiceImpl(std::shared_ptr<Manager> m, bool 
 ::grpc::Status measurementServiceImpl::SetSensorManagerIpAddress(::grpc::ServerContext*,
                                                                  const smpb::SensorManagerIpAddressSetRequest* request,
                                                                  RequestStatus* response) {
-    return serve(named("SetSensorManagerIpAddress"), request, response,
+    return serveAs(named("SetSensorManagerIpAddress"), request, response,
                  [&] { manager->setSensorManagerIpAddress(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetSensorManagerIpAddress(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                                  smpb::SensorManagerIpAddressGetResponse* response) {
-    return serve(named("GetSensorManagerIpAddress"), request, response,
+    return serveAs(named("GetSensorManagerIpAddress"), request, response,
                  [&] { manager->getSensorManagerIpAddress(*response); });
 }
 
@@ -32,13 +32,13 @@ measurementServiceImpl::measurementServiceImpl(std::shared_ptr<Manager> m, bool 
 
 ::grpc::Status measurementServiceImpl::GetSensorData(::grpc::ServerContext*, const smpb::SensorDataRequest* request,
                                                      smpb::SensorDataReply* response) {
-    return serve(named("GetSensorData"), request, response, [&] { manager->getSensorData(*request, *response); });
+    return serveAs(named("GetSensorData"), request, response, [&] { manager->getSensorData(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::StreamSensorEvents(::grpc::ServerContext* context,
                                                           const evpb::SensorStreamRequest* request,
                                                           ::grpc::ServerWriter<evpb::SensorEvent>* writer) {
-    logRequest(named("StreamSensorEvents"), *request);
+    logMessage(named("StreamSensorEvents") + " request: ", *request);
     auto& broadcaster = manager->sensorEventBroadcaster();
     const auto subscription =
         broadcaster.subscribe(SubscriptionFilter{request->include_wireless_events(), request->include_live_data()});
@@ -61,70 +61,70 @@ void measurementServiceImpl::endStreams() {
 
 ::grpc::Status measurementServiceImpl::AutoReadCommand(::grpc::ServerContext*, const arpb::AutoReadCmdRequest* request,
                                                        arpb::AutoReadCmdReply* response) {
-    return serve(named("AutoReadCommand"), request, response, [&] { manager->autoReadCommand(*request, *response); });
+    return serveAs(named("AutoReadCommand"), request, response, [&] { manager->autoReadCommand(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::AutoReadCheckState(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                           arpb::AutoReadStateResp* response) {
-    return serve(named("AutoReadCheckState"), request, response, [&] { manager->autoReadCheckState(*response); });
+    return serveAs(named("AutoReadCheckState"), request, response, [&] { manager->autoReadCheckState(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::SetAutoReadState(::grpc::ServerContext*,
                                                         const vexpb::SensorAutoReadStateUpdateRequest* request,
                                                         RequestStatus* response) {
-    return serve(named("SetAutoReadState"), request, response, [&] { manager->setAutoReadState(*request, *response); });
+    return serveAs(named("SetAutoReadState"), request, response, [&] { manager->setAutoReadState(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::ScanForWirelessSensors(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                               wlpb::ScanWirelessSensorsResponse* response) {
-    return serve(named("ScanForWirelessSensors"), request, response, [&] { manager->scanForWirelessSensors(*response); });
+    return serveAs(named("ScanForWirelessSensors"), request, response, [&] { manager->scanForWirelessSensors(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetAvailableWirelessSensors(::grpc::ServerContext*,
                                                                    const google::protobuf::Empty* request,
                                                                    wlpb::AvailableWirelessSensorsResponse* response) {
-    return serve(named("GetAvailableWirelessSensors"), request, response,
+    return serveAs(named("GetAvailableWirelessSensors"), request, response,
                  [&] { manager->getAvailableWirelessSensors(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::WirelessSensorConnect(::grpc::ServerContext*,
                                                              const wlpb::WirelessSensorsConnectionRequest* request,
                                                              wlpb::WirelessSensorConnectionResponse* response) {
-    return serve(named("WirelessSensorConnect"), request, response,
+    return serveAs(named("WirelessSensorConnect"), request, response,
                  [&] { manager->wirelessSensorConnect(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::WirelessSensorDisconnect(::grpc::ServerContext*,
                                                                 const wlpb::WirelessSensorDisconnectRequest* request,
                                                                 wlpb::WirelessSensorConnectionResponse* response) {
-    return serve(named("WirelessSensorDisconnect"), request, response,
+    return serveAs(named("WirelessSensorDisconnect"), request, response,
                  [&] { manager->wirelessSensorDisconnect(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::SetCalculationDefaultValues(::grpc::ServerContext*,
                                                                    const vexpb::CalculationDefaultValues* request,
                                                                    RequestStatus* response) {
-    return serve(named("SetCalculationDefaultValues"), request, response,
+    return serveAs(named("SetCalculationDefaultValues"), request, response,
                  [&] { manager->setCalculationDefaultValues(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetCalculationDefaultValues(::grpc::ServerContext*,
                                                                    const google::protobuf::Empty* request,
                                                                    vexpb::CalculationDefaultValuesResponse* response) {
-    return serve(named("GetCalculationDefaultValues"), request, response,
+    return serveAs(named("GetCalculationDefaultValues"), request, response,
                  [&] { manager->getCalculationDefaultValues(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetCurrentAirPressure(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                              vexpb::AirPressureResponse* response) {
-    return serve(named("GetCurrentAirPressure"), request, response, [&] { manager->getCurrentAirPressure(*response); });
+    return serveAs(named("GetCurrentAirPressure"), request, response, [&] { manager->getCurrentAirPressure(*response); });
 }
 
 // Logs its request only and always answers success.
 ::grpc::Status measurementServiceImpl::SetSensorDiscoveryActive(::grpc::ServerContext*,
                                                                 const vexpb::SensorDiscoveryRequest* request,
                                                                 RequestStatus* response) {
-    logRequest(named("SetSensorDiscoveryActive"), *request);
+    logMessage(named("SetSensorDiscoveryActive") + " request: ", *request);
     manager->setSensorDiscoveryActive(request->active());
     response->set_successfull(true);
     return ::grpc::Status::OK;

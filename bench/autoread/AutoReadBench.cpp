@@ -29,7 +29,8 @@ volatile float sink;
 MeasValue reading(int i) { return {100.0 + 0.01 * (i % 7), 25.0 + 0.001 * (i % 5)}; }
 
 double nsPerUpdate(int type, const char* unit) {
-    auto executor = MeasurementExecutorFactory::GetAutoReadExecutor(type);
+    auto executor = MeasurementExecutorFactory::GetAutoReadExecutor(
+        static_cast<korvane::core::lib::measurement::vex::SensorType>(type));
     executor->Start(unit);
     const auto start = Clock::now();
     for (int i = 0; i < kUpdates; ++i) executor->Update(reading(i), 1000.0);

@@ -16,8 +16,12 @@ namespace vex = korvane::core::lib::measurement::vex;
 
 namespace {
 
+std::unique_ptr<CStableMeasurementExecutor> executorOf(int type) {
+    return MeasurementExecutorFactory::GetAutoReadExecutor(static_cast<vex::SensorType>(type));
+}
+
 std::unique_ptr<CStableMeasurementExecutor> started(int type, const std::string& unit) {
-    auto executor = MeasurementExecutorFactory::GetAutoReadExecutor(type);
+    auto executor = executorOf(type);
     EXPECT_TRUE(executor && executor->Start(unit)) << type << " " << unit;
     return executor;
 }
@@ -56,7 +60,7 @@ TEST(AutoReadExecutors, RefusedUnitsAndTheUnfedValue) {
         const char* unit;
     } refused[] = {{3, "\u00b5S/cm"}, {3, "uS"}, {3, "mS"}, {2, "HPA"}, {2, "hpa"}, {4, "mv"}, {5, "fnu"}, {5, ""}};
     for (const auto& r : refused)
-        EXPECT_FALSE(MeasurementExecutorFactory::GetAutoReadExecutor(r.type)->Start(r.unit)) << r.type << r.unit;
+        EXPECT_FALSE(executorOf(r.type)->Start(r.unit)) << r.type << r.unit;
     for (int type : {2, 3, 4, 5}) {
         const char* unit = type == 2 ? "mbar" : type == 3 ? "\u00b5S" : type == 4 ? "mV" : "NTU";
         auto executor = started(type, unit);
@@ -64,7 +68,7 @@ TEST(AutoReadExecutors, RefusedUnitsAndTheUnfedValue) {
         EXPECT_FALSE(executor->GetValue(value)) << type;
         EXPECT_TRUE(std::isnan(value.dValue) && std::isnan(value.dTemperatureInDegC)) << type;
     }
-    EXPECT_EQ(MeasurementExecutorFactory::GetAutoReadExecutor(7), nullptr);
+    EXPECT_EQ(executorOf(7), nullptr);
 }
 
 TEST(AutoReadExecutors, ConductivityDriftPerReading) {

@@ -59,6 +59,10 @@ TEST(PhExecutor, SettlesOnTheFifteenthSteadyReading) {
 }
 
 TEST(PhExecutor, FactoryHasAnExecutorForTypesOneToSix) {
-    for (int type : {1, 2, 3, 4, 5, 6}) EXPECT_NE(MeasurementExecutorFactory::GetAutoReadExecutor(type), nullptr) << type;
-    for (int type : {0, 7, -1}) EXPECT_EQ(MeasurementExecutorFactory::GetAutoReadExecutor(type), nullptr) << type;
+    const auto executorOf = [](int type) {
+        return MeasurementExecutorFactory::GetAutoReadExecutor(
+            static_cast<korvane::core::lib::measurement::vex::SensorType>(type));
+    };
+    for (int type : {1, 2, 3, 4, 5, 6}) EXPECT_NE(executorOf(type), nullptr) << type;
+    for (int type : {0, 7, -1}) EXPECT_EQ(executorOf(type), nullptr) << type;
 }

@@ -198,6 +198,19 @@ TEST_F(GrpcLoggingTest, DefaultValuedFieldsAreLoggedWithDeclaredNames) {
     EXPECT_NE(log.find("Handler Response: {\n \"code\": 0,\n \"error_source\": \"dblayer\"\n}"), std::string::npos) << log;
 }
 
+TEST_F(GrpcLoggingTest, ServeLabelsItsLinesByTheNamingStyle) {
+    korvane::utils::grpc::BaseGrpcService base(true);
+    common::UniqueID id;
+    id.set_uuid("x");
+    proto::korvane::ds::status::RequestStatus status;
+    EXPECT_TRUE(base.serve("Sig(grpc::ServerContext*)", &id, &status, [&] { status.set_successfull(true); }).ok());
+    EXPECT_TRUE(base.serveAs("NamedServiceImpl::Get", &id, &status, [] {}).ok());
+    const std::string log = debugLog();
+    for (const char* line : {"Sig(grpc::ServerContext*) Request: {", "Sig(grpc::ServerContext*) Response: {",
+                             "NamedServiceImpl::Get request: {", "NamedServiceImpl::Get response: {"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
 // A payload of a megabyte keeps its first 4 KiB and its length in the debug log; the console
 // follows the main log's level (warning here, information at least), so no payload reaches it.
 TEST_F(GrpcLoggingTest, LongPayloadsAreCutAndTheConsoleFollowsTheLogLevel) {
