@@ -83,17 +83,9 @@ class GermanDayE2eTest : public QObject {
     QString words(const QString& name, const QRect& area = kScreen) {
         return korvane::frontend::test::wordsIn(screen.shot(name), area, "11", 2);
     }
+    // Twice the size: the home tiles' small labels read too.
     QPoint find(const QString& text, const QRect& area, const QString& name, int timeoutMs = 20000) {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            const QImage image = screen.shot(name);
-            // Twice the size: the home tiles' small labels read too.
-            const QPoint at = korvane::frontend::test::lineWith(text, image, area, 2, Qt::CaseInsensitive);
-            if (at.y() >= 0) return at;
-            korvane::frontend::test::awaitChangeAndStill(image, 700);
-        } while (clock.elapsed() < timeoutMs);
-        return {-1, -1};
+        return screen.find(text, area, name, {timeoutMs, 2, Qt::CaseInsensitive, 700});
     }
     // The home screen's words with its tiles' labels, read until they hold the label and the
     // month (about 20 s).

@@ -95,15 +95,7 @@ class LabDayE2eTest : public QObject {
     QString output() { return korvane::frontend::test::keepPaneluiOutput("labday-panelui.log", panelui.output()); }
 
     QPoint find(const QString& words, const QRect& area, const QString& name, int timeoutMs = 20000) {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            const QImage image = screen.shot(name);
-            const QPoint at = korvane::frontend::test::lineWith(words, image, area, 1, Qt::CaseInsensitive);
-            if (at.y() >= 0) return at;
-            korvane::frontend::test::awaitChangeAndStill(image, 700);
-        } while (clock.elapsed() < timeoutMs);
-        return {-1, -1};
+        return screen.find(words, area, name, {timeoutMs, 1, Qt::CaseInsensitive, 700});
     }
     bool tapText(const QString& words, const QRect& area, const QString& name, const QPoint& offset = {}) {
         const QPoint at = find(words, area, name);

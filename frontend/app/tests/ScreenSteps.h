@@ -78,17 +78,25 @@ public:
         shot(name);
         return changed;
     }
-    // The centre of the first line holding the words inside the area, read until it shows
-    // (about 20 s); (-1, -1) when it never does.
-    QPoint find(const QString& words, const QRect& area, const QString& name) {
+    // How a text search reads: for how long, at which scale of the picture, with which case
+    // rule, and how long it waits for a change between two reads.
+    struct Reading {
+        int timeoutMs = 20000;
+        int scale = 2;
+        Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+        int changeMs = 1000;
+    };
+    // The centre of the first line holding the words inside the area, read until it shows;
+    // (-1, -1) when it never does.
+    QPoint find(const QString& words, const QRect& area, const QString& name, const Reading& reading = {}) {
         QElapsedTimer clock;
         clock.start();
         do {
             const QImage image = shot(name);
-            const QPoint at = lineWith(words, image, area);
+            const QPoint at = lineWith(words, image, area, reading.scale, reading.sensitivity);
             if (at.y() >= 0) return at;
-            awaitChangeAndStill(image, 1000);
-        } while (clock.elapsed() < 20000);
+            awaitChangeAndStill(image, reading.changeMs);
+        } while (clock.elapsed() < reading.timeoutMs);
         return {-1, -1};
     }
     bool shows(const QString& words, const QRect& area, const QString& name) { return find(words, area, name).y() >= 0; }
