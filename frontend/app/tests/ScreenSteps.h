@@ -59,6 +59,15 @@ inline QString keepPaneluiOutput(const QString& fileName, const QString& output)
     return "korvane-panelui's output is in " + path;
 }
 
+// How a text search reads: for how long, at which scale of the picture, with which case rule,
+// and how long it waits for a change between two reads.
+struct ScreenReading {
+    int timeoutMs = 20000;
+    int scale = 2;
+    Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+    int changeMs = 1000;
+};
+
 // Numbered pictures of the screen named <prefix>-NN-<name>, and the taps and searches that keep them.
 class ScreenSteps {
 public:
@@ -78,17 +87,9 @@ public:
         shot(name);
         return changed;
     }
-    // How a text search reads: for how long, at which scale of the picture, with which case
-    // rule, and how long it waits for a change between two reads.
-    struct Reading {
-        int timeoutMs = 20000;
-        int scale = 2;
-        Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
-        int changeMs = 1000;
-    };
     // The centre of the first line holding the words inside the area, read until it shows;
     // (-1, -1) when it never does.
-    QPoint find(const QString& words, const QRect& area, const QString& name, const Reading& reading = {}) {
+    QPoint find(const QString& words, const QRect& area, const QString& name, const ScreenReading& reading = {}) {
         QElapsedTimer clock;
         clock.start();
         do {
