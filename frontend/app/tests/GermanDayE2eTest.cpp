@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -115,7 +116,8 @@ class GermanDayE2eTest : public QObject {
     // Export to the stick from a page whose Export button was tapped: the newest PDF's text.
     QString exportToStick(const QString& name, const QStringList& before) {
         screen.tap(kTargetBox, name + "-picker", 1500);
-        if (find("USB", QRect(0, 20, 500, 60), name + "-stick").y() < 0) return {};
+        // Each stick is listed under its own name.
+        if (find(QFileInfo(stick).fileName(), QRect(0, 20, 500, 60), name + "-stick").y() < 0) return {};
         // The picker keeps the last export's choice: the stick is checked once only.
         const QRect box(kStickCheck.x() - 11, kStickCheck.y() - 11, 22, 22);
         if (pixelsOf(screen.shot(name + "-stick-state"), box, QColor(0x40, 0x40, 0x40), 50) < 10)
