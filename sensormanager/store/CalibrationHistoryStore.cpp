@@ -204,7 +204,8 @@ bool loadCalibration(const std::string& sensorId, const std::string& name, JsonD
             if (!jsonBoolMember(payload, "bValid")) return false;
             return jsonBoolMember(payload, "bHmkCal");
         }
-        if (!isCalibrationId(name)) return false;
+        // Matched exactly, never as a pattern; any id a file can carry (also of a payload filed as it came).
+        if (!isValidSensorId(name)) return false;
         std::vector<std::string> matches;
         for (const std::string& path : listCalibrationFiles(historyDirectory(sensorId)))
             if (fileCalibrationId(path) == name) matches.push_back(path);

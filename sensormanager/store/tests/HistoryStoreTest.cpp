@@ -109,6 +109,12 @@ TEST_F(HistoryStoreTest, NamesAreMatchedExactly) {
     JsonDocument plain = parsed(R"({"payloadType":"other","payload":{"calId":"abc","x":1}})");
     storeCalibration("t5", plain);
     EXPECT_TRUE(exists("t5/calib_v3/2_abc.json"));
+    // Filed as it came, it is listed and loaded like any other, by its id and as the current one.
+    JsonDocument back;
+    ASSERT_TRUE(loadCalibration("t5", "abc", back));
+    EXPECT_EQ(back["payload"]["x"].GetInt(), 1);
+    ASSERT_TRUE(loadCalibration("t5", kCurrentCalibrationName, back));
+    EXPECT_STREQ(back["payload"]["calId"].GetString(), "abc");
     JsonDocument missing = parsed(R"({"payloadType":"other","payload":{"x":1}})");
     EXPECT_EQ(jsonError([&] { storeCalibration("t5", missing); }), "false");
 }
