@@ -39,7 +39,7 @@ bool CSensorManager::GetSensorIds(std::vector<std::string>& ids) {
     ids.clear();
     if (wiredNeeds) {
         std::vector<std::string> wired;
-        wiredNeeds->GetSensorIds(wired);
+        wiredNeeds->GetWiredSensors(wired);
         for (const auto& id : wired) appendOnce(ids, id);
     }
     if (wirelessNeeds) {
@@ -121,7 +121,7 @@ std::shared_ptr<ISensorStatic> CSensorManager::GetSensorStatic(const std::string
         if (it != connectList.end()) return it->second;
     }
     VEX_WIRELESS_SENSOR_ENTRY entry;
-    if (wirelessNeeds && wirelessNeeds->GetSensorEntry(id, entry)) return staticFromEntry(id, entry);
+    if (wirelessNeeds && wirelessNeeds->GetSensorInfo(id, entry)) return staticFromEntry(id, entry);
     return nullptr;
 }
 
@@ -139,7 +139,7 @@ bool CSensorManager::GetScanStatus(std::string& scanIdOut, int& secondsSinceStar
         scanIdOut = scanId;
     }
     secondsSinceStart = -1;
-    return wirelessNeeds && wirelessNeeds->GetScanStatus(secondsSinceStart);
+    return wirelessNeeds && wirelessNeeds->GetScanState(secondsSinceStart);
 }
 
 bool CSensorManager::GetWirelessSensorIds(std::vector<std::string>& ids) {
@@ -167,18 +167,18 @@ bool CSensorManager::IsConnectionDesired(const std::string& id) {
         return connectList.count(id) != 0;
     }
     VEX_WIRELESS_SENSOR_ENTRY entry;
-    return wirelessNeeds && wirelessNeeds->GetSensorEntry(id, entry) && entry.requested;
+    return wirelessNeeds && wirelessNeeds->GetSensorInfo(id, entry) && entry.requested;
 }
 
 WirelessConnectionState CSensorManager::GetConnectionState(const std::string& id) {
     VEX_WIRELESS_SENSOR_ENTRY entry;
-    if (!wirelessNeeds || !wirelessNeeds->GetSensorEntry(id, entry)) return kWirelessNotFound;
+    if (!wirelessNeeds || !wirelessNeeds->GetSensorInfo(id, entry)) return kWirelessNotFound;
     return ConnectionStateOf(entry);
 }
 
 WirelessAbortReason CSensorManager::GetAbortReason(const std::string& id) {
     VEX_WIRELESS_SENSOR_ENTRY entry;
-    if (!wirelessNeeds || !wirelessNeeds->GetSensorEntry(id, entry) || !entry.aborted) return kAbortNone;
+    if (!wirelessNeeds || !wirelessNeeds->GetSensorInfo(id, entry) || !entry.aborted) return kAbortNone;
     return static_cast<WirelessAbortReason>(entry.abortReason);
 }
 
@@ -200,7 +200,7 @@ bool CSensorManager::ConnectSensor(const std::string& id) {
         }
         if (!connectList.count(id)) {
             VEX_WIRELESS_SENSOR_ENTRY entry;
-            if (!wirelessNeeds->GetSensorEntry(id, entry)) return false;
+            if (!wirelessNeeds->GetSensorInfo(id, entry)) return false;
             connectList[id] = staticFromEntry(id, entry);
         }
     }
@@ -219,12 +219,12 @@ bool CSensorManager::DisconnectSensor(const std::string& id) {
 
 void CSensorManager::GetAdapterIds(std::vector<std::string>& ids) {
     ids.clear();
-    if (wirelessNeeds) wirelessNeeds->GetCentralIds(ids);
+    if (wirelessNeeds) wirelessNeeds->GetAdapters(ids);
 }
 
 std::shared_ptr<ISensorManager> CSensorManager::GetAdapter(const std::string& adapterId) {
     if (!primary || !wirelessNeeds) return nullptr;
-    auto limited = wirelessNeeds->LimitedTo(adapterId);
+    auto limited = wirelessNeeds->ForAdapter(adapterId);
     if (!limited) return nullptr;
     return std::make_shared<CSensorManager>(nullptr, std::move(limited), false);
 }

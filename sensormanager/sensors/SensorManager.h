@@ -31,8 +31,9 @@ enum WirelessAbortReason : int32_t {
 class ISensorManagerNeedWired {
 public:
     virtual ~ISensorManagerNeedWired() = default;
-    virtual void GetSensorIds(std::vector<std::string>& ids) = 0;
-    virtual bool IsWired(const std::string& id) = 0;
+    // Appends the wired sensors (ports 2 to 5 of the port layer).
+    virtual void GetWiredSensors(std::vector<std::string>& ids) = 0;
+    virtual bool IsWiredSensor(const std::string& id) = 0;
     virtual std::unique_ptr<ISensor> CreateSensor(const std::string& id) = 0;
 };
 
@@ -42,14 +43,16 @@ public:
     virtual ~ISensorManagerNeedWireless() = default;
     virtual bool StartScan() = 0;
     // Whether a scan is active; seconds since the last scan started (-1 without a central).
-    virtual bool GetScanStatus(int& seconds) = 0;
+    virtual bool GetScanState(int& seconds) = 0;
     virtual bool GetKnownSensors(std::vector<std::string>& ids) = 0;
     virtual bool ConnectSensor(const std::string& id) = 0;
     virtual bool DisconnectSensor(const std::string& id) = 0;
-    virtual bool GetSensorEntry(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) = 0;
+    virtual bool GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) = 0;
     virtual std::unique_ptr<ISensor> CreateSensor(const std::string& id) = 0;
-    virtual void GetCentralIds(std::vector<std::string>& ids) = 0;
-    virtual std::shared_ptr<ISensorManagerNeedWireless> LimitedTo(const std::string& centralId) = 0;
+    virtual void GetAdapters(std::vector<std::string>& ids) = 0;
+    // The adapter's identity; false for one adapter's view.
+    virtual bool GetAdapterInfo(const std::string& adapterId, VEX_SENSOR_IDENTITY& info) = 0;
+    virtual std::shared_ptr<ISensorManagerNeedWireless> ForAdapter(const std::string& adapterId) = 0;
 };
 
 class ISensorManager {

@@ -10,8 +10,8 @@
 class WiredSensorManagerNeeds : public ISensorManagerNeedWired {
 public:
     explicit WiredSensorManagerNeeds(std::shared_ptr<ISensorNeeds> needs = std::make_shared<SensorNeeds>());
-    void GetSensorIds(std::vector<std::string>& ids) override;
-    bool IsWired(const std::string& id) override;
+    void GetWiredSensors(std::vector<std::string>& ids) override;
+    bool IsWiredSensor(const std::string& id) override;
     std::unique_ptr<ISensor> CreateSensor(const std::string& id) override;
 
 private:
@@ -24,19 +24,24 @@ public:
     explicit WirelessSensorManagerNeeds(std::shared_ptr<ISensorNeeds> needs = std::make_shared<SensorNeeds>(),
                                         std::string centralId = {});
     bool StartScan() override;
-    bool GetScanStatus(int& seconds) override;
+    bool GetScanState(int& seconds) override;
     bool GetKnownSensors(std::vector<std::string>& ids) override;
     bool ConnectSensor(const std::string& id) override;
     bool DisconnectSensor(const std::string& id) override;
-    bool GetSensorEntry(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) override;
+    bool GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) override;
     std::unique_ptr<ISensor> CreateSensor(const std::string& id) override;
-    void GetCentralIds(std::vector<std::string>& ids) override;
-    std::shared_ptr<ISensorManagerNeedWireless> LimitedTo(const std::string& centralId) override;
+    void GetAdapters(std::vector<std::string>& ids) override;
+    bool GetAdapterInfo(const std::string& adapterId, VEX_SENSOR_IDENTITY& info) override;
+    std::shared_ptr<ISensorManagerNeedWireless> ForAdapter(const std::string& adapterId) override;
 
 private:
     std::shared_ptr<ISensorNeeds> needs;
     const std::string central;
 };
+
+// The process-wide wired and wireless needs, each made on first use with its own sensor needs.
+std::shared_ptr<WiredSensorManagerNeeds> GetWiredSensorManagerNeeds();
+std::shared_ptr<WirelessSensorManagerNeeds> GetWirelessSensorManagerNeeds();
 
 // Sensor type code of a device class (the top four bits of a device code); 0 above 9.
 int SensorTypeOfDeviceClass(int deviceClass);

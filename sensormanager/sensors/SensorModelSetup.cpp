@@ -5,7 +5,6 @@
 
 void InstallSensorModel() {
     sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
-    auto needs = std::make_shared<SensorNeeds>();
-    SetWiredNeeds(std::make_shared<WiredSensorManagerNeeds>(needs));
-    SetWirelessNeeds(std::make_shared<WirelessSensorManagerNeeds>(needs));
+    SetWiredNeeds(GetWiredSensorManagerNeeds());
+    SetWirelessNeeds(GetWirelessSensorManagerNeeds());
 }

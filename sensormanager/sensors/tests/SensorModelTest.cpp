@@ -3,6 +3,7 @@
 #include "environment/EnvironmentManager.h"
 #include "sensors/SensorClasses.h"
 #include "sensors/SensorManager.h"
+#include "sensors/SensorManagerNeeds.h"
 #include "store/SensorDataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +70,11 @@ private:
 class WiredFromFake : public ISensorManagerNeedWired {
 public:
     explicit WiredFromFake(std::shared_ptr<FakeNeeds> n) : needs(std::move(n)) {}
-    void GetSensorIds(std::vector<std::string>& ids) override {
+    void GetWiredSensors(std::vector<std::string>& ids) override {
         for (const auto& [id, s] : needs->sensors)
             if (s.slot >= 1 && s.slot <= 4) ids.push_back(id);
     }
-    bool IsWired(const std::string& id) override { return needs->GetSlot(id) >= 1 && needs->GetSlot(id) <= 4; }
+    bool IsWiredSensor(const std::string& id) override { return needs->GetSlot(id) >= 1 && needs->GetSlot(id) <= 4; }
     std::unique_ptr<ISensor> CreateSensor(const std::string& id) override { return MakeSensor(id, needs); }
     std::shared_ptr<FakeNeeds> needs;
 };
@@ -82,7 +83,7 @@ class WirelessFake : public ISensorManagerNeedWireless {
 public:
     explicit WirelessFake(std::shared_ptr<FakeNeeds> n, bool limited = false) : needs(std::move(n)), limited(limited) {}
     bool StartScan() override { return scanAllowed; }
-    bool GetScanStatus(int& seconds) override {
+    bool GetScanState(int& seconds) override {
         seconds = 3;
         return true;
     }
@@ -98,7 +99,7 @@ public:
         disconnects.push_back(id);
         return true;
     }
-    bool GetSensorEntry(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) override {
+    bool GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) override {
         const auto it = entries.find(id);
         if (it == entries.end()) return false;
         entry = it->second;
@@ -108,8 +109,9 @@ public:
         auto s = MakeSensor(id, needs);
         return s && s->GetConnection() == kWireless ? std::move(s) : nullptr;
     }
-    void GetCentralIds(std::vector<std::string>& ids) override { ids = {"F001-C1"}; }
-    std::shared_ptr<ISensorManagerNeedWireless> LimitedTo(const std::string& id) override {
+    void GetAdapters(std::vector<std::string>& ids) override { ids = {"F001-C1"}; }
+    bool GetAdapterInfo(const std::string&, VEX_SENSOR_IDENTITY&) override { return false; }
+    std::shared_ptr<ISensorManagerNeedWireless> ForAdapter(const std::string& id) override {
         if (limited || id != "F001-C1") return nullptr;
         return std::make_shared<WirelessFake>(needs, true);
     }
@@ -380,6 +382,22 @@ TEST(SensorManagerTest, CacheKeepsTheObjectWhileTheConnectionIsUnchanged) {
     needs->sensors.erase("1105-A");
     EXPECT_FALSE(manager.GetSensor("1105-A"));
     EXPECT_FALSE(manager.GetSensor("nobody"));
+}
+
+// A wireless entry's type follows the top four bits of its product code; 2 (an amperometric BOD
+// probe's class) is no optical oxygen sensor. One adapter's view offers no further adapter.
+TEST(SensorManagerNeedsTest, WirelessEntryTypesAndTheOneAdapterView) {
+    const std::map<int, int> expected{{0, 0}, {1, 1}, {2, 0}, {3, 3}, {4, 0},  {5, 0},  {6, 8},
+                                      {7, 2}, {8, 0}, {9, 4}, {10, 0}, {15, 0}, {16, 0}};
+    for (const auto& [deviceClass, type] : expected) EXPECT_EQ(SensorTypeOfDeviceClass(deviceClass), type) << deviceClass;
+
+    WirelessSensorManagerNeeds one(std::make_shared<SensorNeeds>(), "F001-C1");
+    VEX_SENSOR_IDENTITY info;
+    EXPECT_FALSE(one.GetAdapterInfo("F001-C1", info));
+    EXPECT_FALSE(one.ForAdapter("F001-C1"));
+    std::vector<std::string> adapters{"stale"};
+    one.GetAdapters(adapters);
+    EXPECT_TRUE(adapters.empty());
 }
 
 TEST(SensorManagerTest, WirelessSensorsAppearWhenConnected) {
