@@ -71,7 +71,7 @@ public:
 
 private:
     using StopFlag = std::shared_ptr<std::atomic<bool>>;
-    struct Entry {
+    struct TurbidityCalEntry {
         TurbidityCalibrationStatus status;
         double standards[3] = {0, 0, 0};
         int32_t lastPoint = 0;
@@ -81,8 +81,8 @@ private:
         std::thread worker;
     };
 
-    Entry& entryLocked(const std::string& id);
-    void resetLocked(Entry& entry);
+    TurbidityCalEntry& entryLocked(const std::string& id);
+    void resetLocked(TurbidityCalEntry& entry);
     void startWorker(const std::string& id, std::function<void()> job);
     void stopWorker(const std::string& id);
     int waitStatusBit(const std::string& id, uint64_t mask, const StopFlag& stop, int64_t limitMs);
@@ -95,7 +95,7 @@ private:
 
     TurbiditySensorAccess access;
     std::mutex mutex;
-    std::map<std::string, Entry> entries;
+    std::map<std::string, TurbidityCalEntry> entries;
 };
 
 class TurbidityCalibrationMock : public ITurbidityCalibration {

@@ -77,9 +77,9 @@ TurbidityCalibrationReal::~TurbidityCalibrationReal() {
     }
 }
 
-TurbidityCalibrationReal::Entry& TurbidityCalibrationReal::entryLocked(const std::string& id) { return entries[id]; }
+TurbidityCalibrationReal::TurbidityCalEntry& TurbidityCalibrationReal::entryLocked(const std::string& id) { return entries[id]; }
 
-void TurbidityCalibrationReal::resetLocked(Entry& e) {
+void TurbidityCalibrationReal::resetLocked(TurbidityCalEntry& e) {
     e.status = TurbidityCalibrationStatus{};
     e.lastPoint = 0;
     e.startedInSensor = false;
@@ -88,7 +88,7 @@ void TurbidityCalibrationReal::resetLocked(Entry& e) {
 void TurbidityCalibrationReal::startWorker(const std::string& id, std::function<void()> job) {
     for (;;) {
         std::unique_lock<std::mutex> lock(mutex);
-        Entry& e = entryLocked(id);
+        TurbidityCalEntry& e = entryLocked(id);
         if (!e.worker.joinable()) {
             e.worker = std::thread(std::move(job));
             return;
@@ -103,7 +103,7 @@ void TurbidityCalibrationReal::stopWorker(const std::string& id) {
     std::thread worker;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        Entry& e = entryLocked(id);
+        TurbidityCalEntry& e = entryLocked(id);
         e.stopFlag->store(true);
         worker = std::move(e.worker);
     }
@@ -135,7 +135,7 @@ void TurbidityCalibrationReal::failStep(const std::string& id, int error, bool c
     if (cancelInSensor && !access.turbCancelCal(id))
         DebugOut("TurbidityCalReal: %s A.9134 after an error failed\n", id.c_str());
     std::lock_guard<std::mutex> lock(mutex);
-    Entry& e = entryLocked(id);
+    TurbidityCalEntry& e = entryLocked(id);
     if (cancelInSensor) e.startedInSensor = false;
     e.status.state = kTurbCalError;
     e.status.error = error;
@@ -158,7 +158,7 @@ int TurbidityCalibrationReal::DoCalPoint(const std::string& id, int p, double st
     StopFlag stop;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        Entry& e = entryLocked(id);
+        TurbidityCalEntry& e = entryLocked(id);
         switch (e.status.state) {
             case kTurbCalPointInProgress: return 1;
             case kTurbIdle:
@@ -219,7 +219,7 @@ void TurbidityCalibrationReal::runPoint(const std::string& id, int p, double sta
         return failStep(id, kTurbErrorInvalidCalPoint, true);
     }
     std::lock_guard<std::mutex> lock(mutex);
-    Entry& e = entryLocked(id);
+    TurbidityCalEntry& e = entryLocked(id);
     e.standards[p - 1] = standard;
     e.quality = quality.quality;
     e.lastPoint = p;
@@ -240,7 +240,7 @@ int TurbidityCalibrationReal::AcceptCalibration(const std::string& id, const std
     bool startedInSensor = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        Entry& e = entryLocked(id);
+        TurbidityCalEntry& e = entryLocked(id);
         const int state = e.status.state;
         if (bDefault) {
             if (state == kTurbCalPointInProgress || state == kTurbAcceptInProgress) return 1;
@@ -284,7 +284,7 @@ void TurbidityCalibrationReal::runAccept(const std::string& id, uint32_t time, c
     uint8_t quality = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        Entry& e = entryLocked(id);
+        TurbidityCalEntry& e = entryLocked(id);
         e.startedInSensor = false;
         std::copy(std::begin(e.standards), std::end(e.standards), standards);
         lastPoint = std::min(e.lastPoint, 3);

@@ -27,51 +27,91 @@ void WiredSensorManagerNeeds::GetWiredSensors(std::vector<std::string>& ids) {
 
 std::unique_ptr<ISensor> WiredSensorManagerNeeds::CreateSensor(const std::string& id) { return MakeSensor(id, needs); }
 
-WirelessSensorManagerNeeds::WirelessSensorManagerNeeds(std::shared_ptr<ISensorNeeds> sensorNeeds, std::string centralId)
-    : needs(std::move(sensorNeeds)), central(std::move(centralId)) {}
+namespace {
 
-bool WirelessSensorManagerNeeds::StartScan() { return central.empty() ? WIRELESS_StartScan() : WIRELESS_StartScan(central); }
-
-bool WirelessSensorManagerNeeds::GetScanState(int& seconds) {
-    return central.empty() ? WIRELESS_GetScanState(seconds) : WIRELESS_GetScanState(seconds, central);
-}
-
-bool WirelessSensorManagerNeeds::GetKnownSensors(std::vector<std::string>& ids) {
-    return central.empty() ? WIRELESS_GetKnownSensors(ids) : WIRELESS_GetKnownSensors(ids, central);
-}
-
-bool WirelessSensorManagerNeeds::ConnectSensor(const std::string& id) {
-    return central.empty() ? WIRELESS_ConnectSensor(id) : WIRELESS_ConnectSensor(id, central);
-}
-
-bool WirelessSensorManagerNeeds::DisconnectSensor(const std::string& id) {
-    return central.empty() ? WIRELESS_DisconnectSensor(id) : WIRELESS_DisconnectSensor(id, central);
-}
-
-bool WirelessSensorManagerNeeds::GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) {
-    const bool found = central.empty() ? WIRELESS_GetSensorInfo(id, entry) : WIRELESS_GetSensorInfo(id, entry, central);
+// The type its product code gives a found entry.
+bool typed(bool found, VEX_WIRELESS_SENSOR_ENTRY& entry) {
     if (found) entry.typeCode = SensorTypeOfDeviceClass(entry.deviceCode >> 12);
     return found;
 }
 
-std::unique_ptr<ISensor> WirelessSensorManagerNeeds::CreateSensor(const std::string& id) {
+std::unique_ptr<ISensor> makeWirelessSensor(const std::string& id, const std::shared_ptr<ISensorNeeds>& needs) {
     auto sensor = MakeSensor(id, needs);
     if (sensor && sensor->GetConnection() != kWireless) return nullptr;
     return sensor;
 }
 
+}  // namespace
+
+WirelessOneCentral::WirelessOneCentral(std::string adapter) : adapterId(std::move(adapter)) {}
+
+bool WirelessOneCentral::StartScan() { return WIRELESS_StartScan(adapterId); }
+
+bool WirelessOneCentral::GetScanState(int& seconds) { return WIRELESS_GetScanState(seconds, adapterId); }
+
+bool WirelessOneCentral::GetKnownSensors(std::vector<std::string>& ids) {
+    return WIRELESS_GetKnownSensors(ids, adapterId);
+}
+
+bool WirelessOneCentral::ConnectSensor(const std::string& id) { return WIRELESS_ConnectSensor(id, adapterId); }
+
+bool WirelessOneCentral::DisconnectSensor(const std::string& id) { return WIRELESS_DisconnectSensor(id, adapterId); }
+
+bool WirelessOneCentral::GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) {
+    return WIRELESS_GetSensorInfo(id, entry, adapterId);
+}
+
+void WirelessOneCentral::GetAdapters(std::vector<std::string>& ids) { ids.clear(); }
+
+bool WirelessOneCentral::GetAdapterInfo(const std::string&, VEX_SENSOR_IDENTITY&) { return false; }
+
+std::shared_ptr<ISensorManagerNeedWireless> WirelessOneCentral::ForAdapter(const std::string&) { return nullptr; }
+
+WirelessSensorManagerNeedsOneCentral::WirelessSensorManagerNeedsOneCentral(std::shared_ptr<ISensorNeeds> sensorNeeds,
+                                                                           std::string adapter)
+    : WirelessOneCentral(std::move(adapter)), needs(std::move(sensorNeeds)) {}
+
+bool WirelessSensorManagerNeedsOneCentral::GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) {
+    return typed(WirelessOneCentral::GetSensorInfo(id, entry), entry);
+}
+
+std::unique_ptr<ISensor> WirelessSensorManagerNeedsOneCentral::CreateSensor(const std::string& id) {
+    return makeWirelessSensor(id, needs);
+}
+
+WirelessSensorManagerNeeds::WirelessSensorManagerNeeds(std::shared_ptr<ISensorNeeds> sensorNeeds)
+    : needs(std::move(sensorNeeds)) {}
+
+bool WirelessSensorManagerNeeds::StartScan() { return WIRELESS_StartScan(); }
+
+bool WirelessSensorManagerNeeds::GetScanState(int& seconds) { return WIRELESS_GetScanState(seconds); }
+
+bool WirelessSensorManagerNeeds::GetKnownSensors(std::vector<std::string>& ids) { return WIRELESS_GetKnownSensors(ids); }
+
+bool WirelessSensorManagerNeeds::ConnectSensor(const std::string& id) { return WIRELESS_ConnectSensor(id); }
+
+bool WirelessSensorManagerNeeds::DisconnectSensor(const std::string& id) { return WIRELESS_DisconnectSensor(id); }
+
+bool WirelessSensorManagerNeeds::GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) {
+    return typed(WIRELESS_GetSensorInfo(id, entry), entry);
+}
+
+std::unique_ptr<ISensor> WirelessSensorManagerNeeds::CreateSensor(const std::string& id) {
+    return makeWirelessSensor(id, needs);
+}
+
 void WirelessSensorManagerNeeds::GetAdapters(std::vector<std::string>& ids) {
     ids.clear();
-    if (central.empty()) VEX_GetCentralIds(ids);
+    VEX_GetCentralIds(ids);
 }
 
 bool WirelessSensorManagerNeeds::GetAdapterInfo(const std::string& adapterId, VEX_SENSOR_IDENTITY& info) {
-    return central.empty() && WIRELESS_GetAdapterInfo(adapterId, info);
+    return WIRELESS_GetAdapterInfo(adapterId, info);
 }
 
-std::shared_ptr<ISensorManagerNeedWireless> WirelessSensorManagerNeeds::ForAdapter(const std::string& centralId) {
-    if (!central.empty() || !VEX_FindCentral(centralId)) return nullptr;
-    return std::make_shared<WirelessSensorManagerNeeds>(needs, centralId);
+std::shared_ptr<ISensorManagerNeedWireless> WirelessSensorManagerNeeds::ForAdapter(const std::string& adapterId) {
+    if (!VEX_FindCentral(adapterId)) return nullptr;
+    return std::make_shared<WirelessSensorManagerNeedsOneCentral>(needs, adapterId);
 }
 
 std::shared_ptr<WiredSensorManagerNeeds> GetWiredSensorManagerNeeds() {

@@ -18,11 +18,44 @@ private:
     std::shared_ptr<ISensorNeeds> needs;
 };
 
-// The wireless sensors of every registered central, or of one (centralId not empty).
-class WirelessSensorManagerNeeds : public ISensorManagerNeedWireless {
+// The wireless operations bound to one adapter; it offers no further adapter.
+class WirelessOneCentral : public ISensorManagerNeedWireless {
 public:
-    explicit WirelessSensorManagerNeeds(std::shared_ptr<ISensorNeeds> needs = std::make_shared<SensorNeeds>(),
-                                        std::string centralId = {});
+    bool StartScan() override;
+    bool GetScanState(int& seconds) override;
+    bool GetKnownSensors(std::vector<std::string>& ids) override;
+    bool ConnectSensor(const std::string& id) override;
+    bool DisconnectSensor(const std::string& id) override;
+    bool GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) override;
+    void GetAdapters(std::vector<std::string>& ids) override;
+    bool GetAdapterInfo(const std::string& adapterId, VEX_SENSOR_IDENTITY& info) override;
+    std::shared_ptr<ISensorManagerNeedWireless> ForAdapter(const std::string& adapterId) override;
+
+protected:
+    explicit WirelessOneCentral(std::string adapterId);
+
+    const std::string adapterId;
+};
+
+// The wireless sensors of one adapter, made through the sensor store's needs object.
+class WirelessSensorManagerNeedsOneCentral : public WirelessOneCentral {
+public:
+    WirelessSensorManagerNeedsOneCentral(std::shared_ptr<ISensorNeeds> needs, std::string adapterId);
+    // The adapter's entry with the type its product code gives.
+    bool GetSensorInfo(const std::string& id, VEX_WIRELESS_SENSOR_ENTRY& entry) override;
+    std::unique_ptr<ISensor> CreateSensor(const std::string& id) override;
+
+private:
+    std::shared_ptr<ISensorNeeds> needs;
+};
+
+// The wireless operations over all adapters.
+class WirelessAllCentrals : public ISensorManagerNeedWireless {};
+
+// The wireless sensors of every adapter, made through the sensor store's needs object.
+class WirelessSensorManagerNeeds : public WirelessAllCentrals {
+public:
+    explicit WirelessSensorManagerNeeds(std::shared_ptr<ISensorNeeds> needs = std::make_shared<SensorNeeds>());
     bool StartScan() override;
     bool GetScanState(int& seconds) override;
     bool GetKnownSensors(std::vector<std::string>& ids) override;
@@ -32,11 +65,11 @@ public:
     std::unique_ptr<ISensor> CreateSensor(const std::string& id) override;
     void GetAdapters(std::vector<std::string>& ids) override;
     bool GetAdapterInfo(const std::string& adapterId, VEX_SENSOR_IDENTITY& info) override;
+    // The view of a registered adapter; empty for an adapter the port layer does not know.
     std::shared_ptr<ISensorManagerNeedWireless> ForAdapter(const std::string& adapterId) override;
 
 private:
     std::shared_ptr<ISensorNeeds> needs;
-    const std::string central;
 };
 
 // The process-wide wired and wireless needs, each made on first use with its own sensor needs.

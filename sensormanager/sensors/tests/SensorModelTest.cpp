@@ -391,7 +391,7 @@ TEST(SensorManagerNeedsTest, WirelessEntryTypesAndTheOneAdapterView) {
                                       {7, 2}, {8, 0}, {9, 4}, {10, 0}, {15, 0}, {16, 0}};
     for (const auto& [deviceClass, type] : expected) EXPECT_EQ(SensorTypeOfDeviceClass(deviceClass), type) << deviceClass;
 
-    WirelessSensorManagerNeeds one(std::make_shared<SensorNeeds>(), "F001-C1");
+    WirelessSensorManagerNeedsOneCentral one(std::make_shared<SensorNeeds>(), "F001-C1");
     VEX_SENSOR_IDENTITY info;
     EXPECT_FALSE(one.GetAdapterInfo("F001-C1", info));
     EXPECT_FALSE(one.ForAdapter("F001-C1"));
