@@ -28,13 +28,22 @@ bool isDuplicate(const proto::korvane::ds::status::Error& error) {
            containsNoCase(error.debuginfo(), "duplicate key") || error.debuginfo().find("23505") != std::string::npos;
 }
 
-std::optional<um::Role> readRole(const UserDb& userDb, const std::string& roleUuid) {
+// The role's current version; none, after the warning, when it cannot be read or unpacked.
+std::optional<um::Role> readRole(const UserDb& userDb, const std::string& roleUuid, const std::string& notFoundLine,
+                                 const std::string& roleName) {
     common::UniqueID id;
     id.set_uuid(roleUuid);
     common::GenericResponse reply;
     userDb->GetASpecificRole(id, &reply);
+    if (!reply.status().successfull()) {
+        logging::logWarning() << notFoundLine;
+        return std::nullopt;
+    }
     um::Role role;
-    if (!reply.status().successfull() || !reply.data().UnpackTo(&role)) return std::nullopt;
+    if (!reply.data().UnpackTo(&role)) {
+        logging::logWarning() << "Could not unpack " << roleName << " role data from response.";
+        return std::nullopt;
+    }
     return role;
 }
 
@@ -178,12 +187,11 @@ bool addPermissionToRole(const UserDb& userDb, const std::string& roleUuid, cons
                          const PermissionMessage& permission) {
     logging::logInformation() << "Database: checking if " << roleName << " role needs " << permission.name()
                               << " permission.";
-    auto role = readRole(userDb, roleUuid);
-    if (!role) {
-        logging::logWarning() << "Could not find " << roleName << " role to add " << permission.name()
-                              << " permission. The permission may need to be added manually.";
-        return false;
-    }
+    auto role = readRole(userDb, roleUuid,
+                         "Could not find " + roleName + " role to add " + permission.name() +
+                             " permission. The permission may need to be added manually.",
+                         roleName);
+    if (!role) return false;
     const auto& held = role->permissions();
     if (std::any_of(held.begin(), held.end(), [&](const um::Permission& p) { return p.uuid() == permission.uuid(); })) {
         logging::logInformation() << roleName << " role already has " << permission.name()
@@ -201,12 +209,11 @@ bool removePermissionFromRole(const UserDb& userDb, const std::string& roleUuid,
                               const PermissionMessage& permission) {
     logging::logInformation() << "Database: checking if " << roleName << " role has " << permission.name()
                               << " permission to remove.";
-    auto role = readRole(userDb, roleUuid);
-    if (!role) {
-        logging::logWarning() << "Could not find " << roleName << " role to remove " << permission.name()
-                              << " permission. The permission may need to be removed manually.";
-        return false;
-    }
+    auto role = readRole(userDb, roleUuid,
+                         "Could not find " + roleName + " role to remove " + permission.name() +
+                             " permission. The permission may need to be removed manually.",
+                         roleName);
+    if (!role) return false;
     auto& held = *role->mutable_permissions();
     const auto kept = std::remove_if(held.begin(), held.end(),
                                      [&](const um::Permission& p) { return p.uuid() == permission.uuid(); });
