@@ -162,8 +162,7 @@ void DbMethodSettingManagement::GetAllMethodSettings(MethodSettingListResponse* 
         for (const auto& version : versions) byId[version->getMethodSetting_version_id()] = version.get();
         for (const auto& item : items) {
             const auto found = byId.find(item->getcurrent_version_id());
-            if (found == byId.end()) {
-                response->clear_methodsettings();
+            if (found == byId.end()) {  // the methods listed so far stay in the reply
                 setStatusFromSqlError(orm::noDataError("t_MethodSetting_version"), status, "");
                 return;
             }

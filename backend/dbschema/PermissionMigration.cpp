@@ -28,21 +28,29 @@ bool isDuplicate(const proto::korvane::ds::status::Error& error) {
            containsNoCase(error.debuginfo(), "duplicate key") || error.debuginfo().find("23505") != std::string::npos;
 }
 
-std::optional<um::Role> readRole(const UserDb& userDb, const std::string& roleUuid) {
+// The role's current version; none, after the warning, when it cannot be read or unpacked.
+std::optional<um::Role> readRole(const UserDb& userDb, const std::string& roleUuid, const std::string& notFoundLine,
+                                 const std::string& roleName) {
     common::UniqueID id;
     id.set_uuid(roleUuid);
     common::GenericResponse reply;
     userDb->GetASpecificRole(id, &reply);
+    if (!reply.status().successfull()) {
+        logging::logWarning() << notFoundLine;
+        return std::nullopt;
+    }
     um::Role role;
-    if (!reply.status().successfull() || !reply.data().UnpackTo(&role)) return std::nullopt;
+    if (!reply.data().UnpackTo(&role)) {
+        logging::logWarning() << "Could not unpack " << roleName << " role data from response.";
+        return std::nullopt;
+    }
     return role;
 }
 
 // The role's users as new versions that link to its current version, with their stored hash
 // and salt; a user whose credentials cannot be read is left out. None when the user list cannot
 // be read.
-std::optional<std::vector<um::User>> usersToMove(const UserDb& userDb, const um::Role& role,
-                                                 const std::string& roleName) {
+std::optional<std::vector<um::User>> usersToMove(const UserDb& userDb, const um::Role& role) {
     common::UniqueIDListResponse all;
     userDb->GetAllUsers(&all);
     if (!all.status().successfull()) {
@@ -63,32 +71,25 @@ std::optional<std::vector<um::User>> usersToMove(const UserDb& userDb, const um:
             QUuid::fromString(QString::fromStdString(role.header().itemuuid()))) {
             continue;
         }
-        std::string hash;
-        std::string salt;
-        const auto current = userDb->GetCurrentVersionIdOfUser(user.header().itemuuid());
-        if (!current || !userDb->GetPasswordHashAndSalt(*current, hash, salt)) {
-            logging::logWarning() << "Could not update user " << user.fullname()
-                                  << " to new role version: credentials unreadable";
-            continue;
-        }
-        user.set_password_hash(hash);
-        user.set_password_salt(salt);
         user.mutable_role_uuid()->set_versionuuid(role.header().itemversionuuid());
         auto& header = *user.mutable_header();  // the version label stays as read
         header.set_itemversionuuid(QUuid::createUuid().toString().toStdString());
         header.set_editedatts(stamp);
+        if (!preserveUserCredentials(userDb, user)) {
+            logging::logWarning() << "Could not update user " << user.fullname()
+                                  << " to new role version: credentials unreadable";
+            continue;
+        }
         moved.push_back(user);
-        logging::logInformation() << "Updated user " << user.fullname() << " to use new " << roleName
-                                  << " role version (credentials preserved).";
     }
     return moved;
 }
 
-// Rewrites the role's current version with its new permission list and moves its users; writes
-// nothing when the users cannot be listed.
+// Rewrites the role's current version with its new permission list and moves its users in the
+// same write; writes nothing when the users cannot be listed. doneLine is logged once written.
 bool storeRole(const UserDb& userDb, const um::Role& role, const std::string& roleName, const std::string& verb,
-               const std::string& preposition, const std::string& permissionName) {
-    const auto users = usersToMove(userDb, role, roleName);
+               const std::string& preposition, const std::string& permissionName, const std::string& doneLine) {
+    const auto users = usersToMove(userDb, role);
     if (!users) return false;
     common::CreateUpateResponse reply;
     userDb->UpdateRoleAndUsers(role, *users, &reply);
@@ -96,6 +97,11 @@ bool storeRole(const UserDb& userDb, const um::Role& role, const std::string& ro
         logging::logWarning() << "Could not " << verb << " " << permissionName << " permission " << preposition << " "
                               << roleName << " role: " << reply.status().error().text();
         return false;
+    }
+    logging::logInformation() << doneLine;
+    for (const auto& user : *users) {
+        logging::logInformation() << "Updated user " << user.fullname() << " to use new " << roleName
+                                  << " role version (credentials preserved).";
     }
     logging::logInformation() << "Successfully updated " << users->size() << " users with " << roleName
                               << " role to use new version with " << permissionName << " permission.";
@@ -147,6 +153,17 @@ void insertUserManagementDefaults(const UserDb& userDb) {
     }
 }
 
+bool preserveUserCredentials(const UserDb& userDb, proto::korvane::ds::usermanagement::User& user) {
+    if (user.has_password_plantext()) return true;
+    const auto current = userDb->GetCurrentVersionIdOfUser(user.header().itemuuid());
+    std::string hash;
+    std::string salt;
+    if (!current || !userDb->GetPasswordHashAndSalt(*current, hash, salt)) return false;
+    user.set_password_hash(hash);
+    user.set_password_salt(salt);
+    return true;
+}
+
 bool insertPermission(const UserDb& userDb, const PermissionMessage& permission) {
     logging::logInformation() << "Database: inserting " << permission.name() << " permission.";
     common::CreateUpateResponse reply;
@@ -170,12 +187,11 @@ bool addPermissionToRole(const UserDb& userDb, const std::string& roleUuid, cons
                          const PermissionMessage& permission) {
     logging::logInformation() << "Database: checking if " << roleName << " role needs " << permission.name()
                               << " permission.";
-    auto role = readRole(userDb, roleUuid);
-    if (!role) {
-        logging::logWarning() << "Could not find " << roleName << " role to add " << permission.name()
-                              << " permission. The permission may need to be added manually.";
-        return false;
-    }
+    auto role = readRole(userDb, roleUuid,
+                         "Could not find " + roleName + " role to add " + permission.name() +
+                             " permission. The permission may need to be added manually.",
+                         roleName);
+    if (!role) return false;
     const auto& held = role->permissions();
     if (std::any_of(held.begin(), held.end(), [&](const um::Permission& p) { return p.uuid() == permission.uuid(); })) {
         logging::logInformation() << roleName << " role already has " << permission.name()
@@ -185,22 +201,19 @@ bool addPermissionToRole(const UserDb& userDb, const std::string& roleUuid, cons
     auto& added = *role->add_permissions();
     added.set_uuid(permission.uuid());
     added.set_name(permission.name());
-    if (!storeRole(userDb, *role, roleName, "add", "to", permission.name())) return false;
-    logging::logInformation() << "Successfully added " << permission.name() << " permission to " << roleName
-                              << " role.";
-    return true;
+    return storeRole(userDb, *role, roleName, "add", "to", permission.name(),
+                     "Successfully added " + permission.name() + " permission to " + roleName + " role.");
 }
 
 bool removePermissionFromRole(const UserDb& userDb, const std::string& roleUuid, const std::string& roleName,
                               const PermissionMessage& permission) {
     logging::logInformation() << "Database: checking if " << roleName << " role has " << permission.name()
                               << " permission to remove.";
-    auto role = readRole(userDb, roleUuid);
-    if (!role) {
-        logging::logWarning() << "Could not find " << roleName << " role to remove " << permission.name()
-                              << " permission. The permission may need to be removed manually.";
-        return false;
-    }
+    auto role = readRole(userDb, roleUuid,
+                         "Could not find " + roleName + " role to remove " + permission.name() +
+                             " permission. The permission may need to be removed manually.",
+                         roleName);
+    if (!role) return false;
     auto& held = *role->mutable_permissions();
     const auto kept = std::remove_if(held.begin(), held.end(),
                                      [&](const um::Permission& p) { return p.uuid() == permission.uuid(); });
@@ -210,10 +223,8 @@ bool removePermissionFromRole(const UserDb& userDb, const std::string& roleUuid,
         return true;
     }
     held.erase(kept, held.end());
-    if (!storeRole(userDb, *role, roleName, "remove", "from", permission.name())) return false;
-    logging::logInformation() << "Successfully removed " << permission.name() << " permission from " << roleName
-                              << " role.";
-    return true;
+    return storeRole(userDb, *role, roleName, "remove", "from", permission.name(),
+                     "Successfully removed " + permission.name() + " permission from " + roleName + " role.");
 }
 
 }  // namespace korvane::tessaro::dblayer

@@ -20,6 +20,9 @@ UserDb userDbOnUpdateConnection(const QSqlDatabase& connection);
 // std::runtime_error with the step's text at the first failure.
 void insertUserManagementDefaults(const UserDb& userDb);
 
+// Carries the user's stored hash and salt into the message, unless it brings a plain-text
+// password; false when they cannot be read.
+bool preserveUserCredentials(const UserDb& userDb, proto::korvane::ds::usermanagement::User& user);
 // True when the permission row exists afterwards (inserted now or already there).
 bool insertPermission(const UserDb& userDb, const PermissionMessage& permission);
 // True when the role's current version holds (or lacks) the permission afterwards; the

@@ -10,6 +10,7 @@
 #include "VEX_HttpServer/WebServer.h"
 #include "analogboard/AnalogBoardManager.h"
 #include "calibration/SensorCalibrationAccess.h"
+#include "calibration/TurbidityCalibration.h"
 #include "app/CommandLine.h"
 #include "environment/EnvironmentManager.h"
 #include "sensors/SensorModelSetup.h"
@@ -58,9 +59,11 @@ std::string autoSelect(const std::string& device, int index, const char* uart) {
     return chosen;
 }
 
-// Shut-down in the reverse order of the start.
+// Shut-down in the reverse order of the start; the live turbidity calibration goes first,
+// so that nothing drives a sensor through it while the ports are taken down.
 void stopAll(const std::vector<int>& ports) {
     auto& log = TpnLogger::getInstance();
+    setTurbidityCalibration(nullptr);
     VEX_DeinitAll();
     StopAirPressurePolling();
     for (int port : ports) CloseAdapterPort(port);

@@ -151,6 +151,20 @@ TEST_F(MethodSettingStore, FailuresReportTheirContextAndWriteNothing) {
     EXPECT_FALSE(broken.successfull());
     EXPECT_EQ(broken.error().text(), "Db: Unknown Error. (version is not a decimal number: x)");
     EXPECT_EQ(rowsOf(item), "1/1");
+
+    // A method whose current version is missing fails the listing; the methods read before it stay.
+    DbMethodSettingManagement::RequestStatus kept;
+    store->CreateMethodSetting(method("Kept"), &kept, QUuid::createUuid(), QUuid::createUuid());
+    ASSERT_TRUE(kept.successfull());
+    ASSERT_EQ(korvane::entitytest::runSql(db, "UPDATE t_MethodSetting SET current_version_id = '" +
+                                              QUuid::createUuid().toString() + "' WHERE MethodSetting_id = '" +
+                                              item.toString() + "'"),
+              "");
+    DbMethodSettingManagement::MethodSettingListResponse list;
+    store->GetAllMethodSettings(&list);
+    EXPECT_FALSE(list.status().successfull());
+    ASSERT_GE(list.methodsettings_size(), 1);
+    EXPECT_EQ(list.methodsettings_size(), scalar("SELECT COUNT(*) FROM t_MethodSetting").toInt() - 1);
 }
 
 TEST_F(MethodSettingStore, CreationWritesItemAndVersionTogetherOrNothing) {

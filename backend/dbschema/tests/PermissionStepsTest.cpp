@@ -97,7 +97,27 @@ TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "2");
 
     ASSERT_TRUE(q.exec("DROP TRIGGER refuse_versions ON t_user_version"));
+    char pattern[] = "/tmp/korvane-role-move-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string directory = pattern;
+    logging::Logger::instance().initialize("rolemove", directory, false, Poco::Message::PRIO_TRACE,
+                                           Poco::Message::PRIO_WARNING, "10 M", "2", directory, "");
     EXPECT_TRUE(runStep(revoke, db));
+    logging::Logger::instance().shutdown();
+    {
+        // The role change is reported first, then each moved user, then the count.
+        std::ifstream file(directory + "/korvane-rolemove-debug.log");
+        std::stringstream log;
+        log << file.rdbuf();
+        const auto removed = log.str().find("Successfully removed VEX Sensor Manager API permission from Lab Manager role.");
+        const auto moved = log.str().find("to use new Lab Manager role version (credentials preserved).");
+        const auto counted = log.str().find(
+            "Successfully updated 1 users with Lab Manager role to use new version with VEX Sensor Manager API permission.");
+        ASSERT_NE(counted, std::string::npos);
+        EXPECT_LT(removed, moved);
+        EXPECT_LT(moved, counted);
+        std::filesystem::remove_all(directory);
+    }
     EXPECT_EQ(scalar(db, permissionsOfLabManager()), "11");
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM t_user_version"), "3");
     EXPECT_EQ(scalar(db, "SELECT v.password_hash FROM t_user u JOIN t_user_version v ON v.User_version_id = "
