@@ -34,11 +34,11 @@ std::vector<Ranked> rank(const Table& table, const std::string& sensorId) {
         c.found = central->getSensorInfo(sensorId, entry);
         c.handling = c.found && (entry.connected || (entry.requested && !entry.aborted));
         c.listed = c.found && !entry.aborted;
-        c.assigned = central->assignedSensorCount();
+        c.assigned = central->desiredSensorCount();
         c.known = central->knownSensorCount();
         c.limit = kCapacity;
         for (const auto& [otherId, other] : table)
-            if (other->portIndex() == central->portIndex() && other->assignedSensorCount() > 0) c.portUsed = true;
+            if (other->portIndex() == central->portIndex() && other->desiredSensorCount() > 0) c.portUsed = true;
         records.push_back({central, c});
     }
     return records;

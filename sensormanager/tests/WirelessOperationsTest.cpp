@@ -14,7 +14,7 @@ public:
         id.identifier = "F001-C" + std::to_string(slot);
         setIdentity(id);
     }
-    unsigned assignedSensorCount() const override { return assigned; }
+    unsigned desiredSensorCount() const override { return assigned; }
     unsigned knownSensorCount() const override { return known; }
     bool requestConnection(const std::string& id, bool connect) override {
         requests.push_back((connect ? "connect " : "disconnect ") + id);
@@ -24,7 +24,10 @@ public:
         requests.push_back("await " + id);
         return true;
     }
-    void requestStopScan() override { requests.push_back("stop"); }
+    bool requestStopScan() override {
+        requests.push_back("stop");
+        return true;
+    }
     void list(const std::string& id, bool connected = false, bool requested = false) {
         VEX_WIRELESS_SENSOR_ENTRY e;
         e.id = id;
@@ -141,10 +144,13 @@ TEST(WirelessCentralRequests, AnAbortedSensorIsRefusedAConnectionUntilANewScan) 
 
 TEST(WirelessCentralRequests, StartAndStopScanRequestsCancelEachOther) {
     VEX_WIRELESS_STATE central;
-    int seconds = 0;
+    int seconds = -1;
+    AdvanceWirelessClock(std::chrono::seconds(12));
     EXPECT_FALSE(central.getScanStatus(seconds));
+    EXPECT_GE(seconds, 12) << "counted from the central's arrival";
     central.requestStartScan();
     EXPECT_TRUE(central.getScanStatus(seconds)) << "a waiting start request counts";
+    EXPECT_LT(seconds, 12) << "counted from the start request";
     central.requestStopScan();
     EXPECT_FALSE(central.getScanStatus(seconds)) << "the stop request cancelled it";
     central.requestStartScan();
@@ -201,8 +207,18 @@ TEST(WirelessCentralRequests, TheAssignedCountIsTheDesiredSensors) {
         list[e.id] = entry;
     }
     central.setSensorList(list);
-    EXPECT_EQ(central.assignedSensorCount(), 2u);
+    EXPECT_EQ(central.desiredSensorCount(), 2u);
     EXPECT_EQ(central.knownSensorCount(), 4u);
+    VEX_WIRELESS_SENSOR_ENTRY awaited;
+    awaited.id = "1105-W8";
+    ASSERT_TRUE(central.awaitSensor(awaited.id, awaited));
+    EXPECT_FALSE(central.awaitSensor(awaited.id, awaited)) << "already awaited";
+    EXPECT_EQ(central.desiredSensorCount(), 3u);
+    EXPECT_EQ(central.knownSensorCount(), 4u) << "an awaited sensor is not in the scan list";
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> known;
+    central.collectKnownSensors(known, true);
+    EXPECT_EQ(known.count(awaited.id), 0u);
+    EXPECT_TRUE(central.getSensorInfo(awaited.id, awaited));
 }
 
 TEST(WirelessCentralRequests, AConnectRequestForAListedSensorRemovesAWaitingStartScan) {
