@@ -114,6 +114,7 @@ bool WIRELESS_StartScan(const std::string& centralId) {
 }
 
 bool WIRELESS_GetScanState(int& seconds, const std::string& centralId) {
+    seconds = -1;
     const auto central = findOrReport(centralId, "WIRELESS_StartScan no central connected\n");
     return central && central->getScanStatus(seconds);
 }
@@ -121,7 +122,7 @@ bool WIRELESS_GetScanState(int& seconds, const std::string& centralId) {
 bool WIRELESS_GetScanState(int& seconds) {
     std::vector<std::string> ids;
     VEX_GetCentralIds(ids);
-    seconds = 0;
+    seconds = -1;
     if (ids.empty()) return false;
     bool any = false;
     for (const auto& id : ids) {

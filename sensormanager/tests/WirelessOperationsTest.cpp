@@ -63,7 +63,7 @@ TEST_F(WirelessOperations, WithoutCentralsEverythingFails) {
     EXPECT_FALSE(WIRELESS_DisconnectSensor("S"));
     EXPECT_FALSE(WIRELESS_GetKnownSensors(ids));
     EXPECT_FALSE(WIRELESS_GetScanState(seconds));
-    EXPECT_EQ(seconds, 0);
+    EXPECT_EQ(seconds, -1) << "no central, no scan time";
     EXPECT_FALSE(WIRELESS_ConnectSensor("S", "F001-X"));
 }
 
