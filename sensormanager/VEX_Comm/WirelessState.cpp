@@ -8,6 +8,41 @@
 
 #include <algorithm>
 
+WirelessScanRequest WirelessRequestQueue::front() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return codes.empty() ? Code::none : codes.front();
+}
+
+WirelessScanRequest WirelessRequestQueue::back() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return codes.empty() ? Code::none : codes.back();
+}
+
+void WirelessRequestQueue::popFrontIf(Code code) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!codes.empty() && codes.front() == code) codes.pop_front();
+}
+
+void WirelessRequestQueue::pushLocked(Code code) {
+    if (code != Code::none && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+}
+
+void WirelessRequestQueue::push(Code code) {
+    std::lock_guard<std::mutex> lock(mutex);
+    pushLocked(code);
+}
+
+void WirelessRequestQueue::removeAll(Code code) {
+    std::lock_guard<std::mutex> lock(mutex);
+    codes.erase(std::remove(codes.begin(), codes.end(), code), codes.end());
+}
+
+void WirelessRequestQueue::replace(Code removed, Code queued) {
+    std::lock_guard<std::mutex> lock(mutex);
+    codes.erase(std::remove(codes.begin(), codes.end(), removed), codes.end());
+    pushLocked(queued);
+}
+
 void VEX_WIRELESS_STATE::setIdentity(const SensorIdentity& identity) {
     Poco::ScopedWriteRWLock lock(listLock);
     ident = identity;
@@ -290,12 +325,11 @@ bool VEX_WIRELESS_STATE::restartCentral() {
     return true;
 }
 
-void VEX_WIRELESS_STATE::startRetryScan() {
+bool VEX_WIRELESS_STATE::startRetryScan() {
     std::string reply;
     if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
         DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
-        retryScanWanted = true;  // tried again in the next round
-        return;
+        return false;  // stays queued for the next round
     }
     scanRunning = true;
     retryScanActive = true;
@@ -309,6 +343,31 @@ void VEX_WIRELESS_STATE::startRetryScan() {
         for (auto& [id, p] : progress) p.listed = false;
     }
     DebugOut("Wireless %i retry scan started after a connect timeout\n", slot + 1);
+    return true;
+}
+
+// A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is
+// pending; without a running scan it is done at once.
+bool VEX_WIRELESS_STATE::stopScanWhenStable() {
+    if (scanRunning) {
+        if (WirelessNow() - lastListChange < kStableList || hasPendingAwaitedSensor()) return false;
+        if (!bRun || !sendStopScan()) return false;
+    }
+    scanRunning = false;
+    retryScanActive = false;  // a stopped retry scan is over as well
+    return true;
+}
+
+// Only the request at the front is handled, one per round; one that cannot be done yet holds
+// back those behind it.
+void VEX_WIRELESS_STATE::handleFrontRequest(Poco::Event* stopEvent) {
+    using Code = WirelessScanRequest;
+    const Code code = requests.front();
+    if (code == Code::none || !bRun || stopEvent->tryWait(0)) return;
+    const bool done = code == Code::startScan  ? startScan()
+                      : code == Code::stopScan ? stopScanWhenStable()
+                                               : startRetryScan();
+    if (done) requests.popFrontIf(code);
 }
 
 void VEX_WIRELESS_STATE::endRetryScan() {
@@ -323,23 +382,22 @@ void VEX_WIRELESS_STATE::endRetryScan() {
              allRetriedSensorsListed() ? "all sensors listed again" : "time limit");
 }
 
-void VEX_WIRELESS_STATE::startScan() {
+bool VEX_WIRELESS_STATE::startScan() {
     std::string reply;
     const auto now = WirelessNow();
     // All sensors are released before a scan, at most every 10 s.
     if (!released || now - lastRelease >= std::chrono::seconds(10)) {
-        if (!transmitConnectRequest({})) return;  // next round
+        if (!transmitConnectRequest({})) return false;  // next round
         released = true;
         lastRelease = now;
         transmitted.clear();
     }
-    if (!bRun || !allSubSlotsFree()) return;  // the released sensors have to leave their sub-slots first
+    if (!bRun || !allSubSlotsFree()) return false;  // the released sensors have to leave their sub-slots first
     if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
         DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
-        return;
+        return false;
     }
     DebugOut("Wireless %i scan started\n", slot + 1);
-    scanRequested = false;
     scanRunning = true;
     transmitted.clear();
     selection.clear();
@@ -347,6 +405,7 @@ void VEX_WIRELESS_STATE::startScan() {
     scanStarted = WirelessNow();
     lastListChange = scanStarted;
     lastScanRead = scanStarted;
+    return true;
 }
 
 void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
@@ -374,16 +433,7 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
             if (!checkCentralConnected()) break;
             // A wanted central restart holds back scans and selections until it is done.
             if (!restartWanted) {
-                if (scanRequested) startScan();
-                // A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is pending.
-                if (stopScanRequested && !scanRunning) {
-                    stopScanRequested = false;
-                } else if (stopScanRequested && WirelessNow() - lastListChange >= kStableList &&
-                           !hasPendingAwaitedSensor() && sendStopScan()) {
-                    stopScanRequested = false;
-                    scanRunning = false;
-                    retryScanActive = false;  // a stopped retry scan is over as well
-                }
+                handleFrontRequest(stopEvent);
                 endRetryScan();
                 if (scanListReadDue(WirelessNow())) readScanList();
                 processConnectRequests(selection);
@@ -392,9 +442,9 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
         }
         updateConnectionStates();
         checkTimeouts();
-        if (retryScanWanted && !hasConnectRequestInProgress() && !restartWanted) {
+        if (retryScanWanted && !hasConnectRequestInProgress()) {
             retryScanWanted = false;
-            startRetryScan();
+            requests.push(WirelessScanRequest::retryScan);
         }
         stopIdleSubSlotMonitors();
         startNeededSubSlotMonitors();
@@ -449,9 +499,8 @@ bool VEX_WIRELESS_STATE::requestStartScan() {
         retryScanWanted = false;
         retryScanActive = false;
         scanRequestTime = WirelessNow();
+        requests.replace(WirelessScanRequest::stopScan, WirelessScanRequest::startScan);  // a start request cancels a waiting stop request
     }
-    stopScanRequested = false;  // a start request cancels a waiting stop request
-    scanRequested = true;
     DebugOut("Wireless %i start scan request received\n", slot + 1);
     return true;
 }
@@ -459,8 +508,7 @@ bool VEX_WIRELESS_STATE::requestStartScan() {
 bool VEX_WIRELESS_STATE::requestStopScan() {
     {
         Poco::ScopedWriteRWLock lock(listLock);
-        scanRequested = false;  // a stop request cancels a waiting start request
-        stopScanRequested = true;
+        requests.replace(WirelessScanRequest::startScan, WirelessScanRequest::stopScan);  // a stop request cancels a waiting start request
     }
     DebugOut("Wireless %i stop scan request received (sent once the scan list was unchanged for %u s)\n", slot + 1,
              static_cast<unsigned>(kStableList.count()));
@@ -501,7 +549,7 @@ bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool con
     }
     const auto p = progress.find(sensorId);
     const bool awaited = p != progress.end() && p->second.awaited;
-    if (!awaited) scanRequested = false;  // a listed sensor's request ends a waiting start request
+    if (!awaited) requests.removeAll(WirelessScanRequest::startScan);  // a listed sensor's request ends a waiting start request
     sensor.requested = connect;
     DebugOut("Wireless %i connect request to %s received%s\n", slot + 1, id, awaited ? " (waits until listed)" : "");
     return true;
@@ -541,7 +589,7 @@ void VEX_WIRELESS_STATE::collectKnownSensors(std::map<std::string, VEX_WIRELESS_
 bool VEX_WIRELESS_STATE::getScanStatus(int& seconds) const {
     Poco::ScopedReadRWLock lock(listLock);
     seconds = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(WirelessNow() - scanRequestTime).count());
-    return scanRunning || scanRequested;
+    return scanRunning || requests.back() == WirelessScanRequest::startScan;
 }
 
 void VEX_WIRELESS_STATE::setSensorList(const std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& list) {

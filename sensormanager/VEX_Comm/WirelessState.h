@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -57,6 +58,28 @@ bool isWorseCandidate(const WirelessCentralCandidate& a, const WirelessCentralCa
 // The test switch VEX_TEST_SCAN_NEVER_ENDS: every selection naming a sensor is taken as
 // rejected while the scan runs, without reaching the adapter.
 bool isScanNeverEndsTest();
+
+// What the life cycle of a central is asked to do with its scan, in the order asked.
+// none stands for an empty queue.
+enum class WirelessScanRequest { none = 0, startScan = 1, stopScan = 2, retryScan = 3 };
+
+// The scan requests waiting for a central's life cycle: each code at most once, never 0.
+class WirelessRequestQueue {
+public:
+    using Code = WirelessScanRequest;
+    Code front() const;
+    Code back() const;
+    void popFrontIf(Code code);
+    void push(Code code);
+    void removeAll(Code code);
+    // Removes every `removed`, then queues `queued`, in one step.
+    void replace(Code removed, Code queued);
+
+private:
+    void pushLocked(Code code);
+    mutable std::mutex mutex;
+    std::deque<Code> codes;
+};
 
 // A wireless central in one slot: its identity, its scan list and its requests.
 class VEX_WIRELESS_STATE {
@@ -142,8 +165,10 @@ protected:
     bool pollCentralStatus();
     // Restarts the central when a rejected selection asked for it; true when the loop has to end.
     bool restartCentral();
-    void startScan();
-    void startRetryScan();
+    bool startScan();
+    bool startRetryScan();
+    bool stopScanWhenStable();
+    void handleFrontRequest(Poco::Event* stopEvent);
     void endRetryScan();
     bool hasConnectRequestInProgress() const;
     bool hasPendingAwaitedSensor() const;
@@ -176,9 +201,8 @@ protected:
     mutable Poco::RWLock listLock;
     SensorIdentity ident;
     std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> sensors;
-    std::atomic<bool> scanRequested{false};
+    WirelessRequestQueue requests;
     std::atomic<bool> scanRunning{false};
-    std::atomic<bool> stopScanRequested{false};
     std::chrono::steady_clock::time_point scanStarted{};
     std::chrono::steady_clock::time_point lastScanRead{};  // set when a scan starts and by every read pass
     // The last start-scan request, or the central's arrival: what the scan status counts from.

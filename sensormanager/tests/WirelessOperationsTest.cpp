@@ -157,6 +157,27 @@ TEST(WirelessCentralRequests, StartAndStopScanRequestsCancelEachOther) {
     EXPECT_TRUE(central.getScanStatus(seconds));
 }
 
+// Each code at most once and never none; only a matching front is taken off.
+TEST(WirelessCentralRequests, TheRequestQueueHoldsEachCodeOnceInItsOrder) {
+    using Code = WirelessScanRequest;
+    WirelessRequestQueue queue;
+    EXPECT_EQ(queue.front(), Code::none);
+    queue.push(Code::none);
+    queue.push(Code::retryScan);
+    queue.push(Code::startScan);
+    queue.push(Code::retryScan);
+    EXPECT_EQ(queue.front(), Code::retryScan);
+    EXPECT_EQ(queue.back(), Code::startScan);
+    queue.popFrontIf(Code::startScan);
+    EXPECT_EQ(queue.front(), Code::retryScan) << "not at the front";
+    queue.replace(Code::startScan, Code::stopScan);
+    EXPECT_EQ(queue.back(), Code::stopScan);
+    queue.popFrontIf(Code::retryScan);
+    EXPECT_EQ(queue.front(), Code::stopScan);
+    queue.removeAll(Code::stopScan);
+    EXPECT_EQ(queue.back(), Code::none);
+}
+
 TEST(WirelessCentralRequests, AFourthDesiredSensorIsRejected) {
     VEX_WIRELESS_STATE central;
     std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> list;
