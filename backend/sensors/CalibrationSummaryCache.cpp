@@ -4,7 +4,7 @@
 
 #include <Poco/Timestamp.h>
 
-#include "helpers/SensorEventRules.h"
+#include "sensors/CalibrationExpiry.h"
 
 namespace korvane::sensor {
 
@@ -65,7 +65,8 @@ CalibrationSummaries CalibrationSummaryCache::snapshot(const std::vector<std::st
 CalibrationSummary evaluatedSummary(CalibrationSummary summary, bool externalCalibrationAccepted,
                                     int64_t nowNanoseconds) {
     summary.set_acceptable(!summary.external() || externalCalibrationAccepted);
-    summary.set_expired(korvane::vex::isCalibrationExpired(summary, Poco::Timestamp(nowNanoseconds / 1000)));
+    summary.set_expired(isCalibrationExpired(summary.completed_at(), summary.interval_days(), summary.interval_active(),
+                                             summary.valid(), summary.on_default(), nowNanoseconds));
     return summary;
 }
 

@@ -15,22 +15,60 @@ constexpr int kSensorSubSlots = 3;
 
 }  // namespace
 
-void VEX_WIRELESS_STATE::startSubSlotMonitors() {
-    subSlotStop.reset();
-    for (int sub = 1; sub <= kSensorSubSlots; ++sub)
-        subSlotMonitors.push_back(std::async(std::launch::async, [this, sub] {
-            try {
-                _monitorSlot(&subSlotStop, port, slot, sub);
-            } catch (const std::exception& e) {
-                DebugOut("Wireless %i sub slot monitor %i failed: %s\n", slot + 1, sub, e.what());
-            }
-        }));
+void VEX_WIRELESS_STATE::startSubSlotMonitor(int n) {
+    DebugOut("Wireless %i start sub slot monitor %i\n", slot + 1, n);
+    SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+    if (monitor.running) return;
+    monitor.stop.reset();
+    monitor.task = std::async(std::launch::async, [this, n, stop = &monitor.stop] {
+        try {
+            _monitorSlot(stop, port, slot, n);
+        } catch (const std::exception& e) {
+            DebugOut("Wireless %i sub slot monitor %i failed: %s\n", slot + 1, n, e.what());
+        }
+    });
+    monitor.running = true;
 }
 
-void VEX_WIRELESS_STATE::stopSubSlotMonitors() {
-    subSlotStop.set();
-    for (auto& monitor : subSlotMonitors) monitor.wait();
-    subSlotMonitors.clear();
+void VEX_WIRELESS_STATE::stopSubSlotMonitor(int n) {
+    SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+    if (!monitor.running) return;
+    monitor.stop.set();
+    monitor.task.get();
+    monitor.running = false;
+}
+
+void VEX_WIRELESS_STATE::stopAllSubSlotMonitors() {
+    for (int n = 1; n <= kSensorSubSlots; ++n) stopSubSlotMonitor(n);
+}
+
+// A sub-slot without a detected sensor needs no monitor; an empty one is asked until the
+// adapter has reported it empty once.
+void VEX_WIRELESS_STATE::stopIdleSubSlotMonitors() {
+    for (int n = 1; n <= kSensorSubSlots; ++n) {
+        if (isSensorDetectedOnSubSlot(n)) continue;
+        stopSubSlotMonitor(n);
+        SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+        if (!monitor.knownFree && !isSubSlotUsed(n)) monitor.knownFree = true;
+    }
+}
+
+void VEX_WIRELESS_STATE::startNeededSubSlotMonitors() {
+    for (int n = 1; n <= kSensorSubSlots; ++n) {
+        SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+        if (monitor.running || !isSensorDetectedOnSubSlot(n)) continue;
+        monitor.knownFree = false;
+        startSubSlotMonitor(n);
+    }
+}
+
+bool VEX_WIRELESS_STATE::isSensorDetectedOnSubSlot(int n) const {
+    Poco::ScopedReadRWLock lock(listLock);
+    for (const auto& [id, sensor] : sensors) {
+        const auto p = progress.find(id);
+        if (!sensor.aborted && p != progress.end() && p->second.detected && p->second.subSlot == n) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -41,7 +79,6 @@ constexpr int kAbortOther = 3;
 constexpr auto kRejectionLimit = std::chrono::seconds(30);
 constexpr auto kRepetition = std::chrono::seconds(5);
 constexpr auto kInitialisationLimit = std::chrono::seconds(60);
-constexpr auto kAwaitedLimit = std::chrono::seconds(30);
 
 void abortEntry(VEX_WIRELESS_SENSOR_ENTRY& sensor, int reason) {
     if (!sensor.aborted) sensor.abortReason = reason;  // the first abort's reason stays
@@ -350,15 +387,7 @@ std::string VEX_WIRELESS_STATE::querySubSlotSensor(int n) {
 void VEX_WIRELESS_STATE::detectSubSlotSensors() {
     if (allRequestsDetected()) return;
     for (int n = 1; n <= kSensorSubSlots; ++n) {
-        bool taken = false;
-        {
-            Poco::ScopedReadRWLock lock(listLock);
-            for (const auto& [id, sensor] : sensors) {
-                const auto p = progress.find(id);
-                if (!sensor.aborted && p != progress.end() && p->second.detected && p->second.subSlot == n) taken = true;
-            }
-        }
-        if (taken) continue;
+        if (isSensorDetectedOnSubSlot(n)) continue;
         const std::string id = querySubSlotSensor(n);
         if (id.empty()) continue;
         Poco::ScopedWriteRWLock lock(listLock);

@@ -34,11 +34,11 @@ std::vector<Ranked> rank(const Table& table, const std::string& sensorId) {
         c.found = central->getSensorInfo(sensorId, entry);
         c.handling = c.found && (entry.connected || (entry.requested && !entry.aborted));
         c.listed = c.found && !entry.aborted;
-        c.assigned = central->assignedSensorCount();
+        c.assigned = central->desiredSensorCount();
         c.known = central->knownSensorCount();
         c.limit = kCapacity;
         for (const auto& [otherId, other] : table)
-            if (other->portIndex() == central->portIndex() && other->assignedSensorCount() > 0) c.portUsed = true;
+            if (other->portIndex() == central->portIndex() && other->desiredSensorCount() > 0) c.portUsed = true;
         records.push_back({central, c});
     }
     return records;
@@ -114,6 +114,7 @@ bool WIRELESS_StartScan(const std::string& centralId) {
 }
 
 bool WIRELESS_GetScanState(int& seconds, const std::string& centralId) {
+    seconds = -1;
     const auto central = findOrReport(centralId, "WIRELESS_StartScan no central connected\n");
     return central && central->getScanStatus(seconds);
 }
@@ -121,7 +122,7 @@ bool WIRELESS_GetScanState(int& seconds, const std::string& centralId) {
 bool WIRELESS_GetScanState(int& seconds) {
     std::vector<std::string> ids;
     VEX_GetCentralIds(ids);
-    seconds = 0;
+    seconds = -1;
     if (ids.empty()) return false;
     bool any = false;
     for (const auto& id : ids) {

@@ -1,11 +1,47 @@
 #include "VEX_Comm/WirelessState.h"
 
 #include "AdapterRequests.h"
+#include "VEX_Comm/AdapterReset.h"
 #include "VEX_Comm/DebugOut.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "WirelessReplies.h"
 
 #include <algorithm>
+
+WirelessScanRequest WirelessRequestQueue::front() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return codes.empty() ? Code::none : codes.front();
+}
+
+WirelessScanRequest WirelessRequestQueue::back() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return codes.empty() ? Code::none : codes.back();
+}
+
+void WirelessRequestQueue::popFrontIf(Code code) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!codes.empty() && codes.front() == code) codes.pop_front();
+}
+
+void WirelessRequestQueue::pushLocked(Code code) {
+    if (code != Code::none && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+}
+
+void WirelessRequestQueue::push(Code code) {
+    std::lock_guard<std::mutex> lock(mutex);
+    pushLocked(code);
+}
+
+void WirelessRequestQueue::removeAll(Code code) {
+    std::lock_guard<std::mutex> lock(mutex);
+    codes.erase(std::remove(codes.begin(), codes.end(), code), codes.end());
+}
+
+void WirelessRequestQueue::replace(Code removed, Code queued) {
+    std::lock_guard<std::mutex> lock(mutex);
+    codes.erase(std::remove(codes.begin(), codes.end(), removed), codes.end());
+    pushLocked(queued);
+}
 
 void VEX_WIRELESS_STATE::setIdentity(const SensorIdentity& identity) {
     Poco::ScopedWriteRWLock lock(listLock);
@@ -41,17 +77,89 @@ bool VEX_WIRELESS_STATE::exchange(const std::string& request, std::string& reply
     return Send(request, reply, port, false);
 }
 
-bool VEX_WIRELESS_STATE::present() {
+VEX_WIRELESS_STATE::~VEX_WIRELESS_STATE() {
+    DebugOut("Wireless %i %s is going to be destructed, bRun is %s\n", slot + 1, ident.identifier.c_str(),
+             bRun ? "true!!!" : "false");
+    bRun = false;
+}
+
+void VEX_WIRELESS_STATE::countInvalidReply(const std::string& reply) {
+    if (reply != lastInvalidReply) {
+        DebugOut("Wireless %i invalid response %s\n", slot + 1, reply.c_str());
+        lastInvalidReply = reply;
+    }
+    ++invalidTotal;
+    if (++invalidRun > kInvalidRepliesInARow) bRun = false;
+}
+
+bool VEX_WIRELESS_STATE::checkCentralConnected() {
     std::string reply;
     SensorIdentity read;
-    if (!exchange(RequestIdentity(slot, subSlot), reply)) return false;
-    if (!ParseIdentityReply(slot, subSlot, reply, read) || read.disconnected || read.pendingClass >= 0) return false;
-    return read.identifier == identifier();
+    if (!exchange(RequestIdentity(slot, subSlot), reply)) {
+        countInvalidReply("checkCentralConnected failed");
+        return bRun;
+    }
+    if (!ParseIdentityReply(slot, subSlot, reply, read)) {
+        countInvalidReply(reply);
+        return bRun;
+    }
+    invalidRun = 0;
+    ++validTotal;
+    const SensorIdentity known = [this] {
+        Poco::ScopedReadRWLock lock(listLock);
+        return ident;
+    }();
+    if (read.pendingClass < 0 &&
+        (read.serial != known.serial || read.deviceCode != known.deviceCode || read.swVersion != known.swVersion)) {
+        DebugOut("Wireless %i %s has changed %s", slot + 1, known.identifier.c_str(), reply.c_str());
+        bRun = false;
+    } else if (read.disconnected) {
+        DebugOut("Wireless %i %s disconnected %s", slot + 1, known.identifier.c_str(), reply.c_str());
+        bRun = false;
+    }
+    return bRun;
+}
+
+bool VEX_WIRELESS_STATE::isSubSlotUsed(int n) {
+    std::string reply;
+    if (!exchange(RequestIdentity(slot, n), reply)) {
+        DebugOut("Wireless %i subslot %i used (failed to query) %s", slot + 1, n, reply.c_str());
+        return true;
+    }
+    if (reply == "?\r\n") return false;
+    SensorIdentity read;
+    const char* how = !ParseIdentityReply(slot, n, reply, read) ? "invalid"
+                      : read.disconnected                      ? "disconnected"
+                      : read.pendingClass >= 0                 ? "not fully read yet"
+                                                               : "connected";
+    DebugOut("Wireless %i subslot %i used (%s) %s", slot + 1, n, how, reply.c_str());
+    return true;
+}
+
+bool VEX_WIRELESS_STATE::allSubSlotsFree() {
+    for (int n = 1; n <= 3; ++n)
+        if (isSubSlotUsed(n)) return false;
+    return true;
+}
+
+// Checks every 250 ms until the sub-slots are free or the stop event is set; false when they
+// stayed used for the whole limit.
+bool VEX_WIRELESS_STATE::waitForFreeSubSlots(Poco::Event* stopEvent, std::chrono::seconds limit) {
+    const auto begin = WirelessNow();
+    while (!allSubSlotsFree()) {
+        if (stopEvent->tryWait(250)) return true;
+        if (WirelessNow() - begin >= limit) return false;
+    }
+    return true;
 }
 
 void VEX_WIRELESS_STATE::waitForDisconnect(Poco::Event* stopEvent) {
-    while (!stopEvent->tryWait(1000))
-        if (!present()) return;
+    DebugOut("Wireless %i %s %s wait for disconnect started\n", slot + 1, identifier().c_str(), ident.model.c_str());
+    while (bRun && !stopEvent->tryWait(1000)) {
+        if (otherCentralBusy()) continue;
+        if (!checkCentralConnected()) return;
+        if (VEX_GetCentralsOnPort(port).empty()) return;
+    }
 }
 
 bool VEX_WIRELESS_STATE::scanListReadDue(std::chrono::steady_clock::time_point now) {
@@ -82,26 +190,43 @@ std::vector<std::string> VEX_WIRELESS_STATE::scanListOrder() const {
 }
 
 void VEX_WIRELESS_STATE::readScanList() {
-    std::vector<std::pair<std::string, VEX_WIRELESS_SENSOR_ENTRY>> found;  // in the adapter's order
-    for (int index = 0; index < 16; ++index) {
+    struct Found {
+        std::string reply;
+        VEX_WIRELESS_SENSOR_ENTRY sensor;
+    };
+    std::vector<Found> found;  // in the adapter's order
+    for (int index = 0; index < 16 && bRun; ++index) {
         std::string reply;
         ScanListEntry entry;
         bool end = false;
-        if (!exchange(RequestScanEntry(slot, 0, index), reply)) break;
-        if (!ParseScanEntryReply(slot, index, reply, entry, end) || end) break;
+        const bool sent = exchange(RequestScanEntry(slot, 0, index), reply);
+        if (!sent || !ParseScanEntryReply(slot, index, reply, entry, end)) {
+            if (reply != "?\r\n" && reply != "?-260\r\n") DebugOut("Wireless %i scan response %s\n", slot + 1, reply.c_str());
+            break;
+        }
+        if (end) break;
         VEX_WIRELESS_SENSOR_ENTRY sensor;
         sensor.id = MakeSensorIdentifier(entry.deviceCode, entry.serial);
         sensor.model = entry.model;
         sensor.serial = entry.serial;
         sensor.virtualIndex = entry.virtualIndex;
         sensor.deviceCode = entry.deviceCode;
-        found.emplace_back(sensor.id, sensor);
+        found.push_back({reply, sensor});
     }
     Poco::ScopedWriteRWLock lock(listLock);
-    for (auto& [id, sensor] : found) {
+    for (auto& [reply, sensor] : found) {
+        const std::string& id = sensor.id;
         const auto old = sensors.find(id);
         auto& p = progress[id];
-        if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed)
+        if (old == sensors.end() || p.awaited) {
+            DebugOut("Wireless %i scan found a new sensor %s", slot + 1, reply.c_str());
+            if (old != sensors.end())
+                DebugOut("Wireless %i awaited sensor %s is listed now%s\n", slot + 1, id.c_str(),
+                         old->second.aborted     ? " (already aborted)"
+                         : old->second.requested ? ", request goes on"
+                                                 : "");
+        }
+        if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed || p.awaited)
             lastListChange = WirelessNow();
         if (old != sensors.end()) {
             sensor.requested = old->second.requested;
@@ -200,12 +325,11 @@ bool VEX_WIRELESS_STATE::restartCentral() {
     return true;
 }
 
-void VEX_WIRELESS_STATE::startRetryScan() {
+bool VEX_WIRELESS_STATE::startRetryScan() {
     std::string reply;
     if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
         DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
-        retryScanWanted = true;  // tried again in the next round
-        return;
+        return false;  // stays queued for the next round
     }
     scanRunning = true;
     retryScanActive = true;
@@ -219,6 +343,31 @@ void VEX_WIRELESS_STATE::startRetryScan() {
         for (auto& [id, p] : progress) p.listed = false;
     }
     DebugOut("Wireless %i retry scan started after a connect timeout\n", slot + 1);
+    return true;
+}
+
+// A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is
+// pending; without a running scan it is done at once.
+bool VEX_WIRELESS_STATE::stopScanWhenStable() {
+    if (scanRunning) {
+        if (WirelessNow() - lastListChange < kStableList || hasPendingAwaitedSensor()) return false;
+        if (!bRun || !sendStopScan()) return false;
+    }
+    scanRunning = false;
+    retryScanActive = false;  // a stopped retry scan is over as well
+    return true;
+}
+
+// Only the request at the front is handled, one per round; one that cannot be done yet holds
+// back those behind it.
+void VEX_WIRELESS_STATE::handleFrontRequest(Poco::Event* stopEvent) {
+    using Code = WirelessScanRequest;
+    const Code code = requests.front();
+    if (code == Code::none || !bRun || stopEvent->tryWait(0)) return;
+    const bool done = code == Code::startScan  ? startScan()
+                      : code == Code::stopScan ? stopScanWhenStable()
+                                               : startRetryScan();
+    if (done) requests.popFrontIf(code);
 }
 
 void VEX_WIRELESS_STATE::endRetryScan() {
@@ -233,22 +382,22 @@ void VEX_WIRELESS_STATE::endRetryScan() {
              allRetriedSensorsListed() ? "all sensors listed again" : "time limit");
 }
 
-void VEX_WIRELESS_STATE::startScan() {
+bool VEX_WIRELESS_STATE::startScan() {
     std::string reply;
     const auto now = WirelessNow();
     // All sensors are released before a scan, at most every 10 s.
     if (!released || now - lastRelease >= std::chrono::seconds(10)) {
-        if (!transmitConnectRequest({})) return;  // next round
+        if (!transmitConnectRequest({})) return false;  // next round
         released = true;
         lastRelease = now;
         transmitted.clear();
     }
+    if (!bRun || !allSubSlotsFree()) return false;  // the released sensors have to leave their sub-slots first
     if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
         DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
-        return;
+        return false;
     }
     DebugOut("Wireless %i scan started\n", slot + 1);
-    scanRequested = false;
     scanRunning = true;
     transmitted.clear();
     selection.clear();
@@ -256,38 +405,35 @@ void VEX_WIRELESS_STATE::startScan() {
     scanStarted = WirelessNow();
     lastListChange = scanStarted;
     lastScanRead = scanStarted;
-    scanEverStarted = true;
+    return true;
 }
 
 void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
-    DebugOut("Wireless %i lifecycle started\n", slot + 1);
+    DebugOut("Wireless %i %s %s lifecycle started\n", slot + 1, identifier().c_str(), ident.model.c_str());
+    if (!bRun || stopEvent->tryWait(1100)) return;
     transmitConnectRequest({});  // release every sub-slot
-    isScanNeverEndsTest();       // its warning is logged when a central starts
-    startSubSlotMonitors();
-    int missing = 0;
-    while (!stopEvent->tryWait(500)) {
-        if (!present()) {
-            if (++missing > 2) break;
+    if (!waitForFreeSubSlots(stopEvent, std::chrono::seconds(10))) {
+        VEX_ResetRequest(port);
+        return;
+    }
+    isScanNeverEndsTest();  // its warning is logged when a central starts
+    long roundWait = 500;
+    while (bRun && !stopEvent->tryWait(roundWait)) {
+        // Another central of this port deciding or following a selection has the line first.
+        if (otherCentralBusy()) {
+            roundWait = 2000;
             continue;
         }
-        missing = 0;
         if (restartCentral()) break;
-        if (hasConnectRequestInProgress()) {
+        const bool requestInProgress = hasConnectRequestInProgress();
+        if (requestInProgress) {
             if (!pollCentralStatus()) break;
             detectSubSlotSensors();
         } else {
+            if (!checkCentralConnected()) break;
             // A wanted central restart holds back scans and selections until it is done.
             if (!restartWanted) {
-                if (scanRequested) startScan();
-                // A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is pending.
-                if (stopScanRequested && !scanRunning) {
-                    stopScanRequested = false;
-                } else if (stopScanRequested && WirelessNow() - lastListChange >= kStableList &&
-                           !hasPendingAwaitedSensor() && sendStopScan()) {
-                    stopScanRequested = false;
-                    scanRunning = false;
-                    retryScanActive = false;  // a stopped retry scan is over as well
-                }
+                handleFrontRequest(stopEvent);
                 endRetryScan();
                 if (scanListReadDue(WirelessNow())) readScanList();
                 processConnectRequests(selection);
@@ -296,12 +442,21 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
         }
         updateConnectionStates();
         checkTimeouts();
-        if (retryScanWanted && !hasConnectRequestInProgress() && !restartWanted) {
+        if (retryScanWanted && !hasConnectRequestInProgress()) {
             retryScanWanted = false;
-            startRetryScan();
+            requests.push(WirelessScanRequest::retryScan);
         }
+        stopIdleSubSlotMonitors();
+        startNeededSubSlotMonitors();
+        roundWait = requestInProgress || hasConnectRequestInProgress() ? 1000 : 500;
     }
-    stopSubSlotMonitors();
+    DebugOut("Wireless %i wait subSlots disconnected\n", slot + 1);
+    // A central that gave up answering, or whose sensors do not leave their sub-slots, needs a
+    // power-cycle of its adapter; a restarted central and a stop need none.
+    if (!restarted && !stopEvent->tryWait(0) &&
+        (invalidRun > kInvalidRepliesInARow || !waitForFreeSubSlots(stopEvent, std::chrono::seconds(3))))
+        VEX_ResetRequest(port);
+    stopAllSubSlotMonitors();
     DebugOut("Wireless %i lifecycle ended\n", slot + 1);
 }
 
@@ -313,7 +468,7 @@ bool VEX_WIRELESS_STATE::getSensorInfo(const std::string& sensorId, VEX_WIRELESS
     return true;
 }
 
-unsigned VEX_WIRELESS_STATE::assignedSensorCount() const {
+unsigned VEX_WIRELESS_STATE::desiredSensorCount() const {
     Poco::ScopedReadRWLock lock(listLock);
     unsigned count = 0;
     for (const auto& [id, sensor] : sensors)
@@ -323,7 +478,15 @@ unsigned VEX_WIRELESS_STATE::assignedSensorCount() const {
 
 unsigned VEX_WIRELESS_STATE::knownSensorCount() const {
     Poco::ScopedReadRWLock lock(listLock);
-    return static_cast<unsigned>(sensors.size());
+    unsigned count = 0;
+    for (const auto& [id, sensor] : sensors)
+        if (!isAwaited(id)) ++count;
+    return count;
+}
+
+bool VEX_WIRELESS_STATE::isAwaited(const std::string& id) const {
+    const auto p = progress.find(id);
+    return p != progress.end() && p->second.awaited;
 }
 
 bool VEX_WIRELESS_STATE::requestStartScan() {
@@ -333,17 +496,23 @@ bool VEX_WIRELESS_STATE::requestStartScan() {
         Poco::ScopedWriteRWLock lock(listLock);
         sensors.clear();
         progress.clear();
+        retryScanWanted = false;
+        retryScanActive = false;
+        scanRequestTime = WirelessNow();
+        requests.replace(WirelessScanRequest::stopScan, WirelessScanRequest::startScan);  // a start request cancels a waiting stop request
     }
-    retryScanWanted = false;
-    retryScanActive = false;
-    stopScanRequested = false;  // a start request cancels a waiting stop request
-    scanRequested = true;
+    DebugOut("Wireless %i start scan request received\n", slot + 1);
     return true;
 }
 
-void VEX_WIRELESS_STATE::requestStopScan() {
-    scanRequested = false;  // a stop request cancels a waiting start request
-    stopScanRequested = true;
+bool VEX_WIRELESS_STATE::requestStopScan() {
+    {
+        Poco::ScopedWriteRWLock lock(listLock);
+        requests.replace(WirelessScanRequest::startScan, WirelessScanRequest::stopScan);  // a stop request cancels a waiting start request
+    }
+    DebugOut("Wireless %i stop scan request received (sent once the scan list was unchanged for %u s)\n", slot + 1,
+             static_cast<unsigned>(kStableList.count()));
+    return true;
 }
 
 bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool connect) {
@@ -373,46 +542,54 @@ bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool con
                 return false;
             }
     }
-    sensor.requested = connect;
-    const auto p = progress.find(sensorId);
-    if (p == progress.end() || !p->second.awaited) scanRequested = false;  // a listed sensor's request ends a waiting start request
-    if (sensor.aborted)
+    if (sensor.aborted) {
+        sensor.requested = false;
         DebugOut("Wireless %i disconnect request to %s (last connection was aborted)\n", slot + 1, id);
-    else
-        DebugOut("Wireless %i connect request to %s received\n", slot + 1, id);
+        return true;
+    }
+    const auto p = progress.find(sensorId);
+    const bool awaited = p != progress.end() && p->second.awaited;
+    if (!awaited) requests.removeAll(WirelessScanRequest::startScan);  // a listed sensor's request ends a waiting start request
+    sensor.requested = connect;
+    DebugOut("Wireless %i connect request to %s received%s\n", slot + 1, id, awaited ? " (waits until listed)" : "");
     return true;
 }
 
 bool VEX_WIRELESS_STATE::awaitSensor(const std::string& sensorId, const VEX_WIRELESS_SENSOR_ENTRY& entry) {
-    if (assignedSensorCount() >= 3) {
+    Poco::ScopedWriteRWLock lock(listLock);
+    if (sensors.count(sensorId)) return false;
+    unsigned desired = 0;
+    for (const auto& [id, sensor] : sensors)
+        if (sensor.requested) ++desired;
+    if (desired > 2) {
         DebugOut("Wireless %i connect request to %s rejected (max number reached)\n", slot + 1, sensorId.c_str());
         return false;
     }
-    Poco::ScopedWriteRWLock lock(listLock);
-    if (sensors.count(sensorId)) return false;
     auto waiting = entry;
     waiting.requested = true;
     waiting.connected = false;
+    waiting.aborted = false;
+    waiting.abortReason = 0;
     sensors[sensorId] = waiting;
     auto& p = progress[sensorId];
     p.awaited = true;
     p.awaitedSince = WirelessNow();
+    DebugOut("Wireless %i connect request to %s received, waits up to %u s until the scan lists it (scan keeps running)\n",
+             slot + 1, sensorId.c_str(), static_cast<unsigned>(kAwaitedLimit.count()));
     return true;
 }
 
 void VEX_WIRELESS_STATE::collectKnownSensors(std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& out, bool clear) const {
     if (clear) out.clear();
     Poco::ScopedReadRWLock lock(listLock);
-    for (const auto& [id, sensor] : sensors) out.emplace(id, sensor);
+    for (const auto& [id, sensor] : sensors)
+        if (!isAwaited(id)) out.emplace(id, sensor);
 }
 
 bool VEX_WIRELESS_STATE::getScanStatus(int& seconds) const {
     Poco::ScopedReadRWLock lock(listLock);
-    seconds = scanEverStarted ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                     WirelessNow() - scanStarted)
-                                                     .count())
-                              : -1;
-    return scanRunning || scanRequested;
+    seconds = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(WirelessNow() - scanRequestTime).count());
+    return scanRunning || requests.back() == WirelessScanRequest::startScan;
 }
 
 void VEX_WIRELESS_STATE::setSensorList(const std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& list) {

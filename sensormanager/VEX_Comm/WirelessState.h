@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,7 +44,7 @@ struct WirelessCentralCandidate {
     bool handling = false;  // knows the sensor and has it connected, or desired and not aborted
     bool listed = false;    // knows the sensor and it is not aborted
     bool found = false;     // knows the sensor
-    uint32_t assigned = 0;  // desired sensors (assignedSensorCount)
+    uint32_t assigned = 0;  // desired sensors (desiredSensorCount)
     uint32_t known = 0;     // scan-list entries
     uint32_t limit = 3;
     bool portUsed = false;  // a central on this port has a desired sensor
@@ -58,10 +59,32 @@ bool isWorseCandidate(const WirelessCentralCandidate& a, const WirelessCentralCa
 // rejected while the scan runs, without reaching the adapter.
 bool isScanNeverEndsTest();
 
+// What the life cycle of a central is asked to do with its scan, in the order asked.
+// none stands for an empty queue.
+enum class WirelessScanRequest { none = 0, startScan = 1, stopScan = 2, retryScan = 3 };
+
+// The scan requests waiting for a central's life cycle: each code at most once, never 0.
+class WirelessRequestQueue {
+public:
+    using Code = WirelessScanRequest;
+    Code front() const;
+    Code back() const;
+    void popFrontIf(Code code);
+    void push(Code code);
+    void removeAll(Code code);
+    // Removes every `removed`, then queues `queued`, in one step.
+    void replace(Code removed, Code queued);
+
+private:
+    void pushLocked(Code code);
+    mutable std::mutex mutex;
+    std::deque<Code> codes;
+};
+
 // A wireless central in one slot: its identity, its scan list and its requests.
 class VEX_WIRELESS_STATE {
 public:
-    virtual ~VEX_WIRELESS_STATE() = default;
+    virtual ~VEX_WIRELESS_STATE();
 
     void setIdentity(const SensorIdentity& identity);
     void setPlace(int port, int slot, int subSlot);
@@ -76,10 +99,10 @@ public:
 
     virtual bool getSensorInfo(const std::string& sensorId, VEX_WIRELESS_SENSOR_ENTRY& entry) const;
     // Desired sensors, listed or awaited, aborted ones included: they hold their place until a new scan.
-    virtual unsigned assignedSensorCount() const;
+    virtual unsigned desiredSensorCount() const;
     virtual unsigned knownSensorCount() const;
     virtual bool requestStartScan();
-    virtual void requestStopScan();
+    virtual bool requestStopScan();
     virtual bool requestConnection(const std::string& sensorId, bool connect);
     virtual bool awaitSensor(const std::string& sensorId, const VEX_WIRELESS_SENSOR_ENTRY& entry);
     virtual void collectKnownSensors(std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& sensors, bool clear) const;
@@ -135,38 +158,55 @@ protected:
     // Another central of this port is deciding or following a connection request.
     bool otherCentralBusy() const;
     ConnectProgress progressOf(const std::string& id) const;  // under the list lock
+    bool isAwaited(const std::string& id) const;               // under the list lock
     bool isPending(const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p,
                    const std::vector<int>& targets) const;
     // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
     bool pollCentralStatus();
     // Restarts the central when a rejected selection asked for it; true when the loop has to end.
     bool restartCentral();
-    void startScan();
-    void startRetryScan();
+    bool startScan();
+    bool startRetryScan();
+    bool stopScanWhenStable();
+    void handleFrontRequest(Poco::Event* stopEvent);
     void endRetryScan();
     bool hasConnectRequestInProgress() const;
     bool hasPendingAwaitedSensor() const;
     bool allRetriedSensorsListed() const;
     bool sendStopScan();
-    void startSubSlotMonitors();
-    void stopSubSlotMonitors();
+    void startSubSlotMonitor(int n);
+    void stopSubSlotMonitor(int n);
+    void stopAllSubSlotMonitors();
+    void stopIdleSubSlotMonitors();
+    void startNeededSubSlotMonitors();
+    bool isSensorDetectedOnSubSlot(int n) const;
 
     bool exchange(const std::string& request, std::string& reply);
-    bool present();
+    // A.9006 of the central itself: false, and out of service, when it changed its identity,
+    // reports itself disconnected or gave too many invalid replies in a row.
+    bool checkCentralConnected();
+    void countInvalidReply(const std::string& reply);
+    bool isSubSlotUsed(int n);  // false only when the adapter reports sub-slot n empty
+    bool allSubSlotsFree();
+    bool waitForFreeSubSlots(Poco::Event* stopEvent, std::chrono::seconds limit);
     void readScanList();
     // True, and counted as a read, when the scan runs and its list was last read at least 4 s ago.
     bool scanListReadDue(std::chrono::steady_clock::time_point now);
 
     int port = 0, slot = 0, subSlot = 0;
+    std::atomic<bool> bRun{true};  // in service
+    static constexpr int kInvalidRepliesInARow = 5;  // more end the service
+    int invalidTotal = 0, validTotal = 0, invalidRun = 0;
+    std::string lastInvalidReply;
     mutable Poco::RWLock listLock;
     SensorIdentity ident;
     std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> sensors;
-    std::atomic<bool> scanRequested{false};
+    WirelessRequestQueue requests;
     std::atomic<bool> scanRunning{false};
-    std::atomic<bool> stopScanRequested{false};
     std::chrono::steady_clock::time_point scanStarted{};
     std::chrono::steady_clock::time_point lastScanRead{};  // set when a scan starts and by every read pass
-    bool scanEverStarted = false;
+    // The last start-scan request, or the central's arrival: what the scan status counts from.
+    std::chrono::steady_clock::time_point scanRequestTime = WirelessNow();
     std::map<std::string, ConnectProgress> progress;
     uint64_t listCount = 0;  // sensors the scan list took so far
     std::vector<int> selection;    // the A.9010 target positions; emptied when a scan starts
@@ -189,11 +229,19 @@ protected:
     bool restartWanted = false;
     std::chrono::steady_clock::time_point restartRequested{};
     bool restarted = false;
-    Poco::Event subSlotStop{false};
-    std::vector<std::future<void>> subSlotMonitors;
+    // The slot monitors of sensor sub-slots 1 to 3.
+    struct SubSlotMonitor {
+        Poco::Event stop{false};
+        std::future<void> task;
+        bool running = false;
+        bool knownFree = false;  // reported empty since its monitor last stopped
+    };
+    SubSlotMonitor subSlotMonitors[3];
 };
 
 // A scan list unchanged this long lets a stop request or a selection end the scan.
 constexpr auto kStableList = std::chrono::seconds(6);
+// An awaited sensor that no scan lists within this time is aborted.
+constexpr auto kAwaitedLimit = std::chrono::seconds(30);
 
 

@@ -35,6 +35,23 @@ TEST_F(ProbelinkdFaults, ThreeInvalidRepliesRemoveTheSensorUntilItIsFoundAgain) 
     expectCleanStop();
 }
 
+// A central that answers its identity check with rubbish more than five times in a row leaves
+// service at once and its adapter is power-cycled; the same rubbish is logged once.
+TEST_F(ProbelinkdFaults, ACentralGivingInvalidRepliesIsDroppedAndItsAdapterReset) {
+    startSimulator(R"({"adapters": 1, "slots": {"A1": {"kind": "central", "serial": "Z1"}},
+        "faults": [{"type": "garbage", "adapter": "A", "slot": 1, "at": 5, "count": 20}]})");
+    startProbelinkd({"--uartA", uartA});
+    auto& p = *probelinkd;
+    const char* started = "Wireless 1 F001-Z1 CENTRAL-SIM lifecycle started";
+    ASSERT_TRUE(p.waitFor(started, 8s)) << p.output();
+    ASSERT_TRUE(p.waitFor("Wireless 1 wait subSlots disconnected", 15s)) << p.output();
+    EXPECT_EQ(p.count("Wireless 1 invalid response #~garbage~#"), 1) << p.output();
+    ASSERT_TRUE(p.waitFor("VEX-Adapter 1 starting reset thread", 2s)) << p.output();
+    ASSERT_TRUE(p.waitFor("VEX-Adapter 1 reset thread done", 15s)) << p.output();
+    EXPECT_TRUE(p.waitForCount(started, 2, 15s)) << p.output();
+    expectCleanStop();
+}
+
 TEST_F(ProbelinkdFaults, WrongDeviceClassResetsTheAdapter) {
     run(R"({"type": "wrongClass", "adapter": "A", "slot": 1, "at": 4, "count": 1})");
     auto& p = *probelinkd;

@@ -14,7 +14,7 @@ public:
         id.identifier = "F001-C" + std::to_string(slot);
         setIdentity(id);
     }
-    unsigned assignedSensorCount() const override { return assigned; }
+    unsigned desiredSensorCount() const override { return assigned; }
     unsigned knownSensorCount() const override { return known; }
     bool requestConnection(const std::string& id, bool connect) override {
         requests.push_back((connect ? "connect " : "disconnect ") + id);
@@ -24,7 +24,10 @@ public:
         requests.push_back("await " + id);
         return true;
     }
-    void requestStopScan() override { requests.push_back("stop"); }
+    bool requestStopScan() override {
+        requests.push_back("stop");
+        return true;
+    }
     void list(const std::string& id, bool connected = false, bool requested = false) {
         VEX_WIRELESS_SENSOR_ENTRY e;
         e.id = id;
@@ -60,7 +63,7 @@ TEST_F(WirelessOperations, WithoutCentralsEverythingFails) {
     EXPECT_FALSE(WIRELESS_DisconnectSensor("S"));
     EXPECT_FALSE(WIRELESS_GetKnownSensors(ids));
     EXPECT_FALSE(WIRELESS_GetScanState(seconds));
-    EXPECT_EQ(seconds, 0);
+    EXPECT_EQ(seconds, -1) << "no central, no scan time";
     EXPECT_FALSE(WIRELESS_ConnectSensor("S", "F001-X"));
 }
 
@@ -141,14 +144,38 @@ TEST(WirelessCentralRequests, AnAbortedSensorIsRefusedAConnectionUntilANewScan) 
 
 TEST(WirelessCentralRequests, StartAndStopScanRequestsCancelEachOther) {
     VEX_WIRELESS_STATE central;
-    int seconds = 0;
+    int seconds = -1;
+    AdvanceWirelessClock(std::chrono::seconds(12));
     EXPECT_FALSE(central.getScanStatus(seconds));
+    EXPECT_GE(seconds, 12) << "counted from the central's arrival";
     central.requestStartScan();
     EXPECT_TRUE(central.getScanStatus(seconds)) << "a waiting start request counts";
+    EXPECT_LT(seconds, 12) << "counted from the start request";
     central.requestStopScan();
     EXPECT_FALSE(central.getScanStatus(seconds)) << "the stop request cancelled it";
     central.requestStartScan();
     EXPECT_TRUE(central.getScanStatus(seconds));
+}
+
+// Each code at most once and never none; only a matching front is taken off.
+TEST(WirelessCentralRequests, TheRequestQueueHoldsEachCodeOnceInItsOrder) {
+    using Code = WirelessScanRequest;
+    WirelessRequestQueue queue;
+    EXPECT_EQ(queue.front(), Code::none);
+    queue.push(Code::none);
+    queue.push(Code::retryScan);
+    queue.push(Code::startScan);
+    queue.push(Code::retryScan);
+    EXPECT_EQ(queue.front(), Code::retryScan);
+    EXPECT_EQ(queue.back(), Code::startScan);
+    queue.popFrontIf(Code::startScan);
+    EXPECT_EQ(queue.front(), Code::retryScan) << "not at the front";
+    queue.replace(Code::startScan, Code::stopScan);
+    EXPECT_EQ(queue.back(), Code::stopScan);
+    queue.popFrontIf(Code::retryScan);
+    EXPECT_EQ(queue.front(), Code::stopScan);
+    queue.removeAll(Code::stopScan);
+    EXPECT_EQ(queue.back(), Code::none);
 }
 
 TEST(WirelessCentralRequests, AFourthDesiredSensorIsRejected) {
@@ -201,8 +228,18 @@ TEST(WirelessCentralRequests, TheAssignedCountIsTheDesiredSensors) {
         list[e.id] = entry;
     }
     central.setSensorList(list);
-    EXPECT_EQ(central.assignedSensorCount(), 2u);
+    EXPECT_EQ(central.desiredSensorCount(), 2u);
     EXPECT_EQ(central.knownSensorCount(), 4u);
+    VEX_WIRELESS_SENSOR_ENTRY awaited;
+    awaited.id = "1105-W8";
+    ASSERT_TRUE(central.awaitSensor(awaited.id, awaited));
+    EXPECT_FALSE(central.awaitSensor(awaited.id, awaited)) << "already awaited";
+    EXPECT_EQ(central.desiredSensorCount(), 3u);
+    EXPECT_EQ(central.knownSensorCount(), 4u) << "an awaited sensor is not in the scan list";
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> known;
+    central.collectKnownSensors(known, true);
+    EXPECT_EQ(known.count(awaited.id), 0u);
+    EXPECT_TRUE(central.getSensorInfo(awaited.id, awaited));
 }
 
 TEST(WirelessCentralRequests, AConnectRequestForAListedSensorRemovesAWaitingStartScan) {

@@ -190,6 +190,10 @@ TEST(CalibrationExpiry, ZoneOffsetsAreAppliedAndTheRulesHold) {
         EXPECT_EQ(isCalibrationExpired(c.completedAt, 1, c.active, c.valid, c.onDefault, c.now), c.expired)
             << c.completedAt << " at " << c.now;
     }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(isCalibrationExpired("yesterday", 1, true, true, false, kMarch10Noon));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("isCalibrationExpired: cannot parse 'yesterday': "), std::string::npos) << log;
 }
 
 TEST(SensorTypeRegistry, KeepsEachHandlerUnderItsOwnType) {

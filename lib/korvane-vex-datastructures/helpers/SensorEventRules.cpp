@@ -94,12 +94,14 @@ bool isCalibrationAcceptable(const CalibrationSummary& summary,
   return !(summary.external() && externalCalibrationSetting == kExternalCalibrationNotAccepted);
 }
 
+std::optional<Poco::Timestamp> parseCalibrationCompletion(const std::string& text) {
+  return hasZoneOffset(text) ? parseCompletedAt(text) : std::nullopt;
+}
+
 bool isCalibrationExpired(const CalibrationSummary& summary, const Poco::Timestamp& now) {
   if (!summary.interval_active() || !summary.valid() || summary.on_default()) return false;
   if (summary.completed_at().empty()) return true;
-  const std::optional<Poco::Timestamp> completed =
-      hasZoneOffset(summary.completed_at()) ? parseCompletedAt(summary.completed_at())
-                                            : std::nullopt;
+  const std::optional<Poco::Timestamp> completed = parseCalibrationCompletion(summary.completed_at());
   if (!completed) {
     logging::logWarning() << "Calibration summary: unreadable completion time \""
                  << summary.completed_at() << "\"";

@@ -47,6 +47,9 @@ bool isCalibrationAcceptable(const CalibrationSummary& summary,
 // offset gives false and a logged warning.
 bool isCalibrationExpired(const CalibrationSummary& summary, const Poco::Timestamp& now);
 
+// A calibration's completion time: ISO-8601 date and time with a zone offset, as an instant.
+std::optional<Poco::Timestamp> parseCalibrationCompletion(const std::string& text);
+
 // Sets acceptable and expired of a summary with the instrument's setting and the time.
 void evaluateCalibrationSummary(CalibrationSummary& summary,
                                 std::string_view externalCalibrationSetting,
