@@ -1,9 +1,56 @@
 #include "restkit/RouteListing.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 namespace korvane::restkit {
+
+namespace dto {
+
+using util::json::JsonUtil;
+
+void RouteInfo::toJson(JsonValue& target, JsonAllocator& allocator) const {
+    target.SetObject();
+    addString(target, allocator, "method", method);
+    addString(target, allocator, "path", path);
+    addString(target, allocator, "summary", summary);
+    addBool(target, allocator, "authRequired", authRequired);
+    addStringArray(target, allocator, "requiredRoles", requiredRoles);
+}
+
+bool RouteInfo::fromJson(const JsonValue& object, JsonErrors& errors) {
+    bool read = readString(object, "method", method, errors, true);
+    read = readString(object, "path", path, errors, true) && read;
+    read = readString(object, "summary", summary, errors, true) && read;
+    read = readBool(object, "authRequired", authRequired, errors, false) && read;
+    read = readStringArray(object, "requiredRoles", requiredRoles, errors, false) && read;
+    return read && errors.isEmpty();
+}
+
+void InfoResponse::toJson(JsonValue& target, JsonAllocator& allocator) const {
+    target.SetObject();
+    addObjectArray(target, allocator, "routes", routes);
+}
+
+bool InfoResponse::fromJson(const JsonValue& object, JsonErrors& errors) {
+    const JsonValue* list = findMember(object, "routes", errors, true);
+    if (!list) return false;
+    if (!list->IsArray()) {
+        errors.addFieldError("routes", "expected array");
+        return false;
+    }
+    routes.clear();
+    for (rapidjson::SizeType index = 0; index < list->Size(); ++index) {
+        const JsonValue& element = (*list)[index];
+        if (!element.IsObject()) {
+            errors.addFieldError("routes", "array element " + std::to_string(index) + " expected object");
+            return false;
+        }
+        RouteInfo route;
+        if (!route.fromJson(element, errors)) return false;
+        routes.push_back(std::move(route));
+    }
+    return errors.isEmpty();
+}
+
+}  // namespace dto
 
 namespace {
 
@@ -12,30 +59,17 @@ public:
     explicit InfoCtrl(std::vector<RouteDef> routes) : routes(std::move(routes)) {}
 
     void get(const Request&, Response& response) override {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        writer.StartObject();
-        writer.Key("routes");
-        writer.StartArray();
+        dto::InfoResponse listing;
         for (const auto& route : routes) {
-            writer.StartObject();
-            writer.Key("method");
-            writer.String(methodName(route.method).c_str());
-            writer.Key("path");
-            writer.String(route.path.c_str());
-            writer.Key("summary");
-            writer.String(route.meta.summary.c_str());
-            writer.Key("authRequired");
-            writer.Bool(route.meta.authRequired);
-            writer.Key("requiredRoles");
-            writer.StartArray();
-            for (const auto& role : route.meta.requiredRoles) writer.String(role.c_str());
-            writer.EndArray();
-            writer.EndObject();
+            listing.routes.push_back({});
+            dto::RouteInfo& info = listing.routes.back();
+            info.method = methodName(route.method);
+            info.path = route.path;
+            info.summary = route.meta.summary;
+            info.authRequired = route.meta.authRequired;
+            info.requiredRoles = route.meta.requiredRoles;
         }
-        writer.EndArray();
-        writer.EndObject();
-        response.json(buffer.GetString());
+        response.json(util::json::JsonUtil::toJsonString(listing));
     }
 
 private:

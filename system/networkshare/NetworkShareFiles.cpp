@@ -31,7 +31,8 @@ bool isShareId(const std::string& name) {
     return std::regex_match(name, uuid);
 }
 
-bool PrepareCredentialDirectory(const std::string& path, std::string& reason) {
+bool PrepareCredentialDirectory(const std::string& path, std::string& step, std::string& reason) {
+    step = "create";
     const std::string directory = path.substr(0, path.find_last_not_of('/') + 1);  // lstat sees a link only so
     std::error_code error;
     fs::create_directories(directory, error);
@@ -49,6 +50,7 @@ bool PrepareCredentialDirectory(const std::string& path, std::string& reason) {
         return false;
     }
     if (::chmod(directory.c_str(), 0700) != 0) {
+        step = "chmod";
         reason = std::strerror(errno);
         return false;
     }
@@ -91,9 +93,9 @@ bool GenerateNsConfigDirAndFiles(const std::shared_ptr<NetworkShareEntry>& entry
         logError() << "GenerateNsConfigDirAndFiles: failed to create config dir. path: " << entry->shareDirectory;
         return false;
     }
-    std::string reason;
-    if (!PrepareCredentialDirectory(utils::rootedPath(NS_CREDS_DIR), reason)) {
-        logError() << "GenerateNsConfigDirAndFiles: failed to create tmpfs cred dir: " << reason;
+    std::string step, reason;
+    if (!PrepareCredentialDirectory(utils::rootedPath(NS_CREDS_DIR), step, reason)) {
+        logError() << "GenerateNsConfigDirAndFiles: failed to " << step << " tmpfs cred dir: " << reason;
         return false;
     }
     const std::string runtimeFile = NetworkShareManager::GetTmpfsCredFilePath(entry->uuid);

@@ -79,8 +79,8 @@ private:
 bool GenerateNsConfigDirAndFiles(const std::shared_ptr<NetworkShareEntry>& entry);
 
 // Makes the runtime credentials directory usable: created, owned by this process's user, no
-// link, mode 0700. The reason when it is not.
-bool PrepareCredentialDirectory(const std::string& directory, std::string& reason);
+// link, mode 0700. When it is not: the step that failed ("create" or "chmod") and the reason.
+bool PrepareCredentialDirectory(const std::string& directory, std::string& step, std::string& reason);
 
 // A credentials file made anew (an old file or link at the path removed first), mode 0600.
 bool WriteCredentialFile(const std::string& path, const std::string& text);

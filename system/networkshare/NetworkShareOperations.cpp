@@ -252,9 +252,9 @@ bool TestNsConnection(const pns::NetowkStorageConfig& config) {
         return false;
     }
     const std::string directory = utils::rootedPath(NS_CONNECTION_TEST_DIR);
-    std::string reason;
-    if (!PrepareCredentialDirectory(directory, reason)) {
-        logError() << "TestNsConnection: failed to create temp auth dir: " << reason;
+    std::string step, reason;
+    if (!PrepareCredentialDirectory(directory, step, reason)) {
+        logError() << "TestNsConnection: failed to " << step << " temp auth dir: " << reason;
         return false;
     }
     const std::string file = directory + newShareId() + ".auth";

@@ -90,9 +90,9 @@ void NetworkShareManager::LoadCache() {
         logError() << "LoadCache: failed to ensure crypto key — skipping NS load.";
         return;
     }
-    std::string reason;
-    if (!PrepareCredentialDirectory(utils::rootedPath(NS_CREDS_DIR), reason)) {
-        logError() << "LoadCache: failed to create tmpfs cred dir: " << reason << " — skipping NS load.";
+    std::string step, reason;
+    if (!PrepareCredentialDirectory(utils::rootedPath(NS_CREDS_DIR), step, reason)) {
+        logError() << "LoadCache: failed to " << step << " tmpfs cred dir: " << reason << " — skipping NS load.";
         return;
     }
     std::vector<std::string> shareIds;

@@ -199,6 +199,33 @@ TEST(RouteListing, ListsTheRoutesRegisteredBeforeIt) {
     EXPECT_EQ(post.header("Allow"), "GET");
 }
 
+TEST(RouteListing, ListingTextsReadBackWithTheFieldMessages) {
+    dto::InfoResponse listing;
+    ASSERT_TRUE(korvane::util::json::JsonUtil::fromJsonString(
+        listing, "{\"routes\":[{\"method\":\"*\",\"path\":\"/a{*}\",\"summary\":\"s\","
+                 "\"requiredRoles\":[\"operator\"]}]}"));
+    ASSERT_EQ(listing.routes.size(), 1u);
+    EXPECT_EQ(listing.routes[0].method, "*");
+    EXPECT_TRUE(listing.routes[0].authRequired);
+    EXPECT_EQ(listing.routes[0].requiredRoles, std::vector<std::string>{"operator"});
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"{}", "field 'routes': missing required field"},
+        {"{\"routes\":{}}", "field 'routes': expected array"},
+        {"{\"routes\":[{\"method\":\"GET\",\"path\":\"/a\",\"summary\":\"\"},7]}",
+         "field 'routes': array element 1 expected object"},
+        {"{\"routes\":[{\"path\":1,\"summary\":\"\",\"authRequired\":\"no\",\"requiredRoles\":[2]}]}",
+         "field 'method': missing required field; field 'path': expected string; field 'authRequired': expected "
+         "boolean; field 'requiredRoles': array element 0 expected string"},
+    };
+    for (const auto& [text, message] : refused) {
+        dto::InfoResponse record;
+        std::string error;
+        EXPECT_FALSE(korvane::util::json::JsonUtil::fromJsonString(record, text, &error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+}
+
 TEST(PocoHttpServer, ListenAddressesAreCheckedAtStart) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"127.0.0.1", "PocoHttpServer: listen address must be host:port, got '127.0.0.1'"},
