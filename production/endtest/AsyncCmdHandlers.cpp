@@ -138,7 +138,9 @@ std::string AsyncStopCmdHandler::Execute(const std::vector<std::string>&) {
     if (state == kFailedUnit && !resetUnit()) {
         return Helper::ToJson(Helper::CreateErrorStatus(GetAsyncName(), "failed to reset " + unit));
     }
-    if ((state == kInactive || state == kActiveUnit) && !stopUnit()) {
+    // An inactive unit may not exist at all (a command that never ran), so its stop cannot fail it.
+    if (state == kInactive) stopUnit();
+    if (state == kActiveUnit && !stopUnit()) {
         return Helper::ToJson(Helper::CreateErrorStatus(GetAsyncName(), "failed to stop " + unit));
     }
     return Helper::ToJson(Helper::CreateSuccessStatus(GetAsyncName(), ""));

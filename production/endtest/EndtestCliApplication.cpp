@@ -39,12 +39,12 @@ CmdExeStatus readReply(const std::string& command, const std::string& reply) {
 }
 }  // namespace
 
-EndtestCliApplication::EndtestCliApplication(const QString& name, const QString& version,
-                                             const QString& description, const QString& commandHelp,
-                                             std::string logDirectory)
+EndtestCliApplication::EndtestCliApplication(std::shared_ptr<BaseCmdHandlerFactory> factory, const QString& name,
+                                             const QString& version, const QString& description,
+                                             std::string_view logDirectory, const QString& commandHelp)
     : EndtestBaseApplication(name, version, description, commandHelp),
-      factory(std::make_shared<EndtestCmdHandlerFactory>()),
-      logDirectory(std::move(logDirectory)) {}
+      factory(std::move(factory)),
+      logDirectory(logDirectory) {}
 
 void EndtestCliApplication::initializeLog() {
     const std::string directory =
@@ -62,11 +62,13 @@ int EndtestCliApplication::Run(int argc, char** argv) {
     parser.setApplicationDescription(GetDescription());
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(QCommandLineOption("l", "list all supported commands."));
+    parser.addOption(QCommandLineOption("l", "list all integrated commands."));
     parser.addOption(QCommandLineOption(
         "detail", "print how the command ran (stdout, stderr, exit code, duration, origin) as one JSON object "
                   "instead of its reply."));
-    parser.addPositionalArgument("command", GetCommandHelp());
+    parser.addPositionalArgument("command", "Command to execute along wih the arguments (if required). e.g. " +
+                                                QCoreApplication::applicationFilePath() +
+                                                " SET_SERIAL <serial_number>");
     parser.process(application);
 
     if (parser.isSet("l")) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EndtestBaseApplication.h"
@@ -13,8 +14,9 @@ namespace korvane::tools::prod {
 // kvn_factoryprobe: runs one end-test command per call and logs it in the production logbook.
 class EndtestCliApplication : public EndtestBaseApplication {
 public:
-    EndtestCliApplication(const QString& name, const QString& version, const QString& description,
-                          const QString& commandHelp, std::string logDirectory);
+    EndtestCliApplication(std::shared_ptr<BaseCmdHandlerFactory> factory, const QString& name,
+                          const QString& version, const QString& description, std::string_view logDirectory,
+                          const QString& commandHelp);
     int Run(int argc, char** argv) override;
 
     void WriteLogbookEntry(const std::string& command, const std::vector<std::string>& args,

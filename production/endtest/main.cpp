@@ -2,10 +2,14 @@
 #include "EndtestCliApplication.h"
 #include "EndtestVersion.h"
 
+#include <memory>
+
 int main(int argc, char** argv) {
-    korvane::tools::prod::RegisterBuiltinCommands();
-    korvane::tools::prod::EndtestCliApplication application(
-        "korvane-factoryprobe", korvane::tools::prod::EndtestVersionText(), "Production end-test command line.",
-        "end-test command to run, followed by its arguments", "/var/log");
+    using namespace korvane::tools::prod;
+    RegisterBuiltinCommands();
+    EndtestCliApplication application(
+        std::make_shared<EndtestCmdHandlerFactory>(), "korvane-factoryprobe", EndtestVersionText(),
+        "Orvel Trellium Production Support Interface Tool for imx8mm-qmt0391 based device.", "/mnt/emmc_config/prod_log",
+        QStringLiteral("Command to execute along wih the arguments (if required). e.g.  \nSET_SERIAL_NUMBER <serial_number>"));
     return application.Run(argc, argv);
 }

@@ -54,7 +54,13 @@ TEST_F(AsyncCommand, NeverStartedIsInactiveWithAnUnknownStatus) {
     EXPECT_EQ(status.value("cmd_status").toObject().value("cmd_execution_status").toString().toStdString(), "UNKNOWN");
     EXPECT_EQ(status.value("cmd_status").toObject().value("id").toString().toStdString(), "SLOW");
     EXPECT_FALSE(status.contains("cmd_status_raw"));
+    // systemd refuses to stop a unit that was never loaded; that is no failure of the stop word.
+    QFile answer(QString::fromStdString(root() + "/platform-state/systemctl-stop.exit"));
+    ASSERT_TRUE(answer.open(QIODevice::WriteOnly));
+    answer.write("5");
+    answer.close();
     EXPECT_EQ(json({"X_ASYNC_STOP_SLOW"}).value("cmd_execution_status").toString().toStdString(), "SUCCESSFUL");
+    answer.remove();
     EXPECT_TRUE(json({"X_ASYNC_START_NOT_THERE"}).value("debug_info").toString().toStdString() == "Unsupported command");
 }
 

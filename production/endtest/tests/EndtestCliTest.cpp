@@ -40,6 +40,13 @@ TEST_F(EndtestCli, ListingRunsNoCommandAndOpensNoLog) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(marker)));
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(logbookLines().empty());
+
+    const Run help = probe({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* text : {"Orvel Trellium Production Support Interface Tool for imx8mm-qmt0391 based device.",
+                             "list all integrated commands.", "SET_SERIAL <serial_number>"}) {
+        EXPECT_TRUE(contains(help.out, text)) << help.out;
+    }
 }
 
 TEST_F(EndtestCli, UnknownWordFailsWithExitOneAndAnErrorLine) {
