@@ -53,7 +53,7 @@ void EndtestCliApplication::initializeLog() {
                                            directory, "");
 }
 
-int EndtestCliApplication::Run(int argc, char** argv) {
+int EndtestCliApplication::run(int argc, char** argv) {
     QCoreApplication::setApplicationName(GetName());
     QCoreApplication::setApplicationVersion(GetVersion());
     QCoreApplication application(argc, argv);
@@ -128,7 +128,7 @@ void EndtestCliApplication::WriteLogbookEntry(const std::string& command, const 
     try {
         const CmdExeStatus status = readReply(command, reply);
         const std::int64_t duration = elapsedMs(start);
-        const char* via = std::getenv("KVN_PROD_LOGBOOK_VIA");
+        const char* via = std::getenv("KVN_FACTORYLOG_VIA");
         LogbookRecord record =
             BuildLogbookRecord(command, args, status, duration, confidentialArgs,
                                via ? std::optional<std::string>(via) : std::nullopt, confidentialReply,

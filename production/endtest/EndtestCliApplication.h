@@ -15,7 +15,7 @@ class EndtestCliApplication : public EndtestBaseApplication {
 public:
     EndtestCliApplication(const QString& name, const QString& version, const QString& description,
                           const QString& commandHelp, std::string logDirectory);
-    int Run(int argc, char** argv) override;
+    int run(int argc, char** argv) override;
 
     void WriteLogbookEntry(const std::string& command, const std::vector<std::string>& args,
                            const std::string& reply, std::chrono::steady_clock::time_point start,

@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
     korvane::tools::prod::EndtestCliApplication application(
         "korvane-factoryprobe", korvane::tools::prod::EndtestVersionText(), "Production end-test command line.",
         "end-test command to run, followed by its arguments", "/var/log");
-    return application.Run(argc, argv);
+    return application.run(argc, argv);
 }

@@ -228,7 +228,7 @@ TEST(OptionParser, Table) {
         int command;
     };
     const Case cases[] = {
-        {{}, false, "Too less arguments provided.\n ____", 0},
+        {{}, false, "Too less arguments provided.\n __________________________________\n< Need help with DozivIdaDora CLI? >\n ----------------------------------\n", 0},
         {{"-h"}, false, "Example: sudo ./korvane-wirecli -p /dev/ttyUSB0 -c 113 -1 1000\n", 0},
         {{"-p", "/dev/ttyS1", "--help"}, false, "Example: sudo ./korvane-wirecli -p /dev/ttyUSB0 -c 113 -1 1000\n", 0},
         {{"-v"}, false, "v1.1.9\n", 0},
