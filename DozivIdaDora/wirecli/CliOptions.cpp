@@ -54,12 +54,6 @@ bool parseOptions(int argc, char** argv, CliOptions& options) {
         printHelp();
         return false;
     }
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            printHelp();
-            return false;
-        }
-    }
     optind = 0;  // a full restart of getopt, so that a process may parse more than once
     int option;
     while ((option = ::getopt(argc, argv, "hdt:p:c:b:1:2:3:4:5:6:av")) != -1) {

@@ -230,7 +230,7 @@ TEST(OptionParser, Table) {
     const Case cases[] = {
         {{}, false, "Too less arguments provided.\n __________________________________\n< Need help with DozivIdaDora CLI? >\n ----------------------------------\n", 0},
         {{"-h"}, false, "Example: sudo ./korvane-wirecli -p /dev/ttyUSB0 -c 113 -1 1000\n", 0},
-        {{"-p", "/dev/ttyS1", "--help"}, false, "Example: sudo ./korvane-wirecli -p /dev/ttyUSB0 -c 113 -1 1000\n", 0},
+        {{"-p", "/dev/ttyS1", "--help"}, false, "Wrong argument provided:63! (Hex: 3F)\n", 0},
         {{"-v"}, false, "v1.1.9\n", 0},
         {{"-a"}, false, "List of all commands (hex):\n - 1\tGET_DEVICE_TYPE\n - 2\tGET_SERIAL_NUMBER\n", 0},
         {{"-x"}, false, "Wrong argument provided:63! (Hex: 3F)\n", 0},
