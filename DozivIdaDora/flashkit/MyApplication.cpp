@@ -58,10 +58,12 @@ int MyApplication::checkBootloader() {
     return 1;
 }
 
+uint64_t MyApplication::readFwVersion() { return readFirmwareVersion(deviceType, port); }
+
 int MyApplication::checkManifest(const std::string& path) {
     configPath = path;
     std::cout << "Config file: " << path << std::endl;
-    currentVersion = readFirmwareVersion(deviceType, port);
+    currentVersion = readFwVersion();
     if (currentVersion == kNoVersion) {
         std::cerr << "Unable to read current firmware version!" << std::endl;
         return -1;
@@ -144,7 +146,7 @@ int MyApplication::preprocess() {
     logDirectory = (parser.isSet(logdir) ? parser.value(logdir) : QDir::currentPath()).toStdString();
     deviceType = parser.isSet(target) ? deviceTypeOf(parser.value(target).toStdString()) : DEVICETYPE_VEX;
     if (parser.isSet(getFwVersion)) {
-        const uint64_t running = readFirmwareVersion(deviceType, port);
+        const uint64_t running = readFwVersion();
         // A power board that gives no version has none to report.
         if (running == kNoVersion || (deviceType == DEVICETYPE_BULP && running == 0)) {
             std::cerr << "Unable to read current firmware version!" << std::endl;

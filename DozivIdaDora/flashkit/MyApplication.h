@@ -19,6 +19,8 @@ public:
 
 private:
     int checkBootloader();
+    // The board's running version on the run's device type and port, or kNoVersion.
+    uint64_t readFwVersion();
     int checkManifest(const std::string& path);
     bool enterBootloader(UpdateFile& file);
     int fail(bool closePort = false);

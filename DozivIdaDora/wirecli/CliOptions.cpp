@@ -11,9 +11,9 @@
 namespace korvane::wirecli {
 
 void printHelp() {
-    std::cout << " ____________________________________\n"
+    std::cout << " __________________________________\n"
                  "< Need help with DozivIdaDora CLI? >\n"
-                 " ------------------------------------\n"
+                 " ----------------------------------\n"
                  "        \\   ^__^\n"
                  "         \\  (oo)\\_______\n"
                  "            (__)\\       )\\/\\\n"
@@ -53,12 +53,6 @@ bool parseOptions(int argc, char** argv, CliOptions& options) {
         std::cout << "Too less arguments provided." << std::endl;
         printHelp();
         return false;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            printHelp();
-            return false;
-        }
     }
     optind = 0;  // a full restart of getopt, so that a process may parse more than once
     int option;

@@ -39,7 +39,7 @@ void runDirect(const FactoryRestServer& server) {
     Poco::Process::Env env{{"KORVANE_ROOT", server.root()},
                            {"KORVANE_PROGRAM_DIR", server.root() + "/bin"},
                            {"KORVANE_PLATFORM_STATE", server.root() + "/state"},
-                           {"KVN_PROD_LOGBOOK_VIA", "rest"}};
+                           {"KVN_FACTORYLOG_VIA", "rest"}};
     auto handle = Poco::Process::launch(server.root() + "/bin/sudo",
                                         {"-n", "/usr/bin/kvn_factoryprobe", kCommand}, server.root(), nullptr, &out,
                                         nullptr, env);

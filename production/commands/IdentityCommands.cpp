@@ -239,8 +239,9 @@ CmdExeStatus SetProductionDateCmdHandler::Execute_Impl(const std::vector<std::st
         return Helper::CreateErrorStatus(GetName(), "Failed to set production date in device info");
     }
     log().information(GetName() + ": Successfully set production date: " + date);
-    // The help promises the clock, so a clock that was not set is reported.
-    if (!ntpOff || !clockSet) return failLogged(GetName(), "Production date set, system time not updated");
+    // The help promises the clock, so a clock that was not set is reported; NTP that could not be
+    // switched off (a system without it) does not keep the clock from being set.
+    if (!clockSet) return failLogged(GetName(), "Production date set, system time not updated");
     return Helper::CreatePassedStatus(GetName());
 }
 

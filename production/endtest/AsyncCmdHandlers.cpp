@@ -39,14 +39,14 @@ BaseAsyncCmdHandler::BaseAsyncCmdHandler(std::string_view asyncName, std::string
       unitName(QStringLiteral("X_ASYNC_SYSTEMD_UNIT_") + fromUtf8(std::string(command))),
       logPath(QString::fromStdString(Helper::RootedPath("/tmp/" + std::string(command) + ".log"))) {}
 
-bool BaseAsyncCmdHandler::HasConfidentialArguments() const {
+bool BaseAsyncCmdHandler::HidesArguments() const {
     const auto handler = registryHandler(GetName());
-    return handler && handler->HasConfidentialArguments();
+    return handler && handler->HidesArguments();
 }
 
-bool BaseAsyncCmdHandler::HasConfidentialReply() const {
+bool BaseAsyncCmdHandler::HidesOutput() const {
     const auto handler = registryHandler(GetName());
-    return handler && handler->HasConfidentialReply();
+    return handler && handler->HidesOutput();
 }
 
 int BaseAsyncCmdHandler::unitState() const { return static_cast<int>(unitHandler(unitName).status()); }
@@ -80,7 +80,7 @@ std::string AsyncStartCmdHandler::Execute(const std::vector<std::string>& args) 
                           GetUnitName(),
                           "--no-ask-password",
                           "-E",
-                          "KVN_PROD_LOGBOOK_VIA=async",
+                          "KVN_FACTORYLOG_VIA=async",
                           "-p",
                           "StandardOutput=file:" + GetLogPath(),
                           "-p",

@@ -2,8 +2,8 @@
 
 namespace korvane::tools::prod {
 
-EndtestBaseApplication::EndtestBaseApplication(const QString& name, const QString& version,
-                                               const QString& description, const QString& commandHelp)
-    : name(name), version(version), description(description), commandHelp(commandHelp) {}
+EndtestBaseApplication::EndtestBaseApplication(const QString& commandName, const QString& version,
+                                               const QString& description, const QString& helpText)
+    : commandName(commandName), version(version), description(description), helpText(helpText) {}
 
 }  // namespace korvane::tools::prod

@@ -53,7 +53,7 @@ void EndtestCliApplication::initializeLog() {
                                            directory, "");
 }
 
-int EndtestCliApplication::Run(int argc, char** argv) {
+int EndtestCliApplication::run(int argc, char** argv) {
     QCoreApplication::setApplicationName(GetName());
     QCoreApplication::setApplicationVersion(GetVersion());
     QCoreApplication application(argc, argv);
@@ -93,10 +93,10 @@ int EndtestCliApplication::runCommand(const std::string& command, const std::vec
     try {
         std::shared_ptr<BaseCmdHandler> handler = factory->CreateCmdHandler(command);
         const std::string reply = handler->Execute(args);
-        const bool confidentialReply = handler->HasConfidentialReply();
+        const bool confidentialReply = handler->HidesOutput();
         const std::string logged = confidentialReply ? MaskConfidentialReply(reply) : reply;
         if (detail) {
-            const std::optional<ExternalRunRecord> lastRun = handler->GetLastRun();
+            const std::optional<ExternalRunRecord> lastRun = handler->GetRunRecord();
             const ExternalRunRecord run = lastRun ? *lastRun : ExternalRunRecord{reply, "", 0, false, elapsedMs(start)};
             Helper::PrintLine(FormatRunDetail(command, args, handler->GetOrigin(), run));
             logStatus(logged);
@@ -104,7 +104,7 @@ int EndtestCliApplication::runCommand(const std::string& command, const std::vec
             Helper::PrintLine(reply);
             logStatus(logged);
         }
-        WriteLogbookEntry(command, args, reply, start, handler->HasConfidentialArguments(), confidentialReply);
+        WriteLogbookEntry(command, args, reply, start, handler->HidesArguments(), confidentialReply);
         return 0;
     } catch (const std::exception& error) {
         const std::string status = Helper::ToJson(Helper::CreateErrorStatus(command, error.what()));
@@ -130,7 +130,7 @@ void EndtestCliApplication::WriteLogbookEntry(const std::string& command, const 
     try {
         const CmdExeStatus status = readReply(command, reply);
         const std::int64_t duration = elapsedMs(start);
-        const char* via = std::getenv("KVN_PROD_LOGBOOK_VIA");
+        const char* via = std::getenv("KVN_FACTORYLOG_VIA");
         LogbookRecord record =
             BuildLogbookRecord(command, args, status, duration, confidentialArgs,
                                via ? std::optional<std::string>(via) : std::nullopt, confidentialReply,

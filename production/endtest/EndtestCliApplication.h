@@ -17,7 +17,7 @@ public:
     EndtestCliApplication(std::shared_ptr<BaseCmdHandlerFactory> factory, const QString& name,
                           const QString& version, const QString& description, std::string_view logDirectory,
                           const QString& commandHelp);
-    int Run(int argc, char** argv) override;
+    int run(int argc, char** argv) override;
 
     void WriteLogbookEntry(const std::string& command, const std::vector<std::string>& args,
                            const std::string& reply, std::chrono::steady_clock::time_point start,

@@ -89,8 +89,8 @@ std::string GetEnvironmentValue(const char* name) {
 }
 
 LogbookCaller ReadLogbookCaller() {
-    return LogbookCaller{GetEnvironmentValue("KVN_PROD_LOGBOOK_CLIENT"), GetEnvironmentValue("KVN_PROD_LOGBOOK_LOCAL"),
-                         GetEnvironmentValue("KVN_PROD_LOGBOOK_WEB_USER")};
+    return LogbookCaller{GetEnvironmentValue("KVN_FACTORYLOG_CLIENT"), GetEnvironmentValue("KVN_FACTORYLOG_LOCAL"),
+                         GetEnvironmentValue("KVN_FACTORYLOG_WEB_USER")};
 }
 
 std::string TruncateWithEllipsis(const std::string& text, std::size_t maxBytes) {

@@ -10,7 +10,7 @@
 
 namespace korvane::tools::prod {
 
-// Who called the command line, from the KVN_PROD_LOGBOOK_* variables.
+// Who called the command line, from the KVN_FACTORYLOG_* variables.
 struct LogbookCaller {
     std::string client;
     std::string local;

@@ -47,7 +47,7 @@ EndtestGuiApplication::EndtestGuiApplication(QString qmlUrl, ContextProperties c
       contextProperties(std::move(contextProperties)),
       qmlUrl(std::move(qmlUrl)) {}
 
-int EndtestGuiApplication::Run(int argc, char** argv) {
+int EndtestGuiApplication::run(int argc, char** argv) {
     // Blocked from the start, so a stop request before the event loop still ends it with 0.
     utils::blockStopSignals();
     Poco::NamedMutex runLock(GetName().toStdString() + "_mutex");

@@ -19,7 +19,7 @@ public:
     EndtestGuiApplication(QString qmlUrl, ContextProperties contextProperties, const QString& commandName,
                           const QString& version, const QString& description, const QString& helpText);
 
-    int Run(int argc, char** argv) override;
+    int run(int argc, char** argv) override;
 
 private:
     int runScreen(QObject* application);

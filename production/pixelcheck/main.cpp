@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
         "qrc:gui/main.qml", {}, "DISPLAY_PIXEL_TEST", "0.0.1",
         "A Tool(Production endtest command) to test the help to detect the dead pixels on the display",
         "DISPLAY_PIXEL_TEST           To start the display pixel test.");
-    return application.Run(argc, argv);
+    return application.run(argc, argv);
 }

@@ -12,9 +12,9 @@ namespace korvane::tools::prod::rest {
 namespace {
 
 const std::array<std::pair<const char*, const char*>, 3> kProxyHeaders{{
-    {"X-Kvn-Client", "KVN_PROD_LOGBOOK_CLIENT"},
-    {"X-Kvn-Local", "KVN_PROD_LOGBOOK_LOCAL"},
-    {"X-Kvn-User", "KVN_PROD_LOGBOOK_WEB_USER"},
+    {"X-Kvn-Client", "KVN_FACTORYLOG_CLIENT"},
+    {"X-Kvn-Local", "KVN_FACTORYLOG_LOCAL"},
+    {"X-Kvn-User", "KVN_FACTORYLOG_WEB_USER"},
 }};
 
 bool isLoopback(const std::string& host) {
@@ -40,7 +40,7 @@ bool isValidHeaderValue(const std::string& value) {
 }
 
 ChildEnvironment buildChildEnvironment(const restkit::Request& request, bool trustProxyHeaders) {
-    ChildEnvironment environment{{"KVN_PROD_LOGBOOK_VIA", "rest"}};
+    ChildEnvironment environment{{"KVN_FACTORYLOG_VIA", "rest"}};
     if (!trustProxyHeaders || !isLoopback(request.peerHost)) return environment;
     for (const auto& [header, variable] : kProxyHeaders) {
         const std::string value = request.headers.get(header, "");

@@ -25,9 +25,9 @@ using logging::logWarning;
 constexpr std::size_t kMaxNameBytes = 64;
 const std::array<const char*, 3> kAsyncPrefixes{"X_ASYNC_START_", "X_ASYNC_STOP_", "X_ASYNC_STATUS_"};
 const std::array<std::pair<const char*, const char*>, 3> kCallerFields{{
-    {"KVN_PROD_LOGBOOK_CLIENT", "client"},
-    {"KVN_PROD_LOGBOOK_LOCAL", "local"},
-    {"KVN_PROD_LOGBOOK_WEB_USER", "web_user"},
+    {"KVN_FACTORYLOG_CLIENT", "client"},
+    {"KVN_FACTORYLOG_LOCAL", "local"},
+    {"KVN_FACTORYLOG_WEB_USER", "web_user"},
 }};
 
 std::string withoutComment(const std::string& line) { return line.substr(0, line.find('#')); }

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
                                       "0.0.1", "A Tool (Production end test command) to help test sound output.",
                                       "SET_SOUNDTEST                To start the sound output test.");
     SetSpeakerVolume();
-    return application.Run(argc, argv);
+    return application.run(argc, argv);
 }

@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
         "qrc:gui/main.qml", {}, "TOUCH_SCREEN_TEST", "0.0.1",
         "A Tool(Production endtest command) to test the help to test the touch screen.",
         "TOUCH_SCREEN_TEST           To start the screen test.");
-    return application.Run(argc, argv);
+    return application.run(argc, argv);
 }

@@ -228,9 +228,9 @@ TEST(OptionParser, Table) {
         int command;
     };
     const Case cases[] = {
-        {{}, false, "Too less arguments provided.\n ____", 0},
+        {{}, false, "Too less arguments provided.\n __________________________________\n< Need help with DozivIdaDora CLI? >\n ----------------------------------\n", 0},
         {{"-h"}, false, "Example: sudo ./korvane-wirecli -p /dev/ttyUSB0 -c 113 -1 1000\n", 0},
-        {{"-p", "/dev/ttyS1", "--help"}, false, "Example: sudo ./korvane-wirecli -p /dev/ttyUSB0 -c 113 -1 1000\n", 0},
+        {{"-p", "/dev/ttyS1", "--help"}, false, "Wrong argument provided:63! (Hex: 3F)\n", 0},
         {{"-v"}, false, "v1.1.9\n", 0},
         {{"-a"}, false, "List of all commands (hex):\n - 1\tGET_DEVICE_TYPE\n - 2\tGET_SERIAL_NUMBER\n", 0},
         {{"-x"}, false, "Wrong argument provided:63! (Hex: 3F)\n", 0},

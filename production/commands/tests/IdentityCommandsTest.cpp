@@ -196,4 +196,15 @@ TEST_F(IdentityCommands, ProductionDateMustBeARealTimeAndSetsTheClock) {
     EXPECT_TRUE(logged("SET_PRODUCTION_DATE: Failed to disable NTP for setting production date"));
     EXPECT_TRUE(logged("SET_PRODUCTION_DATE: Failed to set production date: 2026-01-02 03:04:05"));
     EXPECT_EQ(outcome({"GET_PRODUCTION_DATE"}), answered("2026-01-02 03:04:05"));
+
+    // A system without NTP refuses set-ntp, yet its clock is set.
+    std::filesystem::remove(state() + "/timedatectl.exit");
+    std::filesystem::remove(programs() + "/timedatectl");
+    std::ofstream(programs() + "/timedatectl") << "#!/bin/sh\n[ \"$1\" = set-ntp ] && exit 1\nexec "
+                                               << KORVANE_PLATFORM_BIN_DIR << "/timedatectl \"$@\"\n";
+    std::filesystem::permissions(programs() + "/timedatectl", std::filesystem::perms::owner_all);
+    EXPECT_EQ(outcome({"SET_PRODUCTION_DATE", "2026-03-04 05:06:07"}), kPassed);
+    std::ifstream later(state() + "/timedate");
+    const std::string laterState((std::istreambuf_iterator<char>(later)), std::istreambuf_iterator<char>());
+    EXPECT_NE(laterState.find("TimeUSec=Wed 2026-03-04 05:06:07 UTC"), std::string::npos) << laterState;
 }

@@ -190,12 +190,12 @@ TEST(CliInvocation, ArgumentsAndTheLogbookEnvironment) {
     request.headers.set("X-Kvn-User", "bad value");
     request.headers.set("X-Kvn-Local", "bench-3");
     request.peerHost = "127.0.0.1";
-    EXPECT_EQ(buildChildEnvironment(request, false), (ChildEnvironment{{"KVN_PROD_LOGBOOK_VIA", "rest"}}));
-    EXPECT_EQ(buildChildEnvironment(request, true), (ChildEnvironment{{"KVN_PROD_LOGBOOK_VIA", "rest"},
-                                                                       {"KVN_PROD_LOGBOOK_CLIENT", "10.0.0.7"},
-                                                                       {"KVN_PROD_LOGBOOK_LOCAL", "bench-3"}}));
+    EXPECT_EQ(buildChildEnvironment(request, false), (ChildEnvironment{{"KVN_FACTORYLOG_VIA", "rest"}}));
+    EXPECT_EQ(buildChildEnvironment(request, true), (ChildEnvironment{{"KVN_FACTORYLOG_VIA", "rest"},
+                                                                       {"KVN_FACTORYLOG_CLIENT", "10.0.0.7"},
+                                                                       {"KVN_FACTORYLOG_LOCAL", "bench-3"}}));
     request.peerHost = "192.168.1.20";
-    EXPECT_EQ(buildChildEnvironment(request, true), (ChildEnvironment{{"KVN_PROD_LOGBOOK_VIA", "rest"}}))
+    EXPECT_EQ(buildChildEnvironment(request, true), (ChildEnvironment{{"KVN_FACTORYLOG_VIA", "rest"}}))
         << "the proxy's headers count only from the loopback interface";
 }
 

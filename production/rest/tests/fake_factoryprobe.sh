@@ -5,7 +5,7 @@ case "$1" in
     GET_ECHO | SET_ECHO)
         word=$1
         shift
-        printf '{"id":"%s","argc":%d,"args":"%s","via":"%s"}' "$word" "$#" "$*" "$KVN_PROD_LOGBOOK_VIA"
+        printf '{"id":"%s","argc":%d,"args":"%s","via":"%s"}' "$word" "$#" "$*" "$KVN_FACTORYLOG_VIA"
         ;;
     SET_SLOW | GET_FW_VERSION | GET_SLOW) sleep 1.5; printf '{"id":"%s"}' "$1" ;;
     GET_FAILING) printf '{"id":"GET_FAILING","cmd_execution_status":"ERROR"}'; exit 3 ;;
