@@ -18,10 +18,8 @@ namespace korvane::datatransfer {
 
 namespace {
 
-const std::string SYSTEM_METADATA_PATTERN = datastructures::SYSTEM_EXPORT_FILE_WORD + "_Data_" +
-                                            DATETIME_PLACEHOLDER + datastructures::METADATA_FILE_EXTENSION;
-const std::string SYSTEM_DATA_PATTERN = datastructures::SYSTEM_EXPORT_FILE_WORD + "_Data_" + DATETIME_PLACEHOLDER +
-                                        datastructures::DATA_FILE_EXTENSION;
+const std::string SYSTEM_METADATA_PATTERN = metadataFileNamePattern(datastructures::SYSTEM_EXPORT_FILE_WORD);
+const std::string SYSTEM_DATA_PATTERN = dataFileNamePattern(datastructures::SYSTEM_EXPORT_FILE_WORD);
 
 // gzip of the dump into a temporary file created exclusively beside target, renamed to
 // target once complete; nothing left behind on failure.
@@ -91,6 +89,7 @@ StatusType SystemExporter::generateExportData() {
     meta->set_productbrand(getProductInfo()->getBrand());
 
     std::ifstream dump(tempDataFilePath, std::ios::binary);
+    if (!dump) logging::logError() << "generateStreamingFileHash: Failed to open file: " << tempDataFilePath;
     const auto digest = dump ? datastructures::dataDigest(dump, datastructures::transferIntegrityKey()) : std::nullopt;
     const auto hash = digest ? datastructures::metadataHash(file, *digest, datastructures::transferIntegrityKey())
                              : std::nullopt;
@@ -117,7 +116,7 @@ StatusType SystemExporter::createExportDataFile() {
     const QString dataPath = QString::fromStdString(*folder + fileNameFromPattern(SYSTEM_DATA_PATTERN, exportTimestamp));
 
     if (!writeCompressedBeside(QString::fromStdString(tempDataFilePath), dataPath)) {
-        logging::logError() << "SystemExporter::createExportDataFile: Failed to write compressed data file";
+        logging::logError() << "SystemExporter::createExportDataFile: Failed to write compressed data file, cleaned up metadata";
         return common::kUnknownError;
     }
     QSaveFile metadata(metadataPath);

@@ -97,6 +97,7 @@ StatusType SystemImporter::verifyDataIntegrity() {
         return common::kInvalidFileContent;
     }
     std::ifstream in(dump.toStdString(), std::ios::binary);
+    if (!in) logging::logError() << "generateStreamingFileHash: Failed to open file: " << dump.toStdString();
     const auto digest = in ? datastructures::dataDigest(in, datastructures::transferIntegrityKey()) : std::nullopt;
     if (!digest) {
         logging::logWarning() << "SystemImporter: Failed to generate streaming hash for decompressed file";

@@ -157,10 +157,20 @@ TEST(ExportPipeline, TheBinaryWriterCopiesBytesExactlyAndRefusesAMissingSource) 
               common::kUnknownError);
 }
 
-TEST(ExportNames, ThePlaceholderTakesOneStampEverywhere) {
+TEST(ExportNames, EachKindHasItsPatternAndThePlaceholderTakesOneStampEverywhere) {
     EXPECT_EQ(fileNameFromPattern("A_{DATETIME}_{DATETIME}.json", "20240501_020007"),
               "A_20240501_020007_20240501_020007.json");
     EXPECT_EQ(fileNameFromPattern("plain.json", "20240501_020007"), "plain.json");
+    const struct {
+        std::string pattern, expected;
+    } patterns[] = {
+        {exportFileNamePattern("Log"), "Log_Data_{DATETIME}"},
+        {exportFileNamePattern("log"), "log_Data_{DATETIME}.json"},
+        {exportFileNamePattern("Bufferset"), "Bufferset_Data_{DATETIME}.json"},
+        {metadataFileNamePattern("System"), "System_Data_{DATETIME}.json"},
+        {dataFileNamePattern("System"), "System_Data_{DATETIME}.data"},
+    };
+    for (const auto& entry : patterns) EXPECT_EQ(entry.pattern, entry.expected);
 }
 
 TEST(ImportPipeline, ADirectoryOrMissingFileIsRefusedBeforeTheFileIsRead) {
