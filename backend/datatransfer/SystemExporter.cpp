@@ -3,6 +3,7 @@
 #include "datastructures/DataTransferFiles.h"
 #include "datastructures/ProtoJson.h"
 #include "datatransfer/ExportFolder.h"
+#include "datatransfer/StreamingFileHash.h"
 #include "logging/Logger.h"
 #include "utils/DateTimeUtils.h"
 #include "utils/FileCompressionUtil.h"
@@ -12,7 +13,6 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <fstream>
 
 namespace korvane::datatransfer {
 
@@ -88,11 +88,9 @@ StatusType SystemExporter::generateExportData() {
     meta->set_productdeviceserial(getProductInfo()->getDeviceSerial());
     meta->set_productbrand(getProductInfo()->getBrand());
 
-    std::ifstream dump(tempDataFilePath, std::ios::binary);
-    if (!dump) logging::logError() << "generateStreamingFileHash: Failed to open file: " << tempDataFilePath;
-    const auto digest = dump ? datastructures::dataDigest(dump, datastructures::transferIntegrityKey()) : std::nullopt;
-    const auto hash = digest ? datastructures::metadataHash(file, *digest, datastructures::transferIntegrityKey())
-                             : std::nullopt;
+    const std::string digest = generateStreamingFileHash(tempDataFilePath, STREAMING_HASH_CHUNK_SIZE);
+    const auto hash = digest.empty() ? std::nullopt
+                                     : datastructures::metadataHash(file, digest, datastructures::transferIntegrityKey());
     if (!hash) {
         logging::logError() << "SystemExporter::generateExportData: Failed to generate streaming file hash";
         return common::kUnknownError;
