@@ -12,8 +12,7 @@ namespace korvane::datatransfer {
 
 namespace {
 namespace phcal = proto::korvane::ds::phcal;
-const std::string BUFFER_EXPORT_PATTERN = datastructures::BUFFER_EXPORT_FILE_WORD + "_Data_" + DATETIME_PLACEHOLDER +
-                                          datastructures::METADATA_FILE_EXTENSION;
+const std::string BUFFER_EXPORT_PATTERN = exportFileNamePattern(datastructures::BUFFER_EXPORT_FILE_WORD);
 }  // namespace
 
 BufferExporter::BufferExporter(const dt::DataExportRequest& request, std::shared_ptr<IProductInfo> productInfo,

@@ -23,6 +23,19 @@ std::string fileNameFromPattern(const std::string& pattern, const std::string& s
     return utils::replaceAll(pattern, DATETIME_PLACEHOLDER, stamp);
 }
 
+std::string metadataFileNamePattern(const std::string& prefix) {
+    return prefix + "_Data_" + DATETIME_PLACEHOLDER + datastructures::METADATA_FILE_EXTENSION;
+}
+
+std::string dataFileNamePattern(const std::string& prefix) {
+    return prefix + "_Data_" + DATETIME_PLACEHOLDER + datastructures::DATA_FILE_EXTENSION;
+}
+
+std::string exportFileNamePattern(const std::string& prefix) {
+    if (prefix == datastructures::LOG_EXPORT_FILE_WORD) return prefix + "_Data_" + DATETIME_PLACEHOLDER;
+    return metadataFileNamePattern(prefix);
+}
+
 std::string freeExportStamp(const std::string& folder, const std::vector<std::string>& patterns) {
     using namespace std::chrono;
     for (;;) {

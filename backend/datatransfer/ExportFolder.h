@@ -20,4 +20,12 @@ std::string freeExportStamp(const std::string& folder, const std::vector<std::st
 
 inline const std::string DATETIME_PLACEHOLDER = "{DATETIME}";
 
+// "<prefix>_Data_{DATETIME}.json", the metadata file of a system export.
+std::string metadataFileNamePattern(const std::string& prefix);
+// "<prefix>_Data_{DATETIME}.data", the data file beside it.
+std::string dataFileNamePattern(const std::string& prefix);
+// The one file of an export: "Log_Data_{DATETIME}" without extension for "Log", else the
+// metadata form.
+std::string exportFileNamePattern(const std::string& prefix);
+
 }  // namespace korvane::datatransfer

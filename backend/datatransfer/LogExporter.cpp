@@ -22,7 +22,7 @@ namespace {
 constexpr int TAR_TIMEOUT_MS = 120000;
 const char* const HOME_ON_TARGET = "/home/instrument/";
 const QStringList LOG_FILE_PATTERNS{"korvane-*.log", "korvane-*.log.*"};
-const std::string LOG_EXPORT_PATTERN = datastructures::LOG_EXPORT_FILE_WORD + "_Data_" + DATETIME_PLACEHOLDER;
+const std::string LOG_EXPORT_PATTERN = exportFileNamePattern(datastructures::LOG_EXPORT_FILE_WORD);
 
 QStringList regularFileNames(const QDir& directory, const QStringList& patterns = {}) {
     return directory.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);

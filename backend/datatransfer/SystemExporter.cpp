@@ -3,6 +3,7 @@
 #include "datastructures/DataTransferFiles.h"
 #include "datastructures/ProtoJson.h"
 #include "datatransfer/ExportFolder.h"
+#include "datatransfer/StreamingFileHash.h"
 #include "logging/Logger.h"
 #include "utils/DateTimeUtils.h"
 #include "utils/FileCompressionUtil.h"
@@ -12,16 +13,13 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <fstream>
 
 namespace korvane::datatransfer {
 
 namespace {
 
-const std::string SYSTEM_METADATA_PATTERN = datastructures::SYSTEM_EXPORT_FILE_WORD + "_Data_" +
-                                            DATETIME_PLACEHOLDER + datastructures::METADATA_FILE_EXTENSION;
-const std::string SYSTEM_DATA_PATTERN = datastructures::SYSTEM_EXPORT_FILE_WORD + "_Data_" + DATETIME_PLACEHOLDER +
-                                        datastructures::DATA_FILE_EXTENSION;
+const std::string SYSTEM_METADATA_PATTERN = metadataFileNamePattern(datastructures::SYSTEM_EXPORT_FILE_WORD);
+const std::string SYSTEM_DATA_PATTERN = dataFileNamePattern(datastructures::SYSTEM_EXPORT_FILE_WORD);
 
 // gzip of the dump into a temporary file created exclusively beside target, renamed to
 // target once complete; nothing left behind on failure.
@@ -90,10 +88,9 @@ StatusType SystemExporter::generateExportData() {
     meta->set_productdeviceserial(getProductInfo()->getDeviceSerial());
     meta->set_productbrand(getProductInfo()->getBrand());
 
-    std::ifstream dump(tempDataFilePath, std::ios::binary);
-    const auto digest = dump ? datastructures::dataDigest(dump, datastructures::transferIntegrityKey()) : std::nullopt;
-    const auto hash = digest ? datastructures::metadataHash(file, *digest, datastructures::transferIntegrityKey())
-                             : std::nullopt;
+    const std::string digest = generateStreamingFileHash(tempDataFilePath, STREAMING_HASH_CHUNK_SIZE);
+    const auto hash = digest.empty() ? std::nullopt
+                                     : datastructures::metadataHash(file, digest, datastructures::transferIntegrityKey());
     if (!hash) {
         logging::logError() << "SystemExporter::generateExportData: Failed to generate streaming file hash";
         return common::kUnknownError;
@@ -117,7 +114,7 @@ StatusType SystemExporter::createExportDataFile() {
     const QString dataPath = QString::fromStdString(*folder + fileNameFromPattern(SYSTEM_DATA_PATTERN, exportTimestamp));
 
     if (!writeCompressedBeside(QString::fromStdString(tempDataFilePath), dataPath)) {
-        logging::logError() << "SystemExporter::createExportDataFile: Failed to write compressed data file";
+        logging::logError() << "SystemExporter::createExportDataFile: Failed to write compressed data file, cleaned up metadata";
         return common::kUnknownError;
     }
     QSaveFile metadata(metadataPath);

@@ -2,6 +2,7 @@
 
 #include "datastructures/DataTransferFiles.h"
 #include "datastructures/ProtoJson.h"
+#include "datatransfer/StreamingFileHash.h"
 #include "dbutils/DbUtils.h"
 #include "logging/Logger.h"
 #include "utils/FileCompressionUtil.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 
 #include <filesystem>
-#include <fstream>
 
 namespace korvane::datatransfer {
 
@@ -96,14 +96,13 @@ StatusType SystemImporter::verifyDataIntegrity() {
         removeDump();
         return common::kInvalidFileContent;
     }
-    std::ifstream in(dump.toStdString(), std::ios::binary);
-    const auto digest = in ? datastructures::dataDigest(in, datastructures::transferIntegrityKey()) : std::nullopt;
-    if (!digest) {
+    const std::string digest = generateStreamingFileHash(dump.toStdString(), STREAMING_HASH_CHUNK_SIZE);
+    if (digest.empty()) {
         logging::logWarning() << "SystemImporter: Failed to generate streaming hash for decompressed file";
         removeDump();
         return common::kUnknownError;
     }
-    if (!datastructures::metadataHashMatches(transferFile, *digest, datastructures::transferIntegrityKey())) {
+    if (!datastructures::metadataHashMatches(transferFile, digest, datastructures::transferIntegrityKey())) {
         logging::logWarning() << "SystemImporter: Combined hash validation failed - file may be tampered";
         removeDump();
         return common::kFileTampered;

@@ -89,7 +89,7 @@ bool TessaroSystemLegacyFileUtil::createFileFromBase64(const std::string& base64
                             << target.errorString().toStdString();
         return false;
     }
-    if (target.write(bytes) != bytes.size()) {
+    if (target.write(bytes) != bytes.size() || !target.flush()) {
         logging::logError() << "TessaroSystemLegacyFileUtil::createFileFromBase64 Failed to write data to file:"
                             << target.errorString().toStdString();
         return false;

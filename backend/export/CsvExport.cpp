@@ -32,7 +32,7 @@ bool CsvExport::run(const ResultsList& request, const systeminfo::ISystemInfo* s
                     const vex::ReportData& data) {
     deviceName = systemInfo ? systemInfo->getDeviceName().value_or("") : "";
     serialNumber = systemInfo ? systemInfo->getSerialNumber().value_or("") : "";
-    fahrenheit = constants::reportTemperaturesInFahrenheit();
+    fahrenheit = constants::ReportTemperatureUnit();
     temperatureUnit = QString::fromStdString(constants::reportTemperatureUnitText(fahrenheit));
     manualTemperatureUnit = temperatureUnit + QChar(u' ') + constants::MANUAL_TEMPERATURE_MARK;
     const std::string basePath = report::buildReportFilePath(request.resultsavepath().path(), request.reportfilename(),

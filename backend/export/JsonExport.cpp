@@ -74,6 +74,7 @@ bool JsonExport::exportMeasurementResults(const ResultsList& request, const vex:
         return true;
     } catch (const std::exception& e) {
         logging::logError() << "JsonExport: " << e.what();
+        logging::logError() << "JsonExport: JSON export failed";
         return false;
     }
 }

@@ -163,7 +163,7 @@ void PdfExport::addAuditTrailReport(const AuditTrailList& list) {
 bool PdfExport::addStoredResultsTable(const proto::korvane::ds::measurement::StoredResultsTable& texts,
                                       const vex::ReportData& data) {
     const auto table = completedTableTexts(texts);
-    const bool fahrenheit = constants::reportTemperaturesInFahrenheit();
+    const bool fahrenheit = constants::ReportTemperatureUnit();
     doc->SetTitle(table.title());
     addReportHeader();
     addFooterRows({table.footer_device_details(), table.footer_type(), table.footer_serial_number(),

@@ -113,7 +113,7 @@ std::vector<std::vector<std::string>> tableCells(int count) {
     mpb::MeasurementResultsResponse parsed;
     korvane::vex::ConvertPayloadJsonToMeasurementResults(payload(), parsed);
     mpb::MeasurementResults record = parsed.measurementresults();
-    const bool fahrenheit = korvane::constants::reportTemperaturesInFahrenheit();
+    const bool fahrenheit = korvane::constants::ReportTemperatureUnit();
     std::vector<std::vector<std::string>> cells;
     for (int g = count; g >= 1; --g) {
         record.set_username("user" + std::to_string(g % 7));

@@ -29,7 +29,7 @@ void setReportTemperatureUnitProvider(ReportTemperatureUnitProvider provider)
     providerSlot() = std::move(provider);
 }
 
-bool reportTemperaturesInFahrenheit()
+bool ReportTemperatureUnit()
 {
     ReportTemperatureUnitProvider provider;
     {

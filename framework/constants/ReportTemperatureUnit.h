@@ -13,7 +13,7 @@ void setReportTemperatureUnitProvider(ReportTemperatureUnitProvider provider);
 
 // True for Fahrenheit. Celsius while no provider is installed or when the provider throws
 // (one warning line then).
-bool reportTemperaturesInFahrenheit();
+bool ReportTemperatureUnit();
 
 // A Celsius value in the report unit: times 1.8 plus 32 for Fahrenheit, unchanged otherwise.
 double toReportTemperature(bool fahrenheit, double celsius);

@@ -22,6 +22,7 @@
 #include "grpcserver/GrpcHost.h"
 #include "utils/AppPaths.h"
 #include "utils/ProcessRunner.h"
+#include "utils/ProgramTable.h"
 #include "utils/StorageRoots.h"
 
 #include <google/protobuf/util/message_differencer.h>
@@ -415,6 +416,16 @@ TEST_F(DataTransfer, DamagedSystemFilesAreRefusedAsInvalidWithTheirReason) {
     }
     EXPECT_FALSE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString()));
     EXPECT_TRUE(masterCalls().empty());
+}
+
+TEST_F(DataTransfer, AFailedCompressionLeavesNeitherFileOfTheSystemExport) {
+    utils::ProgramTable::setStandIn(utils::PROGRAM_GZIP, "false");
+    const auto reply = exportData(common::kSystem, root.string());
+    utils::ProgramTable::clearStandIns();
+    EXPECT_EQ(reply.statustype(), common::kUnknownError);
+    EXPECT_FALSE(reply.status().successfull());
+    EXPECT_EQ(exportedFiles(), std::vector<fs::path>());
+    EXPECT_FALSE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString()));
 }
 
 TEST_F(DataTransfer, TypesWithoutAFactoryAreUnsupported) {

@@ -6,8 +6,12 @@
 #include "datatransfer/BaseExporter.h"
 #include "datatransfer/BaseImporter.h"
 #include "datatransfer/ExportFolder.h"
+#include "datatransfer/StreamingFileHash.h"
 #include "datatransfer/TransferIntegritySetting.h"
 #include "constants/ExportHash.h"
+
+#include <Poco/DigestEngine.h>
+#include <Poco/SHA2Engine.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -157,10 +161,42 @@ TEST(ExportPipeline, TheBinaryWriterCopiesBytesExactlyAndRefusesAMissingSource) 
               common::kUnknownError);
 }
 
-TEST(ExportNames, ThePlaceholderTakesOneStampEverywhere) {
+TEST(ExportNames, EachKindHasItsPatternAndThePlaceholderTakesOneStampEverywhere) {
     EXPECT_EQ(fileNameFromPattern("A_{DATETIME}_{DATETIME}.json", "20240501_020007"),
               "A_20240501_020007_20240501_020007.json");
     EXPECT_EQ(fileNameFromPattern("plain.json", "20240501_020007"), "plain.json");
+    const struct {
+        std::string pattern, expected;
+    } patterns[] = {
+        {exportFileNamePattern("Log"), "Log_Data_{DATETIME}"},
+        {exportFileNamePattern("log"), "log_Data_{DATETIME}.json"},
+        {exportFileNamePattern("Bufferset"), "Bufferset_Data_{DATETIME}.json"},
+        {metadataFileNamePattern("System"), "System_Data_{DATETIME}.json"},
+        {dataFileNamePattern("System"), "System_Data_{DATETIME}.data"},
+    };
+    for (const auto& entry : patterns) EXPECT_EQ(entry.pattern, entry.expected);
+}
+
+TEST(StreamingFileHash, EveryChunkSizeGivesOneHashAndAFileThatCannotBeReadNone) {
+    const auto sha512 = [](const std::string& bytes) {
+        Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_512);
+        engine.update(bytes);
+        return Poco::DigestEngine::digestToHex(engine.digest());
+    };
+    const std::string& key = korvane::datastructures::transferIntegrityKey();
+    QTemporaryDir root;
+    const std::string empty = root.filePath("empty").toStdString();
+    const std::string full = root.filePath("full").toStdString();
+    std::ofstream(empty, std::ios::binary).flush();
+    std::string bytes(2 * STREAMING_HASH_CHUNK_SIZE, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    std::ofstream(full, std::ios::binary) << bytes;
+
+    EXPECT_EQ(generateStreamingFileHash(empty, STREAMING_HASH_CHUNK_SIZE), sha512(key));
+    for (const std::size_t chunk : {STREAMING_HASH_CHUNK_SIZE, std::size_t{1000}, std::size_t{1}})
+        EXPECT_EQ(generateStreamingFileHash(full, chunk), sha512(bytes + key)) << chunk;
+    EXPECT_EQ(generateStreamingFileHash(root.filePath("missing").toStdString(), STREAMING_HASH_CHUNK_SIZE), "");
+    EXPECT_EQ(generateStreamingFileHash(root.path().toStdString(), STREAMING_HASH_CHUNK_SIZE), "");
 }
 
 TEST(ImportPipeline, ADirectoryOrMissingFileIsRefusedBeforeTheFileIsRead) {

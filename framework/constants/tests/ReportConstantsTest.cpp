@@ -40,10 +40,10 @@ TEST(ReportConstants, CsvHeaders)
 TEST(ReportConstants, TemperatureUnitProvider)
 {
     setReportTemperatureUnitProvider({});
-    EXPECT_FALSE(reportTemperaturesInFahrenheit());
+    EXPECT_FALSE(ReportTemperatureUnit());
     setReportTemperatureUnitProvider([] { return true; });
-    EXPECT_TRUE(reportTemperaturesInFahrenheit());
+    EXPECT_TRUE(ReportTemperatureUnit());
     setReportTemperatureUnitProvider([]() -> bool { throw std::runtime_error("unreachable"); });
-    EXPECT_FALSE(reportTemperaturesInFahrenheit());
+    EXPECT_FALSE(ReportTemperatureUnit());
     setReportTemperatureUnitProvider({});
 }

@@ -7,13 +7,12 @@
 #include <Poco/DigestEngine.h>
 #include <Poco/SHA2Engine.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace korvane::datastructures {
 
 namespace {
-
-constexpr std::size_t DIGEST_CHUNK_SIZE = 65536;
 
 // The backend's SHA-2 digest routine over the joined texts.
 std::string sha512Hex(const std::string& first, const std::string& second = {}, const std::string& third = {}) {
@@ -57,9 +56,9 @@ std::optional<std::string> companionDataPath(const std::string& metadataPath) {
     return metadataPath.substr(0, metadataPath.size() - ending.size()) + DATA_FILE_EXTENSION;
 }
 
-std::optional<std::string> dataDigest(std::istream& dump, const std::string& integrity) {
+std::optional<std::string> dataDigest(std::istream& dump, const std::string& integrity, std::size_t chunkSize) {
     Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_512);
-    std::vector<char> chunk(DIGEST_CHUNK_SIZE);
+    std::vector<char> chunk(std::max<std::size_t>(chunkSize, 1));
     while (dump.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || dump.gcount() > 0) {
         engine.update(chunk.data(), static_cast<unsigned>(dump.gcount()));
         if (dump.eof()) break;

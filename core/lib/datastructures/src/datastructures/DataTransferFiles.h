@@ -48,9 +48,12 @@ constexpr std::size_t TRANSFER_INTEGRITY_KEY_LENGTH = 32;
 // ".data"; nothing when the path does not end in ".json".
 std::optional<std::string> companionDataPath(const std::string& metadataPath);
 
+constexpr std::size_t DATA_DIGEST_CHUNK_SIZE = 65536;
+
 // Hexadecimal SHA-512 of the uncompressed dump followed by the integrity text, read in
-// chunks of 65536 bytes; nothing when the stream fails.
-std::optional<std::string> dataDigest(std::istream& dump, const std::string& integrity);
+// chunks of chunkSize bytes (at least one); nothing when the stream fails.
+std::optional<std::string> dataDigest(std::istream& dump, const std::string& integrity,
+                                      std::size_t chunkSize = DATA_DIGEST_CHUNK_SIZE);
 
 // The metadata hash: SHA-512 of the readable JSON form of the file with hash emptied,
 // followed by the data digest and the integrity text. Nothing when printing fails.
