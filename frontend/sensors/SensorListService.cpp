@@ -105,17 +105,19 @@ void SensorListService::onEventReceived(const evpb::SensorEvent& event) {
     setStale(false);
 }
 
+// A lost stream keeps the reported sensors on their tiles, stale until the next event (the
+// snapshot of a stream that came back) says what the backend holds; the wireless state goes.
 void SensorListService::onStreamConnectedChanged(bool isConnected) {
     if (!isConnected) {
         liveTimer.stop();
-        if (isStale) {
-            isStale = false;
-            emit staleChanged();
-        }
-        reportedSensors.clear();
         wirelessState.Clear();
         wirelessAdapterCount = 0;
         rebuild();
+        const bool kept = !reportedSensors.empty();
+        if (isStale != kept) {
+            isStale = kept;
+            emit staleChanged();
+        }
     }
     emit connectedChanged();
 }

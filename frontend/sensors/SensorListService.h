@@ -15,7 +15,8 @@ namespace korvane::frontend::sensors {
 // Joins the sensor event stream to the sensor list: keeps the backend's last reported sensors and
 // wireless state and, after every event, applies every sensor's state to the list. While sensors
 // are listed the backend sends their values every second; when none came for the live period the
-// listed values are stale and the service counts as not connected until the next event.
+// listed values are stale and the service counts as not connected until the next event. A lost
+// stream leaves them listed and stale likewise.
 class SensorListService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)

@@ -99,12 +99,19 @@ class BackendLossE2eTest : public QObject {
     }
     QString control(const QString& line) { return simulatorControl(stack().root(), line); }
     void setSensor(const QString& course) { QCOMPARE(control("sensor A1 " + course), QString("ok\n")); }
-    // The fault; `during` runs while the backend is held, which lasts at least kHoldMs and
-    // until `during` is done.
+    // The fault; `during` runs while the backend is gone or held. A held one stays so for at least
+    // kHoldMs and until `during` is done.
     void inject(Fault fault, const std::function<void()>& during = {}) {
         QString why;
-        if (fault == Fault::Killed) {
+        if (fault == Fault::Killed && !during) {
             QVERIFY2(stack().killAndRestartLedgerd(why), qPrintable(why));
+            return;
+        }
+        if (fault == Fault::Killed) {
+            stack().ledgerd().signal(SIGKILL);
+            QVERIFY(stack().ledgerd().waitForEnd(10000));
+            during();
+            QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
             return;
         }
         QElapsedTimer held;
@@ -164,8 +171,9 @@ class BackendLossE2eTest : public QObject {
         resultId = reply.measurementresults().header().itemuuid();
     }
 
-    // AutoRead on a reading that never settles, cut by the fault: the cut is named, the card
-    // comes back live, nothing is stored and a new read starts.
+    // AutoRead on a reading that never settles, cut by the fault: the card stays on its tile,
+    // marked not live, the cut is named, the card comes back live, nothing is stored and a new
+    // read starts. After a kill the notice of the cut is tapped away once the backend is back.
     void measurement(Fault fault, const QString& during, const QString& after) {
         setSensor("course=noise,value=3,amplitude=40,temperature=25");
         screen.tap(kStartTile, "measuring");
@@ -178,11 +186,25 @@ class BackendLossE2eTest : public QObject {
         inject(fault, [&] {
             QVERIFY2(areaSays(kMeasurementNotice, during, kSaysWhileHeldMs, "measurement-held"), qPrintable(log()));
             QVERIFY(areaSays(kLoneCardMode, "Not live", kSaysWhileHeldMs, "measurement-held-card"));
+            QVERIFY2(phCard() == card, "the pH card left its tile while the backend was gone");
         });
         QVERIFY2(areaSays(kMeasurementNotice, after, 30000, "measurement-cut"), qPrintable(log()));
         QVERIFY2(eventually([&] { return phCard() == card; }, 30000), "the pH card did not come back");
         QVERIFY(waitForText("Connection to the backend lost", 2000, "measurement-back").y() < 0);
+        QVERIFY(eventually(
+            [&] {
+                return !korvane::frontend::test::wordsIn(screen.shot("measurement-live"), kLoneCardMode, "6")
+                            .contains("Not live", Qt::CaseInsensitive);
+            },
+            5000));
         QCOMPARE(korvane::frontend::test::storedMeasurementResults(results).size(), storedBefore);
+        if (fault == Fault::Killed) {
+            const QPoint notice = waitForText(after, 5000, "measurement-notice", kMeasurementNotice);
+            QVERIFY(notice.y() >= 0);
+            screen.tap(notice, "measurement-notice-tapped");
+            QVERIFY2(eventually([&] { return waitForText(after, 500, "measurement-notice-seen").y() < 0; }, 5000),
+                     "the seen notice of the cut stays");
+        }
         // A new read is taken and stopped again.
         QVERIFY(eventually([&] { return !autoReadRunningInBackend(); }, 20000));
         screen.tap(card.topLeft() + kAutoReadInCard, "autoread-again");
@@ -341,7 +363,7 @@ private slots:
         QTest::addColumn<QString>("during");  // shown while the backend is held
         QTest::addColumn<QString>("after");   // shown once it answers again
         const QString lost = "Connection to the backend lost";
-        QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << QString() << "AutoRead run was cut";
+        QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << lost << "AutoRead run was cut";
         QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "AutoRead run was cut";
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";

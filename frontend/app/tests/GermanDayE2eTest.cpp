@@ -211,7 +211,7 @@ class GermanDayE2eTest : public QObject {
         screen.tap({kRowCheckX, find("Allgemeine Messung", kScreen, "history-row-again").y()}, "history-checked", 1500);
         screen.tap(kHistoryExport, "history-export", 2000);
         const QString pdf = exportToStick("history-export", {});
-        for (const QString wanted : {QString("Puffer 1:"), QString("Gemessene Temperatur:"), germanMonth()})
+        for (const QString& wanted : {QString("Puffer 1:"), QString("Gemessene Temperatur:"), germanMonth()})
             QVERIFY2(pdf.contains(wanted), qPrintable(wanted + " not in " + pdf));
         const auto english = kEnglish.match(pdf);
         QVERIFY2(!english.hasMatch(), qPrintable(english.captured() + " in " + pdf));
@@ -226,7 +226,7 @@ class GermanDayE2eTest : public QObject {
         const QStringList before = ServiceStack::filesBelow(stick, ".pdf");
         screen.tap(kTrailExport, "trail-export", 2000);
         const QString pdf = exportToStick("trail-export", before);
-        for (const QString wanted : {QString("Audit-Trail"), QString("Sortiert nach Spalte:"), QString("Gerätedetails")})
+        for (const QString& wanted : {QString("Audit-Trail"), QString("Sortiert nach Spalte:"), QString("Gerätedetails")})
             QVERIFY2(pdf.contains(wanted), qPrintable(wanted + " not in " + pdf));
         const auto english = kEnglish.match(pdf);
         QVERIFY2(!english.hasMatch(), qPrintable(english.captured() + " in " + pdf));

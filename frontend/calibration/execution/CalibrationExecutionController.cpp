@@ -63,6 +63,12 @@ CalibrationExecutionController::CalibrationExecutionController(
         if (polledAt != fetchNumber || !isFetchBackendDataTimerActive() || m_callPending) return;
         takeFetch(pollWatcher.result());
     });
+    if (sensorList) {
+        connect(sensorList, &sensors::SensorListController::listConnectedChanged, this, [this] {
+            backendAway = !this->sensorList->listConnected();
+            if (!backendAway) fetchFailureCount = 0;
+        });
+    }
 }
 
 CalibrationExecutionController::~CalibrationExecutionController() { waitForPoll(); }
@@ -325,6 +331,8 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
     logTrace() << logName("fetchBackendData");
     const google::protobuf::Message* reply = polled.status.get();
     if (!reply) {
+        // A lost backend is waited for: its first answer tells whether the run survived it.
+        if (backendAway) return false;
         ++fetchFailureCount;
         if (fetchFailureCount > kMaxFailedPolls)
             setCommunicationError(tr("T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."));

@@ -295,6 +295,8 @@ protected:
     int fetchFailureCount = 0;
 
 private:
+    // Set while the sensor list says the backend is gone; its failed polls are waited out.
+    bool backendAway = false;
     using Reply = std::shared_ptr<google::protobuf::Message>;
     // A status with the follow-up it asked for.
     struct Polled {

@@ -138,7 +138,9 @@ private slots:
         QCOMPARE(updated.count(), 1);
     }
 
-    void lostStreamEmptiesTheListAndTheAdapterCount() {
+    // A lost stream keeps the reported sensors listed and stale, through the stream's return, until
+    // its first snapshot says what is there; the wireless state and the adapter count go at once.
+    void lostStreamKeepsTheSensorsStaleUntilTheNextSnapshot() {
         Stack stack;
         auto event = fixtures::snapshot({fixtures::sensor("s1", "A"), fixtures::sensor("s2", "B")});
         fixtures::addWireless(event, "w1", "connected");
@@ -146,10 +148,24 @@ private slots:
         stack.journal.clear();
         QSignalSpy connected(&stack.service, &SensorListService::connectedChanged);
         emit stack.client->connectedChanged(false);
-        QCOMPARE(stack.journal, (QStringList{"A-s1", "B-s1", "A-s2", "B-s2", "A-w1(gone)", "B-w1(gone)"}));
+        QCOMPARE(stack.journal, (QStringList{"A-w1(gone)", "B-w1(gone)", "A+s1", "B+s1", "A+s2", "B+s2"}));
         QCOMPARE(stack.service.getWirelessAdapterCount(), 0u);
         QCOMPARE(connected.count(), 1);
-        QVERIFY(stack.service.sensorList().sensors().empty());
+        QVERIFY(stack.service.stale());
+        QVERIFY(!stack.service.connected());
+        QCOMPARE(uuids(stack.service.sensorList().sensors()), (QStringList{"s1", "s2"}));
+        for (const auto& sensor : stack.service.sensorList().sensors()) QVERIFY(sensor->sensorConnected());
+
+        emit stack.client->connectedChanged(true);
+        QVERIFY(stack.service.stale());
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        QVERIFY(!stack.service.stale());
+        QCOMPARE(uuids(stack.service.sensorList().sensors()), QStringList{"s1"});
+
+        // Nothing listed: nothing goes stale.
+        stack.feed(fixtures::snapshot({}));
+        emit stack.client->connectedChanged(false);
+        QVERIFY(!stack.service.stale());
     }
 
     // Values that stop coming mark the listed sensors stale, kept on their tiles; the next event
@@ -171,11 +187,6 @@ private slots:
 
         stack.feed(fixtures::snapshot({}));
         QTest::qWait(300);  // an empty list must not turn stale meanwhile
-        QVERIFY(!stack.service.stale());
-        // A stream that ends while stale leaves nothing stale behind.
-        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
-        QTRY_VERIFY_WITH_TIMEOUT(stack.service.stale(), 2000);
-        emit stack.client->connectedChanged(false);
         QVERIFY(!stack.service.stale());
     }
 

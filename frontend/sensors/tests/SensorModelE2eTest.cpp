@@ -159,17 +159,18 @@ TEST_F(SensorModelE2e, FollowsTheSimulatedSensorsAndSurvivesTheAnalogBoard) {
     ASSERT_TRUE(processUntil([&] { return std::abs(ph->sensorValue() - 9.0) < 0.05; }, 20000))
         << ph->sensorValue();
 
-    // The backend goes: the model empties and stays empty until it is back.
+    // The backend goes: the sensors keep their rows, marked not live, until it is back.
     stopLedgerd(SIGTERM);
-    ASSERT_TRUE(processUntil([&] { return rows() == 0; }, 10000));
-    EXPECT_FALSE(processUntil([&] { return rows() != 0; }, 1000));
+    ASSERT_TRUE(processUntil([&] { return service->stale(); }, 10000));
+    EXPECT_FALSE(processUntil([&] { return rows() != 3; }, 1000));
     ASSERT_NO_FATAL_FAILURE(startLedgerd());
-    ASSERT_TRUE(processUntil([&] { return rows() == 3; }, 40000)) << ledgerd->output();
+    ASSERT_TRUE(processUntil([&] { return !service->stale() && rows() == 3; }, 40000)) << ledgerd->output();
 
-    // The stream is stopped: empty again, and full once it runs again.
+    // The stream is stopped: the rows stay, not live, and are live again once it runs again.
     service->stop();
-    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(service->stale());
+    EXPECT_EQ(rows(), 3);
     service->start();
-    ASSERT_TRUE(processUntil([&] { return rows() == 3; }, 20000));
+    ASSERT_TRUE(processUntil([&] { return !service->stale() && rows() == 3; }, 20000));
     qInstallMessageHandler(previous);
 }

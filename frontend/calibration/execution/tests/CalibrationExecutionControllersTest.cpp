@@ -451,7 +451,7 @@ private slots:
 
     // A backend started again answers idle mid-run: after the communication error, Retry ends
     // on the start page with the run named lost, and a new start clears it. Idle outside a run
-    // loses nothing.
+    // loses nothing; polls while the backend is known to be gone end in the lost run too.
     void runLostByARestartedBackend_data() {
         QTest::addColumn<QString>("kind");
         addKindRows();
@@ -484,6 +484,21 @@ private slots:
         QVERIFY(fresh.poll());
         QVERIFY(!fresh.controller->runLost());
         QVERIFY(!fresh.controller->hasError());
+
+        // While the sensor list says the backend is gone, its failed polls are waited out: the
+        // first answer after it is back names the cut run, not a communication error.
+        Rig away(kind);
+        away.running();
+        emit away.list.listConnectedChanged();
+        away.book->down.insert("Status");
+        for (int i = 0; i < 12; ++i) QVERIFY(!away.poll());
+        QVERIFY(!away.controller->hasError());
+        QVERIFY(away.controller->isFetchBackendDataTimerActive());
+        away.book->down.clear();
+        away.setStatus(0);
+        QVERIFY(away.poll());
+        QVERIFY(away.controller->runLost());
+        QCOMPARE(away.controller->errorMessage(), lost);
     }
 
     // The poll timer: 1000 ms after the start, 200 ms for a confirmed later step, and after an

@@ -26,6 +26,7 @@ const std::string kItemText = "Date / Time";
 const std::string kComment = "Comment";
 const QString kAuditFormat = QStringLiteral("yy-MM-dd, hh:mm");
 const QString kClockFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+constexpr int kClockRetryMs = 5000;
 
 QString twoDigits(const QString& value) { return value.size() < 2 ? QStringLiteral("0") + value : value; }
 
@@ -210,6 +211,12 @@ QString DateTimeController::currentDateTimeIso() {
 void DateTimeController::readDateTime() {
     const Snapshot now = currentDateTime();
     const QDateTime& local = now.local;
+    // A clock that could not be read (its service restarting) leaves the last reading shown
+    // and is read again shortly, instead of showing "0:0" on the first day allowed.
+    if (!local.isValid()) {
+        minuteTick->start(kClockRetryMs);
+        return;
+    }
     if (m_timeFormatIndex != 0) {
         setHour(local.toString(QStringLiteral("HH")));
         setMinute(local.toString(QStringLiteral("mm")));

@@ -136,6 +136,13 @@ void DeviceSettingsTests::minuteTimerAlignsToFullMinute() {
     clock.dateTime->setClock("2024-07-01 12:01:00");
     clock.controller->readDateTime();
     QCOMPARE(clock.controller->minuteTimer().interval(), 60000);
+    // A clock that cannot be read keeps the last reading and is read again after 5 s.
+    clock.dateTime->setClock("");
+    clock.controller->readDateTime();
+    QCOMPARE(clock.controller->hour(), QStringLiteral("14"));
+    QCOMPARE(clock.controller->minute(), QStringLiteral("01"));
+    QCOMPARE(clock.controller->year(), QStringLiteral("2024"));
+    QCOMPARE(clock.controller->minuteTimer().interval(), 5000);
 }
 
 void DeviceSettingsTests::settingsChangedCarriesUtcInstant() {

@@ -73,14 +73,21 @@ Item {
             const screen = createTemporaryObject(screenComponent, window)
             save(screen, "fullScreenSensorView", { "texts": ["7.02", "1413.0", "\u00B5S/cm", "98.7", "Saturation", "[1013.2 mbar]", "NTU", "24.8 \u00B0C"] })
         }
-        function test_fullScreenSensorViewBackendLost() {
+        // The cards stay, marked not live, under the notice of the lost backend and the cut run.
+        function test_fullScreenSensorViewBackendLost_data() {
+            return [{ tag: "en", language: "en_US", texts: ["Not live", "The AutoRead run was cut"] },
+                    { tag: "de", language: "de_DE", texts: ["Nicht aktuell", "AutoRead-Messung wurde durch den Verlust"] }]
+        }
+        function test_fullScreenSensorViewBackendLost(data) {
+            verify(_catalogue.use(data.language))
             fourSensors()
             freeMeas.backendLost = true
             freeMeas.runCut = true
             const screen = createTemporaryObject(screenComponent, window)
-            save(screen, "fullScreenSensorViewBackendLost")
+            save(screen, "fullScreenSensorViewBackendLost-" + data.tag, { "texts": data.texts })
             freeMeas.backendLost = false
             freeMeas.runCut = false
+            verify(_catalogue.use("en_US"))
         }
         function test_fullScreenSensorViewTwoChannel() {
             sensorManager.maxConnectedSensorCount = 2
