@@ -3,7 +3,6 @@
 #include "AlternatedRounds.h"
 #include "BackendProcess.h"
 #include "ChildProcess.h"
-#include "MedianTiming.h"
 #include "SensorManagerAddress.h"
 
 #include "frontend/sensors/SensorListController.h"
