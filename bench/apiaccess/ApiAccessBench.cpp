@@ -1,7 +1,8 @@
 // Log-in through the gateway with a right secret while 1, 10 and 100 API accesses are stored,
-// against one ValidateApiAccess call of the backend while one is stored: median and 99th
-// percentile of each, and the token's signature alone, which a log-in adds to the check. A
-// secret is found by its digest, so the log-in should not grow with the number stored.
+// against what a log-in cannot leave out, made directly with as many stored: one ValidateApiAccess
+// call of the backend and the token's RS256 signature. In alternated rounds. A secret is found by
+// its digest, so the log-in should not grow with the number stored.
+#include "AlternatedRounds.h"
 #include "BenchDatabase.h"
 
 #include "SysgovSim.h"
@@ -41,23 +42,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace aa = proto::korvane::ds::apiaccess;
 const std::string DEFAULT_USER = "dddddddd-0000-1000-a000-000000000000";
-constexpr int ROUNDS = 200;
-
-struct Figures {
-    double median;
-    double p99;
-};
-
-Figures timed(const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < ROUNDS; ++i) {
-        const auto before = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))]};
-}
+// Eight rounds a side, each the median of 20 calls.
+constexpr int ROUNDS = 8;
+constexpr int CALLS = 20;
 
 // User management off, as on an instrument that has not switched it on.
 class SettingsOff final : public ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service {
@@ -158,20 +145,18 @@ int main(int argc, char** argv) {
         storeUpTo(1);
         validate();
         login();  // warm channels and statements
-        const Figures base = timed(validate);
-        std::printf("%-44s %8.2f ms median %8.2f ms p99\n", "ValidateApiAccess over gRPC, 1 stored", base.median,
-                    base.p99);
         // What a log-in adds to the check and cannot leave out: the token's RS256 signature.
-        const Figures signing = timed([&] { jwtService->issue(DEFAULT_USER, {"VEX Sensor Manager API"}); });
-        std::printf("%-44s %8.2f ms median %8.2f ms p99\n", "issuing the token alone (RS256, 2048 bits)",
-                    signing.median, signing.p99);
+        const auto validateAndSign = [&] {
+            validate();
+            jwtService->issue(DEFAULT_USER, {"VEX Sensor Manager API"});
+        };
         for (int count : {1, 10, 100}) {
             storeUpTo(count);
             login();
-            const Figures figures = timed(login);
-            const std::string what = "POST /api/auth, " + std::to_string(count) + " stored";
-            std::printf("%-44s %8.2f ms median %8.2f ms p99   ratio %4.2f\n", what.c_str(), figures.median, figures.p99,
-                        figures.median / base.median);
+            korvane::bench::alternatedRounds(
+                "POST /api/auth, " + std::to_string(count) + " stored, against ValidateApiAccess + token signature",
+                ROUNDS, korvane::bench::medianOfCallsUs(CALLS, login),
+                korvane::bench::medianOfCallsUs(CALLS, validateAndSign), korvane::bench::noAim(), "us");
         }
         gateway.stop();
         apiHost->uninitialize();

@@ -1,7 +1,7 @@
 // Opening the audit trail at 100 000 stored entries: the interface's controller filters a week
 // and shows its first page, and goes on to the next, through the backend's audit trail service
-// on loopback over PostgreSQL. Beside it, in the same run, the database's share in plain SQL on
-// a connection of its own: the filter's statement reading every id, then the page's 100 reads.
+// on loopback over PostgreSQL. Against it, in alternated rounds, the bare RPCs of the same pages on
+// a channel of their own: the same filter, then the page's 100 reads.
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
@@ -9,21 +9,20 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <grpcpp/create_channel.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BenchDatabase.h"
-#include "MedianTiming.h"
+#include "AlternatedRounds.h"
 #include "audittrail/AuditTrailManagementServiceImpl.h"
 #include "dblayer/DbAuditTrail.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
-
-using korvane::bench::medianUs;
-using korvane::bench::timedUs;
 
 namespace {
 
@@ -45,25 +44,31 @@ void fill(BenchDatabase& database) {
     database.exec("ANALYZE t_audit_trail");
 }
 
-// The filter's statement as the layer runs it, every id read; then the newest 100 entries read
-// one by one, as a page does.
-void plainOpen(QSqlDatabase& db) {
-    QSqlQuery filter(db);
-    filter.setForwardOnly(true);
-    filter.prepare("SELECT Audit_trail_id FROM t_audit_trail WHERE ts_at::timestamptz >= ?::timestamptz "
-                   "AND ts_at::timestamptz <= ?::timestamptz");
-    filter.addBindValue("2026-03-01T00:00:00+0000");
-    filter.addBindValue("2026-03-07T23:59:59+0000");
-    if (!filter.exec()) std::abort();
-    std::vector<QString> ids;
-    while (filter.next()) ids.push_back(filter.value(0).toString());
-    QSqlQuery read(db);
-    read.prepare("SELECT ts_at, audit_trail_unique_id, item, event, details, description, comment, "
-                 "relationship_with_user, relationship_with_user_version, fullname FROM t_audit_trail "
-                 "LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id WHERE Audit_trail_id = ?");
-    for (size_t i = ids.size() - 100; i < ids.size(); ++i) {
-        read.addBindValue(ids[i]);
-        if (!read.exec() || !read.next()) std::abort();
+namespace at = proto::korvane::ds::audittrail;
+using AuditTrail = grpc::korvane::audittrail::AuditTrailManagement;
+
+// The week's filter as the controller sends it; the ids, oldest first.
+std::vector<std::string> bareFilter(AuditTrail::Stub& stub) {
+    at::AuditTrailFilters filters;
+    filters.set_datafrom(AuditTrailController::rangeStart("1.3.2026", 0).toStdString());
+    filters.set_datato(AuditTrailController::rangeEnd("7.3.2026", 0).toStdString());
+    grpc::ClientContext context;
+    at::UniqueAuditTrailListResponse reply;
+    stub.GetFilterAuditTrails(&context, filters, &reply);
+    std::vector<std::string> ids;
+    for (const auto& id : reply.uniqueaudittrail()) ids.push_back(id.uuid());
+    return ids;
+}
+
+// The page of 100 that ends count entries before the newest, read one by one.
+void barePage(AuditTrail::Stub& stub, const std::vector<std::string>& ids, size_t before) {
+    if (ids.size() < before + 100) return;
+    for (size_t i = ids.size() - before - 100; i < ids.size() - before; ++i) {
+        grpc::ClientContext context;
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(ids[i]);
+        at::AuditTrailResponse reply;
+        stub.GetASpecificAuditTrail(&context, id, &reply);
     }
 }
 
@@ -88,24 +93,34 @@ int main(int argc, char** argv) {
     AuditTrailController controller(nullptr, nullptr, std::make_shared<AuditTrailManagementServiceClient>(host.address()),
                                     nullptr, nullptr);
     const QVariantMap week{{"startDate", "1.3.2026"}, {"endDate", "7.3.2026"}};
-    std::vector<double> opens, nexts, plains;
-    for (int round = 0; round < kRounds + 1; ++round) {
-        const double open = timedUs([&] { controller.filterListByDate(week); });
-        const double next = timedUs([&] { controller.goToNextPage(); });
-        const double plain = timedUs([&] { plainOpen(database.connection()); });
-        if (round == 0) continue;  // warm-up
-        opens.push_back(open);
-        nexts.push_back(next);
-        plains.push_back(plain);
-    }
+    // A whole week's ids exceed the default 4 MiB of a reply, as for the controller's client.
+    grpc::ChannelArguments arguments;
+    arguments.SetMaxReceiveMessageSize(64 << 20);
+    auto stub = AuditTrail::NewStub(grpc::CreateCustomChannel(host.address(), grpc::InsecureChannelCredentials(), arguments));
+    std::vector<std::string> ids;
+    std::printf("Opening the audit trail at %d entries\n", kEntries);
+    using korvane::bench::alternatedRounds;
+    // One warm-up round a side, as before.
+    const auto opened = alternatedRounds(
+        "  filterListByDate, first page shown, against the bare filter + 100 reads", kRounds,
+        [&] { controller.filterListByDate(week); },
+        [&] {
+            ids = bareFilter(*stub);
+            barePage(*stub, ids, 0);
+        },
+        korvane::bench::noAim(), "ms", 1);
+    alternatedRounds(
+        "  goToNextPage against 100 bare reads", kRounds,
+        [&] {
+            controller.filterListByDate(week);
+            return korvane::bench::roundFigure([&] { controller.goToNextPage(); });
+        },
+        [&] { barePage(*stub, ids, 100); }, korvane::bench::noAim(), "ms", 1);
     const bool shown = controller.getMaxNumberOfResults() == kEntries && controller.results()->rowCount() == 100 &&
-                       controller.pageNumber() == 2;
-    const double open = medianUs(opens) / 1000, next = medianUs(nexts) / 1000, plain = medianUs(plains) / 1000;
-    std::printf("Opening the audit trail at %d entries (median of %d)\n", kEntries, kRounds);
-    std::printf("  filterListByDate, first page shown: %7.1f ms (aim <= %.0f ms)\n", open, kAimMs);
-    std::printf("  goToNextPage:                       %7.1f ms\n", next);
-    std::printf("  plain SQL, filter + 100 reads:      %7.1f ms (ratio %.2f)\n", plain, open / plain);
-    std::printf("  %s\n", shown && open <= kAimMs ? "target met" : shown ? "TARGET MISSED" : "TARGET MISSED: page not shown");
+                       controller.pageNumber() == 2 && ids.size() == static_cast<size_t>(kEntries);
+    const double open = opened.program.median();
+    std::printf("  filterListByDate median %.1f ms, aim <= %.0f ms: %s\n", open, kAimMs,
+                shown && open <= kAimMs ? "met" : shown ? "TARGET MISSED" : "TARGET MISSED: page not shown");
     host.uninitialize();
     layer.reset();
     QSqlDatabase::removeDatabase("AuditOpen");

@@ -1,6 +1,7 @@
 // One Update of each AutoRead executor against the bare degree-1 fitLine calls it makes over
-// the same windows (the baseline, same run).
+// the same windows (the baseline), in alternated rounds.
 
+#include "AlternatedRounds.h"
 #include "calculation/DriftDetector.h"
 #include "logging/Logger.h"
 #include "measurement/MeasurementExecutorFactory.h"
@@ -72,20 +73,12 @@ int main() {
                      {"optical oxygen", 2, "mbar", {20, 15}},
                      {"ORP", 4, "mV", {15, 15}},
                      {"turbidity", 5, "FNU", {15}}};
-    std::printf("%-16s %14s %16s %8s   (aim: at most 1.30)\n", "executor", "Update ns", "bare fitLine ns", "ratio");
-    bool met = true;
     for (const auto& e : executors) {
-        // The best of interleaved rounds, so that a busy moment of the machine hits both alike.
-        double update = 1e30, fits = 1e30;
-        for (int round = 0; round < kRounds; ++round) {
-            update = std::min(update, nsPerUpdate(e.type, e.unit));
-            fits = std::min(fits, nsPerFits(e.windows));
-        }
-        const double ratio = update / fits;
-        met = met && ratio <= 1.3;
-        std::printf("%-16s %14.1f %16.1f %8.2f\n", e.name, update, fits, ratio);
+        korvane::bench::alternatedRounds(
+            std::string(e.name) + " executor Update against its bare fitLine calls", kRounds,
+            [&] { return nsPerUpdate(e.type, e.unit); }, [&] { return nsPerFits(e.windows); },
+            korvane::bench::ratioAtMost(1.30), "ns");
     }
-    std::printf("%s\n", met ? "aim met" : "aim missed");
     korvane::logging::Logger::instance().shutdown();
     std::filesystem::remove_all(logs);
     return 0;

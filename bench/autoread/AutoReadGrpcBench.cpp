@@ -91,6 +91,6 @@ int main() {
         met = met && ratio <= 1.1;
         std::printf("%-16s %8d %12.3f %10.3f %8.3f\n", k.name, k.window, took, k.window * period, ratio);
     }
-    std::printf("%s\n", met ? "aim met" : "aim missed");
+    std::printf("%s\n", met ? "aim met" : "TARGET MISSED");
     return 0;
 }

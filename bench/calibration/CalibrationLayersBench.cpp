@@ -1,6 +1,7 @@
 // 10 000 pH results added and read back through DbCalibrationManagement against the same
 // statements as plain prepared queries; the latest calibration and the settings update of
 // 500 known devices with 10 settings versions each against one bound query per answer.
+#include "AlternatedRounds.h"
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,11 +60,22 @@ DbCalibrationManagement::CalibrationResult phResult() {
     return r;
 }
 
-template <class F>
-double timed(F f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return secondsSince(start);
+// rounds alternated rounds of program against plain over consecutive slices of count items;
+// a round's figure is microseconds per item.
+template <class Program, class Plain>
+void sliced(const std::string& label, int count, int rounds, Program program, Plain plain) {
+    const int slice = count / rounds;
+    int programRound = 0, plainRound = 0;
+    const auto perItem = [slice](auto& side, int& round) {
+        return [&side, &round, slice] {
+            const auto start = std::chrono::steady_clock::now();
+            side(round * slice, (round + 1) * slice);
+            ++round;
+            return secondsSince(start) * 1e6 / slice;
+        };
+    };
+    korvane::bench::alternatedRounds(label, rounds, perItem(program, programRound), perItem(plain, plainRound),
+                                     korvane::bench::noAim(), "us/item");
 }
 
 // Results: the layer, then the statements it runs as plain prepared queries.
@@ -76,15 +88,17 @@ void results(BenchDatabase& bench) {
 
     std::vector<DbCalibrationManagement::CalibrationResult> messages(kResults);
     for (auto& m : messages) m = phResult();
-    const double layerAdd = timed([&] {
-        for (const auto& m : messages) {
+    const auto layerAdd = [&](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            const auto& m = messages[k];
             DbCalibrationManagement::RequestStatus status;
             layer.AddNewCalibrationResult(m, &status);
             if (!status.successfull()) throw std::runtime_error(status.DebugString());
         }
-    });
-    const double layerRead = timed([&] {
-        for (const auto& m : messages) {
+    };
+    const auto layerRead = [&](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            const auto& m = messages[k];
             DbCalibrationManagement::UniqueID id;
             id.set_uuid(m.header().itemuuid());
             DbCalibrationManagement::CalibrationResult back;
@@ -92,7 +106,7 @@ void results(BenchDatabase& bench) {
             layer.GetASpecificCalibrationResult(id, &back, &status);
             if (!status.successfull()) throw std::runtime_error(status.DebugString());
         }
-    });
+    };
 
     const std::string payload = R"({"payloadType":"","payload":{"dSlope":-58.1,"dOffset":1.5}})";
     std::vector<std::pair<QString, QString>> ids(kResults);
@@ -111,8 +125,9 @@ void results(BenchDatabase& bench) {
                        "sensor_internal_calibration_id, relationship_with_known_device FROM t_CalibrationResults WHERE id = :i");
     selectVersion.prepare("SELECT id, version, edited_by_user_uuid, edited_at_ts, results_value, calib_setting_version_id, "
                           "username, method_name, sample_id, Item_id FROM t_CalibrationResults_version WHERE id = :v");
-    const double plainAdd = timed([&] {
-        for (const auto& [item, version] : ids) {
+    const auto plainAdd = [&](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            const auto& [item, version] = ids[k];
             run(db, "BEGIN");
             for (QSqlQuery* q : {&updateItem, &insertItem}) {
                 q->bindValue(":i", item);
@@ -130,9 +145,10 @@ void results(BenchDatabase& bench) {
             check(insertVersion);
             run(db, "COMMIT");
         }
-    });
-    const double plainRead = timed([&] {
-        for (const auto& [item, version] : ids) {
+    };
+    const auto plainRead = [&](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            const auto& [item, version] = ids[k];
             selectItem.bindValue(":i", item);
             check(selectItem);
             selectItem.next();
@@ -140,10 +156,9 @@ void results(BenchDatabase& bench) {
             check(selectVersion);
             selectVersion.next();
         }
-    });
-    std::printf("pH results, %d each: add layer %.0f/s plain %.0f/s (%.0f %%); read layer %.0f/s plain %.0f/s (%.0f %%)\n",
-                kResults, kResults / layerAdd, kResults / plainAdd, 100 * plainAdd / layerAdd, kResults / layerRead,
-                kResults / plainRead, 100 * plainRead / layerRead);
+    };
+    sliced("pH results added through the layer against plain prepared queries", kResults, 10, layerAdd, plainAdd);
+    sliced("pH results read through the layer against plain prepared queries", kResults, 10, layerRead, plainRead);
 }
 
 // Devices: 500 known devices with 10 settings versions each, every one linked to a result.
@@ -177,30 +192,30 @@ void devices(BenchDatabase& bench) {
     if (!connection->open()) throw std::runtime_error("cannot open the layer's connection");
     DbSenorSettingManagement layer(std::move(connection));
 
-    const double layerLatest = timed([&] {
-        for (int d = 0; d < kDevices; ++d) {
+    const auto layerLatest = [&](int from, int to) {
+        for (int d = from; d < to; ++d) {
             DbSenorSettingManagement::UniqueID id;
             id.set_uuid("device-" + std::to_string(d));
             DbSenorSettingManagement::UniqueIDResponse response;
             layer.GetLatestCalibrationUuidFromKnownDeviceId(id, &response);
             if (!response.status().successfull()) throw std::runtime_error(response.DebugString());
         }
-    });
+    };
     QSqlQuery latest(db);
     latest.prepare("SELECT r.id FROM t_Device_settings i JOIN t_Device_settings_version v ON "
                    "v.Device_settings_version_id = i.current_version_id JOIN t_CalibrationResults r ON "
                    "r.current_version_id = v.current_internal_calibration_version WHERE "
                    "i.relationship_with_known_devices = :d");
-    const double plainLatest = timed([&] {
-        for (int d = 0; d < kDevices; ++d) {
+    const auto plainLatest = [&](int from, int to) {
+        for (int d = from; d < to; ++d) {
             latest.bindValue(":d", QString("device-%1").arg(d));
             check(latest);
             latest.next();
         }
-    });
+    };
 
-    const double layerUpdate = timed([&] {
-        for (int d = 0; d < kDevices; ++d) {
+    const auto layerUpdate = [&](int from, int to) {
+        for (int d = from; d < to; ++d) {
             proto::korvane::ds::sensorsetting::SensorSettingsPh ph;
             ph.mutable_sensor_setting_info()->set_unique_id("device-" + std::to_string(d));
             DbSenorSettingManagement::SensorSettingsPayload payload;
@@ -211,7 +226,7 @@ void devices(BenchDatabase& bench) {
             layer.UpdateSensorSetting(payload, &response);
             if (!response.status().successfull()) throw std::runtime_error(response.DebugString());
         }
-    });
+    };
     QSqlQuery newVersion(db), moveItem(db), refreshDevice(db);
     newVersion.prepare("INSERT INTO t_Device_settings_version (Device_settings_version_id, version, edited_at_ts, "
                        "device_name, extended_settings, current_internal_calibration_version, Device_settings_id) "
@@ -220,8 +235,8 @@ void devices(BenchDatabase& bench) {
                        "v.Device_settings_version_id = i.current_version_id WHERE i.relationship_with_known_devices = :d");
     moveItem.prepare("UPDATE t_Device_settings SET current_version_id = :n WHERE relationship_with_known_devices = :d");
     refreshDevice.prepare("UPDATE t_Known_devices SET extended_info = '{}' WHERE known_devices_id = :d");
-    const double plainUpdate = timed([&] {
-        for (int d = 0; d < kDevices; ++d) {
+    const auto plainUpdate = [&](int from, int to) {
+        for (int d = from; d < to; ++d) {
             const QString device = QString("device-%1").arg(d);
             const QString next = QUuid::createUuid().toString();
             run(db, "BEGIN");
@@ -236,11 +251,10 @@ void devices(BenchDatabase& bench) {
             check(refreshDevice);
             run(db, "COMMIT");
         }
-    });
-    std::printf("%d devices x %d versions: latest layer %.1f ms plain %.1f ms (%.2fx); update layer %.1f ms plain %.1f ms "
-                "(%.2fx)\n",
-                kDevices, kVersions, 1000 * layerLatest, 1000 * plainLatest, layerLatest / plainLatest,
-                1000 * layerUpdate, 1000 * plainUpdate, layerUpdate / plainUpdate);
+    };
+    std::printf("%d devices x %d versions\n", kDevices, kVersions);
+    sliced("latest calibration through the layer against one bound query", kDevices, 5, layerLatest, plainLatest);
+    sliced("settings update through the layer against its statements", kDevices, 5, layerUpdate, plainUpdate);
 }
 
 }  // namespace

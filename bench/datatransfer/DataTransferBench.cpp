@@ -1,6 +1,8 @@
 // A system export of a database holding 100 000 measurement results (dump, hash, gzip,
-// metadata) against bare pg_dump -Fc | gzip of the same database, and the import's
-// integrity check (gunzip into the dump file, hash, compare) against gzip -dc of the data file.
+// metadata) against bare pg_dump -Fc into a file, sha256sum of it and gzip -c of it, and the
+// import's integrity check (gunzip into the dump file, hash, compare) against gzip -dc of the data
+// file into a file and sha256sum of it. In alternated rounds.
+#include "AlternatedRounds.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -28,14 +30,15 @@ constexpr int kRounds = 5;
 namespace dt = proto::korvane::ds::datatransfer;
 namespace common = proto::korvane::ds::common;
 
-void pipe(QProcess& first, const QString& program, const QStringList& arguments, QProcess& second,
-          const QString& secondProgram, const QStringList& secondArguments, const QString& output) {
-    first.setStandardOutputProcess(&second);
-    second.setStandardOutputFile(output);
-    first.start(program, arguments);
-    second.start(secondProgram, secondArguments);
-    if (!first.waitForFinished(-1) || !second.waitForFinished(-1) || first.exitCode() != 0 || second.exitCode() != 0)
-        throw std::runtime_error(program.toStdString() + " | " + secondProgram.toStdString() + " failed");
+// A program run to its end, its standard output into output when given.
+void run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+         const QString& output = {}) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!output.isEmpty()) process.setStandardOutputFile(output);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " failed");
 }
 
 std::string newest(const QString& folder, const QString& filter) {
@@ -78,44 +81,43 @@ int main(int argc, char** argv) {
         request.set_datalocation(dir.path().toStdString());
         const QString folder = dir.filePath(QString::fromStdString(korvane::datastructures::EXPORT_SUBDIRECTORY));
 
-        double bareExport = 1e9, pipelineExport = 1e9, bareCheck = 1e9, pipelineCheck = 1e9;
-        for (int round = 0; round < kRounds; ++round) {
-            auto start = std::chrono::steady_clock::now();
-            QProcess dump, gzip;
-            dump.setProcessEnvironment(environment);
-            pipe(dump, korvane::dbutils::dumpProgramPath("pg_dump"), dumpArguments, gzip, "gzip", {"-c"},
-                 dir.filePath("bare.dump.gz"));
-            bareExport = std::min(bareExport, secondsSince(start));
-
-            start = std::chrono::steady_clock::now();
+        std::string metadata;
+        const auto systemExport = [&] {
             if (exporters.createExporter(request)->exportData() != common::kNoError)
                 throw std::runtime_error("system export failed");
-            pipelineExport = std::min(pipelineExport, secondsSince(start));
-            const std::string metadata = newest(folder, "*.json");
-
-            start = std::chrono::steady_clock::now();
-            QProcess gunzip;
-            gunzip.setStandardOutputFile(dir.filePath("bare.dump"));
-            gunzip.start("gzip", {"-dc", QString::fromStdString(korvane::datastructures::companionDataPath(metadata).value())});
-            if (!gunzip.waitForFinished(-1) || gunzip.exitCode() != 0) throw std::runtime_error("gzip -dc failed");
-            bareCheck = std::min(bareCheck, secondsSince(start));
-
+            metadata = newest(folder, "*.json");
+        };
+        const QString bareDump = dir.filePath("bare.dump");
+        const auto bareExport = [&] {
+            run(korvane::dbutils::dumpProgramPath("pg_dump"), dumpArguments + QStringList{"-f", bareDump}, environment);
+            run("sha256sum", {bareDump}, environment);
+            run("gzip", {"-c", bareDump}, environment, dir.filePath("bare.dump.gz"));
+        };
+        const auto integrityCheck = [&] {
             dt::DataImportRequest import;
             import.set_datatype(common::kSystem);
             import.set_useruuid("bench");
             import.set_datalocation(metadata);
             korvane::datatransfer::SystemImporter importer(import, product, versions, "127.0.0.1:1");
-            start = std::chrono::steady_clock::now();
+            const auto start = std::chrono::steady_clock::now();
             if (importer.validateImportFile() != common::kNoError || importer.verifyDataIntegrity() != common::kNoError)
                 throw std::runtime_error("integrity check failed");
-            pipelineCheck = std::min(pipelineCheck, secondsSince(start));
+            const double seconds = secondsSince(start);
             std::filesystem::remove(korvane::utils::DbUtils::defaultDumpFilePath().toStdString());
-        }
-        std::printf("datatransfer_bench: %d measurement results, best of %d\n", kResults, kRounds);
-        std::printf("export: pg_dump -Fc | gzip %6.3f s   system export %6.3f s   ratio %4.2f\n", bareExport,
-                    pipelineExport, pipelineExport / bareExport);
-        std::printf("check:  gzip -dc         %6.3f s   integrity check %6.3f s   ratio %4.2f\n", bareCheck,
-                    pipelineCheck, pipelineCheck / bareCheck);
+            return seconds;
+        };
+        const auto bareCheck = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const QString data = QString::fromStdString(korvane::datastructures::companionDataPath(metadata).value());
+            run("gzip", {"-dc", data}, environment, bareDump);
+            run("sha256sum", {bareDump}, environment);
+            return secondsSince(start);
+        };
+        std::printf("datatransfer_bench: %d measurement results\n", kResults);
+        korvane::bench::alternatedRounds("system export against pg_dump -Fc, sha256sum and gzip", kRounds,
+                                         [&] { systemExport(); }, bareExport, korvane::bench::noAim());
+        korvane::bench::alternatedRounds("integrity check against gzip -dc and sha256sum", kRounds, integrityCheck,
+                                         bareCheck, korvane::bench::noAim(), "s");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "datatransfer_bench failed: %s\n", e.what());

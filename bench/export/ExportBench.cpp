@@ -1,5 +1,6 @@
-// JsonExport of 1 000 results against the protobuf JSON printer alone (the CSV export against
-// COPY of the same stored rows is results_scale_bench).
+// JsonExport of 200 results (a file each) against the protobuf JSON printer writing the same texts
+// to a file each and syncing it, as the export does, in five alternated rounds (the CSV export against COPY of the same stored rows is results_scale_bench).
+#include "AlternatedRounds.h"
 #include "BenchDatabase.h"
 #include "export/JsonExport.h"
 #include "logging/Logger.h"
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include <fcntl.h>
 
 #include <unistd.h>
 
@@ -49,6 +52,16 @@ mpb::ResultsList destination(const fs::path& directory, const std::string& name)
     return list;
 }
 
+// A file written as the export writes its files: a temporary beside it, synced, renamed onto it.
+bool writeSynced(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".part";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,27 +76,33 @@ int main(int argc, char** argv) {
     fs::permissions(out, fs::perms::all);
     ::setenv("KORVANE_STORAGE_ROOT", out.c_str(), 1);
 
-    korvane::vex::ReportData thousand;
-    for (int i = 0; i < 1000; ++i) thousand.measurementResults.push_back(result(i));
-    auto start = Clock::now();
-    korvane::report::JsonExport json;
-    if (!json.exportReport(destination(out, "Json_"), nullptr, thousand)) return 1;
-    const double jsonSeconds = secondsSince(start);
-    start = Clock::now();
+    korvane::vex::ReportData results;
+    for (int i = 0; i < 200; ++i) results.measurementResults.push_back(result(i));
     google::protobuf::util::JsonPrintOptions options;
     options.add_whitespace = true;
     options.always_print_primitive_fields = true;
     options.preserve_proto_field_names = true;
+    bool exported = true;
     std::size_t printed = 0;
-    for (const auto& m : thousand.measurementResults) {
-        std::string text;
-        (void)google::protobuf::util::MessageToJsonString(m, &text, options);
-        printed += text.size();
-    }
-    const double printerSeconds = secondsSince(start);
-
-    std::printf("JSON export of 1000 results: %.3f s; protobuf printer alone: %.3f s (%zu bytes); ratio %.2f\n",
-                jsonSeconds, printerSeconds, printed, printerSeconds > 0 ? jsonSeconds / printerSeconds : 0.0);
+    korvane::bench::alternatedRounds(
+        "JSON export of 200 results", 5,
+        [&] {
+            korvane::report::JsonExport json;
+            exported = json.exportReport(destination(out, "Json_"), nullptr, results) && exported;
+        },
+        [&] {
+            printed = 0;
+            int n = 0;
+            for (const auto& m : results.measurementResults) {
+                std::string text;
+                (void)google::protobuf::util::MessageToJsonString(m, &text, options);
+                exported = writeSynced((out / ("printer" + std::to_string(n++) + ".json")).string(), text) && exported;
+                printed += text.size();
+            }
+        },
+        korvane::bench::noAim());
+    std::printf("printer wrote %zu bytes a round; every export succeeded: %s\n", printed, exported ? "yes" : "no");
+    if (!exported) return 1;
     fs::remove_all(out);
     return 0;
 }

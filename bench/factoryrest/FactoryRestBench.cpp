@@ -1,5 +1,5 @@
 // A permitted read-only command through kvn_factoryrest (one client, then four at once) against
-// the same sudo line run directly, in the same run.
+// the same sudo line run directly (one, then four at once), in alternated rounds.
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
@@ -13,24 +13,29 @@
 #include <future>
 #include <vector>
 
+#include "AlternatedRounds.h"
 #include "FactoryRestServer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 40;
+constexpr int kRounds = 10;
 const std::string kCommand = "GET_CLI_VERSION";
 
-double medianMs(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
+// The median of the times of four calls started at once, in milliseconds.
 template <class Call>
-double timedMs(Call call) {
-    const auto start = Clock::now();
-    call();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double fourAtOnceMs(Call call) {
+    std::vector<std::future<double>> clients;
+    for (int c = 0; c < 4; ++c) {
+        clients.push_back(std::async(std::launch::async, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            call();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }));
+    }
+    std::vector<double> times;
+    for (auto& client : clients) times.push_back(client.get());
+    std::sort(times.begin(), times.end());
+    return (times[1] + times[2]) / 2;
 }
 
 // The sudo line the server runs, started directly and read to its end.
@@ -59,21 +64,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string path = "/api/v1/endtest/commands/" + kCommand;
-    std::vector<double> direct, one, four;
-    for (int i = 0; i < kRounds; ++i) {
-        direct.push_back(timedMs([&] { runDirect(server); }));
-        one.push_back(timedMs([&] { server.request("GET", path); }));
-    }
-    for (int i = 0; i < kRounds / 4; ++i) {
-        std::vector<std::future<double>> clients;
-        for (int c = 0; c < 4; ++c)
-            clients.push_back(std::async(std::launch::async, [&] { return timedMs([&] { server.request("GET", path); }); }));
-        for (auto& client : clients) four.push_back(client.get());
-    }
-    const double directMs = medianMs(direct);
-    const double limit = 1.25 * directMs + 20.0;
-    std::printf("direct sudo line        median %.1f ms\n", directMs);
-    std::printf("through kvn_factoryrest median %.1f ms (one client), %.1f ms (four at once); aim <= %.1f ms\n",
-                medianMs(one), medianMs(four), limit);
+    // The aim: the server's share at most a quarter of the line's time and 20 ms.
+    const auto aim = korvane::bench::ratioAtMost(1.25, 20.0);
+    const auto viaServer = [&] { server.request("GET", path); };
+    const auto direct = [&] { runDirect(server); };
+    // A round's figure is the median of four calls one after the other, then of four at once.
+    korvane::bench::alternatedRounds("GET through kvn_factoryrest, one client", kRounds,
+                                     korvane::bench::medianOfCallsUs(4, viaServer),
+                                     korvane::bench::medianOfCallsUs(4, direct), korvane::bench::ratioAtMost(1.25, 20000.0),
+                                     "us");
+    korvane::bench::alternatedRounds("GET through kvn_factoryrest, four at once", kRounds,
+                                     [&] { return fourAtOnceMs(viaServer); }, [&] { return fourAtOnceMs(direct); }, aim);
     return 0;
 }

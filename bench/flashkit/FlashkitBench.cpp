@@ -1,6 +1,7 @@
-// Firmware update benchmark: korvane-flashkit writes and validates a 256 KiB image on the
-// simulated power board, paced at 38400 baud 8N1 (10 bits per byte), against the wire time of
-// every byte both sides sent as the simulator counted them in the same run.
+// Firmware update benchmark: korvane-flashkit writes and validates a 48 KiB image on the
+// simulated power board, paced at 38400 baud 8N1 (10 bits per byte), in five rounds, each against
+// the wire time of every byte both sides sent as the simulator counted them in that round.
+#include "AlternatedRounds.h"
 #include "ChildProcess.h"
 #include "SimControl.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kBaud = 38400;
 constexpr int kBitsPerByte = 10;
-constexpr std::size_t kImageBytes = 256 * 1024;
+constexpr std::size_t kImageBytes = 48 * 1024;
 
 int runProgram(const std::string& program, const std::vector<std::string>& arguments) {
     Poco::Pipe output;
@@ -60,21 +61,28 @@ int main() {
     }
     const std::string bulp = sim.valueOf("bulp");
     const std::string image = makeImage(dir);
-    // The bootloader runs already, so that the run is the update itself.
-    runProgram(KORVANE_WIRECLI_PATH, {"-p", bulp, "-c", "20", "-1", "1"});
-    const std::string before = simControl(control, "bulp bytes");
-    const auto start = Clock::now();
-    const int status = runProgram(KORVANE_FLASHKIT_PATH, {"-t", "BULP", "-p", bulp, image});
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const std::string after = simControl(control, "bulp bytes");
-    unsigned long long in0 = 0, out0 = 0, in1 = 0, out1 = 0;
-    std::sscanf(before.c_str(), "in=%llu out=%llu", &in0, &out0);
-    std::sscanf(after.c_str(), "in=%llu out=%llu", &in1, &out1);
-    const unsigned long long bytes = (in1 - in0) + (out1 - out0);
-    const double wire = static_cast<double>(bytes) * kBitsPerByte / kBaud;
-    std::printf("flashkit update of %zu KiB at %d baud: exit %d, %.1f s; wire time of %llu bytes "
-                "(%llu to the board, %llu back) %.1f s; ratio %.3f\n",
-                kImageBytes / 1024, kBaud, status, seconds, bytes, in1 - in0, out1 - out0, wire, seconds / wire);
+    // The bootloader runs already in each round, so that its time is the update itself. The
+    // rounds' wire times come from the simulator's byte counts of each update.
+    int status = 0;
+    double wire = 0;
+    const auto counted = [&] {
+        unsigned long long in = 0, out = 0;
+        std::sscanf(simControl(control, "bulp bytes").c_str(), "in=%llu out=%llu", &in, &out);
+        return in + out;
+    };
+    korvane::bench::alternatedRounds(
+        "flashkit update of " + std::to_string(kImageBytes / 1024) + " KiB at " + std::to_string(kBaud) + " baud", 5,
+        [&] {
+            runProgram(KORVANE_WIRECLI_PATH, {"-p", bulp, "-c", "20", "-1", "1"});
+            const unsigned long long before = counted();
+            const auto start = Clock::now();
+            status |= runProgram(KORVANE_FLASHKIT_PATH, {"-t", "BULP", "-p", bulp, image});
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            wire = static_cast<double>(counted() - before) * kBitsPerByte / kBaud;
+            return seconds;
+        },
+        [&] { return wire; }, korvane::bench::noAim(), "s");
+    std::printf("flashkit exit status %d\n", status);
     std::error_code ignored;
     sim.signal(SIGTERM);
     std::filesystem::remove_all(dir, ignored);

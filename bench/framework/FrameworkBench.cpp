@@ -1,5 +1,6 @@
 // Framework figures: a service's time from start to ready and its resident memory, and the
-// logger's throughput on both files against Poco writing the same two files.
+// logger's time for lines on both files against Poco writing the same two files, in alternated rounds.
+#include "AlternatedRounds.h"
 #include "logging/Logger.h"
 #include "serviceinit/NamedMutex.h"
 
@@ -65,52 +66,62 @@ void startupFigures() {
     Poco::File(root).remove(true);
     std::sort(millis.begin(), millis.end());
     std::sort(rss.begin(), rss.end());
-    std::printf("service start to ready: median %.1f ms, max %.1f ms over %d runs (aim < 200 ms)\n",
-                millis[runs / 2], millis.back(), runs);
-    std::printf("service resident memory when ready: median %.1f MB, max %.1f MB (aim < 20 MB)\n",
-                rss[runs / 2] / 1024.0, rss.back() / 1024.0);
+    const double readyMs = millis[runs / 2], residentMb = rss[runs / 2] / 1024.0;
+    std::printf("service start to ready: median %.1f ms (%.1f-%.1f) over %d runs, aim < 200 ms: %s\n", readyMs,
+                millis.front(), millis.back(), runs, readyMs < 200 ? "met" : "TARGET MISSED");
+    std::printf("service resident memory when ready: median %.1f MB (%.1f-%.1f), aim < 20 MB: %s\n", residentMb,
+                rss.front() / 1024.0, rss.back() / 1024.0, residentMb < 20 ? "met" : "TARGET MISSED");
 }
 
 double seconds(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
 
-void loggerFigures() {
-    const int lines = 100000;
-    const std::string root = Poco::TemporaryFile::tempName();
-    const std::string text = "BenchMark: a typical log line with a number ";
+constexpr int kLines = 20000;
+const std::string kText = "BenchMark: a typical log line with a number ";
 
+// kLines lines through the logger into a fresh pair of files, until both files are complete.
+double loggerRoundMs(const std::string& root) {
     auto& logger = korvane::logging::Logger::instance();
     logger.initialize("loggerbench", root + "/main", false, 8, 8, "100 M", "64", root + "/debug", "");
-    auto begin = Clock::now();
-    for (int i = 0; i < lines; ++i) korvane::logging::logWarning() << text << i;
-    const double queued = seconds(begin);
+    const auto begin = Clock::now();
+    for (int i = 0; i < kLines; ++i) korvane::logging::logWarning() << kText << i;
     logger.shutdown();  // drains both asynchronous files
-    const double ours = seconds(begin);
+    const double ms = seconds(begin) * 1000;
+    Poco::File(root).remove(true);
+    return ms;
+}
 
-    // The same work with Poco alone: every line formatted into the same two files, synchronously.
+// The same work with Poco alone: every line formatted into the same two files, synchronously.
+double pocoRoundMs(const std::string& root, int round) {
     Poco::File(root + "/plain").createDirectories();
-    auto plainLogger = [&root](const std::string& name) -> Poco::Logger& {
+    auto plainLogger = [&](const std::string& name) -> Poco::Logger& {
         Poco::AutoPtr<Poco::FileChannel> file(new Poco::FileChannel(root + "/plain/" + name + ".log"));
         Poco::AutoPtr<Poco::FormattingChannel> formatting(new Poco::FormattingChannel(
             new Poco::PatternFormatter("[%Y-%m-%d %H:%M:%S:%i %Z][%P][%I][%q]: %t"), file));
-        return Poco::Logger::create(name, formatting, Poco::Message::PRIO_TRACE);
+        return Poco::Logger::create(name + std::to_string(round), formatting, Poco::Message::PRIO_TRACE);
     };
     Poco::Logger& plainMain = plainLogger("plainbench");
     Poco::Logger& plainDebug = plainLogger("plainbench-debug");
-    begin = Clock::now();
-    for (int i = 0; i < lines; ++i) {
-        const std::string line = text + std::to_string(i);
+    const auto begin = Clock::now();
+    for (int i = 0; i < kLines; ++i) {
+        const std::string line = kText + std::to_string(i);
         plainMain.warning(line);
         plainDebug.warning(line);
     }
     plainMain.getChannel()->close();
     plainDebug.getChannel()->close();
-    const double poco = seconds(begin);
+    const double ms = seconds(begin) * 1000;
+    Poco::Logger::destroy(plainMain.name());
+    Poco::Logger::destroy(plainDebug.name());
     Poco::File(root).remove(true);
+    return ms;
+}
 
-    std::printf("logger, %d lines to both files: %.0f lines/s (caller returns after %.3f s, files complete after %.3f s)\n",
-                lines, lines / ours, queued, ours);
-    std::printf("Poco FileChannels, %d lines to the same two files: %.0f lines/s (%.3f s); logger time %.2f x Poco\n",
-                lines, lines / poco, poco, ours / poco);
+void loggerFigures() {
+    int round = 0;
+    korvane::bench::alternatedRounds(
+        "logger, " + std::to_string(kLines) + " lines to both files", 5,
+        [] { return loggerRoundMs(Poco::TemporaryFile::tempName()); },
+        [&] { return pocoRoundMs(Poco::TemporaryFile::tempName(), round++); }, korvane::bench::noAim());
 }
 
 }  // namespace

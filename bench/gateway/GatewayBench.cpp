@@ -1,9 +1,11 @@
 // Requests per second through the gateway's REST server against the same work without it, each
-// pair in one run with 8 connections: GET /api/v1/sensors with a token against korvane-probelinkd
-// directly; /api/status with a valid token against it without one; POST /api/auth against the
-// secret check over gRPC (a stand-in API access service answering at once); and the sensor GET
-// with 50 clients beside it that send their request heads a byte at a time, against it alone.
+// pair in alternated rounds with 8 connections: GET /api/v1/sensors with a token against
+// korvane-probelinkd directly; /api/status with a valid token against it without one; POST /api/auth
+// against the secret check over gRPC (a stand-in API access service answering at once) and the
+// token's signature; and the sensor GET with 50 clients beside it that send their request heads a
+// byte at a time, against it alone.
 
+#include "AlternatedRounds.h"
 #include "ChildProcess.h"
 #include "SlowHttpClients.h"
 #include "gateway/GatewayRestServer.h"
@@ -41,8 +43,8 @@ namespace aa = proto::korvane::ds::apiaccess;
 namespace {
 
 constexpr int kConnections = 8;
-constexpr auto kRunTime = 2s;
-constexpr int kRounds = 3;  // the sides alternate; the best round of each is kept
+constexpr auto kRunTime = 1200ms;
+constexpr int kRounds = 5;
 
 uint16_t freePort() { return Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)).address().port(); }
 
@@ -66,13 +68,9 @@ double perSecond(const Exchange& exchange) {
 }
 
 void compare(const char* what, const Exchange& through, const Exchange& direct, const char* baseName) {
-    double best = 0, bestBase = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        best = std::max(best, perSecond(through));
-        bestBase = std::max(bestBase, perSecond(direct));
-    }
-    std::printf("%-44s %9.0f req/s   %-30s %9.0f req/s   ratio %5.1f %%\n", what, best, baseName, bestBase,
-                100.0 * best / bestBase);
+    korvane::bench::alternatedRounds(std::string(what) + " against " + baseName, kRounds,
+                                     [&] { return perSecond(through); }, [&] { return perSecond(direct); },
+                                     korvane::bench::noAim(), "req/s");
 }
 
 // A keep-alive HTTP client per connection.
@@ -148,16 +146,16 @@ int main() {
             [&](int c) { return toManager.exchange(c, "GET", "/api/v1/sensors", ""); }, "straight to probelinkd");
     {
         HttpClients beside(gatewayPort), alone(gatewayPort);
-        double withSlow = 0, without = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            without = std::max(without, perSecond([&](int c) { return alone.exchange(c, "GET", "/api/v1/sensors", token); }));
-            // Opened afresh each round: a slow head is closed after 10 s.
-            korvane::testsupport::SlowHttpClients slow(gatewayPort, korvane::testsupport::SlowKind::Head, 50,
-                                                       "GET /api/v1/sensors HTTP/1.1\r\nHost: x\r\n");
-            withSlow = std::max(withSlow, perSecond([&](int c) { return beside.exchange(c, "GET", "/api/v1/sensors", token); }));
-        }
-        std::printf("%-44s %9.0f req/s   %-30s %9.0f req/s   ratio %5.1f %%\n", "GET /api/v1/sensors, 50 slow heads beside",
-                    withSlow, "without them", without, 100.0 * withSlow / without);
+        korvane::bench::alternatedRounds(
+            "GET /api/v1/sensors, 50 slow heads beside, against without them", kRounds,
+            [&] {
+                // Opened afresh each round: a slow head is closed after 10 s.
+                korvane::testsupport::SlowHttpClients slow(gatewayPort, korvane::testsupport::SlowKind::Head, 50,
+                                                           "GET /api/v1/sensors HTTP/1.1\r\nHost: x\r\n");
+                return perSecond([&](int c) { return beside.exchange(c, "GET", "/api/v1/sensors", token); });
+            },
+            [&] { return perSecond([&](int c) { return alone.exchange(c, "GET", "/api/v1/sensors", token); }); },
+            korvane::bench::noAim(), "req/s");
     }
     compare("GET /api/status with a token", [&](int c) { return statusToken.exchange(c, "GET", "/api/status", token); },
             [&](int c) { return statusPublic.exchange(c, "GET", "/api/status", ""); }, "without a token");
@@ -174,9 +172,12 @@ int main() {
                 request.set_secret("bench-secret");
                 aa::ValidateApiAccessResponse reply;
                 ::grpc::ClientContext context;
-                return stubs[c]->ValidateApiAccess(&context, request, &reply).ok() && reply.valid();
+                // The token a log-in answers with is signed as well.
+                const bool valid = stubs[c]->ValidateApiAccess(&context, request, &reply).ok() && reply.valid();
+                jwtService->issue("dddddddd-0000-1000-a000-000000000000", {"VEX Sensor Manager API"});
+                return valid;
             },
-            "ValidateApiAccess over gRPC");
+            "ValidateApiAccess over gRPC + token signature");
 
     gateway.stop();
     apiAccess.reset();

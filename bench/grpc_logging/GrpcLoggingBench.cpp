@@ -1,5 +1,7 @@
 // Calls per second of a loopback unary call with request and response logging off, on at
-// trace level (lines written to the debug log) and on with the debug log above debug level.
+// trace level (lines written to the debug log) and on with the debug log above debug level, each
+// logging setting against logging off in alternated rounds.
+#include "AlternatedRounds.h"
 #include "korvane_logging_bench_service.grpc.pb.h"
 
 #include "datastructures/ProtoAny.h"
@@ -94,12 +96,7 @@ double callsPerSecond(const std::function<bool()>& call, double seconds) {
     return calls / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct Figures {
-    double small;
-    double large;
-};
-
-Figures measure(bool logPayloads, double seconds) {
+double measure(bool logPayloads, bool large, double seconds) {
     BenchService service(logPayloads);
     int port = 0;
     ::grpc::ServerBuilder builder;
@@ -116,19 +113,17 @@ Figures measure(bool logPayloads, double seconds) {
     common::UniqueID id;
     id.set_uuid("{5d0f1c3e-2b4a-4c6d-8e9f-0a1b2c3d4e5f}");
     const auto report = largeReport();
-    Figures figures{};
-    figures.small = callsPerSecond([&] {
+    const double rate = !large ? callsPerSecond([&] {
         ::grpc::ClientContext context;
         common::CreateUpateResponse reply;
         return stub->Small(&context, id, &reply).ok();
-    }, seconds);
-    figures.large = callsPerSecond([&] {
+    }, seconds) : callsPerSecond([&] {
         ::grpc::ClientContext context;
         at::AuditTrailListResponse reply;
         return stub->Large(&context, report, &reply).ok();
     }, seconds);
     server->Shutdown();
-    return figures;
+    return rate;
 }
 
 void startLogger(const std::string& directory, int debugLevel) {
@@ -136,42 +131,38 @@ void startLogger(const std::string& directory, int debugLevel) {
                                                     Poco::Message::PRIO_WARNING, "10 M", "2", directory, "");
 }
 
-void print(const char* label, const Figures& figures, const Figures& baseline) {
-    std::printf("%-34s small %9.0f calls/s (%+6.1f %%)   100 kB %7.0f calls/s (%+6.1f %%)\n", label, figures.small,
-                100.0 * (figures.small / baseline.small - 1.0), figures.large,
-                100.0 * (figures.large / baseline.large - 1.0));
-}
-
-Figures best(const Figures& a, const Figures& b) { return {std::max(a.small, b.small), std::max(a.large, b.large)}; }
 
 }  // namespace
 
-// Rounds alternate between the three settings; each figure is the best of its rounds, which
-// keeps load from other processes out of the comparison.
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 0.4;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     char pattern[] = "/tmp/korvane-grpcbench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string directory = pattern;
     auto& logger = korvane::logging::Logger::instance();
 
-    Figures off{}, trace{}, above{};
-    for (int round = 0; round < rounds; ++round) {
-        startLogger(directory, Poco::Message::PRIO_TRACE);
-        off = best(off, measure(false, seconds));
-        trace = best(trace, measure(true, seconds));
-        logger.shutdown();
-        startLogger(directory, Poco::Message::PRIO_INFORMATION);
-        above = best(above, measure(true, seconds));
-        logger.shutdown();
+    // One round: the logger at the debug level given, a server of its own, the calls for the given time.
+    const auto rate = [&](int debugLevel, bool logPayloads, bool large) {
+        return [&, debugLevel, logPayloads, large] {
+            startLogger(directory, debugLevel);
+            const double calls = measure(logPayloads, large, seconds);
+            logger.shutdown();
+            return calls;
+        };
+    };
+    std::printf("gRPC request logging, loopback unary calls (rounds of %.1f s)\n", seconds);
+    for (const bool large : {false, true}) {
+        const std::string size = large ? "100 kB" : "small";
+        korvane::bench::alternatedRounds("logging on, debug log at trace, " + size + ", against logging off", rounds,
+                                         rate(Poco::Message::PRIO_TRACE, true, large),
+                                         rate(Poco::Message::PRIO_TRACE, false, large), korvane::bench::noAim(),
+                                         "calls/s");
+        korvane::bench::alternatedRounds("logging on, debug log above debug, " + size + ", against logging off", rounds,
+                                         rate(Poco::Message::PRIO_INFORMATION, true, large),
+                                         rate(Poco::Message::PRIO_TRACE, false, large), korvane::bench::noAim(),
+                                         "calls/s");
     }
     Poco::File(directory).remove(true);
-
-    std::printf("gRPC request logging, loopback unary calls (best of %d rounds of %.1f s; change against logging off)\n",
-                rounds, seconds);
-    print("logging off", off, off);
-    print("logging on, debug log at trace", trace, off);
-    print("logging on, debug log above debug", above, off);
     return 0;
 }

@@ -1,8 +1,10 @@
-// Calls per second and median latency of GetAllMethodSettings (20 stored methods):
-//  - through korvane-ledgerd's host and service over loopback, 1 and 16 clients;
-//  - the same layer query called directly from 1 and 16 threads in this process;
-//  - the same host answering a fixed reply, 1 and 16 clients (the host's own ceiling).
+// Calls per second of GetAllMethodSettings (20 stored methods) through korvane-ledgerd's host and
+// service over loopback, against a bare gRPC server whose handler makes the same layer query,
+// 1 and 16 clients, in alternated rounds.
 // Logging is set up as the backend's: payload lines at trace level into the debug log.
+#include "AlternatedRounds.h"
+
+#include <grpcpp/server_builder.h>
 #include "BenchDatabase.h"
 
 #include "dblayer/DbMethodSettingManagement.h"
@@ -34,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 using korvane::dblayer::DbMethodSettingManagement;
 using ListResponse = DbMethodSettingManagement::MethodSettingListResponse;
 constexpr int METHODS = 20;
-constexpr auto RUN_TIME = std::chrono::seconds(3);
+constexpr auto RUN_TIME = std::chrono::milliseconds(600);
 
 struct Figures {
     double callsPerSecond;
@@ -65,18 +67,18 @@ Figures measure(int clients, const std::function<bool(int client)>& call) {
     return {all.size() / secondsSince(start), all[all.size() / 2]};
 }
 
-// A server answering every list call with the same stored reply, through serve as well.
-class FixedReplyService final : public grpc::korvane::methodsetting::MethodSettingManagement::Service,
-                                public korvane::utils::grpc::BaseGrpcService {
+// The same layer query behind a plain gRPC service, without the host's serve and logging.
+class BareLayerService final : public grpc::korvane::methodsetting::MethodSettingManagement::Service {
 public:
-    explicit FixedReplyService(ListResponse r) : BaseGrpcService(true), reply(std::move(r)) {}
-    ::grpc::Status GetAllMethodSettings(::grpc::ServerContext*, const google::protobuf::Empty* request,
+    explicit BareLayerService(std::shared_ptr<DbMethodSettingManagement> l) : layer(std::move(l)) {}
+    ::grpc::Status GetAllMethodSettings(::grpc::ServerContext*, const google::protobuf::Empty*,
                                         ListResponse* response) override {
-        return serve(__PRETTY_FUNCTION__, request, response, [&] { *response = reply; });
+        layer->GetAllMethodSettings(response);
+        return ::grpc::Status::OK;
     }
 
 private:
-    const ListResponse reply;
+    std::shared_ptr<DbMethodSettingManagement> layer;
 };
 
 // One channel (one connection) per client.
@@ -109,9 +111,6 @@ std::shared_ptr<korvane::grpcserver::GrpcHost> startHost(std::shared_ptr<grpc::S
     return host;
 }
 
-void print(const char* what, const Figures& f) {
-    std::printf("%-52s %9.0f calls/s   median %7.1f us\n", what, f.callsPerSecond, f.medianMicroseconds);
-}
 
 }  // namespace
 
@@ -140,27 +139,34 @@ int main(int argc, char** argv) {
         }
 
         auto host = startHost(std::make_shared<MethodSettingManagementServiceImpl>(layer, true));
-        print("service over loopback, 1 client", overChannel(host->address(), 1));
-        print("service over loopback, 16 clients", overChannel(host->address(), 16));
-        const auto directCall = [&](int) {
-            ListResponse list;
-            layer->GetAllMethodSettings(&list);
-            return list.status().successfull() && list.methodsettings_size() == METHODS;
-        };
-        print("layer called directly, 1 thread", measure(1, directCall));
-        const Figures direct = measure(16, directCall);
-        print("layer called directly, 16 threads", direct);
-        const Figures sixteen = overChannel(host->address(), 16);
-        std::printf("16 clients over loopback reach %.0f %% of the direct layer rate\n",
-                    100.0 * sixteen.callsPerSecond / direct.callsPerSecond);
+        auto bareService = std::make_unique<BareLayerService>(layer);
+        int barePort = 0;
+        ::grpc::ServerBuilder builder;
+        builder.AddListeningPort("127.0.0.1:0", ::grpc::InsecureServerCredentials(), &barePort);
+        builder.RegisterService(bareService.get());
+        auto bare = builder.BuildAndStart();
+        const std::string bareAddress = "127.0.0.1:" + std::to_string(barePort);
+        for (int clients : {1, 16}) {
+            double serviceMedianUs = 0, bareMedianUs = 0;
+            korvane::bench::alternatedRounds(
+                "service over loopback, " + std::to_string(clients) + " client(s), against a bare server on the layer", 5,
+                [&] {
+                    const Figures f = overChannel(host->address(), clients);
+                    serviceMedianUs = f.medianMicroseconds;
+                    return f.callsPerSecond;
+                },
+                [&] {
+                    const Figures f = overChannel(bareAddress, clients);
+                    bareMedianUs = f.medianMicroseconds;
+                    return f.callsPerSecond;
+                },
+                korvane::bench::noAim(), "calls/s");
+            std::printf("  last rounds' median latency: service %.1f us, bare %.1f us\n", serviceMedianUs, bareMedianUs);
+        }
+        bare->Shutdown();
+        bare.reset();
+        bareService.reset();
         host->uninitialize();
-
-        ListResponse fixed;
-        layer->GetAllMethodSettings(&fixed);
-        auto fixedHost = startHost(std::make_shared<FixedReplyService>(fixed));
-        print("fixed reply over loopback, 1 client", overChannel(fixedHost->address(), 1));
-        print("fixed reply over loopback, 16 clients", overChannel(fixedHost->address(), 16));
-        fixedHost->uninitialize();
         layer.reset();
         QSqlDatabase::removeDatabase("layer");
     }

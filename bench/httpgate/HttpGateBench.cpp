@@ -1,7 +1,8 @@
 // The cost of the gate: the same handler (a 15-byte JSON answer) behind GatedHttpServer and
 // behind Poco's HTTPServer, 8 keep-alive connections each, with the same HTTPServerParams
-// (8 threads, 64 queued, 5 s time-out).
+// (8 threads, 64 queued, 5 s time-out), in alternated rounds.
 
+#include "AlternatedRounds.h"
 #include "httpserver/GatedHttpServer.h"
 
 #include <Poco/Net/HTTPClientSession.h>
@@ -26,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kConnections = 8;
-constexpr auto kRunTime = 2s;
-constexpr int kRounds = 3;
+constexpr auto kRunTime = 1200ms;
+constexpr int kRounds = 5;
 
 class Status final : public Poco::Net::HTTPRequestHandler {
 public:
@@ -89,13 +90,10 @@ int main() {
     Poco::Net::ServerSocket pocoSocket(Poco::Net::SocketAddress("127.0.0.1", 0), 64);
     Poco::Net::HTTPServer poco(new Factory, pocoSocket, params());
     poco.start();
-    double best = 0, bestPoco = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        best = std::max(best, perSecond(gatedSocket.address().port()));
-        bestPoco = std::max(bestPoco, perSecond(pocoSocket.address().port()));
-    }
-    std::printf("%-44s %9.0f req/s   %-30s %9.0f req/s   ratio %5.1f %%\n", "GET of a small answer, gated server", best,
-                "Poco's HTTPServer", bestPoco, 100.0 * best / bestPoco);
+    korvane::bench::alternatedRounds(
+        "GET of a small answer, gated server against Poco's HTTPServer", kRounds,
+        [&] { return perSecond(gatedSocket.address().port()); }, [&] { return perSecond(pocoSocket.address().port()); },
+        korvane::bench::noAim(), "req/s");
     poco.stopAll(true);
     gated.stop();
     return 0;

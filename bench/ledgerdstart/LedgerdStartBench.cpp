@@ -1,7 +1,8 @@
 // korvane-ledgerd on a migrated database with the whole stack below it (korvane-sim with pH,
 // conductivity, oxygen and turbidity sensors and the analog board, korvane-probelinkd on port
-// 8000): start to ready with the sensor manager running and with it stopped, alternated in one
-// run; then the first read of each service after readiness against the same read once warm.
+// 8000): start to ready with the sensor manager running against it stopped, and against psql's
+// `select 1`, in alternated rounds; then the first read of each service after readiness against the same read once warm.
+#include "AlternatedRounds.h"
 #include "BackendProcess.h"
 #include "ChildProcess.h"
 #include "EmptyRequestCall.h"
@@ -117,23 +118,25 @@ int main() {
     }
     backend.stop();
 
-    std::vector<double> withManager, withoutManager;
-    for (int i = 0; i < kStarts; ++i) {
-        withManager.push_back(startToReady(backend));
+    bool managerUp = true;
+    const auto withManager = [&] {
+        if (!stack.manager) managerUp = stack.startManager() && managerUp;
+        const double ms = startToReady(backend);
         backend.stop();
+        return ms;
+    };
+    const auto withoutManager = [&] {
         stack.stopManager();
-        withoutManager.push_back(startToReady(backend));
+        const double ms = startToReady(backend);
         backend.stop();
-        if (!stack.startManager()) return 1;
-    }
-    std::vector<double> psqlTimes;
-    for (int i = 0; i < kStarts; ++i) psqlTimes.push_back(psqlSelectOne());
-    const double running = median(withManager), stopped = median(withoutManager), floor = median(psqlTimes);
-    std::printf("start to ready against psql -c 'select 1' (median of %d): %.1f ms against %.1f ms, ratio %.2f\n",
-                kStarts, running, floor, running / floor);
-    std::printf("start to ready on a migrated database (median of %d): sensor manager running %.1f ms, stopped "
-                "%.1f ms, ratio %.2f (aim <= 1.2)\n",
-                kStarts, running, stopped, running / stopped);
+        return ms;
+    };
+    using korvane::bench::alternatedRounds;
+    alternatedRounds("start to ready on a migrated database, sensor manager running against stopped", kStarts,
+                     withManager, withoutManager, korvane::bench::ratioAtMost(1.2));
+    alternatedRounds("start to ready against psql -c 'select 1'", kStarts, withManager, psqlSelectOne,
+                     korvane::bench::noAim());
+    if (!managerUp || (!stack.manager && !stack.startManager())) return 1;
 
     if (startToReady(backend) < 0) return 1;
     auto channel = grpc::CreateChannel(backend.target(), grpc::InsecureChannelCredentials());
@@ -150,9 +153,10 @@ int main() {
         warms.push_back(warm);
         std::printf("  %-90s first %7.2f ms, warm %7.2f ms\n", method.c_str(), first, warm);
     }
+    const double ratio = median(firsts) / median(warms);
     std::printf("first read after readiness against warm, median over the %zu services: %.2f ms against %.2f ms, "
-                "ratio %.2f (aim <= 2)\n",
-                firsts.size(), median(firsts), median(warms), median(firsts) / median(warms));
+                "ratio %.2f, aim <= 2: %s\n",
+                firsts.size(), median(firsts), median(warms), ratio, ratio <= 2 ? "met" : "TARGET MISSED");
     backend.stop();
     return 0;
 }

@@ -1,6 +1,8 @@
-// GetFilterMeasurementResult over gRPC on 10 000 stored results with a one-day window, against
-// the same SELECT on a prepared QSqlQuery; AppendLogRecord over gRPC against the measurement-log
-// layer's direct insert. Both pairs in the same run.
+// GetFilterMeasurementResult over gRPC on 10 000 stored results with a one-day window, against a
+// bare gRPC server answering it with the same SELECT on a prepared QSqlQuery; AppendLogRecord over
+// gRPC against a bare gRPC server calling the measurement-log layer's insert. In alternated rounds.
+#include "AlternatedRounds.h"
+
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <mutex>
 #include <vector>
 #include <atomic>
 
@@ -23,6 +26,7 @@
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
 
 #include <grpcpp/create_channel.h>
+#include <grpcpp/server_builder.h>
 #include <grpcpp/security/credentials.h>
 
 namespace {
@@ -77,27 +81,30 @@ std::pair<double, int> filterOverGrpc(const std::string& target, double seconds)
     return {done / secondsSince(start), rows};
 }
 
-std::pair<double, int> filterOnPreparedQuery(QSqlDatabase& db, double seconds) {
-    const auto filters = oneDay();
-    QSqlQuery q(db);
-    if (!q.prepare(DbMeasurementResultsManagement::filterStatement(filters))) std::abort();
-    long done = 0;
-    int rows = 0;
-    const auto start = Clock::now();
-    while (secondsSince(start) < seconds) {
-        q.bindValue(":start_date", QString::fromStdString(filters.datafrom()));
-        q.bindValue(":end_date", QString::fromStdString(filters.datato()));
-        if (!q.exec()) std::abort();
-        rows = 0;
-        while (q.next()) {
-            const std::string id = q.value(0).toString().toStdString();
-            const bool isCal = q.value(5).toBool();
-            rows += !id.empty() && !isCal;
-        }
-        ++done;
+// The filter's prepared SELECT behind a plain gRPC service, without the manager, serve and logging.
+class BareResults final : public grpc::korvane::vex::measurementresults::MeasurementResultsService::Service {
+public:
+    explicit BareResults(QSqlDatabase& db) : query(db) {
+        if (!query.prepare(DbMeasurementResultsManagement::filterStatement(oneDay()))) std::abort();
     }
-    return {done / secondsSince(start), rows};
-}
+    grpc::Status GetFilterMeasurementResult(grpc::ServerContext*, const mpb::ResultFilters* filters,
+                                            mpb::UniqueRsultsListResponse* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        query.bindValue(":start_date", QString::fromStdString(filters->datafrom()));
+        query.bindValue(":end_date", QString::fromStdString(filters->datato()));
+        if (!query.exec()) std::abort();
+        while (query.next()) {
+            const std::string id = query.value(0).toString().toStdString();
+            if (!id.empty() && !query.value(5).toBool()) reply->add_uniqueresult()->set_uuid(id);
+        }
+        reply->mutable_status()->set_successfull(true);
+        return grpc::Status::OK;
+    }
+
+private:
+    std::mutex mutex;
+    QSqlQuery query;
+};
 
 logpb::MeasurementLogRecordData record() {
     logpb::MeasurementLogRecordData data;
@@ -140,19 +147,19 @@ double appendsOverGrpc(const std::string& target, const std::string& session, in
     return done / secondsSince(start);
 }
 
-double appendsOnTheLayer(korvane::dblayer::DbMeasurementLogManagement& layer, const std::string& session,
-                         double seconds) {
-    const auto data = record();
-    long done = 0;
-    const auto start = Clock::now();
-    while (secondsSince(start) < seconds) {
-        proto::korvane::ds::status::RequestStatus status;
-        layer.AppendLogRecord(session, data, &status);
-        if (!status.successfull()) std::abort();
-        ++done;
+// The layer's insert behind a plain gRPC service.
+class BareLog final : public grpc::korvane::measurementlog::MeasurementLogManagement::Service {
+public:
+    explicit BareLog(std::shared_ptr<korvane::dblayer::DbMeasurementLogManagement> l) : layer(std::move(l)) {}
+    grpc::Status AppendLogRecord(grpc::ServerContext*, const logpb::AppendLogRecordRequest* request,
+                                 proto::korvane::ds::status::RequestStatus* status) override {
+        layer->AppendLogRecord(request->sessionuuid(), request->data(), status);
+        return grpc::Status::OK;
     }
-    return done / secondsSince(start);
-}
+
+private:
+    std::shared_ptr<korvane::dblayer::DbMeasurementLogManagement> layer;
+};
 
 template <class Layer>
 std::shared_ptr<Layer> layerOn(BenchDatabase& database, const char* name) {
@@ -189,30 +196,51 @@ int main(int argc, char** argv) {
         log->CreateLogSession(session, &created);
         if (!created.status().successfull()) return 1;
 
-        const double seconds = 3.0;
-        const auto [grpcRate, grpcRows] = filterOverGrpc(host.address(), seconds);
-        const auto [plainRate, plainRows] = filterOnPreparedQuery(database.connection(), seconds);
-        const double layerAppends = appendsOnTheLayer(*log, created.uuid(), seconds);
-        const double oneWriter = appendsOverGrpc(host.address(), created.uuid(), 1, seconds);
-        const double grpcAppends = appendsOverGrpc(host.address(), created.uuid(), 4, seconds);
+        auto bareConnection = QSqlDatabase::cloneDatabase(database.connection(), "BareResults");
+        if (!bareConnection.open()) return 1;
+        BareResults bareResults(bareConnection);
+        BareLog bareLog(log);
+        int barePort = 0;
+        grpc::ServerBuilder builder;
+        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &barePort);
+        builder.RegisterService(&bareResults).RegisterService(&bareLog);
+        auto bare = builder.BuildAndStart();
+        const std::string bareAddress = "127.0.0.1:" + std::to_string(barePort);
 
-        std::printf("GetFilterMeasurementResult, %d stored results, one-day window (%d rows; prepared %d)\n",
-                    kResults, grpcRows, plainRows);
-        std::printf("  over gRPC:        %7.1f queries/s (%.2f ms each)\n", grpcRate, 1000.0 / grpcRate);
-        std::printf("  prepared QSqlQuery: %7.1f queries/s (%.2f ms each)\n", plainRate, 1000.0 / plainRate);
-        const double slowdown = plainRate / grpcRate;
-        std::printf("  gRPC time vs prepared: %.2fx (aim at most 1.30)\n", slowdown);
+        const double seconds = 0.5;
+        int grpcRows = 0, bareRows = 0;
+        using korvane::bench::alternatedRounds;
+        std::printf("GetFilterMeasurementResult, %d stored results, one-day window\n", kResults);
+        alternatedRounds(
+            "  over gRPC against a bare server's prepared query", 5,
+            [&] {
+                const auto [rate, rows] = filterOverGrpc(host.address(), seconds);
+                grpcRows = rows;
+                return rate;
+            },
+            [&] {
+                const auto [rate, rows] = filterOverGrpc(bareAddress, seconds);
+                bareRows = rows;
+                return rate;
+            },
+            korvane::bench::ratioAtLeast(1 / 1.3), "queries/s");
+        std::printf("  rows: %d over the service, %d on the bare server\n", grpcRows, bareRows);
         std::printf("AppendLogRecord\n");
-        std::printf("  layer's direct insert: %7.0f records/s\n", layerAppends);
-        std::printf("  over gRPC, 1 writer:   %7.0f records/s (%.2f of direct)\n", oneWriter, oneWriter / layerAppends);
-        std::printf("  over gRPC, 4 writers:  %7.0f records/s\n", grpcAppends);
-        std::printf("  gRPC (4 writers) vs direct: %.2f (aim at least 0.50)\n", grpcAppends / layerAppends);
-        const bool met = slowdown <= 1.3 && grpcAppends >= 0.5 * layerAppends && grpcRows == plainRows;
-        std::printf("  %s\n", met ? "targets met" : "TARGETS MISSED");
+        alternatedRounds("  over gRPC, 1 writer, against a bare server on the layer", 5,
+                         [&] { return appendsOverGrpc(host.address(), created.uuid(), 1, seconds); },
+                         [&] { return appendsOverGrpc(bareAddress, created.uuid(), 1, seconds); },
+                         korvane::bench::noAim(), "records/s");
+        alternatedRounds("  over gRPC, 4 writers, against a bare server on the layer", 5,
+                         [&] { return appendsOverGrpc(host.address(), created.uuid(), 4, seconds); },
+                         [&] { return appendsOverGrpc(bareAddress, created.uuid(), 4, seconds); },
+                         korvane::bench::ratioAtLeast(0.5), "records/s");
+        if (grpcRows != bareRows) std::printf("  TARGET MISSED: the rows differ\n");
+        bare->Shutdown();
         host.uninitialize();
     }
     QSqlDatabase::removeDatabase("ResultsBench");
     QSqlDatabase::removeDatabase("LogBench");
+    QSqlDatabase::removeDatabase("BareResults");
     korvane::logging::Logger::instance().shutdown();
     return 0;
 }

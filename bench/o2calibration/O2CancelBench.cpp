@@ -1,6 +1,7 @@
-// Median time from CancelO2Calibration during a measuring step until the machine is in
-// kCancelled with the saved runtime settings back on the sensor, against the median of one
-// runtime-settings POST to the sensor manager in the same run.
+// The time from CancelO2Calibration during a measuring step until the machine is in kCancelled
+// with the saved runtime settings back on the sensor, against one runtime-settings POST to the
+// sensor manager making the same change, in alternated rounds.
+#include "AlternatedRounds.h"
 #include "SimulatedBackend.h"
 
 #include "o2calibration/O2CalibrationServiceImpl.h"
@@ -28,11 +29,6 @@ class UserManagementOff : public korvane::usermanagement::UserManagementSetting 
 public:
     std::optional<bool> isUserManagementEnabled() override { return false; }
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -78,17 +74,18 @@ int main() {
     sensor->FetchLyrRuntimeSettings(saved);
     saved.slopeAdjust = 0.9;
     saved.t90 = 60.0;
-    std::vector<double> posts, cancels;
-    for (int run = 0; run < 10; ++run) {
+    sensor->SetLyrRuntimeSettings(saved);  // what each run's initialisation saves and the cancel restores
+    const auto post = [&] {
         // The same change the cancel makes: from the step's settings back to the saved ones.
         korvane::tessaro::vex::dto::LyrRuntimeSettingsDto step = saved;
         step.slopeAdjust = 1.0;
         step.t90 = 180.0;
         sensor->SetLyrRuntimeSettings(step);
-        auto start = Clock::now();
+        const auto start = Clock::now();
         sensor->SetLyrRuntimeSettings(saved);
-        posts.push_back(millisecondsSince(start));
-
+        return millisecondsSince(start);
+    };
+    const auto cancel = [&] {
         o2pb::O2CalibrationInitRequest request;
         request.set_sensorid("7001-O1");
         request.mutable_o2calibrationsetting()->set_calibprocedure(o2pb::O2CALIB_PROCEDURE_DOSAT);
@@ -105,7 +102,7 @@ int main() {
         while (!settingsAre(*sensor, 1.0, 180.0)) std::this_thread::sleep_for(5ms);
         std::this_thread::sleep_for(300ms);
 
-        start = Clock::now();
+        const auto start = Clock::now();
         {
             ::grpc::ClientContext context;
             stub->CancelO2Calibration(&context, {}, &reply);
@@ -122,12 +119,10 @@ int main() {
             while (!settingsAre(*sensor, 0.9, 60.0)) std::this_thread::sleep_for(1ms);
             elapsed = millisecondsSince(start);
         }
-        cancels.push_back(elapsed);
-    }
-    const double post = median(posts), cancel = median(cancels);
-    std::printf("runtime-settings POST: median %.2f ms\n", post);
-    std::printf("CancelO2Calibration to kCancelled with settings restored: median %.2f ms (%.2fx the POST)\n", cancel,
-                cancel / post);
+        return elapsed;
+    };
+    korvane::bench::alternatedRounds("CancelO2Calibration to kCancelled with settings restored, against the POST", 10,
+                                     cancel, post, korvane::bench::noAim());
     host->uninitialize();
     backend.sensors->StopUpdatingSensorlist();
     return 0;

@@ -1,6 +1,6 @@
 // Dump and restore of a database holding 100 000 measurement results through the pipeline
 // (export to a file; restore into a temporary database swapped in under the live name)
-// against bare pg_dump and pg_restore of the same database.
+// against bare pg_dump and pg_restore of the same database into a new one, in alternated rounds.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "AlternatedRounds.h"
 #include "BenchDatabase.h"
 #include "dbutils/DumpPrograms.h"
 #include "dbutils/PostgresDbProvider.h"
@@ -48,27 +49,27 @@ int main(int argc, char** argv) {
         auto configFactory = bench.configFactory();
         korvane::utils::DbUtils dbUtils(configFactory,
                                         std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory));
-        // Three rounds each, alternating; the best time of each side counts.
-        double bare = 1e9;
-        double pipeline = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            auto start = std::chrono::steady_clock::now();
-            run("pg_dump", server + QStringList{"-d", live, "-Fc", "-f", bareFile}, config->getPassword());
-            BenchDatabase::maintenance(QString("CREATE DATABASE \"%1\"").arg(bareTarget));
-            run("pg_restore", server + QStringList{"-d", bareTarget, "-v", bareFile}, config->getPassword());
-            bare = std::min(bare, secondsSince(start));
-            BenchDatabase::maintenance(QString("DROP DATABASE \"%1\"").arg(bareTarget));
-
-            start = std::chrono::steady_clock::now();
-            if (!dbUtils.exportDatabaseToFile(pipelineFile, live) ||
-                !dbUtils.importDatabaseFromFile(pipelineFile, live)) {
-                throw std::runtime_error("pipeline failed");
-            }
-            pipeline = std::min(pipeline, secondsSince(start));
-        }
         std::printf("dump_restore_bench: %d measurement results\n", kResults);
-        std::printf("bare pg_dump + pg_restore %6.2f s   pipeline %6.2f s   ratio %4.2f\n", bare, pipeline,
-                    pipeline / bare);
+        korvane::bench::alternatedRounds(
+            "dump and restore through the pipeline", 5,
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                if (!dbUtils.exportDatabaseToFile(pipelineFile, live) ||
+                    !dbUtils.importDatabaseFromFile(pipelineFile, live)) {
+                    throw std::runtime_error("pipeline failed");
+                }
+                return secondsSince(start);
+            },
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                run("pg_dump", server + QStringList{"-d", live, "-Fc", "-f", bareFile}, config->getPassword());
+                BenchDatabase::maintenance(QString("CREATE DATABASE \"%1\"").arg(bareTarget));
+                run("pg_restore", server + QStringList{"-d", bareTarget, "-v", bareFile}, config->getPassword());
+                const double seconds = secondsSince(start);
+                BenchDatabase::maintenance(QString("DROP DATABASE \"%1\"").arg(bareTarget));
+                return seconds;
+            },
+            korvane::bench::noAim(), "s");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dump_restore_bench failed: %s\n", e.what());

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AlternatedRounds.h"
 #include "BenchDatabase.h"
 #include "entities/ApplicationSettings.h"
 #include "orm/Dao.h"
@@ -131,10 +132,6 @@ double plainFetch(QSqlDatabase& db, const std::vector<Record>& records) {
     return secondsSince(start);
 }
 
-void report(const char* what, double plain, double mapper) {
-    std::printf("%-32s plain %8.0f/s   mapper %8.0f/s   mapper reaches %5.1f %%\n", what, kRecords / plain,
-                kRecords / mapper, 100.0 * plain / mapper);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,33 +143,29 @@ int main(int argc, char** argv) {
         warm.resize(500);
         mapperInsert(db, warm);
         plainFetch(db, warm);
-        // Rounds alternate which side runs first, so that load on the machine hits both alike.
+        // Ten rounds a side of a tenth of the records each; a round's figure is microseconds per record.
         constexpr int kRounds = 10;
+        constexpr int kSlice = kRecords / kRounds;
         auto plainRecords = makeRecords();
         auto mapperRecords = makeRecords();
-        double pi = 0, mi = 0, pf = 0, mf = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            const auto slice = [&](std::vector<Record>& all) {
-                const auto begin = all.begin() + round * (kRecords / kRounds);
-                return std::vector<Record>(begin, begin + kRecords / kRounds);
-            };
-            auto p = slice(plainRecords);
-            auto m = slice(mapperRecords);
-            if (round % 2 == 0) {
-                pi += plainInsert(db, p);
-                mi += mapperInsert(db, m);
-                pf += plainFetch(db, p);
-                mf += mapperFetch(db, m);
-            } else {
-                mi += mapperInsert(db, m);
-                pi += plainInsert(db, p);
-                mf += mapperFetch(db, m);
-                pf += plainFetch(db, p);
-            }
-        }
+        const auto slice = [](std::vector<Record>& all, int& round) {
+            const auto begin = all.begin() + (round++ % kRounds) * kSlice;
+            return std::vector<Record>(begin, begin + kSlice);
+        };
+        int mapperRound = 0, plainRound = 0;
+        const auto perRecordUs = [](double seconds) { return seconds * 1e6 / kSlice; };
         std::printf("orm_bench: %d versioned records (item and first version) on %s\n", kRecords, bench.name().c_str());
-        report("insert with relation", pi, mi);
-        report("fetch by id", pf, mf);
+        using korvane::bench::alternatedRounds;
+        alternatedRounds(
+            "insert with relation through the mapper", kRounds,
+            [&] { auto m = slice(mapperRecords, mapperRound); return perRecordUs(mapperInsert(db, m)); },
+            [&] { auto p = slice(plainRecords, plainRound); return perRecordUs(plainInsert(db, p)); },
+            korvane::bench::noAim(), "us/record");
+        alternatedRounds(
+            "fetch by id through the mapper", kRounds,
+            [&] { auto m = slice(mapperRecords, mapperRound); return perRecordUs(mapperFetch(db, m)); },
+            [&] { auto p = slice(plainRecords, plainRound); return perRecordUs(plainFetch(db, p)); },
+            korvane::bench::noAim(), "us/record");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orm_bench failed: %s\n", e.what());

@@ -1,7 +1,8 @@
 // With 1 000 user buffers of three versions each: CheckIfPhBufferNameExist and
 // GetASpecificPhBufferset against one bound query that gives the same answer
 // (limit 3 times). Creating a database through every registered schema step
-// against its table statements alone (limit 2 times).
+// against its table statements alone (limit 2 times). All in alternated rounds.
+#include "AlternatedRounds.h"
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
@@ -33,20 +34,6 @@ namespace {
 using Layer = korvane::dblayer::DbPhCalibrationManagement;
 using Clock = std::chrono::steady_clock;
 const char *const kUser = "92b29708-4434-4bf8-93cf-384e53858ab2";
-
-double medianMicros(int runs, const std::function<void()> &work) {
-  std::vector<double> micros;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    work();
-    micros.push_back(
-        std::chrono::duration<double, std::micro>(Clock::now() - start)
-            .count());
-  }
-  std::nth_element(micros.begin(), micros.begin() + micros.size() / 2,
-                   micros.end());
-  return micros[micros.size() / 2];
-}
 
 void require(bool ok, const char *what) {
   if (!ok) {
@@ -122,36 +109,30 @@ void nameAndSetReads(BenchDatabase &database) {
     // An older name of the 500th buffer, in other case.
     const std::string name = "USER BUFFER 500.2";
     Layer::CheckNameResponse answer;
-    const double layerName = medianMicros(200, [&] {
+    const auto layerName = [&] {
       Layer::CheckName check;
       check.set_name(name);
       answer = Layer::CheckNameResponse();
       layer.CheckIfPhBufferNameExist(check, &answer);
-    });
-    require(answer.nameexist() && answer.header().version() == "3",
-            "name test");
+    };
     QSqlQuery byName(database.connection());
     byName.prepare("SELECT i.PhBuffer_id, c.version, c.active FROM "
                    "t_PhBuffer_version v JOIN t_PhBuffer i USING (PhBuffer_id) "
                    "JOIN t_PhBuffer_version c ON c.PhBuffer_version_id = "
                    "i.current_version_id WHERE lower(v.name) = lower(:name) "
                    "LIMIT 1");
-    const double queryName = medianMicros(200, [&] {
+    const auto queryName = [&] {
       byName.bindValue(":name", QString::fromStdString(name));
       require(byName.exec() && byName.next(), "name query");
-    });
-    require(byName.value(1).toString() == "3", "name query answer");
+    };
 
     Layer::UniqueID id;
     id.set_uuid(set.toString().toStdString());
     Layer::PhBufferSetResponse read;
-    const double layerSet = medianMicros(500, [&] {
+    const auto layerSet = [&] {
       read = Layer::PhBufferSetResponse();
       layer.GetASpecificPhBufferset(id, &read);
-    });
-    require(read.status().successfull() &&
-                read.bufferset().bufferuuids_size() == 10,
-            "set read");
+    };
     QSqlQuery bySet(database.connection());
     bySet.prepare("SELECT i.PhBufferset_id, i.created_by_user_uuid, "
                   "i.created_at_ts, i.predefined, v.PhBufferset_version_id, "
@@ -164,25 +145,30 @@ void nameAndSetReads(BenchDatabase &database) {
                   "v.PhBufferset_version_id LEFT JOIN t_PhBuffer_version b ON "
                   "b.PhBuffer_version_id = l.PhBuffer_version_id "
                   "WHERE i.PhBufferset_id = :id ORDER BY l.ctid");
-    const double querySet = medianMicros(500, [&] {
+    const auto querySet = [&] {
       bySet.bindValue(":id", set.toString());
       require(bySet.exec(), "set query");
       int rows = 0;
       while (bySet.next())
         ++rows;
       require(rows == 10, "set query rows");
-    });
+    };
 
     std::printf("1 000 user buffers of three versions each\n");
-    std::printf("  CheckIfPhBufferNameExist   layer %8.1f us   one query %8.1f "
-                "us   ratio %.2f (limit 3)\n",
-                layerName, queryName, layerName / queryName);
-    std::printf("  GetASpecificPhBufferset    layer %8.1f us   one query %8.1f "
-                "us   ratio %.2f (limit 3)\n",
-                layerSet, querySet, layerSet / querySet);
-    std::printf("  %s\n", layerName <= 3 * queryName && layerSet <= 3 * querySet
-                              ? "targets met"
-                              : "TARGETS MISSED");
+    using korvane::bench::alternatedRounds;
+    using korvane::bench::medianOfCallsUs;
+    alternatedRounds("  CheckIfPhBufferNameExist against one query", 8,
+                     medianOfCallsUs(25, layerName), medianOfCallsUs(25, queryName),
+                     korvane::bench::ratioAtMost(3), "us");
+    require(answer.nameexist() && answer.header().version() == "3",
+            "name test");
+    require(byName.value(1).toString() == "3", "name query answer");
+    alternatedRounds("  GetASpecificPhBufferset against one query", 10,
+                     medianOfCallsUs(50, layerSet), medianOfCallsUs(50, querySet),
+                     korvane::bench::ratioAtMost(3), "us");
+    require(read.status().successfull() &&
+                read.bufferset().bufferuuids_size() == 10,
+            "set read");
   }
   QSqlDatabase::removeDatabase("PhBench");
 }
@@ -213,7 +199,7 @@ void databaseCreation(BenchDatabase &bench) {
   korvane::tessaro::dblayer::registerSchemaUpdaters(manager);
   const QString name = QString::fromStdString(bench.name() + "_steps");
   int steps = 0;
-  const double throughSteps = medianMicros(5, [&] {
+  const auto throughSteps = [&] {
     {
       QSqlDatabase db = freshDatabase(bench, name);
       steps = 0;
@@ -228,9 +214,9 @@ void databaseCreation(BenchDatabase &bench) {
       }
     }
     dropDatabase(name);
-  });
+  };
   namespace schema = korvane::tessaro::dblayer;
-  const double tablesAlone = medianMicros(5, [&] {
+  const auto tablesAlone = [&] {
     {
       QSqlDatabase db = freshDatabase(bench, name);
       require(korvane::orm::beginTransaction(db), "begin");
@@ -247,15 +233,12 @@ void databaseCreation(BenchDatabase &bench) {
       require(korvane::orm::commitTransaction(db), "commit");
     }
     dropDatabase(name);
-  });
+  };
   std::printf("Creating a database (drop and create of the database included "
               "in both)\n");
-  std::printf("  %d registered steps %8.1f ms   table statements alone %8.1f "
-              "ms   ratio %.2f (limit 2)\n",
-              steps, throughSteps / 1000, tablesAlone / 1000,
-              throughSteps / tablesAlone);
-  std::printf("  %s\n", throughSteps <= 2 * tablesAlone ? "targets met"
-                                                        : "TARGETS MISSED");
+  korvane::bench::alternatedRounds("  every registered step against the table statements alone", 5,
+                                   throughSteps, tablesAlone, korvane::bench::ratioAtMost(2));
+  std::printf("  %d registered steps\n", steps);
 }
 
 } // namespace

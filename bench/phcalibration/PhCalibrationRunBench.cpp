@@ -1,5 +1,6 @@
 // Median latency of InitializePhCalibration on an idle run and on a run whose step task is
-// measuring, and status queries per second in both cases, in the same process.
+// measuring, and status queries per second in both cases, in alternated rounds in one process.
+#include "AlternatedRounds.h"
 #include "phcalibration/PhCalibrationManager.h"
 #include "sensors/VexSensorManager.h"
 #include "usermanagement/ActingUserCheck.h"
@@ -60,11 +61,6 @@ public:
     std::optional<bool> isUserManagementEnabled() override { return false; }
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Bench {
     std::shared_ptr<RestlessSensor> sensor;
     std::shared_ptr<korvane::phcal::PhCalibrationManager> manager;
@@ -97,13 +93,13 @@ struct Bench {
         return std::chrono::duration<double, std::micro>(Clock::now() - started).count();
     }
     double statusPerSecond() {
-        const auto until = Clock::now() + std::chrono::milliseconds(500);
+        const auto until = Clock::now() + std::chrono::milliseconds(200);
         long calls = 0;
         while (Clock::now() < until) {
             state();
             ++calls;
         }
-        return calls * 2.0;
+        return calls * 5.0;
     }
 };
 
@@ -128,22 +124,25 @@ int main() {
     bench.request.set_sensorid("bench-ph");
     bench.request.set_calibrationpoints(2);
 
-    std::vector<double> idle, running;
-    for (int round = 0; round < 200; ++round) {
-        idle.push_back(bench.timedInitialize(false));
-        running.push_back(bench.timedInitialize(true));
-    }
-    const double idleMedian = median(idle), runningMedian = median(running);
-    std::printf("InitializePhCalibration median: idle %.1f us, step running %.1f us, ratio %.2f\n", idleMedian,
-                runningMedian, runningMedian / idleMedian);
-
-    bench.initialize();
-    while (bench.state() != cal::kInitialized) std::this_thread::yield();
-    const double idleRate = bench.statusPerSecond();
-    bench.startStep();
-    const double runningRate = bench.statusPerSecond();
-    std::printf("GetCurrentPhCalibrationStatus per second: idle %.0f, step running %.0f, ratio %.1f %%\n", idleRate,
-                runningRate, 100.0 * runningRate / idleRate);
+    using korvane::bench::medianOfCallsUs;
+    korvane::bench::alternatedRounds("InitializePhCalibration, step running against idle", 8,
+                                     medianOfCallsUs(25, [&] { return bench.timedInitialize(true); }),
+                                     medianOfCallsUs(25, [&] { return bench.timedInitialize(false); }),
+                                     korvane::bench::noAim(), "us");
+    korvane::bench::alternatedRounds(
+        "GetCurrentPhCalibrationStatus per second, step running against idle", 5,
+        [&] {
+            bench.initialize();
+            while (bench.state() != cal::kInitialized) std::this_thread::yield();
+            bench.startStep();
+            return bench.statusPerSecond();
+        },
+        [&] {
+            bench.initialize();
+            while (bench.state() != cal::kInitialized) std::this_thread::yield();
+            return bench.statusPerSecond();
+        },
+        korvane::bench::noAim(), "calls/s");
     bench.initialize();
     return 0;
 }

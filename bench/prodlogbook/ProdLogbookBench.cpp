@@ -1,5 +1,6 @@
-// Eight processes append 500 lines each through ProdLogbook::Append, against the same processes
-// writing the same lines with a bare open, flock, write and close. Every line is checked whole.
+// Eight processes append 100 lines each through ProdLogbook::Append, against the same processes
+// writing the same lines with a bare open, flock, write and close, in five alternated rounds.
+// Every line is checked whole.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AlternatedRounds.h"
 #include "LogbookContext.h"
 #include "LogbookLine.h"
 #include "LogbookParser.h"
@@ -24,7 +26,8 @@ using namespace korvane::tools::prod;
 namespace {
 
 constexpr int kWriters = 8;
-constexpr int kLines = 500;
+constexpr int kLines = 100;
+constexpr int kRounds = 5;
 
 LogbookRecord benchRecord(int writer) {
     return LogbookRecord{"endtest-cli", "GET_SERIAL", LogbookResult::Passed,
@@ -64,7 +67,7 @@ double runWriters(const std::function<bool(int)>& append) {
 
 bool allWhole(const std::string& path) {
     const auto lines = ReadNonEmptyLines(path);
-    if (lines.size() != static_cast<std::size_t>(kWriters * kLines)) return false;
+    if (lines.size() != static_cast<std::size_t>(kRounds * kWriters * kLines)) return false;
     for (const auto& line : lines) {
         if (!ParseLogbookLine(line).ok) return false;
     }
@@ -79,13 +82,16 @@ int main() {
     const std::string viaLogbook = dir + "/logbook.log";
     const std::string viaBare = dir + "/bare.log";
     const ProdLogbook logbook(viaLogbook, 1u << 30, 10000);
-    const double logbookMs = runWriters([&](int w) { return logbook.Append(benchRecord(w)); });
-    const double bareMs = runWriters(
-        [&](int w) { return bareAppend(viaBare, FormatLogbookLine(benchRecord(w), GatherLogbookContext())); });
+    korvane::bench::alternatedRounds(
+        std::to_string(kWriters) + " processes x " + std::to_string(kLines) + " lines through ProdLogbook::Append",
+        kRounds, [&] { return runWriters([&](int w) { return logbook.Append(benchRecord(w)); }); },
+        [&] {
+            return runWriters(
+                [&](int w) { return bareAppend(viaBare, FormatLogbookLine(benchRecord(w), GatherLogbookContext())); });
+        },
+        korvane::bench::noAim());
     const bool whole = allWhole(viaLogbook) && allWhole(viaBare);
-    std::printf("%d processes x %d lines: ProdLogbook::Append %.1f ms, bare open/flock/write/close %.1f ms, "
-                "ratio %.2f, every line whole: %s\n",
-                kWriters, kLines, logbookMs, bareMs, logbookMs / bareMs, whole ? "yes" : "no");
+    std::printf("every line whole: %s\n", whole ? "yes" : "no");
     std::filesystem::remove_all(dir);
     return whole ? 0 : 1;
 }

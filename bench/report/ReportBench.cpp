@@ -1,6 +1,8 @@
 // A report of 1 000 result rows with a chart every 100 rows and a logo, written through
 // MeasurementReportPDFDoc, against the same texts, lines and images drawn at the same positions
-// through libhpdf alone, in the same run. Both write PDF/A-1b with the sRGB output intent.
+// through libhpdf alone, in alternated rounds; the PDF export as well. Both write PDF/A-1b with the
+// sRGB output intent.
+#include "AlternatedRounds.h"
 #include "constants/ReportLabels.h"
 #include "export/PdfExport.h"
 #include "logging/Logger.h"
@@ -224,18 +226,6 @@ private:
     std::vector<HPDF_Page> pages;
 };
 
-template <typename Work>
-double seconds(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 long maxResidentKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -270,26 +260,20 @@ int main() {
         std::filesystem::create_directories(storage);
         ::setenv("KORVANE_STORAGE_ROOT", storage.c_str(), 1);
         prepareExportUser(directory, logo);
-        std::vector<double> writer, bare, exported;
-        for (int n = 0; n < kRepetitions; ++n) {
-            exported.push_back(seconds([&] { writeWithPdfExport(storage, png); }));
-            writer.push_back(seconds([&] { writeWithReportWriter(writerFile, png, logo); }));
-            bare.push_back(seconds([&] {
-                BarePdf pdf;
-                pdf.write(bareFile, png, logo);
-            }));
-        }
+        const auto bare = [&] {
+            BarePdf pdf;
+            pdf.write(bareFile, png, logo);
+        };
+        std::printf("report_bench: %d result rows, a chart every %d rows\n", kRows, kChartEvery);
+        korvane::bench::alternatedRounds("report writer against libhpdf alone", kRepetitions,
+                                         [&] { writeWithReportWriter(writerFile, png, logo); }, bare,
+                                         korvane::bench::noAim());
+        std::printf("  libhpdf alone %s pages, %ld kB; report writer %s pages, %ld kB\n", pagesOf(bareFile).c_str(),
+                    static_cast<long>(std::filesystem::file_size(bareFile) / 1024), pagesOf(writerFile).c_str(),
+                    static_cast<long>(std::filesystem::file_size(writerFile) / 1024));
+        korvane::bench::alternatedRounds("PDF export against libhpdf alone", kRepetitions,
+                                         [&] { writeWithPdfExport(storage, png); }, bare, korvane::bench::noAim());
         const long after = maxResidentKb();
-        std::printf("report_bench: %d result rows, a chart every %d rows, median of %d runs\n", kRows, kChartEvery,
-                    kRepetitions);
-        std::printf("libhpdf alone %7.1f ms (%s pages, %ld kB)   report writer %7.1f ms (%s pages, %ld kB)   "
-                    "ratio %4.2f\n",
-                    median(bare) * 1000, pagesOf(bareFile).c_str(),
-                    static_cast<long>(std::filesystem::file_size(bareFile) / 1024), median(writer) * 1000,
-                    pagesOf(writerFile).c_str(), static_cast<long>(std::filesystem::file_size(writerFile) / 1024),
-                    median(writer) / median(bare));
-        std::printf("PDF export    %7.1f ms   ratio to libhpdf alone %4.2f\n", median(exported) * 1000,
-                    median(exported) / median(bare));
         std::printf("peak resident memory %ld kB (%ld kB before the runs)\n", after, before);
         std::filesystem::remove_all(directory);
         return 0;

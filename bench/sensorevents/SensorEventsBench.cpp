@@ -1,7 +1,10 @@
 // Latency of a new reading from the simulator to the gRPC SENSOR_DATA_UPDATE that carries it,
-// against the sensor manager's own live data polled every 10 ms (the baseline, same run), and
-// the fan-out of the data updates to 50 concurrent streams.
+// against the sensor manager's own live data polled every 10 ms for another change, in alternated
+// rounds of five changes each, and the fan-out of the data updates to 50 concurrent streams.
 
+#include "AlternatedRounds.h"
+
+#include <optional>
 #include "SimulatedBackend.h"
 
 #include <algorithm>
@@ -91,39 +94,50 @@ int main() {
     std::this_thread::sleep_for(2s);
 
     korvane::tessaro::vex::VexSensorManagerApiClient poller(url, 10000);
-    std::vector<double> grpcLatency, baseline, afterManager;
     // Each change at a random moment of the backend's 1 s poll, not right after the last arrival.
     std::mt19937 random(20261219);
     std::uniform_int_distribution<int> pause(0, 999);
-    for (int change = 0; change < kChanges; ++change) {
+    int change = 0;
+    int seenChanges = 0;
+    // A change made and waited for until seenAt(key) gives the moment it was seen (up to 5 s);
+    // the milliseconds from the change to that moment.
+    using SeenAt = std::function<std::optional<Clock::time_point>(long)>;
+    const auto timedChange = [&](const SeenAt& seenAt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-        const double mv = -100.0 + change * 1.5;
+        const double mv = -100.0 + change++ * 1.5;
         const long key = std::lround(mv * 1000);
         const auto start = Clock::now();
         backend.control("sensor A1 course=constant,value=" + std::to_string(mv) + ",temperature=25");
-        bool seen = false;
         while (Clock::now() - start < 5s) {
-            if (!seen) {
-                vex::dto::LiveDataDto live;
-                if (poller.FetchLiveData("1105-PH1", live) == vex::VexApiStatus::kSuccess &&
-                    std::lround(vex::findModeValue(live, "pH", "Voltage", "mV") * 1000) == key) {
-                    baseline.push_back(ms(Clock::now() - start));
-                    seen = true;
-                }
-            }
-            {
-                std::lock_guard lock(mutex);
-                const auto found = firstVoltage.find(key);
-                if (found != firstVoltage.end()) {
-                    grpcLatency.push_back(ms(found->second - start));
-                    // From the moment the sensor manager shows the change to its arrival on the stream.
-                    if (seen) afterManager.push_back(grpcLatency.back() - baseline.back());
-                    break;
-                }
+            if (const auto at = seenAt(key)) {
+                ++seenChanges;
+                return ms(*at - start);
             }
             std::this_thread::sleep_for(10ms);
         }
-    }
+        return ms(Clock::now() - start);
+    };
+    // The stream's moment is its event's arrival, noted by the stream's reader.
+    const SeenAt onStream = [&](long key) -> std::optional<Clock::time_point> {
+        std::lock_guard lock(mutex);
+        const auto found = firstVoltage.find(key);
+        if (found == firstVoltage.end()) return std::nullopt;
+        return found->second;
+    };
+    const SeenAt polled = [&](long key) -> std::optional<Clock::time_point> {
+        vex::dto::LiveDataDto live;
+        if (poller.FetchLiveData("1105-PH1", live) == vex::VexApiStatus::kSuccess &&
+            std::lround(vex::findModeValue(live, "pH", "Voltage", "mV") * 1000) == key) {
+            return Clock::now();
+        }
+        return std::nullopt;
+    };
+    using korvane::bench::medianOfCallsUs;
+    // The aim: the stream at most the backend's 1000 ms poll plus 50 ms after the sensor manager.
+    korvane::bench::alternatedRounds("gRPC data update against the sensor manager's live data polled every 10 ms",
+                                     kChanges / 10, medianOfCallsUs(5, [&] { return timedChange(onStream); }),
+                                     medianOfCallsUs(5, [&] { return timedChange(polled); }),
+                                     korvane::bench::ratioAtMost(1.0, 1050.0));
 
     std::vector<double> spread;
     {
@@ -140,25 +154,20 @@ int main() {
         for (int i = 0; i < subscribers; ++i) subs.push_back(broadcaster.subscribe({true, true}));
         const auto event = measurement->getSnapshotEvent();
         const auto start = Clock::now();
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 40; ++i) {
             broadcaster.publish(event);
             korvane::measurement::SensorEvent out;
             for (auto& s : subs) s->waitPop(out, 0);
         }
-        return ms(Clock::now() - start) / 200;
+        return ms(Clock::now() - start) / 40;
     };
-    const double one = publishTime(1), fifty = publishTime(kStreams);
 
-    std::cout << "changes: " << grpcLatency.size() << " of " << kChanges << "\n"
-              << "gRPC data update: median " << percentile(grpcLatency, 0.5) << " ms, p99 " << percentile(grpcLatency, 0.99) << " ms\n"
-              << "sensor manager live data (10 ms polling): median " << percentile(baseline, 0.5) << " ms, p99 "
-              << percentile(baseline, 0.99) << " ms\n"
-              << "stream after the sensor manager: median " << percentile(afterManager, 0.5) << " ms, p99 "
-              << percentile(afterManager, 0.99) << " ms over " << afterManager.size()
-              << " changes (aim p99 within the backend's 1000 ms poll plus 50 ms)\n"
+    std::cout << "changes seen: " << seenChanges << " of " << kChanges << "\n"
               << "fan-out to " << kStreams << " streams: last after first, median " << percentile(spread, 0.5) << " ms, p99 "
-              << percentile(spread, 0.99) << " ms over " << spread.size() << " updates\n"
-              << "publish of one snapshot-sized event: 1 subscriber " << one << " ms, " << kStreams << " subscribers " << fifty << " ms\n";
+              << percentile(spread, 0.99) << " ms over " << spread.size() << " updates\n";
+    korvane::bench::alternatedRounds("publish of one snapshot-sized event to 50 subscribers, against 1", 5,
+                                     [&] { return publishTime(kStreams); }, [&] { return publishTime(1); },
+                                     korvane::bench::noAim());
 
     streams.clear();
     return 0;

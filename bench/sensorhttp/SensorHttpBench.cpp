@@ -1,6 +1,8 @@
 // Requests per second and median latency of the sensor manager's two most frequent GETs, at 1
-// and 8 keep-alive connections, against the same Poco HTTP server answering a fixed document.
+// and 8 keep-alive connections, against the same Poco HTTP server answering a fixed document, in
+// alternated rounds.
 
+#include "AlternatedRounds.h"
 #include "ChildProcess.h"
 
 #include "VEX_HttpServer/ApiJson.h"
@@ -34,9 +36,8 @@ using korvane::testing::ChildProcess;
 
 namespace {
 
-constexpr auto kRunTime = 2s;
-// The machine may be busy with other work: each side runs this often, alternating, best kept.
-constexpr int kRounds = 3;
+constexpr auto kRunTime = 1200ms;
+constexpr int kRounds = 5;
 
 // Three wired sensors and a central with three wireless sensors.
 const char* kScenario =
@@ -135,8 +136,6 @@ Result run(uint16_t port, const std::string& target, int connections) {
     return result;
 }
 
-Result better(const Result& a, const Result& b) { return a.perSecond >= b.perSecond ? a : b; }
-
 uint16_t freePort() {
     Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
     return socket.address().port();
@@ -193,24 +192,28 @@ int main() {
     fixed.start();
     const uint16_t fixedPort = fixedSocket.address().port();
 
-    bool met = true;
+    // At 8 connections the aim is 70 % of the fixed document's rate; one connection is reported.
     for (const auto& [name, target] : {std::pair<const char*, std::string>{"sensor list", "/api/v1/sensors"},
                                        std::pair<const char*, std::string>{"live data", liveData}}) {
         for (int connections : {1, 8}) {
-            Result api, base;
-            for (int round = 0; round < kRounds; ++round) {
-                api = better(api, run(port, target, connections));
-                base = better(base, run(fixedPort, "/", connections));
-            }
-            const double ratio = base.perSecond > 0 ? api.perSecond / base.perSecond : 0;
-            std::printf("%-11s %d connection%s: %8.0f req/s, median %.3f ms | fixed document: %8.0f req/s, median "
-                        "%.3f ms | ratio %.2f\n",
-                        name, connections, connections == 1 ? " " : "s", api.perSecond, api.medianMs, base.perSecond,
-                        base.medianMs, ratio);
-            if (connections == 8 && ratio < 0.70) met = false;
+            double apiMedianMs = 0, baseMedianMs = 0;
+            korvane::bench::alternatedRounds(
+                std::string(name) + ", " + std::to_string(connections) + " connection(s), against a fixed document",
+                kRounds,
+                [&] {
+                    const Result r = run(port, target, connections);
+                    apiMedianMs = r.medianMs;
+                    return r.perSecond;
+                },
+                [&] {
+                    const Result r = run(fixedPort, "/", connections);
+                    baseMedianMs = r.medianMs;
+                    return r.perSecond;
+                },
+                connections == 8 ? korvane::bench::ratioAtLeast(0.70) : korvane::bench::noAim(), "req/s");
+            std::printf("  last round's median latency %.3f ms, fixed document %.3f ms\n", apiMedianMs, baseMedianMs);
         }
     }
-    std::printf("aim (8 connections at least 70 %% of the fixed-document rate): %s\n", met ? "met" : "not met");
     fixed.stop();
     service.signal(SIGTERM);
     service.waitExit(8s);

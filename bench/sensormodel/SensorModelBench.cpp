@@ -148,9 +148,9 @@ int main() {
         std::printf("  %-8s %3zu changes  median %6.1f ms  worst %6.1f ms\n", id.c_str(), values.size(),
                     percentile(values, 0.5), *std::max_element(values.begin(), values.end()));
     const double worst = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
-    std::printf("  all      median %.1f ms, worst %.1f ms; life-cycle period %.0f ms, limit %.0f ms: %s\n",
+    std::printf("  all      median %.1f ms, worst %.1f ms; life-cycle period %.0f ms, aim worst <= %.0f ms: %s\n",
                 all.empty() ? 0 : percentile(all, 0.5), worst, kLifecyclePeriodMs, kLifecyclePeriodMs + 50,
-                worst <= kLifecyclePeriodMs + 50 ? "within" : "over");
+                worst <= kLifecyclePeriodMs + 50 ? "met" : "TARGET MISSED");
 
     VEX_DeinitAll();
     serialClose(0);

@@ -1,7 +1,8 @@
 // The sensor backend module on the simulated sensors of scripts/run.sh (pH, conductivity,
 // oxygen) with a migrated database: HTTP requests to the sensor manager per second and the
-// summary provider's time per event pass while every summary is cached, against the same run
-// without a provider (the baseline); then what one invalidation costs.
+// summary provider's time per event pass while every summary is cached, against the same backend
+// without a provider (the baseline), in alternated rounds; then what one invalidation costs.
+#include "AlternatedRounds.h"
 #include <unistd.h>
 
 #include <csignal>
@@ -152,34 +153,40 @@ int main(int argc, char** argv) {
         [&module] { return module->miscSettings().externalCalibrationAccepted; });
     std::mutex timesMutex;
     std::vector<double> passTimes;
-    module->measurementManager()->setCalibrationSummaryProvider([&](const std::vector<std::string>& list) {
+    const auto timedProvider = [&](const std::vector<std::string>& list) {
         const auto start = Clock::now();
         auto result = provider(list);
         std::lock_guard lock(timesMutex);
         passTimes.push_back(us(Clock::now() - start));
         return result;
-    });
+    };
+    module->measurementManager()->setCalibrationSummaryProvider(timedProvider);
     std::this_thread::sleep_for(3s);  // every summary built once
-    const auto measure = [&](const char* label) {
-        {
-            std::lock_guard lock(timesMutex);
-            passTimes.clear();
-        }
-        const uint64_t before = relay.requests();
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(10s);
-        const double rate = perSecond(relay.requests() - before, Clock::now() - start);
+    {
+        std::lock_guard lock(timesMutex);
+        passTimes.clear();
+    }
+    // Requests per second over one round of 2 s, with the provider set or not.
+    const auto requestRate = [&](bool withProvider) {
+        return [&, withProvider] {
+            if (withProvider) module->measurementManager()->setCalibrationSummaryProvider(timedProvider);
+            else module->measurementManager()->setCalibrationSummaryProvider(nullptr);
+            const uint64_t before = relay.requests();
+            const auto start = Clock::now();
+            std::this_thread::sleep_for(2s);
+            return perSecond(relay.requests() - before, Clock::now() - start);
+        };
+    };
+    korvane::bench::alternatedRounds("requests to the sensor manager, summaries cached, against without provider", 5,
+                                     requestRate(true), requestRate(false), korvane::bench::noAim(), "requests/s");
+    module->measurementManager()->setCalibrationSummaryProvider(nullptr);
+    {
         std::lock_guard lock(timesMutex);
         double sum = 0;
         for (double t : passTimes) sum += t;
-        std::printf("%-22s %7.1f requests/s  %4zu passes  provider %8.1f us/pass\n", label, rate, passTimes.size(),
-                    passTimes.empty() ? 0.0 : sum / passTimes.size());
-        return rate;
-    };
-    const double cached = measure("summaries cached:");
-    module->measurementManager()->setCalibrationSummaryProvider(nullptr);
-    const double baseline = measure("without provider:");
-    std::printf("requests ratio cached/baseline: %.3f\n", cached / baseline);
+        std::printf("  provider %.1f us/pass over %zu passes\n", passTimes.empty() ? 0.0 : sum / passTimes.size(),
+                    passTimes.size());
+    }
 
     // One invalidation: one build, for that sensor only.
     const auto generationsBefore = [&] {

@@ -1,9 +1,11 @@
 // Adapter link benchmark.
 // 1. One request and reply ("A.6400#1" and its I.212 reply) through the sensor manager's
-//    serial layer over a pseudo-terminal to korvane-sim: median and 99th percentile, against
-//    the time the same bytes need on the wire at 38400 baud 8N2 (11 bits per byte).
+//    serial layer over a pseudo-terminal to korvane-sim, in ten rounds of 50 (a round's figure the
+//    median of its exchanges), each against the time that round's bytes need on the wire at 38400
+//    baud 8N2 (11 bits per byte), and the 99th percentile of all exchanges.
 // 2. korvane-probelinkd with every adapter slot of the simulator occupied: resident memory
 //    and CPU use over SERIAL_BENCH_SECONDS (default 60).
+#include "AlternatedRounds.h"
 #include "ChildProcess.h"
 #include "VEX_Comm/AdapterReset.h"
 #include "VEX_Comm/SerialLine.h"
@@ -64,22 +66,31 @@ int exchangeBenchmark() {
     const std::string request = "A.6400#1\r\n";
     std::vector<double> samples;
     std::size_t replyBytes = 0;
-    for (int i = 0; i < 520; ++i) {
+    bool answered = true;
+    const auto exchange = [&] {
         const auto start = Clock::now();
         WriteCommand(0, request.c_str());
         const std::string reply = ReadReplyWithTimeout(0, 5000);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (reply.empty()) return 1;
+        answered = answered && !reply.empty();
         replyBytes = reply.size();
-        if (i >= 20) samples.push_back(ms);  // the first exchanges warm up the worker
-    }
+        return ms;
+    };
+    for (int i = 0; i < 20; ++i) exchange();  // the first exchanges warm up the worker
+    const auto wireMs = [&] { return static_cast<double>(request.size() + replyBytes) * 11.0 * 1000.0 / 38400.0; };
+    korvane::bench::alternatedRounds(
+        "exchange over pty (A.6400#1 and its reply) against its wire time at 38400 8N2", 10,
+        [&] {
+            std::vector<double> round;
+            for (int i = 0; i < 50; ++i) round.push_back(exchange());
+            samples.insert(samples.end(), round.begin(), round.end());
+            return percentile(round, 0.5);
+        },
+        wireMs, korvane::bench::ratioAtMost(1.5, 2.0));
     serialClose(0);
-    const double wireMs = static_cast<double>(request.size() + replyBytes) * 11.0 * 1000.0 / 38400.0;
-    const double median = percentile(samples, 0.5), p99 = percentile(samples, 0.99);
-    std::printf("exchange over pty (%zu + %zu bytes, %zu samples): median %.2f ms, p99 %.2f ms\n", request.size(),
-                replyBytes, samples.size(), median, p99);
-    std::printf("wire time at 38400 8N2: %.2f ms; ratio median/wire %.2f, p99/wire %.2f; aim %.2f ms (1.5 x wire + 2 ms): %s\n",
-                wireMs, median / wireMs, p99 / wireMs, 1.5 * wireMs + 2.0, median <= 1.5 * wireMs + 2.0 ? "met" : "missed");
+    if (!answered) return 1;
+    std::printf("exchange p99 %.2f ms over %zu exchanges (%zu + %zu bytes), wire %.2f ms\n", percentile(samples, 0.99),
+                samples.size(), request.size(), replyBytes, wireMs());
     return 0;
 }
 
@@ -109,9 +120,11 @@ int resourceBenchmark() {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = cpuSeconds(pid) - cpuStart;
-    std::printf("korvane-probelinkd, 4 wired sensors (every slot of both adapters), %.0f s: resident %ld kB (peak %.1f MB, aim < 40 MB), "
-                "CPU %.2f %% of one core (aim < 5 %%)\n",
-                wall, residentKb(pid), peakKb / 1024.0, 100.0 * cpu / wall);
+    const double peakMb = peakKb / 1024.0, cpuPercent = 100.0 * cpu / wall;
+    std::printf("korvane-probelinkd, 4 wired sensors (every slot of both adapters), %.0f s: resident %ld kB (peak %.1f MB, "
+                "aim < 40 MB: %s), CPU %.2f %% of one core (aim < 5 %%: %s)\n",
+                wall, residentKb(pid), peakMb, peakMb < 40 ? "met" : "TARGET MISSED", cpuPercent,
+                cpuPercent < 5 ? "met" : "TARGET MISSED");
     manager.signal(SIGTERM);
     manager.waitExit(10s);
     std::filesystem::remove_all(dir);

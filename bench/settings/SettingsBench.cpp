@@ -1,7 +1,8 @@
 // GetUserManagementSettings through ApplicationSettingsServiceClient, served by the settings
 // service over the store on the private cluster, against the same call answered by a service
 // with a fixed reply. One caller gives the median latency; eight callers, each with a client
-// of its own, the calls per second beside one caller's.
+// of its own, the calls per second beside one caller's. All in alternated rounds.
+#include "AlternatedRounds.h"
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
@@ -36,18 +37,10 @@ public:
     }
 };
 
-double medianMicros(const std::string& target, int calls) {
-    korvane::clients::ApplicationSettingsServiceClient client(target);
-    std::vector<double> micros;
-    micros.reserve(calls);
+// One call through the client, which must succeed.
+void getSettings(korvane::clients::ApplicationSettingsServiceClient& client) {
     app::UserManagementSettingsResponse reply;
-    for (int i = 0; i < calls + 100; ++i) {  // the first hundred warm the channel
-        const auto start = Clock::now();
-        if (!client.GetUserManagementSettings(&reply) || !reply.status().successfull()) std::abort();
-        if (i >= 100) micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    return micros[micros.size() / 2];
+    if (!client.GetUserManagementSettings(&reply) || !reply.status().successfull()) std::abort();
 }
 
 // The store alone, without gRPC: what one read costs on the database.
@@ -109,26 +102,25 @@ int main(int argc, char** argv) {
     bare.addService(std::make_shared<FixedReply>());
     if (!settings.initialize() || !bare.initialize()) return 1;
 
-    const int calls = 2000;
-    const double seconds = 2.0;
-    const double bareMedian = medianMicros(bare.address(), calls);
-    const double settingsMedian = medianMicros(settings.address(), calls);
-    const double storeMedian = storeMedianMicros(*store, calls);
-
-    const double bareOne = callsPerSecond(bare.address(), 1, seconds);
-    const double bareEight = callsPerSecond(bare.address(), 8, seconds);
-    const double settingsOne = callsPerSecond(settings.address(), 1, seconds);
-    const double settingsEight = callsPerSecond(settings.address(), 8, seconds);
-
     std::printf("GetUserManagementSettings through ApplicationSettingsServiceClient, loopback\n");
-    std::printf("  median latency, 1 caller:  bare %7.1f us   settings %7.1f us   ratio %.2f (limit 3)\n", bareMedian,
-                settingsMedian, settingsMedian / bareMedian);
-    std::printf("  store alone, no gRPC:                        %7.1f us\n", storeMedian);
-    std::printf("  calls/s, 1 caller:         bare %7.0f      settings %7.0f\n", bareOne, settingsOne);
-    std::printf("  calls/s, 8 callers:        bare %7.0f      settings %7.0f   8 vs 1: %.2f (limit 1)\n", bareEight,
-                settingsEight, settingsEight / settingsOne);
-    const bool met = settingsMedian <= 3 * bareMedian && settingsEight >= settingsOne;
-    std::printf("  %s\n", met ? "targets met" : "TARGETS MISSED");
+    korvane::clients::ApplicationSettingsServiceClient settingsClient(settings.address());
+    korvane::clients::ApplicationSettingsServiceClient bareClient(bare.address());
+    for (int i = 0; i < 100; ++i) getSettings(settingsClient), getSettings(bareClient);  // warm both channels
+    using korvane::bench::alternatedRounds;
+    using korvane::bench::medianOfCallsUs;
+    alternatedRounds("  latency, 1 caller, settings against bare", 8,
+                     medianOfCallsUs(250, [&] { getSettings(settingsClient); }),
+                     medianOfCallsUs(250, [&] { getSettings(bareClient); }), korvane::bench::ratioAtMost(3.0), "us");
+    std::printf("  store alone, no gRPC: median %.1f us\n", storeMedianMicros(*store, 500));
+    const double seconds = 0.4;
+    alternatedRounds("  calls/s, settings, 8 callers against 1", 5,
+                     [&] { return callsPerSecond(settings.address(), 8, seconds); },
+                     [&] { return callsPerSecond(settings.address(), 1, seconds); }, korvane::bench::ratioAtLeast(1.0),
+                     "calls/s");
+    alternatedRounds("  calls/s, 8 callers, settings against bare", 5,
+                     [&] { return callsPerSecond(settings.address(), 8, seconds); },
+                     [&] { return callsPerSecond(bare.address(), 8, seconds); }, korvane::bench::noAim(),
+                     "calls/s");
     settings.uninitialize();
     bare.uninitialize();
     store.reset();

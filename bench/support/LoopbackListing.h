@@ -2,8 +2,7 @@
 
 // A paged listing's controller against the bare RPCs of the same listing: the service on a gRPC
 // server of its own on a free loopback port, a channel of the bare client's own to it, numbered
-// reads, and the rounds that time both sides in one run.
-#include "MedianTiming.h"
+// reads, and a call timed until the controller's signal.
 #include "korvane_datastructures_common.pb.h"
 
 #include <grpcpp/grpcpp.h>
@@ -69,21 +68,6 @@ inline std::function<void()> untilSignal(QSignalSpy& spy, std::function<void()> 
         call();
         if (spy.isEmpty()) spy.wait(60000);
     };
-}
-
-// Each call once a round, in order, for two warm-up rounds and then the rounds counted; the
-// median of each call's times in microseconds.
-inline std::vector<double> roundMedians(int rounds, const std::vector<std::function<void()>>& calls) {
-    std::vector<std::vector<double>> times(calls.size());
-    for (int round = 0; round < rounds + 2; ++round) {
-        for (size_t i = 0; i < calls.size(); ++i) {
-            const double us = timedUs(calls[i]);
-            if (round >= 2) times[i].push_back(us);
-        }
-    }
-    std::vector<double> medians;
-    for (const auto& samples : times) medians.push_back(medianUs(samples));
-    return medians;
 }
 
 }  // namespace korvane::bench

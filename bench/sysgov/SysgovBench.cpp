@@ -1,9 +1,10 @@
-// Median and 99th percentile of:
+// In alternated rounds, each round's figure the median of its calls:
 //  - one press reaching all of 8 open SystemEventNotificationStream clients, against a bare
 //    GetVersion round trip on the same loopback server (target: at most 3x);
 //  - EncryptSecret plus DecryptSecret over gRPC, against the crypt script's encrypt and decrypt
 //    runs made directly (target: at most 1.3x).
 // The services run without payload logging; the platform programs are the stand-ins.
+#include "AlternatedRounds.h"
 #include "common/CommandRun.h"
 #include "common/SystemPrograms.h"
 #include "notification/NotificationManager.h"
@@ -45,8 +46,6 @@ Figures figures(std::vector<double> microseconds) {
     std::sort(microseconds.begin(), microseconds.end());
     return {microseconds[microseconds.size() / 2], microseconds[microseconds.size() * 99 / 100]};
 }
-
-void report(const char* name, const Figures& f) { std::printf("%-44s median %9.1f us   p99 %9.1f us\n", name, f.median, f.p99); }
 
 Figures unaryRoundTrip(const std::shared_ptr<grpc::Channel>& channel, int calls) {
     auto stub = grpc::korvane::system::SystemBase::NewStub(channel);
@@ -151,18 +150,18 @@ int main(int argc, char** argv) {
     auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
 
     unaryRoundTrip(channel, 200);  // warm-up
-    const Figures unary = unaryRoundTrip(channel, 2000);
-    const Figures pressToEighth = fanOut(channel, *power, 8, 500);
-    report("GetVersion round trip", unary);
-    report("press until the 8th stream has it", pressToEighth);
-    std::printf("ratio (medians) %.2f, target <= 3\n\n", pressToEighth.median / unary.median);
+    using korvane::bench::alternatedRounds;
+    alternatedRounds(
+        "press until the 8th stream has it, against a GetVersion round trip", 8,
+        [&] { return fanOut(channel, *power, 8, 60).median; }, [&] { return unaryRoundTrip(channel, 250).median; },
+        korvane::bench::ratioAtMost(3.0), "us");
 
     secretsOverGrpc(channel, 3);  // makes the key
-    const Figures secrets = secretsOverGrpc(channel, 40);
-    const Figures direct = scriptRunsDirectly(root.path().toStdString(), 40);
-    report("EncryptSecret + DecryptSecret over gRPC", secrets);
-    report("crypt script encrypt + decrypt directly", direct);
-    std::printf("ratio (medians) %.2f, target <= 1.3\n", secrets.median / direct.median);
+    const std::string directory = root.path().toStdString();
+    alternatedRounds(
+        "EncryptSecret + DecryptSecret over gRPC, against the crypt script's runs", 8,
+        [&] { return secretsOverGrpc(channel, 5).median; }, [&] { return scriptRunsDirectly(directory, 5).median; },
+        korvane::bench::ratioAtMost(1.3), "us");
     server->Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 // GetCurrentTurbCalibrationStatus calls per second while a run waits for the sensor to become
-// idle after its accept, against the same calls on an idle machine, in the same process.
+// idle after its accept, against the same calls on an idle machine, in alternated rounds.
+#include "AlternatedRounds.h"
 #include "SimulatedBackend.h"
 
 #include "sensors/VexSensorManager.h"
@@ -136,18 +137,16 @@ int main() {
         std::fprintf(stderr, "the run is not waiting for the sensor\n");
         return 1;
     }
-    // Alternating windows, so that the load of the shared machine falls on both alike.
-    Throughput idle, waiting;
-    for (int round = 0; round < 20; ++round) {
-        measure(*idleMachine.stub, 200ms, idle);
-        measure(*stub, 200ms, waiting);
-    }
+    const auto rate = [](Stub& on) {
+        Throughput throughput;
+        measure(on, 200ms, throughput);
+        return throughput.perSecond();
+    };
+    korvane::bench::alternatedRounds("GetCurrentTurbCalibrationStatus during the idle wait, against an idle machine", 20,
+                                     [&] { return rate(*stub); }, [&] { return rate(*idleMachine.stub); },
+                                     korvane::bench::noAim(), "calls/s");
     if (state(*stub) != cal::kTransferring_TransferringResult) return 1;
     command(*stub, &Stub::CancelTurbCalibration);
-
-    std::printf("GetCurrentTurbCalibrationStatus on an idle machine: %.0f calls/s\n", idle.perSecond());
-    std::printf("GetCurrentTurbCalibrationStatus during the idle wait: %.0f calls/s (%.1f %% of idle)\n",
-                waiting.perSecond(), 100.0 * waiting.perSecond() / idle.perSecond());
     idleMachine.host->uninitialize();
     waitingMachine.host->uninitialize();
     sensors->StopUpdatingSensorlist();

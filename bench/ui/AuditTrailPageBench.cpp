@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AlternatedRounds.h"
 #include "LoopbackListing.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
@@ -18,7 +19,7 @@
 namespace at = proto::korvane::ds::audittrail;
 using korvane::bench::LoopbackServer;
 using korvane::bench::readNumbered;
-using korvane::bench::roundMedians;
+using korvane::bench::alternatedRounds;
 using korvane::bench::untilSignal;
 
 namespace {
@@ -84,17 +85,20 @@ int main(int argc, char** argv) {
         barePage(kEntries - 100);
     };
 
-    const std::vector<double> medians =
-        roundMedians(kRounds, {untilSignal(shown, [&] { controller.filterListByDate(options); }),
-                               [&] { controller.goToNextPage(); }, bare, [&] { barePage(kEntries - 200); }});
+    // Two warm-up rounds a side, as before; the next page is timed after an untimed filter.
+    const auto filter = untilSignal(shown, [&] { controller.filterListByDate(options); });
+    alternatedRounds("filterListByDate (100000 entries) against a bare filter + 100 reads", kRounds, filter, bare,
+                     korvane::bench::ratioAtMost(1.2), "ms", 2);
+    alternatedRounds(
+        "goToNextPage against 100 bare reads", kRounds,
+        [&] {
+            filter();
+            return korvane::bench::roundFigure([&] { controller.goToNextPage(); });
+        },
+        [&] { barePage(kEntries - 200); }, korvane::bench::ratioAtMost(1.2), "ms", 2);
     if (controller.results()->rowCount() != 100 || controller.pageNumber() != 2) {
         std::fprintf(stderr, "the controller did not show page 2 of 100 rows\n");
         return 1;
     }
-    const double f = medians[0], n = medians[1], b = medians[2], p = medians[3];
-    std::printf("filterListByDate (100000 entries)  %9.0f us  bare filter + 100 reads %9.0f us  ratio %.3f (aim <= 1.2)\n",
-                f, b, f / b);
-    std::printf("goToNextPage                       %9.0f us  bare 100 reads           %9.0f us  ratio %.3f (aim <= 1.2)\n",
-                n, p, n / p);
     return 0;
 }

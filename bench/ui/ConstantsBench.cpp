@@ -1,8 +1,10 @@
 // Process start to main of a probe that includes every constants header of the touch interface in
-// two source files, against the same probe without them: medians over interleaved runs.
+// two source files, against the same probe without them, in alternated rounds.
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
+
+#include "AlternatedRounds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,32 +34,19 @@ double startToMain(const std::string& probe)
     return static_cast<double>(mainBegins - launched) / 1000.0;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main()
 {
-    const int runs = 100;
     for (int i = 0; i < 5; ++i) {  // warm the page cache
         startToMain(KORVANE_CONSTANTS_PROBE);
         startToMain(KORVANE_BARE_PROBE);
     }
-    std::vector<double> withConstants;
-    std::vector<double> bare;
-    for (int i = 0; i < runs; ++i) {
-        withConstants.push_back(startToMain(KORVANE_CONSTANTS_PROBE));
-        bare.push_back(startToMain(KORVANE_BARE_PROBE));
-    }
-    const double constantsMedian = median(withConstants);
-    const double bareMedian = median(bare);
-    std::printf("process start to main with the interface constants: median %.0f us over %d runs\n",
-                constantsMedian, runs);
-    std::printf("process start to main of the bare probe: median %.0f us over %d runs\n", bareMedian, runs);
-    std::printf("ratio %.3f (aim at most 1.1)\n", constantsMedian / bareMedian);
+    // Ten rounds of ten starts each side; a round's figure is the median of its starts.
+    using korvane::bench::medianOfCallsUs;
+    korvane::bench::alternatedRounds("process start to main with the interface constants", 10,
+                                     medianOfCallsUs(10, [] { return startToMain(KORVANE_CONSTANTS_PROBE); }),
+                                     medianOfCallsUs(10, [] { return startToMain(KORVANE_BARE_PROBE); }),
+                                     korvane::bench::ratioAtMost(1.1), "us");
     return 0;
 }

@@ -1,8 +1,9 @@
 // The on-screen keyboard's cost against bare Qt Quick, in one run under Xvfb with the software
 // back-end: a key touch on GenericKeyboard until the field holds the character and the next
 // frame is drawn, against the same key event sent to a bare TextInput; and openTextEdit until
-// the first frame with its keyboard, against opening a bare Popup with one TextInput. Medians of
-// 200 runs each.
+// the first frame with its keyboard, against opening a bare Popup with one TextInput. Five
+// alternated rounds a side, each the median of 40 runs.
+#include "AlternatedRounds.h"
 #include "frontend/core/keyboard/KeyEmitterController.h"
 #include "frontend/core/keyboard/SelectionController.h"
 #include "frontend/core/keyboard/TextEditController.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-const int RUNS = 200;
+const int RUNS = 40;
+const int ROUNDS = 5;
 
 // Re-runs the program under a private X server when none is set.
 void ensureXServer(int argc, char** argv) {
@@ -75,9 +77,6 @@ double medianMs(const std::function<void()>& prepare, const std::function<void()
     return samples[RUNS / 2];
 }
 
-void report(const char* name, double kit, double bare, double aim) {
-    std::printf("%-28s kit %7.3f ms  bare %7.3f ms  ratio %5.2f (aim <= %.1f)\n", name, kit, bare, kit / bare, aim);
-}
 
 }  // namespace
 
@@ -112,43 +111,59 @@ int main(int argc, char** argv) {
     call(root, "openKit");
     waitForFrame(view);
     const QPointF key = call(root, "keyCentre", 22).toPointF();  // "a"
-    const double kitKey = medianMs([&] { call(root, "clearKit"); waitForFrame(view); }, [&] {
-        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, key.toPoint());
-        QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, key.toPoint());
-        if (call(root, "kitText").toString() != QLatin1String("a")) {
-            std::fprintf(stderr, "the key did not type\n");
-            std::exit(1);
-        }
-        waitForFrame(view);
-    });
     call(root, "closeKit");
     waitForFrame(view);
-
     auto* bare = call(root, "bareInputItem").value<QObject*>();
-    const double bareKey = medianMs([&] { call(root, "clearBare"); waitForFrame(view); }, [&] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString());
-        QCoreApplication::sendEvent(bare, &press);
-        QCoreApplication::sendEvent(bare, &release);
-        if (call(root, "bareText").toString() != QLatin1String("a")) {
-            std::fprintf(stderr, "the bare input did not type\n");
-            std::exit(1);
-        }
-        waitForFrame(view);
-    });
-
-    const double kitOpen = medianMs([&] { call(root, "closeKit"); waitForFrame(view); }, [&] {
+    // The kit's key rounds run with the kit open, the bare ones with it closed.
+    const auto kitKey = [&] {
         call(root, "openKit");
         waitForFrame(view);
-    });
-    call(root, "closeKit");
-    const double bareOpen = medianMs([&] { call(root, "closeBare"); waitForFrame(view); }, [&] {
-        call(root, "openBare");
+        const double ms = medianMs([&] { call(root, "clearKit"); waitForFrame(view); }, [&] {
+            QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, key.toPoint());
+            QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, key.toPoint());
+            if (call(root, "kitText").toString() != QLatin1String("a")) {
+                std::fprintf(stderr, "the key did not type\n");
+                std::exit(1);
+            }
+            waitForFrame(view);
+        });
+        call(root, "closeKit");
         waitForFrame(view);
-    });
-
-    std::printf("Median of %d runs, Xvfb, software back-end\n", RUNS);
-    report("key touch to frame", kitKey, bareKey, 1.5);
-    report("openTextEdit to frame", kitOpen, bareOpen, 3.0);
+        return ms;
+    };
+    const auto bareKey = [&] {
+        return medianMs([&] { call(root, "clearBare"); waitForFrame(view); }, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString());
+            QCoreApplication::sendEvent(bare, &press);
+            QCoreApplication::sendEvent(bare, &release);
+            if (call(root, "bareText").toString() != QLatin1String("a")) {
+                std::fprintf(stderr, "the bare input did not type\n");
+                std::exit(1);
+            }
+            waitForFrame(view);
+        });
+    };
+    const auto kitOpen = [&] {
+        const double ms = medianMs([&] { call(root, "closeKit"); waitForFrame(view); }, [&] {
+            call(root, "openKit");
+            waitForFrame(view);
+        });
+        call(root, "closeKit");
+        waitForFrame(view);
+        return ms;
+    };
+    const auto bareOpen = [&] {
+        const double ms = medianMs([&] { call(root, "closeBare"); waitForFrame(view); }, [&] {
+            call(root, "openBare");
+            waitForFrame(view);
+        });
+        call(root, "closeBare");
+        waitForFrame(view);
+        return ms;
+    };
+    std::printf("Xvfb, software back-end; a round's figure is the median of %d runs\n", RUNS);
+    korvane::bench::alternatedRounds("key touch to frame", ROUNDS, kitKey, bareKey, korvane::bench::ratioAtMost(1.5));
+    korvane::bench::alternatedRounds("openTextEdit to frame", ROUNDS, kitOpen, bareOpen, korvane::bench::ratioAtMost(3.0));
     return 0;
 }

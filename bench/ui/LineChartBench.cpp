@@ -1,8 +1,10 @@
 // The measurement chart's cost per sample against a bare canvas, in one run under Xvfb with the
 // software back-end: appendSample on a 2400-point LineChart until the next frame is drawn, against
-// appending the same point to a bare Canvas that strokes the whole polyline. Medians of 200 runs.
+// appending the same point to a bare Canvas that strokes the whole polyline, in alternated rounds
+// of 40 samples a side (a round's figure is the median of its samples).
 // The first figure has the time axis end at the last sample, so every sample widens it and the
 // chart is drawn whole; the second puts the axis at a planned run's end.
+#include "AlternatedRounds.h"
 #include "frontend/app/QmlRegistration.h"
 
 #include <QElapsedTimer>
@@ -19,7 +21,8 @@
 
 namespace {
 
-const int RUNS = 200;
+const int RUNS = 40;
+const int ROUNDS = 5;
 
 void ensureXServer(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) return;
@@ -69,18 +72,21 @@ int main(int argc, char** argv) {
     }
     view.show();
     waitForFrame(view);
-    const double chart = medianMs(view, "appendChart");
-    view.rootObject()->setProperty("useChart", false);
-    waitForFrame(view);
-    const double bare = medianMs(view, "appendBare");
-    std::printf("%-28s chart %7.3f ms  bare %7.3f ms  ratio %5.2f (aim <= 3.0)\n", "appendSample 2400 points", chart,
-                bare, chart / bare);
+    // Each side shows its own item for its round.
+    const auto side = [&view](bool chart, const char* function) {
+        return [&view, chart, function] {
+            view.rootObject()->setProperty("useChart", chart);
+            waitForFrame(view);
+            return medianMs(view, function);
+        };
+    };
+    korvane::bench::alternatedRounds("appendSample 2400 points", ROUNDS, side(true, "appendChart"),
+                                     side(false, "appendBare"), korvane::bench::ratioAtMost(3.0));
     // The same chart on the axis of a planned run: the samples stay within both scales.
     view.rootObject()->setProperty("useChart", true);
     QMetaObject::invokeMethod(view.rootObject(), "planAhead");
     waitForFrame(view);
-    const double planned = medianMs(view, "appendChart");
-    std::printf("%-28s chart %7.3f ms  bare %7.3f ms  ratio %5.2f\n", "appendSample, planned axis", planned, bare,
-                planned / bare);
+    korvane::bench::alternatedRounds("appendSample, planned axis", ROUNDS, side(true, "appendChart"),
+                                     side(false, "appendBare"), korvane::bench::ratioAtMost(3.0));
     return 0;
 }

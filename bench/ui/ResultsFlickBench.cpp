@@ -1,8 +1,9 @@
 // A flick through the results history's page of 100 rows against a bare ListView of 100 text rows
 // of the same size, in one run under Xvfb with the software back-end: the list moved from its top
 // to its end a flick's step at a time, each step timed until its frame is drawn. The history
-// shows a real results controller's page over a loopback service. Medians of every step of
-// several passes.
+// shows a real results controller's page over a loopback service. Five alternated rounds a side,
+// each one pass whose figure is the median of its steps.
+#include "AlternatedRounds.h"
 #include "LoopbackListing.h"
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/core/keyboard/KeyEmitterController.h"
@@ -36,7 +37,7 @@ namespace ms = proto::korvane::ds::measurement;
 namespace {
 
 constexpr int kRows = 100;
-constexpr int kPasses = 3;
+constexpr int kRounds = 5;
 constexpr qreal kStep = 24;  // pixels a flick moves the list in one frame
 
 class PageOfResults final : public grpc::korvane::vex::measurementresults::MeasurementResultsService::Service {
@@ -83,11 +84,11 @@ void waitForFrame(QQuickWindow& window) {
     loop.exec();
 }
 
-// Every step's time from moving the list to its frame, over all passes from top to end.
+// Every step's time from moving the list to its frame, in one pass from top to end.
 std::vector<double> flickThrough(QQuickWindow& window, QQuickItem& list) {
     std::vector<double> samples;
     const qreal end = list.property("contentHeight").toReal() - list.height();
-    for (int pass = 0; pass < kPasses; ++pass) {
+    {
         list.setProperty("contentY", 0);
         waitForFrame(window);
         for (qreal y = kStep; y <= end; y += kStep) {
@@ -159,7 +160,6 @@ int main(int argc, char** argv) {
                      controller.results()->rowCount(), historyList ? historyList->property("count").toInt() : -1);
         return 1;
     }
-    const std::vector<double> historySteps = flickThrough(*history, *historyList);
     const QSizeF size = historyList->size();
     history->hide();
 
@@ -179,13 +179,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the bare list did not load\n");
         return 1;
     }
-    waitForFrame(*bare);
-    waitForFrame(*bare);
-    const std::vector<double> bareSteps = flickThrough(*bare, *bareList);
-
-    const double h = median(historySteps), b = median(bareSteps);
-    std::printf("Median of %zu flick steps (%g px), Xvfb, software back-end\n", historySteps.size(), kStep);
-    std::printf("%-28s history %7.3f ms  bare %7.3f ms  ratio %5.2f (aim <= 1.5)\n", "flick through 100 rows", h, b,
-                h / b);
+    bare->hide();
+    // Each side's window is shown for its round only.
+    const auto pass = [](QQuickWindow& window, QQuickItem& list) {
+        return [&window, &list] {
+            window.show();
+            waitForFrame(window);
+            waitForFrame(window);
+            const double ms = median(flickThrough(window, list));
+            window.hide();
+            return ms;
+        };
+    };
+    std::printf("flick steps of %g px, Xvfb, software back-end\n", kStep);
+    korvane::bench::alternatedRounds("flick through 100 rows of the history against a bare list", kRounds,
+                                     pass(*history, *historyList), pass(*bare, *bareList),
+                                     korvane::bench::ratioAtMost(1.5));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AlternatedRounds.h"
 #include "LoopbackListing.h"
 #include "frontend/results/ResultsController.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
@@ -20,7 +21,7 @@
 namespace ms = proto::korvane::ds::measurement;
 using korvane::bench::LoopbackServer;
 using korvane::bench::readNumbered;
-using korvane::bench::roundMedians;
+using korvane::bench::alternatedRounds;
 using korvane::bench::untilSignal;
 
 namespace {
@@ -90,14 +91,12 @@ int main(int argc, char** argv) {
         readNumbered(*stub, &Results::Stub::GetASpecificMeasurementResult, 0, 100);
     };
 
-    const std::vector<double> medians =
-        roundMedians(kRounds, {untilSignal(shown, [&] { controller.filterListByDate(options); }), bare});
+    alternatedRounds("filterListByDate (10000 results) against a bare filter + 100 reads", kRounds,
+                     untilSignal(shown, [&] { controller.filterListByDate(options); }), bare,
+                     korvane::bench::ratioAtMost(1.3), "ms", 2);
     if (controller.results()->rowCount() != 100 || controller.maxPageNumber() != 100) {
         std::fprintf(stderr, "the controller did not show the first of 100 pages\n");
         return 1;
     }
-    const double f = medians[0], b = medians[1];
-    std::printf("filterListByDate (10000 results)  %9.0f us  bare filter + 100 reads %9.0f us  ratio %.3f (aim <= 1.3)\n",
-                f, b, f / b);
     return 0;
 }

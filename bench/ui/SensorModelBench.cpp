@@ -1,7 +1,8 @@
 // Latency of a new reading from the simulator to the row of the touch interface's connected
 // sensor model, against the sensor manager's own live data polled every 10 ms and a bare gRPC
-// reader of the same stream (both in the same run).
+// reader of the same stream, each for changes of its own in alternated rounds.
 
+#include "AlternatedRounds.h"
 #include "SimulatedBackend.h"
 
 #include "frontend/sensors/SensorListController.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kChanges = 50;
 const std::string kSensor = "1105-PH1";
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5))];
-}
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 long microvolts(double mv) { return std::lround(mv * 1000); }
@@ -115,33 +110,43 @@ int main(int argc, char** argv) {
     const auto settle = Clock::now() + 2s;
     while (Clock::now() < settle) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    std::vector<double> model, bareLatency, baseline;
-    for (int change = 0; change < kChanges; ++change) {
-        const double mv = -100.0 + change * 1.5;
+    int change = 0, missed = 0;
+    // A change made; seen(key, start) waits for it and gives its milliseconds (5 s when not seen).
+    const auto timedChange = [&](const std::function<std::optional<double>(long, Clock::time_point)>& seen) {
+        const double mv = -100.0 + change++ * 1.5;
         const long key = microvolts(mv);
         const auto start = Clock::now();
         backend.control("sensor A1 course=constant,value=" + std::to_string(mv) + ",temperature=25");
-        std::optional<double> polled;
-        std::thread poller([&] { polled = pollLiveData(backend.url, key, start); });
+        const auto took = seen(key, start);
+        if (!took) ++missed;
+        return took.value_or(5000.0);
+    };
+    const auto onRow = [&](long key, Clock::time_point start) -> std::optional<double> {
         while (Clock::now() - start < 5s) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            if (row() && microvolts(row()->valueForMode("Voltage")) == key) {
-                model.push_back(ms(Clock::now() - start));
-                break;
-            }
+            if (row() && microvolts(row()->valueForMode("Voltage")) == key) return ms(Clock::now() - start);
         }
-        poller.join();
-        if (polled) baseline.push_back(*polled);
-        if (const auto arrived = bare.arrival(key)) bareLatency.push_back(ms(*arrived - start));
-    }
-
-    std::cout << "changes: " << model.size() << " of " << kChanges << "\n"
-              << "connected model row: median " << percentile(model, 0.5) << " ms, p99 " << percentile(model, 0.99)
-              << " ms\n"
-              << "bare gRPC reader: median " << percentile(bareLatency, 0.5) << " ms, p99 "
-              << percentile(bareLatency, 0.99) << " ms\n"
-              << "sensor manager live data (10 ms polling): median " << percentile(baseline, 0.5) << " ms, p99 "
-              << percentile(baseline, 0.99) << " ms\n";
+        return std::nullopt;
+    };
+    // The bare reader's time is the event's arrival on its stream; the events keep flowing meanwhile.
+    const auto onBareReader = [&](long key, Clock::time_point start) -> std::optional<double> {
+        while (Clock::now() - start < 5s) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (const auto arrived = bare.arrival(key)) return ms(*arrived - start);
+        }
+        return std::nullopt;
+    };
+    const auto polled = [&](long key, Clock::time_point start) { return pollLiveData(backend.url, key, start); };
+    using korvane::bench::medianOfCallsUs;
+    korvane::bench::alternatedRounds("connected model row against a bare gRPC reader", 8,
+                                     medianOfCallsUs(2, [&] { return timedChange(onRow); }),
+                                     medianOfCallsUs(2, [&] { return timedChange(onBareReader); }),
+                                     korvane::bench::noAim());
+    korvane::bench::alternatedRounds("connected model row against the live data polled every 10 ms", 5,
+                                     medianOfCallsUs(2, [&] { return timedChange(onRow); }),
+                                     medianOfCallsUs(2, [&] { return timedChange(polled); }),
+                                     korvane::bench::noAim());
+    std::cout << "changes not seen within 5 s: " << missed << " of " << change << "\n";
     service.stop();
     return 0;
 }

@@ -1,8 +1,8 @@
 // getSensorCurrentPersistedSetting of the settings controller for a simulated pH sensor against a
-// bare GetSensorSettings of the same sensor through its client, same server, same run.
+// bare GetSensorSettings of the same sensor through its client, same server, in alternated rounds.
+#include "AlternatedRounds.h"
 #include "BackendProcess.h"
 #include "ChildProcess.h"
-#include "MedianTiming.h"
 #include "SensorManagerAddress.h"
 
 #include "frontend/sensors/SensorListController.h"
@@ -21,13 +21,13 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using korvane::bench::medianUs;
-using korvane::bench::timedUs;
 namespace sensors = korvane::frontend::sensors;
 
 namespace {
 
-constexpr int kRounds = 200;
+// Eight rounds of 25 calls a side; a round's figure is the median of its calls.
+constexpr int kRounds = 8;
+constexpr int kCalls = 25;
 
 }  // namespace
 
@@ -82,16 +82,12 @@ int main(int argc, char** argv) {
         bare.GetSensorSettings(id, &reply);
     };
 
-    std::vector<double> controllerUs, bareUs;
     for (int i = 0; i < 10; ++i) wrapped(), direct();
-    for (int i = 0; i < kRounds; ++i) {
-        controllerUs.push_back(timedUs(wrapped));
-        bareUs.push_back(timedUs(direct));
-    }
+    korvane::bench::alternatedRounds("getSensorCurrentPersistedSetting against a bare GetSensorSettings", kRounds,
+                                     korvane::bench::medianOfCallsUs(kCalls, wrapped),
+                                     korvane::bench::medianOfCallsUs(kCalls, direct), korvane::bench::ratioAtMost(1.20),
+                                     "us");
     service.stop();
-    const double c = medianUs(controllerUs), b = medianUs(bareUs);
-    std::printf("getSensorCurrentPersistedSetting %8.1f us  bare GetSensorSettings %8.1f us  ratio %.3f (aim <= 1.20)\n",
-                c, b, c / b);
     std::filesystem::remove_all(dir);
     return controller.sensorSettings()->rowCount() == 1 ? 0 : 1;
 }

@@ -10,26 +10,19 @@
 #include <vector>
 
 #include "BackendProcess.h"
-#include "MedianTiming.h"
+#include "AlternatedRounds.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
 
 namespace {
 
-using korvane::bench::medianUs;
-using korvane::bench::timedUs;
-constexpr int kRounds = 400;
-
+// Eight rounds a side, each the median of 50 calls, after 20 warm-up calls of each.
 template <class Wrapped, class Bare>
 void compare(const char* name, Wrapped wrapped, Bare bare) {
-    std::vector<double> client, direct;
     for (int i = 0; i < 20; ++i) wrapped(), bare();
-    for (int i = 0; i < kRounds; ++i) {
-        client.push_back(timedUs(wrapped));
-        direct.push_back(timedUs(bare));
-    }
-    const double c = medianUs(client), d = medianUs(direct);
-    std::printf("%-28s client %7.1f us  bare stub %7.1f us  ratio %.3f (aim <= 1.10)\n", name, c, d, c / d);
+    korvane::bench::alternatedRounds(std::string(name) + " through the client", 8,
+                                     korvane::bench::medianOfCallsUs(50, wrapped),
+                                     korvane::bench::medianOfCallsUs(50, bare), korvane::bench::ratioAtMost(1.10), "us");
 }
 
 }  // namespace

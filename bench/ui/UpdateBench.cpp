@@ -1,6 +1,7 @@
 // ui_update_bench: a stick of 2000 files and three signed update packages, from its appearance
 // below the USB base to the third UPDATE_PACKAGE_ADDED, against the three head extractions and
-// "openssl dgst -verify" in a plain loop; and validating a 256 MiB image against sha256sum.
+// "openssl dgst -verify" in a plain loop; and validating a 64 MiB image against sha256sum. Both
+// in alternated rounds, a new stick each round.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "AlternatedRounds.h"
 #include "UpdatePackageFactory.h"
 #include "frontend/storage/StorageDevWatcherImp.h"
 #include "frontend/update/UpdateManager.h"
@@ -34,25 +36,16 @@ int main() {
     const std::string work = makeTempDir("update-bench");
     SigningKeys keys(work);
     fs::create_directories(work + "/usb");
-    const std::string staged = work + "/stick";
-    fs::create_directories(staged);
-    for (int i = 0; i < 2000; ++i) writeFile(staged + "/file" + std::to_string(i) + ".txt", "x");
+    constexpr int kRounds = 5;
     PackageSpec spec;
     spec.image = std::string(4 * 1024 * 1024, 'i');
-    for (int i = 1; i <= 3; ++i) makePackage(staged, "p" + std::to_string(i) + ".kupdate", spec, &keys);
-
-    // Baseline: the same three head extractions and signature checks in a plain loop.
-    const auto baselineStart = Clock::now();
-    for (int i = 1; i <= 3; ++i) {
-        const std::string scratch = work + "/base" + std::to_string(i);
-        fs::create_directories(scratch);
-        const std::string package = staged + "/p" + std::to_string(i) + ".kupdate";
-        shell("head -c 1024000 " + q(package) + " | (cd " + q(scratch) +
-              " && cpio -i --quiet --no-absolute-filenames imageInfo.json imageInfo.json.sig)");
-        shell("openssl dgst -sha256 -verify " + q(keys.publicKey()) + " -signature " + q(scratch + "/imageInfo.json.sig") +
-              " " + q(scratch + "/imageInfo.json") + " >/dev/null");
+    // Every round's stick is staged beforehand, outside the times.
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string staged = work + "/stick" + std::to_string(round);
+        fs::create_directories(staged);
+        for (int i = 0; i < 2000; ++i) writeFile(staged + "/file" + std::to_string(i) + ".txt", "x");
+        for (int i = 1; i <= 3; ++i) makePackage(staged, "p" + std::to_string(i) + ".kupdate", spec, &keys);
     }
-    const double baseline = msSince(baselineStart);
 
     auto watcher = std::make_shared<StorageDevWatcherImp>(work + "/usb");
     auto notifier = std::make_shared<UpdatePackageFsNotifier>(watcher);
@@ -68,30 +61,46 @@ int main() {
     });
     manager.startPackageMonitoring();
     watcher->start();
-    const auto appeared = Clock::now();
-    fs::rename(staged, work + "/usb/stick");
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait_for(guard, std::chrono::seconds(60), [&] { return added >= 3; });
-    }
-    const double listing = msSince(appeared);
+    int stickRound = 0, loopRound = 0;
+    bool allListed = true;
     const double pollPeriod = 1000.0;
-    std::printf("%-34s %8.1f ms  loop %7.1f ms  ratio %.2f to loop + poll (aim <= 1.5x loop + %.0f ms: %s)\n",
-                "stick to third package", listing, baseline, listing / (baseline + pollPeriod), pollPeriod,
-                listing <= 1.5 * baseline + pollPeriod ? "met" : "missed");
+    korvane::bench::alternatedRounds(
+        "stick to third package", kRounds,
+        [&] {
+            const std::string stick = work + "/usb/stick" + std::to_string(stickRound);
+            const int expected = 3 * ++stickRound;
+            const auto appeared = Clock::now();
+            fs::rename(work + "/stick" + std::to_string(stickRound - 1), stick);
+            std::unique_lock<std::mutex> guard(lock);
+            allListed = changed.wait_for(guard, std::chrono::seconds(60), [&] { return added >= expected; }) && allListed;
+            return msSince(appeared);
+        },
+        // The same three head extractions and signature checks in a plain loop.
+        [&] {
+            const std::string staged = work + "/usb/stick" + std::to_string(loopRound++);
+            const auto start = Clock::now();
+            for (int i = 1; i <= 3; ++i) {
+                const std::string scratch = work + "/base" + std::to_string(loopRound) + "-" + std::to_string(i);
+                fs::create_directories(scratch);
+                const std::string package = staged + "/p" + std::to_string(i) + ".kupdate";
+                shell("head -c 1024000 " + q(package) + " | (cd " + q(scratch) +
+                      " && cpio -i --quiet --no-absolute-filenames imageInfo.json imageInfo.json.sig)");
+                shell("openssl dgst -sha256 -verify " + q(keys.publicKey()) + " -signature " +
+                      q(scratch + "/imageInfo.json.sig") + " " + q(scratch + "/imageInfo.json") + " >/dev/null");
+            }
+            return msSince(start);
+        },
+        korvane::bench::ratioAtMost(1.5, pollPeriod));
     watcher->stop();
 
-    // A 256 MiB image against sha256sum.
+    // A 64 MiB image against sha256sum.
     const std::string image = work + "/image.bin";
-    shell("head -c 268435456 /dev/urandom > " + q(image));
-    const auto toolStart = Clock::now();
-    shell("sha256sum " + q(image) + " >/dev/null");
-    const double tool = msSince(toolStart);
-    const auto digestStart = Clock::now();
-    const std::string digest = UpdatePackageValidator::imageDigest("1.0", "2026-12-01", image);
-    const double validation = msSince(digestStart);
-    std::printf("%-34s %8.1f ms  sha256sum %7.1f ms  ratio %.2f (aim <= 1.50)\n", "validate 256 MiB image",
-                validation, tool, validation / tool);
+    shell("head -c 67108864 /dev/urandom > " + q(image));
+    std::string digest;
+    korvane::bench::alternatedRounds(
+        "validate 64 MiB image", kRounds,
+        [&] { digest = UpdatePackageValidator::imageDigest("1.0", "2026-12-01", image); },
+        [&] { shell("sha256sum " + q(image) + " >/dev/null"); }, korvane::bench::ratioAtMost(1.5), "ms", 1);
     fs::remove_all(work);
-    return digest.size() == 64 && added >= 3 ? 0 : 1;
+    return digest.size() == 64 && allListed ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Latency of a wireless connect: from the wireless controller's connectWirelessSensors until its
 // connectedSensorsCount is 1, against the same connect sent to the sensor manager and its
-// wireless list polled every 10 ms (both in the same run, rounds alternating).
+// wireless list polled every 10 ms, in alternated rounds.
 
+#include "AlternatedRounds.h"
 #include "SimulatedBackend.h"
 
 #include "frontend/sensors/wireless/WirelessSensorController.h"
@@ -23,13 +24,7 @@ using korvane::tessaro::vex::VexSensorManagerApiClient;
 
 namespace {
 
-constexpr int kRounds = 10;
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5))];
-}
+constexpr int kRounds = 5;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -86,38 +81,40 @@ int main(int argc, char** argv) {
     service.start();
     if (!processUntil([&] { return controller.adapterCount() == 1; }, 30s)) return 1;
 
-    std::vector<double> ui, polled;
-    for (int round = 0; round < kRounds; ++round) {
-        // Each connect needs a scan that found the sensor.
+    bool ready = true;
+    // One round: a scan that finds the sensor, the timed connect, then the disconnect and the wait
+    // until the backend has dropped the sensor. A failed round counts as 20 s.
+    const auto round = [&](const std::function<std::optional<double>(const std::string&)>& connect) {
         controller.startWirelessSensorScan();
-        if (!processUntil([&] { return controller.wirelessSensorModel()->rowCount() == 1; }, 20s)) return 1;
+        if (!processUntil([&] { return controller.wirelessSensorModel()->rowCount() == 1; }, 20s)) ready = false;
         controller.stopWirelessSensorScan();
         std::optional<wireless::AvailableWirelessSensorInfo> sensor;
-        if (!processUntil([&] { return (sensor = listed(manager)).has_value(); }, 20s)) return 1;
-        const std::string id = sensor->unique_id();
-        if (round % 2 == 0) {
-            const auto start = Clock::now();
-            controller.connectWirelessSensors({QString::fromStdString(id)});
-            if (processUntil([&] { return controller.connectedSensorsCount() == 1; }, 20s))
-                ui.push_back(ms(Clock::now() - start));
-        } else if (const auto took = managerConnect(manager, id)) {
-            polled.push_back(*took);
+        if (!ready || !processUntil([&] { return (sensor = listed(manager)).has_value(); }, 20s)) {
+            ready = false;
+            return 20000.0;
         }
+        const std::string id = sensor->unique_id();
+        const double took = connect(id).value_or(20000.0);
         controller.disconnectWirelessSensor(QString::fromStdString(id));
         if (!processUntil([&] { return controller.connectedSensorsCount() == 0 && actualStateIs(manager, "disconnected"); },
                           20s))
-            return 1;
+            ready = false;
         // The backend drops the sensor at its next poll; a scan before that would lose the new row.
         processUntil([] { return false; }, 2s);
-    }
-
-    const double limit = percentile(polled, 0.5) + 1000 + 100;
-    std::cout << "connects: " << ui.size() << " + " << polled.size() << " of " << kRounds << "\n"
-              << "connectWirelessSensors to connectedSensorsCount 1: median " << percentile(ui, 0.5) << " ms, max "
-              << percentile(ui, 1.0) << " ms\n"
-              << "sensor manager connect, wireless list polled every 10 ms: median " << percentile(polled, 0.5)
-              << " ms, max " << percentile(polled, 1.0) << " ms\n"
-              << "aim: median within " << limit << " ms: " << (percentile(ui, 0.5) <= limit ? "met" : "missed") << "\n";
+        return took;
+    };
+    const auto throughController = [&](const std::string& id) -> std::optional<double> {
+        const auto start = Clock::now();
+        controller.connectWirelessSensors({QString::fromStdString(id)});
+        if (!processUntil([&] { return controller.connectedSensorsCount() == 1; }, 20s)) return std::nullopt;
+        return ms(Clock::now() - start);
+    };
+    // The aim: the controller's median within the polled median plus the backend's 1 s poll and 100 ms.
+    korvane::bench::alternatedRounds(
+        "connectWirelessSensors to connectedSensorsCount 1, against the connect at the sensor manager", kRounds,
+        [&] { return round(throughController); }, [&] { return round([&](const std::string& id) { return managerConnect(manager, id); }); },
+        korvane::bench::ratioAtMost(1.0, 1100.0));
     service.stop();
+    if (!ready) return 1;
     return 0;
 }

@@ -1,7 +1,8 @@
 // Log-in over loopback (AuthenticateUserAndLoginAuthLogs) against its two unavoidable parts
-// measured alone in the same run: one PBKDF2 of the stored count and one bare unary call
-// (GetPermissionHierarchy, answered from memory). Then eight users logging in at once
-// against one log-in alone. Median and 99th percentile of each.
+// measured alone: one PBKDF2 of the stored count and one bare unary call (GetPermissionHierarchy,
+// answered from memory). Then eight users logging in at once against one log-in alone, and against
+// eight bare PBKDF2 at once. All in alternated rounds.
+#include "AlternatedRounds.h"
 #include "BenchDatabase.h"
 
 #include "constants/UserManagementDefaults.h"
@@ -37,28 +38,7 @@ namespace um = proto::korvane::ds::usermanagement;
 namespace common = proto::korvane::ds::common;
 using Stub = grpc::korvane::usermanagement::UserManagementService::Stub;
 constexpr int USERS = 8;
-constexpr int ROUNDS = 40;
 const std::string PASSWORD = "Bench-Secret-1";
-
-struct Figures {
-    double median;
-    double p99;
-};
-
-Figures figuresOf(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))]};
-}
-
-Figures timed(int rounds, const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        const auto before = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-    }
-    return figuresOf(ms);
-}
 
 struct SettingOff : korvane::usermanagement::UserManagementSetting {
     std::optional<bool> isUserManagementEnabled() override { return false; }
@@ -80,10 +60,6 @@ void login(Stub& stub, const std::string& name) {
     if (!stub.AuthenticateUserAndLoginAuthLogs(&context, credentials, &reply).ok() || !reply.successfull()) {
         throw std::runtime_error("log-in failed");
     }
-}
-
-void print(const char* what, const Figures& f) {
-    std::printf("%-56s median %8.2f ms   p99 %8.2f ms\n", what, f.median, f.p99);
 }
 
 }  // namespace
@@ -121,49 +97,34 @@ int main(int argc, char** argv) {
         for (int u = 0; u < USERS; ++u) stubs.push_back(newStub(host->address()));
 
         login(*stubs[0], "user0");  // warm the channel and the statements
-        // Interleaved round by round, so that the three see the same load of the machine.
         const std::string salt = korvane::utils::generateSalt();
-        std::vector<double> logins, hashes, calls;
-        for (int i = 0; i < ROUNDS; ++i) {
-            logins.push_back(timed(1, [&] { login(*stubs[0], "user0"); }).median);
-            hashes.push_back(timed(1, [&] {
-                korvane::usermanagement::pbkdf2Hash(PASSWORD, salt, korvane::usermanagement::PASSWORD_HASH_ITERATIONS);
-            }).median);
-            calls.push_back(timed(1, [&] {
-                common::GenericResponse reply;
-                ::grpc::ClientContext context;
-                stubs[0]->GetPermissionHierarchy(&context, google::protobuf::Empty(), &reply);
-            }).median);
-        }
-        const Figures one = figuresOf(logins);
-        const Figures hash = figuresOf(hashes);
-        const Figures call = figuresOf(calls);
-        print("log-in over loopback", one);
-        print("bare PBKDF2-HMAC-SHA-512, 210000 iterations", hash);
-        print("bare unary call over loopback", call);
-        std::printf("log-in / (PBKDF2 + unary call): median %.2f, p99 %.2f (aim <= 1.3)\n",
-                    one.median / (hash.median + call.median), one.p99 / (hash.p99 + call.p99));
-
-        const Figures eight = timed(ROUNDS / 2, [&] {
+        const auto hash = [&] {
+            korvane::usermanagement::pbkdf2Hash(PASSWORD, salt, korvane::usermanagement::PASSWORD_HASH_ITERATIONS);
+        };
+        const auto oneLogin = [&] { login(*stubs[0], "user0"); };
+        const auto hashAndCall = [&] {
+            hash();
+            common::GenericResponse reply;
+            ::grpc::ClientContext context;
+            stubs[0]->GetPermissionHierarchy(&context, google::protobuf::Empty(), &reply);
+        };
+        // n jobs on threads of their own, until all are done.
+        const auto atOnce = [](const std::function<void(int)>& job) {
             std::vector<std::thread> threads;
-            for (int u = 0; u < USERS; ++u) {
-                threads.emplace_back([&, u] { login(*stubs[u], "user" + std::to_string(u)); });
-            }
+            for (int u = 0; u < USERS; ++u) threads.emplace_back(job, u);
             for (auto& t : threads) t.join();
-        });
-        const Figures eightHashes = timed(ROUNDS / 2, [&] {
-            std::vector<std::thread> threads;
-            for (int u = 0; u < USERS; ++u) {
-                threads.emplace_back([&] {
-                    korvane::usermanagement::pbkdf2Hash(PASSWORD, salt, korvane::usermanagement::PASSWORD_HASH_ITERATIONS);
-                });
-            }
-            for (auto& t : threads) t.join();
-        });
-        print("eight users logging in at once (all done)", eight);
-        print("eight bare PBKDF2 at once (the machine's own ceiling)", eightHashes);
-        std::printf("eight at once / one log-in: median %.2f (aim <= 2.5), %u hardware threads\n",
-                    eight.median / one.median, std::thread::hardware_concurrency());
+        };
+        const auto eightLogins = [&] { atOnce([&](int u) { login(*stubs[u], "user" + std::to_string(u)); }); };
+        using korvane::bench::alternatedRounds;
+        using korvane::bench::medianOfCallsUs;
+        alternatedRounds("log-in over loopback against a bare PBKDF2 (210000 iterations) + a bare unary call", 10,
+                         medianOfCallsUs(4, oneLogin), medianOfCallsUs(4, hashAndCall),
+                         korvane::bench::ratioAtMost(1.3), "us");
+        alternatedRounds("eight users logging in at once against one log-in", 10, medianOfCallsUs(2, eightLogins),
+                         medianOfCallsUs(2, oneLogin), korvane::bench::ratioAtMost(2.5), "us");
+        alternatedRounds("eight users logging in at once against eight bare PBKDF2 at once", 5, eightLogins,
+                         [&] { atOnce([&](int) { hash(); }); }, korvane::bench::noAim());
+        std::printf("%u hardware threads\n", std::thread::hardware_concurrency());
         host->uninitialize();
         manager.reset();
         layer.reset();
