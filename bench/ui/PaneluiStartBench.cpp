@@ -56,7 +56,13 @@ struct Sample {
 };
 
 void terminate(QProcess& process) {
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // A process that has ended has no id: kill(0) would end the bench's own process group.
+    const qint64 pid = process.processId();
+    if (pid <= 0) {
+        process.waitForFinished();
+        return;
+    }
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
