@@ -8,7 +8,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtquickcontrols2-5-dev
   qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-window2
   qml-module-qtquick-layouts qml-module-qttest qml-module-qtqml-models2 qtdeclarative5-dev-tools
-  libqt5svg5 fonts-roboto xvfb xauth xdotool tesseract-ocr tesseract-ocr-eng
+  libqt5svg5 fonts-roboto xvfb xauth xdotool libxcb1-dev tesseract-ocr tesseract-ocr-eng
   libqt5serialport5-dev libqt5sql5-psql qttools5-dev-tools
   libpoco-dev
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler

@@ -1,21 +1,24 @@
 // LogAuditTrail through the audit trail service on loopback, one writer and eight (each with
-// a channel of its own), against plain SQL doing the same work on one connection in the same
-// run: per row a transaction, the table lock, MAX + 1 and a prepared INSERT. Afterwards the
+// a channel of its own), against pgbench with eight clients doing the same work, alternated in
+// rounds: per row a transaction, the table lock, MAX + 1 and a prepared INSERT. Afterwards the
 // numbers must be 1..n without gap or repeat.
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "BenchDatabase.h"
+#include "MedianTiming.h"
 #include "audittrail/AuditTrailManagementServiceImpl.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/DbStatus.h"
@@ -29,6 +32,9 @@ namespace {
 
 namespace at = proto::korvane::ds::audittrail;
 using Clock = std::chrono::steady_clock;
+
+constexpr int WRITERS = 8;
+constexpr int ROUNDS = 5;
 
 at::AuditTrail sampleEntry() {
     at::AuditTrail entry;
@@ -64,32 +70,33 @@ double entriesPerSecond(const std::string& target, int writers, double seconds) 
     return done / seconds;
 }
 
-// The same ten columns in one prepared INSERT on one connection, each row numbered as the layer
-// numbers it: its own transaction, the table lock, the highest number plus one.
-double plainInsertsPerSecond(QSqlDatabase& db, double seconds) {
-    QSqlQuery lock(db), next(db), insert(db);
-    if (!insert.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
-                        "description, comment, relationship_with_user, relationship_with_user_version) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL)"))
+// The same rows through pgbench with as many clients as writers: per row its own transaction,
+// the table lock, the highest number plus one and the INSERT (numbered_insert.sql).
+double plainInsertsPerSecond(const std::string& database, int clients, double seconds) {
+    const auto env = [](const char* name, const char* fallback) {
+        const char* value = std::getenv(name);
+        return QString(value && *value ? value : fallback);
+    };
+    QProcess pgbench;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", env("KORVANE_DOCKER_DB_PASSWORD", ""));
+    pgbench.setProcessEnvironment(environment);
+    pgbench.start("pgbench", {"-n", "-M", "prepared", "-f", KORVANE_NUMBERED_INSERT_SQL, "-c", QString::number(clients),
+                              "-j", QString::number(clients), "-T", QString::number(seconds), "-h",
+                              env("KORVANE_PG_HOST", "127.0.0.1"), "-p", env("KORVANE_PG_PORT", "5443"), "-U", "dbuser",
+                              QString::fromStdString(database)});
+    if (!pgbench.waitForFinished(int(seconds * 1000) + 30000) || pgbench.exitCode() != 0) {
+        std::fprintf(stderr, "pgbench failed:\n%s\n", pgbench.readAllStandardError().constData());
         std::abort();
-    long done = 0;
-    const auto start = Clock::now();
-    while (secondsSince(start) < seconds) {
-        if (!db.transaction() || !lock.exec("LOCK TABLE t_audit_trail IN EXCLUSIVE MODE") ||
-            !next.exec("SELECT COALESCE(MAX(audit_trail_unique_id), 0) + 1 FROM t_audit_trail") || !next.next())
-            std::abort();
-        insert.addBindValue(QUuid::createUuid().toString());
-        insert.addBindValue(next.value(0));
-        insert.addBindValue(QString::fromStdString(korvane::dblayer::currentTimestamp()));
-        insert.addBindValue("bench");
-        insert.addBindValue("Login");
-        insert.addBindValue("{\n \"detailsKeyValueList\": [\n  {\n   \"key\": \"k\",\n   \"value\": \"\"\n  }\n ]\n}\n");
-        insert.addBindValue("");
-        insert.addBindValue("benchmark entry");
-        if (!insert.exec() || !db.commit()) std::abort();
-        ++done;
     }
-    return done / secondsSince(start);
+    const QString output = QString::fromUtf8(pgbench.readAllStandardOutput());
+    const QRegularExpressionMatch tps =
+        QRegularExpression(R"(tps = ([0-9.]+) \(without initial connection time\))").match(output);
+    if (!tps.hasMatch() || !output.contains("number of failed transactions: 0")) {
+        std::fprintf(stderr, "pgbench said:\n%s\n", qPrintable(output));
+        std::abort();
+    }
+    return tps.captured(1).toDouble();
 }
 
 // The layer alone, without gRPC.
@@ -131,23 +138,30 @@ int main(int argc, char** argv) {
     const double seconds = 3.0;
     const double alone = layerEntriesPerSecond(*layer, seconds);
     const double one = entriesPerSecond(host.address(), 1, seconds);
-    const double eight = entriesPerSecond(host.address(), 8, seconds);
+    std::vector<double> eights, plains, ratios;
+    for (int round = 0; round < ROUNDS; ++round) {
+        eights.push_back(entriesPerSecond(host.address(), WRITERS, seconds));
+        plains.push_back(plainInsertsPerSecond(database.name(), WRITERS, seconds));
+        ratios.push_back(eights.back() / plains.back());
+    }
     QSqlDatabase& db = database.connection();
     const long logged = std::stol(scalar(db, "SELECT COUNT(*) FROM t_audit_trail"));
     const bool intact =
         scalar(db, "SELECT COUNT(DISTINCT audit_trail_unique_id) FROM t_audit_trail") == std::to_string(logged) &&
         scalar(db, "SELECT MAX(audit_trail_unique_id) FROM t_audit_trail") == std::to_string(logged);
-    const double plain = plainInsertsPerSecond(db, seconds);
-    const bool stillIntact = scalar(db, "SELECT MAX(audit_trail_unique_id) = COUNT(*) FROM t_audit_trail") == "true";
+    const auto eight = korvane::bench::roundSpread(eights), plain = korvane::bench::roundSpread(plains),
+               ratio = korvane::bench::roundSpread(ratios);
 
-    std::printf("LogAuditTrail through the audit trail service, loopback (%ld entries logged)\n", logged);
+    std::printf("LogAuditTrail through the audit trail service, loopback (%ld entries logged in all)\n", logged);
     std::printf("  entries/s, layer alone, no gRPC: %7.0f\n", alone);
     std::printf("  entries/s, 1 writer:   %7.0f\n", one);
-    std::printf("  entries/s, 8 writers:  %7.0f\n", eight);
-    std::printf("  plain SQL, 1 connection, numbered under the lock: %7.0f rows/s\n", plain);
-    std::printf("  8 writers vs plain: %.2f (aim 0.70); numbering %s\n", eight / plain,
-                intact && stillIntact ? "intact" : "BROKEN");
-    std::printf("  %s\n", eight >= 0.7 * plain && intact && stillIntact ? "target met" : "TARGET MISSED");
+    std::printf("  median of %d alternated rounds of %.0f s (min-max):\n", ROUNDS, seconds);
+    std::printf("  entries/s, %d writers:  %7.0f (%.0f-%.0f)\n", WRITERS, eight.median, eight.low, eight.high);
+    std::printf("  pgbench, %d clients, numbered under the lock: %7.0f rows/s (%.0f-%.0f)\n", WRITERS, plain.median,
+                plain.low, plain.high);
+    std::printf("  %d writers vs pgbench: %.2f (%.2f-%.2f; aim 0.70); numbering %s\n", WRITERS, ratio.median, ratio.low,
+                ratio.high, intact ? "intact" : "BROKEN");
+    std::printf("  %s\n", ratio.median >= 0.7 && intact ? "target met" : "TARGET MISSED");
     host.uninitialize();
     layer.reset();
     QSqlDatabase::removeDatabase("AuditBench");

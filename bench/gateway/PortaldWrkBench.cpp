@@ -60,10 +60,14 @@ struct WrkRun {
     long requests = 0;
 };
 
-// wrk for 5 s at `connections`; a rate of -1 when it failed or saw errors.
+// The machine is shared: each figure is the median of alternated runs of this many seconds.
+constexpr int ROUNDS = 5;
+constexpr int RUN_SECONDS = 10;
+
+// wrk for RUN_SECONDS at `connections`; a rate of -1 when it failed or saw errors.
 WrkRun wrk(const std::string& url, int connections, const std::string& token) {
     std::vector<std::string> arguments{"-t", std::to_string(connections < 4 ? connections : 4), "-c",
-                                       std::to_string(connections), "-d", "5s", "--latency"};
+                                       std::to_string(connections), "-d", std::to_string(RUN_SECONDS) + "s", "--latency"};
     if (!token.empty()) arguments.insert(arguments.end(), {"-H", "Authorization: Bearer " + token});
     arguments.push_back(url);
     std::string output;
@@ -156,9 +160,6 @@ bool listening(uint16_t port, std::chrono::seconds within) {
     return false;
 }
 
-// The machine is shared: each figure is the median of alternated runs.
-constexpr int ROUNDS = 3;
-
 std::string program(const char* variable, const char* built) {
     const char* other = std::getenv(variable);
     return other && *other ? other : built;
@@ -242,8 +243,9 @@ int main() {
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     }
-    std::printf("GET /api/v1/sensors, wrk 5 s each, median of %d alternated runs; CPU per request of each proxy\n",
-                ROUNDS);
+    std::printf("GET /api/v1/sensors, wrk %d s each, median of %d alternated runs (min-max); CPU per request of each "
+                "proxy\n",
+                RUN_SECONDS, ROUNDS);
     for (int connections : {1, 8}) {
         std::vector<double> straights, throughs, nginxes, throughCpu, nginxCpu;
         for (int round = 0; round < ROUNDS; ++round) {

@@ -19,4 +19,16 @@ double timedUs(Call call) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The median of alternated rounds with the lowest and the highest of them.
+struct RoundSpread {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+inline RoundSpread roundSpread(const std::vector<double>& rounds) {
+    const auto [low, high] = std::minmax_element(rounds.begin(), rounds.end());
+    return {medianUs(rounds), *low, *high};
+}
+
 }  // namespace korvane::bench

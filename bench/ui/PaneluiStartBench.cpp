@@ -1,11 +1,15 @@
-// korvane-panelui from its start to its ready line, against a bare Qt Quick program from its start
-// to its window with one Rectangle; both offscreen with the software back-end, ten runs each,
-// interleaved. korvane-panelui runs beside the whole stack (korvane-ledgerd, korvane-sysgovd,
-// korvane-probelinkd, korvane-sim) and with no service reachable at all. Then the resident memory
-// of each, and the ratios of the medians beside their aims.
+// korvane-panelui from its start to its first drawn pixel on an X server of the bench's own,
+// beside the whole stack (korvane-ledgerd, korvane-sysgovd, korvane-probelinkd, korvane-sim),
+// against a bare Qt Quick program from its start to the first pixel of its window with one
+// Rectangle; both with the software back-end, seen from outside by reads of the root window, ten
+// rounds alternated. Then the proportional set size of each at its first frame, and
+// korvane-panelui offscreen with no service reachable at all to its ready line. Each figure is the
+// median of the rounds with their lowest and highest; the ratios stand beside their aims.
 #include "frontend/app/tests/ServiceStack.h"
 
 #include "ListeningSockets.h"
+#include "MedianTiming.h"
+#include "RootWindowWatch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,14 +35,15 @@ constexpr int READY_TIMEOUT_MS = 30000;
 // How long a run waits while another korvane-panelui holds the machine's single-instance lock.
 constexpr int BUSY_TIMEOUT_MS = 240000;
 
-long residentKiB(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
+// The proportional set size of the process: its private pages and its share of shared ones.
+long proportionalKiB(qint64 pid) {
+    QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly)) {
         return -1;
     }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
+    for (const QByteArray& line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Pss:")) {
+            return line.mid(4).trimmed().split(' ').first().toLong();
         }
     }
     return -1;
@@ -51,20 +56,36 @@ struct Sample {
 };
 
 void terminate(QProcess& process) {
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // A process that has ended has no id: kill(0) would end the bench's own process group.
+    const qint64 pid = process.processId();
+    if (pid <= 0) {
+        process.waitForFinished();
+        return;
+    }
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
     }
 }
 
-// Starts the program and reads its output until a line starts with or contains the ready text,
-// measures, then terminates it.
-Sample measureOnce(const QString& program, const QProcessEnvironment& base, const QByteArray& ready) {
+// How a run sees that the program is up: its ready text offscreen, or its first pixel on the
+// bench's X server.
+struct Sight {
+    QByteArray ready;
+    RootWindowWatch* screen = nullptr;
+};
+
+// Starts the program, waits until it is up, measures, then terminates it.
+Sample measureOnce(const QString& program, const QProcessEnvironment& base, const Sight& sight) {
     QProcess process;
     QProcessEnvironment environment = base;
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("QT_QUICK_BACKEND", "software");
+    if (sight.screen) {
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+    } else {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    }
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(program).absolutePath());
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -75,9 +96,9 @@ Sample measureOnce(const QString& program, const QProcessEnvironment& base, cons
     Sample sample;
     QByteArray output;
     while (clock.elapsed() < READY_TIMEOUT_MS) {
-        process.waitForReadyRead(5);
+        process.waitForReadyRead(sight.screen ? 0 : 5);
         output += process.readAll();
-        if (output.contains(ready)) {
+        if (sight.screen ? sight.screen->anyPixelLit() : output.contains(sight.ready)) {
             sample.ms = clock.nsecsElapsed() / 1e6;
             break;
         }
@@ -86,18 +107,22 @@ Sample measureOnce(const QString& program, const QProcessEnvironment& base, cons
             break;
         }
     }
-    sample.kib = residentKiB(process.processId());
+    sample.kib = proportionalKiB(process.processId());
     terminate(process);
+    // The next run starts on a black screen again.
+    while (sight.screen && sight.screen->anyPixelLit() && clock.elapsed() < 2 * READY_TIMEOUT_MS) {
+        QThread::msleep(5);
+    }
     return sample;
 }
 
-Sample measure(const QString& program, const QProcessEnvironment& environment, const QByteArray& ready) {
+Sample measure(const QString& program, const QProcessEnvironment& environment, const Sight& sight) {
     QElapsedTimer waiting;
     waiting.start();
-    Sample sample = measureOnce(program, environment, ready);
+    Sample sample = measureOnce(program, environment, sight);
     while (sample.busy && waiting.elapsed() < BUSY_TIMEOUT_MS) {
         QThread::msleep(500);
-        sample = measureOnce(program, environment, ready);
+        sample = measureOnce(program, environment, sight);
     }
     return sample;
 }
@@ -121,10 +146,33 @@ QProcessEnvironment unreachableServices(const QString& home) {
     return environment;
 }
 
+// The rounds' median, lowest and highest in `format`.
+QByteArray spreadText(const std::vector<double>& rounds, const char* format) {
+    const korvane::bench::RoundSpread spread = korvane::bench::roundSpread(rounds);
+    return QString::asprintf(format, spread.median, spread.low, spread.high).toUtf8();
+}
+
+// The rounds' lowest and highest in "%.2f-%.2f".
+QByteArray rangeText(const std::vector<double>& rounds) {
+    const korvane::bench::RoundSpread spread = korvane::bench::roundSpread(rounds);
+    return QString::asprintf("%.2f-%.2f", spread.low, spread.high).toUtf8();
+}
+
+QProcessEnvironment onDisplay(QProcessEnvironment environment, const std::string& display) {
+    environment.insert("DISPLAY", QString::fromStdString(display));
+    return environment;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    OwnXServer xserver;
+    if (!xserver.running()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    RootWindowWatch screen(xserver.display());
     QString why;
     std::unique_ptr<ServiceStack> stack = ServiceStack::startWhenFree(why);
     if (!stack) {
@@ -132,35 +180,43 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir alone;
-    const QProcessEnvironment withStack = stack->paneluiEnvironment();
+    const QProcessEnvironment withStack = onDisplay(stack->paneluiEnvironment(), xserver.display());
+    const QProcessEnvironment bareEnvironment = onDisplay(QProcessEnvironment::systemEnvironment(), xserver.display());
     const QProcessEnvironment withoutBackend = unreachableServices(alone.path());
-    const QByteArray paneluiReady = "korvane-panelui is ready to accept connections.";
-    std::vector<double> stackMs, aloneMs, bareMs;
-    std::vector<long> paneluiKiB, bareKiB;
+    const Sight firstPixel{{}, &screen};
+    const Sight readyLine{"korvane-panelui is ready to accept connections.", nullptr};
+    std::vector<double> stackMs, bareMs, aloneMs, startRatios, paneluiKiB, bareKiB, memoryRatios;
     for (int run = 0; run < RUNS; ++run) {
-        const Sample panelui = measure(KORVANE_PANELUI, withStack, paneluiReady);
-        const Sample lone = measure(KORVANE_PANELUI, withoutBackend, paneluiReady);
-        const Sample bare = measure(KORVANE_BARE_QUICK, QProcessEnvironment::systemEnvironment(), "created");
-        if (panelui.ms < 0 || lone.ms < 0 || bare.ms < 0) {
-            std::fprintf(stderr, "run %d: a program did not get ready within %d ms\n", run, READY_TIMEOUT_MS);
+        const Sample panelui = measure(KORVANE_PANELUI, withStack, firstPixel);
+        const Sample bare = measure(KORVANE_BARE_QUICK, bareEnvironment, firstPixel);
+        const Sample lone = measure(KORVANE_PANELUI, withoutBackend, readyLine);
+        if (panelui.ms < 0 || lone.ms < 0 || bare.ms < 0 || panelui.kib < 0 || bare.kib < 0) {
+            std::fprintf(stderr, "run %d: a program did not draw or get ready within %d ms\n", run, READY_TIMEOUT_MS);
             return 1;
         }
         stackMs.push_back(panelui.ms);
-        aloneMs.push_back(lone.ms);
-        paneluiKiB.push_back(panelui.kib);
         bareMs.push_back(bare.ms);
-        bareKiB.push_back(bare.kib);
+        startRatios.push_back(panelui.ms / bare.ms);
+        aloneMs.push_back(lone.ms);
+        paneluiKiB.push_back(double(panelui.kib));
+        bareKiB.push_back(double(bare.kib));
+        memoryRatios.push_back(double(panelui.kib) / double(bare.kib));
     }
     const double startRatio = median(stackMs) / median(bareMs);
-    const double memoryRatio = double(median(paneluiKiB)) / double(median(bareKiB));
-    std::printf("start to ready with the stack, median of %d: korvane-panelui %.1f ms, bare Qt Quick %.1f ms, "
-                "ratio %.2f (aim <= %.0f)%s\n",
-                RUNS, median(stackMs), median(bareMs), startRatio, START_RATIO_AIM,
+    const double memoryRatio = median(paneluiKiB) / median(bareKiB);
+    std::printf("median of %d alternated rounds (lowest-highest)\n", RUNS);
+    std::printf("start to first drawn pixel on Xvfb with the stack: korvane-panelui %s ms, bare Qt Quick %s ms, "
+                "ratio %.2f (rounds %s; aim <= %.0f)%s\n",
+                spreadText(stackMs, "%.1f (%.1f-%.1f)").constData(), spreadText(bareMs, "%.1f (%.1f-%.1f)").constData(),
+                startRatio, rangeText(startRatios).constData(), START_RATIO_AIM,
                 verdict(startRatio <= START_RATIO_AIM));
-    std::printf("start to ready without a reachable service, median of %d: korvane-panelui %.1f ms (aim <= %.0f ms)%s\n",
-                RUNS, median(aloneMs), NO_BACKEND_AIM_MS, verdict(median(aloneMs) <= NO_BACKEND_AIM_MS));
-    std::printf("resident memory with the stack, median: korvane-panelui %ld KiB, bare Qt Quick %ld KiB, "
-                "ratio %.2f (aim <= %.0f)\n",
-                median(paneluiKiB), median(bareKiB), memoryRatio, MEMORY_RATIO_AIM);
+    std::printf("start to ready without a reachable service, offscreen: korvane-panelui %s ms (aim <= %.0f ms)%s\n",
+                spreadText(aloneMs, "%.1f (%.1f-%.1f)").constData(), NO_BACKEND_AIM_MS,
+                verdict(median(aloneMs) <= NO_BACKEND_AIM_MS));
+    std::printf("proportional set size at the first frame with the stack: korvane-panelui %s KiB, bare Qt Quick %s KiB, "
+                "ratio %.2f (rounds %s; aim <= %.0f)%s\n",
+                spreadText(paneluiKiB, "%.0f (%.0f-%.0f)").constData(), spreadText(bareKiB, "%.0f (%.0f-%.0f)").constData(),
+                memoryRatio, rangeText(memoryRatios).constData(), MEMORY_RATIO_AIM,
+                verdict(memoryRatio <= MEMORY_RATIO_AIM));
     return 0;
 }
