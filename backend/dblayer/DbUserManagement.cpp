@@ -206,14 +206,8 @@ std::optional<long> DbUserManagement::GetNumberOfVersionsOfUser(const std::strin
     return count;
 }
 
-std::optional<std::string> DbUserManagement::GetCurrentVersionIdOfUser(const std::string& itemUuid) {
-    std::optional<std::string> id;
-    RequestStatus status;
-    runOperation(*this, &status, [&](QSqlDatabase& db) {
-        QSqlQuery q = run(db, "SELECT current_version_id FROM t_user WHERE User_id = ?", {idValue(itemUuid)});
-        id = firstText(q);
-    });
-    return id;
+bool DbUserManagement::GetCurrentVersionIdOfUser(const std::string& userId, std::string& versionId) {
+    return readCurrentVersion("SELECT current_version_id FROM t_user WHERE User_id = ?", userId, versionId);
 }
 
 std::optional<std::string> DbUserManagement::GetUserIdByUsername(const std::string& username) {
@@ -227,15 +221,15 @@ std::optional<std::string> DbUserManagement::GetUserIdByUsername(const std::stri
     return id;
 }
 
-bool DbUserManagement::GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) {
+bool DbUserManagement::GetPasswordHashAndSalt(const std::string& versionId, um::UserCredentials& credentials) {
     bool found = false;
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
         QSqlQuery q = run(db, "SELECT password_hash, password_salt FROM t_user_version WHERE User_version_id = ?",
-                          {idValue(versionUuid)});
+                          {idValue(versionId)});
         if (!q.next()) return;
-        hash = q.value(0).toString().toStdString();
-        salt = q.value(1).toString().toStdString();
+        credentials.set_password_hash(q.value(0).toString().toStdString());
+        credentials.set_password_salt(q.value(1).toString().toStdString());
         found = true;
     });
     return found;

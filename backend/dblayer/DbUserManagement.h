@@ -36,9 +36,9 @@ public:
     bool GetUserItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) override;
     bool GetUserItems(std::vector<ItemCompact>& items) override;
     std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) override;
-    std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) override;
+    bool GetCurrentVersionIdOfUser(const std::string& userId, std::string& versionId) override;
     std::optional<std::string> GetUserIdByUsername(const std::string& username) override;
-    bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) override;
+    bool GetPasswordHashAndSalt(const std::string& versionId, usermanagement::um::UserCredentials& credentials) override;
     void ReplacePasswordHash(const std::string& versionUuid, const std::string& hash, const std::string& salt,
                              RequestStatus* status) override;
     void GetAllPermisionsOfASpecificUser(const UniqueID& id, GenericResponse* response) override;
@@ -55,7 +55,7 @@ public:
     bool GetRoleItemsWithVersions(std::vector<ItemCompactWithVersions>& items, bool onlyActive) override;
     bool GetRoleItems(std::vector<ItemCompact>& items) override;
     std::optional<long> GetNumberOfVersionsOfRole(const std::string& itemUuid) override;
-    std::optional<std::string> GetCurrentVersionIdOfRole(const std::string& itemUuid) override;
+    bool GetCurrentVersionIdOfRole(const std::string& roleId, std::string& versionId) override;
     std::optional<std::string> GetRoleIdOfVersion(const std::string& versionUuid) override;
 
     void CreatePolicy(const usermanagement::um::Policy& policy, CreateUpateResponse* response) override;
@@ -87,6 +87,8 @@ public:
     void DeleteRole(const UniqueID& id, RequestStatus* status);
 
 private:
+    // The version id one query of an item's current version gives; the null id when none.
+    bool readCurrentVersion(const QString& sql, const std::string& id, std::string& versionId);
     // Inserts a new user version and moves the item to it; throws on failure.
     void storeUserVersion(QSqlDatabase& db, const usermanagement::um::User& user);
     // Identifiers of the two named policies, looked up on first need and then kept; empty

@@ -286,8 +286,14 @@ std::optional<long> DbUserManagement::GetNumberOfVersionsOfRole(const std::strin
     return countOf(*this, "SELECT count(*) FROM t_role_version WHERE Role_id = ?", itemUuid);
 }
 
-std::optional<std::string> DbUserManagement::GetCurrentVersionIdOfRole(const std::string& itemUuid) {
-    return textOfQuery(*this, "SELECT current_version_id FROM t_role WHERE Role_id = ?", itemUuid);
+bool DbUserManagement::GetCurrentVersionIdOfRole(const std::string& roleId, std::string& versionId) {
+    return readCurrentVersion("SELECT current_version_id FROM t_role WHERE Role_id = ?", roleId, versionId);
+}
+
+bool DbUserManagement::readCurrentVersion(const QString& sql, const std::string& id, std::string& versionId) {
+    const std::optional<std::string> text = textOfQuery(*this, sql, id);
+    versionId = text ? *text : textOf(QUuid());
+    return text.has_value();
 }
 
 std::optional<std::string> DbUserManagement::GetRoleIdOfVersion(const std::string& versionUuid) {

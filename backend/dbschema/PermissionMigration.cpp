@@ -155,12 +155,13 @@ void insertUserManagementDefaults(const UserDb& userDb) {
 
 bool preserveUserCredentials(const UserDb& userDb, proto::korvane::ds::usermanagement::User& user) {
     if (user.has_password_plantext()) return true;
-    const auto current = userDb->GetCurrentVersionIdOfUser(user.header().itemuuid());
-    std::string hash;
-    std::string salt;
-    if (!current || !userDb->GetPasswordHashAndSalt(*current, hash, salt)) return false;
-    user.set_password_hash(hash);
-    user.set_password_salt(salt);
+    std::string current;
+    proto::korvane::ds::usermanagement::UserCredentials stored;
+    if (!userDb->GetCurrentVersionIdOfUser(user.header().itemuuid(), current) ||
+        !userDb->GetPasswordHashAndSalt(current, stored))
+        return false;
+    user.set_password_hash(stored.password_hash());
+    user.set_password_salt(stored.password_salt());
     return true;
 }
 

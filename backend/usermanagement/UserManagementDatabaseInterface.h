@@ -53,9 +53,11 @@ public:
     // Appends every user with its current version.
     virtual bool GetUserItems(std::vector<common::ItemCompact>& items) = 0;
     virtual std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) = 0;
-    virtual std::optional<std::string> GetCurrentVersionIdOfUser(const std::string& itemUuid) = 0;
+    // The current version of a stored user; false (and the null identifier) when it cannot be read.
+    virtual bool GetCurrentVersionIdOfUser(const std::string& userId, std::string& versionId) = 0;
     virtual std::optional<std::string> GetUserIdByUsername(const std::string& username) = 0;
-    virtual bool GetPasswordHashAndSalt(const std::string& versionUuid, std::string& hash, std::string& salt) = 0;
+    // The stored hash and salt of one user version; false when there is none or it cannot be read.
+    virtual bool GetPasswordHashAndSalt(const std::string& versionId, um::UserCredentials& credentials) = 0;
     // Rewrites hash and salt of a stored version in place (the upgrade of an older hash form).
     virtual void ReplacePasswordHash(const std::string& versionUuid, const std::string& hash, const std::string& salt,
                                      RequestStatus* status) = 0;
@@ -78,7 +80,8 @@ public:
     virtual bool GetRoleItemsWithVersions(std::vector<common::ItemCompactWithVersions>& items, bool onlyActive) = 0;
     virtual bool GetRoleItems(std::vector<common::ItemCompact>& items) = 0;
     virtual std::optional<long> GetNumberOfVersionsOfRole(const std::string& itemUuid) = 0;
-    virtual std::optional<std::string> GetCurrentVersionIdOfRole(const std::string& itemUuid) = 0;
+    // The current version of a stored role; false (and the null identifier) when it cannot be read.
+    virtual bool GetCurrentVersionIdOfRole(const std::string& roleId, std::string& versionId) = 0;
     // The role item of a role version; empty when there is none.
     virtual std::optional<std::string> GetRoleIdOfVersion(const std::string& versionUuid) = 0;
 

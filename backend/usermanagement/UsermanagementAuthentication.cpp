@@ -44,19 +44,26 @@ void asNextVersionBy(um::User& user, const std::string& actingUser) {
 }
 }  // namespace
 
-std::optional<UsermanagementManager::ResolvedUser> UsermanagementManager::resolveUserIdsByName(const std::string& name,
-                                                                                             um::StatusCode& code) {
+bool UsermanagementManager::resolveUserIdsByName(const std::string& name, std::string& itemId, std::string& versionId,
+                                                 um::StatusCode& code) {
     if (name.empty()) {
         code = um::kInvalidInput;
-        return std::nullopt;
+        return false;
     }
     const auto item = database->GetUserIdByUsername(name);
-    const auto version = item ? database->GetCurrentVersionIdOfUser(*item) : std::nullopt;
-    if (!version) {
+    if (!item || !database->GetCurrentVersionIdOfUser(*item, versionId)) {
         code = um::kErrorDb;
-        return std::nullopt;
+        return false;
     }
-    return ResolvedUser{*item, *version};
+    itemId = *item;
+    return true;
+}
+
+std::optional<UsermanagementManager::ResolvedUser> UsermanagementManager::resolveUser(const std::string& name,
+                                                                                    um::StatusCode& code) {
+    ResolvedUser user;
+    if (!resolveUserIdsByName(name, user.itemUuid, user.versionUuid, code)) return std::nullopt;
+    return user;
 }
 
 UsermanagementManager::PasswordCheck UsermanagementManager::checkPassword(const std::string& name,
@@ -66,15 +73,14 @@ UsermanagementManager::PasswordCheck UsermanagementManager::checkPassword(const 
         check.code = um::kInvalidInput;
         return check;
     }
-    check.user = resolveUserIdsByName(name, check.code);
+    check.user = resolveUser(name, check.code);
     if (!check.user) return check;
-    std::string hash;
-    std::string salt;
-    if (!database->GetPasswordHashAndSalt(check.user->versionUuid, hash, salt)) {
+    um::UserCredentials stored;
+    if (!database->GetPasswordHashAndSalt(check.user->versionUuid, stored)) {
         check.code = um::kErrorDb;
-    } else if (!verifyPassword(password, hash, salt)) {
+    } else if (!verifyPassword(password, stored.password_hash(), stored.password_salt())) {
         check.code = um::kInvalidCredentials;
-    } else if (isLegacyHash(hash)) {
+    } else if (isLegacyHash(stored.password_hash())) {
         const auto upgraded = hashNewPassword(password);
         check.upgradedHash = upgraded.hash;
         check.upgradedSalt = upgraded.salt;
@@ -106,8 +112,8 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
     std::lock_guard<std::recursive_mutex> lock(mutex);
     if (check.user) {
         // A password change between the check and the lock is checked again.
-        const auto current = database->GetCurrentVersionIdOfUser(check.user->itemUuid);
-        if (current && *current != check.user->versionUuid) {
+        std::string current;
+        if (database->GetCurrentVersionIdOfUser(check.user->itemUuid, current) && current != check.user->versionUuid) {
             check = checkPassword(request.username(), request.password_plantext());
         }
     }
@@ -158,7 +164,7 @@ void UsermanagementManager::AuthenticateApprover(const um::ApproverCredentials& 
     std::lock_guard<std::recursive_mutex> lock(mutex);
     common::GenericResponse reply;
     um::StatusCode code = um::kOk;
-    const auto ids = resolveUserIdsByName(request.credentials().username(), code);
+    const auto ids = resolveUser(request.credentials().username(), code);
     const auto user = ids ? fetchUser(ids->itemUuid, reply) : std::nullopt;
     if (!user) return setErrorDbStatus(response);
     if (user->has_to_change_password()) return setExtendedStatus(response, um::KUserHasToChangePassword);
@@ -186,7 +192,7 @@ void UsermanagementManager::AuthenticateUserAndLogoutAuthLogs(const um::UserCred
     std::lock_guard<std::recursive_mutex> lock(mutex);
     if (request.username().empty()) return setExtendedStatus(response, um::kInvalidInput);
     um::StatusCode code = um::kOk;
-    const auto user = resolveUserIdsByName(request.username(), code);
+    const auto user = resolveUser(request.username(), code);
     if (!user) return setExtendedStatus(response, um::kNotFound);
     if (!recordEvent(*user, um::kLogoutSuccess, "")) return setErrorDbStatus(response);
     response->set_successfull(true);
@@ -221,10 +227,9 @@ std::optional<bool> UsermanagementManager::isRecentPassword(const std::string& i
     um::AuthHistory history;
     if (!reply.status().successfull() || !reply.data().UnpackTo(&history)) return std::nullopt;
     for (int i = 0; i < depth && i < history.events_size(); ++i) {
-        std::string hash;
-        std::string salt;
-        if (!database->GetPasswordHashAndSalt(history.events(i).user_version_uuid(), hash, salt)) return std::nullopt;
-        if (verifyPassword(password, hash, salt)) return true;
+        um::UserCredentials stored;
+        if (!database->GetPasswordHashAndSalt(history.events(i).user_version_uuid(), stored)) return std::nullopt;
+        if (verifyPassword(password, stored.password_hash(), stored.password_salt())) return true;
     }
     return false;
 }
@@ -268,7 +273,7 @@ void UsermanagementManager::ChangePassword(const common::GenericRequest& request
     *response = scratch.status();
     if (!response->successfull()) return;
     um::StatusCode resolveCode = um::kOk;
-    const auto resolved = resolveUserIdsByName(header.name(), resolveCode);
+    const auto resolved = resolveUser(header.name(), resolveCode);
     if (!resolved) return setExtendedStatus(response, um::kNotFound);
     if (!recordEvent(*resolved, um::kPasswordChange, "")) setErrorDbStatus(response);
 }

@@ -97,19 +97,20 @@ void UsermanagementManager::checkUserForUpdate(const um::User& user) {
 
 void UsermanagementManager::resolveRoleVersion(um::User& user) {
     if (!user.role_uuid().versionuuid().empty()) return;
-    const auto version = database->GetCurrentVersionIdOfRole(user.role_uuid().itemuuid());
-    if (!version) throw um::kErrorDb;
-    user.mutable_role_uuid()->set_versionuuid(*version);
+    std::string version;
+    if (!database->GetCurrentVersionIdOfRole(user.role_uuid().itemuuid(), version)) throw um::kErrorDb;
+    user.mutable_role_uuid()->set_versionuuid(version);
 }
 
 bool UsermanagementManager::carryStoredCredentials(um::User& user) {
     if (user.has_password_plantext()) return true;
-    const auto version = database->GetCurrentVersionIdOfUser(user.header().itemuuid());
-    std::string hash;
-    std::string salt;
-    if (!version || !database->GetPasswordHashAndSalt(*version, hash, salt)) return false;
-    user.set_password_hash(hash);
-    user.set_password_salt(salt);
+    std::string version;
+    um::UserCredentials stored;
+    if (!database->GetCurrentVersionIdOfUser(user.header().itemuuid(), version) ||
+        !database->GetPasswordHashAndSalt(version, stored))
+        return false;
+    user.set_password_hash(stored.password_hash());
+    user.set_password_salt(stored.password_salt());
     return true;
 }
 
@@ -192,7 +193,7 @@ void UsermanagementManager::GetIdsOfSpecificUserByUserName(const um::UserCredent
                                                            common::GenericResponse* response) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     um::StatusCode code = um::kOk;
-    const auto user = resolveUserIdsByName(request.username(), code);
+    const auto user = resolveUser(request.username(), code);
     if (!user) return setExtendedStatus(response->mutable_status(), code);
     common::ItemVersionUuidPair pair;
     pair.set_itemuuid(user->itemUuid);

@@ -95,7 +95,10 @@ private:
     };
 
     std::string now() const;
-    std::optional<ResolvedUser> resolveUserIdsByName(const std::string& name, um::StatusCode& code);
+    // The user item of that name and its current version: kInvalidInput for an empty name,
+    // kErrorDb for an unknown name or an unreadable version.
+    bool resolveUserIdsByName(const std::string& name, std::string& itemId, std::string& versionId, um::StatusCode& code);
+    std::optional<ResolvedUser> resolveUser(const std::string& name, um::StatusCode& code);
     PasswordCheck checkPassword(const std::string& name, const std::string& password);
     void login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess);
     void refuseLogin(const ResolvedUser& user, const std::string& details, um::StatusCode code, RequestStatus* response);
