@@ -2,7 +2,10 @@
 
 #include "report/ReportFileWriter.h"
 
+#include <algorithm>
 #include <exception>
+#include <future>
+#include <vector>
 
 namespace korvane::csvDataExportRowWise::qtApi {
 
@@ -64,17 +67,42 @@ QChar CSVBuilder::separator() const { return separatorChar; }
 
 std::shared_ptr<IDecimalFormatter> CSVBuilder::formatter() const { return decimalFormatter; }
 
+// Long tables are written in up to kParts parts of at least kRowsPerPart rows, each on a thread
+// of its own, and joined in order.
+constexpr int kRowsPerPart = 4096;
+constexpr int kParts = 8;
+
 void CSVBuilder::addTable(const CsvRow& header, const CsvRows& rows) {
-    appendLine(header, false);
-    for (const CsvRow& row : rows) appendLine(row, true);
+    appendLine(text, header, false);
+    const auto linesOf = [this, &rows](int first, int last) {
+        QString lines;
+        for (int row = first; row < last; ++row) appendLine(lines, rows[row], true);
+        return lines;
+    };
+    if (rows.size() <= kRowsPerPart) {
+        text += linesOf(0, rows.size());
+        return;
+    }
+    const int partRows = std::max(kRowsPerPart, (rows.size() + kParts - 1) / kParts);
+    std::vector<std::future<QString>> parts;
+    for (int first = 0; first < rows.size(); first += partRows)
+        parts.push_back(std::async(std::launch::async, linesOf, first, std::min(rows.size(), first + partRows)));
+    std::vector<QString> done;
+    int size = text.size();
+    for (auto& part : parts) {
+        done.push_back(part.get());
+        size += done.back().size();
+    }
+    text.reserve(size);
+    for (const QString& part : done) text += part;
 }
 
-void CSVBuilder::appendLine(const CsvRow& cells, bool protect) {
+void CSVBuilder::appendLine(QString& out, const CsvRow& cells, bool protect) const {
     for (int i = 0; i < cells.size(); ++i) {
-        if (i > 0) text += separatorChar;
-        appendCell(text, cells[i], protect);
+        if (i > 0) out += separatorChar;
+        appendCell(out, cells[i], protect);
     }
-    text += LINE_FEED;
+    out += LINE_FEED;
 }
 
 QString CSVBuilder::toText() const { return text.isEmpty() ? QString(LINE_FEED) : text; }

@@ -37,7 +37,7 @@ public:
 private:
     // Appends the cell quoted as needed, protected first when asked.
     void appendCell(QString& out, const QString& cell, bool protect) const;
-    void appendLine(const CsvRow& cells, bool protect);
+    void appendLine(QString& out, const CsvRow& cells, bool protect) const;
 
     // The lines so far, each with its line feed.
     QString text;

@@ -44,17 +44,24 @@ bool CsvExport::run(const ResultsList& request, const systeminfo::ISystemInfo* s
     }
     const QString base = QString::fromStdString(basePath);
     const QString extension = QString::fromStdString(constants::REPORT_FILE_EXTENSION_CSV);
+    // The stored results are taken as they are read; a failed read writes no file at all. When
+    // they gave no rows their read has ended already.
+    const bool withResults = data.hasMeasurementResults();
+    const auto readFailed = [&data] {
+        return data.storedMeasurementResults && !data.storedMeasurementResults->wait().successfull();
+    };
+    if (!withResults && readFailed()) return false;
     // Beside a measurement-result file the audit trail gets a name of its own.
     const QString auditTrailPath =
-        !data.hasMeasurementResults()
-            ? base + extension
-            : base + QString::fromStdString(constants::CSV_AUDIT_TRAIL_FILE_SUFFIX) + extension;
+        !withResults ? base + extension
+                     : base + QString::fromStdString(constants::CSV_AUDIT_TRAIL_FILE_SUFFIX) + extension;
 
     bool result = true;
     bool anything = false;
-    if (data.hasMeasurementResults()) {
+    if (withResults) {
         result = exportMeasurementResults(data, base);
         anything = true;
+        if (readFailed()) return false;
     }
     if (!data.measurementLogExports.empty()) {
         anything = true;
@@ -85,9 +92,14 @@ void CsvExport::useSettingsOf(const proto::korvane::ds::common::CSVExportSetting
         settingsInForce->set_separator(datastructures::csvCharacterOfName(settingsInForce->separator()));
         settingsInForce->set_decimalpoint(datastructures::csvCharacterOfName(settingsInForce->decimalpoint()));
     }
+    if (carriesNone && inForceBuilder) {
+        currentBuilder = inForceBuilder;
+        return;
+    }
     const auto& settings = carriesNone ? *settingsInForce : given;
     currentBuilder = std::make_shared<CSVBuilder>(getSeperatorFromString(settings.separator()),
                                                   decimalFormatterOrDot(settings.decimalpoint()));
+    if (carriesNone) inForceBuilder = currentBuilder;
 }
 
 QString CsvExport::format(const QString& number) const { return currentBuilder->formatter()->format(number); }

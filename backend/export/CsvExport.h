@@ -56,11 +56,14 @@ private:
 
     // Measurement results.
     bool exportMeasurementResults(const vex::ReportData& data, const QString& base);
-    void addMeasurementResultRows(const proto::korvane::ds::measurement::MeasurementResults& results);
+    // Safe on several threads at once: reads only the run's settings and the builder it is given.
+    void addMeasurementResultRows(const proto::korvane::ds::measurement::MeasurementResults& results,
+                                  const CSVBuilder& builder, CsvRows& rows) const;
     struct CalibrationSummary {
         QString quality, firstSpec, secondSpec;
     };
-    CalibrationSummary calibrationSummary(const proto::korvane::ds::measurement::Result& result) const;
+    CalibrationSummary calibrationSummary(const proto::korvane::ds::measurement::Result& result,
+                                          const IDecimalFormatter& formatter) const;
 
     // Calibrations.
     bool exportCalibrationResults(const vex::ReportData& data, const QString& base);
@@ -99,6 +102,8 @@ private:
     // The unit texts of this run, without and with the manual-compensation mark.
     QString temperatureUnit, manualTemperatureUnit;
     std::shared_ptr<CSVBuilder> currentBuilder;
+    // The builder of the settings in force, made once per export.
+    std::shared_ptr<CSVBuilder> inForceBuilder;
     CsvRow tableHeader;
     CsvRows tableRows;
     CsvRows phRows;

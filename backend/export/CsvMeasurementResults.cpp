@@ -16,6 +16,8 @@
 #include <google/protobuf/util/json_util.h>
 
 #include <cctype>
+#include <deque>
+#include <future>
 #include <stdexcept>
 
 namespace korvane::csvDataExportRowWise::qtApi {
@@ -51,42 +53,76 @@ Message calibrationOf(const proto::korvane::ds::measurement::Result& result) {
 
 }  // namespace
 
+// The rows of a few batches are made at a time, each batch on a thread of its own, while the
+// stored results are still read.
+constexpr std::size_t kBatchesMaking = 4;
+
 bool CsvExport::exportMeasurementResults(const vex::ReportData& data, const QString& base) {
     tableHeader.clear();
     tableRows.clear();
-    data.forEachMeasurementResults([&](const proto::korvane::ds::measurement::MeasurementResults& results) {
-        addMeasurementResultRows(results);
-        if (tableHeader.isEmpty()) tableHeader = constants::CSV_HEADER_MEASUREMENT;
-    });
+    using Records = std::vector<proto::korvane::ds::measurement::MeasurementResults>;
+    std::deque<std::future<CsvRows>> making;
+    const auto takeFirst = [&] {
+        tableRows += making.front().get();
+        making.pop_front();
+    };
+    const auto addRecords = [&](const Records& records) {
+        if (records.empty()) return;
+        // The settings of each set are taken here, in order: the one fetch of the settings in
+        // force must not run on the threads.
+        std::vector<std::shared_ptr<CSVBuilder>> builders;
+        builders.reserve(records.size());
+        for (const auto& results : records) {
+            useSettingsOf(results.csv_export());
+            builders.push_back(currentBuilder);
+        }
+        tableHeader = constants::CSV_HEADER_MEASUREMENT;
+        while (making.size() >= kBatchesMaking) takeFirst();
+        making.push_back(std::async(std::launch::async, [this, &records, builders = std::move(builders)] {
+            CsvRows rows;
+            for (std::size_t i = 0; i < records.size(); ++i) addMeasurementResultRows(records[i], *builders[i], rows);
+            return rows;
+        }));
+    };
+    addRecords(data.measurementResults);
+    bool read = true;
+    if (data.storedMeasurementResults) read = data.storedMeasurementResults->forEachBatch(addRecords);
+    while (!making.empty()) takeFirst();
+    // A failed read writes no file; the caller reports it.
+    if (!read) return false;
     return writeCsvFile(base + utf8(constants::REPORT_FILE_EXTENSION_CSV), tableHeader, tableRows);
 }
 
-void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::MeasurementResults& results) {
-    useSettingsOf(results.csv_export());
+void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::MeasurementResults& results,
+                                         const CSVBuilder& builder, CsvRows& rows) const {
+    const IDecimalFormatter& formatter = *builder.formatter();
     for (const auto& r : results.result()) {
         const double temperature = measuredTemperature(r.measuredtemperature());
         const QString temperatureCell = fixedText(1, constants::toReportTemperature(fahrenheit, temperature));
-        const CalibrationSummary summary = calibrationSummary(r);
-        tableRows << CsvRow{utf8(r.deviceserial()),
-                            utcTimeText(r.autoreadenddatetime()),
-                            utf8(r.sensortype()),
-                            utf8(r.sensorname()),
-                            utf8(r.serialnumber()),
-                            utf8(r.measuredmode()),
-                            format(utf8(r.measuredvalue())),
-                            korvane::constants::resultUnit(utf8(r.measuredmode()), utf8(r.measuredunit())),
-                            format(temperatureCell),
-                            temperatureUnitText(r.ismanualtemperaturecomp()),
-                            summary.quality,
-                            utf8(results.username()),
-                            utf8(results.sample_id()),
-                            utf8(results.comment()),
-                            summary.firstSpec,
-                            summary.secondSpec};
+        const CalibrationSummary summary = calibrationSummary(r, formatter);
+        const QString mode = utf8(r.measuredmode());
+        rows << CsvRow{utf8(r.deviceserial()),
+                       utcTimeText(r.autoreadenddatetime()),
+                       utf8(r.sensortype()),
+                       utf8(r.sensorname()),
+                       utf8(r.serialnumber()),
+                       mode,
+                       formatter.format(utf8(r.measuredvalue())),
+                       korvane::constants::resultUnit(mode, utf8(r.measuredunit())),
+                       formatter.format(temperatureCell),
+                       temperatureUnitText(r.ismanualtemperaturecomp()),
+                       summary.quality,
+                       utf8(results.username()),
+                       utf8(results.sample_id()),
+                       utf8(results.comment()),
+                       summary.firstSpec,
+                       summary.secondSpec};
     }
 }
 
-CsvExport::CalibrationSummary CsvExport::calibrationSummary(const proto::korvane::ds::measurement::Result& r) const {
+CsvExport::CalibrationSummary CsvExport::calibrationSummary(const proto::korvane::ds::measurement::Result& r,
+                                                          const IDecimalFormatter& formatter) const {
+    const auto format = [&formatter](const QString& number) { return formatter.format(number); };
     switch (constants::sensorTypeFromName(utf8(r.sensortype()))) {
     case vexpb::kSensor_Ph: {
         const auto p = calibrationOf<proto::korvane::ds::phcal::PhCalibrationResultInfo>(r).payload();
@@ -100,7 +136,7 @@ CsvExport::CalibrationSummary CsvExport::calibrationSummary(const proto::korvane
     case vexpb::kSensor_Turbidity: {
         const auto p = calibrationOf<vexpb::TurbidityCalibrationResultInfo>(r).payload();
         const QString quality = p.is_default() ? QString() : standardRatingText(su::turbQualityToStandardQuality(p.quality()));
-        return {quality, turbidityStandardsText(p, true, *currentBuilder->formatter()),
+        return {quality, turbidityStandardsText(p, true, formatter),
                 p.completed_at().empty() ? QString() : utcTimeText(p.completed_at())};
     }
     case vexpb::kSensor_Lyr: {

@@ -35,9 +35,9 @@ struct ReportData {
     bool fill(const proto::korvane::ds::measurement::ResultsList& request);
 
     // Whether any measurement results are given, the request's own or stored ones; waits for
-    // the end of the stored ones' read.
+    // the first stored ones or the end of their read.
     bool hasMeasurementResults() const {
-        return !measurementResults.empty() || (storedMeasurementResults && !storedMeasurementResults->empty());
+        return !measurementResults.empty() || (storedMeasurementResults && storedMeasurementResults->anyResults());
     }
     // Calls visit with each measurement result set: the request's own, then the stored ones as
     // they are read. False when the stored ones could not be read (visits then stop there).

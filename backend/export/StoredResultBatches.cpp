@@ -47,4 +47,10 @@ bool StoredResultBatches::empty() const {
     return batches.empty();
 }
 
+bool StoredResultBatches::anyResults() const {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return finished || !batches.empty(); });
+    return !batches.empty();
+}
+
 }  // namespace korvane::vex

@@ -30,6 +30,8 @@ public:
     const Status& wait() const;
     // Whether the read gave no results; waits for its end.
     bool empty() const;
+    // Whether the read gives any results: waits only for its first batch or its end.
+    bool anyResults() const;
 
 private:
     mutable std::mutex mutex;

@@ -137,7 +137,7 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
                 constants::OXYGEN_UPTAKE_METHOD_NAME);
             return status;
         }));
-        // Only the PDF draws the results as they come; the other exports take the whole set.
+        // The PDF and the CSV take the results as they come; the JSON takes the whole set.
         if (which != StoredResults::AllButOxygenUptakeAsRead && readFailed()) return;
         // A filter without oxygen-uptake runs leaves the JSON export nothing to write.
         if (oxygenUptakeOnly && read->batches()->empty() && data.measurementResults.empty() &&
@@ -171,7 +171,7 @@ void MeasurementResultsManager::ExportReportPDF(const ResultsList& request, Requ
 }
 
 void MeasurementResultsManager::ExportReportCSV(const ResultsList& request, RequestStatus& response) {
-    exportWith("CsvExport", request, response, StoredResults::AllButOxygenUptake, [this](const ResultsList& destination, const ReportData& data) {
+    exportWith("CsvExport", request, response, StoredResults::AllButOxygenUptakeAsRead, [this](const ResultsList& destination, const ReportData& data) {
         csvDataExportRowWise::qtApi::CsvExport exporter(sensorSettings, fetchO2Setting, fetchCsvSettings);
         return exporter.exportReport(destination, systemInfo.get(), data);
     });

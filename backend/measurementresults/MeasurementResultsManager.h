@@ -92,9 +92,9 @@ private:
     void withCalibrationData(Response& response, Call&& call);
     using Exporter = std::function<bool(const ResultsList& destination, const ReportData& data)>;
     // Which results chosen by a filter an exporter writes: oxygen-uptake runs go to JSON only,
-    // every other result to CSV and PDF, as for results sent one by one. The PDF takes them as
-    // they are read, the others once the read ended.
-    enum class StoredResults { AllButOxygenUptake, AllButOxygenUptakeAsRead, OxygenUptakeOnly };
+    // every other result to CSV and PDF, as for results sent one by one. The PDF and the CSV
+    // take them as they are read, the JSON once the read ended.
+    enum class StoredResults { AllButOxygenUptakeAsRead, OxygenUptakeOnly };
     void exportWith(const char* exporter, const ResultsList& request, RequestStatus& response, StoredResults which,
                     const Exporter& run);
 

@@ -100,7 +100,7 @@ void MeasurementReportPDFDoc::StartTable(const std::vector<std::string>& titles,
         const auto need = [&](const std::string& value, HPDF_Font font) {
             std::string text = PrintableText(value.empty() ? "-" : value);
             if (!wrapped && Utf8Length(text) > maxTableCellChars) text = TrimString(text, maxTableCellChars);
-            return pdf::textWidth(font, tableFontSize, text) + 2 * cellPadding;
+            return textWidths.width(font, tableFontSize, text) + 2 * cellPadding;
         };
         std::vector<float> needs(columns);
         for (std::size_t column = 0; column < columns; ++column) needs[column] = need(titles[column], bold);
@@ -138,14 +138,14 @@ std::string MeasurementReportPDFDoc::TableCellText(const std::string& value, int
     std::string text = PrintableText(value.empty() ? "-" : value);
     if (Utf8Length(text) > maxTableCellChars) text = TrimString(text, maxTableCellChars);
     const float width = static_cast<float>(TableCellWidth(column) - 2 * cellPadding);
-    return ShortenToWidth(text, width, [&](const std::string& t) { return pdf::textWidth(font, tableFontSize, t); });
+    return ShortenToWidth(text, width, [&](const std::string& t) { return textWidths.width(font, tableFontSize, t); });
 }
 
 std::vector<std::string> MeasurementReportPDFDoc::WrappedCellLines(const std::string& value, int column,
                                                                    HPDF_Font font) {
     const float width = static_cast<float>(TableCellWidth(column) - 2 * cellPadding);
     return WrapText(PrintableText(value.empty() ? "-" : value), width,
-                    [&](const std::string& text) { return pdf::textWidth(font, tableFontSize, text); });
+                    [&](const std::string& text) { return textWidths.width(font, tableFontSize, text); });
 }
 
 void MeasurementReportPDFDoc::AddTableRowWithData(const std::vector<std::string>& values, bool bold) {

@@ -46,6 +46,7 @@ void MeasurementReportPDFDoc::InitiatePdfReport() {
     GuardedByName("InitiatePdfReport", [&] {
         try {
             pdfDocument = std::make_unique<pdf::Document>(&error_handler, nullptr);
+            textWidths = pdf::TextWidths();
         } catch (const std::exception&) {
             ThrowError("InitiatePdfReport", "new pdf failed");
         }

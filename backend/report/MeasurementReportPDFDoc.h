@@ -216,6 +216,8 @@ private:
     const std::array<float, 2> footerOrigin = {20, 60};
     std::string title;
     std::unique_ptr<pdf::Document> pdfDocument;
+    // Of the fonts of pdfDocument.
+    pdf::TextWidths textWidths;
     pdf::Page currentPage;
     std::string logoPath;
     HPDF_Image logoImage = nullptr;

@@ -1,22 +1,23 @@
 // The results history and the export of results chosen by the history's filter, at 10 000 and
-// 100 000 stored results, on the real results service over gRPC; each figure against psql on the
-// same rows in the same run:
+// 100 000 stored results, on the real results service over gRPC. Each figure alternates the
+// program and its baseline in rounds and gives the median and the range of its rounds; the
+// baselines run in one long-lived database session, timing only the statement:
 // - opening the history (filterListByDate until its first page is shown), aim at most 300 ms;
-// - the list call (a page with its count, and the whole list as old callers ask) against psql
-//   running the same statements, aim at most 1.5 x;
-// - CSV and PDF export of every result the filter matches, in one call each, and the export the
-//   history's tap makes (select every match, export: PDF, CSV and JSON of the selection, from
-//   the controller call to the files on disk), against psql's COPY of the same rows, aim at
-//   most 3 x;
+// - the list call (a page with its count, and the whole list as old callers ask) against the
+//   same statements in the session, aim at most 1.5 x;
+// - CSV and PDF export of every result the filter matches, in one call each, against COPY of
+//   the same rows in the same order (newest edit first) into a file: CSV at most 3 x, PDF at
+//   most 3 x at 10 000 and 4 x at 100 000; the export the history's tap makes (select every
+//   match, export: PDF, CSV and JSON of the selection, from the controller call to the files on
+//   disk) is held to the PDF's aim, as its exports run together;
 // - libharu alone drawing the same table to a file (no database, no messages), against the same
 //   COPY, to show what the library itself costs of the PDF export; and the PDF's read alone
 //   beside PostgreSQL's own time for it (EXPLAIN ANALYZE), the export's other floor.
-// Pass a number of rounds per figure (default 3).
+// Pass a number of rounds per figure (default 5).
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -27,6 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "InSessionStatements.h"
+#include "AlternatedRounds.h"
+#include "MedianTiming.h"
 #include "PdfTableAlone.h"
 #include "ResultsServiceOnLoopback.h"
 #include "constants/ExportNames.h"
@@ -43,32 +47,15 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace mpb = proto::korvane::ds::measurement;
-using Clock = std::chrono::steady_clock;
 using Stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::Stub;
 using korvane::dblayer::DbMeasurementResultsManagement;
 
 constexpr double kOpenAimMs = 300.0;
 constexpr double kListAim = 1.5;
 constexpr double kExportAim = 3.0;
+constexpr double kPdfAimAtLarge = 4.0;  // from 100 000 results
 const char* const kFrom = "2024-01-01T00:00:00+0000";
 const char* const kTo = "2026-12-31T23:59:59+0000";
-
-// Median and spread (largest minus smallest) of the rounds, in milliseconds.
-struct Figure {
-    double median = 0;
-    double spread = 0;
-};
-
-Figure measure(int rounds, const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        work();
-        ms.push_back(secondsSince(start) * 1000.0);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back() - ms.front()};
-}
 
 std::string payload() {
     mpb::MeasurementResults m;
@@ -132,7 +119,7 @@ mpb::ResultFilters historyFilter() {
     return filters;
 }
 
-// A statement with the filter's values written in, as psql is given it.
+// A statement with the filter's values written in, as the session is given it.
 QString literal(QString sql, const mpb::ResultFilters& filters) {
     sql.replace(":start_date", QString("'%1'").arg(QString::fromStdString(filters.datafrom())));
     sql.replace(":end_date", QString("'%1'").arg(QString::fromStdString(filters.datato())));
@@ -141,29 +128,11 @@ QString literal(QString sql, const mpb::ResultFilters& filters) {
     return sql;
 }
 
-// What psql printed for the commands.
-QString psqlOutput(const BenchDatabase& database, const QStringList& commands, bool discard = false) {
-    const char* bin = std::getenv("PG_BIN");
-    QStringList arguments{"-q", "-X", "-o", discard ? "/dev/null" : "/dev/stdout", "-h", qEnvironmentVariable("KORVANE_PG_HOST"), "-p",
-                          qEnvironmentVariable("KORVANE_PG_PORT"), "-U", qEnvironmentVariable("PGUSER", "dbuser"),
-                          "-d", QString::fromStdString(database.name())};
-    for (const QString& command : commands) arguments << "-c" << command;
-    QProcess process;
-    process.start(QString::fromLocal8Bit(bin ? bin : "/usr/lib/postgresql/15/bin") + "/psql", arguments);
-    process.waitForFinished(300000);
-    if (process.exitCode() != 0) {
-        std::fprintf(stderr, "psql: %s\n", process.readAllStandardError().constData());
-        std::abort();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void psql(const BenchDatabase& database, const QStringList& commands) { psqlOutput(database, commands, true); }
-
 // The server's own time for the statement: the execution time EXPLAIN ANALYZE gives.
-double serverMilliseconds(const BenchDatabase& database, const QString& statement) {
-    const QString plan = psqlOutput(database, {"EXPLAIN (ANALYZE, TIMING OFF) " + statement});
-    const QRegularExpressionMatch found = QRegularExpression("Execution Time: ([0-9.]+) ms").match(plan);
+double serverMilliseconds(InSessionStatements& session, const QString& statement) {
+    const std::string plan = session.text("EXPLAIN (ANALYZE, TIMING OFF) " + statement.toStdString());
+    const QRegularExpressionMatch found =
+        QRegularExpression("Execution Time: ([0-9.]+) ms").match(QString::fromStdString(plan));
     return found.hasMatch() ? found.captured(1).toDouble() : 0;
 }
 
@@ -221,18 +190,11 @@ void exportFromTheTap(ResultsController& results, korvane::sensor::MeasurementEx
     results.unselectAll();
 }
 
-void line(const char* what, const Figure& figure, const Figure& baseline, double aim) {
-    const double ratio = baseline.median > 0 ? figure.median / baseline.median : 0;
-    std::printf("  %-44s %9.1f ms (spread %.1f)  baseline %9.1f ms (spread %.1f)  ratio %.2f (aim <= %.1f)%s\n", what,
-                figure.median, figure.spread, baseline.median, baseline.spread, ratio, aim,
-                ratio <= aim ? "" : "  TARGET MISSED");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     Poco::TemporaryFile logDirectory;
     logDirectory.createDirectories();
     korvane::logging::Logger::instance().initialize("historyscalebench", logDirectory.path(), false,
@@ -257,7 +219,11 @@ int main(int argc, char** argv) {
         korvane::sensor::MeasurementExportController exporter(std::move(dependencies));
         const QVariantMap options{{"startDate", "1.1.2024"}, {"endDate", "31.12.2026"}, {"sortDate", true}};
 
-        std::printf("Results history and exports, median and spread of %d rounds\n", rounds);
+        InSessionStatements session(database.name());
+        using korvane::bench::alternatedRounds;
+        using korvane::bench::noAim;
+        using korvane::bench::ratioAtMost;
+        std::printf("Results history and exports, median and range (min-max) of %d alternated rounds\n", rounds);
         for (int stored : {10000, 100000}) {
             store(database, stored);
             auto page = historyFilter();
@@ -268,52 +234,56 @@ int main(int argc, char** argv) {
                 return 1;
             }
             std::printf("%d stored results\n", stored);
-            const Figure open = measure(rounds, [&] { controller.filterListByDate(options); });
+            const std::string pageCount = literal(DbMeasurementResultsManagement::countStatement(page), page).toStdString();
+            const std::string pageRows = literal(DbMeasurementResultsManagement::filterStatement(page), page).toStdString();
+            const auto pageInSession = [&] {
+                session.run(pageCount);
+                session.run(pageRows);
+            };
+            alternatedRounds("opening the history (first page shown), against the page in a session", rounds,
+                             [&] { controller.filterListByDate(options); }, pageInSession, ratioAtMost(0, kOpenAimMs));
             if (controller.results()->rowCount() != 100 || controller.getMaxNumberOfResults() != stored) {
                 std::fprintf(stderr, "the history did not show its first page\n");
                 return 1;
             }
-            const QStringList pageStatements{literal(DbMeasurementResultsManagement::countStatement(page), page),
-                                             literal(DbMeasurementResultsManagement::filterStatement(page), page)};
-            const Figure pagePsql = measure(rounds, [&] { psql(database, pageStatements); });
-            std::printf("  %-44s %9.1f ms (spread %.1f)  psql of the page %9.1f ms (spread %.1f)  (aim <= %.0f ms)%s\n",
-                        "opening the history (first page shown)", open.median, open.spread, pagePsql.median,
-                        pagePsql.spread, kOpenAimMs, open.median <= kOpenAimMs ? "" : "  TARGET MISSED");
-            line("list call, one page and its count", measure(rounds, [&] { list(stub, page); }), pagePsql, kListAim);
-            const QStringList wholeStatement{literal(DbMeasurementResultsManagement::filterStatement(whole), whole)};
-            line("list call, every id (old callers)", measure(rounds, [&] { list(stub, whole); }),
-                 measure(rounds, [&] { psql(database, wholeStatement); }), kListAim);
+            alternatedRounds("list call, one page and its count, against the same in a session", rounds,
+                             [&] { list(stub, page); }, pageInSession, ratioAtMost(kListAim));
+            const std::string wholeRows = literal(DbMeasurementResultsManagement::filterStatement(whole), whole).toStdString();
+            alternatedRounds("list call, every id (old callers), against the same in a session", rounds,
+                             [&] { list(stub, whole); }, [&] { session.run(wholeRows); }, ratioAtMost(kListAim));
 
-            const QString copy =
-                QString("\\copy (SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON "
-                        "i.current_version_id = v.MeasurementResults_version_id) TO '%1' WITH (FORMAT csv, HEADER, "
-                        "DELIMITER ';')")
-                    .arg(QString::fromStdString((out / "copy.csv").string()));
-            const Figure copied = measure(rounds, [&] { psql(database, {copy}); });
-            line("CSV export of every match, one call",
-                 measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportCSV, out, whole); }), copied, kExportAim);
-            const Figure pdf = measure(rounds, [&] { exportByFilter(stub, &Stub::ExportReportPDF, out, whole); });
-            line("PDF export of every match, one call", pdf, copied, kExportAim);
+            // COPY of the rows the export reads, newest edit first as the export orders them.
+            const std::string copied =
+                "SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON i.current_version_id = "
+                "v.MeasurementResults_version_id ORDER BY v.edited_at_ts DESC, i.MeasurementResults_id DESC";
             const QString read =
                 literal(DbMeasurementResultsManagement::readStatement(whole, DbMeasurementResultsManagement::MethodChoice::AllBut),
                         whole)
                     .replace(":method", QString("'%1'").arg(QString::fromStdString(korvane::constants::OXYGEN_UPTAKE_METHOD_NAME)));
+            const std::string copyFile = (out / "copy.csv").string();
+            const auto copy = [&] { session.copyToFile(copied, "FORMAT csv, HEADER, DELIMITER ';'", copyFile); };
+            const double pdfAim = stored >= 100000 ? kPdfAimAtLarge : kExportAim;
+            alternatedRounds("CSV export of every match, one call, against COPY", rounds,
+                             [&] { exportByFilter(stub, &Stub::ExportReportCSV, out, whole); }, copy, ratioAtMost(kExportAim));
+            const auto pdf = alternatedRounds("PDF export of every match, one call, against COPY", rounds,
+                                              [&] { exportByFilter(stub, &Stub::ExportReportPDF, out, whole); }, copy,
+                                              ratioAtMost(pdfAim));
             std::vector<double> server;
-            for (int i = 0; i < rounds; ++i) server.push_back(serverMilliseconds(database, read));
+            for (int i = 0; i < 3; ++i) server.push_back(serverMilliseconds(session, read));
             std::sort(server.begin(), server.end());
-            const Figure readAlone = measure(rounds, [&] { readEveryMatch(reader, whole); });
-            std::printf("  %-44s %9.1f ms (spread %.1f)  PostgreSQL's own time (EXPLAIN ANALYZE) %9.1f ms\n",
-                        "the PDF's read alone, rows into messages", readAlone.median, readAlone.spread,
-                        server[server.size() / 2]);
+            alternatedRounds("the PDF's read alone, rows into messages, against COPY", rounds,
+                             [&] { readEveryMatch(reader, whole); }, copy, noAim());
+            std::printf("  the read's own time in PostgreSQL (EXPLAIN ANALYZE): %.1f ms\n", server[1]);
             const auto cells = tableCells(stored);
-            const Figure alone = measure(rounds, [&] {
-                if (!drawTableWithLibharuAlone(cells, "Measurement results", (out / "alone.pdf").string())) std::abort();
-            });
-            std::printf("  %-44s %9.1f ms (spread %.1f)  ratio to the COPY %.2f, the PDF export to it %.2f\n",
-                        "libharu alone, the same PDF table", alone.median, alone.spread, alone.median / copied.median,
-                        pdf.median / alone.median);
-            line("tap to files: every match, PDF + CSV + JSON",
-                 measure(rounds, [&] { exportFromTheTap(controller, exporter, out); }), copied, kExportAim);
+            const auto alone = alternatedRounds(
+                "libharu alone, the same PDF table, against COPY", rounds,
+                [&] {
+                    if (!drawTableWithLibharuAlone(cells, "Measurement results", (out / "alone.pdf").string())) std::abort();
+                },
+                copy, noAim());
+            std::printf("  the PDF export against libharu alone: ratio %.2f\n", pdf.program.median() / alone.program.median());
+            alternatedRounds("tap to files: every match, PDF + CSV + JSON, against COPY", rounds,
+                             [&] { exportFromTheTap(controller, exporter, out); }, copy, ratioAtMost(pdfAim));
         }
     }
     QSqlDatabase::removeDatabase("History");

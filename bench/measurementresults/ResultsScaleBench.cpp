@@ -2,12 +2,14 @@
 // - AddNewMeasurementResult over gRPC with 1 000, 10 000 and 100 000 results stored (the
 //   look-up indexes made as korvane-ledgerd makes them at start): the time of one add at each
 //   size, against the add at 1 000;
-// - CSV and PDF exports of 20 000 stored results through the results service over gRPC, against
-//   psql's COPY of the same 20 000 rows into a CSV file.
+// - CSV and PDF exports of the 20 000 stored results a filter chooses, read from the database
+//   and written to their files by the results service over gRPC, against COPY of the same rows
+//   in the same order into a file, timed in one long-lived database session; the two sides
+//   alternate in rounds (default 5, or the number passed), each figure with its median and
+//   range. Aims: CSV at most 3 x, PDF at most 3 x.
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -17,6 +19,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "InSessionStatements.h"
+#include "AlternatedRounds.h"
+#include "MedianTiming.h"
 #include "ResultsServiceOnLoopback.h"
 #include "logging/Logger.h"
 
@@ -29,6 +34,8 @@ using Stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::
 
 constexpr int kExported = 20000;
 constexpr int kAddsPerSize = 300;
+constexpr double kCsvAim = 3.0;
+constexpr double kPdfAim = 3.0;
 
 mpb::MeasurementResults result(int i) {
     mpb::MeasurementResults m;
@@ -85,50 +92,40 @@ double addAt(BenchDatabase& database, Stub& stub, int stored) {
     return times[times.size() / 2];
 }
 
-mpb::ResultsList destination(const fs::path& directory, const std::string& name) {
-    mpb::ResultsList list;
-    list.mutable_resultsavepath()->set_path(directory.string());
-    list.set_reportfilename(name);
-    list.set_generated_by_user("bench");
-    return list;
+// Every stored result, newest edit first, as the history chooses them.
+mpb::ResultFilters everyResult() {
+    mpb::ResultFilters filters;
+    filters.set_datafrom("2000-01-01T00:00:00+0000");
+    filters.set_datato("2099-12-31T23:59:59+0000");
+    filters.set_sortbydate(true);
+    return filters;
 }
 
-double exportSeconds(Stub& stub, const mpb::ResultsList& list, bool pdf) {
-    const auto start = Clock::now();
+void exportChosen(Stub& stub, const fs::path& directory, bool pdf) {
+    mpb::ResultsList request;
+    request.mutable_resultsavepath()->set_path(directory.string());
+    request.set_reportfilename(pdf ? "Pdf_" : "Csv_");
+    request.set_generated_by_user("bench");
+    *request.mutable_stored_results() = everyResult();
     grpc::ClientContext context;
     proto::korvane::ds::status::RequestStatus status;
     const auto call = pdf ? &Stub::ExportReportPDF : &Stub::ExportReportCSV;
-    if (!(stub.*call)(&context, list, &status).ok() || !status.successfull()) {
+    if (!(stub.*call)(&context, request, &status).ok() || !status.successfull()) {
         std::fprintf(stderr, "%s export failed\n", pdf ? "PDF" : "CSV");
         std::abort();
     }
-    return secondsSince(start);
 }
 
-// psql's client-side COPY of the stored results' rows (as the role may not write server files).
-double copySeconds(const BenchDatabase& database, const fs::path& file) {
-    const char* bin = std::getenv("PG_BIN");
-    QProcess psql;
-    const auto start = Clock::now();
-    psql.start(QString::fromLocal8Bit(bin ? bin : "/usr/lib/postgresql/15/bin") + "/psql",
-               {"-q", "-h", qEnvironmentVariable("KORVANE_PG_HOST"), "-p", qEnvironmentVariable("KORVANE_PG_PORT"), "-U",
-                qEnvironmentVariable("PGUSER", "dbuser"), "-d", QString::fromStdString(database.name()), "-c",
-                QString("\\copy (SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON "
-                        "i.current_version_id = v.MeasurementResults_version_id) TO '%1' WITH (FORMAT csv, HEADER, "
-                        "DELIMITER ';')")
-                    .arg(QString::fromStdString(file.string()))});
-    psql.waitForFinished(120000);
-    if (psql.exitCode() != 0) {
-        std::fprintf(stderr, "psql: %s\n", psql.readAllStandardError().constData());
-        std::abort();
-    }
-    return secondsSince(start);
-}
+// The stored results' rows, newest edit first as the export orders them.
+const char* const kCopied =
+    "SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON i.current_version_id = "
+    "v.MeasurementResults_version_id ORDER BY v.edited_at_ts DESC, i.MeasurementResults_id DESC";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     Poco::TemporaryFile logDirectory;
     logDirectory.createDirectories();
     korvane::logging::Logger::instance().initialize("resultsscalebench", logDirectory.path(), false,
@@ -150,33 +147,22 @@ int main(int argc, char** argv) {
             std::printf("  %6d stored: %.3f ms (%.2f of the add at 1000; aim at most 1.50)\n", stored, ms,
                         ms / adds.front().second);
 
-        // 20 000 stored results, read back and exported as a user exports them.
+        // 20 000 stored results, chosen by a filter and exported as a user exports them.
         database.exec("DELETE FROM t_MeasurementResults_version");
         database.exec("DELETE FROM t_MeasurementResults");
-        auto csv = destination(out, "Csv_");
-        for (int i = 0; i < kExported; ++i) {
-            const auto stored = add(stub, i);
-            csv.add_genericrequest()->mutable_data()->PackFrom(stored.measurementresults());
-        }
-        auto pdf = destination(out, "Pdf_");
-        mpb::PrintStandardColumnList print;
-        print.set_single_report_title("Results");
-        for (int i = 0; i < kExported; ++i) {
-            const auto m = result(i);
-            auto* row = print.add_standard_columns();
-            row->set_column_one(m.sample_id());
-            row->set_column_two(m.result(0).measuredvalue() + " pH");
-            row->set_column_three("25.0 \u00B0C");
-            row->set_column_four(m.username());
-        }
-        pdf.add_genericrequest()->mutable_data()->PackFrom(print);
-        const double csvTime = exportSeconds(stub, csv, false);
-        const double pdfTime = exportSeconds(stub, pdf, true);
-        const double copyTime = copySeconds(database, out / "copy.csv");
-        std::printf("%d stored results (CSV request %.1f MiB)\n", kExported, csv.ByteSizeLong() / 1048576.0);
-        std::printf("  CSV export over gRPC: %.3f s (%.2f x COPY)\n", csvTime, csvTime / copyTime);
-        std::printf("  PDF export over gRPC: %.3f s (%.2f x COPY)\n", pdfTime, pdfTime / copyTime);
-        std::printf("  psql COPY of the same rows: %.3f s\n", copyTime);
+        for (int i = 0; i < kExported; ++i) add(stub, i);
+        InSessionStatements session(database.name());
+        const std::string copyFile = (out / "copy.csv").string();
+        const auto copy = [&] { session.copyToFile(kCopied, "FORMAT csv, HEADER, DELIMITER ';'", copyFile); };
+        std::printf("%d stored results exported over gRPC against COPY in a session, median and range (min-max) of "
+                    "%d alternated rounds\n",
+                    kExported, rounds);
+        using korvane::bench::alternatedRounds;
+        using korvane::bench::ratioAtMost;
+        alternatedRounds("CSV export of the chosen results, against COPY", rounds, [&] { exportChosen(stub, out, false); },
+                         copy, ratioAtMost(kCsvAim));
+        alternatedRounds("PDF export of the chosen results, against COPY", rounds, [&] { exportChosen(stub, out, true); },
+                         copy, ratioAtMost(kPdfAim));
     }
     QSqlDatabase::removeDatabase("Scale");
     fs::remove_all(out);

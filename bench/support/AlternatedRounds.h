@@ -86,7 +86,7 @@ inline void printOutcome(const std::string& label, const RoundsOutcome& o, const
     std::fflush(stdout);
 }
 
-// rounds rounds of program then baseline, after warmup uncounted ones; prints the line and
+// rounds rounds of program and baseline, after warmup uncounted ones; prints the line and
 // returns both sides' figures. unit names the figures (ms unless the callables return their own).
 template <class Program, class Baseline>
 RoundsOutcome alternatedRounds(const std::string& label, int rounds, Program program, Baseline baseline, Aim aim,
@@ -96,9 +96,15 @@ RoundsOutcome alternatedRounds(const std::string& label, int rounds, Program pro
         roundFigure(baseline);
     }
     RoundsOutcome outcome;
+    // Which side goes first alternates too, so that neither always meets a warmed cache.
     for (int i = 0; i < rounds; ++i) {
-        outcome.program.rounds.push_back(roundFigure(program));
-        outcome.baseline.rounds.push_back(roundFigure(baseline));
+        if (i % 2 == 0) {
+            outcome.program.rounds.push_back(roundFigure(program));
+            outcome.baseline.rounds.push_back(roundFigure(baseline));
+        } else {
+            outcome.baseline.rounds.push_back(roundFigure(baseline));
+            outcome.program.rounds.push_back(roundFigure(program));
+        }
     }
     outcome.ratio = outcome.program.median() / outcome.baseline.median();
     outcome.met = aim.met(outcome.program.median(), outcome.baseline.median());

@@ -346,7 +346,7 @@ TEST_F(LargeExport, ResultsReadInBatchesPrintInOrderAndAReadFailingMidwayWritesN
                                           nullptr, nullptr);
         proto::korvane::ds::status::RequestStatus fromPdf, fromCsv;
         failing.ExportReportPDF(pdf, fromPdf);
-        failing.ExportReportCSV(pdf, fromCsv);  // the CSV export waits for the whole read
+        failing.ExportReportCSV(pdf, fromCsv);  // the CSV export takes the rows as they are read too
         EXPECT_FALSE(fromPdf.successfull());
         EXPECT_EQ(fromPdf.DebugString(), fromCsv.DebugString());
         for (const auto& entry : fs::recursive_directory_iterator(root / "stick"))

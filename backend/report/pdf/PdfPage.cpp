@@ -2,12 +2,37 @@
 
 #include "report/pdf/PdfLibraryException.h"
 
+#include <algorithm>
+
 namespace korvane::report::pdf {
 
 float textWidth(HPDF_Font font, float size, const std::string& text) {
     const HPDF_TextWidth width =
         HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
     return static_cast<float>(width.width) * size / 1000.0f;
+}
+
+TextWidths::FontWidths& TextWidths::widthsOf(HPDF_Font font) {
+    for (FontWidths& known : fonts)
+        if (known.font == font) return known;
+    FontWidths& added = fonts.emplace_back();
+    added.font = font;
+    added.widths.fill(-1);
+    return added;
+}
+
+float TextWidths::width(HPDF_Font font, float size, const std::string& text) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return textWidth(font, size, text);
+    FontWidths& known = widthsOf(font);
+    HPDF_UINT sum = 0;
+    for (const char c : text) {
+        int& width = known.widths[static_cast<unsigned char>(c)];
+        if (width < 0)
+            width = static_cast<int>(HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(&c), 1).width);
+        sum += static_cast<HPDF_UINT>(width);
+    }
+    return static_cast<float>(sum) * size / 1000.0f;
 }
 
 float Page::width() const { return HPDF_Page_GetWidth(page); }

@@ -2,7 +2,9 @@
 
 #include <hpdf.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace korvane::report::pdf {
 
@@ -69,5 +71,21 @@ private:
 
 // Width of the text drawn in the font at the size, without a page.
 float textWidth(HPDF_Font font, float size, const std::string& text);
+
+// textWidth for the many texts of one document: a text of ASCII characters is summed from its
+// characters' widths, each asked of the library once per font (so that the library still
+// marks every character the texts use); any other text is measured whole.
+class TextWidths {
+public:
+    float width(HPDF_Font font, float size, const std::string& text);
+
+private:
+    struct FontWidths {
+        HPDF_Font font = nullptr;
+        std::array<int, 128> widths;  // -1 until measured
+    };
+    FontWidths& widthsOf(HPDF_Font font);
+    std::vector<FontWidths> fonts;
+};
 
 }  // namespace korvane::report::pdf

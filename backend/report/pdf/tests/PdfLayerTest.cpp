@@ -3,6 +3,7 @@
 #include "constants/ReportLabels.h"
 #include "report/pdf/PdfDocument.h"
 #include "report/pdf/PdfLibraryException.h"
+#include "report/pdf/PdfPage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,23 @@ TEST_F(PdfLayerTest, PagesAreA4AndCarryUtf8TextInAnEmbeddedFont) {
     const std::string fonts = runProgram("pdffonts", {file}).text;
     EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
+}
+
+// Widths summed from measured characters are the library's own, for either font, at any size,
+// for texts measured again and for texts the library must measure whole.
+TEST_F(PdfLayerTest, CachedTextWidthsAreTheLibrarysWidths) {
+    pdf::Document document;
+    document.useUtf8();
+    const std::vector<HPDF_Font> fonts = {document.loadTrueTypeFont(resources().regularFont),
+                                          document.loadTrueTypeFont(resources().boldFont)};
+    const std::vector<std::string> texts = {"",        "W",         "2024-01-31 14:25", "river sample 1234567...",
+                                            "7.01 pH", "25.0 \u00B0C", "Gr\u00F6\u00DFe",    "a\tb\x7F c",
+                                            "Wi Wi W", "2024-01-31 14:25"};
+    pdf::TextWidths widths;
+    for (HPDF_Font font : fonts)
+        for (const float size : {7.0f, 12.0f})
+            for (const std::string& text : texts)
+                EXPECT_EQ(widths.width(font, size, text), pdf::textWidth(font, size, text)) << text << " at " << size;
 }
 
 TEST_F(PdfLayerTest, AFailedCallThrowsItsNumbersAndLeavesTheDocumentUsable) {
