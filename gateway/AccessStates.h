@@ -17,6 +17,9 @@ inline const std::string ACCESS_ID_CLAIM = "access_id";
 // Whether the API access a token was issued for still grants it (not revoked, its owner still
 // admitted), asked of the backend at most once per access within the keep time. A token
 // without an access, or an access the backend cannot be asked about, is not honoured.
+//
+// Threads: the gateway's request workers. The client is shared. Locks: mutex guards the kept
+// states only; the backend is asked without it.
 class AccessStates {
 public:
     static constexpr std::chrono::milliseconds DEFAULT_KEEP{2000};

@@ -13,6 +13,8 @@ namespace korvane::gateway {
 // clients that have failed, only a few log-ins are checked at the same time. A refused attempt
 // is answered at once, so no worker waits on its behalf; a client without failures is never
 // refused.
+//
+// Threads: the gateway's request workers. Locks: mutex guards the clients and the slot count.
 class LoginThrottle {
 public:
     struct Settings {

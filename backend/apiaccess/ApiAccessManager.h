@@ -26,6 +26,10 @@ namespace korvane::apiaccess {
 // random, stored encrypted by the system service and read once. Accesses stored before their
 // digests were kept get them at the first validation (each decrypted once). Each collaborator
 // serialises its own calls; the manager's lock guards only the key and that one pass.
+//
+// Threads: the API access service calls it from the gRPC pool. Ownership: the store and the
+// settings, system and user management clients and the check are shared. Locks:
+// digestPassMutex (the one pass over old accesses) is taken before digestMutex (the key).
 class ApiAccessManager {
 public:
     using IApplicationSettingsServiceClient = clients::IApplicationSettingsServiceClient;

@@ -8,6 +8,9 @@
 
 // The product-event labels the audit trail accepts, each with the prototype of its description
 // message. Filled at start-up, read by the audit trail's database layer.
+//
+// Threads: the start-up thread registers; the audit trail's gRPC handlers look up from any
+// thread. Locks: mutex guards the label map.
 class AuditEventRegistry {
 public:
     static AuditEventRegistry& instance();

@@ -31,6 +31,9 @@ namespace korvane::calib {
 //   methodName(info), settingVersionOf(addRequest)             what an added result carries
 // A kind's manager derives from this, adds its own operations and names the shared ones as its
 // service calls them.
+// Threads and locks as CalibrationManagerBase: every operation, the stored-result reads and
+// writes included, runs under the base's mutex; the store and the acting-user check are shared
+// with the backend's composition root.
 template <typename Kind>
 class CalibrationKindManager : public CalibrationManagerBase<typename Kind::Machine> {
 public:

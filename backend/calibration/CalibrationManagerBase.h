@@ -78,6 +78,11 @@ void packStoredResult(dblayer::DbCalibrationManagement& calibrationDb, const pro
 
 // The run side of a calibration manager: the manager mutex, the one current machine and the
 // run commands. Replacing a machine retires the old run and returns at once.
+// Threads. The kind's gRPC service calls every operation from its pool; the machine's own
+// threads call back only through onResultStored. Ownership. The current machine is shared with
+// its detached transitions, which keep a retired one alive until they end.
+// Locks: mutex guards the machine pointer and the event records and is held across every event
+// posted (the machine's recursive mutex is taken under it, never the other way round).
 template <typename MachineT>
 class CalibrationManagerBase {
 public:

@@ -19,6 +19,9 @@ namespace korvane::calib {
 
 // The objects of one run shared by every calibration parameter: its calculator, sensor and init
 // request, the result, the step task and the live data of its stable readings.
+//
+// Threads and lock as StateMachineContext: the base's lock guards these fields too; the objects
+// handed out are shared, not guarded by it.
 template <typename ExecutorT, typename SensorT, typename InitRequestT>
 class RunContext : public StateMachineContext {
 public:

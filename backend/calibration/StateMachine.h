@@ -17,6 +17,12 @@ namespace korvane::utils {
 // that keeps the machine alive and carries the generation it was requested in; retire() starts
 // a new generation, so work of a replaced run can no longer move it. A transition that arrives
 // while the machine is in an end state is dropped as well.
+//
+// Threads. The calibration manager posts events from the gRPC pool; step tasks and states ask
+// for asynchronous transitions, each run on a detached thread that shares the machine.
+// Ownership. The machine owns its state table; the detached transitions only share the machine.
+// Locks: the recursive mutex guards the current state and the table and serialises every event
+// and transition; the generation and the pending count are atomics outside it.
 template <typename EventT, typename EventDataT, typename StatusT, typename StateT, typename StateIdT>
 class StateMachine : public std::enable_shared_from_this<
                          StateMachine<EventT, EventDataT, StatusT, StateT, StateIdT>> {

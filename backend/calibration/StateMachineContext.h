@@ -13,6 +13,9 @@ class CalibrationStateMachine;
 
 // What every calibration run knows: accepted events, the status clients see and its machine.
 // Each accessor takes the lock for one read or one write and never calls out.
+//
+// Threads: the gRPC pool (status, events), the step task and the transition threads. Shared by
+// the machine and its tasks. Locks: lock (read-write) guards every field and is innermost.
 class StateMachineContext {
 public:
     using Status = proto::korvane::ds::calibration::Status;

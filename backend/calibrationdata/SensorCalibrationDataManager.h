@@ -28,6 +28,11 @@ namespace korvane::sensor {
 // merged with the stored calibration results, and the writes: default calibrations put into
 // turbidity, oxygen and BOD sensors, oxygen (also turbidity and BOD) results stored as new
 // items or versions. Every operation reports through its reply and throws nothing of its own.
+// Threads. The measurement results service calls it from the gRPC pool. Ownership: the sensor
+// manager, the store and the acting-user check are shared; the result readers are copied in.
+// Locks: mutex serialises the current-calibration reads, the histories of pH, conductivity and
+// turbidity and the stored result writes; the lists, the oxygen and BOD histories and the resets
+// run without it. No other lock of this object is taken under it.
 class SensorCalibrationDataManager {
 public:
     using SensorManagerPtr = std::shared_ptr<core::lib::measurement::vex::VexSensorManager>;

@@ -14,6 +14,9 @@ namespace korvane::clients {
 
 // Calls through one object are served one after another; only GetDateTimeSettings has a
 // deadline (2 s).
+//
+// Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
+// held for each whole call.
 class ApplicationSettingsServiceClient : public IApplicationSettingsServiceClient {
 public:
     explicit ApplicationSettingsServiceClient(const std::string& target = BACKEND_TARGET);

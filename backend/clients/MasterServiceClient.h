@@ -14,6 +14,9 @@ namespace korvane::clients {
 
 // Every call holds the client's mutex and has a deadline of 2 s; a failed call writes
 // "<code>: <message>" on standard error.
+//
+// Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
+// held for each whole call.
 class MasterServiceClient : public IMasterServiceClient {
 public:
     explicit MasterServiceClient(const std::string& target = utils::grpc::masterServiceTarget());

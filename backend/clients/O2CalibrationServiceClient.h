@@ -12,6 +12,9 @@ namespace korvane::clients {
 
 // Blocking client of the backend's oxygen calibration service, in the manner of
 // PhCalibrationServiceClient.
+//
+// Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
+// held for each whole call.
 class O2CalibrationServiceClient {
 public:
     using Service = grpc::korvane::o2calibration::O2CalibrationService;

@@ -14,6 +14,9 @@ namespace korvane::clients {
 // serialised by its mutex, each under its row of the deadline table; true when the call ended
 // with status OK (else "<code>: <message>" on standard error). What the service decided is in
 // the response.
+//
+// Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
+// held for each whole call.
 class PhCalibrationServiceClient {
 public:
     using Service = grpc::korvane::phcalibration::PhCalibrationService;

@@ -16,6 +16,8 @@ using utils::grpc::NO_DEADLINE;
 
 // One blocking call of a settings client through the one call step: a trace line, a null reply
 // refused with its own line before the lock, then the call under the client's mutex.
+//
+// It only points to the client's mutex and class name, for the one call it runs.
 struct SettingsClientCall {
     std::mutex& mutex;
     const char* className;

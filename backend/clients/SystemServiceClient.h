@@ -27,6 +27,9 @@ struct SystemServiceDeadlines {
 
 // One channel, one stub per service of the system service; calls through one object are
 // served one after another.
+//
+// Threads: any thread of its owner. It owns its stubs and shares the channel. Locks: mutex is
+// held for each whole call.
 class SystemServiceClient : public ISystemServiceClient {
 public:
     explicit SystemServiceClient(std::shared_ptr<grpc::Channel> channel, SystemServiceDeadlines deadlines = {});

@@ -13,6 +13,9 @@ namespace korvane::clients {
 
 // Client of the backend's instrument settings service; calls through one object are served
 // one after another, without deadline.
+//
+// Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
+// held for each whole call.
 class TessaroApplicationSettingsServiceClient {
 public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;

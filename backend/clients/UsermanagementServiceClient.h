@@ -12,6 +12,9 @@ namespace korvane::gRPC {
 
 // Blocking client of the backend's user-management service. Calls are serialised, have no
 // deadline, log nothing and keep their transport status for GetLastStatus.
+//
+// Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
+// held for each whole call.
 class UsermanagementServiceClient final : public clients::IUsermanagementServiceClient {
 public:
     UsermanagementServiceClient();

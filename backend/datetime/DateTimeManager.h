@@ -13,6 +13,10 @@ namespace korvane::datetime {
 // the stored date/time settings. One date/time operation runs at a time. A change the store
 // cannot record is undone in the system and answered as a failure. The two time-server calls
 // run only for an acting user (the header's createdByUserUuid) that the check lets through.
+//
+// Threads: the date/time service calls it from the gRPC pool. Ownership: the system service
+// client, the settings store and the check are shared. Locks: mutex is held for a whole
+// operation, system and store calls included.
 class DateTimeManager {
 public:
     using RequestStatus = proto::korvane::ds::status::RequestStatus;

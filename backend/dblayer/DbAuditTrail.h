@@ -14,6 +14,10 @@ namespace korvane::dblayer {
 // exclusive table lock, so concurrent writers in any process never share a number. Entries
 // that wait for the layer meanwhile are written together by the next writer, in one
 // transaction (each alone when that fails), so concurrent callers share the commits.
+//
+// Threads: the audit trail service's gRPC pool and the backend's managers write from any thread.
+// Locks: the layer's recursive lock is taken before waitingMutex, which guards only the waiting
+// list; an entry's done flag and error are written under the layer's lock.
 class DbAuditTrail : public BaseDbManagementLayer, public audittrail::AuditTrailDatabaseInterface {
 public:
     explicit DbAuditTrail(std::unique_ptr<QSqlDatabase> database);

@@ -18,6 +18,8 @@ namespace korvane::dblayer {
 // The calibration results of every sensor type: an item with its versions, the current one
 // named by the item. Follows the thread rule of BaseDbManagementLayer; every outcome goes
 // into the status it is given.
+//
+// Locks: hookMutex guards only the result-stored hook; the hook runs on a copy, outside it.
 class DbCalibrationManagement : public BaseDbManagementLayer {
 public:
     using CalibrationResult = CalibrationResultMessage;

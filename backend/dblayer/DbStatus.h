@@ -26,6 +26,8 @@ void setStatusFromCurrentException(RequestStatus* status);
 // Runs one operation of a layer as the thread rule of BaseDbManagementLayer asks: under the
 // layer's lock, with its connection. An exception the operation throws becomes the failed
 // status (setStatusFromCurrentException); nothing leaves the layer.
+//
+// Called from the layer's callers' threads; it takes only the layer's recursive lock.
 template <class Work>
 void runOperation(BaseDbManagementLayer& layer, RequestStatus* status, Work&& work) {
     std::lock_guard<std::recursive_mutex> lock(layer.getMutex());

@@ -22,6 +22,9 @@ namespace korvane::dblayer {
 // id is looked up once (the first row of the item table) and kept; a failed lookup is
 // repeated by the next call. Traits name the entities, the message, the response's setting
 // field, the converters and the layer's texts (see DbCondCalibrationManagement.h).
+//
+// Threads: the calibration setting services' gRPC pools. Locks: the layer's recursive lock, which
+// also guards the kept item id.
 template <class Traits>
 class VersionedSettingLayer : public BaseDbManagementLayer {
 public:

@@ -11,6 +11,9 @@ namespace korvane::devicereset {
 
 // Forwards a factory reset, unchanged, to the master service, which carries it out with every
 // service stopped; other reset types are refused. The acting user must hold "Service - Reset".
+//
+// Threads: the device reset service calls it from the gRPC pool. It owns its master-service
+// target and the copied permission check. Locks: mutex lets one reset at a time through.
 class DeviceResetManager {
 public:
     // True when the user may run an operation guarded by the named permission.

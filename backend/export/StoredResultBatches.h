@@ -14,6 +14,10 @@ namespace korvane::vex {
 // Stored measurement results that arrive in batches while they are read. One reader appends
 // the batches in order and then finishes; any number of exports take them in that order, each
 // as soon as it arrived, or wait for the whole set.
+//
+// Threads: the stored read's thread appends and finishes; each export's thread takes or waits.
+// Shared through std::shared_ptr by the read and its exports. Locks: mutex guards the batches and
+// the end status; changed is signalled on every append and at the finish.
 class StoredResultBatches {
 public:
     using Batch = std::vector<proto::korvane::ds::measurement::MeasurementResults>;

@@ -23,6 +23,12 @@ namespace korvane::vex::measurementresults {
 // Between the measurement results service and its stores: the five result operations one at a
 // time on the results layer, the calibration queries and writes on the calibration data
 // manager when there is one, and the exports.
+//
+// Threads. The measurement results service calls it from the gRPC pool; each export's stored
+// read runs on a thread of storedReads. Ownership: the results layer, the settings store, the
+// system info and the calibration data manager are shared; storedReads is owned.
+// Locks: mutex serialises the five result operations on the results layer; the calibration
+// calls take only the calibration data manager's lock, the exports only storedReads' lock.
 class MeasurementResultsManager {
 public:
     using Results = dblayer::DbMeasurementResultsManagement;

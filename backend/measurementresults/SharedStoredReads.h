@@ -15,6 +15,11 @@ namespace korvane::vex::measurementresults {
 // while the same read runs is shared instead of read again, so that the exports of one
 // selection started together read the rows once and copy none; each takes the batches as they
 // arrive. A read that starts after another ended reads anew.
+//
+// Threads. Export calls take reads from the gRPC pool; each read runs on its own thread, owned
+// by the Taken of the caller that started it and joined when that Taken ends. The batches are
+// shared by the read and every Taken of it. Locks: mutex guards the running reads and their join
+// counts only; the batches lock themselves.
 class SharedStoredReads {
 public:
     // Appends the batches it reads and answers how the read ended.

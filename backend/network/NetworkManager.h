@@ -18,6 +18,10 @@ inline constexpr int NETWORK_STORE_READ_FAILED = 1003;
 // settings store; one network operation runs at a time. A change the store cannot record is
 // undone in the system and answered as a failure. SetNetworkSettings runs only for an acting
 // user (the header's createdByUserUuid) that the check lets through.
+//
+// Threads: the network service calls it from the gRPC pool. Ownership: the system service client,
+// the settings store and the check are shared. Locks: mutex is held for a whole operation,
+// system and store calls included.
 class NetworkManager {
 public:
     using NetworkSettings = proto::korvane::ds::appsettings::NetworkSettings;

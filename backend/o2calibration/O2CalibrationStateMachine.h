@@ -40,6 +40,10 @@ struct OxygenReading {
 // a reference value in adjust mode). The runtime settings read at initialisation are written
 // back on every unsuccessful end and, with the new slope adjustment, at the transfer. The check
 // and the BOD-probe run derive from it and replace single steps. Always held by std::shared_ptr.
+// Threads. The step task writes step settings; the end and replaced-run hooks, on the event or
+// transition thread, write the saved settings back. Ownership: the sensor manager and the
+// calibration store are shared. Locks: sensorWrites serialises the writes of runtime settings
+// to the sensor, so that a restore never runs beside a step's write.
 class O2CalibrationStateMachine : public calib::KindStateMachine<O2CalStateMachineContext> {
 public:
     using LiveDataPtr = std::shared_ptr<const tessaro::vex::dto::LiveDataDto>;

@@ -19,6 +19,10 @@ namespace korvane::report {
 // rows repeated on every page, a logo, body rows of four columns, tables of seven columns and
 // images. Content is collected as records and drawn by GenerateBeutifyPdf. No operation lets
 // an exception out: failures are logged, and those that spoil the report raise HasError().
+//
+// Threads: one export builds and draws a document, on the thread of its call; a document is not
+// shared between threads. It owns its PDF handle, pages and logo image. Locks: documentMutex is
+// taken only around drawing a page title.
 class MeasurementReportPDFDoc {
 public:
     explicit MeasurementReportPDFDoc(const std::string& title);

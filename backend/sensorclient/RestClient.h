@@ -32,6 +32,9 @@ struct RestResponse {
 
 // A synchronous HTTP/1.1 client on one persistent connection; requests of all threads run one
 // after another. A failed exchange is status 0 with the error text, never an exception.
+//
+// Threads: the sensor list updater, gRPC handlers and calibration tasks, through the API client.
+// It owns its session. Locks: mutex is held for a whole exchange.
 class RestClient {
 public:
     // Throws Poco::SyntaxException for a base URL that is not a URI.

@@ -16,6 +16,9 @@ using CalibrationSummaries = std::map<std::string, CalibrationSummary>;
 // The calibration summaries of the listed sensors and, per sensor, how often its summary was
 // invalidated. A store carries the counter read before the build and is dropped when the
 // sensor was invalidated meanwhile. Every operation takes the mutex for its own duration only.
+//
+// Threads: the event thread builds and stores; the calibration managers invalidate from the
+// gRPC pool and their step threads.
 class CalibrationSummaryCache {
 public:
     uint64_t generation(const std::string& sensorId) const;

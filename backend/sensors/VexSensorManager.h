@@ -17,6 +17,13 @@ namespace korvane::core::lib::measurement::vex {
 
 // The backend's list of connected sensors, kept in step with the sensor manager once a second
 // by an updater on the Poco default thread pool. No HTTP call is made with the list locked.
+//
+// Threads. The updater task runs on the Poco default pool between Start and StopUpdatingSensorlist
+// (the destructor stops it and waits); gRPC handlers and calibration tasks read the list from
+// any thread. Ownership: the API client is shared with every sensor; the sensors are shared with
+// whoever got them; the updater task is owned. Locks, outermost first: listLock (the map, shared
+// for reads; taken before wakeMutex on stop); wakeMutex (the updater's wake-up); callbackMutex
+// (the two callbacks, held while one runs; never taken under listLock).
 class VexSensorManager {
 public:
     using SensorUpdated = std::function<void(const SensorPtr&)>;

@@ -24,6 +24,9 @@ namespace korvane::sensorsettings {
 // settings a sensor holds itself, and the runtime settings of oxygen sensors and BOD probes.
 // Reading or writing a sensor stores nothing; the callers chain the steps. Every store call
 // holds the mutex, so the store's one connection never serves two threads at once.
+//
+// Threads: the sensor settings service and the calibration managers call it from the gRPC pool.
+// Ownership: the sensor manager and both stores are shared with the composition root.
 class SensorSettingsManager {
 public:
     using SettingsStorePtr = std::shared_ptr<dblayer::DbSenorSettingManagement>;

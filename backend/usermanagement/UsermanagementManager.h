@@ -23,6 +23,8 @@ namespace korvane::usermanagement {
 // its reply: a failure has successfull false and a StatusCode in the extended status.
 // Operations hold the recursive mutex for their whole run; password hashes are computed
 // before it is taken.
+//
+// Threads: the user-management service's gRPC pool. The user and settings stores are shared.
 class UsermanagementManager {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;

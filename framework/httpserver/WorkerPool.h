@@ -19,6 +19,9 @@ namespace korvane::httpserver {
 // starts a thread for nearly every one), a worker that has served a request waits for the next
 // one, and leaves only after the idle time; a thread is started only when the queue holds more
 // requests than there are waiting workers.
+//
+// Threads: the acceptor enqueues; the workers run on the server's Poco thread pool, which it only
+// points to. Locks: mutex guards the queue and the counts; wake calls a waiting worker.
 class WorkerPool : public Poco::Runnable {
 public:
     using Serve = std::function<void(Poco::Net::StreamSocket&)>;

@@ -15,6 +15,9 @@ namespace korvane::logging {
 // gzip-compressed on a background thread at zlib's fastest level, which keeps up with a busy
 // log at a fraction of the CPU the default level takes. An archive keeps the name the file
 // channel gave it, with ".gz" appended, as the file channel's own compression names it.
+//
+// Threads: the log writer's thread logs; the owned compressor thread gzips archives until the
+// channel closes. Locks: mutex guards the pending and stopping flags; wake calls the compressor.
 class CompressingFileChannel final : public Poco::Channel {
 public:
     explicit CompressingFileChannel(Poco::AutoPtr<Poco::FileChannel> file);

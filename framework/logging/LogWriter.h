@@ -27,6 +27,10 @@ class LogLineFormatter;
 // (bounded in size), so that a busy process pays one wake-up and one write per batch instead of
 // one per line, and threads that log at once do not wait for each other. Lines keep their order
 // on every target.
+//
+// Threads: every logging thread enqueues; the owned writer thread takes and writes until stop().
+// It holds the target channels. Locks: queuesMutex (the list of queues) is taken before a
+// queue's mutex (its lines); mutex guards the writer's state, never held while taking or writing.
 class LogWriter {
 public:
     // How long the thread waits after the first line of a batch before it takes the batch.

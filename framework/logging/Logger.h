@@ -9,6 +9,9 @@
 #include <type_traits>
 
 namespace Poco {
+// Threads: any thread logs; the start-up and exit threads initialise and shut down. It owns the
+// log writer while initialised. Locks: mutex serialises initialize and shutdown only; a line is
+// logged without it.
 class Logger;
 class Formatter;
 class Channel;

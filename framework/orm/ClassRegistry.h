@@ -23,6 +23,8 @@ struct ClassInfo {
     std::function<void*()> createRaw;
 };
 
+// Threads: static initialisers add; any database thread finds. Locks: mutex guards the map; a
+// found entry stays valid as long as its class is not removed.
 class ClassRegistry {
 public:
     static ClassRegistry& instance();

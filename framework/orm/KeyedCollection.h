@@ -8,6 +8,8 @@
 // A collection kept in insertion order and reachable by key, with a lock of its own.
 namespace korvane::orm {
 
+// Threads: any database thread. Locks: the recursive mutex guards the items; a copy takes the
+// source's lock.
 template <class Key, class Value>
 class KeyedCollection {
 public:

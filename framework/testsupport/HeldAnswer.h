@@ -8,6 +8,8 @@
 
 namespace korvane::testsupport {
 
+// Threads: the fake's handler threads wait; the test holds and releases. It only points to the
+// fake's mutex, which guards its state too.
 class HeldAnswer {
 public:
     explicit HeldAnswer(std::mutex& guard) : mutex(guard) {}

@@ -12,6 +12,9 @@ namespace korvane::testsupport {
 
 // A service started as a real process, its standard error collected line by line; killed
 // when the object goes while it still runs.
+//
+// Threads: the test asks; the owned reader thread collects standard error until the pipe ends
+// (joined by the destructor). Locks: mutex guards the output and the exit code.
 class ServiceProcess {
 public:
     ServiceProcess(const std::string& program, const std::string& directory, const Poco::Process::Env& environment,

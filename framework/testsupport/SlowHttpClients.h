@@ -21,6 +21,8 @@ enum class SlowKind {
     Silent,  // connects and sends nothing
 };
 
+// Threads: the test opens and asks; the owned ticker thread trickles bytes until the destructor
+// stops and joins it. It owns the sockets. Locks: mutex guards the sockets' closed marks.
 class SlowHttpClients {
 public:
     // `request` is what the kind starts with: the request line and a header for Head, a head with

@@ -13,6 +13,9 @@ namespace korvane::utils {
 
 // A callable as a Poco task. The callable receives a query that answers true once the task
 // has been cancelled.
+//
+// Threads: a Poco pool thread runs it; any thread cancels or waits for its end. Locks: endMutex
+// pairs with ended only (the flags are atomic).
 class Task : public Poco::Task {
 public:
     using CancellationQuery = std::function<bool()>;

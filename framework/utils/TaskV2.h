@@ -14,6 +14,9 @@ namespace korvane::utils {
 // A callable as Poco thread-pool work with a status text, a result flag, a cancellation
 // request and a progress number that the work sets and other threads read. Every run starts
 // with all of them reset.
+//
+// Threads: a Poco pool thread runs it; any thread reads or cancels. Locks: mutex guards the
+// status text; the flags and progress are atomic.
 class TaskV2 : public Poco::Runnable {
 public:
     using Function = std::function<void()>;

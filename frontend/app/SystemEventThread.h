@@ -11,6 +11,9 @@ class QThread;
 // The thread that reads the system service's event stream, with its start and stop steps. The
 // listener (slots startListening and stopListening) is moved into the thread; it may be absent,
 // and the thread then runs an empty event loop.
+//
+// Threads: the GUI thread starts and stops it; the listener runs on listenerThread, which the
+// application owns (its parent). It only points to the listener.
 class SystemEventThread {
 public:
     static constexpr unsigned long STOP_TIMEOUT_MS = 5000;

@@ -18,6 +18,9 @@ public:
 };
 
 // The touch interface's one client of the audit trail, shared by every controller that logs.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class AuditTrailManagementServiceClient final
     : public IAuditTrailManagementServiceClient,
       private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::audittrail::AuditTrailManagement> {

@@ -9,6 +9,9 @@
 // The touch interface's client of the backend's conductivity calibration service: one blocking
 // call per remote call, serialised by the client's mutex, each under its deadline. A null reply
 // is refused without a call; the reply's own status is the caller's to judge.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class CondCalibrationServiceClient
     : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::condcalibration::CondCalibrationService> {
 public:

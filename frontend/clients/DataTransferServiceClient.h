@@ -19,6 +19,9 @@ public:
 };
 
 // The touch interface's client of the backend's exports and imports.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class DataTransferServiceClient final
     : public IDataTransferServiceClient,
       private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::datatransfer::DataTransferService> {

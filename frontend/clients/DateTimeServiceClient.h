@@ -20,6 +20,9 @@ public:
 };
 
 // The touch interface's client of the backend's clock and time-server settings.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class DateTimeServiceClient final : public IDateTimeServiceClient,
                                     private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::datetime::DateTimeService> {
 public:

@@ -14,6 +14,9 @@ public:
 };
 
 // The touch interface's client of the backend's device reset.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class DeviceResetServiceClient final
     : public IDeviceResetServiceClient,
       private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::devicereset::DeviceResetService> {

@@ -7,6 +7,9 @@
 #include "utils/grpc/BaseGrpcClient.h"
 
 // The touch interface's client of the backend's measurement service (its unary calls).
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class MeasurementServiceClient
     : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::measurement::MeasurementService> {
 public:

@@ -7,6 +7,9 @@
 #include "utils/grpc/BaseGrpcClient.h"
 
 // The touch interface's client of the stored measurement methods.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class MethodSettingServiceClient
     : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::methodsetting::MethodSettingManagement> {
 public:

@@ -16,6 +16,9 @@ public:
 };
 
 // The touch interface's client of the instrument's network settings; failures are silent.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class NetworkServiceClient final : public korvane::utils::grpc::BaseGrpcClient<grpc::korvane::network::NetworkService>,
                                    public INetworkServiceClient {
 public:

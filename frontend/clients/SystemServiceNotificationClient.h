@@ -19,6 +19,10 @@ public:
 
 // The system service's event stream (the power button). The blocking call keeps the stream
 // open, reconnecting after a restart of the system service, until it is stopped.
+//
+// Threads: the interface's notification thread runs the stream call and the callback; any
+// thread stops it. It owns the stub for one stream call and the runner. Locks: mutex lets one
+// stream call run at a time; a stop goes through the runner, without it.
 class SystemServiceNotificationClient final : public ISystemServiceNotificationClient {
 public:
     SystemServiceNotificationClient();

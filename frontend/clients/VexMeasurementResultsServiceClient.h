@@ -8,6 +8,9 @@
 #include "utils/grpc/BaseGrpcClient.h"
 
 // The touch interface's client of the results service: results, exports and calibration results.
+//
+// Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
+// shares the channel. Locks: mutex is held for each whole call.
 class VexMeasurementResultsServiceClient
     : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::vex::measurementresults::MeasurementResultsService> {
 public:

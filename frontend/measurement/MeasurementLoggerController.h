@@ -49,6 +49,10 @@ struct LoggedMeasuredValue {
 // The measurement logger: the active method's measured values checked against the connected
 // sensors, one sample of each per tick of the view's timer, the run's log session with its
 // records (appended on a writer thread), the history result and its automatic export.
+//
+// Threads: the GUI thread; the records of a run are sent on writerThread, owned from
+// startLogWriter until stopLogWriter drains and deletes it. The other controllers are only
+// pointed to. No lock: work reaches the writer as queued calls.
 class MeasurementLoggerController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(bool measurementRunning READ measurementRunning NOTIFY measurementRunningChanged FINAL)

@@ -9,6 +9,9 @@
 
 // Notes every distinct text look-up of the interface in a file ("KORVANE_TR_LOOKUP_LOG") and
 // translates nothing, so the next translator answers.
+//
+// Threads: any thread that translates. It owns the log file. Locks: mutex guards the file and
+// the texts written.
 class TranslationLookupLog : public QTranslator {
     Q_OBJECT
 

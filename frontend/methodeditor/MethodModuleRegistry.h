@@ -27,6 +27,9 @@ struct MethodModuleDescriptor {
 };
 
 // The process-wide catalogue of module kinds, in the order of their first registration.
+//
+// Threads: the GUI thread registers; the GUI and the method loaders read. Locks: lock (read-write)
+// guards the descriptors.
 class MethodModuleRegistry : public QObject {
     Q_OBJECT
 

@@ -14,6 +14,9 @@ namespace korvane::tessaro::frontend::methodeditor {
 
 // Generic methods kept as method settings of the backend, one setting per method with the method
 // as JSON in its payload. The operations run one at a time.
+//
+// Threads: the method editor's controllers, on the GUI thread and their worker threads. It owns
+// its client. Locks: mutex is held for a whole operation, client calls included.
 class TessaroGenericMethodServiceClientDbAdapter : public ITessaroGenericMethodServiceClient {
 public:
     using GM = proto::korvane::ds::tessaro::methodsetting::GenericMethod;

@@ -16,6 +16,9 @@ namespace korvane::frontend::sensors {
 // Takes a sensor's auto-read request, keeps one pending per sensor, asks the measurement view to
 // start it and reports auto-read states and refusals to the backend, in their order on a thread
 // of their own: a backend that does not answer does not hold the screen.
+//
+// Threads: the GUI thread takes requests; the owned one-thread reporter pool sends. It owns the
+// client; the coordinator is only pointed to. No lock: the reports touch only the client.
 class VexAutoReadStateHandler : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool wirelessScreenActive READ wirelessScreenActive WRITE setWirelessScreenActive NOTIFY

@@ -12,6 +12,9 @@ namespace korvane {
 
 // One mounted storage device: its mount directory, whether it is still there, and the update
 // packages in its top directory (scanned once, on first use, in file-name order).
+//
+// Threads: the watcher's poll and notification threads and the update manager. Locks: lock_
+// guards the package scan and its result; available_ is atomic.
 class StorageDev {
 public:
     StorageDev(std::string name, std::string path);

@@ -22,6 +22,11 @@ using StorageDevCallback = std::function<void(std::shared_ptr<StorageDev>, Stora
 // thread of its own, keeps one StorageDev per device in the order they were found, and tells
 // its listeners of each device added or removed, each notification on a thread of its own that
 // the poll waits for.
+//
+// Threads: the owned poll thread, from start until stop (or the destructor) joins it; the GUI
+// and the update manager read the devices. The devices are shared with their readers. Locks:
+// deviceLock_ guards the devices and the run flag; waitLock_ only pairs with wakeUp_; never
+// held together.
 class StorageDevWatcherImp : public utils::CallbackRegistry<StorageDevCallback> {
 public:
     explicit StorageDevWatcherImp(std::string root);

@@ -9,6 +9,10 @@ namespace korvane::utils {
 // Something an update is made of: an identity, whether its medium is present, an error state
 // and a two-step life of preparation (extracting what it needs) and undoing it. Flags are read
 // without the lock; every writer takes it.
+//
+// Threads: the session's init and terminate threads prepare and undo; the GUI and the storage
+// watcher read. Locks: lock is the innermost of an artifact's locks; a derived class takes its
+// own first.
 class BaseArtifactObj {
 public:
     BaseArtifactObj(bool available, bool error, std::string errorText, bool prepared, std::string id);

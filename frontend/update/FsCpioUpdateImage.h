@@ -9,6 +9,8 @@
 namespace korvane {
 
 // The image of a package: a member of its cpio archive, extracted when prepared.
+//
+// Locks: lock serialises prepare and undo; taken under the package's lock, before the base's.
 class FsCpioUpdateImage : public UpdateImage {
 public:
     FsCpioUpdateImage(std::string id, std::string archivePath, std::string memberName);
@@ -29,6 +31,8 @@ private:
 
 // The image information of a package: "imageInfo.json" and its signature
 // "imageInfo.json.sig" from the archive's head, read when prepared.
+//
+// Locks: lock guards the texts read and serialises prepare and undo, as FsCpioUpdateImage's.
 class FsCpioUpdateImageInfo : public UpdateImageInfo {
 public:
     // The most a signature file may hold.

@@ -21,6 +21,11 @@ using UpdateEventCallback = std::function<void(std::shared_ptr<UpdateEvent>)>;
 // Carries out one update: picks the handler the image information names, runs its tasks on
 // the engine's pool and hands each handler message on as an event, every event delivered by a
 // runnable of its own on a pool thread.
+//
+// Threads: the session's init and terminate threads start and cancel; the owned pool runs the
+// handler's tasks and every event delivery. It owns the handler (shared with its tasks). Locks:
+// handlerLock serialises start and cancel (the pointer itself is swapped atomically) and is
+// taken before taskListLock, which guards the task list.
 class UpdateEngine : public utils::CallbackRegistry<UpdateEventCallback> {
 public:
     // Delivers one event to the engine's subscribers, once.

@@ -16,6 +16,9 @@
 #include "utils/CallbackRegistry.h"
 
 // The update packages known now, by uuid.
+//
+// Threads: the notifier's threads add and remove; the GUI and the session look up. Locks: lock
+// guards the map.
 class UpdatePackageRegistry {
 public:
     void insertPackage(const std::shared_ptr<korvane::UpdatePackage>& package);
@@ -30,6 +33,11 @@ private:
 
 // The software-update client's facade: the packages on storage, one update session at a time,
 // and one stream of events (states, progress, log lines) for its listeners.
+//
+// Threads: the GUI starts and ends updates; the notifier, the session's threads and the engine's
+// pool deliver events. It owns the registry and the session manager; the notifier is shared.
+// Locks: operationLock (monitoring, start, end and the events that change the run) is taken
+// before stateLock (the state only).
 class UpdateManager : public IUpdateManager, public korvane::utils::CallbackRegistry<UpdateManagerCallback> {
 public:
     enum State { INVALID = 0, IDLE = 1, UPDATE_INPROGRESS = 2, UPDATE_SUCCESSFUL = 3, UPDATE_FAILED = 4 };

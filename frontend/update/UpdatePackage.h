@@ -10,6 +10,8 @@
 namespace korvane {
 
 // The image an update installs. Source kind 1: a member of a cpio archive on the file system.
+//
+// Locks: fieldLock guards the source kind and path; it is never held with the base's lock.
 class UpdateImage : public utils::BaseArtifactObj {
 public:
     static constexpr int kSourceFsCpio = 1;
@@ -73,6 +75,9 @@ private:
 bool isPlainFileName(const std::string& name);
 
 // One update package: its image and its image information, prepared and undone together.
+//
+// Threads as BaseArtifactObj. It owns nothing alone: image and image information are shared with
+// the engine's handler. Locks: packageLock is taken before their own locks.
 class UpdatePackage : public utils::BaseArtifactObj {
 public:
     UpdatePackage(std::string id, std::shared_ptr<UpdateImage> image, std::shared_ptr<UpdateImageInfo> imageInfo);

@@ -17,6 +17,13 @@ namespace korvane {
 // The client of the system's software updater on the local host: a message task follows the
 // updater's WebSocket channel and turns its messages into handler messages, an upload task waits
 // for the channel and posts the prepared image as a multipart form to "/upload".
+//
+// Threads. The engine's pool runs the message and the upload task; the session's threads create
+// the tasks and cancel. Ownership: the package is shared with the session and the tasks are
+// handed to the engine; the HTTP session is shared with the upload in flight. Locks: messageLock
+// and uploadLock each let one task of their kind run (held for the task); stateLock (package and
+// cancel) is taken before connectionLock (the wait for the channel); sessionLock guards only the
+// session pointer.
 class UpdateSWUHandler : public UpdateBaseHandler {
 public:
     // The updater's messages as handler messages: code and text from the frame's JSON.

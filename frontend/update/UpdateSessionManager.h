@@ -26,6 +26,11 @@ using UpdateSessionCallback = std::function<void(UpdateSessionEvent, const std::
 // Runs an update session's two long steps off the caller's thread: the init task prepares and
 // validates the package and starts an engine on it; the terminate task, after an optional
 // delay, cancels the engine and undoes the preparation.
+//
+// Threads: the update manager starts the tasks from the GUI and its event threads; the owned
+// init and terminate threads run them. It owns the engine; the package is shared. Locks:
+// taskLock guards the starts of the two threads; sessionLock is held for a whole init or
+// terminate task, never under taskLock.
 class UpdateSessionManager : public korvane::utils::CallbackRegistry<UpdateSessionCallback> {
 public:
     explicit UpdateSessionManager(korvane::UpdateEventCallback engineEventCallback);

@@ -9,6 +9,8 @@ namespace korvane::gateway::test {
 
 // Secrets: "good" (owner u-1, roles Measure and Export, access a-good), "ownerless" (access
 // a-ownerless); everything else is refused. An access grants its tokens until revoke().
+//
+// Threads: the gateway's workers ask; the test revokes. Locks: mutex guards the revoked set.
 struct SecretBook final : gateway::UserManagementClient {
     gateway::AuthResult authenticateUser(const std::string&, const std::string&) override { return {}; }
     std::vector<std::string> getUserPermissionNames(const std::string&) override { return {}; }

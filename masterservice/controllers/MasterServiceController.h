@@ -19,6 +19,10 @@ using ServiceHandlers = std::vector<std::shared_ptr<BaseServiceHandler>>;
 // them while units are live, and stops them in reverse order. Runs on the Qt main thread; every
 // unit operation blocks it. With unitsLive false (a development machine) it launches, watches
 // and stops nothing by itself.
+//
+// Threads: the Qt main thread runs every timer and slot; the owned resetPool runs each unit's
+// reset-failed on a thread of its own, waited for by the first launch tick. The units are shared
+// with the gRPC side. No lock of its own: the reset threads touch only their unit.
 class MasterServiceController : public QObject {
     Q_OBJECT
     Q_PROPERTY(korvane::ServiceDataModel* service_data_model READ serviceDataModel CONSTANT)

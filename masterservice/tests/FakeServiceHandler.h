@@ -11,6 +11,9 @@
 
 // A unit whose status the test sets; every operation is recorded in a log shared by all units,
 // and every status query, named by the units it asks, in the queries log when one is given.
+//
+// Threads: the controller's main thread and reset pool. Locks: the static logMutex guards every
+// append to the shared logs.
 class FakeServiceHandler : public korvane::BaseServiceHandler {
 public:
     FakeServiceHandler(const QString& name, int readyTimeoutMs, bool critical, std::shared_ptr<QStringList> calls)

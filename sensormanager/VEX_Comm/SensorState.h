@@ -68,6 +68,10 @@ const char* CalibrationWriteResultText(CalibrationWriteResult result);
 // The sensor in one place (slot, sub-slot) of the adapters: its identity, settings,
 // calibration history and readings. The slot monitor runs init and lifecycle on its own
 // thread; HTTP and calibration threads call the getters and the write operations.
+//
+// Ownership: shared by its port's sensor table and the callers that got it; it sends through
+// VEX_Comm and owns no thread. Locks: calReadMutex (one history read step at a time) is taken
+// before stateLock (read-write: identity, settings, history and readings); the flags are atomic.
 class VEX_SENSOR_STATE : public std::enable_shared_from_this<VEX_SENSOR_STATE> {
 public:
     VEX_SENSOR_STATE(int sendPort, int slot, int subSlot, int sensorClass);

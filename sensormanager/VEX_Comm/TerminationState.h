@@ -7,6 +7,9 @@
 
 // Process-wide record of SIGINT / SIGTERM. The signal handler only sets the flag and writes
 // one byte to a pipe; a watcher thread turns that byte into the wake-up of every waiter.
+//
+// Threads: the signal handler sets the flag; the detached watcher thread notifies; any thread
+// waits. Locks: mutex only pairs with condition (the flag is atomic).
 struct TerminationState {
     std::atomic<bool> flag{false};
     std::mutex mutex;

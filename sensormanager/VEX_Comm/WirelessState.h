@@ -64,6 +64,8 @@ bool isScanNeverEndsTest();
 enum class WirelessScanRequest { none = 0, startScan = 1, stopScan = 2, retryScan = 3 };
 
 // The scan requests waiting for a central's life cycle: each code at most once, never 0.
+//
+// Threads: HTTP handlers push; the central's life cycle takes. Locks: mutex guards the codes.
 class WirelessRequestQueue {
 public:
     using Code = WirelessScanRequest;
@@ -82,6 +84,12 @@ private:
 };
 
 // A wireless central in one slot: its identity, its scan list and its requests.
+//
+// Threads. The central's life cycle on its slot monitor scans, selects and starts the sub-slot
+// monitors; HTTP handlers read the list and queue requests from any thread. Ownership: held by
+// its port's central table; it owns the sub-slot monitors' futures and stop events. Locks:
+// requestLock (written while a selection is decided and sent) is taken before listLock (the
+// scan list, the progress and the selection state); the flags are atomic.
 class VEX_WIRELESS_STATE {
 public:
     virtual ~VEX_WIRELESS_STATE();

@@ -9,6 +9,10 @@ class Logger;
 
 // The sensor manager's process-wide logger: a rotating file in the log directory and, when
 // asked for, the console, both behind an asynchronous channel.
+//
+// Threads: every thread of the process logs through the singleton; the asynchronous channel
+// writes on a thread of its own. Locks: mutex guards the set-up, the logger pointer and the
+// shut-down.
 class TpnLogger {
 public:
     static TpnLogger& getInstance();

@@ -15,6 +15,11 @@
 // The analog measuring board as the sensor manager sees it: brought up at start-up, polled
 // every 100 ms by a monitor thread that caches the latest mV and temperature, given new pH
 // calibrations, and its factory calibration rendered as JSON.
+//
+// Threads: the start-up initialises; the owned monitor thread polls and reconnects until
+// StopMonitor (the destructor stops it); HTTP handlers read the cache and send calibrations.
+// It owns the board client. Locks: storedMutex guards the cached values and the texts, the
+// configuration and calibration read from the board; it is never held during an exchange.
 class AnalogBoardManager : public IAnalogBoard {
 public:
     AnalogBoardManager() = default;

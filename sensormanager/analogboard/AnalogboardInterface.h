@@ -19,6 +19,9 @@ class Message;
 // Command client of the analog measuring board: one operation per exchange, each under the
 // client's mutex. Failures at the communication level mark the board disconnected; only a new
 // Init connects it again. Results are 0 or -1 (texts: empty on failure).
+//
+// Threads: the board manager's start-up, its monitor thread and HTTP handlers. It owns its
+// transport. Locks: mutex is held for a whole exchange; connected is atomic, read without it.
 class AnalogboardInterface {
 public:
     AnalogboardInterface() = default;

@@ -84,6 +84,10 @@ struct BodCalibrationTiming {
     int64_t stabilityLimitNs = 119999999999LL;
 };
 
+// Threads: HTTP handlers call it; each session's step runs on the session's worker thread, which
+// the next step, a cancel or stopAllSessions joins with mutex released. Ownership: the sessions
+// are shared by the map and their workers. Locks: mutex (the session map) is taken before a
+// session's stateMutex (its status) or waitMutex (its wake-up); those two are never held together.
 class RalVIKCalibrationBase : public IRalvixCalibration {
 public:
     explicit RalVIKCalibrationBase(BodCalibrationTiming timing = {});
@@ -153,6 +157,7 @@ struct RalvixSensorAccess {
     std::function<int64_t()> now;
 };
 
+// Threads: the session workers. Locks: phaseMutex guards only the zero phases.
 class RalvixCalibrationReal : public RalVIKCalibrationBase {
 public:
     explicit RalvixCalibrationReal(RalvixSensorAccess access, BodCalibrationTiming timing = {});

@@ -55,6 +55,9 @@ struct TurbiditySensorAccess {
     std::function<int64_t()> now;  // monotonic nanoseconds
 };
 
+// Threads: HTTP handlers call it; each sensor's step runs on a worker thread of its entry, which
+// a new step, ClearSession or the destructor joins (outside the lock). Locks: mutex guards the
+// entries; a worker sees its stop through its own atomic flag.
 class TurbidityCalibrationReal : public ITurbidityCalibration {
 public:
     explicit TurbidityCalibrationReal(TurbiditySensorAccess access);

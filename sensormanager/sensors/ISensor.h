@@ -25,6 +25,8 @@ struct SensorRange {
 };
 
 // The measuring face of a sensor; its identity is the shared ISensorStatic base.
+//
+// Shared by the sensor manager's cache and every handler that got it.
 class ISensor : public virtual ISensorStatic {
 public:
     virtual ~ISensor() = default;

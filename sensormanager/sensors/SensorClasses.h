@@ -24,6 +24,8 @@ protected:
                         const std::string& unit) const override;
 };
 
+// Threads: HTTP handlers and the slot monitor read it. Locks: warnedLock guards only the last
+// refused record warned about.
 class CPhSensor_impl : public CSensor_impl {
 public:
     using CSensor_impl::CSensor_impl;

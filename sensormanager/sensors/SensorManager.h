@@ -76,6 +76,10 @@ public:
 
 // Merges the wired sensors, the wireless sensors and the analog board into one list, and
 // keeps each sensor object while its sensor stays on the same connection.
+//
+// Threads: HTTP handler threads, any number at once. The wired and wireless sides are shared;
+// the cached sensors are shared with the handlers that got them. Locks: lock (recursive: the
+// connect list and the scan) is taken before cacheLock (read-write: the cache).
 class CSensorManager : public ISensorManager {
 public:
     CSensorManager(std::shared_ptr<ISensorManagerNeedWired> wired, std::shared_ptr<ISensorManagerNeedWireless> wireless,

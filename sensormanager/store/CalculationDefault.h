@@ -14,6 +14,7 @@ public:
     virtual bool hasDefaultValues() = 0;
 };
 
+// Threads: HTTP handlers read and set it. Locks: mutex guards the value and its file.
 class CalculationDefault : public ICalculation {
 public:
     // The process-wide instance over the sensor manager's data directory.

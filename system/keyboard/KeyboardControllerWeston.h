@@ -12,6 +12,8 @@ inline const std::string WESTON_DEFAULT_INI = "/etc/xdg/weston/weston.ini";
 
 // The layout as keymap_layout of [keyboard] in the compositor user's weston.ini, made from the
 // system default when missing. The compositor takes a change at its next start.
+//
+// Threads: the keyboard manager, under its lock. Locks: mutex guards the read and write of the file.
 class KeyboardControllerWeston : public KeyboardControllerBase {
 public:
     std::optional<std::string> GetKeyboardLayout() override;

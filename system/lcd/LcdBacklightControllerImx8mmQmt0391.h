@@ -11,6 +11,8 @@ inline const std::string BACKLIGHT_BRIGHTNESS_FILE = "/sys/class/backlight/backl
 inline const std::string BACKLIGHT_POWER_FILE = "/sys/class/backlight/backlight/bl_power";
 
 // The board's backlight through the Linux backlight class in sysfs; levels pass unchanged.
+//
+// Threads: the backlight service's gRPC pool. Locks: mutex is held for each sysfs read or write.
 class LcdBacklightControllerImx8mmQmt0391 : public LcdBacklightControllerBase {
 public:
     bool TurnOnLCDBacklight() override;

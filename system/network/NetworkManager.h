@@ -8,6 +8,9 @@
 namespace korvane::system::service {
 
 // Serialises every read and change of the network settings.
+//
+// Threads: the network service's gRPC pool. The controller is shared with the composition root.
+// Locks: mutex is held for a whole controller call.
 class NetworkManager {
 public:
     explicit NetworkManager(std::shared_ptr<NetworkControllerBase> controller) : controller(std::move(controller)) {}

@@ -37,6 +37,9 @@ struct NetworkShareEntry {
 // The network shares: their store on disk (configuration, encrypted credentials, unit copies),
 // the cache loaded from it at construction, and the operations on them. Every operation except
 // the connection test runs under one mutex.
+//
+// Threads: the share service calls it from the gRPC pool. It owns the cache's entries (shared
+// out to the callers that got one). Locks: mutex guards the cache and the store on disk.
 class NetworkShareManager {
 public:
     NetworkShareManager();

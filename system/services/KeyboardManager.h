@@ -11,6 +11,9 @@
 namespace korvane::system::service {
 
 // Serialises the keyboard controller and turns its results into replies.
+//
+// Threads: the keyboard service's gRPC pool. The controller is shared with the composition root.
+// Locks: mutex is held for a whole controller call.
 class KeyboardManager {
 public:
     explicit KeyboardManager(std::shared_ptr<KeyboardControllerBase> controller) : controller(std::move(controller)) {}

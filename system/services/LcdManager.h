@@ -11,6 +11,9 @@
 namespace korvane::system::service {
 
 // Serialises the backlight controller and turns its results into replies.
+//
+// Threads: the backlight service's gRPC pool. The controller is shared with the composition root.
+// Locks: the recursive mutex is held for a whole controller call.
 class LcdManager {
 public:
     explicit LcdManager(std::shared_ptr<LcdBacklightControllerBase> controller) : controller(std::move(controller)) {}

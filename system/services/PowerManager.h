@@ -10,6 +10,9 @@
 namespace korvane::system::service {
 
 // Serialises power-off and reboot.
+//
+// Threads: the power service's gRPC pool. The controller is shared with the composition root.
+// Locks: mutex is held for a whole controller call.
 class PowerManager {
 public:
     explicit PowerManager(std::shared_ptr<PowerControllerBase> controller) : controller(std::move(controller)) {}

@@ -13,6 +13,11 @@
 
 // The system event stream: every open stream gets every power-button press. A stop of the host
 // ends every open stream at once.
+//
+// Threads. Each stream runs on its gRPC handler thread; the notification manager's callbacks push
+// from the power-button thread; the host's stop calls endStreams. Ownership: a stream's state is
+// shared by the open list, its callback and its handler. Locks: streamsMutex (the open list) is
+// taken before a stream's mutex (its queue and ended flag).
 class SystemServiceNotificationServiceImpl final
     : public grpc::korvane::systemservice::notification::SystemServiceNotification::Service,
       public korvane::utils::grpc::BaseGrpcService,

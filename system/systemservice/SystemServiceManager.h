@@ -20,6 +20,9 @@ inline const std::string USB_MOUNT_BASE = "/media/usb";
 // Clock, time zone and time server (through timedatectl, the time client's file and one SNTP
 // exchange), the mount paths of USB storage and the encryption of secrets. Every outcome is in
 // the reply's status; the time operations write their failures to standard error.
+//
+// Threads: the system service's gRPC pool. Locks: mutex is held for each clock and time-server
+// setting or query and each secret's encryption or decryption; the rest runs without it.
 class SystemServiceManager {
 public:
     // Sets the system time zone to UTC unless it is a UTC zone already.

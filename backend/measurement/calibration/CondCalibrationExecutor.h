@@ -14,6 +14,9 @@ struct CondCalibrationLimits {
 
 // Turns one stable reading of the 1413 µS/cm standard into a cell constant: the constant for
 // which the conductance, compensated linearly (1.995 %/°C) to 25 °C, gives 1413 µS/cm.
+//
+// Threads: the run's step task feeds readings; the state machine's event and transition threads
+// read the outcome for the result. Shared by the run's context. Locks: mutex guards all state.
 class CondCalibrationExecutor {
 public:
     static constexpr float kStandardValue = 1413.0f;

@@ -9,6 +9,9 @@ namespace korvane::core::lib::measurement::vex {
 // compared with the expected value (air-saturated water, or a reference concentration in
 // adjust mode); a ratio within 0.9995..1.0005 accepts the slope, attempts 1 to 4 outside it
 // propose slope / ratio, the fifth fails.
+//
+// Threads: the run's step task feeds readings; the state machine's event and transition threads
+// read the outcome for the result. Shared by the run's context. Locks: mutex guards all state.
 class LyrCalibrationExecutor {
 public:
     explicit LyrCalibrationExecutor(float initialSlope);

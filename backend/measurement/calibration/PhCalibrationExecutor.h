@@ -84,6 +84,9 @@ int32_t checkBufferSet(const CalBufferSet& set);
 
 // The arithmetic of a pH electrode calibration: recognises the buffer of each stable reading,
 // checks temperature, repetition and order, fits slope and offset and grades the result.
+//
+// Threads: the run's step task feeds readings; the state machine's event and transition threads
+// read the outcome for the result. Owned by the run's calculator. Locks: mutex guards all state.
 class PhCalibrationExecutor {
 public:
     explicit PhCalibrationExecutor(const PhCalibrationConfig& config);

@@ -7,6 +7,9 @@ namespace korvane::core::lib::measurement::vex {
 
 // The turbidity sensor computes its calibration itself: this calculator records the point the
 // calibration is on and confirms every settled reading as a completed step.
+//
+// Threads: the run's step task feeds readings; the state machine's event and transition threads
+// read the outcome for the result. Shared by the run's context. Locks: mutex guards all state.
 class TurbCalibrationExecutor {
 public:
     explicit TurbCalibrationExecutor(int32_t calibrationPoints);

@@ -31,6 +31,9 @@ using namespace std::chrono_literals;
 // whose BOD probe can be held busy, as a probe that takes long to store an accepted calibration:
 // its status busy, a cancel taken and its history as it was when the hold began. The history
 // alone can be held too.
+//
+// Threads: the test flips the switches (atomics); the run's step tasks call the client. Locks:
+// historyMutex guards the held histories.
 class SwitchableSensorManagerClient : public tessaro::vex::VexSensorManagerApiClient {
 public:
     enum class AirPressure { Real, Failed, Zero };

@@ -23,6 +23,9 @@ namespace cal = proto::korvane::ds::calibration;
 
 // A pH sensor whose live data and calibration list the test sets; the details POST goes to
 // the fake sensor manager over HTTP.
+//
+// Threads: the test scripts it; the run's step task reads it. Locks: mutex guards the list
+// script and its read count; the millivolts are atomic.
 class ScriptedPhSensor : public vex::VexpHSensor {
 public:
     using VexpHSensor::VexpHSensor;
@@ -71,6 +74,8 @@ public:
 };
 
 // Accepts every step and answers the slope and offset of the simulated electrode.
+//
+// Threads: the step task feeds it; the test reads what it got under mutex.
 class FixedCalculator : public PhCalculator {
 public:
     void ResetStatus() override {}

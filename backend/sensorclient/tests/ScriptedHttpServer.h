@@ -14,6 +14,9 @@
 namespace korvane::testing {
 
 // A loopback HTTP server that answers from a script and records every request it got.
+//
+// Threads: the test scripts and reads; the server's threads answer. Locks: mutex guards the
+// script and the record.
 class ScriptedHttpServer {
 public:
     struct Answer {

@@ -13,6 +13,9 @@ namespace korvane::testing {
 
 // A sensor manager over loopback HTTP with a settable sensor list; each sensor answers its
 // live data with its type text. While down, every request is answered 500.
+//
+// Threads: the test sets the sensors; the server's threads answer. Locks: mutex guards them, the
+// routes and the down flag.
 class FakeSensorManager {
 public:
     FakeSensorManager();

@@ -37,6 +37,8 @@ void applyDeadline(::grpc::ClientContext& context, std::chrono::milliseconds dea
 // One blocking call of a client operation: entry line, null-response check before the lock,
 // the client's mutex for the whole call, a fresh context with the operation's deadline, one
 // attempt, and the status mapped to the result. rpc(context) makes the call.
+//
+// It only points to the client's mutex, held from the context's making to the status's mapping.
 template <class Response, class Rpc>
 bool call(std::mutex& mutex, const CallSpec& spec, Response* response, Rpc&& rpc) {
     if (spec.entry == EntryLog::Trace) detail::logEntry(spec, "");

@@ -32,6 +32,10 @@ private:
 // back-off between them. The session makes one call on the context it is given and returns
 // when the stream ends; the runner cancels that context on stop. An attempt is numbered, so
 // that what it hands elsewhere can be recognised as coming from a run that has ended.
+//
+// Threads: the owner starts and stops from any thread; the attempts run on the owned worker (or
+// the caller of run). Locks: mutex guards the run state and the active context, which stop
+// cancels under it; wakeUp ends a back-off early.
 class StreamRunner {
 public:
     using Session = std::function<::grpc::Status(::grpc::ClientContext& context, std::uint64_t run)>;

@@ -32,6 +32,10 @@ using CalibrationDeviceIdentity = std::function<QPair<QString, QString>()>;
 // that follows the backend's state, the status polling with its failure count, the error texts,
 // cancel, reset, repeat and recovery, and the calibration audit entries. A kind supplies its
 // calls, its request and result fields and its own error rows.
+//
+// Threads: the GUI thread; the owned one-thread callThread pool runs the user's calls, and the
+// status poll runs on the global pool under pollWatcher. The other controllers are only pointed
+// to. No lock: every answer is taken back on the GUI thread.
 class CalibrationExecutionController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY state_Changed FINAL)

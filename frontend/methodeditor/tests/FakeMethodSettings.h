@@ -21,6 +21,8 @@ namespace st = proto::korvane::ds::status;
 using grpc::ServerContext;
 using grpc::Status;
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakeMethodSettings final : public grpc::korvane::methodsetting::MethodSettingManagement::Service {
 public:
     Status GetAllMethodSettings(ServerContext*, const google::protobuf::Empty*, ms::MethodSettingListResponse* r) override {

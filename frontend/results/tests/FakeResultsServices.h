@@ -22,6 +22,8 @@ namespace fakes {
 
 namespace ds = proto::korvane::ds;
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class MeasurementResults final : public grpc::korvane::vex::measurementresults::MeasurementResultsService::Service {
 public:
     grpc::Status GetFilterMeasurementResult(grpc::ServerContext*, const ds::measurement::ResultFilters* request,
@@ -79,6 +81,8 @@ public:
     std::atomic<int> listCalls{0};
 };
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class PhCalibration final : public grpc::korvane::phcalibration::PhCalibrationService::Service {
 public:
     grpc::Status GetASpecificCalibrationResult(grpc::ServerContext*, const ds::common::UniqueID* request,
@@ -94,6 +98,8 @@ public:
     std::map<std::string, ds::calibration::CalibrationResult> records;
 };
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class SensorSettings final : public grpc::korvane::sensorsettings::SensorSettingsService::Service {
 public:
     grpc::Status GetASpecificKnownSensor(grpc::ServerContext*, const ds::common::UniqueID* request,
@@ -126,6 +132,8 @@ private:
     }
 };
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class ApplicationSettings final : public grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service {
 public:
     grpc::Status GetCSVExportSettings(grpc::ServerContext*, const google::protobuf::Empty*,

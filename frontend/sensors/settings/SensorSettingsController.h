@@ -33,6 +33,9 @@ class SensorListController;
 // the screen's and the sensor's texts, checks and stores cap coefficients, and offers the pages'
 // selection lists. Runs on the GUI thread; the backend calls block, except the pH decimal places
 // read and the calibration link, which run on the controller's call thread.
+//
+// Threads: the GUI thread, and the owned one-thread callThread pool. The other controllers are
+// only pointed to. No lock: work on the call thread hands its answer back to the GUI thread.
 class SensorSettingsController : public QObject {
     Q_OBJECT
     Q_PROPERTY(SensorSettingListModel* sensorSettings READ sensorSettings NOTIFY sensorSettingsChanged)

@@ -15,6 +15,9 @@
 
 // A program of the build started for an end-to-end test, its standard output and error
 // collected on a thread; ended with SIGTERM when the test is over.
+//
+// Threads: the test waits and reads; the owned reader thread collects until the pipe ends
+// (joined by the destructor). Locks: lock guards the output; changed is signalled on each read.
 class TestProcess {
 public:
     TestProcess(const std::string& program, const std::vector<std::string>& arguments,

@@ -14,6 +14,8 @@
 namespace korvane::restkit::test {
 
 // An upstream that records what reached it and answers with it; /missing answers 404.
+//
+// Threads: the owned server's threads record; the test reads. Locks: mutex guards the record.
 class EchoUpstream {
 public:
     struct Seen {

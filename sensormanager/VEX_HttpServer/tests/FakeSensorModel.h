@@ -24,6 +24,8 @@ struct FakeParameter {
     std::vector<FakeMode> modes;
 };
 
+// Threads: the test sets it up; the server's handler threads call it. Locks: mutex guards the
+// settings, calibration and store records (the public fields are set before serving).
 class FakeSensor : public ISensor {
 public:
     FakeSensor(std::string id, int type, int connection) : id(std::move(id)), type(type), connection(connection) {}
@@ -80,6 +82,8 @@ struct FakeWirelessEntry {
     WirelessAbortReason abortReason = kAbortNone;
 };
 
+// Threads: as FakeSensor. It owns its sensors and adapters (shared with the handlers that got
+// them). Locks: the recursive mutex guards the maps and the scan, so an adapter may ask its parent.
 class FakeSensorManager : public ISensorManager {
 public:
     bool GetSensorIds(std::vector<std::string>& list) override;

@@ -16,6 +16,9 @@ namespace korvane::testing {
 
 // A board stand-in on a real pseudo-terminal: every complete request frame is recorded and
 // handed to the script, whose bytes (any bytes, or none) are written back as they are.
+//
+// Threads: the owned worker thread answers the pseudo-terminal until the destructor stops and
+// joins it; the test reads the record. Locks: mutex guards the record.
 class ScriptedBoard {
 public:
     using Bytes = intermodule::Bytes;

@@ -11,6 +11,10 @@
 namespace korvane::testing {
 
 // A program started as a real child process, its standard output and error collected.
+//
+// Threads: the test waits and reads; the owned reader thread collects the output until the pipe
+// ends (joined by the destructor). Locks: mutex guards the output and the exit state; changed is
+// signalled on every read and at the end.
 class ChildProcess {
 public:
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,

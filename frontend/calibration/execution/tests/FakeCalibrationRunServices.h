@@ -35,6 +35,9 @@ namespace calibration = proto::korvane::ds::calibration;
 
 // The calls of one service by name, with the ones to drop (transport failure), refuse or hold
 // unanswered until released.
+//
+// Threads: the services' handler threads record and wait; the test scripts and releases.
+// Locks: mutex guards the book; releasedHold wakes the held calls.
 struct CallBook {
     std::mutex mutex;
     std::condition_variable releasedHold;
@@ -135,6 +138,7 @@ struct RunScript {
         return run.book.command(Name, reply);                                                            \
     }
 
+// Locks: its calls go through its CallBook; mutex guards only the stored settings.
 class FakePhRun final : public grpc::korvane::phcalibration::PhCalibrationService::Service {
 public:
     RunScript<proto::korvane::ds::phcal::PhCalibrationStatusResponse, proto::korvane::ds::phcal::PhCalibrationInitRequest,

@@ -24,6 +24,8 @@ namespace fixtures {
 namespace common = proto::korvane::ds::common;
 
 // Replies and records of one service's setting calls.
+//
+// Threads: as the service that holds it. Locks: mutex guards every field.
 template <class Setting, class SettingResponse>
 struct SettingCalls {
     SettingResponse getReply;
@@ -111,6 +113,9 @@ public:
 };
 
 // The pH calibration service's buffer reads: the buffers by item uuid, each read counted.
+//
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakePhService final : public grpc::korvane::phcalibration::PhCalibrationService::Service {
 public:
     std::map<std::string, proto::korvane::ds::phcal::PhBuffer> buffers;

@@ -15,6 +15,8 @@
 
 namespace fixtures {
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakePhSettingService final : public grpc::korvane::phcalibration::PhCalibrationService::Service {
 public:
     using Buffer = proto::korvane::ds::phcal::PhBuffer;

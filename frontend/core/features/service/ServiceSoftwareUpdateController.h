@@ -21,6 +21,9 @@ class UserMangementController;
 // state and error for QML, the check that a package may be installed, the audit entry of a
 // successful update and the reboot. The manager's events arrive on any thread and reach the
 // models and properties through Qt signals on the GUI thread.
+//
+// The models and the other controllers are only pointed to; the clients are shared. Locks:
+// stateMutex (recursive) guards the progress, status, error and current package.
 class ServiceSoftwareUpdateController : public QObject {
     Q_OBJECT
     Q_PROPERTY(GenericListModel* updatePackageModel READ updatePackageModel NOTIFY updatePackageModelChanged)

@@ -19,6 +19,10 @@ class UserMangementController;
 
 // The clock in the configured zone and formats, its settings record, the time server and the
 // zone list. The clock and every exchanged time are UTC; the zone applies on screen only.
+//
+// Threads: the GUI thread; the time-server switch and address change run on the global pool
+// under their watchers. The clients and the settings are shared. Locks: cacheMutex guards the
+// cached settings, zone and summer-time flag.
 class DateTimeController : public korvane::frontend::BaseController, public korvane::frontend::IDateTimeText {
     Q_OBJECT
     Q_PROPERTY(QString hour READ hour WRITE setHour NOTIFY hourChanged)

@@ -19,6 +19,8 @@ namespace sspb = proto::korvane::ds::sensorsetting;
 namespace vexpb = proto::korvane::ds::measurement::vex;
 namespace commonpb = proto::korvane::ds::common;
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakeSensorSettingsService final : public grpc::korvane::sensorsettings::SensorSettingsService::Service {
 public:
     ~FakeSensorSettingsService() override { answers.release(); }

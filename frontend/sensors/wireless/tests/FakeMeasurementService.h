@@ -15,6 +15,9 @@ namespace fixtures {
 namespace wlpb = proto::korvane::ds::wireless;
 
 // Answers scans with a configured flag and records connects ("+id,id") and disconnects ("-id").
+//
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakeMeasurementService final : public grpc::korvane::measurement::MeasurementService::Service {
 public:
 

@@ -12,6 +12,8 @@ namespace datatransfertest {
 
 namespace app = proto::korvane::ds::appsettings;
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakeSettingsService final : public grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service {
 public:
     grpc::Status GetDataExportSettings(grpc::ServerContext*, const app::DataTransferSettingRequest* request,

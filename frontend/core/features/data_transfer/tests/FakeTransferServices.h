@@ -15,6 +15,8 @@ namespace datatransfertest {
 namespace dt = proto::korvane::ds::datatransfer;
 using proto::korvane::ds::status::RequestStatus;
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakeTransferService final : public grpc::korvane::datatransfer::DataTransferService::Service {
 public:
     grpc::Status ImportData(grpc::ServerContext*, const dt::DataImportRequest* request,
@@ -78,6 +80,8 @@ public:
     korvane::testsupport::LoopbackGrpcServer server{*this};
 };
 
+// Threads: the server's handler threads answer; the test scripts and reads. Locks: mutex
+// guards the replies and the records.
 class FakeAuditService final : public grpc::korvane::audittrail::AuditTrailManagement::Service {
 public:
     grpc::Status LogAuditTrail(grpc::ServerContext*, const proto::korvane::ds::audittrail::AuditTrail* entry,

@@ -52,6 +52,8 @@ private:
 
 // Holds packages reported at start and records every call; raise() sends an event as the
 // library does, on the calling thread.
+//
+// Locks: mutex guards the callbacks and is held while raise() calls them on its caller's thread.
 class UpdateManager : public IUpdateManager {
 public:
     std::vector<std::shared_ptr<korvane::UpdatePackage>> present;

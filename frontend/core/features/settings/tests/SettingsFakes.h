@@ -20,6 +20,8 @@ namespace sys = proto::korvane::ds::systemservice;
 namespace common = proto::korvane::ds::common;
 using proto::korvane::ds::status::RequestStatus;
 
+// The call counts of a fake client, noted from the controllers' worker threads and read by the
+// test. Locks: mutex guards the counts.
 class Calls {
 public:
     int count(const std::string& name) const {
@@ -39,6 +41,7 @@ private:
     std::map<std::string, int> calls;
 };
 
+// Locks: recordMutex guards the records; the date/time fake takes it through mutexOf.
 class SettingsClient : public korvane::clients::IApplicationSettingsServiceClient, public Calls {
 public:
     std::mutex& mutexOf() { return recordMutex; }
@@ -225,6 +228,7 @@ public:
     }
 };
 
+// Threads: the controllers' worker threads log; the test reads. Locks: mutex guards the entries.
 class AuditClient : public IAuditTrailManagementServiceClient {
 public:
     std::vector<proto::korvane::ds::audittrail::AuditTrail> all() const {
