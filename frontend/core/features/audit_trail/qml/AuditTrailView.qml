@@ -89,7 +89,7 @@ BaseView {
     }
 
     function rowTapped(row) {
-        if (row.item === "Device started" || row.item === "Audit Trail Activation")
+        if (!row.opensDetails)
             return
         stack.push("qrc:/core/features/audit_trail/qml/DetailsScreenView.qml",
                    {"mainStackView": stack, "auditTrailID": row.id, "auditTrailItem": row.item,
@@ -219,7 +219,7 @@ BaseView {
                     width: headerRow.width
                     height: 64
                     color: index % 2 ? AppStyle.componentBackgroundColor : "#F2F4F7"
-                    readonly property string detailsText: model.item === "Device started" || model.details === "" ? "-" : model.details
+                    readonly property string detailsText: !model.opensDetails || model.details === "" ? "-" : model.details
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         Repeater {
@@ -245,7 +245,7 @@ BaseView {
                         anchors.fill: parent
                         onClicked: root.rowTapped({"id": model.id, "item": model.item, "event": model.event,
                                                    "date": model.date, "user": model.user, "comment": model.comment,
-                                                   "detailsModel": model.detailsModel})
+                                                   "detailsModel": model.detailsModel, "opensDetails": model.opensDetails})
                     }
                 }
             }
