@@ -200,7 +200,7 @@ BaseView {
                 objectName: "headerRow"
                 TableHeaderCell { objectName: "headerId"; width: 90; title.text: qsTr("T_ID_Audit_trail", "ID"); onTapped: root.headerTapped(0) }
                 TableHeaderCell { objectName: "headerDate"; width: 230; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(1) }
-                TableHeaderCell { objectName: "headerUser"; width: 180; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
+                TableHeaderCell { objectName: "headerUser"; width: 200; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
                 TableHeaderCell { objectName: "headerItem"; width: 180; title.text: qsTr("T_Item", "Item"); onTapped: root.headerTapped(3) }
                 TableHeaderCell { objectName: "headerEvent"; width: 200; title.text: qsTr("T_Event", "Event"); onTapped: root.headerTapped(4) }
                 TableHeaderCell { objectName: "headerDetails"; width: 240; tappable: false; markColor: AppStyle.componentBorderColor; title.text: qsTr("T_Details", "Details") }
@@ -223,7 +223,7 @@ BaseView {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         Repeater {
-                            model: [[90, "id"], [230, "date"], [180, "user"], [180, "item"],
+                            model: [[90, "id"], [230, "date"], [200, "user"], [180, "item"],
                                     [200, "event"], [240, "details"], [160, "comment"]]
                             // A cell wraps onto a second line before it is cut.
                             delegate: Text {
