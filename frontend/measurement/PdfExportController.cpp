@@ -1,6 +1,7 @@
 #include "frontend/measurement/PdfExportController.h"
 
 #include "frontend/clients/MeasurementLogServiceClient.h"
+#include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
@@ -54,8 +55,19 @@ PdfExportController::~PdfExportController() = default;
 
 void PdfExportController::addAuditTrailReport(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail,
                                               ResultsList& pdf) {
-    const auto text = [](const QString& translated) { return translated.toStdString(); };
     auto printed = trail;
+    for (auto& entry : *printed.mutable_audittrail()) entry = korvane::frontend::audit_trail::shownEntry(entry);
+    addAuditTrailList(std::move(printed), pdf);
+}
+
+void PdfExportController::addAuditTrailTable(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail,
+                                             ResultsList& csv) {
+    addAuditTrailList(trail, csv);
+}
+
+void PdfExportController::addAuditTrailList(proto::korvane::ds::audittrail::AuditTrailListResponse printed,
+                                            ResultsList& pdf) {
+    const auto text = [](const QString& translated) { return translated.toStdString(); };
     auto& texts = *printed.mutable_report_texts();
     texts.set_title(text(QCoreApplication::translate("PdfExportController", "T_Audit_Trail", "Audit Trail")));
     texts.set_sorted_by_label(text(QCoreApplication::translate("PdfExportController", "T_Sorted_By_Column_", "Sorted By Column:")));

@@ -43,9 +43,14 @@ public:
                                          const QString& separator, const QString& decimalPoint);
     MeasurementLogMethodData GetMeasurementLogMethodData(const proto::korvane::ds::measurementlog::MeasurementLogExport& log);
 
+    // The audit trail's printed report in the interface's language: its titles, and each entry's
+    // event, item, user and detail names as the screen shows them.
     void addAuditTrailReport(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail, ResultsList& pdf);
+    // The same list for the table export: the report's titles, the entries as they are stored.
+    void addAuditTrailTable(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail, ResultsList& csv);
 
 private:
+    void addAuditTrailList(proto::korvane::ds::audittrail::AuditTrailListResponse printed, ResultsList& results);
     void appendMeasurementLogRows(const proto::korvane::ds::measurementlog::MeasurementLogExport& log,
                                   const proto::korvane::ds::measurement::MeasurementResults& entry,
                                   proto::korvane::ds::measurement::PrintStandardColumnList& page);

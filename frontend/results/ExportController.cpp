@@ -162,7 +162,7 @@ QVariantMap ExportController::exportToTargets(const QStringList& paths, ReportTy
             trail.mutable_csv_export()->set_decimalpoint(context.decimalPoint);
             pdfExport->addAuditTrailReport(trail, pdf);
             // The same list as a table, in the separators of the CSV settings.
-            pdfExport->addAuditTrailReport(trail, csv);
+            pdfExport->addAuditTrailTable(trail, csv);
         } else if (type == ReportType::Measurement_Log_Auto_Type) {
             mpb::ResultsList source;
             source.add_genericrequest()->mutable_data()->PackFrom(autoExport.run);

@@ -61,7 +61,8 @@ QRect phCardOn(const QImage& image) {
 const QRegularExpression kEnglish(QStringLiteral("\\b(Mar|May|Jun|Jul|Oct|Dec|Conc|auto Cal|"
                                                  "OUR and SOUR|Data Logger|general measurement|pH Calibration|"
                                                  "Cond Calibration|O2 Calibration|Buffer|Measured|Audit Trail|"
-                                                 "Sorted By|Date Interval|Full text search|Device details)\\b"));
+                                                 "Sorted By|Date Interval|Full text search|Device details|"
+                                                 "Calibration Started|Calibration Finished|Device started|System User)\\b"));
 
 // Today's month as a date in the language shows it ("Dez." in German), read without its dot.
 QString monthIn(const char* language) { return QLocale(QString::fromLatin1(language)).toString(QDate::currentDate(), "MMM").remove('.'); }
@@ -222,11 +223,14 @@ class GermanDayE2eTest : public QObject {
         screen.tap(kSystemTile, "system", 1500);
         screen.tap(kAuditTrailTile, "audit-trail", 2500);
         QVERIFY2(find("Audit-Trail", kHeader, "trail-rows").y() >= 0, qPrintable(output()));
+        // The calibration's end under its German event text, wrapped onto the cell's second line.
+        QVERIFY2(find("abgeschlossen", kScreen, "trail-calibration").y() >= 0, qPrintable(output()));
         germanOnly("trail-read", true);
         const QStringList before = ServiceStack::filesBelow(stick, ".pdf");
         screen.tap(kTrailExport, "trail-export", 2000);
         const QString pdf = exportToStick("trail-export", before);
-        for (const QString& wanted : {QString("Audit-Trail"), QString("Sortiert nach Spalte:"), QString("Gerätedetails")})
+        for (const QString& wanted : {QString("Audit-Trail"), QString("Sortiert nach Spalte:"), QString("Gerätedetails"),
+                                     QString("abgeschlossen"), QString("Systembenutzer")})
             QVERIFY2(pdf.contains(wanted), qPrintable(wanted + " not in " + pdf));
         const auto english = kEnglish.match(pdf);
         QVERIFY2(!english.hasMatch(), qPrintable(english.captured() + " in " + pdf));

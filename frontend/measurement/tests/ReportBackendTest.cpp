@@ -294,8 +294,8 @@ private slots:
         auto* entry = trail.add_audittrail();
         entry->set_log_id("1");
         entry->set_ts_at("2026-12-30T09:00:00Z");
-        entry->set_user_name("Ada");
-        entry->set_product_event("Anmeldung");
+        entry->set_product_event("Calibration Finished");
+        entry->set_item("Calibration");
         mpb::ResultsList auditPdf;
         PdfExportController(nullptr, nullptr).addAuditTrailReport(trail, auditPdf);
 
@@ -318,11 +318,11 @@ private slots:
         for (const QString& pdf : pdfs) text += programOutput("pdftotext", {"-layout", pdf, "-"});
         for (const QString expected : {"Allgemeine Messung", "Puffer 1:", "Puffer 2:", "Gemessene Temperatur:",
                                        "30 Dez. 2026", "Audit-Trail", "Sortiert nach Spalte:", "Gerätedetails",
-                                       "Beschreibung"})
+                                       "Beschreibung", "Kalibrierung abgeschlossen", "Systembenutzer"})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
         const QRegularExpression english(
             QStringLiteral("\\b(Dec|Buffer|Measured|Audit Trail|Sorted By|Date Interval|Full text|Device details|"
-                           "Serial number|Software version|Description|Comment)\\b|Temp\\.\\.\\."));
+                           "Serial number|Software version|Description|Comment|Calibration Finished|System User)\\b|Temp\\.\\.\\."));
         QVERIFY2(!english.match(text).hasMatch(), qPrintable(english.match(text).captured() + " in:\n" + text));
     }
 };

@@ -14,6 +14,7 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtConcurrent>
@@ -67,6 +68,14 @@ public:
         mpb::MeasurementResults record;
         if (kind == "CSV" && list.genericrequest_size() > 0 && list.genericrequest(0).data().UnpackTo(&record))
             csvCharacters = QString::fromStdString(record.csv_export().separator() + record.csv_export().decimalpoint());
+        proto::korvane::ds::audittrail::AuditTrailListResponse trail;
+        if (list.genericrequest_size() > 0 && list.genericrequest(0).data().UnpackTo(&trail))
+            for (const auto& entry : trail.audittrail()) {
+                const auto& details = entry.detailslist().detailskeyvaluelist();
+                auditRows << kind + " " + QString::fromStdString(entry.product_event() + "|" + entry.item() + "|" +
+                                                                 entry.user_name() + "|" +
+                                                                 (details.empty() ? "" : details[0].key()));
+            }
         if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
         r->set_successfull(!refused.contains(call));
         if (!r->successfull() && !reason.empty()) r->mutable_error()->set_text(reason);
@@ -95,6 +104,7 @@ public:
     int pdfArrivals = 0;
     QStringList calls;
     QStringList users;
+    QStringList auditRows;  // "<kind> <event>|<item>|<user>|<first detail name>" of each audit entry
     QString csvCharacters;
     QStringList refused;
     std::string reason;  // the text of a refusal
@@ -106,7 +116,12 @@ public:
     proto::korvane::ds::audittrail::AuditTrailListResponse auditTrailListForExport() override {
         calledOn = QThread::currentThread();
         proto::korvane::ds::audittrail::AuditTrailListResponse trail;
-        trail.add_audittrail();
+        auto* entry = trail.add_audittrail();
+        entry->set_product_event("Calibration Finished");
+        entry->set_item("Calibration");
+        auto* detail = entry->mutable_detailslist()->add_detailskeyvaluelist();
+        detail->set_key("Sensor ID");
+        detail->set_value("S1");
         return trail;
     }
     QThread* calledOn = nullptr;
@@ -287,6 +302,19 @@ private slots:
         QCOMPARE(withoutTrail.exportProductReport({"/media/usb"}, Type::Audit_Trail_Export_Type),
                  QVariantMap({{"status", false}}));
         QCOMPARE(exports.take(), QStringList());
+    }
+
+    // In German the PDF prints the entries' texts as the screen shows them; the table keeps them as stored.
+    void auditTrailPdfInGermanTableAsStored() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        exports.auditRows.clear();
+        QCOMPARE(controller->exportProductReport({"/media/usb"}, Type::Audit_Trail_Export_Type),
+                 QVariantMap({{"status", true}}));
+        QCOMPARE(exports.auditRows, QStringList({"PDF Kalibrierung abgeschlossen|Kalibrierung|Systembenutzer|Sensor-ID",
+                                                 "CSV Calibration Finished|Calibration||Sensor ID"}));
     }
 
     // The measurement export hands the audit-trail export to this controller. Destroyed while its

@@ -1,8 +1,8 @@
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 
 #include "backend/clients/IApplicationSettingsServiceClient.h"
-#include "datastructures/AuditEventLabels.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/IDateTimeText.h"
 #include "logging/Logger.h"
@@ -11,6 +11,7 @@
 
 namespace at = proto::korvane::ds::audittrail;
 namespace common = proto::korvane::ds::common;
+namespace texts = korvane::frontend::audit_trail;
 using korvane::logging::Logger;
 
 namespace {
@@ -22,12 +23,6 @@ QString rangeText(const QString& day, const QTime& time, int offsetSeconds) {
     const QDate date = QDate::fromString(day, kDayFormat);
     if (!date.isValid()) return {};
     return QDateTime(date, time, Qt::LocalTime).addSecs(-offsetSeconds).toString(kRangeFormat);
-}
-
-// A lock is listed under the label of an update.
-QString eventLabel(at::EventType event) {
-    return QString::fromStdString(
-        korvane::datastructures::auditEventLabel(event == at::kUserLocked ? at::kUserUpdate : event));
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ AuditTrailController::AuditTrailController(QObject* parent, korvane::frontend::I
     fetchBackendData(false);
     common::ItemVersionUuidPair user;
     if (userManagement && userManagement->currentUserUuidPair(user)) {
-        logAuditTrail(user, common::ItemVersionUuidPair(), at::kDeviceStarted, "Device started", {});
+        logAuditTrail(user, common::ItemVersionUuidPair(), at::kDeviceStarted, texts::kDeviceStartedItem, {});
     }
 }
 
@@ -123,17 +118,17 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
     AuditTrailAdapter::Fields fields;
     fields.id = QString::fromStdString(entry.log_id());
     fields.date = localTime(entry.ts_at());
-    fields.user = entry.user_name().empty() ? QStringLiteral("System User") : QString::fromStdString(entry.user_name());
-    fields.item = QString::fromStdString(entry.item());
-    fields.eventLog = entry.product_event().empty() ? eventLabel(entry.event())
-                                                    : QString::fromStdString(entry.product_event());
+    fields.user = texts::shownUser(entry);
+    fields.item = texts::shownText(entry.item());
+    fields.eventLog = texts::shownEvent(entry);
+    fields.opensDetails = texts::opensDetails(entry);
     fields.comment = QString::fromStdString(entry.comments());
     const auto& pairs = entry.detailslist().detailskeyvaluelist();
     if (entry.event() == at::kSoftwareUpdate) {
         QString status, before, after;
         for (const auto& pair : pairs) {
             const QString value = pair.value().empty() ? QStringLiteral("-") : QString::fromStdString(pair.value());
-            fields.detailsModel.append(QVariantMap{{"name", QString::fromStdString(pair.key())}, {"value", value}});
+            fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pair.key())}, {"value", value}});
             if (pair.key() == "Status") status = value;
             else if (pair.key() == "Version Before") before = value;
             else if (pair.key() == "Version After") after = value;
@@ -142,7 +137,7 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
     } else {
         for (int i = pairs.size() - 1; i >= 0; --i) {
             const QString value = QString::fromStdString(pairs[i].value());
-            fields.detailsModel.append(QVariantMap{{"name", QString::fromStdString(pairs[i].key())}, {"value", value}});
+            fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pairs[i].key())}, {"value", value}});
             if (value == QLatin1String("-")) continue;
             if (!fields.details.isEmpty()) fields.details += QStringLiteral(", ");
             fields.details += value;
@@ -191,7 +186,7 @@ QVariantMap AuditTrailController::activateAuditTrailSettings() {
         setEnabled(true);
         common::ItemVersionUuidPair user;
         if (userManagement) userManagement->currentUserUuidPair(user);
-        logAuditTrail(user, common::ItemVersionUuidPair(), at::kAuditTrail, "Audit Trail Activation", {});
+        logAuditTrail(user, common::ItemVersionUuidPair(), at::kAuditTrail, texts::kActivationItem, {});
         return {{"message", tr("T_AuditTrail_Activated_Successfully_", "AuditTrail Activated Successfully!")},
                 {"status", true}};
     }

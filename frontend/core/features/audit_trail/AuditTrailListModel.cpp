@@ -18,6 +18,7 @@ QVariant AuditTrailListModel::data(const QModelIndex& index, int role) const {
         case DetailsRole: return row.details();
         case CommentRole: return row.comment();
         case DetailsModelRole: return row.detailsModel();
+        case OpensDetailsRole: return row.opensDetails();
         default: return {};
     }
 }
@@ -25,7 +26,7 @@ QVariant AuditTrailListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> AuditTrailListModel::roleNames() const {
     return {{IdRole, "id"},         {DateRole, "date"},       {UserRole, "user"},
             {ItemRole, "item"},     {EventRole, "event"},     {DetailsRole, "details"},
-            {CommentRole, "comment"}, {DetailsModelRole, "detailsModel"}};
+            {CommentRole, "comment"}, {DetailsModelRole, "detailsModel"}, {OpensDetailsRole, "opensDetails"}};
 }
 
 void AuditTrailListModel::setRows(std::vector<std::shared_ptr<AuditTrailAdapter>> rows) {

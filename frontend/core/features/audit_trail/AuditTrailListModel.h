@@ -18,11 +18,13 @@ class AuditTrailAdapter : public QObject {
     Q_PROPERTY(QString eventLog READ eventLog CONSTANT)
     Q_PROPERTY(QString details READ details CONSTANT)
     Q_PROPERTY(QString comment READ comment CONSTANT)
+    Q_PROPERTY(bool opensDetails READ opensDetails CONSTANT)
 
 public:
     struct Fields {
         QString id, date, user, item, eventLog, details, comment;
         QVariantList detailsModel;  // maps of "name" and "value"
+        bool opensDetails = true;   // a tap on the row shows its details
     };
 
     explicit AuditTrailAdapter(Fields fields) : values(std::move(fields)) {}
@@ -35,6 +37,7 @@ public:
     QString details() const { return values.details; }
     QString comment() const { return values.comment; }
     QVariantList detailsModel() const { return values.detailsModel; }
+    bool opensDetails() const { return values.opensDetails; }
 
 private:
     Fields values;
@@ -46,7 +49,7 @@ class AuditTrailListModel : public QAbstractListModel {
 
 public:
     enum Roles { IdRole = Qt::UserRole + 1, DateRole, UserRole, ItemRole, EventRole, DetailsRole, CommentRole,
-                 DetailsModelRole };
+                 DetailsModelRole, OpensDetailsRole };
 
     explicit AuditTrailListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 

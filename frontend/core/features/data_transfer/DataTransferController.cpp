@@ -20,6 +20,11 @@ using namespace korvane::logging;
 
 namespace {
 
+// The entries are stored in English whatever the interface's language; the audit trail shows
+// them translated.
+const std::string kAuditItem = "Data Import/Export";
+const std::string kOverwriteKey = "User confirmed overwrite?";
+
 audit::EventType auditEvent(common::DataType type, bool import) {
     switch (type) {
         case common::kSystem: return import ? audit::kSystemDataImported : audit::kSystemDataExported;
@@ -97,8 +102,6 @@ DataTransferController::Job DataTransferController::jobFor(DataImportExport* han
         job.userUuid = m_userManagement->currentUserUuid().toStdString();
         job.auditEnabled = m_userManagement->currentUserUuidPair(job.userPair);
     }
-    job.overwriteKey = m_overwriteKey.toStdString();
-    job.auditItem = m_auditItem.toStdString();
     return job;
 }
 
@@ -134,7 +137,7 @@ Result DataTransferController::performImport(const Job& job, bool overrideDuplic
         const bool reached = m_transferClient && m_transferClient->ImportData(request, &reply);
         if (reached && reply.status().successfull()) {
             std::map<std::string, std::string> details;
-            if (overrideDuplicates) details.emplace(job.overwriteKey, "1");
+            if (overrideDuplicates) details.emplace(kOverwriteKey, "1");
             writeAudit(job, true, reply.statustype(), details);
         }
         logInformation() << "DataTransferController::performImport response status type: "
@@ -176,7 +179,7 @@ Result DataTransferController::performExport(const Job& job) {
 void DataTransferController::writeAudit(const Job& job, bool import, int statusType,
                                         const std::map<std::string, std::string>& details) {
     if (!job.auditEnabled) return;
-    logAuditTrail(job.userPair, job.userPair, auditEvent(job.dataType, import), job.auditItem, details,
+    logAuditTrail(job.userPair, job.userPair, auditEvent(job.dataType, import), kAuditItem, details,
                   std::to_string(statusType), {});
 }
 
@@ -251,8 +254,6 @@ void DataTransferController::syncDateTimeChange(QString currentDateTimeUtc) {
 }
 
 void DataTransferController::onLanguageChanged() {
-    m_overwriteKey = tr("T_User_confirmed_overwrite", "User confirmed overwrite?");
-    m_auditItem = tr("T_Data_Import_Export", "Data Import/Export");
     m_systemHandler->onLanguageChanged();
     m_logHandler->loadData();
 }

@@ -79,8 +79,6 @@ private:
         std::string userUuid;
         bool auditEnabled = false;
         proto::korvane::ds::common::ItemVersionUuidPair userPair;
-        std::string overwriteKey;
-        std::string auditItem;
     };
 
     bool startable(DataImportExport* handler);
@@ -100,6 +98,4 @@ private:
     QFuture<CoreEnums::DataImportExportResult> m_transfer;
     QFutureWatcher<CoreEnums::DataImportExportResult> m_watcher;
     bool m_transferActive = false;
-    QString m_overwriteKey;
-    QString m_auditItem;
 };

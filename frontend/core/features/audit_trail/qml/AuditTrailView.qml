@@ -89,7 +89,7 @@ BaseView {
     }
 
     function rowTapped(row) {
-        if (row.item === "Device started" || row.item === "Audit Trail Activation")
+        if (!row.opensDetails)
             return
         stack.push("qrc:/core/features/audit_trail/qml/DetailsScreenView.qml",
                    {"mainStackView": stack, "auditTrailID": row.id, "auditTrailItem": row.item,
@@ -200,7 +200,7 @@ BaseView {
                 objectName: "headerRow"
                 TableHeaderCell { objectName: "headerId"; width: 90; title.text: qsTr("T_ID_Audit_trail", "ID"); onTapped: root.headerTapped(0) }
                 TableHeaderCell { objectName: "headerDate"; width: 230; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(1) }
-                TableHeaderCell { objectName: "headerUser"; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
+                TableHeaderCell { objectName: "headerUser"; width: 200; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
                 TableHeaderCell { objectName: "headerItem"; width: 180; title.text: qsTr("T_Item", "Item"); onTapped: root.headerTapped(3) }
                 TableHeaderCell { objectName: "headerEvent"; width: 200; title.text: qsTr("T_Event", "Event"); onTapped: root.headerTapped(4) }
                 TableHeaderCell { objectName: "headerDetails"; width: 240; tappable: false; markColor: AppStyle.componentBorderColor; title.text: qsTr("T_Details", "Details") }
@@ -219,11 +219,11 @@ BaseView {
                     width: headerRow.width
                     height: 64
                     color: index % 2 ? AppStyle.componentBackgroundColor : "#F2F4F7"
-                    readonly property string detailsText: model.item === "Device started" || model.details === "" ? "-" : model.details
+                    readonly property string detailsText: !model.opensDetails || model.details === "" ? "-" : model.details
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         Repeater {
-                            model: [[90, "id"], [230, "date"], [140, "user"], [180, "item"],
+                            model: [[90, "id"], [230, "date"], [200, "user"], [180, "item"],
                                     [200, "event"], [240, "details"], [160, "comment"]]
                             // A cell wraps onto a second line before it is cut.
                             delegate: Text {
@@ -245,7 +245,7 @@ BaseView {
                         anchors.fill: parent
                         onClicked: root.rowTapped({"id": model.id, "item": model.item, "event": model.event,
                                                    "date": model.date, "user": model.user, "comment": model.comment,
-                                                   "detailsModel": model.detailsModel})
+                                                   "detailsModel": model.detailsModel, "opensDetails": model.opensDetails})
                     }
                 }
             }

@@ -9,6 +9,7 @@
 #include "frontend/core/features/user_management/UserMangementController.h"
 
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTranslator>
 #include <QtTest>
 
@@ -132,7 +133,12 @@ private slots:
         QCOMPARE(stack.transfer.exports[1].exportlist().uuids(1), std::string("id-c"));
     }
 
+    // Stored in English while the interface speaks German.
     void auditEntriesFollowSuccessWhileTheTrailIsOn() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto english = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
         Stack stack;
         QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
         DataImportExport* system = stack.controller->systemImportExport();

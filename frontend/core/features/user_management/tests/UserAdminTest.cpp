@@ -2,13 +2,16 @@
 // their one client each.
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
+#include "datastructures/AuditEventLabels.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
+#include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/features/user_management/tests/FakeUserManagementClients.h"
 #include "frontend/core/services/IDateTimeText.h"
 
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -437,6 +440,90 @@ private slots:
         a.audit->unreadableEntries.insert("2");
         audit.filterListByDate({});
         QCOMPARE(audit.results()->rowCount(), 3);
+    }
+
+    // With German on, each known event, item and detail name and the system user show in German,
+    // an unknown text as stored; the start-up and activation rows open no details.
+    void auditRowTextsInGerman_data() {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QString>("productEvent");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QStringList>("shown");  // event, item, detail name, user
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("calibration finished")
+            << int(at::kUserCreated) << "Calibration Finished" << "Calibration" << "Sensor ID" << ""
+            << QStringList{"Kalibrierung abgeschlossen", "Kalibrierung", "Sensor-ID", "Systembenutzer"} << true;
+        QTest::newRow("device started")
+            << int(at::kDeviceStarted) << "" << "Device started" << "Status" << ""
+            << QStringList{"Gestartet", "Gerät gestartet", "Status", "Systembenutzer"} << false;
+        QTest::newRow("activation")
+            << int(at::kAuditTrail) << "" << "Audit Trail Activation" << "Comment" << "admin1"
+            << QStringList{"Audit-Trail", "Audit-Trail-Aktivierung", "Kommentar", "admin1"} << false;
+        QTest::newRow("clock set")
+            << int(at::kDateTimeValueUpdated) << "" << "Date / Time" << "New Date and Time" << "admin1"
+            << QStringList{"Geändert", "Datum / Uhrzeit", "Neues Datum / Uhrzeit", "admin1"} << true;
+        QTest::newRow("lock under the update's label")
+            << int(at::kUserLocked) << "" << "User Management" << "Full User Name" << "admin1"
+            << QStringList{"Benutzer aktualisiert", "Benutzerverwaltung", "Vollständiger Name", "admin1"} << true;
+        QTest::newRow("software update")
+            << int(at::kSoftwareUpdate) << "" << "Software Update" << "Version Before" << "admin1"
+            << QStringList{"Software-Update", "Software-Update", "Version vorher", "admin1"} << true;
+        QTest::newRow("unknown texts as stored")
+            << int(at::kUserCreated) << "Method Started" << "Widget" << "Note" << "System User2"
+            << QStringList{"Method Started", "Widget", "Note", "System User2"} << true;
+    }
+    void auditRowTextsInGerman() {
+        QFETCH(int, event);
+        QFETCH(QString, productEvent);
+        QFETCH(QString, item);
+        QFETCH(QString, detail);
+        QFETCH(QString, user);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, opens);
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Admin a;
+        at::AuditTrail stored = entry("1", static_cast<at::EventType>(event));
+        stored.set_product_event(productEvent.toStdString());
+        stored.set_item(item.toStdString());
+        stored.set_user_name(user.toStdString());
+        addDetail(stored, detail.toStdString(), "v");
+        a.audit->store(stored);
+        AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+        audit.filterListByDate({});
+        QCOMPARE(audit.results()->rowCount(), 1);
+        const AuditTrailAdapter& row = *audit.results()->adapters().front();
+        QCOMPARE(QStringList({row.eventLog(), row.item(), row.detailsModel().value(0).toMap().value("name").toString(),
+                              row.user()}),
+                 shown);
+        QCOMPARE(audit.results()->index(0).data(AuditTrailListModel::OpensDetailsRole).toBool(), opens);
+        // The export hands on the entries as stored.
+        const at::AuditTrail exported = audit.auditTrailListForExport().audittrail(0);
+        QCOMPARE(QString::fromStdString(exported.item()), item);
+        QCOMPARE(QString::fromStdString(exported.detailslist().detailskeyvaluelist(0).key()), detail);
+    }
+
+    // Every label of a platform event has its German text.
+    void auditEventLabelsAllShownInGerman() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        QStringList untranslated;
+        const auto* events = at::EventType_descriptor();
+        for (int i = 0; i < events->value_count(); ++i) {
+            at::AuditTrail stored;
+            stored.set_event(static_cast<at::EventType>(events->value(i)->number()));
+            const std::string label = korvane::datastructures::auditEventLabel(stored.event());
+            if (korvane::frontend::audit_trail::shownEvent(stored).toStdString() == label)
+                untranslated << QString::fromStdString(label);
+        }
+        QCOMPARE(korvane::frontend::audit_trail::shownText("Unknown"), QStringLiteral("Unbekannt"));
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(", ")));
     }
 
     void auditStartUpEntryAndActivation() {

@@ -87,7 +87,7 @@ TestCase {
         for (let i = 0; i < 12; ++i)
             rows.append({"id": String(130 - i), "date": "2026-03-07 10:1" + (i % 10) + ":00", "user": i % 3 ? "admin1" : "System User",
                          "item": i % 4 ? "User Management" : "Device started", "event": ["Login", "Role Changed", "User Created", "Started"][i % 4],
-                         "details": i % 4 ? "successful" : "", "comment": "", "detailsModel": []})
+                         "details": i % 4 ? "successful" : "", "comment": "", "detailsModel": [], "opensDetails": i % 4 !== 0})
         CoreControllers.userManagement = users
         CoreControllers.sessionManager = session
         CoreControllers.auditTrail = audit
@@ -138,7 +138,7 @@ TestCase {
         save("audit_trail", "dateFilterPopup", null, { "texts": ["Select time interval"] })
         view.dateFilterPopup.close()
         view.rowTapped({"id": "129", "item": "User Management", "event": "Role Changed", "date": "2026-03-07 10:11:00",
-                        "user": "admin1", "comment": "",
+                        "user": "admin1", "comment": "", "opensDetails": true,
                         "detailsModel": [{"name": "Role Name", "value": "Lab Tester"}, {"name": "New Role Version", "value": "2"},
                                          {"name": "Role UUID", "value": "r-Lab Tester"}, {"name": "Comment", "value": "-"}]})
         save("audit_trail", "detailsScreenView", null, { "texts": ["Role Changed", "Lab Tester", "r-Lab Tester"] })

@@ -47,7 +47,8 @@ Item {
             enabled = activationResult.status
             if (enabled)
                 rows.append({"id": "1", "date": "d", "user": users.currentUser, "item": "Audit Trail Activation",
-                             "event": "Audit Trail", "details": "", "comment": "", "detailsModel": []})
+                             "event": "Audit Trail", "details": "", "comment": "", "detailsModel": [],
+                             "opensDetails": false})
             return activationResult
         }
     }
@@ -160,14 +161,14 @@ Item {
         }
 
         function test_rowsWithoutDetails_data() {
-            return [{tag: "device started", item: "Device started", opens: false},
-                    {tag: "activation", item: "Audit Trail Activation", opens: false},
-                    {tag: "user", item: "User Management", opens: true}]
+            return [{tag: "device started", item: "Gerät gestartet", opens: false},
+                    {tag: "activation", item: "Audit-Trail-Aktivierung", opens: false},
+                    {tag: "user", item: "Benutzerverwaltung", opens: true}]
         }
         function test_rowsWithoutDetails(data) {
             const view = openView()
             view.rowTapped({"id": "7", "item": data.item, "event": "Login", "date": "d", "user": "admin1", "comment": "",
-                            "detailsModel": [{"name": "Status", "value": "successful"}]})
+                            "detailsModel": [{"name": "Status", "value": "successful"}], "opensDetails": data.opens})
             compare(view.subViewStack.depth, data.opens ? 2 : 1)
             if (data.opens) {
                 const details = view.subViewStack.currentItem
@@ -189,7 +190,7 @@ Item {
             view.exportList()
             compare(exported, view.subViewStack)
             view.rowTapped({"id": "7", "item": "User Management", "event": "Login", "date": "d", "user": "u", "comment": "",
-                            "detailsModel": []})
+                            "detailsModel": [], "opensDetails": true})
             verify(!view.subViewStack.currentItem.exportButton.visible, "the application's handler exports no single entry")
         }
 

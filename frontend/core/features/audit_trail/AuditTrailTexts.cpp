@@ -1,0 +1,142 @@
+#include "frontend/core/features/audit_trail/AuditTrailTexts.h"
+
+#include "datastructures/AuditEventLabels.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+namespace at = proto::korvane::ds::audittrail;
+
+namespace korvane::frontend::audit_trail {
+
+namespace {
+
+struct Text {
+    const char* key;
+    const char* english;
+};
+
+// Each text's English is the label as it is stored.
+const Text kTexts[] = {
+    // The labels of the platform events.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_Created", "User Created"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_Updated", "User Updated"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_Locked", "User Locked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Role_Created", "Role Created"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Role_Changed", "Role Changed"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Role_Deleted", "Role Deleted"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Logout", "Logout"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Login", "Login"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Settings_Changed", "Settings Changed"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Changed", "Changed"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Started", "Started"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Registration_Rule_Changed", "Registration Rule Changed"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Local_Password_Rule_Changed", "Local Password Rule Changed"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Audit_Trail", "Audit Trail"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer_Imported", "Buffer Imported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer_Exported", "Buffer Exported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_Imported", "System Imported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_Exported", "System Exported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Method_Imported", "Method Imported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Method_Exported", "Method Exported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Error", "Error"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Software_Update", "Software Update"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Internal_Log_Exported", "Internal Log Exported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Internal_Log_Imported", "Internal Log Imported"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Unknown", "Unknown"),
+    // The product events of calibrations, buffers and methods.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Calibration_Started", "Calibration Started"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Calibration_Finished", "Calibration Finished"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_LYR_Check_Started", "LYR Check Started"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_LYR_Check_Finished", "LYR Check Finished"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Calibration_Settings_Update", "Calibration Settings Update"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer_Created", "Buffer Created"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer_Updated", "Buffer Updated"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer_Deleted", "Buffer Deleted"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Bufferset_Created", "Bufferset Created"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Bufferset_Updated", "Bufferset Updated"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Bufferset_Deleted", "Bufferset Deleted"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Method_Setting_Updated", "Method Setting Updated"),
+    // Items.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Device_started", "Device started"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Audit_Trail_Activation", "Audit Trail Activation"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_Management", "User Management"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Date_Time", "Date / Time"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Data_Import_Export", "Data Import/Export"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Calibration", "Calibration"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer", "Buffer"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Bufferset", "Bufferset"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Method", "Method"),
+    // Detail names.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status", "Status"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Comment", "Comment"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Sensor_ID", "Sensor ID"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Cal_Version", "Cal. Version"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer_Set_with_VersionCal", "Buffer Set with VersionCal"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_UUID_Calmethod", "UUID Calmethod"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Buffer_Name", "Buffer Name"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_UUID_Buffer", "UUID Buffer"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_New_Buffer_Version", "New Buffer Version"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Bufferset_Name", "Bufferset Name"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_UUID_Bufferset", "UUID Bufferset"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_New_Bufferset_Version", "New Bufferset Version"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Full_User_Name", "Full User Name"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_ID", "User ID"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_UUID", "User UUID"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Role_Name", "Role Name"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_New_Role_Version", "New Role Version"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Role_UUID", "Role UUID"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_New_Date_and_Time", "New Date and Time"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Old_Date_and_Time", "Old Date and Time"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Version_Before", "Version Before"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Version_After", "Version After"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Method_Name", "Method Name"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Method_Version", "Method Version"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_UUID_Method", "UUID Method"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_confirmed_overwrite", "User confirmed overwrite?"),
+    // The user of entries without one.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_User", "System User"),
+};
+
+const Text* textOf(const QString& stored) {
+    static const QHash<QString, const Text*> byLabel = [] {
+        QHash<QString, const Text*> table;
+        for (const Text& text : kTexts) table.insert(QString::fromUtf8(text.english), &text);
+        return table;
+    }();
+    return byLabel.value(stored, nullptr);
+}
+
+QString shown(const QString& stored) {
+    const Text* text = textOf(stored);
+    return text ? QCoreApplication::translate("AuditTrailTexts", text->key, text->english) : stored;
+}
+
+}  // namespace
+
+QString shownText(const std::string& stored) { return shown(QString::fromStdString(stored)); }
+
+QString shownEvent(const at::AuditTrail& entry) {
+    if (!entry.product_event().empty()) return shownText(entry.product_event());
+    return shownText(datastructures::auditEventLabel(entry.event() == at::kUserLocked ? at::kUserUpdate : entry.event()));
+}
+
+QString shownUser(const at::AuditTrail& entry) {
+    return entry.user_name().empty() ? shown(QStringLiteral("System User")) : QString::fromStdString(entry.user_name());
+}
+
+bool opensDetails(const at::AuditTrail& entry) {
+    return entry.item() != kDeviceStartedItem && entry.item() != kActivationItem;
+}
+
+at::AuditTrail shownEntry(const at::AuditTrail& entry) {
+    at::AuditTrail printed = entry;
+    printed.set_product_event(shownEvent(entry).toStdString());
+    printed.set_item(shownText(entry.item()).toStdString());
+    printed.set_user_name(shownUser(entry).toStdString());
+    for (auto& pair : *printed.mutable_detailslist()->mutable_detailskeyvaluelist())
+        pair.set_key(shownText(pair.key()).toStdString());
+    return printed;
+}
+
+}  // namespace korvane::frontend::audit_trail
