@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dbcore/DbInfoManagementInterface.h"
-#include "dbutils/IDBProvider.h"
+#include "dbcore/IDBProvider.h"
 #include "dbcore/IDbConfigFactory.h"
 #include "dbcore/SchemaUpdaterInterface.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "dbutils/IDBProvider.h"
+#include "dbcore/IDBProvider.h"
 #include "dbcore/IDbConfigFactory.h"
 
 namespace korvane::utils {

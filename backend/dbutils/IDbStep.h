@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbutils/DbOperationContext.h"
-#include "dbutils/IDBProvider.h"
+#include "dbcore/DbOperationContext.h"
+#include "dbcore/IDBProvider.h"
 
 namespace korvane::dbutils {
 

@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <memory>
 
-#include "dbutils/IDBProvider.h"
+#include "dbcore/IDBProvider.h"
 #include "dbcore/IDbConfigFactory.h"
 
 namespace korvane::dbutils {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "dbutils/IDBProvider.h"
+#include "dbcore/IDBProvider.h"
 
 namespace korvane::dbutils {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbcore/IDbConfigFactory.h"
-#include "dbutils/IDBProvider.h"
+#include "dbcore/IDBProvider.h"
 
 #include <QFuture>
 #include <QFutureWatcher>

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "dbcore/DbOperationContext.h"
 #include "projectconfig/DbConfig.h"
-#include "dbutils/DbOperationContext.h"
 
 namespace korvane::dbutils {
 
