@@ -29,7 +29,7 @@ TEST_F(ProbelinkdStart, RegistersSensorsRenumbersUartBAndStopsOnSigterm) {
     EXPECT_EQ(p.count("_monitorSlot 2:1 invalid response"), 0);
     // The central in the second slot of UART B runs as slot 4.
     EXPECT_TRUE(p.waitFor("_monitorSlot 4:1 wireless central (SW-Ver 1.23) detected", 10s)) << p.output();
-    EXPECT_TRUE(p.waitFor("Wireless 4 lifecycle started", 10s)) << p.output();
+    EXPECT_TRUE(p.waitFor("Wireless 4 F001-W9 CENTRAL-SIM lifecycle started", 10s)) << p.output();
     EXPECT_GT(p.count("Send: 2 A.9010#4,0,0,0\\r\\n"), 0);
     EXPECT_GE(p.count("Send: 1 A.9006#2\\r\\n"), 2);
 

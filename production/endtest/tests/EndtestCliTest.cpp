@@ -43,9 +43,11 @@ TEST_F(EndtestCli, ListingRunsNoCommandAndOpensNoLog) {
 
     const Run help = probe({"--help"});
     EXPECT_EQ(help.exitCode, 0);
+    // The parser wraps its help at the terminal's width, where the program's path falls.
+    const std::string words = QString::fromStdString(help.out).simplified().toStdString();
     for (const char* text : {"Orvel Trellium Production Support Interface Tool for imx8mm-qmt0391 based device.",
                              "list all integrated commands.", "SET_SERIAL <serial_number>"}) {
-        EXPECT_TRUE(contains(help.out, text)) << help.out;
+        EXPECT_TRUE(contains(words, text)) << help.out;
     }
 }
 

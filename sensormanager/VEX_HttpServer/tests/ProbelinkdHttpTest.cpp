@@ -100,7 +100,7 @@ TEST_F(ProbelinkdHttp, ListensOnTheLoopbackInterfaceOnly) {
 TEST_F(ProbelinkdHttp, WirelessScanConnectAndDisconnectOverTheSimulatedCentral) {
     startSimulator(kScenario);
     startService();
-    ASSERT_TRUE(probelinkd->waitFor("Wireless 3 lifecycle started", 8s)) << probelinkd->output();
+    ASSERT_TRUE(probelinkd->waitFor("Wireless 3 F001-W9 CENTRAL-SIM lifecycle started", 8s)) << probelinkd->output();
     auto reply = get("wireless-sensors/doScan");
     ASSERT_EQ(reply.status, 200) << probelinkd->output();
     RequestDocument started(reply.body);
@@ -113,7 +113,7 @@ TEST_F(ProbelinkdHttp, WirelessScanConnectAndDisconnectOverTheSimulatedCentral) 
     EXPECT_EQ(reply.body, "");
 
     std::string sensorId;
-    for (int i = 0; i < 50 && sensorId.empty(); ++i) {
+    for (int i = 0; i < 200 && sensorId.empty(); ++i) {  // the central scans once its sub-slots are free
         RequestDocument status(get("wireless-sensors").body);
         EXPECT_STREQ(status.Root()["scanUuid"].GetString(), scanId.c_str());
         EXPECT_EQ(status.Root()["adapterCount"].GetInt(), 1);
