@@ -154,15 +154,7 @@ void insertUserManagementDefaults(const UserDb& userDb) {
 }
 
 bool preserveUserCredentials(const UserDb& userDb, proto::korvane::ds::usermanagement::User& user) {
-    if (user.has_password_plantext()) return true;
-    std::string current;
-    proto::korvane::ds::usermanagement::UserCredentials stored;
-    if (!userDb->GetCurrentVersionIdOfUser(user.header().itemuuid(), current) ||
-        !userDb->GetPasswordHashAndSalt(current, stored))
-        return false;
-    user.set_password_hash(stored.password_hash());
-    user.set_password_salt(stored.password_salt());
-    return true;
+    return korvane::usermanagement::carryStoredCredentials(*userDb, user);
 }
 
 bool insertPermission(const UserDb& userDb, const PermissionMessage& permission) {

@@ -112,4 +112,18 @@ public:
                               RequestStatus* status) = 0;
 };
 
+// Carries the user's stored hash and salt into the message, unless it brings a plain-text
+// password; false when they cannot be read.
+inline bool carryStoredCredentials(UserManagementDatabaseInterface& database, um::User& user) {
+    if (user.has_password_plantext()) return true;
+    std::string version;
+    um::UserCredentials stored;
+    if (!database.GetCurrentVersionIdOfUser(user.header().itemuuid(), version) ||
+        !database.GetPasswordHashAndSalt(version, stored))
+        return false;
+    user.set_password_hash(stored.password_hash());
+    user.set_password_salt(stored.password_salt());
+    return true;
+}
+
 }  // namespace korvane::usermanagement

@@ -96,7 +96,7 @@ void UsermanagementManager::refuseLogin(const ResolvedUser& user, const std::str
 void UsermanagementManager::blockUser(const um::User& stored) {
     um::User user = stored;
     user.set_is_blocked(true);
-    if (!carryStoredCredentials(user)) return;
+    if (!carryStoredCredentials(*database, user)) return;
     auto& header = *user.mutable_header();
     const auto count = database->GetNumberOfVersionsOfUser(header.itemuuid());
     if (!count) return;

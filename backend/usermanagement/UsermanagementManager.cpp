@@ -102,18 +102,6 @@ void UsermanagementManager::resolveRoleVersion(um::User& user) {
     user.mutable_role_uuid()->set_versionuuid(version);
 }
 
-bool UsermanagementManager::carryStoredCredentials(um::User& user) {
-    if (user.has_password_plantext()) return true;
-    std::string version;
-    um::UserCredentials stored;
-    if (!database->GetCurrentVersionIdOfUser(user.header().itemuuid(), version) ||
-        !database->GetPasswordHashAndSalt(version, stored))
-        return false;
-    user.set_password_hash(stored.password_hash());
-    user.set_password_salt(stored.password_salt());
-    return true;
-}
-
 namespace {
 // The first entry of that name, byte for byte.
 std::optional<ItemSummary> firstNamed(const std::vector<common::ItemCompactWithVersions>& items,
@@ -275,7 +263,7 @@ void UsermanagementManager::updateUser(const um::User& request, common::CreateUp
     if (credentials) {
         user.set_password_hash(credentials->hash);
         user.set_password_salt(credentials->salt);
-    } else if (!carryStoredCredentials(user)) {
+    } else if (!carryStoredCredentials(*database, user)) {
         throw um::kErrorDb;
     }
     user.clear_password_plantext();
@@ -410,7 +398,7 @@ std::vector<um::User> UsermanagementManager::usersMovedTo(const std::string& rol
         header.set_version(nextUserVersionNumber(header.itemuuid()));
         header.set_itemversionuuid(freshId());
         header.set_editedatts(stamp);
-        if (!carryStoredCredentials(*user)) throw um::kErrorDb;
+        if (!carryStoredCredentials(*database, *user)) throw um::kErrorDb;
         moved.push_back(*user);
     }
     return moved;

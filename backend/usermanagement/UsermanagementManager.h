@@ -119,7 +119,6 @@ private:
     static void checkUserForCreation(const um::User& user);
     static void checkUserForUpdate(const um::User& user);
     void resolveRoleVersion(um::User& user);
-    bool carryStoredCredentials(um::User& user);
     std::optional<ItemSummary> findUserByName(const std::string& name);
     std::optional<ItemSummary> findRoleByName(const std::string& name);
     std::optional<um::LocalPasswordRulesPolicy> localPasswordRules();

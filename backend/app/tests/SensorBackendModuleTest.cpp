@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "TestDbConfig.h"
+#include "MigratedDatabase.h"
 #include "UnaryCall.h"
 #include "calibrationdata/SensorCalibrationDataManager.h"
 #include "dbcore/DbCoreManager.h"
-#include "dblayer/DbInfoManagement.h"
-#include "dbschema/SchemaSteps.h"
-#include "dbutils/PostgresDbProvider.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_condcalibration_service.grpc.pb.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
@@ -49,12 +47,8 @@ class SensorBackendModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch = std::make_unique<dbtest::ScratchDatabase>("sensor_backend_module");
-        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(scratch->name);
-        db = std::make_shared<dbcore::DbCoreManager>(configFactory,
-                                                     std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
-        tessaro::dblayer::registerSchemaUpdaters(db);
-        ASSERT_TRUE(db->initialize(tessaro::dblayer::startupTargetVersion(*db),
-                                   std::make_shared<dblayer::DbInfoManagement>(db->createConnection("info"))));
+        db = korvane::testing::migratedDatabase(scratch->name);
+        ASSERT_TRUE(db);
         // The sensors results are stored for.
         auto connection = db->createConnection("devices");
         QSqlQuery insert(*connection);

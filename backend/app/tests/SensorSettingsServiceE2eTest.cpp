@@ -1,14 +1,12 @@
 // The sensor settings service over a real loopback channel, in front of the sensor backend
 // module on korvane-sim and korvane-probelinkd with a migrated database.
+#include "MigratedDatabase.h"
 #include "SimulatedStack.h"
 
 #include "PgTestDatabase.h"
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
-#include "dblayer/DbInfoManagement.h"
 #include "dblayer/DbUserManagement.h"
-#include "dbschema/SchemaSteps.h"
-#include "dbutils/PostgresDbProvider.h"
 #include "UnaryCall.h"
 #include "grpcserver/GrpcHost.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
@@ -45,12 +43,8 @@ class SensorSettingsServiceE2e : public korvane::testing::SimulatedStack {
 protected:
     void SetUp() override {
         SimulatedStack::SetUp();
-        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(scratch.name);
-        db = std::make_shared<dbcore::DbCoreManager>(configFactory,
-                                                     std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
-        tessaro::dblayer::registerSchemaUpdaters(db);
-        ASSERT_TRUE(db->initialize(tessaro::dblayer::startupTargetVersion(*db),
-                                   std::make_shared<dblayer::DbInfoManagement>(db->createConnection("info"))));
+        db = korvane::testing::migratedDatabase(scratch.name);
+        ASSERT_TRUE(db);
         startStack(kScenario);
         users = std::make_shared<dblayer::DbUserManagement>(db->createConnection("users"));
         auto check = std::make_shared<usermanagement::ActingUserCheck>(users, userSetting);

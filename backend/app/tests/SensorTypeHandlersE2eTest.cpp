@@ -1,6 +1,7 @@
 // The sensor backend module on korvane-sim and korvane-probelinkd with a migrated database:
 // its pH and ORP handlers read, change and reset simulated sensors and store versioned
 // settings, and every listed sensor streams the calibration summary its handler builds.
+#include "MigratedDatabase.h"
 #include "SimulatedStack.h"
 
 #include <QSqlQuery>
@@ -9,9 +10,6 @@
 #include "PgTestDatabase.h"
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
-#include "dblayer/DbInfoManagement.h"
-#include "dbschema/SchemaSteps.h"
-#include "dbutils/PostgresDbProvider.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
 #include "sensors/SensorBackendModule.h"
 #include "usermanagement/ActingUserCheck.h"
@@ -46,12 +44,8 @@ class SensorTypeHandlersE2e : public korvane::testing::SimulatedStack {
 protected:
     void SetUp() override {
         SimulatedStack::SetUp();
-        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(scratch.name);
-        db = std::make_shared<dbcore::DbCoreManager>(configFactory,
-                                                     std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
-        tessaro::dblayer::registerSchemaUpdaters(db);
-        ASSERT_TRUE(db->initialize(tessaro::dblayer::startupTargetVersion(*db),
-                                   std::make_shared<dblayer::DbInfoManagement>(db->createConnection("info"))));
+        db = korvane::testing::migratedDatabase(scratch.name);
+        ASSERT_TRUE(db);
     }
     // The stack with the scenario's sensors and the module polling it until all are listed.
     void startWith(const char* scenario, size_t sensors) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "PgTestDatabase.h"
 #include "dbcore/IDbConfigFactory.h"
