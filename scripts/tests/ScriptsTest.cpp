@@ -1,12 +1,11 @@
 // The development scripts as a developer runs them: scripts/test.sh selecting single cases,
 // scripts/bench.sh naming missed targets, and scripts/run.sh: ending a run whose backend cannot
 // start, serving its stick, gateway and updater to every service, and following its units through
-// restarts and reboots, whatever an edit of the script does meanwhile.
+// restarts, reboots and the master service's screen, whatever an edit of the script does meanwhile.
 // Each run uses its own PostgreSQL port, never the suite's own cluster, and builds nothing
 // (KORVANE_NO_BUILD=1).
 #include "korvane_datatransfer_service.grpc.pb.h"
 #include "korvane_devicereset_service.grpc.pb.h"
-#include "korvane_masterservice.grpc.pb.h"
 #include "systeminfo/SystemInfoFactory.h"
 
 #include <QColor>
@@ -366,14 +365,37 @@ private:
     std::unique_ptr<Poco::ProcessHandle> handle;
 };
 
+// The X server's screen, saved as a test picture below the build tree's artifacts.
+QImage grabScreen(const std::string& name) {
+    const QImage image =
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const std::filesystem::path folder = KORVANE_BUILD_DIR "/test-artifacts/ui/scripts";
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / (name + ".png")).string()));
+    return image;
+}
+
+// A popup's highlighted button (filled with the accent colour) centred at the point.
+bool buttonShownAt(const QImage& image, int x, int y) {
+    const QColor accent("#0085AD");
+    int filled = 0;
+    for (int row = y - 12; row <= y + 12; ++row)
+        for (int column = x - 50; column <= x + 50; ++column) {
+            const QColor c = image.pixelColor(column, row);
+            filled += std::abs(c.red() - accent.red()) < 30 && std::abs(c.green() - accent.green()) < 30 &&
+                      std::abs(c.blue() - accent.blue()) < 30;
+        }
+    return filled > 1500;
+}
+
 }  // namespace
 
 // One stack for every case that needs it: the ports each setting names reach every client, the
 // printed gateway log-in works, a system export lands on the run's stick, a signed package made by
 // the packing script is listed by the interface, the image's version reaches device information, a
 // killed backend is restarted by the unit stand-in, the cluster keeps what it acknowledged, and a
-// factory reset and a system import through the master service, ended by a reboot, leave a
-// running stack whose backend answers again.
+// factory reset and a system import asked of the backend and agreed to on the master service's
+// screen leave a running stack whose backend answers again.
 TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
     XServer screen;
     ASSERT_FALSE(screen.display.empty()) << "Xvfb did not start";
@@ -479,35 +501,72 @@ TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
         EXPECT_TRUE(output.waitFor("run.sh: korvane-ledgerd runs again (pid", std::chrono::seconds(30), mark)) << output.all();
         EXPECT_TRUE(eventually(backendAnswers, std::chrono::seconds(60)));
     }
-    const std::string reboot = "KORVANE_UNIT_DIR=" + runDir + "/units KORVANE_PLATFORM_STATE=" + runDir + "/platform " +
-                               KORVANE_BUILD_DIR "/simulator/platform/bin/systemctl reboot";
+    // The master service stops every unit and asks on its screen; Agree runs the job, whose OK
+    // reboots (the reset) or starts the units again (the import). The run follows both.
+    const std::string exports = stick + "/Orvel/Exports";
+    std::string systemExport;
+    for (const auto& entry : std::filesystem::directory_iterator(exports))
+        if (entry.path().extension() == ".json") systemExport = entry.path().string();
+    ASSERT_FALSE(systemExport.empty()) << exports;
+    const std::string keystonedLog = runDir + "/korvane-keystoned.out";
     const std::string ledgerdState = runDir + "/platform/units/korvane-ledgerd.state";
+    const std::string dbInitState = runDir + "/platform/units/korvane-db-init.state";
     for (const bool reset : {true, false}) {
         SCOPED_TRACE(reset ? "a factory reset" : "a system import");
-        const std::string masterAddress = firstMatch(output.all(), "korvane-keystoned: [^\n]*gRPC on (localhost:\\d+)");
-        auto master = grpc::korvane::masterservice::MasterService::NewStub(
-            grpc::CreateChannel(masterAddress, grpc::InsecureChannelCredentials()));
-        google::protobuf::Empty empty;
+        const std::string what = reset ? "reset" : "import";
+        const std::size_t mark = output.all().size();
+        const std::size_t logMark = fileText(keystonedLog).size();
         grpc::ClientContext context;
-        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
+        // A channel with connections of its own: gRPC shares a process's connections between
+        // channels to one address, and the one to the killed backend may not be seen closed yet.
+        grpc::ChannelArguments ownConnections;
+        ownConnections.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
+        const auto backendChannel =
+            grpc::CreateCustomChannel(backend, grpc::InsecureChannelCredentials(), ownConnections);
+        grpc::Status status;
+        // The master service stops every unit, the backend too, as soon as it has the request:
+        // the backend's answer may be cut off on its way (UNAVAILABLE); what follows shows it arrived.
+        const auto answered = [&status](bool noError) {
+            return status.ok() ? noError : status.error_code() == grpc::StatusCode::UNAVAILABLE;
+        };
         if (reset) {
             proto::korvane::ds::devicereset::DeviceResetRequest request;
             request.set_resettype(proto::korvane::ds::devicereset::kFactoryReset);
-            ASSERT_TRUE(master->ResetDevice(&context, request, &empty).ok()) << masterAddress;
+            request.set_useruuid("dddddddd-0000-1000-a000-000000000000");
+            proto::korvane::ds::devicereset::DeviceResetResponse response;
+            status = grpc::korvane::devicereset::DeviceResetService::NewStub(backendChannel)->FactoryReset(&context, request, &response);
+            ASSERT_TRUE(answered(response.statustype() == proto::korvane::ds::devicereset::kNoError))
+                << status.error_code() << " " << status.error_message() << " " << response.DebugString();
         } else {
             proto::korvane::ds::datatransfer::DataImportRequest request;
             request.set_datatype(proto::korvane::ds::common::kSystem);
-            request.set_datalocation(stick);
-            ASSERT_TRUE(master->ImportDatabase(&context, request, &empty).ok()) << masterAddress;
+            request.set_datalocation(systemExport);
+            request.set_useruuid("dddddddd-0000-1000-a000-000000000000");
+            proto::korvane::ds::datatransfer::DataTransferResponse response;
+            status = grpc::korvane::datatransfer::DataTransferService::NewStub(backendChannel)->ImportData(&context, request, &response);
+            ASSERT_TRUE(answered(response.statustype() == proto::korvane::ds::common::kNoError))
+                << status.error_code() << " " << status.error_message() << " " << response.DebugString();
         }
-        // The master service stops every unit and waits for its screen's answer; the run waits too.
-        EXPECT_TRUE(eventually([&] { return fileText(ledgerdState) == "inactive\n"; }, std::chrono::seconds(60)));
-        EXPECT_EQ(output.all().find("exited with status"), std::string::npos) << output.all();
-        const std::size_t mark = output.all().size();
-        ASSERT_EQ(runBash(reboot).code, 0);
-        EXPECT_TRUE(output.waitFor("run.sh: the run's units are ready again", std::chrono::seconds(180), mark))
-            << output.all().substr(mark);
-        EXPECT_TRUE(eventually(backendAnswers, std::chrono::seconds(30)));
+        // Every unit stopped, the one-shot database unit last; the confirmation's Agree shows.
+        EXPECT_TRUE(eventually([&] { return fileText(ledgerdState) == "inactive\n" && fileText(dbInitState) == "inactive\n"; },
+                               std::chrono::seconds(60)));
+        EXPECT_TRUE(eventually([&] { return buttonShownAt(grabScreen("master-" + what + "-agree"), 422, 474); },
+                               std::chrono::seconds(30)));
+        runBash("DISPLAY=" + screen.display + " xdotool mousemove 422 474 click 1");
+        const std::string done = reset ? "DeviceResetController: Device reset successful" : "System database restore status:true";
+        EXPECT_TRUE(eventually([&] { return fileText(keystonedLog).find(done, logMark) != std::string::npos; },
+                               std::chrono::seconds(120)))
+            << fileText(keystonedLog).substr(logMark);
+        EXPECT_TRUE(eventually([&] { return buttonShownAt(grabScreen("master-" + what + "-result"), 512, 474); },
+                               std::chrono::seconds(30)));
+        // Still running: the stopped units, the one-shot database unit among them, are no end.
+        EXPECT_EQ(output.all().find("exited with status", mark), std::string::npos) << output.all().substr(mark);
+        runBash("DISPLAY=" + screen.display + " xdotool mousemove 512 474 click 1");
+        const std::string again = reset ? "run.sh: the run's units are ready again" : "run.sh: korvane-ledgerd runs again (pid";
+        EXPECT_TRUE(output.waitFor(again, std::chrono::seconds(180), mark)) << output.all().substr(mark);
+        EXPECT_TRUE(eventually(backendAnswers, std::chrono::seconds(60)));
+        EXPECT_EQ(output.all().find("run.sh: stopping", mark), std::string::npos) << output.all().substr(mark);
     }
 
     stopper.stop();
