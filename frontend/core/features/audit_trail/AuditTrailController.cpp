@@ -127,7 +127,7 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
     if (entry.event() == at::kSoftwareUpdate) {
         QString status, before, after;
         for (const auto& pair : pairs) {
-            const QString value = pair.value().empty() ? QStringLiteral("-") : QString::fromStdString(pair.value());
+            const QString value = pair.value().empty() ? QStringLiteral("-") : texts::shownDetailValue(pair.key(), pair.value());
             fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pair.key())}, {"value", value}});
             if (pair.key() == "Status") status = value;
             else if (pair.key() == "Version Before") before = value;
@@ -136,7 +136,7 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
         fields.details = QStringLiteral("%1 (%2 -> %3)").arg(status, before, after);
     } else {
         for (int i = pairs.size() - 1; i >= 0; --i) {
-            const QString value = QString::fromStdString(pairs[i].value());
+            const QString value = texts::shownDetailValue(pairs[i].key(), pairs[i].value());
             fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pairs[i].key())}, {"value", value}});
             if (value == QLatin1String("-")) continue;
             if (!fields.details.isEmpty()) fields.details += QStringLiteral(", ");

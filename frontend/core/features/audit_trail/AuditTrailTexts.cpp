@@ -98,23 +98,47 @@ const Text kTexts[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_User", "System User"),
 };
 
-const Text* textOf(const QString& stored) {
+// The values the system itself gives a "Status" detail.
+const Text kStatusValues[] = {
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_successful", "successful"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_failed", "failed"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_auto", "auto"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_manual", "manual"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_locked", "locked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_active", "active"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_started", "started"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_ready", "ready"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_aborted", "aborted"),
+};
+
+template <std::size_t N>
+const Text* textOf(const Text (&texts)[N], const QString& stored) {
+    for (const Text& text : texts)
+        if (stored == QLatin1String(text.english)) return &text;
+    return nullptr;
+}
+
+QString translated(const Text* text, const QString& stored) {
+    return text ? QCoreApplication::translate("AuditTrailTexts", text->key, text->english) : stored;
+}
+
+QString shown(const QString& stored) {
     static const QHash<QString, const Text*> byLabel = [] {
         QHash<QString, const Text*> table;
         for (const Text& text : kTexts) table.insert(QString::fromUtf8(text.english), &text);
         return table;
     }();
-    return byLabel.value(stored, nullptr);
-}
-
-QString shown(const QString& stored) {
-    const Text* text = textOf(stored);
-    return text ? QCoreApplication::translate("AuditTrailTexts", text->key, text->english) : stored;
+    return translated(byLabel.value(stored, nullptr), stored);
 }
 
 }  // namespace
 
 QString shownText(const std::string& stored) { return shown(QString::fromStdString(stored)); }
+
+QString shownDetailValue(const std::string& name, const std::string& stored) {
+    const QString value = QString::fromStdString(stored);
+    return name == "Status" ? translated(textOf(kStatusValues, value), value) : value;
+}
 
 QString shownEvent(const at::AuditTrail& entry) {
     if (!entry.product_event().empty()) return shownText(entry.product_event());
@@ -134,8 +158,10 @@ at::AuditTrail shownEntry(const at::AuditTrail& entry) {
     printed.set_product_event(shownEvent(entry).toStdString());
     printed.set_item(shownText(entry.item()).toStdString());
     printed.set_user_name(shownUser(entry).toStdString());
-    for (auto& pair : *printed.mutable_detailslist()->mutable_detailskeyvaluelist())
+    for (auto& pair : *printed.mutable_detailslist()->mutable_detailskeyvaluelist()) {
+        pair.set_value(shownDetailValue(pair.key(), pair.value()).toStdString());
         pair.set_key(shownText(pair.key()).toStdString());
+    }
     return printed;
 }
 

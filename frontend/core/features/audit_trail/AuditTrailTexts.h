@@ -7,8 +7,9 @@
 #include <string>
 
 // What the screen and the printed audit trail show for the texts stored with an entry: each known
-// event, item and detail name and the system user in the interface's language, any other text as
-// it is stored. The stored entries themselves keep their English texts.
+// event, item and detail name, the system's own status values and the system user in the
+// interface's language, any other text as it is stored. The stored entries themselves keep their
+// English texts.
 namespace korvane::frontend::audit_trail {
 
 // The items of the audit trail's own entries; their rows open no details.
@@ -16,6 +17,10 @@ inline constexpr const char* kDeviceStartedItem = "Device started";
 inline constexpr const char* kActivationItem = "Audit Trail Activation";
 
 QString shownText(const std::string& stored);
+
+// A detail's value: the system's own values of a "Status" detail in the interface's language,
+// any other value as stored.
+QString shownDetailValue(const std::string& name, const std::string& stored);
 
 // The event column: the product event when there is one, else the label of the platform event
 // (a lock is listed under the label of an update).

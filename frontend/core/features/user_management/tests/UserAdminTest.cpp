@@ -507,6 +507,32 @@ private slots:
         QCOMPARE(QString::fromStdString(exported.detailslist().detailskeyvaluelist(0).key()), detail);
     }
 
+    // With German on, the system's own values of a status detail show in German; a value of
+    // another detail or an unknown one as stored.
+    void auditStatusValuesInGerman() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        using korvane::frontend::audit_trail::shownDetailValue;
+        QCOMPARE(shownDetailValue("Status", "ready"), QStringLiteral("fertig"));
+        QCOMPARE(shownDetailValue("Status", "failed"), QStringLiteral("fehlgeschlagen"));
+        QCOMPARE(shownDetailValue("Status", "Widget"), QStringLiteral("Widget"));
+        QCOMPARE(shownDetailValue("Comment", "ready"), QStringLiteral("ready"));
+        Admin a;
+        at::AuditTrail stored = entry("1", at::kUserCreated);
+        stored.set_product_event("Calibration Finished");
+        stored.set_item("Calibration");
+        addDetail(stored, "Status", "ready");
+        a.audit->store(stored);
+        AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+        audit.filterListByDate({});
+        const AuditTrailAdapter& row = *audit.results()->adapters().front();
+        QCOMPARE(row.detailsModel().value(0).toMap().value("value").toString(), QStringLiteral("fertig"));
+        QCOMPARE(QString::fromStdString(audit.auditTrailListForExport().audittrail(0).detailslist().detailskeyvaluelist(0).value()),
+                 QStringLiteral("ready"));
+    }
+
     // Every label of a platform event has its German text.
     void auditEventLabelsAllShownInGerman() {
         QTranslator german;
