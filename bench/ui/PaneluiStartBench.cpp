@@ -1,10 +1,11 @@
 // korvane-panelui from its start to its first drawn pixel on an X server of the bench's own,
 // beside the whole stack (korvane-ledgerd, korvane-sysgovd, korvane-probelinkd, korvane-sim),
 // against a bare Qt Quick program from its start to the first pixel of its window with one
-// Rectangle; both with the software back-end, seen from outside by reads of the root window, ten
-// rounds alternated. Then the proportional set size of each at its first frame, and
-// korvane-panelui offscreen with no service reachable at all to its ready line. Each figure is the
-// median of the rounds with their lowest and highest; the ratios stand beside their aims.
+// Rectangle, and against the floor: a program with the first screen's QML imports, fonts and
+// pictures and no services; all with the software back-end, seen from outside by reads of the
+// root window, ten rounds alternated. Then the proportional set size of each at its first frame,
+// and korvane-panelui offscreen with no service reachable at all to its ready line. Each figure
+// is the median of the rounds with their lowest and highest; the ratios stand beside their aims.
 #include "frontend/app/tests/ServiceStack.h"
 
 #include "ListeningSockets.h"
@@ -185,25 +186,34 @@ int main(int argc, char** argv) {
     const QProcessEnvironment withoutBackend = unreachableServices(alone.path());
     const Sight firstPixel{{}, &screen};
     const Sight readyLine{"korvane-panelui is ready to accept connections.", nullptr};
-    std::vector<double> stackMs, bareMs, aloneMs, startRatios, paneluiKiB, bareKiB, memoryRatios;
+    std::vector<double> stackMs, bareMs, floorMs, aloneMs, startRatios, floorRatios, paneluiKiB, bareKiB, floorKiB,
+        memoryRatios, floorMemoryRatios;
     for (int run = 0; run < RUNS; ++run) {
         const Sample panelui = measure(KORVANE_PANELUI, withStack, firstPixel);
         const Sample bare = measure(KORVANE_BARE_QUICK, bareEnvironment, firstPixel);
+        const Sample floor = measure(KORVANE_FLOOR_QUICK, bareEnvironment, firstPixel);
         const Sample lone = measure(KORVANE_PANELUI, withoutBackend, readyLine);
-        if (panelui.ms < 0 || lone.ms < 0 || bare.ms < 0 || panelui.kib < 0 || bare.kib < 0) {
+        if (panelui.ms < 0 || lone.ms < 0 || bare.ms < 0 || floor.ms < 0 || panelui.kib < 0 || bare.kib < 0 ||
+            floor.kib < 0) {
             std::fprintf(stderr, "run %d: a program did not draw or get ready within %d ms\n", run, READY_TIMEOUT_MS);
             return 1;
         }
         stackMs.push_back(panelui.ms);
         bareMs.push_back(bare.ms);
         startRatios.push_back(panelui.ms / bare.ms);
+        floorMs.push_back(floor.ms);
+        floorRatios.push_back(floor.ms / bare.ms);
         aloneMs.push_back(lone.ms);
         paneluiKiB.push_back(double(panelui.kib));
         bareKiB.push_back(double(bare.kib));
         memoryRatios.push_back(double(panelui.kib) / double(bare.kib));
+        floorKiB.push_back(double(floor.kib));
+        floorMemoryRatios.push_back(double(floor.kib) / double(bare.kib));
     }
     const double startRatio = median(stackMs) / median(bareMs);
     const double memoryRatio = median(paneluiKiB) / median(bareKiB);
+    const double floorRatio = median(floorMs) / median(bareMs);
+    const double floorMemoryRatio = median(floorKiB) / median(bareKiB);
     std::printf("median of %d alternated rounds (lowest-highest)\n", RUNS);
     std::printf("start to first drawn pixel on Xvfb with the stack: korvane-panelui %s ms, bare Qt Quick %s ms, "
                 "ratio %.2f (rounds %s; aim <= %.0f)%s\n",
@@ -218,5 +228,10 @@ int main(int argc, char** argv) {
                 spreadText(paneluiKiB, "%.0f (%.0f-%.0f)").constData(), spreadText(bareKiB, "%.0f (%.0f-%.0f)").constData(),
                 memoryRatio, rangeText(memoryRatios).constData(), MEMORY_RATIO_AIM,
                 verdict(memoryRatio <= MEMORY_RATIO_AIM));
+    std::printf("the floor (the first screen's imports, fonts and pictures, no services): first pixel %s ms, ratio %.2f "
+                "(rounds %s); proportional set size %s KiB, ratio %.2f (rounds %s)\n",
+                spreadText(floorMs, "%.1f (%.1f-%.1f)").constData(), floorRatio, rangeText(floorRatios).constData(),
+                spreadText(floorKiB, "%.0f (%.0f-%.0f)").constData(), floorMemoryRatio,
+                rangeText(floorMemoryRatios).constData());
     return 0;
 }

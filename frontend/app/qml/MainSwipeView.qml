@@ -4,7 +4,6 @@ import QtQuick.Window 2.15
 import Korvane.Core 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
-import "qrc:/core/features/settings/qml"
 import "qrc:/tessaro/qml"
 
 // The dashboard: the home screen with the system drawer (top), the method drawer (left) and the
@@ -29,8 +28,9 @@ HomescreenView {
     property bool dragLocked: false
     readonly property real threshold: 0.3
 
-    // The drawers' pages are built once the home screen has shown its first frame; a drawer
-    // opened or dragged before then is built at once.
+    // The drawers' pages, by their files so that none of their types loads before the home
+    // screen, are built once it has shown its first frame; a drawer opened or dragged before
+    // then is built at once.
     property bool drawersWanted: false
     Connections {
         target: dashboard.Window.window
@@ -145,25 +145,10 @@ HomescreenView {
         MouseArea { anchors.fill: parent }
     }
 
-    component DrawerPanel: Item {
-        property real openValue: 0
-        property real closedValue: 0
-        property real position: closedValue
-        property bool contentEnabled: false
-        readonly property bool isOpen: position === openValue
-        width: dashboard.width
-        height: dashboard.height
-        z: 2
-        Rectangle {
-            anchors.fill: parent
-            color: AppStyle.componentBackgroundColor
-            border.width: 1
-            border.color: AppStyle.componentBackgroundColor
-        }
-    }
-
     DrawerPanel {
         id: topDrawer
+        width: dashboard.width
+        height: dashboard.height
         objectName: "topDrawer"
         closedValue: -height
         y: position
@@ -177,12 +162,14 @@ HomescreenView {
             anchors.fill: parent
             enabled: topDrawer.contentEnabled
             active: dashboard.drawersWanted
-            sourceComponent: Component { DeviceManagementView {} }
+            source: "qrc:/core/features/settings/qml/DeviceManagementView.qml"
         }
     }
 
     DrawerPanel {
         id: leftDrawer
+        width: dashboard.width
+        height: dashboard.height
         objectName: "leftDrawer"
         closedValue: -width
         x: position
@@ -197,13 +184,15 @@ HomescreenView {
             anchors.fill: parent
             enabled: leftDrawer.contentEnabled
             active: dashboard.drawersWanted
-            sourceComponent: Component { MethodDrawerView {} }
+            source: "qrc:/tessaro/qml/MethodDrawerView.qml"
             onLoaded: item.dashboard = dashboard
         }
     }
 
     DrawerPanel {
         id: rightDrawer
+        width: dashboard.width
+        height: dashboard.height
         objectName: "rightDrawer"
         closedValue: width
         x: position
@@ -232,7 +221,7 @@ HomescreenView {
             anchors.fill: parent
             enabled: rightDrawer.contentEnabled
             active: dashboard.drawersWanted
-            sourceComponent: Component { MeasurementHistoryView {} }
+            source: "qrc:/tessaro/qml/MeasurementHistoryView.qml"
         }
     }
 
@@ -243,12 +232,6 @@ HomescreenView {
         hideCancelButton: true
         message: qsTr("T_You_do_not_have_access_permission_", "msgpopup#You do not have access permission.")
         onOkClicked: { rightDrawer.close(); close() }
-    }
-
-    component HandleBar: Rectangle {
-        radius: 4
-        z: 3
-        color: enabled ? AppStyle.sliderBorderColor : AppStyle.sliderDisableBorderColor
     }
 
     HandleBar {
