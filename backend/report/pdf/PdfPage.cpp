@@ -2,9 +2,29 @@
 
 #include "report/pdf/PdfLibraryException.h"
 
+#include <hpdf_pages.h>
+
 #include <algorithm>
 
 namespace korvane::report::pdf {
+
+namespace {
+
+// The library's own path and text-position operators clear a 512-byte buffer byte by byte for
+// every call, which costs more than the operator itself. These write the same bytes to the
+// page's content stream ("x y" and the operator) and keep the page's state as the library does.
+HPDF_STATUS writeOperator(HPDF_Page page, HPDF_UINT modes, float x, float y, const char* op) {
+    HPDF_STATUS status = HPDF_Page_CheckState(page, modes);
+    if (status != HPDF_OK) return status;
+    const HPDF_Stream stream = static_cast<HPDF_PageAttr>(page->attr)->stream;
+    status = HPDF_Stream_WriteReal(stream, x);
+    if (status == HPDF_OK) status = HPDF_Stream_WriteChar(stream, ' ');
+    if (status == HPDF_OK) status = HPDF_Stream_WriteReal(stream, y);
+    if (status == HPDF_OK) status = HPDF_Stream_WriteStr(stream, op);
+    return status;
+}
+
+}  // namespace
 
 float textWidth(HPDF_Font font, float size, const std::string& text) {
     const HPDF_TextWidth width =
@@ -57,7 +77,12 @@ void Page::setHorizontalScaling(float percent) const {
 void Page::beginText() const { check(doc, HPDF_Page_BeginText(page), "HPDF_Page_BeginText"); }
 
 void Page::moveTextPos(float x, float y) const {
-    check(doc, HPDF_Page_MoveTextPos(page, x, y), "HPDF_Page_MoveTextPos");
+    check(doc, writeOperator(page, HPDF_GMODE_TEXT_OBJECT, x, y, " Td\012"), "HPDF_Page_MoveTextPos");
+    HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
+    attr->text_matrix.x += x * attr->text_matrix.a + y * attr->text_matrix.c;
+    attr->text_matrix.y += y * attr->text_matrix.d + x * attr->text_matrix.b;
+    attr->text_pos.x = attr->text_matrix.x;
+    attr->text_pos.y = attr->text_matrix.y;
 }
 
 void Page::showText(const std::string& text) const {
@@ -90,9 +115,19 @@ void Page::setFillColour(Rgb colour) const {
     check(doc, HPDF_Page_SetRGBFill(page, colour.r, colour.g, colour.b), "HPDF_Page_SetRGBFill");
 }
 
-void Page::moveTo(float x, float y) const { check(doc, HPDF_Page_MoveTo(page, x, y), "HPDF_Page_MoveTo"); }
+void Page::moveTo(float x, float y) const {
+    check(doc, writeOperator(page, HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT, x, y, " m\012"),
+          "HPDF_Page_MoveTo");
+    HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
+    attr->cur_pos = {x, y};
+    attr->str_pos = attr->cur_pos;
+    attr->gmode = HPDF_GMODE_PATH_OBJECT;
+}
 
-void Page::lineTo(float x, float y) const { check(doc, HPDF_Page_LineTo(page, x, y), "HPDF_Page_LineTo"); }
+void Page::lineTo(float x, float y) const {
+    check(doc, writeOperator(page, HPDF_GMODE_PATH_OBJECT, x, y, " l\012"), "HPDF_Page_LineTo");
+    static_cast<HPDF_PageAttr>(page->attr)->cur_pos = {x, y};
+}
 
 void Page::stroke() const { check(doc, HPDF_Page_Stroke(page), "HPDF_Page_Stroke"); }
 
