@@ -3,8 +3,10 @@
 #include "report/pdf/PdfLibraryException.h"
 
 #include <hpdf_pages.h>
+#include <hpdf_utils.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace korvane::report::pdf {
 
@@ -21,6 +23,37 @@ HPDF_STATUS writeOperator(HPDF_Page page, HPDF_UINT modes, float x, float y, con
     if (status == HPDF_OK) status = HPDF_Stream_WriteChar(stream, ' ');
     if (status == HPDF_OK) status = HPDF_Stream_WriteReal(stream, y);
     if (status == HPDF_OK) status = HPDF_Stream_WriteStr(stream, op);
+    return status;
+}
+
+// Whether the page's font is a Unicode (Type0) one shown without word or character spacing,
+// whose texts writeMeasuredText writes.
+bool writesMeasuredText(HPDF_Page page) {
+    const HPDF_GState state = static_cast<HPDF_PageAttr>(page->attr)->gstate;
+    if (!state->font || state->word_space != 0 || state->char_space != 0) return false;
+    const HPDF_FontAttr font = static_cast<HPDF_FontAttr>(state->font->attr);
+    return (font->type == HPDF_FONT_TYPE0_TT || font->type == HPDF_FONT_TYPE0_CID) &&
+           font->writing_mode == HPDF_WMODE_HORIZONTAL;
+}
+
+// The text as the library's "Tj" of a Type0 font writes it: its encoding in hex.
+HPDF_STATUS writeMeasuredText(HPDF_Page page, const std::string& text) {
+    const HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
+    const HPDF_Encoder encoder = static_cast<HPDF_FontAttr>(attr->gstate->font->attr)->encoder;
+    const HPDF_UINT length = HPDF_StrLen(text.c_str(), HPDF_LIMIT_MAX_STRING_LEN);
+    HPDF_STATUS status = HPDF_Stream_WriteStr(attr->stream, "<");
+    if (status != HPDF_OK) return status;
+    if (encoder->encode_text_fn) {
+        HPDF_UINT size = 0;
+        char* encoded = encoder->encode_text_fn(encoder, text.c_str(), length, &size);
+        status = HPDF_Stream_WriteBinary(attr->stream, reinterpret_cast<HPDF_BYTE*>(encoded), size, nullptr);
+        std::free(encoded);
+    } else {
+        status = HPDF_Stream_WriteBinary(attr->stream, reinterpret_cast<const HPDF_BYTE*>(text.c_str()), length,
+                                         nullptr);
+    }
+    if (status == HPDF_OK) status = HPDF_Stream_WriteStr(attr->stream, ">");
+    if (status == HPDF_OK) status = HPDF_Stream_WriteStr(attr->stream, " Tj\012");
     return status;
 }
 
@@ -89,6 +122,16 @@ void Page::showText(const std::string& text) const {
     check(doc, HPDF_Page_ShowText(page, text.c_str()), "HPDF_Page_ShowText");
 }
 
+void Page::showText(const std::string& text, float width) const {
+    check(doc, HPDF_Page_CheckState(page, HPDF_GMODE_TEXT_OBJECT), "HPDF_Page_ShowText");
+    if (text.empty() || !writesMeasuredText(page)) return showText(text);
+    if (width == 0) return;  // the library shows nothing of a text without width
+    check(doc, writeMeasuredText(page, text), "HPDF_Page_ShowText");
+    HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
+    attr->text_pos.x += width * attr->text_matrix.a;
+    attr->text_pos.y += width * attr->text_matrix.b;
+}
+
 void Page::endText() const { check(doc, HPDF_Page_EndText(page), "HPDF_Page_EndText"); }
 
 void Page::writeText(float x, float y, const std::string& text) const {
@@ -141,7 +184,7 @@ void Page::drawImage(HPDF_Image image, float x, float y, float width, float heig
     check(doc, HPDF_Page_DrawImage(page, image, x, y, width, height), "HPDF_Page_DrawImage");
 }
 
-void TextRun::show(const Page& on, float atX, float atY, const std::string& text) {
+void TextRun::show(const Page& on, float atX, float atY, const std::string& text, float width) {
     if (page && page != on) close();
     if (!page) {
         on.beginText();
@@ -153,7 +196,7 @@ void TextRun::show(const Page& on, float atX, float atY, const std::string& text
     }
     x = atX;
     y = atY;
-    on.showText(text);
+    on.showText(text, width);
 }
 
 void TextRun::close() {

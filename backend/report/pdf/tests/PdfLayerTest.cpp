@@ -186,6 +186,39 @@ TEST_F(PdfLayerTest, PositionsAndPathPointsAreWrittenAsTheLibraryWritesThem) {
     HPDF_Free(doc);
 }
 
+// Texts shown with their widths are the library's own bytes, in a Unicode font and in a
+// standard one, and move the text position as the library's calls move it.
+TEST_F(PdfLayerTest, TextsShownWithTheirWidthsAreWrittenAsTheLibraryWritesThem) {
+    const std::vector<std::string> texts = {"Gr\u00F6\u00DFe \u00B5S/cm", "7.01 pH", "-", " ", "a\tb", "river sample 12"};
+    std::vector<std::string> positions[2];
+    const auto drawn = [&](int side) {
+        return drawnBytes([&](HPDF_Doc doc, HPDF_Page handle) {
+            HPDF_UseUTFEncodings(doc);
+            HPDF_SetCurrentEncoder(doc, "UTF-8");
+            const char* name = HPDF_LoadTTFontFromFile(doc, resources().regularFont.c_str(), HPDF_TRUE);
+            const pdf::Page page(doc, handle);
+            for (HPDF_Font font : {HPDF_GetFont(doc, name, "UTF-8"), HPDF_GetFont(doc, "Helvetica", nullptr)}) {
+                page.beginText();
+                page.setFont(font, 7);
+                for (const std::string& text : texts) {
+                    if (side == 0)
+                        page.showText(text);
+                    else
+                        page.showText(text, pdf::textWidth(font, 7, text));
+                    const HPDF_Point at = HPDF_Page_GetCurrentTextPos(handle);
+                    positions[side].push_back(std::to_string(at.x) + " " + std::to_string(at.y));
+                    page.moveTextPos(0, -10);
+                }
+                page.endText();
+            }
+        });
+    };
+    const std::string byLibrary = drawn(0);
+    EXPECT_EQ(drawn(1), byLibrary);
+    EXPECT_EQ(positions[1], positions[0]);
+    EXPECT_NE(byLibrary.find("> Tj\012"), std::string::npos);
+}
+
 TEST_F(PdfLayerTest, PngAndJpegImagesKeepTheirSize) {
     writeJpeg(directory + "/logo.jpeg", 300, 100);
     std::ofstream(directory + "/chart.png", std::ios::binary) << makePng(400, 100);
