@@ -9,6 +9,7 @@
 #include "orm/Dao.h"
 #include "orm/SqlQuery.h"
 #include "orm/Statements.h"
+#include "orm/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,6 +149,36 @@ private:
     const std::function<void(Batch&&)>& onBatch;
     std::deque<std::future<Batch>> converting;
 };
+
+// Up to this many matches a read in edit-time order walks the edit-time index, which sends the
+// first rows at once; for more, one sort of them all costs less per row, though it sends
+// nothing before it ended.
+constexpr int kWalkedAtMost = 15000;
+
+bool ordersByEditTime(const DbMeasurementResultsManagement::ResultFilters& filters) {
+    return filters.sortbydate() || !(filters.sortbyusername() || filters.sortbymethodname() ||
+                                     filters.sortbysampleid() || filters.sortbyserialno());
+}
+
+// Whether the matching rows of the statement are at most kWalkedAtMost, counted no further.
+bool fewMatches(QSqlDatabase& db, const QString& matching, const orm::Bindings& bindings) {
+    bool few = false;
+    const QString sql = QString("SELECT count(*) <= %1 FROM (%2 LIMIT %3) AS matching")
+                            .arg(kWalkedAtMost)
+                            .arg(matching)
+                            .arg(kWalkedAtMost + 1);
+    orm::execute(db, sql, bindings, [&](const QSqlQuery& q) { few = q.value(0).toBool(); });
+    return few;
+}
+
+// The read with a plan that takes the rows in the order of the index, without an explicit sort.
+QSqlError readWalkingTheIndex(QSqlDatabase& db, const std::function<QSqlError()>& read) {
+    if (!orm::beginTransaction(db)) return read();
+    QSqlError e = orm::executeUnprepared(db, "SET LOCAL enable_sort TO off");
+    if (!e.isValid()) e = read();
+    orm::rollbackTransaction(db);  // it only read
+    return e;
+}
 
 // A plan made for any window guesses few matches and counts them by one look-up each; a plan
 // for the call's own window reads the index's range in one pass.
@@ -351,8 +382,12 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
         const QString statement = readStatement(whole, choice);
         // Rows are taken as texts as they come and made into messages on a few threads.
         OrderedConversion conversion(onBatch);
-        const QSqlError e = orm::readTextInBatches(db, statement, bindings, kRowsPerBatch,
-                                                   [&](std::vector<orm::TextRows>&& rows) { conversion.add(std::move(rows)); });
+        const auto read = [&] {
+            return orm::readTextInBatches(db, statement, bindings, kRowsPerBatch,
+                                          [&](std::vector<orm::TextRows>&& rows) { conversion.add(std::move(rows)); });
+        };
+        const bool walk = ordersByEditTime(whole) && fewMatches(db, matchStatement(whole), filterBindings(whole));
+        const QSqlError e = walk ? readWalkingTheIndex(db, read) : read();
         conversion.finish();
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
         status->set_successfull(true);

@@ -189,7 +189,7 @@ void MeasurementReportPDFDoc::DrawFittedCellText(const ReportCell& cell, HPDF_Fo
     if (width > available) available = static_cast<float>(ColumnSpanWidth(column, GetRowTexts(cell.page, cell.y - 15)) - 10);
     const bool narrowed = width > available && width > 0;
     if (narrowed) cell.page.setHorizontalScaling(100.0f * available / width);
-    texts.show(cell.page, static_cast<float>(cell.x), static_cast<float>(cell.y), cell.text);
+    texts.show(cell.page, static_cast<float>(cell.x), static_cast<float>(cell.y), cell.text, width);
     if (narrowed) cell.page.setHorizontalScaling(100.0f);
 }
 
@@ -235,7 +235,7 @@ void MeasurementReportPDFDoc::DrawCellText(pdf::Page page, HPDF_Font font, float
                                            const std::string& text, pdf::TextRun& texts) {
     if (text.empty()) return;  // an empty cell shows nothing
     page.setFont(font, size);
-    texts.show(page, x, y, text);
+    texts.show(page, x, y, text, textWidths.width(font, size, text));
 }
 
 void MeasurementReportPDFDoc::CCreatePDFAFile() {

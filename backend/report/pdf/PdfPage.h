@@ -36,6 +36,9 @@ public:
     void beginText() const;
     void moveTextPos(float x, float y) const;
     void showText(const std::string& text) const;
+    // The same for a text whose width in the current font and size is known (textWidth's answer),
+    // which the library would measure again.
+    void showText(const std::string& text, float width) const;
     void endText() const;
     // All four steps above, at (x, y).
     void writeText(float x, float y, const std::string& text) const;
@@ -60,8 +63,9 @@ private:
 // the first text and must be closed before anything but text is drawn on the page.
 class TextRun {
 public:
-    // Closes the object of another page first.
-    void show(const Page& page, float x, float y, const std::string& text);
+    // Closes the object of another page first. The width is the text's in the page's current
+    // font and size.
+    void show(const Page& page, float x, float y, const std::string& text, float width);
     void close();
 
 private:

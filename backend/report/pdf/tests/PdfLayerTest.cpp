@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -108,6 +110,113 @@ TEST_F(PdfLayerTest, AFailedCallThrowsItsNumbersAndLeavesTheDocumentUsable) {
     page.writeText(50, 50, "after");
     save(document);
     EXPECT_EQ(findWords(readWords(file), "after").size(), 1u);
+}
+
+// The bytes of an uncompressed document with one page drawn by draw.
+std::string drawnBytes(const std::function<void(HPDF_Doc, HPDF_Page)>& draw) {
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    HPDF_Page page = HPDF_AddPage(doc);
+    draw(doc, page);
+    HPDF_SaveToStream(doc);
+    std::string bytes(HPDF_GetStreamSize(doc), '\0');
+    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+    HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+    HPDF_Free(doc);
+    return bytes;
+}
+
+// Text positions and path points written by the layer are the library's own bytes, and they
+// leave the page in the state the library's calls leave it; a call in the wrong mode fails as
+// the library's does.
+TEST_F(PdfLayerTest, PositionsAndPathPointsAreWrittenAsTheLibraryWritesThem) {
+    const std::vector<std::array<float, 2>> points = {{20, 680}, {574.276f, 0.5f}, {-3.25f, 1e-4f}, {82, 659.999f}};
+    std::vector<std::string> states[2];
+    const auto state = [&](int side, HPDF_Page page) {
+        const HPDF_Point at = HPDF_Page_GetCurrentPos(page), text = HPDF_Page_GetCurrentTextPos(page);
+        states[side].push_back(std::to_string(HPDF_Page_GetGMode(page)) + " " + std::to_string(at.x) + " " +
+                               std::to_string(at.y) + " " + std::to_string(text.x) + " " + std::to_string(text.y));
+    };
+    const std::string byLibrary = drawnBytes([&](HPDF_Doc, HPDF_Page page) {
+        for (const auto& [x, y] : points) {
+            HPDF_Page_MoveTo(page, x, y);
+            state(0, page);
+            HPDF_Page_LineTo(page, y, x);
+            state(0, page);
+        }
+        HPDF_Page_Stroke(page);
+        HPDF_Page_BeginText(page);
+        for (const auto& [x, y] : points) {
+            HPDF_Page_MoveTextPos(page, x, y);
+            state(0, page);
+        }
+        HPDF_Page_EndText(page);
+    });
+    const std::string byLayer = drawnBytes([&](HPDF_Doc doc, HPDF_Page handle) {
+        const pdf::Page page(doc, handle);
+        for (const auto& [x, y] : points) {
+            page.moveTo(x, y);
+            state(1, handle);
+            page.lineTo(y, x);
+            state(1, handle);
+        }
+        page.stroke();
+        page.beginText();
+        for (const auto& [x, y] : points) {
+            page.moveTextPos(x, y);
+            state(1, handle);
+        }
+        page.endText();
+    });
+    EXPECT_EQ(byLayer, byLibrary);
+    EXPECT_EQ(states[1], states[0]);
+    EXPECT_NE(byLayer.find("574.276 0.5 m\012"), std::string::npos);
+
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    const pdf::Page page(doc, HPDF_AddPage(doc));
+    for (const auto& misplaced : std::vector<std::function<void()>>{[&] { page.moveTextPos(1, 2); },
+                                                                    [&] { page.lineTo(1, 2); }}) {
+        try {
+            misplaced();
+            ADD_FAILURE() << "a call in the wrong mode was taken";
+        } catch (const pdf::PdfLibraryException& e) {
+            EXPECT_EQ(e.errorNumber(), static_cast<unsigned long>(HPDF_PAGE_INVALID_GMODE));
+        }
+        HPDF_ResetError(doc);
+    }
+    HPDF_Free(doc);
+}
+
+// Texts shown with their widths are the library's own bytes, in a Unicode font and in a
+// standard one, and move the text position as the library's calls move it.
+TEST_F(PdfLayerTest, TextsShownWithTheirWidthsAreWrittenAsTheLibraryWritesThem) {
+    const std::vector<std::string> texts = {"Gr\u00F6\u00DFe \u00B5S/cm", "7.01 pH", "-", " ", "a\tb", "river sample 12"};
+    std::vector<std::string> positions[2];
+    const auto drawn = [&](int side) {
+        return drawnBytes([&](HPDF_Doc doc, HPDF_Page handle) {
+            HPDF_UseUTFEncodings(doc);
+            HPDF_SetCurrentEncoder(doc, "UTF-8");
+            const char* name = HPDF_LoadTTFontFromFile(doc, resources().regularFont.c_str(), HPDF_TRUE);
+            const pdf::Page page(doc, handle);
+            for (HPDF_Font font : {HPDF_GetFont(doc, name, "UTF-8"), HPDF_GetFont(doc, "Helvetica", nullptr)}) {
+                page.beginText();
+                page.setFont(font, 7);
+                for (const std::string& text : texts) {
+                    if (side == 0)
+                        page.showText(text);
+                    else
+                        page.showText(text, pdf::textWidth(font, 7, text));
+                    const HPDF_Point at = HPDF_Page_GetCurrentTextPos(handle);
+                    positions[side].push_back(std::to_string(at.x) + " " + std::to_string(at.y));
+                    page.moveTextPos(0, -10);
+                }
+                page.endText();
+            }
+        });
+    };
+    const std::string byLibrary = drawn(0);
+    EXPECT_EQ(drawn(1), byLibrary);
+    EXPECT_EQ(positions[1], positions[0]);
+    EXPECT_NE(byLibrary.find("> Tj\012"), std::string::npos);
 }
 
 TEST_F(PdfLayerTest, PngAndJpegImagesKeepTheirSize) {
