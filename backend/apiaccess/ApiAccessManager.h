@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apiaccess/ApiAccessDatabaseInterface.h"
+#include "dblayer/ApiAccessDatabaseInterface.h"
 #include "clients/IApplicationSettingsServiceClient.h"
 #include "clients/ISystemServiceClient.h"
 #include "clients/IUsermanagementServiceClient.h"

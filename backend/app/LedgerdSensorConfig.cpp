@@ -2,7 +2,7 @@
 
 #include "app/LedgerdDatabase.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
-#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "dblayer/ApplicationSettingsDatabaseInterface.h"
 #include "settings/TessaroApplicationSettingsServiceImpl.h"
 #include "systeminfo/SystemInfoFactory.h"
 

@@ -1,6 +1,6 @@
 #include "SensorCalibrationDataManager.h"
 
-#include "CalibrationDetailsConversions.h"
+#include "sensors/CalibrationDetailsConversions.h"
 
 #include "calibration/CalibrationManagerBase.h"
 #include "constants/ExportNames.h"

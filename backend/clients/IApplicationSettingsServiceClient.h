@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsMessages.h"
+#include "dblayer/SettingsMessages.h"
 
 namespace korvane::clients {
 

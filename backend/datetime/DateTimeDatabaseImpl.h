@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "datetime/DateTimeDatabaseInterface.h"
-#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "dblayer/ApplicationSettingsDatabaseInterface.h"
 
 namespace korvane::tessaro::datetime {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "dblayer/BaseDbManagementLayer.h"
-#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "dblayer/ApplicationSettingsDatabaseInterface.h"
 
 namespace korvane::dblayer {
 

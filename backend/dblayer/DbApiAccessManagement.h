@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apiaccess/ApiAccessDatabaseInterface.h"
+#include "dblayer/ApiAccessDatabaseInterface.h"
 #include "dblayer/BaseDbManagementLayer.h"
 
 #include <functional>

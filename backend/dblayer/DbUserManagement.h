@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "dblayer/BaseDbManagementLayer.h"
-#include "usermanagement/UserManagementDatabaseInterface.h"
+#include "dblayer/UserManagementDatabaseInterface.h"
 
 namespace korvane::dblayer {
 

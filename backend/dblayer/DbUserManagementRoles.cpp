@@ -7,7 +7,7 @@
 #include "dblayer/UserManagementRows.h"
 #include "entities/UserManagement.h"
 #include "orm/Dao.h"
-#include "usermanagement/PolicyMessages.h"
+#include "dblayer/PolicyMessages.h"
 
 namespace korvane::dblayer {
 

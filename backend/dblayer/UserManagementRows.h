@@ -9,7 +9,7 @@
 
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_status.pb.h"
-#include "usermanagement/UserManagementDatabaseInterface.h"
+#include "dblayer/UserManagementDatabaseInterface.h"
 
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include "helpers/GenericMethods.h"
 #include "logging/Logger.h"
 #include "projectconfig/TessaroProjectConfig.h"
-#include "sensors/SensorSchema.h"
+#include "dbschema/SensorSchema.h"
 
 namespace korvane::tessaro::dblayer {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "network/NetworkDatabaseInterface.h"
-#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "dblayer/ApplicationSettingsDatabaseInterface.h"
 
 namespace korvane::tessaro::network {
 

@@ -1,6 +1,6 @@
 #include "RalvikCalibrationStateMachine.h"
 
-#include "calibrationdata/CalibrationDetailsConversions.h"
+#include "sensors/CalibrationDetailsConversions.h"
 
 #include "helpers/CalibrationNames.h"
 

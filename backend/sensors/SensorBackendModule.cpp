@@ -21,7 +21,7 @@
 #include "phcalibration/PhCalibrationServiceImpl.h"
 #include "phcalibration/PhExecutorCalculator.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
-#include "sensors/SensorSchema.h"
+#include "dbschema/SensorSchema.h"
 #include "sensors/handlers/BodSensorTypeHandler.h"
 #include "sensors/handlers/ConductivitySensorTypeHandler.h"
 #include "sensors/handlers/LyrSensorTypeHandler.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "korvane_applicationsettings_service.grpc.pb.h"
-#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "dblayer/ApplicationSettingsDatabaseInterface.h"
 #include "settings/ServiceCodeValidator.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "utils/grpc/BaseGrpcService.h"

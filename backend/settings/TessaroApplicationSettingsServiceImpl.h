@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "korvane_tessaro_applicationsettings_service.grpc.pb.h"
-#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "dblayer/ApplicationSettingsDatabaseInterface.h"
 #include "utils/grpc/BaseGrpcService.h"
 
 // The instrument's miscellaneous and active-method settings, kept as the generic settings

@@ -1,6 +1,6 @@
 #include "TurbCalibrationStateMachine.h"
 
-#include "calibrationdata/CalibrationDetailsConversions.h"
+#include "sensors/CalibrationDetailsConversions.h"
 
 #include "dto/CalibrationRecords.h"
 

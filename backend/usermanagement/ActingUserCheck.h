@@ -1,7 +1,7 @@
 #pragma once
 
 #include "korvane_datastructures_status.pb.h"
-#include "usermanagement/UserManagementDatabaseInterface.h"
+#include "dblayer/UserManagementDatabaseInterface.h"
 #include "usermanagement/UserManagementSetting.h"
 
 #include <chrono>

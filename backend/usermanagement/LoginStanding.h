@@ -1,7 +1,7 @@
 #pragma once
 
 #include "usermanagement/LoginRules.h"
-#include "usermanagement/UserManagementDatabaseInterface.h"
+#include "dblayer/UserManagementDatabaseInterface.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ApplicationSettingsDatabaseInterface.h"
+#include "dblayer/ApplicationSettingsDatabaseInterface.h"
 #include "usermanagement/UserManagementSetting.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "logging/Logger.h"
 #include "usermanagement/ManagerStatus.h"
 #include "usermanagement/PasswordRules.h"
-#include "usermanagement/PolicyMessages.h"
+#include "dblayer/PolicyMessages.h"
 
 namespace korvane::usermanagement {
 

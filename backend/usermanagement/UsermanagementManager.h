@@ -4,7 +4,7 @@
 #include "usermanagement/BaseUsermanagementConfig.h"
 #include "usermanagement/LoginRules.h"
 #include "usermanagement/PasswordHash.h"
-#include "usermanagement/UserManagementDatabaseInterface.h"
+#include "dblayer/UserManagementDatabaseInterface.h"
 
 #include <google/protobuf/empty.pb.h>
 

@@ -1,6 +1,6 @@
 #include "BodCalibrationFixture.h"
 
-#include "calibrationdata/CalibrationDetailsConversions.h"
+#include "sensors/CalibrationDetailsConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "sensors/SensorConversions.h"
 
-#include "calibrationdata/CalibrationDetailsConversions.h"
+#include "sensors/CalibrationDetailsConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "dbschema/SchemaSteps.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "orm/Statements.h"
-#include "sensors/SensorSchema.h"
+#include "dbschema/SensorSchema.h"
 
 using namespace korvane;
 

@@ -1,4 +1,4 @@
-#include "sensors/SensorSchema.h"
+#include "dbschema/SensorSchema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "usermanagement/PolicyMessages.h"
+#include "dblayer/PolicyMessages.h"
 
 namespace korvane::usermanagement {
 

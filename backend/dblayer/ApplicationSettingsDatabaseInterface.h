@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "settings/SettingsMessages.h"
+#include "dblayer/SettingsMessages.h"
 
 namespace korvane::applicationsettings {
 
