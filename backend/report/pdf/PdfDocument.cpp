@@ -1,6 +1,7 @@
 #include "report/pdf/PdfDocument.h"
 
 #include "report/pdf/PdfLibraryException.h"
+#include "report/pdf/StreamDeflate.h"
 
 #include <hpdf_doc.h>
 #include <hpdf_objects.h>
@@ -147,6 +148,7 @@ void Document::writeToUnicodeMap(HPDF_Font font) {
 }
 
 void Document::save(const std::function<void(const std::uint8_t*, std::size_t)>& sink) {
+    deflateStreamsAhead(doc);
     check(doc, HPDF_SaveToStream(doc), "HPDF_SaveToStream");
     std::vector<HPDF_BYTE> buffer(64 * 1024);
     // Read no further than the stream's size: reading past its end counts as a library error.

@@ -4,6 +4,9 @@
 #include "report/pdf/PdfDocument.h"
 #include "report/pdf/PdfLibraryException.h"
 #include "report/pdf/PdfPage.h"
+#include "report/pdf/StreamDeflate.h"
+
+#include <hpdf_pages.h>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +220,50 @@ TEST_F(PdfLayerTest, TextsShownWithTheirWidthsAreWrittenAsTheLibraryWritesThem) 
     EXPECT_EQ(drawn(1), byLibrary);
     EXPECT_EQ(positions[1], positions[0]);
     EXPECT_NE(byLibrary.find("> Tj\012"), std::string::npos);
+}
+
+// The bytes of a compressed document with an embedded font, an image, pages of several of the
+// library's stream buffers and an empty page; deflated ahead first when asked.
+std::string compressedBytes(const std::string& png, bool ahead, HPDF_Dict* firstContents) {
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+    HPDF_UseUTFEncodings(doc);
+    HPDF_Font font = HPDF_GetFont(doc, HPDF_LoadTTFontFromFile(doc, resources().regularFont.c_str(), HPDF_TRUE), "UTF-8");
+    HPDF_Image image = HPDF_LoadPngImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(png.data()),
+                                                static_cast<HPDF_UINT>(png.size()));
+    for (int n = 0; n < 3; ++n) {
+        HPDF_Page page = HPDF_AddPage(doc);
+        if (n == 0) *firstContents = static_cast<HPDF_PageAttr>(page->attr)->contents;
+        HPDF_Page_DrawImage(page, image, 20, 600, 400, 100);
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetFontAndSize(page, font, 9);
+        for (int line = 0; line < 400; ++line) {
+            HPDF_Page_TextOut(page, 20 + line % 7, 20 + line, ("Größe " + std::to_string(n * 1000 + line) + " µS/cm").c_str());
+        }
+        HPDF_Page_EndText(page);
+    }
+    HPDF_AddPage(doc);
+    if (ahead) pdf::deflateStreamsAhead(doc);
+    HPDF_SaveToStream(doc);
+    std::string bytes(HPDF_GetStreamSize(doc), '\0');
+    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+    HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+    HPDF_Free(doc);
+    return bytes;
+}
+
+// Streams deflated ahead on several threads are saved as the library saves them itself. (The
+// layer's own documents, whose font maps hold a filter entry, are read back by the tests above.)
+TEST_F(PdfLayerTest, StreamsDeflatedAheadAreSavedAsTheLibrarySavesThem) {
+    const std::string png = makePng(400, 100);
+    HPDF_Dict contents = nullptr;
+    const std::string library = compressedBytes(png, false, &contents);
+    EXPECT_EQ(contents->filter, static_cast<HPDF_UINT>(HPDF_STREAM_FILTER_FLATE_DECODE));
+    const std::string ahead = compressedBytes(png, true, &contents);
+    // The page's bytes were deflated before the save, which only copied them.
+    EXPECT_EQ(contents->filter, static_cast<HPDF_UINT>(HPDF_STREAM_FILTER_NONE));
+    EXPECT_GT(library.size(), 20000u);
+    EXPECT_TRUE(library == ahead) << "sizes " << library.size() << " and " << ahead.size();
 }
 
 TEST_F(PdfLayerTest, PngAndJpegImagesKeepTheirSize) {
