@@ -60,6 +60,8 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     laterReads.add([this] { userManagementController->readRulesAndRoles(); });
     sessionManagerController =
         std::make_unique<TessaroSessionManager>(nullptr, userManagementController.get(), coreModule.auditTrail());
+    // The reads of the login at start wait for the first frame; later logins read at once.
+    sessionManagerController->setLoginReadQueue([this](FirstFrameReads::Read read) { laterReads.add(std::move(read)); });
 
     apiAccessController =
         std::make_unique<ApiAccessController>(nullptr, sessionManagerController.get(), userManagementController.get());

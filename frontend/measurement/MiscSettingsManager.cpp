@@ -102,7 +102,7 @@ void MiscSettingsManager::setManualTempInCelsius(double value) {
 }
 
 void MiscSettingsManager::onUserLogInChanged() {
-    if (sessionManager && sessionManager->logedIn()) fetchBackendData(false);
+    if (sessionManager && sessionManager->logedIn()) sessionManager->readAfterLogin([this] { fetchBackendData(false); });
 }
 
 void MiscSettingsManager::onLanguageChanged() {

@@ -374,7 +374,8 @@ ResultsController::ResultsList ResultsController::selectedResults() const {
 }
 
 void ResultsController::onUserLogInChanged() {
-    if (session && session->logedIn()) getCSVExportSettings();
+    // The CSV choices are shown on their settings page and in exports only.
+    if (session && session->logedIn()) session->readAfterLogin([this] { getCSVExportSettings(); });
 }
 
 // ---------------------------------------------------------------------------------------------

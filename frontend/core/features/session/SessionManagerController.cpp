@@ -45,6 +45,14 @@ void SessionManagerController::setLogedIn(bool on) {
     emit logedInChanged();
 }
 
+void SessionManagerController::readAfterLogin(Read read) const {
+    if (loginReadQueue) {
+        loginReadQueue(std::move(read));
+        return;
+    }
+    read();
+}
+
 void SessionManagerController::setAutoLogout(bool on) {
     if (m_autoLogout == on) return;
     m_autoLogout = on;

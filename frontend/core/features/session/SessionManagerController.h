@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 class UserMangementController;
 
 // The login state and the three inactivity countdowns (automatic logout, dimming, display off),
@@ -49,6 +51,12 @@ public:
     Q_INVOKABLE void stopTurnOffScreenTimer();
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
 
+    // The reads a login starts that the screen shown at that login does not need: handed to the
+    // queue the start-up sets (its reads after the first frame), else run at once.
+    using Read = std::function<void()>;
+    void setLoginReadQueue(std::function<void(Read)> queue) { loginReadQueue = std::move(queue); }
+    void readAfterLogin(Read read) const;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
@@ -90,4 +98,5 @@ private:
     UserMangementController* userManagement;
     bool m_dimEnabled = false;
     bool m_turnOffEnabled = false;
+    std::function<void(Read)> loginReadQueue;
 };
