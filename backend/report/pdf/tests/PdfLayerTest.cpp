@@ -115,17 +115,22 @@ TEST_F(PdfLayerTest, AFailedCallThrowsItsNumbersAndLeavesTheDocumentUsable) {
     EXPECT_EQ(findWords(readWords(file), "after").size(), 1u);
 }
 
-// The bytes of an uncompressed document with one page drawn by draw.
-std::string drawnBytes(const std::function<void(HPDF_Doc, HPDF_Page)>& draw) {
-    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
-    HPDF_Page page = HPDF_AddPage(doc);
-    draw(doc, page);
+// The saved bytes of the document, which is freed.
+std::string savedBytes(HPDF_Doc doc) {
     HPDF_SaveToStream(doc);
     std::string bytes(HPDF_GetStreamSize(doc), '\0');
     HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
     HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
     HPDF_Free(doc);
     return bytes;
+}
+
+// The bytes of an uncompressed document with one page drawn by draw.
+std::string drawnBytes(const std::function<void(HPDF_Doc, HPDF_Page)>& draw) {
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    HPDF_Page page = HPDF_AddPage(doc);
+    draw(doc, page);
+    return savedBytes(doc);
 }
 
 // Text positions and path points written by the layer are the library's own bytes, and they
@@ -244,12 +249,7 @@ std::string compressedBytes(const std::string& png, bool ahead, HPDF_Dict* first
     }
     HPDF_AddPage(doc);
     if (ahead) pdf::deflateStreamsAhead(doc);
-    HPDF_SaveToStream(doc);
-    std::string bytes(HPDF_GetStreamSize(doc), '\0');
-    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-    HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
-    HPDF_Free(doc);
-    return bytes;
+    return savedBytes(doc);
 }
 
 // Streams deflated ahead on several threads are saved as the library saves them itself. (The
