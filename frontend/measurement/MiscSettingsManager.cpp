@@ -102,7 +102,8 @@ void MiscSettingsManager::setManualTempInCelsius(double value) {
 }
 
 void MiscSettingsManager::onUserLogInChanged() {
-    if (sessionManager && sessionManager->logedIn()) sessionManager->readAfterLogin([this] { fetchBackendData(false); });
+    // The temperature unit is the sensor tiles' own: read before they show.
+    if (sessionManager && sessionManager->logedIn()) fetchBackendData(false);
 }
 
 void MiscSettingsManager::onLanguageChanged() {
