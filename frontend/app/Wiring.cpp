@@ -79,7 +79,7 @@ void connectDataTransfer(LanguageController& language, DateTimeController& dateT
     QObject::connect(&dateTime, &DateTimeController::dateTimeSettingsChanged, &dataTransfer,
                      &DataTransferController::syncDateTimeChange);
     // The month names of the clock follow the language.
-    QObject::connect(&language, &LanguageController::languageChanged, &dateTime, &DateTimeController::readDateTime);
+    QObject::connect(&language, &LanguageController::languageChanged, &dateTime, &DateTimeController::onLanguageChanged);
 }
 
 void connectLanguageSwitch(LanguageController& language, UserMangementController& userManagement,

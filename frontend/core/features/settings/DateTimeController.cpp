@@ -284,6 +284,10 @@ bool DateTimeController::fetchBackendData(bool) {
     return true;
 }
 
+void DateTimeController::onLanguageChanged() {
+    if (isBackendDataFetched()) readDateTime();
+}
+
 void DateTimeController::readBack() {
     std::lock_guard<std::mutex> lock(cacheMutex);
     if (settingsClient) settingsClient->GetDateTimeSettings(&settingsCache);

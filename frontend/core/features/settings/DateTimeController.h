@@ -118,6 +118,8 @@ public:
     Q_INVOKABLE void updateDateFormat();
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool fetchBackendData() { return fetchBackendData(true); }
+    // The month names follow the language; a clock not read yet is read with its settings.
+    void onLanguageChanged() override;
 
 public slots:
     void updateDateTime();

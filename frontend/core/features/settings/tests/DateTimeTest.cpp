@@ -81,7 +81,8 @@ void DeviceSettingsTests::berlinClock() {
 }
 
 // Built to read later, the controller asks neither service and shows no clock until its first
-// fetch, which fills every text at once.
+// fetch, which fills every text at once; a language switch before it reads nothing, after it the
+// clock again.
 void DeviceSettingsTests::firstReadLeftForLater() {
     UserSide user;
     auto settings = std::make_shared<settingsfakes::SettingsClient>();
@@ -93,6 +94,7 @@ void DeviceSettingsTests::firstReadLeftForLater() {
     settings->dateTime.set_dateformat("0");
     DateTimeController controller(nullptr, user.controller.get(), user.audit, settings, dateTime,
                                   DateTimeController::FirstRead::Later);
+    controller.onLanguageChanged();
     QCOMPARE(settings->count("GetDateTimeSettings"), 0);
     QCOMPARE(dateTime->count("GetClockTimeUTC") + dateTime->count("GetStatusOfConfiguredNTPServer"), 0);
     QVERIFY(!controller.isBackendDataFetched());
@@ -108,6 +110,9 @@ void DeviceSettingsTests::firstReadLeftForLater() {
     QCOMPARE(controller.date(), QStringLiteral("01"));
     QCOMPARE(controller.year(), QStringLiteral("2024"));
     QCOMPARE(controller.dateFormateIndex(), 0);
+    const int clockReads = dateTime->count("GetClockTimeUTC");
+    controller.onLanguageChanged();
+    QVERIFY(dateTime->count("GetClockTimeUTC") > clockReads);
 }
 
 void DeviceSettingsTests::dateBefore2024AndPadding() {
