@@ -136,6 +136,8 @@ TEST_F(ProbelinkdHttp, WirelessScanConnectAndDisconnectOverTheSimulatedCentral) 
     EXPECT_STREQ(details.Root()["payloadType"].GetString(), "sensorDetails");
     EXPECT_STREQ(details.Root()["payload"]["desiredConnection"].GetString(), "connected");
     EXPECT_STREQ(details.Root()["payload"]["model"].GetString(), "WPH-SIM");
+    // Sub-slots are logged by their own number, 1 to 3.
+    EXPECT_TRUE(probelinkd->waitFor("Wireless 3 subslot 1 connected", 10s)) << probelinkd->output();
 
     reply = get("wireless-sensors/1105-W1/doDisconnect");
     ASSERT_EQ(reply.status, 200);
