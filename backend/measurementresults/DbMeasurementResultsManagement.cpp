@@ -57,6 +57,11 @@ QString editedAtColumn(const DbMeasurementResultsManagement::ResultFilters& filt
     return filters.datatype() == 0 ? "t_MeasurementResults_version.edited_at_ts" : "t_CalibrationResults_version.edited_at_ts";
 }
 
+// The time a row of the list shows: when the result was made.
+QString createdAtColumn(const DbMeasurementResultsManagement::ResultFilters& filters) {
+    return filters.datatype() == 0 ? "t_MeasurementResults.created_at_ts" : "t_CalibrationResults.created_at_ts";
+}
+
 QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
 
@@ -150,17 +155,17 @@ private:
     std::deque<std::future<Batch>> converting;
 };
 
-// Up to this many matches a read in edit-time order walks the edit-time index, which sends the
-// first rows at once; for more, one sort of them all costs less per row, though it sends
-// nothing before it ended.
+// Up to this many rows a read in time order walks the time's index, which sends the first rows
+// at once; for more, one sort of them all costs less per row, though it sends nothing before it
+// ended.
 constexpr int kWalkedAtMost = 15000;
 
-bool ordersByEditTime(const DbMeasurementResultsManagement::ResultFilters& filters) {
-    return filters.sortbydate() || !(filters.sortbyusername() || filters.sortbymethodname() ||
-                                     filters.sortbysampleid() || filters.sortbyserialno());
+bool sortsByAFlag(const DbMeasurementResultsManagement::ResultFilters& filters) {
+    return filters.sortbydate() || filters.sortbyusername() || filters.sortbymethodname() || filters.sortbysampleid() ||
+           filters.sortbyserialno();
 }
 
-// Whether the matching rows of the statement are at most kWalkedAtMost, counted no further.
+// Whether the rows of the statement are at most kWalkedAtMost, counted no further.
 bool fewMatches(QSqlDatabase& db, const QString& matching, const orm::Bindings& bindings) {
     bool few = false;
     const QString sql = QString("SELECT count(*) <= %1 FROM (%2 LIMIT %3) AS matching")
@@ -282,9 +287,9 @@ QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& 
     else if (filters.sortbymethodname()) column = "method_name";
     else if (filters.sortbysampleid()) column = "sample_id";
     else if (filters.sortbyserialno()) column = "serial_no";
-    // Without a flag the newest edit comes first. Rows of equal keys follow their identifiers,
-    // so that the pages of one list neither overlap nor skip a row.
-    if (column.isEmpty()) return " ORDER BY edited_instant DESC, id DESC";
+    // Without a flag the newest row by the time it shows comes first. Rows of equal keys follow
+    // their identifiers, so that the pages of one list neither overlap nor skip a row.
+    if (column.isEmpty()) return " ORDER BY created_instant DESC, id DESC";
     return " ORDER BY " + column + direction + ", id" + direction;
 }
 
@@ -292,9 +297,11 @@ QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filt
     const bool results = filters.datatype() == 0;
     QString listed = results ? kResultsQuery : kCalibrationsQuery;
     if (!selected.isEmpty()) listed = "SELECT " + selected + listed.mid(listed.indexOf(" FROM "));
-    // The window and the date order read the edit time's instant index.
+    // The window and the date order read the edit time's instant index, the list's own order
+    // the creation time's.
     const QString edited = instantOf(editedAtColumn(filters));
-    listed.insert(listed.indexOf(" FROM "), ", " + edited + " AS edited_instant");
+    listed.insert(listed.indexOf(" FROM "),
+                  ", " + edited + " AS edited_instant, " + instantOf(createdAtColumn(filters)) + " AS created_instant");
     // An empty start leaves the window open below; an empty end matches nothing.
     listed += " WHERE " + edited + " >= COALESCE(" + instantOf(":start_date") + ", '-infinity') AND " + edited +
               " <= " + instantOf(":end_date");
@@ -386,7 +393,9 @@ void DbMeasurementResultsManagement::ReadFilteredMeasurementResults(const Result
             return orm::readTextInBatches(db, statement, bindings, kRowsPerBatch,
                                           [&](std::vector<orm::TextRows>&& rows) { conversion.add(std::move(rows)); });
         };
-        const bool walk = ordersByEditTime(whole) && fewMatches(db, matchStatement(whole), filterBindings(whole));
+        // In edit-time order the walk visits the matches only, in creation order every stored result.
+        const bool walk = whole.sortbydate() ? fewMatches(db, matchStatement(whole), filterBindings(whole))
+                                             : !sortsByAFlag(whole) && fewMatches(db, "SELECT 1 FROM t_MeasurementResults", {});
         const QSqlError e = walk ? readWalkingTheIndex(db, read) : read();
         conversion.finish();
         if (e.isValid()) return setStatusFromSqlError(e, status, "");

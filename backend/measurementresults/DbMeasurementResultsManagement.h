@@ -67,7 +67,7 @@ public:
     // The number of rows the filter matches, with the placeholders of the whole list.
     static QString countStatement(const ResultFilters& filters);
     // " ORDER BY ..." of the first sort flag set (date, user, method, sample id, serial number),
-    // then the id; without a flag the newest edit first.
+    // then the id; without a flag the newest creation (the time the list shows) first.
     static QString BuildOrderByClause(const ResultFilters& filters);
 
 private:

@@ -13,6 +13,11 @@ void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status, um::St
     status->mutable_extended_status()->PackFrom(extended);
 }
 
+void setRefusedInput(proto::korvane::ds::status::RequestStatus* status, const RefusedInput& refusal) {
+    status->mutable_error()->set_text(refusal.text);
+    setExtendedStatus(status, um::kInvalidInput);
+}
+
 void setErrorDbStatus(proto::korvane::ds::status::RequestStatus* status) { setExtendedStatus(status, um::kErrorDb); }
 
 void logGuardedFailure(const char* text) { logging::logError() << "UsermanagementManager: " << text; }

@@ -4,6 +4,7 @@
 #include "korvane_datastructures_usermanagement_ng.pb.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace korvane::usermanagement {
@@ -18,14 +19,24 @@ void logGuardedFailure(const char* text);
 // The code in a reply's extended status; kOk when there is none.
 proto::korvane::ds::usermanagement::StatusCode extendedStatusOf(const proto::korvane::ds::status::RequestStatus& status);
 
-// Runs work, turning a thrown StatusCode into the failure marker with that code and any other
-// exception into kError.
+// A request refused before the database, with the text its reply carries (kInvalidInput).
+struct RefusedInput {
+    std::string text;
+};
+
+// Marks the reply failed with kInvalidInput and the refusal's text as its error.
+void setRefusedInput(proto::korvane::ds::status::RequestStatus* status, const RefusedInput& refusal);
+
+// Runs work, turning a thrown StatusCode into the failure marker with that code, a RefusedInput
+// into kInvalidInput with its text, and any other exception into kError.
 template <class Work>
 void runGuarded(proto::korvane::ds::status::RequestStatus* status, Work&& work) {
     try {
         std::forward<Work>(work)();
     } catch (const proto::korvane::ds::usermanagement::StatusCode code) {
         setExtendedStatus(status, code);
+    } catch (const RefusedInput& refusal) {
+        setRefusedInput(status, refusal);
     } catch (const std::exception& e) {
         logGuardedFailure(e.what());
         setExtendedStatus(status, proto::korvane::ds::usermanagement::kError);

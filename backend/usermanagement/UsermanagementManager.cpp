@@ -93,6 +93,8 @@ void UsermanagementManager::checkUserForCreation(const um::User& user) {
 
 void UsermanagementManager::checkUserForUpdate(const um::User& user) {
     if (user.role_uuid().itemuuid().empty() || user.header().name().empty()) throw um::kInvalidInput;
+    if (user.header().name().size() > MAX_USER_NAME_BYTES)
+        throw RefusedInput{"Text field \"header.name\" is longer than " + std::to_string(MAX_USER_NAME_BYTES) + " bytes"};
 }
 
 void UsermanagementManager::resolveRoleVersion(um::User& user) {

@@ -9,8 +9,10 @@
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/measurement/CalibrationReportBuilder.h"
 #include "frontend/measurement/ReportRows.h"
+#include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/settings/PhDecimalPlaces.h"
+#include "frontend/sensors/settings/SensorSettingConversions.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_measurement_vex.pb.h"
@@ -196,14 +198,18 @@ void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& resu
            numeric ? formatTemperature(celsius, 1, result.ismanualtemperaturecomp()) : result.measuredtemperature());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_start", "Measure start:"), result.autoreadstarttime());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_end", "Measure end:"), result.autoreadendtime());
-    addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measuring_mode_", "Measuring mode:"), result.measuredmode());
-    addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Used_channel_", "Used channel:"), result.sensorslot());
+    const std::string mode =
+        utf8(korvane::frontend::sensors::conversions::translatedModeLabel(QString::fromStdString(result.measuredmode())));
+    const std::string channel = utf8(korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry::channelDisplayLabel(
+        QString::fromStdString(result.sensorslot())));
+    addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measuring_mode_", "Measuring mode:"), mode);
+    addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Used_channel_", "Used channel:"), channel);
     const auto [local, utc] = localAndUtcTime(result.autoreadenddatetime());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Time_Date_", "Time/Date:"), local, utc);
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_User_", "User:"), results.username());
     addBlank(measured);
 
-    addRow(sensorData, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Used_channel_", "Used channel:"), result.sensorslot());
+    addRow(sensorData, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Used_channel_", "Used channel:"), channel);
     addRow(sensorData, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Sensor_name_", "Sensor name:"), result.sensorname());
     addRow(sensorData, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Serial_number_", "Serial number:"), result.serialnumber());
 }

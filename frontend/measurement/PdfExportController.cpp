@@ -4,6 +4,8 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/MethodTypes.h"
+#include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 #include "logging/Logger.h"
 #include "utils/grpc/ClientChannel.h"
@@ -24,6 +26,11 @@ namespace {
 
 std::string text(const QString& value) { return value.toStdString(); }
 QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// A stored channel key as the screens name it ("Slot A"); any other text as stored.
+QString shownChannel(const std::string& key) {
+    return korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry::channelDisplayLabel(text(key));
+}
 
 void labelRow(mpb::PrintStandardColumnList& page, const QString& label, const QString& value) {
     auto* row = page.add_standard_columns();
@@ -134,7 +141,7 @@ MeasurementLogMethodData PdfExportController::GetMeasurementLogMethodData(const 
     method.timeUnitSeconds = 1.0;
     if (data.sensors_size() > 0) {
         method.measuredValue = withUnit(data.sensors(0).parametertype(), data.sensors(0).unit());
-        method.channel = text(data.sensors(0).channel());
+        method.channel = shownChannel(data.sensors(0).channel());
     }
     method.totalTime = QString::number(data.totaltimeminutes() * 60.0, 'f', 0);
     method.measuringInterval = QString::number(data.measureintervalseconds());
@@ -196,7 +203,7 @@ void PdfExportController::appendMeasurementLogRows(const mlog::MeasurementLogExp
                                                    const mpb::MeasurementResults& entry,
                                                    mpb::PrintStandardColumnList& page) {
     const mlog::MeasurementLogSessionData& data = log.session().data();
-    page.set_single_report_title(log.methodname());
+    page.set_single_report_title(korvane::frontend::methods::shownMethodName(text(log.methodname())).toUtf8().toStdString());
     std::string end = data.finishedatts();
     if (end.empty() && log.records_size() > 0) end = log.records(log.records_size() - 1).recordedatts();
 
@@ -286,7 +293,7 @@ void PdfExportController::appendLogSensorRows(const mlog::MeasurementLogExport& 
         const QString key = text(sensor.channel()) + QLatin1Char('\n') + serial;
         if (seen.contains(key)) continue;
         seen.insert(key);
-        labelRow(rows, QCoreApplication::translate("PdfExportController", "T_Used_channel_", "Used channel:"), text(sensor.channel()));
+        labelRow(rows, QCoreApplication::translate("PdfExportController", "T_Used_channel_", "Used channel:"), shownChannel(sensor.channel()));
         labelRow(rows, QCoreApplication::translate("PdfExportController", "T_Sensor_name_", "Sensor name:"), name);
         labelRow(rows, QCoreApplication::translate("PdfExportController", "T_Serial_number_", "Serial number:"), serial);
         if (!result || (result->calibrationresult().jsoncalibresult().empty() &&

@@ -26,9 +26,13 @@ void watchPipe(TerminationState* state) {
     }
 }
 
+// Read by the signal handler, so published before the handler is installed.
+std::atomic<TerminationState*> instance{nullptr};
+
 TerminationState* create() {
     auto* state = new TerminationState;  // lives until process exit; the watcher may still use it
     if (::pipe2(wakePipe, O_CLOEXEC) == 0) std::thread(watchPipe, state).detach();
+    instance.store(state);
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -37,20 +41,19 @@ TerminationState* create() {
     ::sigaction(SIGTERM, &action, nullptr);
     return state;
 }
-
-TerminationState* instance = nullptr;
 }  // namespace
 
 TerminationState& GetTerminationState() {
-    static TerminationState* state = (instance = create());
+    static TerminationState* state = create();
     return *state;
 }
 
 void OnTerminationSignal(int) {
     // Only async-signal-safe work here: an atomic exchange and one write.
-    if (!instance) return;
+    TerminationState* state = instance.load();
+    if (!state) return;
     bool expected = false;
-    if (!instance->flag.compare_exchange_strong(expected, true)) return;
+    if (!state->flag.compare_exchange_strong(expected, true)) return;
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(wakePipe[1], &byte, 1);

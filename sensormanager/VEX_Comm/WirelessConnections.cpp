@@ -373,14 +373,14 @@ std::string VEX_WIRELESS_STATE::querySubSlotSensor(int n) {
     SensorIdentity read;
     if (!exchange(RequestIdentity(slot, n), reply) || !ParseIdentityReply(slot, n, reply, read)) return {};
     if (read.disconnected) {
-        DebugOut("Wireless %i subslot %i disconnected %s", slot + 1, n + 1, reply.c_str());
+        DebugOut("Wireless %i subslot %i disconnected %s", slot + 1, n, reply.c_str());
         return {};
     }
     if (read.pendingClass >= 0) {
-        DebugOut("Wireless %i subslot %i not fully read yet %s", slot + 1, n + 1, reply.c_str());
+        DebugOut("Wireless %i subslot %i not fully read yet %s", slot + 1, n, reply.c_str());
         return {};
     }
-    DebugOut("Wireless %i subslot %i connected %s", slot + 1, n + 1, reply.c_str());
+    DebugOut("Wireless %i subslot %i connected %s", slot + 1, n, reply.c_str());
     return read.identifier;
 }
 

@@ -8,7 +8,6 @@
 
 #include <Poco/Exception.h>
 
-#include <cstdio>
 #include <limits>
 
 using namespace sensorstore;
@@ -101,18 +100,11 @@ bool AnalogSensor::GetCurrentCalibration(float& slope, float& offset) const {
 }
 
 double AnalogSensor::PhValue() const {
-    PhSlopeOffset current;
-    bool refused = false;
-    const PhSlopeOffset calibration =
-        UsablePhCalibration(GetCurrentCalibration(current.slope, current.offset), current, refused);
-    if (refused) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "AnalogSensor: stored pH calibration (slope %.3f, offset %.3f) outside the accepted window, "
-                      "using the default calibration",
-                      current.slope, current.offset);
-        TpnLogger::getInstance().warning(text);
-    }
+    // The current calibration, once valid, is the one in force: a pair outside the accepted
+    // window gives no pH rather than one worked out with another calibration.
+    PhSlopeOffset calibration;
+    if (!GetCurrentCalibration(calibration.slope, calibration.offset))
+        GetDefaultCalibration(calibration.slope, calibration.offset);
     float pH = 0;
     if (!CalculatePhFromMv(static_cast<float>(voltage), static_cast<float>(temperature) + 273.15f, calibration, pH))
         return std::numeric_limits<double>::quiet_NaN();

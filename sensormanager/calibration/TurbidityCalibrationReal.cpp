@@ -291,16 +291,19 @@ void TurbidityCalibrationReal::runAccept(const std::string& id, uint32_t time, c
         quality = e.quality;
     }
     tagTrbCal record;
-    access.readCalibrationRecord(id, record);  // the current record's bytes carry over
+    const bool hasCurrent = access.readCalibrationRecord(id, record);  // its bytes carry over
+    if (!hasCurrent) record = tagTrbCal();
     bool ntu = false;
     if (!access.readMenuMode(id, ntu)) ntu = false;
     uint8_t* b = record.bytes.data();
-    // The new calibration has exactly the points just measured; no stale point stays.
-    for (int i = 0; i < 3; ++i)
-        putF32(b, 4 + 4 * static_cast<std::size_t>(i), i < lastPoint ? static_cast<float>(standards[i]) : 0.0f);
+    // The points just measured replace the current user calibration's first points; its further
+    // points stay, as the sensor keeps them. A factory-state record has no points to keep.
+    int count = lastPoint;
+    if (hasCurrent && b[18] == 0) count = std::max(lastPoint, b[17] & 3);
+    for (int i = 0; i < lastPoint; ++i) putF32(b, 4 + 4 * static_cast<std::size_t>(i), static_cast<float>(standards[i]));
     putU32(b, 0, time);
     b[16] = recordQuality(quality);
-    b[17] = static_cast<uint8_t>(((ntu ? 1 : 0) << 4) | (lastPoint & 3));
+    b[17] = static_cast<uint8_t>(((ntu ? 1 : 0) << 4) | (count & 3));
     b[18] = 0;
     b[19] = 0;
     putText(b, 20, 16, user);
@@ -312,7 +315,7 @@ void TurbidityCalibrationReal::runAccept(const std::string& id, uint32_t time, c
         DebugOut("TurbidityCalReal: %s menu marks failed, calibration stays in the sensor\n", id.c_str());
         return failStep(id, kTurbErrorAcceptFailed, false);
     }
-    DebugOut("TurbidityCalReal: %s calibration with %d points stored\n", id.c_str(), lastPoint);
+    DebugOut("TurbidityCalReal: %s calibration with %d points stored\n", id.c_str(), count);
     std::lock_guard<std::mutex> lock(mutex);
     resetLocked(entryLocked(id));
 }

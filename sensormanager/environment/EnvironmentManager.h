@@ -19,6 +19,8 @@ public:
 
 // Fixed default air pressure of a board without a pressure sensor, in millibar.
 constexpr float kDefaultAirPressureMbar = 952.0f;
+// The board sensor's value before its first successful reading.
+constexpr float kNoAirPressureReading = -1.0f;
 
 class DefaultEnvironmentManager : public IEnvironmentManager {
 public:
@@ -59,8 +61,8 @@ private:
     bool readOnce();
 
     std::mutex mutex;
-    // Until the first valid reading the fixed default stands in.
-    float airPressure = kDefaultAirPressureMbar;
+    // Until the first valid reading: no measured pressure.
+    float airPressure = kNoAirPressureReading;
     const std::string origin = "integrated_sensor";
     std::optional<float> pressureScale;
     std::thread pollThread;

@@ -91,9 +91,9 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
                    std::string& calId) {
     auto port = sensorPortFacade();
     if (type == kTypePh) {
-        // Both marks may be left out, as the record reader and the HTTP checks allow.
-        const bool isDefault = jsonOptionalBoolMember(payload, "bDefault");
-        const bool hmk = !isDefault && jsonBoolMember(payload, "bValid") && jsonOptionalBoolMember(payload, "bHmkCal");
+        // The marks decide what is written where, so each one that counts must be given.
+        const bool isDefault = jsonBoolMember(payload, "bDefault");
+        const bool hmk = !isDefault && jsonBoolMember(payload, "bValid") && jsonBoolMember(payload, "bHmkCal");
         tagPhCal record;
         phCalibrationFromJson(payload, record);
         bool hasInitial = false;

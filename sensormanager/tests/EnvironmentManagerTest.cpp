@@ -24,16 +24,16 @@ protected:
     fs::path root, sensorDir;
 };
 
-TEST_F(EnvironmentManagerTest, DefaultPressureUntilAValidReading) {
+TEST_F(EnvironmentManagerTest, NoPressureUntilAValidReading) {
     Imx8mmQmt0391EnvironmentManager manager(root.string());
     std::string origin;
-    EXPECT_FLOAT_EQ(manager.GetAirPressure(origin), 952.0f);
+    EXPECT_FLOAT_EQ(manager.GetAirPressure(origin), -1.0f);
     EXPECT_EQ(origin, "integrated_sensor");
     write("in_pressure_scale", "0.25\n");
     write("in_pressure_raw", "not-a-number\n");
     manager.StartAirPressurePollingLoop(1s);
     std::this_thread::sleep_for(200ms);  // the bad reading must change nothing meanwhile
-    EXPECT_FLOAT_EQ(manager.GetAirPressure(), 952.0f);
+    EXPECT_FLOAT_EQ(manager.GetAirPressure(), -1.0f);
     write("in_pressure_raw", "400\n");
     EXPECT_TRUE(korvane::testsupport::eventually([&] { return manager.GetAirPressure() == 1000.0f; }, 10s));
     write("in_pressure_raw", "0\n");
@@ -51,7 +51,7 @@ TEST_F(EnvironmentManagerTest, ScaleIsReadOnceItCanBeOpened) {
     manager.StartAirPressurePollingLoop(0s);
     std::this_thread::sleep_for(100ms);  // polls without a scale, which must not give a pressure
     manager.StopAirPressurePollingLoop();
-    EXPECT_FLOAT_EQ(manager.GetAirPressure(), 952.0f);
+    EXPECT_FLOAT_EQ(manager.GetAirPressure(), -1.0f);
     write("in_pressure_scale", "0.25");
     manager.StartAirPressurePollingLoop(10s);
     EXPECT_TRUE(korvane::testsupport::eventually([&] { return manager.GetAirPressure() == 1000.0f; }, 10s));

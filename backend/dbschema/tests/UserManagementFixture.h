@@ -24,6 +24,7 @@
 #include "dbschema/SchemaUpdater_0_0_1.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "grpcserver/GrpcHost.h"
+#include "utils/grpc/ClientChannel.h"
 #include "logging/Logger.h"
 #include "orm/Statements.h"
 #include "orm/Transaction.h"
@@ -90,7 +91,9 @@ protected:
         host = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"User management test"});
         host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(manager, true));
         ASSERT_TRUE(host->initialize());
-        stub = ::grpc::korvane::usermanagement::UserManagementService::NewStub(::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+        // The channel every client of the system uses, with its message limits.
+        stub = ::grpc::korvane::usermanagement::UserManagementService::NewStub(
+            utils::grpc::makeClientChannel(host->address()));
     }
 
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "dblayer/ApplicationSettingsManagement.h"
+#include "dbschema/LookupIndexes.h"
 #include "entities/UserManagement.h"
 #include "orm/Dao.h"
 #include "usermanagement/PasswordHash.h"
@@ -808,6 +809,56 @@ TEST_F(UserManagement, ItemListsNameEveryVersionAndCanLeaveInactiveItemsOut) {
     EXPECT_EQ(roles.front().name(), constants::ROLE_ADMIN_NAME);
     EXPECT_EQ(roles.front().current_version().item_version_uuid(), "{" + constants::ROLE_ADMIN_VERSION_ID + "}");
     EXPECT_TRUE(roles.front().current_version().is_active());
+}
+
+// Eight-megabyte texts over the system's channel: a full name and a role name are stored and
+// listed whole; a user name beyond what its index takes is refused before the database, by a
+// text of the system's own and without the database's words.
+TEST_F(UserManagement, HugeTextsAreListedWholeAndAnOverlongUserNameIsRefusedBeforeTheDatabase) {
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(db));  // the user name's index, as korvane-ledgerd makes it
+    const std::string huge(8 << 20, 'x');
+    passwords.insert(PASSWORD);
+    um::User big;
+    big.mutable_header()->set_name("bigname");
+    big.set_fullname(huge);
+    big.mutable_role_uuid()->set_itemuuid(constants::ROLE_ADMIN_ID);
+    big.set_password_plantext(PASSWORD);
+    const auto created = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, big);
+    ASSERT_TRUE(created.status().successfull()) << codeOf(created.status());
+    EXPECT_EQ(createRole(huge, ""), um::kOk);
+
+    const auto listed = [&](auto rpc, auto message, const std::string& itemId) {
+        const auto ids = call<google::protobuf::Empty, common::UniqueIDListResponse>(rpc, google::protobuf::Empty());
+        for (const auto& id : ids.uuids()) {
+            if (!itemId.empty() && id != itemId) continue;
+            const auto reply = call<common::UniqueID, common::GenericResponse>(
+                rpc == &Stub::GetAllUsers ? &Stub::GetASpecificUser : &Stub::GetASpecificRole, idOf(id));
+            if (reply.data().UnpackTo(&message) && (itemId.empty() ? message.header().name() == huge : true))
+                return message;
+        }
+        return decltype(message)();
+    };
+    EXPECT_EQ(listed(&Stub::GetAllUsers, um::User(), created.itemversionuuidpair().itemuuid()).fullname().size(),
+              huge.size());
+    EXPECT_EQ(listed(&Stub::GetAllRoles, um::Role(), "").header().name().size(), huge.size());
+
+    const std::string usersBefore = scalar("SELECT count(*) FROM t_user");
+    for (const std::size_t size : {UsermanagementManager::MAX_USER_NAME_BYTES + 1, huge.size()}) {
+        SCOPED_TRACE(size);
+        um::User overlong = big;
+        overlong.mutable_header()->set_name(std::string(size, 'n'));
+        overlong.set_fullname("Overlong name");
+        const auto refused = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, overlong);
+        EXPECT_EQ(codeOf(refused.status()), um::kInvalidInput);
+        EXPECT_EQ(refused.status().error().text(), "Text field \"header.name\" is longer than 2000 bytes");
+        EXPECT_EQ(refused.DebugString().find("index row"), std::string::npos);
+        overlong.mutable_header()->set_itemuuid(created.itemversionuuidpair().itemuuid());
+        EXPECT_EQ(update(overlong), um::kInvalidInput);
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user"), usersBefore);
+    EXPECT_EQ(user(created.itemversionuuidpair().itemuuid()).header().name(), "bigname");
+    // The longest name taken is stored and indexed.
+    EXPECT_FALSE(createUser(std::string(UsermanagementManager::MAX_USER_NAME_BYTES, 'n'), PASSWORD).empty());
 }
 
 }  // namespace

@@ -355,10 +355,11 @@ TEST_F(LargeExport, ResultsReadInBatchesPrintInOrderAndAReadFailingMidwayWritesN
     QSqlDatabase::removeDatabase("LargeExportFailing");
 }
 
-// Reads in edit-time order, newest or oldest first, give every match once in the order of the
-// instants (a text with another UTC offset sorts by its instant, equal instants by id), for
-// counts on both sides of the one up to which the read walks the index instead of sorting.
-TEST_F(LargeExport, ResultsReadInEditTimeOrderComeOnceEachInTheOrderOfTheirInstants) {
+// Reads in edit-time order, newest or oldest first, and in the list's own order (newest creation
+// first) give every match once in the order of the instants (a text with another UTC offset
+// sorts by its instant, equal instants by id), for counts on both sides of the one up to which
+// the read walks the index instead of sorting.
+TEST_F(LargeExport, ResultsReadInTimeOrderComeOnceEachInTheOrderOfTheirInstants) {
     const QString edited = "timestamp '2024-01-01' + (g / 3) * interval '1 minute'";  // three of each instant
     const QString text = QString("CASE WHEN g % 5 = 0 THEN to_char(%1 + interval '1 hour', "
                                  "'YYYY-MM-DD\"T\"HH24:MI:SS') || '+0100' ELSE to_char(%1, "
@@ -366,7 +367,8 @@ TEST_F(LargeExport, ResultsReadInEditTimeOrderComeOnceEachInTheOrderOfTheirInsta
                              .arg(edited);
     ASSERT_EQ(runSql(db, "INSERT INTO t_MeasurementResults (MeasurementResults_id, current_version_id, created_by_user_uuid, "
                          "created_at_ts) SELECT '{' || md5('i' || g)::uuid || '}', '{' || md5('v' || g)::uuid || '}', 'u', "
-                         "'2024-01-01T00:00:00+0000' FROM generate_series(1, 15010) g"),
+                         "to_char(timestamp '2024-01-01' - (g % 7) * interval '1 hour', 'YYYY-MM-DD\"T\"HH24:MI:SS') || "
+                         "'+0000' FROM generate_series(1, 15010) g"),
               "");
     ASSERT_EQ(runSql(db, QString("INSERT INTO t_MeasurementResults_version (MeasurementResults_version_id, version, "
                                  "edited_at_ts, results_value, username, method_name, sample_id, MeasurementResults_id) "
@@ -380,20 +382,28 @@ TEST_F(LargeExport, ResultsReadInEditTimeOrderComeOnceEachInTheOrderOfTheirInsta
         DbMeasurementResultsManagement layer(std::move(connection));
         for (const int stored : {15010, 14990}) {
             runSql(db, QString("DELETE FROM t_MeasurementResults_version WHERE sample_id::int > %1").arg(stored));
-            for (const bool oldestFirst : {false, true}) {
-                SCOPED_TRACE(std::to_string(stored) + (oldestFirst ? " oldest first" : " newest first"));
+            runSql(db, "DELETE FROM t_MeasurementResults WHERE MeasurementResults_id NOT IN (SELECT "
+                       "MeasurementResults_id FROM t_MeasurementResults_version)");
+            const struct {
+                const char* name;
+                bool own, oldestFirst;
+            } orders[] = {{"newest edit first", false, false}, {"oldest edit first", false, true}, {"own order", true, false}};
+            for (const auto& [name, own, oldestFirst] : orders) {
+                SCOPED_TRACE(std::to_string(stored) + " " + name);
                 const std::string direction = oldestFirst ? " ASC" : " DESC";
                 QSqlQuery expected(db);
                 ASSERT_TRUE(expected.exec(QString::fromStdString(
-                    "SELECT MeasurementResults_id FROM t_MeasurementResults_version ORDER BY text_instant(edited_at_ts)" +
-                    direction + ", MeasurementResults_id" + direction)));
+                    own ? "SELECT MeasurementResults_id FROM t_MeasurementResults ORDER BY text_instant(created_at_ts) "
+                          "DESC, MeasurementResults_id DESC"
+                        : "SELECT MeasurementResults_id FROM t_MeasurementResults_version ORDER BY "
+                          "text_instant(edited_at_ts)" + direction + ", MeasurementResults_id" + direction)));
                 std::vector<std::string> ids;
                 while (expected.next()) ids.push_back(expected.value(0).toString().toStdString());
                 ASSERT_EQ(ids.size(), static_cast<std::size_t>(stored));
 
                 mpb::ResultFilters filters;
                 filters.set_datato("2100-01-01T00:00:00+0000");
-                filters.set_sortbydate(true);
+                filters.set_sortbydate(!own);
                 filters.set_ascsort(oldestFirst);
                 std::vector<std::string> read;
                 proto::korvane::ds::status::RequestStatus status;

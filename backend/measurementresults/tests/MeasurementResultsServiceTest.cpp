@@ -353,37 +353,43 @@ TEST_F(MeasurementResultsService, APageOfTheFilterCountsEveryMatchAndPagesNeithe
     EXPECT_EQ(refused.uniqueresult_size(), 0);
 }
 
-// 250 results and 250 calibrations edited in a shuffled order, three to a minute and under two
-// offsets: without a flag the pages read newest edit first, and no page repeats or skips a row,
-// also where rows of one minute (or of one method) straddle a page boundary.
-TEST_F(MeasurementResultsService, PagesWithoutAFlagReadNewestEditFirstAndTiesNeverRepeatOrSkip) {
+// 250 results and 250 calibrations made in a shuffled order, three to a minute and under two
+// offsets, and edited in the opposite order: without a flag the pages read newest creation (the
+// time a row shows) first, and no page repeats or skips a row, also where rows of one minute (or
+// of one method) straddle a page boundary.
+TEST_F(MeasurementResultsService, PagesWithoutAFlagReadNewestCreationFirstAndTiesNeverRepeatOrSkip) {
     constexpr int kCount = 250;
     std::vector<int> positions(kCount);
     std::iota(positions.begin(), positions.end(), 0);
     std::shuffle(positions.begin(), positions.end(), std::mt19937(7));
     const QDateTime base(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC);
-    std::map<std::string, QDateTime> editedAt;  // item id -> instant
+    std::map<std::string, QDateTime> createdAt;  // item id -> instant
     QStringList resultTimes, calibrations, calibrationVersions;
+    const auto textOf = [](const QDateTime& at, bool summer) {
+        return summer ? at.addSecs(7200).toString("yyyy-MM-ddTHH:mm:ss") + "+0200"
+                      : at.toString("yyyy-MM-ddTHH:mm:ss") + "+0000";
+    };
     for (int i = 0; i < kCount; ++i) {
         const QDateTime at = base.addSecs(60 * (positions[i] / 3));
-        const QString text = i % 2 ? at.addSecs(7200).toString("yyyy-MM-ddTHH:mm:ss") + "+0200"
-                                   : at.toString("yyyy-MM-ddTHH:mm:ss") + "+0000";
+        const QString created = textOf(at, i % 2);
+        const QString edited = textOf(base.addSecs(60 * (kCount - positions[i] / 3)), i % 3 == 0);
         const auto added = add(result("ada", "pH", "s" + std::to_string(i), U1)).measurementresults().header();
-        editedAt[added.itemuuid()] = at;
-        resultTimes << QString("('%1', '%2')").arg(QString::fromStdString(added.itemversionuuid()), text);
+        createdAt[added.itemuuid()] = at;
+        resultTimes << QString("('%1', '%2')").arg(QString::fromStdString(added.itemuuid()), created);
         const QString calibration = QUuid::createUuid().toString();
-        editedAt[calibration.toStdString()] = at;
-        calibrations << QString("('%1', 'cv%2', 'dev-1')").arg(calibration).arg(i);
-        calibrationVersions << QString("('cv%1', '%2', 'eve', 'pH')").arg(i).arg(text);
+        createdAt[calibration.toStdString()] = at;
+        calibrations << QString("('%1', 'cv%2', 'dev-1', '%3')").arg(calibration).arg(i).arg(created);
+        calibrationVersions << QString("('cv%1', '%2', 'eve', 'pH')").arg(i).arg(edited);
+        setEditedAt(added.itemversionuuid(), edited.toStdString());
     }
-    ASSERT_EQ(runSql(db, "UPDATE t_MeasurementResults_version v SET edited_at_ts = x.at FROM (VALUES " +
-                             resultTimes.join(", ") + ") AS x(id, at) WHERE v.MeasurementResults_version_id = x.id"),
+    ASSERT_EQ(runSql(db, "UPDATE t_MeasurementResults r SET created_at_ts = x.at FROM (VALUES " +
+                             resultTimes.join(", ") + ") AS x(id, at) WHERE r.MeasurementResults_id = x.id"),
               "");
     ASSERT_EQ(runSql(db, "INSERT INTO t_Known_devices (known_devices_id, serial_number) VALUES ('dev-1', 'SN-77') "
                          "ON CONFLICT DO NOTHING"),
               "");
-    ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults (id, current_version_id, relationship_with_known_device) "
-                         "VALUES " + calibrations.join(", ")),
+    ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults (id, current_version_id, relationship_with_known_device, "
+                         "created_at_ts) VALUES " + calibrations.join(", ")),
               "");
     ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults_version (id, edited_at_ts, username, method_name) VALUES " +
                              calibrationVersions.join(", ")),
@@ -409,7 +415,62 @@ TEST_F(MeasurementResultsService, PagesWithoutAFlagReadNewestEditFirstAndTiesNev
             EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), static_cast<std::size_t>(kCount));
             if (byMethod) continue;
             for (std::size_t i = 1; i < listed.size(); ++i)
-                EXPECT_GE(editedAt.at(listed[i - 1]), editedAt.at(listed[i])) << "row " << i;
+                EXPECT_GE(createdAt.at(listed[i - 1]), createdAt.at(listed[i])) << "row " << i;
+        }
+    }
+}
+
+// Four results measured in turn; a comment is then added to the oldest but one. The list in its
+// own order keeps to the measurement time it shows; the date sort and the date window follow
+// the edit.
+TEST_F(MeasurementResultsService, AnEditedOlderResultKeepsItsPlaceInTheListsOwnOrder) {
+    const std::vector<std::string> measured{"2024-05-02T11:59:07+0000", "2024-05-02T14:01:48+0200",
+                                            "2024-05-02T12:03:58+0000", "2024-05-02T12:10:41+0000"};
+    std::map<std::string, std::string> times;  // item id -> measured
+    std::string older;
+    for (const std::string& at : measured) {
+        const auto header = add(result("ada", "pH", "s", U1)).measurementresults().header();
+        ASSERT_EQ(runSql(db, QString("UPDATE t_MeasurementResults SET created_at_ts = '%1' WHERE MeasurementResults_id = '%2'")
+                                 .arg(QString::fromStdString(at), QString::fromStdString(header.itemuuid()))),
+                  "");
+        setEditedAt(header.itemversionuuid(), at);
+        times[header.itemuuid()] = at.substr(11, 8);
+        if (older.empty() && at == measured[1]) older = header.itemuuid();
+    }
+    auto comment = get(older).measurementresults();
+    comment.set_comment("checked again");
+    const auto edited = call(&Stub::UpdateMeasurementResult, comment);
+    ASSERT_TRUE(edited.status().successfull()) << edited.status().DebugString();
+    setEditedAt(edited.measurementresults().header().itemversionuuid(), "2024-05-02T12:30:00+0000");
+
+    mpb::ResultFilters own;
+    own.set_datato("2024-05-03T00:00:00+0000");
+    auto byDate = own;
+    byDate.set_sortbydate(true);
+    auto editedLate = own;
+    editedLate.set_datafrom("2024-05-02T12:20:00+0000");
+    const struct {
+        const char* name;
+        mpb::ResultFilters filters;
+        std::string expected;
+    } cases[] = {
+        {"own order, newest measurement first", own, "12:10:41 12:03:58 14:01:48 11:59:07"},
+        {"by date, newest edit first", byDate, "14:01:48 12:10:41 12:03:58 11:59:07"},
+        {"window over the edit time", editedLate, "14:01:48"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const unsigned limit : {0u, 2u}) {  // the whole list and its pages of two
+            std::string order;
+            for (unsigned offset = 0; offset < (limit ? 4u : 1u); offset += limit ? limit : 1u) {
+                auto filters = c.filters;
+                filters.set_page_limit(limit);
+                filters.set_page_offset(offset);
+                const auto reply = call(&Stub::GetFilterMeasurementResult, filters);
+                ASSERT_TRUE(reply.status().successfull()) << reply.status().DebugString();
+                for (const auto& row : reply.uniqueresult()) order += (order.empty() ? "" : " ") + times.at(row.uuid());
+            }
+            EXPECT_EQ(order, c.expected) << "limit " << limit;
         }
     }
 }

@@ -62,7 +62,9 @@ const QRegularExpression kEnglish(QStringLiteral("\\b(Mar|May|Jun|Jul|Oct|Dec|Co
                                                  "OUR and SOUR|Data Logger|general measurement|pH Calibration|"
                                                  "Cond Calibration|O2 Calibration|Buffer|Measured|Audit Trail|"
                                                  "Sorted By|Date Interval|Full text search|Device details|"
-                                                 "Calibration Started|Calibration Finished|Device started|System User)\\b"));
+                                                 "Calibration Started|Calibration Finished|Device started|System User|"
+                                                 "Conductivity|Oxygen|seconds|first|second|attempts|"
+                                                 "CHANNEL_\\d_VEX)\\b"));
 
 // Today's month as a date in the language shows it ("Dez." in German), read without its dot.
 QString monthIn(const char* language) { return QLocale(QString::fromLatin1(language)).toString(QDate::currentDate(), "MMM").remove('.'); }

@@ -83,7 +83,9 @@ GenericSubViewAreaWindow {
             width: root.width - 80
             wrapMode: Text.WordWrap
             text: operation === "" ? "" : qsTr("T_Enter_Credentials_To_Approve", "Enter credentials to approve %1 in %2 level")
-                                              .replace("%1", operation).replace("%2", root.level === 1 ? "first" : "second")
+                                              .replace("%1", operation)
+                                              .replace("%2", root.level === 1 ? qsTr("T_Approval_level_first", "first")
+                                                                              : qsTr("T_Approval_level_second", "second"))
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor

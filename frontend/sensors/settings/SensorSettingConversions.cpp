@@ -99,15 +99,48 @@ QStringList sensorModesToSelectionTexts(const QStringList& modes) {
     return texts;
 }
 
+namespace {
+
+struct ModeLabelText {
+    const QString& label;
+    struct {
+        const char* key;
+        const char* english;
+    } text;
+};
+
+// The mode descriptions that name a quantity in words.
+const std::array<ModeLabelText, 10>& modeLabelTexts() {
+    static const std::array<ModeLabelText, 10> table = {{
+        {q::QUANTITY_PARTIAL_PRESSURE_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_PartialPressure", "Partial Pressure (P)")},
+        {q::QUANTITY_CONCENTRATION_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Concentration", "Concentration")},
+        {q::QUANTITY_SATURATION_LABEL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Saturation", "Saturation")},
+        {q::QUANTITY_SATURATION_NORMALIZED_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_SaturationNormalized", "Saturation (N)")},
+        {q::QUANTITY_VOLTAGE_LABEL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Voltage", "Voltage (U)")},
+        {q::QUANTITY_CONDUCTANCE_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Conductance", "Conductance (G)")},
+        {q::QUANTITY_CONDUCTIVITY_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Conductivity", "Conductivity (ϰ)")},
+        {q::QUANTITY_RESISTIVITY_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Resistivity", "Resistivity (Ω)")},
+        {q::QUANTITY_REDOX_POTENTIAL_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_RedoxPotential", "Redox Potential (U)")},
+        {q::QUANTITY_SHE_POTENTIAL_LABEL,
+         QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_SHEPotential",
+                            "Standard Hydrogen Electrode Potential (Uʜ)")},
+    }};
+    return table;
+}
+
+}  // namespace
+
 QString translatedModeLabel(const QString& modeDescription) {
-    if (modeDescription == q::QUANTITY_PARTIAL_PRESSURE_LABEL)
-        return QCoreApplication::translate("SensorSettingController", "T_Mode_PartialPressure", "Partial Pressure (P)");
-    if (modeDescription == q::QUANTITY_CONCENTRATION_LABEL)
-        return QCoreApplication::translate("SensorSettingController", "T_Mode_Concentration", "Concentration");
-    if (modeDescription == q::QUANTITY_SATURATION_LABEL)
-        return QCoreApplication::translate("SensorSettingController", "T_Mode_Saturation", "Saturation");
-    if (modeDescription == q::QUANTITY_SATURATION_NORMALIZED_LABEL)
-        return QCoreApplication::translate("SensorSettingController", "T_Mode_SaturationNormalized", "Saturation (N)");
+    for (const ModeLabelText& entry : modeLabelTexts())
+        if (entry.label == modeDescription)
+            return QCoreApplication::translate("SensorSettingController", entry.text.key, entry.text.english);
     return modeDescription;
 }
 

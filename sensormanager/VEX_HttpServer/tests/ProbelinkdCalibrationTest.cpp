@@ -26,7 +26,8 @@ const char* kCompleted = R"("completedAt":"2026-03-01T10:00:00Z","userName":"op"
 std::string phCalibration(double slope, double offset) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  R"({"payloadType":"phCalibration","payload":{%s,"bValid":true,"dSlope":%g,"dOffset":%g,"nQuality":3}})",
+                  R"({"payloadType":"phCalibration","payload":{%s,"bDefault":false,"bValid":true,"bHmkCal":false,"dSlope":%g,)"
+                  R"("dOffset":%g,"nQuality":3}})",
                   kCompleted, slope, offset);
     return text;
 }

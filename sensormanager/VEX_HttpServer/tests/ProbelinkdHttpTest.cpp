@@ -10,6 +10,8 @@
 #include <Poco/Net/StreamSocket.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -134,6 +136,8 @@ TEST_F(ProbelinkdHttp, WirelessScanConnectAndDisconnectOverTheSimulatedCentral) 
     EXPECT_STREQ(details.Root()["payloadType"].GetString(), "sensorDetails");
     EXPECT_STREQ(details.Root()["payload"]["desiredConnection"].GetString(), "connected");
     EXPECT_STREQ(details.Root()["payload"]["model"].GetString(), "WPH-SIM");
+    // Sub-slots are logged by their own number, 1 to 3.
+    EXPECT_TRUE(probelinkd->waitFor("Wireless 3 subslot 1 connected", 10s)) << probelinkd->output();
 
     reply = get("wireless-sensors/1105-W1/doDisconnect");
     ASSERT_EQ(reply.status, 200);
@@ -157,6 +161,24 @@ TEST_F(ProbelinkdHttp, CalculationDefaultsSurviveARestart) {
     EXPECT_EQ(reply.status, 200);
     RequestDocument doc(reply.body);
     EXPECT_EQ(ToCompactJson(doc.Root()["payload"]), R"({"temperatureInCelsius":20.0})");
+}
+
+// The main board's pressure sensor is there (its raw-value file) but never reads (no scale
+// file): the document says so instead of passing the fixed default off as a measurement.
+TEST_F(ProbelinkdHttp, AirPressureOfABoardSensorThatNeverReads) {
+    const std::string root = dir + "/sysfs";
+    const std::string sensorDir =
+        root + "/sys/devices/platform/soc@0/30800000.bus/30a30000.i2c/i2c-1/1-005c/iio:device1";
+    std::filesystem::create_directories(sensorDir);
+    std::ofstream(sensorDir + "/in_pressure_raw") << "400\n";
+    startSimulator(kScenario);
+    startProbelinkdServing(port, freeLoopbackPort, {{"KORVANE_SYSFS_ROOT", root}});
+    ASSERT_TRUE(probelinkd->waitFor("Failed to fetch air pressure.", 5s)) << probelinkd->output();
+    const auto reply = get("environment/airpressure");
+    ASSERT_EQ(reply.status, 200);
+    RequestDocument pressure(reply.body);
+    EXPECT_EQ(ToCompactJson(pressure.Root()["payload"]),
+              R"({"airpressureInMilliBar":-1.0,"airpressureOrigin":"integrated_sensor"})");
 }
 
 TEST_F(ProbelinkdHttp, ABusyPortEndsTheStartWithItsReason) {

@@ -2,6 +2,7 @@
 #include "Eventually.h"
 #include "analogboard/AnalogBoardManager.h"
 #include "analogboard/AnalogboardInterface.h"
+#include "VEX_HttpServer/ApiJson.h"
 
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -10,11 +11,13 @@
 #include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include <csignal>
 #include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -217,6 +220,48 @@ TEST_F(AnalogBoardE2e, ProbelinkdServesTheBoardConfigurationOverHttp) {
     EXPECT_EQ(probelinkd->count("Response: not handled"), 2);
     EXPECT_NE(out.find("Received request for setting analog measurement config for sensor 04b1-12345"),
               std::string::npos);
+    probelinkd->signal(SIGTERM);
+    EXPECT_EQ(probelinkd->waitExit(8s), 0) << probelinkd->output();
+}
+
+// A stored calibration from before the accepted window was enforced (slope -45 mV/pH) is still
+// the one in force: the board's pH is no number, and the default pair does not stand in.
+TEST_F(AnalogBoardE2e, ProbelinkdGivesNoPhForAStoredCalibrationOutsideTheWindow) {
+    startWithAnalogBoard("serial=12:345,mv=-59.16,temp=25");
+    const std::string calId(40, 'a');
+    const std::string history = dir + "/.app/korvane-probelinkd/04b1-12345/calib_v3";
+    std::filesystem::create_directories(history);
+    std::ofstream(history + "/1_" + calId + ".json")
+        << R"({"payloadType":"phCalibration","payload":{"calId":")" << calId
+        << R"(","completedAt":"2020-01-01T00:00:00Z","userName":"op","bDefault":false,"bValid":true,)"
+        << R"("bHmkCal":false,"dSlope":-45,"dOffset":0,"nQuality":1}})";
+    const uint16_t port = freePort();
+    probelinkd = std::make_unique<ChildProcess>(
+        KORVANE_PROBELINKD_PATH, std::vector<std::string>{"--uartA", uartA, "-a", analog, "--logdir", dir + "/log"},
+        std::map<std::string, std::string>{{"KORVANE_SIM_CONTROL", dir + "/ctl"}, {"HOME", dir},
+                                           {"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}});
+    ASSERT_TRUE(probelinkd->waitFor("Server started", 5s)) << probelinkd->output();
+    const std::string base = "/api/v1/sensors/04b1-12345/";
+
+    const auto current = http(port, "GET", base + "phCalibration/currentCal");
+    ASSERT_EQ(current.first, 200) << current.second;
+    RequestDocument cal(current.second);
+    ASSERT_TRUE(cal.Root().IsObject()) << current.second;
+    EXPECT_DOUBLE_EQ(cal.Root()["payload"]["dSlope"].GetDouble(), -45.0) << current.second;
+    EXPECT_TRUE(cal.Root()["payload"]["bValid"].GetBool());
+
+    std::map<std::string, double> values;  // mode -> first value
+    EXPECT_TRUE(eventually([&] {
+        const auto live = http(port, "GET", base + "livedata");
+        if (live.first != 200) return false;
+        RequestDocument doc(live.second);
+        values.clear();
+        for (const auto& parameter : doc.Root()["parameters"].GetArray())
+            for (const auto& mode : parameter["modes"].GetArray())
+                values[mode["name"].GetString()] = mode["values"][0].GetDouble();
+        return std::abs(values["Voltage"] + 59.16) < 0.01;
+    })) << probelinkd->output();
+    EXPECT_EQ(values["pH"], 1e99) << "the document's form of no number";  // 8.0 with the default pair
     probelinkd->signal(SIGTERM);
     EXPECT_EQ(probelinkd->waitExit(8s), 0) << probelinkd->output();
 }

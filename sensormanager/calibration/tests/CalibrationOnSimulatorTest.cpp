@@ -101,6 +101,26 @@ TEST(CalibrationOnSimulator, TurbidityAndOpticalBodProbeFromStartToAccept) {
     EXPECT_NE(turbidityCal.find(R"("calPointCount":2)"), std::string::npos) << turbidityCal;
     EXPECT_NE(turbidityCal.find(R"("userName":"op")"), std::string::npos) << turbidityCal;
 
+    // Three points, then two: the sensor's record keeps the third standard and counts three.
+    auto calibrate = [&](std::initializer_list<double> standards) {
+        int point = 0;
+        for (double standard : standards) {
+            ASSERT_EQ(turbidity.DoCalPoint("9001-T1", ++point, standard), 0);
+            TS step = settle<TurbidityCalibrationReal, TS>(turbidity, "9001-T1", {kTurbCalPointInProgress});
+            ASSERT_EQ(step.state, kTurbCalPointDone) << turbidityCalErrorName(step.error);
+        }
+        ASSERT_EQ(turbidity.AcceptCalibration("9001-T1", "2024-05-02T10:00:00Z", "op", false), 0);
+        TS accepted = settle<TurbidityCalibrationReal, TS>(turbidity, "9001-T1", {kTurbAcceptInProgress});
+        ASSERT_EQ(accepted.state, kTurbIdle) << turbidityCalErrorName(accepted.error);
+    };
+    calibrate({0.02, 20, 200});
+    calibrate({0.05, 30});
+    ASSERT_NE(VEX_GetCalibrationRecord4("9001-T1", record, 0), 0);
+    EXPECT_EQ(record[17] & 3, 3);
+    EXPECT_FLOAT_EQ(getF32(record, 4), 0.05f);
+    EXPECT_FLOAT_EQ(getF32(record, 8), 30.0f);
+    EXPECT_FLOAT_EQ(getF32(record, 12), 200.0f);
+
     // A cancel in the middle of a point stops the sensor's calibration.
     ASSERT_EQ(turbidity.DoCalPoint("9001-T1", 1, 0.02), 0);
     EXPECT_EQ(turbidity.DoCancel("9001-T1"), 0);

@@ -107,7 +107,7 @@ TurbidityCalibrationStatus settled(ITurbidityCalibration& calibration, const std
 
 }  // namespace
 
-TEST(TurbidityCalibrationTest, TwoPointsOverAThreePointRecordStoreTwoPoints) {
+TEST(TurbidityCalibrationTest, TwoPointsOverAThreePointRecordKeepTheThirdPoint) {
     FakeTurbiditySensor sensor;
     sensor.hasRecord = true;
     turbidityCalibrationFromJson(parsed(R"({"completedAt":"2010-01-01T00:00:00Z","bValid":true,
@@ -130,12 +130,45 @@ TEST(TurbidityCalibrationTest, TwoPointsOverAThreePointRecordStoreTwoPoints) {
     EXPECT_EQ(getU32(r.bytes.data(), 0), 86400u);
     EXPECT_FLOAT_EQ(getF32(r.bytes.data(), 4), 0.02f);
     EXPECT_FLOAT_EQ(getF32(r.bytes.data(), 8), 20.0f);
-    EXPECT_FLOAT_EQ(getF32(r.bytes.data(), 12), 0.0f);
+    EXPECT_FLOAT_EQ(getF32(r.bytes.data(), 12), 3.0f);
     EXPECT_EQ(r.bytes[16], 1);
-    EXPECT_EQ(r.bytes[17], 0x12);  // NTU, two points
+    EXPECT_EQ(r.bytes[17], 0x13);  // NTU, three points: the sensor keeps its third
     EXPECT_EQ(getText(r.bytes.data(), 20, 16), "a-very-long-use");
     EXPECT_EQ(sensor.menuMarks, std::vector<bool>{true});
     EXPECT_EQ(sensor.pauses.load(), 0);
+}
+
+// What a two-point calibration keeps of the sensor's current record.
+TEST(TurbidityCalibrationTest, TwoPointsCountWhatTheCurrentRecordHolds) {
+    const struct {
+        const char* current;  // null: no record
+        int count;
+        float third;
+    } cases[] = {
+        {R"({"completedAt":"2010-01-01T00:00:00Z","bValid":true,"calPoints":[{"standardInNTU":1},{"standardInNTU":2},{"standardInNTU":3}]})", 3, 3.0f},
+        {R"({"completedAt":"2010-01-01T00:00:00Z","bValid":true,"calPoints":[{"standardInNTU":1}]})", 2, 0.0f},
+        {R"({"completedAt":"2010-01-01T00:00:00Z","bDefault":true})", 2, 0.0f},
+        {nullptr, 2, 0.0f},
+    };
+    for (const auto& c : cases) {
+        FakeTurbiditySensor sensor;
+        sensor.hasRecord = c.current != nullptr;
+        if (c.current) turbidityCalibrationFromJson(parsed(c.current), sensor.record);
+        TurbidityCalibrationReal calibration(sensor.access());
+        for (int point = 1; point <= 2; ++point) {
+            ASSERT_EQ(calibration.DoCalPoint("T1", point, 10.0 * point), 0);
+            ASSERT_EQ(settled(calibration, "T1").state, kTurbCalPointDone);
+        }
+        ASSERT_EQ(calibration.AcceptCalibration("T1", "2003-01-01T00:00:00Z", "op", false), 0);
+        EXPECT_EQ(settled(calibration, "T1").state, kTurbIdle);
+        ASSERT_EQ(sensor.stored.size(), 1u);
+        const uint8_t* b = sensor.stored[0].bytes.data();
+        const char* name = c.current ? c.current : "no record";
+        EXPECT_EQ(b[17] & 3, c.count) << name;
+        EXPECT_FLOAT_EQ(getF32(b, 8), 20.0f) << name;
+        EXPECT_FLOAT_EQ(getF32(b, 12), c.third) << name;
+        EXPECT_EQ(b[18], 0) << name;
+    }
 }
 
 TEST(TurbidityCalibrationTest, FailuresEndInCalError) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <typeinfo>
 
@@ -498,11 +499,13 @@ TEST(AnalogSensorTest, PhFromTheBoardValuesAndRobustCalibrationReads) {
     EXPECT_TRUE(std::isnan(sensor.GetValue("pH", "Voltage", "pH")));
     EXPECT_DOUBLE_EQ(sensor.GetValue("pH", "Voltage", "mV"), -59.16);
 
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
     struct Case { const char* record; double pH; } cases[] = {
         {R"({"payload": {"bValid": true, "dSlope": -58, "dOffset": 5}})", 7.0 + 64.16 / 58.0},
         {R"({"payload": {"bValid": false, "dSlope": -58, "dOffset": 5}})", 8.0},
-        {R"({"payload": {"bValid": true, "dSlope": -45, "dOffset": 0}})", 8.0},   // outside the window: default
-        {R"({"payload": {"bValid": true, "dSlope": -59.16, "dOffset": 50}})", 8.0},
+        // A valid record outside the window is still the one in force: no pH, no default instead.
+        {R"({"payload": {"bValid": true, "dSlope": -45, "dOffset": 0}})", kNaN},
+        {R"({"payload": {"bValid": true, "dSlope": -59.16, "dOffset": 50}})", kNaN},
         {R"({"payload": "x"})", 8.0},                                            // malformed: no escape
         {R"({"payload": {"bValid": 1}})", 8.0},
         {R"({"payload": {"bValid": true, "dSlope": "a", "dOffset": 0}})", 8.0},
@@ -511,7 +514,12 @@ TEST(AnalogSensorTest, PhFromTheBoardValuesAndRobustCalibrationReads) {
     };
     for (const auto& c : cases) {
         sensor.record = c.record;
-        EXPECT_NEAR(sensor.GetValue("pH", "pH", "pH"), c.pH, 1e-4) << c.record;
+        const double pH = sensor.GetValue("pH", "pH", "pH");
+        if (std::isnan(c.pH)) {
+            EXPECT_TRUE(std::isnan(pH)) << c.record << " gave " << pH;
+        } else {
+            EXPECT_NEAR(pH, c.pH, 1e-4) << c.record;
+        }
     }
     float slope = 0, offset = 0;
     sensor.record = R"({"payload": "x"})";

@@ -167,7 +167,20 @@ TEST_F(StoreTest, SensorNeedsWalkAndWriteCalibrations) {
     addSensor("t1", 5, 0x9001);
     EXPECT_FALSE(needs.WriteCalibration("t1", R"({"payloadType":"turbidityCalibration","payload":{"completedAt":"2010-05-05T00:00:00Z","bValid":true}})"));
     EXPECT_FALSE(needs.WriteCalibration("p1", "not json"));
-    EXPECT_FALSE(needs.WriteCalibration("p1", R"({"payload":{"bDefault":"no"}})"));
+    // pH marks that decide what is written must be booleans; a refused record reaches no sensor.
+    const int writesBefore = ph.calibrationWrites, hmkBefore = ph.hmkWrites;
+    for (const char* payload : {
+             R"({"bDefault":"no"})",
+             R"({"completedAt":"2010-05-07T00:00:00Z","bValid":true,"bHmkCal":false,"dSlope":-58,"dOffset":0})",
+             R"({"completedAt":"2010-05-07T00:00:00Z","bDefault":false,"bValid":true,"dSlope":-58,"dOffset":0})",
+             R"({"completedAt":"2010-05-07T00:00:00Z","bDefault":false,"bValid":true,"bHmkCal":1,"dSlope":-58})",
+             R"({"completedAt":"2010-05-07T00:00:00Z","bDefault":false,"dSlope":-58,"dOffset":0})",
+         }) {
+        EXPECT_FALSE(needs.WriteCalibration("p1", std::string(R"({"payloadType":"phCalibration","payload":)") + payload + "}"))
+            << payload;
+    }
+    EXPECT_EQ(ph.calibrationWrites, writesBefore);
+    EXPECT_EQ(ph.hmkWrites, hmkBefore);
     EXPECT_FALSE(needs.WriteCalibration("unknown", "{}"));
 
     addSensor("k1", 7, 10113);

@@ -82,10 +82,13 @@ protected:
 
     // korvane-probelinkd on both adapters, its API on `port`, its data below the directory. A
     // port another test took since it was picked is replaced by a new pick.
-    void startProbelinkdServing(uint16_t& port, const std::function<uint16_t()>& pickPort) {
+    void startProbelinkdServing(uint16_t& port, const std::function<uint16_t()>& pickPort,
+                                std::map<std::string, std::string> env = {}) {
+        env.emplace("HOME", dir);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            startProbelinkd({"--uartA", uartA, "--uartB", uartB},
-                            {{"KORVANE_PROBELINKD_HTTP_PORT", std::to_string(port)}, {"HOME", dir}});
+            auto withPort = env;
+            withPort["KORVANE_PROBELINKD_HTTP_PORT"] = std::to_string(port);
+            startProbelinkd({"--uartA", uartA, "--uartB", uartB}, withPort);
             if (probelinkd->waitFor("Server started", std::chrono::seconds(10))) return;
             if (probelinkd->output().find("Address already in use") == std::string::npos) break;
             probelinkd->waitExit(std::chrono::seconds(5));

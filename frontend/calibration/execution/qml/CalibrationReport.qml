@@ -27,6 +27,15 @@ Popup {
     readonly property int recordCount: settingPage && sensorSettings ? sensorSettings.calibrationRecord : 0
     readonly property string shownType: sensorType === "Turbidity"
                                         ? qsTranslate("SensorSetting", "T_Turbidity", "infofi#Turbidity") : sensorType
+    // The title by the names the calibration pages give their calibrations; another type by its name.
+    function title() {
+        if (sensorType === "Conductivity") return qsTr("T_Conductivity_Calibration", "Conductivity Calibration")
+        if (sensorType === "LYR" || sensorType === "LYR_Oxygen") return qsTr("T_O2_Calibration", "O2 Calibration")
+        if (sensorType === "BOD" || sensorType === "Ralvix_Oxygen") return qsTr("T_BOD_Calibration", "BOD Calibration")
+        if (sensorType === "pH_HMK") return qsTr("T_pH_HMK_Calibration", "pH HMK Calibration")
+        if (sensorType === "Turbidity") return qsTr("T_Turbidity_Calibration", "Turbidity Calibration")
+        return qsTr("T_VAR1_Calibration", "%1 Calibration").arg(shownType)
+    }
 
     parent: Overlay.overlay
     width: 1024
@@ -64,7 +73,7 @@ Popup {
         objectName: "calibrationReportTitle"
         x: 20
         y: 10
-        text: qsTr("T_VAR1_Calibration", "%1 Calibration").arg(root.shownType)
+        text: root.title()
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeStd
         font.bold: true

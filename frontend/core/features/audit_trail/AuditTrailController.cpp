@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <set>
+
 namespace at = proto::korvane::ds::audittrail;
 namespace common = proto::korvane::ds::common;
 namespace texts = korvane::frontend::audit_trail;
@@ -74,7 +76,6 @@ void AuditTrailController::filterListByDate(const QVariantMap& options) {
     at::AuditTrailFilters filters;
     filters.set_datafrom(rangeStart(options.value("startDate").toString(), offsetSeconds()).toStdString());
     filters.set_datato(rangeEnd(options.value("endDate").toString(), offsetSeconds()).toStdString());
-    filters.set_searchtext(options.value("searchText").toString().toStdString());
     filters.set_ascsort(options.value("ascSort").toBool());
     filters.set_sortbyid(options.value("sortId").toBool());
     filters.set_sortbydate(options.value("sortDate").toBool());
@@ -82,16 +83,45 @@ void AuditTrailController::filterListByDate(const QVariantMap& options) {
     filters.set_sortbyevent(options.value("sortEvent").toBool());
     filters.set_sortbycomment(options.value("sortComment").toBool());
     filters.set_sortbyuser(options.value("sortUser").toBool());
-    at::UniqueAuditTrailListResponse reply;
-    if (client) client->GetFilterAuditTrails(filters, &reply);
-    entryIds.clear();
-    entryIds.reserve(static_cast<size_t>(reply.uniqueaudittrail_size()));
-    for (int i = reply.uniqueaudittrail_size() - 1; i >= 0; --i) entryIds.push_back(reply.uniqueaudittrail(i).uuid());
+    entryIds = listedIds(filters);
+    const QString search = options.value("searchText").toString();
+    if (!search.isEmpty()) {
+        // The backend matches the stored (English) texts; the screen shows them in its language,
+        // so an entry matches when either holds the search text.
+        filters.set_searchtext(search.toStdString());
+        const std::vector<std::string> stored = listedIds(filters);
+        const std::set<std::string> storedMatches(stored.begin(), stored.end());
+        std::vector<std::string> matches;
+        for (const std::string& uuid : entryIds) {
+            at::AuditTrail entry;
+            if (storedMatches.count(uuid) || (readEntry(uuid, entry) && shownRowContains(entry, search)))
+                matches.push_back(uuid);
+        }
+        entryIds = std::move(matches);
+    }
     setPageNumber(1);
     const int count = static_cast<int>(entryIds.size());
     m_maxPageNumber = count / kResultsPerPage + (count % kResultsPerPage ? 1 : 0);
     emit maxPageNumberChanged();
     loadCurrentPage();
+}
+
+std::vector<std::string> AuditTrailController::listedIds(const at::AuditTrailFilters& filters) const {
+    at::UniqueAuditTrailListResponse reply;
+    if (client) client->GetFilterAuditTrails(filters, &reply);
+    std::vector<std::string> ids;
+    ids.reserve(static_cast<size_t>(reply.uniqueaudittrail_size()));
+    for (int i = reply.uniqueaudittrail_size() - 1; i >= 0; --i) ids.push_back(reply.uniqueaudittrail(i).uuid());
+    return ids;
+}
+
+bool AuditTrailController::shownRowContains(const at::AuditTrail& entry, const QString& search) const {
+    const auto row = adapterFor(entry);
+    for (const QString& column : {row->id(), row->date(), row->user(), row->item(), row->eventLog(), row->details(),
+                                  row->comment()}) {
+        if (column.contains(search, Qt::CaseInsensitive)) return true;
+    }
+    return false;
 }
 
 bool AuditTrailController::readEntry(const std::string& uuid, at::AuditTrail& entry) const {

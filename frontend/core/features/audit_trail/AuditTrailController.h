@@ -69,6 +69,10 @@ signals:
 
 private:
     void loadCurrentPage();
+    // The identifiers the backend lists for the filters, in display order.
+    std::vector<std::string> listedIds(const proto::korvane::ds::audittrail::AuditTrailFilters& filters) const;
+    // Whether a column of the entry's row, as the screen shows it, holds the text (any case).
+    bool shownRowContains(const proto::korvane::ds::audittrail::AuditTrail& entry, const QString& search) const;
     bool readEntry(const std::string& uuid, proto::korvane::ds::audittrail::AuditTrail& entry) const;
     std::shared_ptr<AuditTrailAdapter> adapterFor(const proto::korvane::ds::audittrail::AuditTrail& entry) const;
     QString localTime(const std::string& tsAt) const;

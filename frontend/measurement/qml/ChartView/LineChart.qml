@@ -14,7 +14,7 @@ Item {
     property var chartValues: []
     property real xAxisMaxValue: 0
     property int labelStepSeconds: 15
-    property string datasetLabel: "Oxygen"
+    property string datasetLabel: qsTr("T_Oxygen", "Oxygen")
     property bool resultGraph: false
     property var sensor: null
     property string sensorType: sensor ? sensor.sensorType : ""
@@ -234,7 +234,7 @@ Item {
                 xAxes: [{
                     type: "linear",
                     position: "bottom",
-                    scaleLabel: { display: true, labelString: "Time (seconds)", fontFamily: fontFamily },
+                    scaleLabel: { display: true, labelString: qsTr("T_Time_seconds", "Time (seconds)"), fontFamily: fontFamily },
                     ticks: { min: 0, max: axisMaxSeconds, maxTicksLimit: 10, maxRotation: 0, minRotation: 0,
                              fontFamily: fontFamily }
                 }],

@@ -63,6 +63,10 @@ TEST(SettingConversions, ModeTextsOverTheMeasuringRangeTable) {
         {conv::translatedModeLabel, "PartialPressure (P)", "T_Mode_PartialPressure"},
         {conv::translatedModeLabel, "Saturation (N)", "Saturation (N)"},
         {conv::translatedModeLabel, "TDS", "TDS"},
+        {conv::translatedModeLabel, "Conductivity (\u03F0)", "T_Mode_Conductivity"},
+        {conv::translatedModeLabel, "Resistivity (\u03A9)", "T_Mode_Resistivity"},
+        {conv::translatedModeLabel, "Standard Hydrogen Electrode Potential (U\u029C)", "T_Mode_SHEPotential"},
+        {conv::translatedModeLabel, "Conductivity", "Conductivity"},
         // A shown oxygen symbol reads back as the symbol it stands for.
         {conv::translatedModeSymbol, "Conc", "T_Mode_Symbol_Concentration"},
         {conv::translatedModeSymbol, "pH", "pH"},

@@ -167,7 +167,9 @@ BaseView {
             GenericInlineIconButton {
                 objectName: "resetFilterButton"
                 anchors.verticalCenter: parent.verticalCenter
-                iconSource: root.noActivFilter ? "qrc:/core/assets/images/no_active_filter.svg" : "qrc:/core/assets/images/reset_filter.svg"
+                // Shown only while a filter is active: a tap then clears it.
+                isHide: root.noActivFilter
+                iconSource: "qrc:/core/assets/images/reset_filter.svg"
                 onClicked: root.resetFilter()
             }
             GenericInlineIconButton {

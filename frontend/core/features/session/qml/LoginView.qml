@@ -162,6 +162,8 @@ BaseView {
             remainingTime = state.pauseTime
             showPopup(waitText(state.pauseTime))
             password.fieldError = ""
+        } else if (state.attemptsLeft === 1) {
+            password.fieldError = qsTr("T_Incorrect_password_one_attempt_left", "msgedfi#Incorrect password 1 attempt left")
         } else if (state.attemptsLeft > 0) {
             password.fieldError = qsTr("T_Incorrect_password_VAR1_attempts_left",
                                        "msgedfi#Incorrect password %1 attempts left").replace("%1", state.attemptsLeft)

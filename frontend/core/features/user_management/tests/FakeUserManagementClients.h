@@ -5,6 +5,7 @@
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "datastructures/AuditEventLabels.h"
 
 #include <QString>
 
@@ -445,6 +446,17 @@ public:
     std::set<std::string> unreadableEntries;
     std::vector<proto::korvane::ds::audittrail::AuditTrailFilters> filters;
     int reads = 0;
+    // Whether a search text lists only the entries whose stored texts hold it, as the backend does.
+    bool searchesStoredTexts = false;
+
+    static bool storedTextsHold(const proto::korvane::ds::audittrail::AuditTrail& entry, const std::string& search) {
+        const QString text = QString::fromStdString(search);
+        for (const std::string& column : {entry.item(), entry.user_name(), entry.comments(), entry.product_event(),
+                                          korvane::datastructures::auditEventLabel(entry.event())}) {
+            if (QString::fromStdString(column).contains(text, Qt::CaseInsensitive)) return true;
+        }
+        return false;
+    }
 
     void store(const proto::korvane::ds::audittrail::AuditTrail& entry) {
         stored[entry.log_id()] = entry;
@@ -453,7 +465,9 @@ public:
     bool GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& request,
                               proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override {
         filters.push_back(request);
-        for (const auto& id : listed) reply->add_uniqueaudittrail()->set_uuid(id);
+        for (const auto& id : listed)
+            if (!searchesStoredTexts || storedTextsHold(stored[id], request.searchtext()))
+                reply->add_uniqueaudittrail()->set_uuid(id);
         reply->mutable_status()->set_successfull(true);
         return true;
     }

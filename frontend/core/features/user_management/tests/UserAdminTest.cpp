@@ -507,6 +507,41 @@ private slots:
         QCOMPARE(QString::fromStdString(exported.detailslist().detailskeyvaluelist(0).key()), detail);
     }
 
+    // The search finds what the rows show in the interface's language as well as the stored
+    // texts, in any case, and keeps the backend's order.
+    void auditSearchOverShownTexts_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("German event") << "Abmeldung" << QStringList{"3", "1"};
+        QTest::newRow("German part, lower case") << "abmeld" << QStringList{"3", "1"};
+        QTest::newRow("stored English") << "Logout" << QStringList{"3", "1"};
+        QTest::newRow("German item") << "Benutzerverwaltung" << QStringList{"3", "2", "1"};
+        QTest::newRow("shown system user") << "Systembenutzer" << QStringList{"2"};
+        QTest::newRow("comment") << "Schicht" << QStringList{"2"};
+        QTest::newRow("nothing") << "Kalibrierung" << QStringList{};
+    }
+    void auditSearchOverShownTexts() {
+        QFETCH(QString, search);
+        QFETCH(QStringList, found);
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Admin a;
+        a.audit->searchesStoredTexts = true;
+        at::AuditTrail login = entry("2");
+        login.set_user_name("");
+        login.set_comments("Schichtbeginn");
+        for (const auto& e : {entry("1", at::kUserLogout), login, entry("3", at::kUserLogout)}) a.audit->store(e);
+        AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+        audit.filterListByDate({{"searchText", search}});
+        QStringList ids;
+        for (const auto& row : audit.results()->adapters()) ids << row->id();
+        QCOMPARE(ids, found);
+        QCOMPARE(audit.getMaxNumberOfResults(), found.size());
+        QCOMPARE(audit.auditTrailListForExport().audittrail_size(), found.size());
+    }
+
     // With German on, the system's own values of a status detail show in German; a value of
     // another detail or an unknown one as stored.
     void auditStatusValuesInGerman() {

@@ -122,10 +122,17 @@ Item {
             compare([audit.filters[2].ascSort, audit.filters[2].sortUser], [false, false])
             verify(!date.sorted, "another header's tap unsorts the others")
             verify(view.noActivFilter)
+            const reset = findChild(view, "resetFilterButton")
+            verify(!reset.visible, "the reset button shows only while a filter is active")
             user.tapArea.clicked(null)
             verify(!view.noActivFilter, "sorting by user alone is an active filter")
-            view.resetFilter()
+            verify(reset.visible)
+            audit.filters = []
+            mouseClick(reset)
+            compare(audit.filters.length, 1)
             verify(view.noActivFilter)
+            verify(!user.sorted)
+            verify(!reset.visible)
             verify(!header(view, "headerDetails").tapArea.enabled)
         }
 
