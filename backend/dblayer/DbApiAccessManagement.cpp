@@ -4,6 +4,7 @@
 #include "entities/ApiAccess.h"
 #include "orm/Dao.h"
 #include "orm/SqlErrorException.h"
+#include "orm/Statements.h"
 #include "orm/Transaction.h"
 
 #include <QJsonArray>
@@ -32,18 +33,17 @@ const char* const DIGEST_TABLES[] = {
     "CREATE TABLE IF NOT EXISTS t_ApiAccess_digest_key (key_id TEXT NOT NULL PRIMARY KEY, "
     "encrypted_key TEXT NOT NULL)"};
 
-// Runs a statement with its values bound in order; the query is left on its first row.
+// Runs a statement with its values bound in order, on the mapper's path: a lost session is
+// opened again and the statement run once more outside a transaction. The query is left
+// before its first row.
 QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& values = {}) {
     QSqlQuery query(db);
-    if (values.isEmpty()) {  // a definition cannot be prepared
-        if (!query.exec(statement)) throw orm::SqlErrorException(query.lastError());
-        return query;
-    }
-    if (!query.prepare(statement)) throw orm::SqlErrorException(query.lastError());
-    for (const auto& value : values) query.addBindValue(value);
-    if (!query.exec()) throw orm::SqlErrorException(query.lastError());
+    throwIfFailed(orm::executeQuery(db, query, statement, values));
     return query;
 }
+
+// A definition, which cannot be prepared, on the same path.
+void define(QSqlDatabase& db, const QString& statement) { throwIfFailed(orm::executeUnprepared(db, statement)); }
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -151,7 +151,7 @@ bool DbApiAccessManagement::collectActive(std::vector<ApiAccessRecord>& out, std
 
 void DbApiAccessManagement::ensureDigestTables(QSqlDatabase& db) {
     if (digestTablesMade) return;
-    for (const char* statement : DIGEST_TABLES) run(db, statement);
+    for (const char* statement : DIGEST_TABLES) define(db, statement);
     digestTablesMade = true;
 }
 

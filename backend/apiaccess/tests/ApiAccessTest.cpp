@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 using namespace korvane;
 using namespace korvane::usermanagement::test;
@@ -471,6 +472,49 @@ TEST_F(ApiAccess, ACheckByIdFollowsRevocationAndTheOwnersState) {
         if (c.ownerFlag) setUserFlag(named, c.ownerFlag, std::string(c.ownerFlag) == "is_active");
     }
     EXPECT_EQ(check("").status().error().text(), "kInvalidInput: access_id is required.");
+}
+
+// The server ends the store's session as a PostgreSQL restart does ("terminating connection due
+// to administrator command"); the first call after it runs in a new session.
+TEST_F(ApiAccess, TheFirstCallsAfterTheDatabaseEndedTheSessionSucceed) {
+    // Outside the fixture's transaction, which the ended session would take along; the rows
+    // written are removed at the end.
+    ASSERT_TRUE(QSqlQuery(db).exec("ROLLBACK"));
+    struct Cleanup {
+        QSqlDatabase db;
+        ~Cleanup() {
+            for (const char* table : {"t_ApiAccess_digest", "t_ApiAccess_digest_key", "t_ApiAccess_version", "t_ApiAccess"})
+                QSqlQuery(db).exec(QString("DELETE FROM ") + table);
+            QSqlQuery(db).exec("BEGIN");
+        }
+    } cleanup{db};
+    switchTo(Setting::Off);
+    const auto before = create(DEFAULT_USER, {"A"});
+    ASSERT_TRUE(before.status().successfull());
+    const auto endSession = [&] {
+        const QString pid = QString::fromStdString(scalar("SELECT pg_backend_pid()"));
+        ASSERT_EQ(testsupport::PgTestDatabase::runOnMaintenance(pg->server(), "SELECT pg_terminate_backend(" + pid + ")"),
+                  "");
+        const QString alive = "DO $$BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = " + pid +
+                              ") THEN RAISE 'alive'; END IF; END$$";
+        for (int i = 0; i < 500 && !testsupport::PgTestDatabase::runOnMaintenance(pg->server(), alive).isEmpty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    endSession();
+    const auto validated = validate(before.raw_secret());
+    EXPECT_TRUE(validated.status().successfull()) << validated.status().error().text();
+    EXPECT_TRUE(validated.valid());
+    endSession();
+    const auto after = create(DEFAULT_USER, {"A"});
+    EXPECT_TRUE(after.status().successfull()) << after.status().error().text();
+    EXPECT_TRUE(validate(after.raw_secret()).valid());
+    endSession();
+    proto::korvane::ds::common::UniqueID owner;
+    owner.set_uuid(DEFAULT_USER);
+    const auto listed =
+        apiCall<proto::korvane::ds::common::UniqueID, aa::ApiAccessListResponse>(&ApiStub::GetApiAccessesForUser, owner);
+    EXPECT_TRUE(listed.status().successfull());
+    EXPECT_EQ(listed.accesses_size(), 2);
 }
 
 TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {
