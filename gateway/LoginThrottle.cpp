@@ -48,6 +48,12 @@ void LoginThrottle::done(const std::string& client, bool succeeded, bool tookSlo
     state.waitUntil = now + std::min(wait, settings.maxWait);
 }
 
+void LoginThrottle::release(bool tookSlot) {
+    if (!tookSlot) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    --checking;
+}
+
 void LoginThrottle::makeRoom(Clock::time_point now) {
     if (clients.size() < settings.maxClients) return;
     for (auto it = clients.begin(); it != clients.end();)

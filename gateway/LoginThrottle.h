@@ -33,6 +33,8 @@ public:
     // Wait and Busy set the seconds after which the client may try again.
     Verdict admit(const std::string& client, int& retryAfterSeconds, bool& tookSlot);
     void done(const std::string& client, bool succeeded, bool tookSlot);
+    // Ends a log-in that was not judged: gives the slot back and counts nothing.
+    void release(bool tookSlot);
 
 private:
     struct Client {

@@ -55,7 +55,11 @@ std::optional<AuthResult> AuthController::check(const restkit::Request& request,
         throttle->done(request.peerHost, false, tookSlot);
         throw;
     }
-    throttle->done(request.peerHost, result.ok, tookSlot);
+    // A secret the backend could not judge counts neither for nor against the client.
+    if (result.backendFailed)
+        throttle->release(tookSlot);
+    else
+        throttle->done(request.peerHost, result.ok, tookSlot);
     return result;
 }
 
@@ -74,6 +78,10 @@ void AuthController::post(const restkit::Request& request, restkit::Response& re
     if (!verdict) return;
     const AuthResult& result = *verdict;
     const std::string shownUuid = result.userUuidKnown ? result.userUuid : "unknown";
+    if (result.backendFailed) {
+        logging::logError() << "Auth: the secret could not be checked: " << result.error;
+        return refuse(response, 503, "temporarily_unavailable", "the API secret cannot be checked now");
+    }
     if (!result.ok) {
         logging::logWarning() << "Auth: secret rejected uuid=" << shownUuid
                               << (result.error.empty() ? "" : " reason=" + result.error);

@@ -59,6 +59,12 @@ AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& sec
             logging::logWarning() << "ApiAccess validation RPC failed.";
             return result;
         }
+        if (!reply.valid() && !reply.status().successfull()) {
+            result.backendFailed = true;
+            result.error = reply.status().error().text();
+            logging::logError() << "ApiAccess validation failed in the backend: " << result.error;
+            return result;
+        }
         if (!reply.valid()) {
             result.error = "invalid_token";
             logging::logWarning() << "ApiAccess validation rejected secret (inactive/blocked/locked/unknown).";

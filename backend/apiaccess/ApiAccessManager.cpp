@@ -174,6 +174,14 @@ bool ApiAccessManager::fetchUserState(const std::string& userUuid, bool& blocked
     }
 }
 
+bool ApiAccessManager::opensWhatItSeals() {
+    const std::string probe = utils::secureRandomBytes(DIGEST_KEY_BYTES);
+    const std::string text = hex(reinterpret_cast<const unsigned char*>(probe.data()), probe.size());
+    std::string sealed;
+    std::string opened;
+    return encryptSecret(text, sealed) && decryptSecret(sealed, opened) && opened == text;
+}
+
 bool ApiAccessManager::digestKey(std::string& key) {
     if (!digestKeyText.empty()) {
         key = digestKeyText;
@@ -181,38 +189,37 @@ bool ApiAccessManager::digestKey(std::string& key) {
     }
     if (!database) return false;
     std::string stored;
+    std::string sealed;
     std::string error;
-    if (!database->KeepDigestKey("", stored, error)) {
+    if (!database->KeepDigestKey("", stored, error) || (stored.empty() && !database->GetSealedDigestKey(sealed, error))) {
         logging::logError() << "ApiAccessManager: digest key read error: " << error;
         return false;
     }
-    const std::string random = utils::secureRandomBytes(DIGEST_KEY_BYTES);
-    const std::string candidate = hex(reinterpret_cast<const unsigned char*>(random.data()), random.size());
-    std::string encrypted;
     if (stored.empty()) {
-        if (!encryptSecret(candidate, encrypted)) return false;
-        if (!database->KeepDigestKey(encrypted, stored, error)) {
-            logging::logError() << "ApiAccessManager: digest key write error: " << error;
-            return false;
+        const std::string random = utils::secureRandomBytes(DIGEST_KEY_BYTES);
+        std::string candidate = hex(reinterpret_cast<const unsigned char*>(random.data()), random.size());
+        std::string opened;
+        if (sealed.empty() || (decryptSecret(sealed, opened) && !opened.empty())) {
+            // A new key, or the sealed one of an older version, which keeps its digests.
+            if (!opened.empty()) candidate = opened;
+            if (!database->KeepDigestKey(candidate, stored, error)) {
+                logging::logError() << "ApiAccessManager: digest key write error: " << error;
+                return false;
+            }
+        } else {
+            // Sealed with a key the system service no longer holds (a device reset, a database from
+            // another instrument): replaced, and its digests go with it.
+            if (!opensWhatItSeals()) return false;
+            logging::logWarning() << "ApiAccessManager: the stored digest key cannot be decrypted; a new one replaces it.";
+            if (!database->ReplaceDigestKey(candidate, error)) {
+                logging::logError() << "ApiAccessManager: digest key write error: " << error;
+                return false;
+            }
+            stored = candidate;
+            digestsComplete = false;
         }
     }
-    std::string plain;
-    if (stored == encrypted) {
-        plain = candidate;
-    } else if (!decryptSecret(stored, plain) || plain.empty()) {
-        // A key the system service cannot open although it opens what it seals now (a database
-        // from another instrument, a new device key) is replaced; its digests go with it.
-        std::string probe;
-        if (!encryptSecret(candidate, encrypted) || !decryptSecret(encrypted, probe) || probe != candidate) return false;
-        logging::logWarning() << "ApiAccessManager: the stored digest key cannot be decrypted; a new one replaces it.";
-        if (!database->ReplaceDigestKey(encrypted, error)) {
-            logging::logError() << "ApiAccessManager: digest key write error: " << error;
-            return false;
-        }
-        plain = candidate;
-        digestsComplete = false;
-    }
-    digestKeyText = plain;
+    digestKeyText = stored;
     key = digestKeyText;
     return true;
 }
@@ -247,12 +254,11 @@ void ApiAccessManager::fillMissingDigests() {
     for (const auto& record : records) {
         std::string plain;
         std::string digest;
-        const bool made = decryptSecret(record.encrypted_secret, plain) && !plain.empty() && digestOf(plain, digest) &&
-                          database->StoreApiAccessDigest(record.access_id, digest, error);
-        if (!made) {
-            logging::logWarning() << "ApiAccessManager: no digest made for access id=" << record.access_id;
-            complete = false;
-        }
+        const bool opened = decryptSecret(record.encrypted_secret, plain) && !plain.empty();
+        if (opened && digestOf(plain, digest) && database->StoreApiAccessDigest(record.access_id, digest, error)) continue;
+        if (!opened && retireUnopenable(record)) continue;
+        logging::logWarning() << "ApiAccessManager: no digest made for access id=" << record.access_id;
+        complete = false;
     }
     if (complete) {
         if (!records.empty())
@@ -261,6 +267,20 @@ void ApiAccessManager::fillMissingDigests() {
     } else {
         nextDigestPass = std::chrono::steady_clock::now() + DIGEST_RETRY;
     }
+}
+
+bool ApiAccessManager::retireUnopenable(const ApiAccessRecord& record) {
+    if (!opensWhatItSeals()) return false;  // the system service fails: try again later
+    bool found = false;
+    bool predefined = false;
+    std::string error;
+    if (!database->RevokeApiAccess(record.access_id, "", found, predefined, error)) {
+        logging::logError() << "ApiAccessManager: access id=" << record.access_id << " cannot be revoked: " << error;
+        return false;
+    }
+    logging::logWarning() << "ApiAccessManager: the secret of access id=" << record.access_id
+                          << " was sealed with a key the system service no longer holds; the access is revoked.";
+    return true;
 }
 
 void ApiAccessManager::CreateApiAccess(const aa::CreateApiAccessRequest& request, aa::CreateApiAccessResponse* reply) {
@@ -317,6 +337,7 @@ void ApiAccessManager::GetApiAccessesForUser(const common::UniqueID& request, aa
             setStatusErrorText(reply->mutable_status(), "kInvalidInput: uuid is required.");
             return;
         }
+        fillMissingDigests();  // an access whose secret can never be checked again is not listed
         const bool enabled = isUserManagementEnabled();
         std::vector<ApiAccessRecord> records;
         std::string error;

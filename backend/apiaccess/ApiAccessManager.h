@@ -23,8 +23,10 @@ namespace korvane::apiaccess {
 // Creates, lists, reveals, revokes and validates API access secrets. Secrets are stored only
 // as the system service encrypted them, beside a keyed digest (HMAC-SHA-256) by which a
 // presented secret is found without decrypting any; they are never logged. The digest key is
-// random, stored encrypted by the system service and read once. Accesses stored before their
-// digests were kept get them at the first validation (each decrypted once). Each collaborator
+// random, stored beside the digests (so a system import brings both along, whatever device key
+// the system service holds then) and read once. Accesses stored before their digests were kept
+// get them at the first validation or listing (each decrypted once); one whose secret the
+// system service can no longer decrypt, although it decrypts what it encrypts now, is revoked. Each collaborator
 // serialises its own calls; the manager's lock guards only the key and that one pass.
 //
 // Threads: the API access service calls it from the gRPC pool. Ownership: the store and the
@@ -84,6 +86,10 @@ private:
     bool digestKey(std::string& key);
     // Gives the accesses stored without a digest theirs; one pass, again after a failure.
     void fillMissingDigests();
+    // Whether the system service decrypts what it encrypts now.
+    bool opensWhatItSeals();
+    // Revokes an access whose secret was sealed with a key the system service no longer holds.
+    bool retireUnopenable(const ApiAccessRecord& record);
 
     std::shared_ptr<ApiAccessDatabaseInterface> database;
     std::shared_ptr<IApplicationSettingsServiceClient> settings;

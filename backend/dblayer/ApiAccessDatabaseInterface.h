@@ -52,11 +52,15 @@ public:
     // Active accesses stored before their digests were kept, with their encrypted values.
     virtual bool GetActiveApiAccessesWithoutDigest(std::vector<ApiAccessRecord>& out, std::string& error) = 0;
     virtual bool StoreApiAccessDigest(const std::string& accessId, const std::string& digest, std::string& error) = 0;
-    // The digest key as the system service encrypted it: the stored one, or `candidate` when
-    // none is stored yet (it is then stored); empty when there is none and no candidate.
+    // The digest key: the stored one, or `candidate` when none is stored yet (it is then
+    // stored); empty when there is none and no candidate. It is kept as it is, like the digests
+    // and the stored permissions, so that a system export brings it along to any device: the
+    // secrets are random, so neither key nor digest helps anyone to guess one.
     virtual bool KeepDigestKey(const std::string& candidate, std::string& stored, std::string& error) = 0;
+    // The digest key that older versions kept sealed by the system service; empty when none.
+    virtual bool GetSealedDigestKey(std::string& sealed, std::string& error) = 0;
     // Stores a new digest key in place of the old one and drops the digests made with it.
-    virtual bool ReplaceDigestKey(const std::string& encrypted, std::string& error) = 0;
+    virtual bool ReplaceDigestKey(const std::string& key, std::string& error) = 0;
 };
 
 }  // namespace korvane::apiaccess

@@ -4,6 +4,7 @@
 #include "entities/ApiAccess.h"
 #include "orm/Dao.h"
 #include "orm/SqlErrorException.h"
+#include "orm/Statements.h"
 #include "orm/Transaction.h"
 
 #include <QJsonArray>
@@ -30,20 +31,20 @@ const char* const DIGEST_TABLES[] = {
     "secret_digest TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS ix_t_apiaccess_digest_secret_digest ON t_ApiAccess_digest (secret_digest)",
     "CREATE TABLE IF NOT EXISTS t_ApiAccess_digest_key (key_id TEXT NOT NULL PRIMARY KEY, "
-    "encrypted_key TEXT NOT NULL)"};
+    "encrypted_key TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS t_ApiAccess_digest_salt (salt_id TEXT NOT NULL PRIMARY KEY, salt TEXT NOT NULL)"};
 
-// Runs a statement with its values bound in order; the query is left on its first row.
+// Runs a statement with its values bound in order, on the mapper's path: a lost session is
+// opened again and the statement run once more outside a transaction. The query is left
+// before its first row.
 QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& values = {}) {
     QSqlQuery query(db);
-    if (values.isEmpty()) {  // a definition cannot be prepared
-        if (!query.exec(statement)) throw orm::SqlErrorException(query.lastError());
-        return query;
-    }
-    if (!query.prepare(statement)) throw orm::SqlErrorException(query.lastError());
-    for (const auto& value : values) query.addBindValue(value);
-    if (!query.exec()) throw orm::SqlErrorException(query.lastError());
+    throwIfFailed(orm::executeQuery(db, query, statement, values));
     return query;
 }
+
+// A definition, which cannot be prepared, on the same path.
+void define(QSqlDatabase& db, const QString& statement) { throwIfFailed(orm::executeUnprepared(db, statement)); }
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -151,7 +152,7 @@ bool DbApiAccessManagement::collectActive(std::vector<ApiAccessRecord>& out, std
 
 void DbApiAccessManagement::ensureDigestTables(QSqlDatabase& db) {
     if (digestTablesMade) return;
-    for (const char* statement : DIGEST_TABLES) run(db, statement);
+    for (const char* statement : DIGEST_TABLES) define(db, statement);
     digestTablesMade = true;
 }
 
@@ -277,25 +278,31 @@ bool DbApiAccessManagement::KeepDigestKey(const std::string& candidate, std::str
     return guarded(error, [&](QSqlDatabase& db) {
         ensureDigestTables(db);
         if (!candidate.empty())
-            run(db,
-                "INSERT INTO t_ApiAccess_digest_key (key_id, encrypted_key) VALUES (?, ?) "
-                "ON CONFLICT (key_id) DO NOTHING",
+            run(db, "INSERT INTO t_ApiAccess_digest_salt (salt_id, salt) VALUES (?, ?) ON CONFLICT (salt_id) DO NOTHING",
                 {DIGEST_KEY_ID, text(candidate)});
-        QSqlQuery key = run(db, "SELECT encrypted_key FROM t_ApiAccess_digest_key WHERE key_id = ?", {DIGEST_KEY_ID});
+        QSqlQuery key = run(db, "SELECT salt FROM t_ApiAccess_digest_salt WHERE salt_id = ?", {DIGEST_KEY_ID});
         stored = key.next() ? key.value(0).toString().toStdString() : std::string();
     });
 }
 
-bool DbApiAccessManagement::ReplaceDigestKey(const std::string& encrypted, std::string& error) {
+bool DbApiAccessManagement::GetSealedDigestKey(std::string& sealed, std::string& error) {
+    return guarded(error, [&](QSqlDatabase& db) {
+        ensureDigestTables(db);
+        QSqlQuery key = run(db, "SELECT encrypted_key FROM t_ApiAccess_digest_key WHERE key_id = ?", {DIGEST_KEY_ID});
+        sealed = key.next() ? key.value(0).toString().toStdString() : std::string();
+    });
+}
+
+bool DbApiAccessManagement::ReplaceDigestKey(const std::string& key, std::string& error) {
     return guarded(error, [&](QSqlDatabase& db) {
         ensureDigestTables(db);
         orm::WriteScope scope(db);
         throwIfFailed(scope.openError());
         run(db, "DELETE FROM t_ApiAccess_digest");
         run(db,
-            "INSERT INTO t_ApiAccess_digest_key (key_id, encrypted_key) VALUES (?, ?) "
-            "ON CONFLICT (key_id) DO UPDATE SET encrypted_key = EXCLUDED.encrypted_key",
-            {DIGEST_KEY_ID, text(encrypted)});
+            "INSERT INTO t_ApiAccess_digest_salt (salt_id, salt) VALUES (?, ?) "
+            "ON CONFLICT (salt_id) DO UPDATE SET salt = EXCLUDED.salt",
+            {DIGEST_KEY_ID, text(key)});
         throwIfFailed(scope.commit());
     });
 }

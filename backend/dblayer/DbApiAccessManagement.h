@@ -13,9 +13,10 @@ namespace korvane::dblayer {
 
 // API access secrets in t_ApiAccess and t_ApiAccess_version, on a connection of its own
 // (thread rule of BaseDbManagementLayer). A change writes item and version in one transaction.
-// The secrets' keyed digests live in t_ApiAccess_digest (and their key in
-// t_ApiAccess_digest_key), made when first needed on a database of any schema version: they
-// are derived from the stored secrets and can be made again from them.
+// The secrets' keyed digests live in t_ApiAccess_digest and their key in t_ApiAccess_digest_salt
+// (the key sealed by the system service in t_ApiAccess_digest_key is that of older versions),
+// made when first needed on a database of any schema version: they are derived from the stored
+// secrets and can be made again from them.
 class DbApiAccessManagement : public BaseDbManagementLayer, public apiaccess::ApiAccessDatabaseInterface {
 public:
     explicit DbApiAccessManagement(std::unique_ptr<QSqlDatabase> database);
@@ -34,7 +35,8 @@ public:
     bool GetActiveApiAccessesWithoutDigest(std::vector<apiaccess::ApiAccessRecord>& out, std::string& error) override;
     bool StoreApiAccessDigest(const std::string& accessId, const std::string& digest, std::string& error) override;
     bool KeepDigestKey(const std::string& candidate, std::string& stored, std::string& error) override;
-    bool ReplaceDigestKey(const std::string& encrypted, std::string& error) override;
+    bool GetSealedDigestKey(std::string& sealed, std::string& error) override;
+    bool ReplaceDigestKey(const std::string& key, std::string& error) override;
 
 private:
     using Item = std::shared_ptr<ApiAccess>;

@@ -4,6 +4,7 @@
 // clients, and neither secret nor token is written to any log.
 #include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
+#include "PrivatePgCluster.h"
 #include "SysgovSim.h"
 #include "SimulatedStack.h"
 #include "TestKeys.h"
@@ -141,6 +142,7 @@ protected:
     std::unique_ptr<korvane::testing::ChildProcess> ledgerd;
     std::unique_ptr<korvane::testing::ChildProcess> portald;
     std::unique_ptr<::grpc::korvane::apiaccess::ApiAccessService::Stub> api;
+    std::unique_ptr<korvane::testsupport::PrivatePgCluster> cluster;  // outlives the processes on it
 };
 
 TEST_F(GatewayE2e, AnApiSecretReadsASensorThroughTheGateway) {
@@ -232,6 +234,47 @@ TEST_F(GatewayE2e, WrongLogInsBesideManyAccessesDoNotHoldUpATokenRead) {
     flooding = false;
     for (auto& thread : wrong) thread.join();
     EXPECT_LT(slowestMs.load(), 2000) << "a wrong log-in waited that long for its answer";
+}
+
+// PostgreSQL restarted under korvane-ledgerd: the first log-in after it is let in and the first
+// secret made after it is stored; while the server is down a log-in is a server error, not a
+// wrong secret, and log-ins come back with the server.
+TEST_F(GatewayE2e, ApiLogInsGoOnAcrossAPostgresRestart) {
+    cluster = std::make_unique<korvane::testsupport::PrivatePgCluster>();
+    pg = cluster->server();
+    startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+    ASSERT_NO_FATAL_FAILURE(startLedgerd());
+    ASSERT_NO_FATAL_FAILURE(startPortald());
+    const std::string before = createSecret().raw_secret();
+    ASSERT_FALSE(before.empty()) << ledgerd->output();
+    const auto logIn = [&](const std::string& secret) { return http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}"); };
+    ASSERT_EQ(logIn(before).status, 200);
+
+    ASSERT_TRUE(cluster->restart());
+    const Reply first = logIn(before);
+    EXPECT_EQ(first.status, 200) << first.body << ledgerd->output();
+    const aa::CreateApiAccessResponse made = createSecret();
+    EXPECT_TRUE(made.status().successfull()) << made.status().error().text();
+    EXPECT_EQ(logIn(made.raw_secret()).status, 200);
+
+    ASSERT_TRUE(cluster->stop());
+    Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(gatewayPort));
+    session.setTimeout(Poco::Timespan(20, 0));
+    Poco::Net::HTTPRequest request("POST", "/api/auth", Poco::Net::HTTPMessage::HTTP_1_1);
+    const std::string body = "{\"api_access\":\"" + before + "\"}";
+    request.setContentLength64(static_cast<Poco::Int64>(body.size()));
+    session.sendRequest(request) << body;
+    Poco::Net::HTTPResponse response;
+    std::string answer;
+    Poco::StreamCopier::copyToString(session.receiveResponse(response), answer);
+    EXPECT_EQ(response.getStatus(), Poco::Net::HTTPResponse::HTTP_SERVICE_UNAVAILABLE);
+    EXPECT_EQ(response.getReason(), "Service Unavailable");
+    EXPECT_EQ(response.getContentType(), "application/json");
+    EXPECT_EQ(answer, "{\"error\":\"temporarily_unavailable\",\"error_description\":\"the API secret cannot be "
+                      "checked now\"}");
+
+    ASSERT_TRUE(cluster->restart());
+    EXPECT_EQ(logIn(before).status, 200) << ledgerd->output();
 }
 
 }  // namespace

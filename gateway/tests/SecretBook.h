@@ -8,7 +8,7 @@
 namespace korvane::gateway::test {
 
 // Secrets: "good" (owner u-1, roles Measure and Export, access a-good), "ownerless" (access
-// a-ownerless); everything else is refused. An access grants its tokens until revoke().
+// a-ownerless); "unjudged" meets a failed backend; everything else is refused. An access grants its tokens until revoke().
 //
 // Threads: the gateway's workers ask; the test revokes. Locks: mutex guards the revoked set.
 struct SecretBook final : gateway::UserManagementClient {
@@ -23,7 +23,12 @@ struct SecretBook final : gateway::UserManagementClient {
             result.userUuidKnown = true;
             result.roles = {"Measure", "Export"};
         }
-        if (!result.ok) result.error = "invalid_token";
+        if (secret == "unjudged") {  // the backend's database failed
+            result.backendFailed = true;
+            result.error = "kErrorDb: could not read accesses.";
+        } else if (!result.ok) {
+            result.error = "invalid_token";
+        }
         return result;
     }
     std::optional<bool> checkApiAccess(const std::string& accessId) override {

@@ -179,6 +179,25 @@ TEST_F(LoginThrottling, LogInsBeyondThoseBeingCheckedAreAnsweredBusy) {
     EXPECT_EQ(login("d").status, 401);  // the slots are given back
 }
 
+// A secret the backend could not judge is a server error, not a wrong secret, and the client
+// that keeps meeting it is not made to wait.
+TEST_F(LoginThrottling, ASecretTheBackendCouldNotJudgeIsAnswered503AndCountsNoFailure) {
+    gateway::LoginThrottle::Settings settings;
+    settings.freeFailures = 1;
+    settings.firstWait = std::chrono::seconds(30);
+    serve(std::make_shared<gateway::test::SecretBook>(), settings);
+    for (int i = 0; i < 3; ++i) {
+        const Answer answer = login("unjudged");
+        EXPECT_EQ(answer.status, 503) << i;
+        EXPECT_EQ(answer.head.getReason(), "Service Unavailable");
+        EXPECT_EQ(answer.header("Content-Type"), "application/json");
+        EXPECT_EQ(answer.body, "{\"error\":\"temporarily_unavailable\",\"error_description\":\"the API secret "
+                               "cannot be checked now\"}");
+        EXPECT_EQ(answer.header("WWW-Authenticate"), "");
+    }
+    EXPECT_EQ(login("good").status, 200);
+}
+
 TEST(GatewayDtos, OptionalMembersAreWrittenOnlyWhenSet) {
     gateway::dto::ErrorResponse error;
     error.error = "invalid_token";

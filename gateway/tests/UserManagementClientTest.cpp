@@ -14,12 +14,14 @@ namespace status = proto::korvane::ds::status;
 
 namespace {
 
-// Secrets: "good" (owner u-1, two permissions), "ownerless", "flagged" (error status, still valid).
+// Secrets: "good" (owner u-1, two permissions), "ownerless", "flagged" (error status, still valid),
+// "unjudged" (error status, not valid: the backend's database failed).
 class ApiAccessStandIn final : public ::grpc::korvane::apiaccess::ApiAccessService::Service {
     ::grpc::Status ValidateApiAccess(::grpc::ServerContext*, const aa::ValidateApiAccessRequest* request,
                                      aa::ValidateApiAccessResponse* reply) override {
         const std::string& secret = request->secret();
-        reply->mutable_status()->set_successfull(secret != "flagged");
+        reply->mutable_status()->set_successfull(secret != "flagged" && secret != "unjudged");
+        if (secret == "unjudged") reply->mutable_status()->mutable_error()->set_text("kErrorDb: could not read accesses.");
         reply->set_valid(secret == "good" || secret == "ownerless" || secret == "flagged");
         if (secret == "good") {
             reply->set_user_uuid("u-1");
@@ -93,12 +95,14 @@ TEST_F(Adapter, SecretsAreJudgedByValidAlone) {
         bool known;
         std::vector<std::string> roles;
         std::string error;
+        bool backendFailed = false;
     };
     const std::vector<Case> cases = {
         {"good", true, "u-1", true, {"Measure", "Export"}, ""},
         {"ownerless", true, "", false, {}, ""},
         {"flagged", true, "", false, {}, ""},
         {"unknown", false, "", false, {}, "invalid_token"},
+        {"unjudged", false, "", false, {}, "kErrorDb: could not read accesses.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.secret);
@@ -108,6 +112,7 @@ TEST_F(Adapter, SecretsAreJudgedByValidAlone) {
         EXPECT_EQ(result.userUuidKnown, c.known);
         EXPECT_EQ(result.roles, c.roles);
         EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.backendFailed, c.backendFailed);
     }
     EXPECT_EQ(absent.validateApiAccess("good").error, "apiaccess_service_unavailable");
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 using namespace korvane;
 using namespace korvane::usermanagement::test;
@@ -359,6 +360,7 @@ public:
     bool KeepDigestKey(const std::string& c, std::string& s, std::string& e) override {
         return store->KeepDigestKey(c, s, e);
     }
+    bool GetSealedDigestKey(std::string& k, std::string& e) override { return store->GetSealedDigestKey(k, e); }
     bool ReplaceDigestKey(const std::string& k, std::string& e) override { return store->ReplaceDigestKey(k, e); }
 
 private:
@@ -385,7 +387,8 @@ TEST_F(ApiAccess, WhileUserManagementIsOnAnOwnerThatCannotBeReadStopsTheRevoke) 
     EXPECT_TRUE(validate(created.raw_secret()).valid());
 }
 
-TEST_F(ApiAccess, TheSystemServiceFailingOrHangingAtDecryptRevealsAndAcceptsNothing) {
+// Revealing needs the system service; a log-in, found by its digest, does not.
+TEST_F(ApiAccess, TheSystemServiceFailingOrHangingAtDecryptRevealsNothingButLogInsGoOn) {
     for (const char* mode : {"fail", "hang"}) {
         startSim({});
         const auto created = create(DEFAULT_USER, {"A"});
@@ -398,7 +401,7 @@ TEST_F(ApiAccess, TheSystemServiceFailingOrHangingAtDecryptRevealsAndAcceptsNoth
             << mode;
         const auto reply = validate(created.raw_secret());
         EXPECT_TRUE(reply.status().successfull()) << mode;
-        EXPECT_FALSE(reply.valid()) << mode;
+        EXPECT_TRUE(reply.valid()) << mode;
     }
 }
 
@@ -429,13 +432,59 @@ TEST_F(ApiAccess, ASecretIsFoundByItsDigestAndOlderAccessesGetTheirsOnce) {
     startApi();
     const int restarted = decryptions();
     EXPECT_TRUE(validate(created[1].raw_secret()).valid());
-    EXPECT_EQ(decryptions() - restarted, 3) << "the key and the two active accesses without digest";
+    EXPECT_EQ(decryptions() - restarted, 2) << "the two active accesses without digest";
     EXPECT_TRUE(validate(created[2].raw_secret()).valid());
     EXPECT_FALSE(validate(created[3].raw_secret()).valid());
     EXPECT_FALSE(validate("WrongSecretWrongSecret").valid());
-    EXPECT_EQ(decryptions() - restarted, 3);
+    EXPECT_EQ(decryptions() - restarted, 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_digest"), "3");
     std::remove(recordPath.c_str());
+}
+
+// A system export keeps the rows; the device reset destroys the system service's key, so after
+// the import the system service (here a new one) holds another. A secret stored with its digest
+// key beside it logs in again; one whose digest key an older version kept sealed with the lost
+// key can never be checked again and is revoked rather than listed as active.
+TEST_F(ApiAccess, AfterAnImportOnAResetDeviceStoredSecretsLogInOrAreRevoked) {
+    switchTo(Setting::Off);
+    const auto kept = create(DEFAULT_USER, {"A"});
+    ASSERT_TRUE(kept.status().successfull());
+    startSim({});  // reset and import: rows as they were, another device key
+    EXPECT_EQ(validate(kept.raw_secret()).access_id(), kept.metadata().access_id());
+    EXPECT_EQ(info(kept.metadata().access_id(), DEFAULT_USER).status().error().text(), "failed to decrypt secret.");
+
+    // The layout of older versions: the digest key sealed by the system service, a digest lost.
+    const auto older = create(DEFAULT_USER, {"A"});
+    ASSERT_TRUE(older.status().successfull());
+    std::string sealed;
+    ASSERT_TRUE(manager->encryptSecret(scalar("SELECT salt FROM t_ApiAccess_digest_salt"), sealed));
+    scalar("INSERT INTO t_ApiAccess_digest_key VALUES ('secret-digest', ?) RETURNING 1", {QString::fromStdString(sealed)});
+    scalar("DELETE FROM t_ApiAccess_digest_salt RETURNING 1");
+    scalar("DELETE FROM t_ApiAccess_digest WHERE ApiAccess_id = ? RETURNING 1",
+           {QString::fromStdString(older.metadata().access_id())});
+    startApi();  // on the same device the sealed key is taken over with its digests
+    EXPECT_TRUE(validate(kept.raw_secret()).valid());
+    EXPECT_TRUE(validate(older.raw_secret()).valid());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_digest"), "2");
+
+    scalar("DELETE FROM t_ApiAccess_digest_salt RETURNING 1");
+    scalar("DELETE FROM t_ApiAccess_digest WHERE ApiAccess_id = ? RETURNING 1",
+           {QString::fromStdString(older.metadata().access_id())});
+    startSim({});  // such a database imported on a reset device
+    proto::korvane::ds::common::UniqueID owner;
+    owner.set_uuid(DEFAULT_USER);
+    const auto listed =
+        apiCall<proto::korvane::ds::common::UniqueID, aa::ApiAccessListResponse>(&ApiStub::GetApiAccessesForUser, owner);
+    EXPECT_TRUE(listed.status().successfull());
+    EXPECT_EQ(listed.accesses_size(), 0);
+    for (const auto* secret : {&kept, &older}) {
+        const auto reply = validate(secret->raw_secret());
+        EXPECT_TRUE(reply.status().successfull());
+        EXPECT_FALSE(reply.valid());
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_version WHERE NOT is_active"), "2");
+    const auto made = create(DEFAULT_USER, {"A"});  // new secrets work at once
+    EXPECT_TRUE(validate(made.raw_secret()).valid());
 }
 
 TEST_F(ApiAccess, ACheckByIdFollowsRevocationAndTheOwnersState) {
@@ -471,6 +520,49 @@ TEST_F(ApiAccess, ACheckByIdFollowsRevocationAndTheOwnersState) {
         if (c.ownerFlag) setUserFlag(named, c.ownerFlag, std::string(c.ownerFlag) == "is_active");
     }
     EXPECT_EQ(check("").status().error().text(), "kInvalidInput: access_id is required.");
+}
+
+// The server ends the store's session as a PostgreSQL restart does ("terminating connection due
+// to administrator command"); the first call after it runs in a new session.
+TEST_F(ApiAccess, TheFirstCallsAfterTheDatabaseEndedTheSessionSucceed) {
+    // Outside the fixture's transaction, which the ended session would take along; the rows
+    // written are removed at the end.
+    ASSERT_TRUE(QSqlQuery(db).exec("ROLLBACK"));
+    struct Cleanup {
+        QSqlDatabase db;
+        ~Cleanup() {
+            for (const char* table : {"t_ApiAccess_digest", "t_ApiAccess_digest_key", "t_ApiAccess_version", "t_ApiAccess"})
+                QSqlQuery(db).exec(QString("DELETE FROM ") + table);
+            QSqlQuery(db).exec("BEGIN");
+        }
+    } cleanup{db};
+    switchTo(Setting::Off);
+    const auto before = create(DEFAULT_USER, {"A"});
+    ASSERT_TRUE(before.status().successfull());
+    const auto endSession = [&] {
+        const QString pid = QString::fromStdString(scalar("SELECT pg_backend_pid()"));
+        ASSERT_EQ(testsupport::PgTestDatabase::runOnMaintenance(pg->server(), "SELECT pg_terminate_backend(" + pid + ")"),
+                  "");
+        const QString alive = "DO $$BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = " + pid +
+                              ") THEN RAISE 'alive'; END IF; END$$";
+        for (int i = 0; i < 500 && !testsupport::PgTestDatabase::runOnMaintenance(pg->server(), alive).isEmpty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    endSession();
+    const auto validated = validate(before.raw_secret());
+    EXPECT_TRUE(validated.status().successfull()) << validated.status().error().text();
+    EXPECT_TRUE(validated.valid());
+    endSession();
+    const auto after = create(DEFAULT_USER, {"A"});
+    EXPECT_TRUE(after.status().successfull()) << after.status().error().text();
+    EXPECT_TRUE(validate(after.raw_secret()).valid());
+    endSession();
+    proto::korvane::ds::common::UniqueID owner;
+    owner.set_uuid(DEFAULT_USER);
+    const auto listed =
+        apiCall<proto::korvane::ds::common::UniqueID, aa::ApiAccessListResponse>(&ApiStub::GetApiAccessesForUser, owner);
+    EXPECT_TRUE(listed.status().successfull());
+    EXPECT_EQ(listed.accesses_size(), 2);
 }
 
 TEST_F(ApiAccess, AFailedVersionWriteLeavesNoItemBehind) {
