@@ -125,7 +125,7 @@ GenericSubViewAreaWindow {
             id: typeChoice
             objectName: "typeChoice"
             x: 20
-            width: 690
+            width: 670
             captionText: qsTr("T_Type", "drodoti#Type")
             titleText: captionText
             dataModel: ["OUR", "SOUR"]
@@ -199,7 +199,7 @@ GenericSubViewAreaWindow {
             visible: root.isSour
             height: visible ? implicitHeight : 0
             x: 20
-            width: 690
+            width: 670
             captionText: qsTr("T_Temperature_correction", "drodoti#Temperature correction")
             titleText: captionText
             dataModel: [qsTr("T_Use_Measured_Temperature", "Use Measured Temperature"), "20 \u00B0C"]
