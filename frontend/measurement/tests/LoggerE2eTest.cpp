@@ -4,7 +4,8 @@
 // a sample id typed on the X keyboard and Apply run it until the result screen shows. The backend
 // then holds the completed session with its records and the history result; that result's log
 // report, sent through the real export RPCs, is written as PDF, CSV and JSON into a temporary
-// storage root. Taps through xdotool; words read with tesseract.
+// storage root; the run, opened again from the history, goes back to the list from its chart.
+// Taps through xdotool; words read with tesseract.
 #include "LoggerE2eSupport.h"
 #include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
@@ -219,11 +220,13 @@ private slots:
         const QJsonDocument document = QJsonDocument::fromJson(json.readAll(), &error);
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
         QVERIFY2(document.toJson().contains("E2E-1"), document.toJson().constData());
+
+        storedRunGoesBackFromItsChartToTheHistory();
     }
 
-    // The stored run of the first case, opened from the history: Back from its chart page goes
-    // back to the list.
-    void aStoredRunGoesBackFromItsChartToTheHistory() {
+private:
+    // The stored run, opened from the history: Back from its chart page goes back to the list.
+    void storedRunGoesBackFromItsChartToTheHistory() {
         korvane::frontend::test::tapAndSettle(kResultBack);
         QVERIFY2(screen.tap(kHistoryTile, "history"), qPrintable(paneluiLog()));
         QVERIFY2(screen.tapText("E2E-1", kScreen, "history-row"), qPrintable(paneluiLog()));
