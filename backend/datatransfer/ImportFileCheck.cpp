@@ -33,14 +33,18 @@ std::optional<std::size_t> firstEncodingError(const std::string& text) {
 
 }  // namespace
 
-std::optional<ImportFileDamage> findImportFileDamage(const std::string& path) {
+std::uintmax_t maxImportFileBytes(common::DataType type) {
+    return type == common::kBuffer ? MAX_BUFFER_FILE_BYTES : MAX_IMPORT_FILE_BYTES;
+}
+
+std::optional<ImportFileDamage> findImportFileDamage(const std::string& path, std::uintmax_t maxBytes) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return invalidFile("the file cannot be read: " + error.message());
     if (size == 0) return invalidFile("the file is empty");
-    if (size > MAX_IMPORT_FILE_BYTES)
+    if (size > maxBytes)
         return invalidFile("the file is too large: " + std::to_string(size) + " bytes, at most " +
-                           std::to_string(MAX_IMPORT_FILE_BYTES) + " allowed");
+                           std::to_string(maxBytes) + " allowed");
     std::string text;
     if (!utils::readFileToString(path, text)) return invalidFile("the file cannot be read");
     if (const auto at = firstEncodingError(text))
