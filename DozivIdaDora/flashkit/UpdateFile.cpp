@@ -30,6 +30,7 @@ bool UpdateFile::open(const std::string& path) {
         if (record.isTermination()) terminated = true;
         if (!record.isData()) continue;
         if (terminated) return false;
+        if (record.data.empty()) continue;  // no byte to write: it neither starts nor ends the image
         // The end is exclusive and kept in 32 bits: data reaching past the address space is no image.
         const uint64_t recordEnd = uint64_t{record.address} + record.data.size();
         if (recordEnd > UINT32_MAX) return false;

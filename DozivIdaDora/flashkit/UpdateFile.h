@@ -16,7 +16,8 @@ public:
     using Progress = std::function<void(unsigned percent)>;
 
     // Opens the file and checks every line; false for a file that cannot be read, a line that is
-    // not a whole record, data after the termination, or no data at all.
+    // not a whole record, data after the termination, or no data byte at all (data records that
+    // carry none, too). The image range spans the data bytes only.
     bool open(const std::string& path);
     bool readInfo() { return BTL_getInfo(info); }
     std::string infoText() const;

@@ -123,7 +123,7 @@ StatusType DataTransferManager::checkUser(const std::string& userUuid, const std
 // form, so that no link can lead a factory outside.
 template <class Request>
 StatusType DataTransferManager::checkLocation(Request& request, std::string& reason) const {
-    if (request.datalocation().empty()) return common::kNoError;  // the pipeline reports it
+    if (request.datalocation().empty()) return common::kNoError;  // checkImport or the export reports it
     const auto canonical = locations(request.datalocation());
     if (!canonical) {
         logging::logError() << "DataTransferManager: location outside the storage roots: "
@@ -139,13 +139,18 @@ StatusType DataTransferManager::checkLocation(Request& request, std::string& rea
 StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std::string& reason) const {
     StatusType status = checkUser(request.useruuid(), importPermission(request.datatype()));
     if (status == common::kNoError) status = checkLocation(request, reason);
-    if (status != common::kNoError || request.datalocation().empty()) return status;
+    if (status != common::kNoError) return status;
+    if (request.datalocation().empty()) {
+        logging::logError() << "DataTransferManager: import location is empty";
+        reason = "the data location path is empty";
+        return common::kNoFileLocaionAccess;
+    }
     if (!isRegularFile(request.datalocation())) {
         logging::logError() << "DataTransferManager: import location is not a file: " << request.datalocation();
         reason = "the location is not a file";
         return common::kNoFileLocaionAccess;
     }
-    if (const auto damage = findImportFileDamage(request.datalocation())) {
+    if (const auto damage = findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()))) {
         logging::logWarning() << "DataTransferManager: import file " << request.datalocation()
                               << " refused: " << damage->reason;
         reason = damage->reason;

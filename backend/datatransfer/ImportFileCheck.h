@@ -12,6 +12,11 @@ namespace korvane::datatransfer {
 // UTF-8. The largest are older single-file system exports, which carry the database dump
 // inline; none comes near this size.
 inline constexpr std::uintmax_t MAX_IMPORT_FILE_BYTES = 256 * 1024 * 1024;
+// A buffer file lists the buffers and buffer sets of one instrument: some kilobytes.
+inline constexpr std::uintmax_t MAX_BUFFER_FILE_BYTES = 16 * 1024 * 1024;
+
+// The largest import file of the data type.
+std::uintmax_t maxImportFileBytes(common::DataType type);
 
 // Why an import file is damaged, and the status that says so.
 struct ImportFileDamage {
@@ -19,9 +24,10 @@ struct ImportFileDamage {
     std::string reason;
 };
 
-// Nothing when the file is readable, not empty, within the size limit, UTF-8 and JSON nested
-// no deeper than utils::kMaxJsonDepth; otherwise kInvalidFile (cannot be read, empty, too large)
+// Nothing when the file is readable, not empty, within maxBytes, UTF-8 and JSON nested no
+// deeper than utils::kMaxJsonDepth; otherwise kInvalidFile (cannot be read, empty, too large)
 // or kInvalidFileContent (not UTF-8, not JSON, nested too deeply, truncated) with the reason.
-std::optional<ImportFileDamage> findImportFileDamage(const std::string& path);
+std::optional<ImportFileDamage> findImportFileDamage(const std::string& path,
+                                                     std::uintmax_t maxBytes = MAX_IMPORT_FILE_BYTES);
 
 }  // namespace korvane::datatransfer

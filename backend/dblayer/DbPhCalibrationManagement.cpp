@@ -242,7 +242,7 @@ void checkNameLocked(BaseDbManagementLayer& layer, const std::string& name,
     try {
         checkName<Kind>(*layer.getDatabase(), name, response);
     } catch (...) {
-        setStatusFromCurrentException(response->mutable_status());
+        setStatusFromCurrentException(response->mutable_status(), *layer.getDatabase());
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <exception>
 
 #include "orm/SqlErrorException.h"
 
@@ -39,16 +38,13 @@ void setStatusFromSqlError(const QSqlError& sqlError, RequestStatus* status, con
     error->set_enum_code(kind.enumCode);
 }
 
-void setStatusFromCurrentException(RequestStatus* status) {
+void setStatusFromCurrentException(RequestStatus* status, const QSqlDatabase& connection) {
     try {
         throw;
     } catch (const orm::SqlErrorException& e) {
         setStatusFromSqlError(e.get(), status, "");
-    } catch (const std::exception& e) {
-        setStatusFromSqlError(QSqlError("", e.what(), QSqlError::UnknownError), status,
-                              std::string("(") + e.what() + ")");
     } catch (...) {
-        setStatusFromSqlError(QSqlError("", "unknown exception", QSqlError::UnknownError), status, "");
+        setStatusFromSqlError(connection.lastError(), status, "");
     }
 }
 

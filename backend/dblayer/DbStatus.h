@@ -20,8 +20,8 @@ void setStatusFromSqlError(const QSqlError& sqlError, RequestStatus* status, con
 // Failed status with the caller's own text, code and debug text.
 void setStatusError(RequestStatus* status, const std::string& text, int code, const std::string& debugInfo);
 // Failed status from the exception being handled: the mapper's SQL error as above, any other
-// exception as an unknown error whose text, in parentheses, is the exception's text.
-void setStatusFromCurrentException(RequestStatus* status);
+// exception from the connection's last error, both without context.
+void setStatusFromCurrentException(RequestStatus* status, const QSqlDatabase& connection);
 
 // Runs one operation of a layer as the thread rule of BaseDbManagementLayer asks: under the
 // layer's lock, with its connection. An exception the operation throws becomes the failed
@@ -31,15 +31,15 @@ void setStatusFromCurrentException(RequestStatus* status);
 template <class Work>
 void runOperation(BaseDbManagementLayer& layer, RequestStatus* status, Work&& work) {
     std::lock_guard<std::recursive_mutex> lock(layer.getMutex());
+    QSqlDatabase* connection = layer.getDatabase();
+    if (!connection) {
+        setStatusFromSqlError(QSqlError("", "no database connection", QSqlError::ConnectionError), status, "");
+        return;
+    }
     try {
-        QSqlDatabase* connection = layer.getDatabase();
-        if (!connection) {
-            setStatusFromSqlError(QSqlError("", "no database connection", QSqlError::ConnectionError), status, "");
-            return;
-        }
         std::forward<Work>(work)(*connection);
     } catch (...) {
-        setStatusFromCurrentException(status);
+        setStatusFromCurrentException(status, *connection);
     }
 }
 

@@ -104,7 +104,11 @@ void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::Reques
         QSqlQuery query;
         const QSqlError e = orm::executeQuery(db, query, sql, {idValue(id)});
         if (e.isValid()) {
-            scope.rollback();
+            // The last error the connection met: the rollback's own, else the failed delete's.
+            const QSqlError rollbackFailed = scope.rollback();
+            if (rollbackFailed.isValid()) {
+                return setStatusFromSqlError(rollbackFailed, status, "(Transaction failed and Rollback also failed.)");
+            }
             return setStatusFromSqlError(e, status, "(Transaction failed: Rollback.)");
         }
     }

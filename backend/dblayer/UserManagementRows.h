@@ -62,8 +62,8 @@ template <class Work>
 void inOneTransaction(QSqlDatabase& db, Work&& work);
 
 // Runs the deletions, each bound to id, in one write scope and reports into status: the
-// scope not opening, a deletion failing (rolled back) or the commit failing, each with its
-// own context; success when all are done.
+// scope not opening, a deletion failing (rolled back; the rollback failing as well) or the
+// commit failing, each with its own context; success when all are done.
 void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::RequestStatus* status,
                             const std::vector<QString>& deletions, const std::string& id);
 

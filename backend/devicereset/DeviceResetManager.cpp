@@ -7,6 +7,19 @@ namespace korvane::devicereset {
 
 namespace dr = proto::korvane::ds::devicereset;
 
+namespace {
+
+// What a reply that did not hand the reset on says, for the user and the log.
+const char* refusalText(dr::DeviceResetStatusType status) {
+    switch (status) {
+    case dr::kNotSupported: return "Only the factory reset can be carried out; this reset type is not supported.";
+    case dr::kNoUserPermission: return "The user may not reset the device.";
+    default: return "The master service could not be reached or did not accept the reset request.";
+    }
+}
+
+}  // namespace
+
 DeviceResetManager::DeviceResetManager(PermissionCheck permits, std::string masterTarget)
     : permits(std::move(permits)), masterTarget(std::move(masterTarget)) {}
 
@@ -21,7 +34,9 @@ void DeviceResetManager::FactoryReset(const dr::DeviceResetRequest& request, dr:
     } else {
         sendResetToMasterService(response, request);
     }
-    response->mutable_status()->set_successfull(response->statustype() == dr::kNoError);
+    auto* status = response->mutable_status();
+    status->set_successfull(response->statustype() == dr::kNoError);
+    if (!status->successfull()) status->mutable_error()->set_text(refusalText(response->statustype()));
 }
 
 void DeviceResetManager::sendResetToMasterService(dr::DeviceResetResponse* response,

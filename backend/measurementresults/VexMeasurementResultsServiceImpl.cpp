@@ -6,7 +6,7 @@ VexMeasurementResultsServiceImpl::VexMeasurementResultsServiceImpl(std::shared_p
 #define KORVANE_DEFINE_RPC(Name, Request, Response)                                                              \
     ::grpc::Status VexMeasurementResultsServiceImpl::Name(::grpc::ServerContext*, const vexmr::Request* request,  \
                                                           vexmr::Response* response) {                          \
-        return serve(__PRETTY_FUNCTION__, request, response, [&] { manager->Name(*request, *response); });       \
+        return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->Name(*request, *response); });      \
     }
 KORVANE_MEASUREMENT_RESULTS_RPCS(KORVANE_DEFINE_RPC)
 #undef KORVANE_DEFINE_RPC

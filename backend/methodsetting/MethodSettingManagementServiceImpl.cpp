@@ -8,28 +8,28 @@ MethodSettingManagementServiceImpl::MethodSettingManagementServiceImpl(std::shar
 ::grpc::Status MethodSettingManagementServiceImpl::GetAllMethodSettings(::grpc::ServerContext*,
                                                                         const google::protobuf::Empty* request,
                                                                         Layer::MethodSettingListResponse* response) {
-    return serveAs("MethodSettingManagementServiceImpl::GetAllMethodSettings", request, response,
-                   [&] { layer->GetAllMethodSettings(response); });
+    return forwardAs("MethodSettingManagementServiceImpl::GetAllMethodSettings", request, response,
+                     [&] { layer->GetAllMethodSettings(response); });
 }
 
 ::grpc::Status MethodSettingManagementServiceImpl::GetASpecificMethodSetting(::grpc::ServerContext*,
                                                                              const Layer::UniqueID* request,
                                                                              Layer::GenericResponse* response) {
-    return serveAs("MethodSettingManagementServiceImpl::GetASpecificMethodSetting", request, response,
-                   [&] { layer->GetASpecificMethodSetting(*request, response); });
+    return forwardAs("MethodSettingManagementServiceImpl::GetASpecificMethodSetting", request, response,
+                     [&] { layer->GetASpecificMethodSetting(*request, response); });
 }
 
 ::grpc::Status MethodSettingManagementServiceImpl::UpdateMethodSetting(::grpc::ServerContext*,
                                                                        const Layer::MethodSettingMessage* request,
                                                                        Layer::RequestStatus* response) {
-    return serveAs("MethodSettingManagementServiceImpl::UpdateMethodSetting", request, response,
-                   [&] { layer->UpdateMethodSetting(*request, response); });
+    return forwardAs("MethodSettingManagementServiceImpl::UpdateMethodSetting", request, response,
+                     [&] { layer->UpdateMethodSetting(*request, response); });
 }
 
 ::grpc::Status MethodSettingManagementServiceImpl::CreateMethodSettings(::grpc::ServerContext*,
                                                                         const Layer::MethodSettingMessage* request,
                                                                         Layer::RequestStatus* response) {
-    return serveAs("MethodSettingManagementServiceImpl::CreateMethodSettings", request, response, [&] {
+    return forwardAs("MethodSettingManagementServiceImpl::CreateMethodSettings", request, response, [&] {
         const QUuid itemId = QUuid::createUuid();
         const QUuid versionId = QUuid::createUuid();
         layer->CreateMethodSetting(*request, response, itemId, versionId);
@@ -39,6 +39,6 @@ MethodSettingManagementServiceImpl::MethodSettingManagementServiceImpl(std::shar
 ::grpc::Status MethodSettingManagementServiceImpl::DeleteMethodSetting(::grpc::ServerContext*,
                                                                        const Layer::UniqueID* request,
                                                                        Layer::RequestStatus* response) {
-    return serveAs("MethodSettingManagementServiceImpl::DeleteMethodSetting", request, response,
-                   [&] { layer->DeleteMethodSetting(*request, response); });
+    return forwardAs("MethodSettingManagementServiceImpl::DeleteMethodSetting", request, response,
+                     [&] { layer->DeleteMethodSetting(*request, response); });
 }

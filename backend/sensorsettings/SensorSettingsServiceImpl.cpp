@@ -45,13 +45,13 @@ SensorSettingsServiceImpl::SensorSettingsServiceImpl(std::shared_ptr<Manager> m,
 ::grpc::Status SensorSettingsServiceImpl::GetAllKnownSensors(::grpc::ServerContext*,
                                                              const google::protobuf::Empty* request,
                                                              sspb_service::common::UniqueIDListResponse* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] { manager->GetAllKnownSensors(*response); });
+    return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->GetAllKnownSensors(*response); });
 }
 
 ::grpc::Status SensorSettingsServiceImpl::UpdateCalibrationVersionUuidInDeviceSettingVersion(
     ::grpc::ServerContext*, const sspb_service::calibration::CalibrationResult* request,
     sspb_service::status::RequestStatus* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] {
         if (!actingUserMay(actingUserOf(request->header()), *response)) return;
         manager->UpdateCalibrationVersionUuidInDeviceSettingVersion(*request, *response);
         if (response->successfull()) notify(request->device_id());
@@ -61,7 +61,7 @@ SensorSettingsServiceImpl::SensorSettingsServiceImpl(std::shared_ptr<Manager> m,
 #define KORVANE_DEFINE_RPC(Name, Operation, Request, Response)                                                   \
     ::grpc::Status SensorSettingsServiceImpl::Name(::grpc::ServerContext*, const sspb_service::Request* request, \
                                                    sspb_service::Response* response) {                          \
-        return serve(__PRETTY_FUNCTION__, request, response, [&] { manager->Operation(*request, *response); });  \
+        return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->Operation(*request, *response); });  \
     }
 KORVANE_SENSOR_SETTINGS_FORWARDED_RPCS(KORVANE_DEFINE_RPC)
 #undef KORVANE_DEFINE_RPC
@@ -69,7 +69,7 @@ KORVANE_SENSOR_SETTINGS_FORWARDED_RPCS(KORVANE_DEFINE_RPC)
 #define KORVANE_DEFINE_RPC(Name, Operation, Request, Response)                                                   \
     ::grpc::Status SensorSettingsServiceImpl::Name(::grpc::ServerContext*, const sspb_service::Request* request, \
                                                    sspb_service::Response* response) {                          \
-        return serve(__PRETTY_FUNCTION__, request, response, [&] {                                               \
+        return forward(__PRETTY_FUNCTION__, request, response, [&] {                                              \
             if (actingUserMay(actingUserOf(request->header()), statusOf(*response)))                            \
                 manager->Operation(*request, *response);                                                         \
         });                                                                                                      \
@@ -112,7 +112,7 @@ void SensorSettingsServiceImpl::notify(const std::string& sensorId) const {
 ::grpc::Status SensorSettingsServiceImpl::GetSensorSettings(::grpc::ServerContext*,
                                                             const sspb_service::common::UniqueID* request,
                                                             sspb::SensorSettingsReply* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] {
         int code;
         if (auto handler = resolveHandler(request->uuid(), code))
             code = handler->getSettings(request->uuid(), response->mutable_settings());
@@ -123,7 +123,7 @@ void SensorSettingsServiceImpl::notify(const std::string& sensorId) const {
 ::grpc::Status SensorSettingsServiceImpl::UpdateSensorSettings(::grpc::ServerContext*,
                                                                const sspb::UpdateSensorSettingsRequest* request,
                                                                sspb::SensorSettingsWriteReply* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] {
         if (!actingUserMay(request->context().user_uuid(), *response)) return;
         const sspb::SensorSettings& settings = request->settings();
         const int type = korvane::sensor::sensorTypeOfSettingsCase(settings.settings_case());
@@ -138,7 +138,7 @@ void SensorSettingsServiceImpl::notify(const std::string& sensorId) const {
 ::grpc::Status SensorSettingsServiceImpl::ResetSensorSettings(::grpc::ServerContext*,
                                                               const sspb::ResetSensorSettingsRequest* request,
                                                               sspb::SensorSettingsWriteReply* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] {
         if (!actingUserMay(request->context().user_uuid(), *response)) return;
         int code;
         if (auto handler = resolveHandler(request->unique_id(), code))
@@ -151,7 +151,7 @@ void SensorSettingsServiceImpl::notify(const std::string& sensorId) const {
 ::grpc::Status SensorSettingsServiceImpl::PrepareSensorCalibration(::grpc::ServerContext*,
                                                                    const sspb::PrepareSensorCalibrationRequest* request,
                                                                    sspb::SensorSettingsWriteReply* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] {
         if (!actingUserMay(request->context().user_uuid(), *response)) return;
         int code;
         if (auto handler = resolveHandler(request->unique_id(), code))
@@ -163,7 +163,7 @@ void SensorSettingsServiceImpl::notify(const std::string& sensorId) const {
 ::grpc::Status SensorSettingsServiceImpl::GetCalibrationHistory(::grpc::ServerContext*,
                                                                 const sspb::CalibrationHistoryRequest* request,
                                                                 sspb::CalibrationHistoryReply* response) {
-    return serve(__PRETTY_FUNCTION__, request, response, [&] {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] {
         int code;
         if (auto handler = resolveHandler(request->unique_id(), code))
             code = handler->getCalibrationHistory(request->unique_id(), request->number_of_records(), response);

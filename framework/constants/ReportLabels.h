@@ -30,7 +30,8 @@ inline const std::string REPORT_SUBDIR_JSON = "reports/json";
 
 inline const std::string REPORT_ICC_PROFILE_PATH = "/usr/share/color/icc/sRGB2014.icc";
 // DejaVu Sans: it has a glyph for every character the reports print (subscript digits, Greek
-// letters, µ, °, ·), which Liberation Sans has not.
+// letters, µ, °, ·, the superscript minus of the cell constant's unit "cm⁻¹"). Liberation Sans
+// 2 has all of them but that superscript minus (U+207B); Liberation Sans 1 lacks more.
 inline const std::string REPORT_FONT_REGULAR_PATH = "/usr/share/fonts/ttf/DejaVuSans.ttf";
 inline const std::string REPORT_FONT_BOLD_PATH = "/usr/share/fonts/ttf/DejaVuSans-Bold.ttf";
 

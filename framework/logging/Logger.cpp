@@ -11,6 +11,7 @@
 #include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/FileChannel.h>
+#include <Poco/FormattingChannel.h>
 #include <Poco/Logger.h>
 #include <Poco/Message.h>
 #include <Poco/Path.h>
@@ -26,8 +27,6 @@ namespace korvane::logging {
 namespace {
 
 const char* const LOG_PATTERN = "[%Y-%m-%d %H:%M:%S:%i %Z][%P][%J][%q]: %t";
-
-constexpr int CONSOLE_LEAST_PRIORITY = 6;  // Poco::Message::PRIO_INFORMATION
 
 struct ChannelSettings {
     std::string rotationSize;
@@ -104,6 +103,8 @@ struct WriterState {
     std::unique_ptr<LogWriter> writer;
     unsigned mainTargets = 0;
     unsigned debugTargets = 0;
+    // The debug log's console copy, written by the logging thread itself (null: no console).
+    Poco::AutoPtr<Poco::Channel> console;
 };
 
 WriterState& writerState() {
@@ -158,15 +159,15 @@ void Logger::initialize(const std::string& shortName, const std::string& logDire
     mainLogger = &Poco::Logger::create(name, mainTargets ? writer->channelFor(mainTargets) : nullptr,
                                        std::min(level, debugLevel));
 
-    // The console follows the configured log level as the main log does, with the start-up
-    // lines (information) on it at least; the debug file keeps everything down to its level.
+    // The console takes what the debug log takes.
     debugTargets = 0;
+    state.console = nullptr;
     if (auto file = openFile(*this, settings, debugLogDirectory, "korvane-" + debugName)) {
         debugTargets = writer->addTarget(file, Poco::Message::PRIO_TRACE, blockBytes);
         if (consoleLogging) {
-            const int consolePriority = std::min(std::max(level, CONSOLE_LEAST_PRIORITY), debugLevel);
-            debugTargets |= writer->addTarget(new Poco::ConsoleChannel(std::cerr), consolePriority,
-                                              LogWriter::blockBytesForRotation(""));
+            state.console = new Poco::FormattingChannel(new LogLineFormatter(LOG_PATTERN),
+                                                        new Poco::ConsoleChannel(std::cerr));
+            state.console->open();
         }
     }
     debugLogger = &Poco::Logger::create(debugName, debugTargets ? writer->channelFor(debugTargets) : nullptr,
@@ -184,6 +185,7 @@ void Logger::shutdown() {
     writerState().writer->stop();
     Poco::Logger::destroy(name);
     Poco::Logger::destroy(debugName);
+    writerState().console = nullptr;
     mainLogger = nullptr;
     debugLogger = nullptr;
     writerState().writer.reset();
@@ -202,8 +204,16 @@ void Logger::log(int priority, std::string text) {
     const unsigned targets = targetsFor(mainLogger, debugLogger, priority);
     if (!targets) return;
     try {
+        const std::string& threadId = LogLineFormatter::currentThreadId();
+        WriterState& state = writerState();
+        // The console line is written here, before the line is queued for the files.
+        if (state.console && debugLogger->is(priority)) {
+            Poco::Message message(debugName, text, static_cast<Poco::Message::Priority>(priority));
+            message.set(LogLineFormatter::THREAD_ID_PARAMETER, threadId);
+            state.console->log(message);
+        }
         // One line for both logs: the files share their line format.
-        writerState().writer->enqueue(priority, std::move(text), LogLineFormatter::currentThreadId(), targets);
+        state.writer->enqueue(priority, std::move(text), threadId, targets);
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());
     } catch (...) {

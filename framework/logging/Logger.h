@@ -21,8 +21,8 @@ template <class C> class AutoPtr;
 namespace korvane::logging {
 
 // The process-wide logger: a main log (warnings and worse by default) and a debug log
-// (down to trace), both rotating files written on background threads; optionally the lines
-// of the main log's level, and at least information, also go to the console. Before
+// (down to trace), both rotating files written on background threads; optionally every line
+// of the debug log also goes to the console, written by the logging thread. Before
 // initialize() every line goes to standard error.
 class Logger {
 public:

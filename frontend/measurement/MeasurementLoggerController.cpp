@@ -7,6 +7,7 @@
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
+#include "frontend/methodeditor/MethodModuleConstants.h"
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListModel.h"
@@ -223,7 +224,7 @@ bool MeasurementLoggerController::loadActiveMethodSettings(const QString& uuid) 
     if (resultExport) {
         exportPath = text(resultExport->storagelocationpath());
         exportFileName = text(resultExport->filename());
-        if (exportFileName.isEmpty()) exportFileName = QStringLiteral("Result");
+        if (exportFileName.isEmpty()) exportFileName = korvane::tessaro::frontend::methodeditor::DEFAULT_RESULT_FILE_NAME;
         exportPdf = resultExport->exportpdf();
         exportCsv = resultExport->exportcsv();
         exportJson = resultExport->exportjson();

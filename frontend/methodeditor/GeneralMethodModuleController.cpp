@@ -9,6 +9,7 @@
 #include "frontend/core/registry/CoreControllerRegistry.h"
 #include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
 #include "frontend/methodeditor/MethodEditorController.h"
+#include "frontend/methodeditor/MethodModuleConstants.h"
 #include "helpers/MethodModuleForms.h"
 #include "logging/Logger.h"
 
@@ -155,10 +156,7 @@ void GeneralMethodModuleController::loadMethodInfo(const QString& methodId) {
 }
 
 QVariantMap GeneralMethodModuleController::getConfiguration() const {
-    return {{QStringLiteral("methodName"), displayName},
-            {QStringLiteral("sampleIdMode"), idMode},
-            {QStringLiteral("sampleIdValue"), idValue},
-            {QStringLiteral("comment"), commentText}};
+    return generalModuleConfiguration(displayName, idMode, idValue, commentText);
 }
 
 QStringList GeneralMethodModuleController::getSummaryItems() const {

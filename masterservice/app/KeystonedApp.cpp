@@ -92,9 +92,6 @@ std::int32_t KeystonedApp::serviceMain() {
     logStorageBoxProtocols(storageBox);
 
     auto* masterService = new korvane::MasterServiceController(&application, units, live);
-    // The units' failed states are reset while the rest starts up; the first unit starts once
-    // the event loop runs.
-    if (live) masterService->startLaunchingService();
     auto configFactory = std::make_shared<korvane::tessaro::dbconfig::TessaroDbConfigFactory>();
     auto providerFactory = std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory);
     auto dbUtils = std::make_shared<korvane::utils::DbUtils>(configFactory, providerFactory);
@@ -135,24 +132,17 @@ std::int32_t KeystonedApp::serviceMain() {
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/core/modules"));
     korvane::frontend::core::registerAppStyle();
+    // The units launch once the main view has been created (or failed to), so that the view shows
+    // the list from the first start on.
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &application,
-                     [](QObject* created, const QUrl& url) {
-                         if (!created && url == kMainView) {
+                     [masterService, live](QObject* created, const QUrl& url) {
+                         if (url != kMainView) return;
+                         if (!created) {
                              korvane::logging::logError() << "Failed to load QML file";
                              QCoreApplication::exit(-1);
                          }
+                         if (live) masterService->startLaunchingService();
                      }, Qt::QueuedConnection);
-    if (live) {
-        // While the units launch, the view loads the first time the launcher leaves the main
-        // thread free, so that it does not hold up the first starts.
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(masterService, &korvane::MasterServiceController::launchPaused, &application,
-                                 [once, &engine] {
-                                     QObject::disconnect(*once);
-                                     engine.load(kMainView);
-                                 }, Qt::QueuedConnection);
-    } else {
-        engine.load(kMainView);
-    }
+    engine.load(kMainView);
     return application.exec();
 }

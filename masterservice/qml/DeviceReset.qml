@@ -12,7 +12,7 @@ Item {
     ConfirmationPopup {
         id: confirmationPopup
         objectName: "deviceResetConfirmation"
-        message: "Device Factorty reset is about to start.\nPlease do not switch off the device during the process.\nDo you want to continue?"
+        message: "Device Factory reset is about to start.\nPlease do not switch off the device during the process.\nDo you want to continue?"
         okButton.text: "Agree"
         cancelButton.text: "Cancel"
         onOkClicked: {

@@ -80,7 +80,7 @@ std::string AsyncStartCmdHandler::Execute(const std::vector<std::string>& args) 
                           GetUnitName(),
                           "--no-ask-password",
                           "-E",
-                          "KVN_FACTORYLOG_VIA=async",
+                          "KVN_PROD_LOGBOOK_VIA=async",
                           "-p",
                           "StandardOutput=file:" + GetLogPath(),
                           "-p",

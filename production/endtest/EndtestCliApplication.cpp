@@ -130,11 +130,8 @@ void EndtestCliApplication::WriteLogbookEntry(const std::string& command, const 
     try {
         const CmdExeStatus status = readReply(command, reply);
         const std::int64_t duration = elapsedMs(start);
-        const char* via = std::getenv("KVN_FACTORYLOG_VIA");
-        LogbookRecord record =
-            BuildLogbookRecord(command, args, status, duration, confidentialArgs,
-                               via ? std::optional<std::string>(via) : std::nullopt, confidentialReply,
-                               ReadLogbookCaller());
+        LogbookRecord record = BuildLogbookRecord(command, args, status, duration, confidentialArgs, ReadLogbookVia(),
+                                                  confidentialReply, ReadLogbookCaller());
         if (const auto imported =
                 Helper::FindImportedCommand(EndtestCmdHandlerFactory::ImportedDirectory(), command)) {
             const auto digest = Helper::FileSha256Hex(imported->program);

@@ -88,9 +88,39 @@ std::string GetEnvironmentValue(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+namespace {
+// The variables of one family that names the caller of the command line.
+struct CallerVariables {
+    const char* via;
+    const char* client;
+    const char* local;
+    const char* webUser;
+};
+// Set by any caller, and by the unit of an asynchronous command.
+const CallerVariables PROD_LOGBOOK{"KVN_PROD_LOGBOOK_VIA", "KVN_PROD_LOGBOOK_CLIENT", "KVN_PROD_LOGBOOK_LOCAL",
+                                   "KVN_PROD_LOGBOOK_WEB_USER"};
+// Set by the end-test REST server for the one run it starts.
+const CallerVariables REST_SERVER{"KVN_FACTORYLOG_VIA", "KVN_FACTORYLOG_CLIENT", "KVN_FACTORYLOG_LOCAL",
+                                  "KVN_FACTORYLOG_WEB_USER"};
+
+// One family names the caller, never a mix: the REST server's when any of its variables is
+// set (it sets them for this run alone, over whatever its own environment holds), else the other.
+const CallerVariables& callerVariables() {
+    for (const char* name : {REST_SERVER.via, REST_SERVER.client, REST_SERVER.local, REST_SERVER.webUser})
+        if (std::getenv(name) != nullptr) return REST_SERVER;
+    return PROD_LOGBOOK;
+}
+}  // namespace
+
 LogbookCaller ReadLogbookCaller() {
-    return LogbookCaller{GetEnvironmentValue("KVN_FACTORYLOG_CLIENT"), GetEnvironmentValue("KVN_FACTORYLOG_LOCAL"),
-                         GetEnvironmentValue("KVN_FACTORYLOG_WEB_USER")};
+    const CallerVariables& names = callerVariables();
+    return LogbookCaller{GetEnvironmentValue(names.client), GetEnvironmentValue(names.local),
+                         GetEnvironmentValue(names.webUser)};
+}
+
+std::optional<std::string> ReadLogbookVia() {
+    const char* value = std::getenv(callerVariables().via);
+    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 std::string TruncateWithEllipsis(const std::string& text, std::size_t maxBytes) {

@@ -10,7 +10,8 @@
 
 namespace korvane::tools::prod {
 
-// Who called the command line, from the KVN_FACTORYLOG_* variables.
+// Who called the command line, from the KVN_PROD_LOGBOOK_* variables, or from the
+// KVN_FACTORYLOG_* ones that the end-test REST server sets, which win when set.
 struct LogbookCaller {
     std::string client;
     std::string local;
@@ -25,6 +26,8 @@ LogbookRecord BuildLogbookRecord(const std::string& command, const std::vector<s
                                  const LogbookCaller& caller);
 std::string MaskConfidentialReply(const std::string& reply);
 LogbookCaller ReadLogbookCaller();
+// The "via" of the caller's family, absent when its variable is not set.
+std::optional<std::string> ReadLogbookVia();
 std::string GetEnvironmentValue(const char* name);
 std::string TruncateWithEllipsis(const std::string& text, std::size_t maxBytes);
 

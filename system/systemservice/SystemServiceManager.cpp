@@ -121,9 +121,11 @@ void SystemServiceManager::DisableNTP(ds::status::RequestStatus* status) { switc
 
 void SystemServiceManager::switchNtp(bool enable, ds::status::RequestStatus* status) {
     std::lock_guard<std::mutex> lock(mutex);
-    const bool switched = runTimedatectl({"set-ntp", enable ? "yes" : "no"});
-    if (!switched) std::cerr << (enable ? "Error: EnableNTP failed" : "Error: DisableNTP failed") << std::endl;
-    status->set_successfull(switched);
+    if (!runTimedatectl({"set-ntp", enable ? "yes" : "no"})) {
+        fail(status, enable ? "Error: EnableNTP failed" : "Error: DisableNTP failed");
+        return;
+    }
+    status->set_successfull(true);
 }
 
 void SystemServiceManager::IsNTPEnabled(ds::systemservice::NtpServerInfoResponse* reply) {
@@ -155,7 +157,6 @@ void SystemServiceManager::GetStatusOfConfiguredNTPServer(ds::systemservice::Ntp
         failExit(status, "Error: GetNTPServerName failed ", server);
         return;
     }
-    reply->set_ntpservername(server.firstLine);
     CommandResult message;
     if (!readTimedatectl({"show-timesync", "--property=NTPMessage", "--value"}, true,
                          "Error: Failed to run GetTransmitTimestamp.", status, message)) {
@@ -165,6 +166,8 @@ void SystemServiceManager::GetStatusOfConfiguredNTPServer(ds::systemservice::Ntp
         failExit(status, "Error: GetTransmitTimestamp failed ", message);
         return;
     }
+    // The fields are set only once every read succeeded.
+    reply->set_ntpservername(server.firstLine);
     if (const auto synchronised = dateAndTimeOf(transmitTimestampOf(message.firstLine))) {
         reply->set_timelastsynch(*synchronised);
     }

@@ -75,15 +75,27 @@ TEST_F(TimeServiceTest, TimeServerStateTable) {
     manager.GetStatusOfConfiguredNTPServer(&synced);
     EXPECT_EQ(synced.timelastsynch(), "2026-12-16 22:17:29");
 
+    answer("timedatectl-NTPMessage", 1);  // the server is read, the time stamp is not
+    ds::systemservice::NtpAvailableCheckResponse halfRead;
+    manager.GetStatusOfConfiguredNTPServer(&halfRead);
+    EXPECT_FALSE(halfRead.status().successfull());
+    EXPECT_EQ(halfRead.status().error().text(), "Error: GetTransmitTimestamp failed UNKNOWN");
+    EXPECT_EQ(halfRead.ntpservername(), "");
+    EXPECT_EQ(halfRead.timelastsynch(), "");
+    EXPECT_FALSE(halfRead.ntpstatus());
+
     answer("timedatectl", 1);  // every query fails without output
     ds::systemservice::NtpServerInfoResponse failed;
     manager.IsNTPEnabled(&failed);
     EXPECT_FALSE(failed.status().successfull());
     EXPECT_EQ(failed.status().error().text(), "Error: GetNTPServerName failed UNKNOWN");
-    ds::status::RequestStatus enable;
+    ds::status::RequestStatus enable, disable;
     manager.EnableNTP(&enable);
+    manager.DisableNTP(&disable);
     EXPECT_FALSE(enable.successfull());
-    EXPECT_FALSE(enable.has_error());
+    EXPECT_EQ(enable.error().text(), "Error: EnableNTP failed");
+    EXPECT_FALSE(disable.successfull());
+    EXPECT_EQ(disable.error().text(), "Error: DisableNTP failed");
 }
 
 TEST_F(TimeServiceTest, ClockIsSetOnlyWithARealUtcTime) {

@@ -77,6 +77,8 @@ TEST(UpdateFile, RefusesDamagedFiles) {
         {"lower-case s", [](auto& l) { l[1][0] = 's'; }},
         {"trailing blank", [](auto& l) { l[1] += " "; }},
         {"header and termination only", [last](auto& l) { l = {l[0], l[last]}; }},
+        // An empty data record has an address but nothing to write: erasing for it would leave no firmware.
+        {"empty data record only", [last](auto& l) { l = {l[0], "S30508000000F2", l[last]}; }},
         // 16 bytes at 0xFFFFFFF8 would end past the 32-bit address space (the end wrapped to 8).
         {"data past the address space", [](auto& l) { l[1] = withChecksum("S315FFFFFFF8" + std::string(32, '0') + "00"); }},
     };
@@ -94,6 +96,13 @@ TEST(UpdateFile, RefusesDamagedFiles) {
     spaced.push_back("\r");
     UpdateFile file;
     EXPECT_TRUE(file.open(images.write("spaced.srec", spaced)));
+    // An empty data record beside the data does not widen the image.
+    auto withEmpty = lines;
+    withEmpty.insert(withEmpty.begin() + 1, "S30508000000F2");
+    UpdateFile widened;
+    ASSERT_TRUE(widened.open(images.write("with-empty.srec", withEmpty)));
+    EXPECT_EQ(widened.lowestAddress(), 0x08004000u);
+    EXPECT_EQ(widened.endAddress(), 0x08004000u + 200);
 }
 
 TEST(UpdateFile, FitsTheRangeExactly) {

@@ -382,8 +382,8 @@ TEST_F(BufferImport, ALegacyFileImportsLikeACurrentOne) {
     EXPECT_EQ(importFile(path), common::kDuplicateRecord);
 }
 
-// A user without the transfer permission, or a file reached through a link out of the
-// storage roots: refused before the file is read.
+// A user without the transfer permission, no path, a file reached through a link out of the
+// storage roots or one too large for a buffer file: refused before the file is read.
 TEST_F(BufferImport, RefusedUsersAndLocationsOutsideTheRootsImportNothing) {
     const auto file = writeFile("good.json", {buffer("Acid", 1)}, {});
     QTemporaryDir outside;
@@ -391,6 +391,9 @@ TEST_F(BufferImport, RefusedUsersAndLocationsOutsideTheRootsImportNothing) {
     fs::copy_file(file, outsideFile);
     const fs::path link = fs::path(dir.path().toStdString()) / "link.json";
     fs::create_symlink(outsideFile, link);
+    // Sound JSON, but far larger than any buffer file.
+    const fs::path oneString = fs::path(dir.path().toStdString()) / "one-string.json";
+    std::ofstream(oneString, std::ios::binary) << '"' << std::string(50 * 1024 * 1024, 'a') << '"';
 
     const struct {
         const char* name;
@@ -404,6 +407,8 @@ TEST_F(BufferImport, RefusedUsersAndLocationsOutsideTheRootsImportNothing) {
         {"outside the roots", outsideFile, kUser, common::kNoFileLocaionAccess, "outside the storage roots"},
         {"link out of the roots", link, kUser, common::kNoFileLocaionAccess, "outside the storage roots"},
         {"a folder", dir.path().toStdString(), kUser, common::kNoFileLocaionAccess, "not a file"},
+        {"no path", "", kUser, common::kNoFileLocaionAccess, "path is empty"},
+        {"50 MB one-string file", oneString, kUser, common::kInvalidFile, "too large"},
     };
     for (const auto& c : cases) {
         const auto reply = importReply(c.file, std::nullopt, c.user);

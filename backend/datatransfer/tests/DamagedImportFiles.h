@@ -47,6 +47,9 @@ inline std::vector<DamagedImportFile> writeDamagedImportFiles(const std::filesys
         {"garbage", write("garbage", "<<garbage>> ]] 12"), common::kInvalidFileContent, "not JSON"},
         {"UTF-16", write("utf16", utf16), common::kInvalidFileContent, "not UTF-8"},
         {"Latin-1", write("latin1", "{\"name\": \"Caf\xe9\"}"), common::kInvalidFileContent, "not UTF-8"},
+        // The last character cut off by the end of the file: the check reads no byte beyond it.
+        {"cut three-byte character", write("cut3", "{\"name\": \"\xe2\x82"), common::kInvalidFileContent, "not UTF-8"},
+        {"cut four-byte character", write("cut4", "{\"name\": \"\xf0"), common::kInvalidFileContent, "not UTF-8"},
         {"oversized", oversized, common::kInvalidFile, "too large"},
     };
 }

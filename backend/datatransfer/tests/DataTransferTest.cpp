@@ -357,8 +357,10 @@ TEST_F(DataTransfer, LocationsOutsideTheStorageRootsAndUnpermittedUsersAreRefuse
         {"link out", (root / "link" / "System_Data_20240501_020000.json").string(), USER, common::kNoFileLocaionAccess},
         {"directory", exportFolder().string(), USER, common::kNoFileLocaionAccess},
         {"refused user", metadata.string(), REFUSED_USER, common::kNoUserPermission},
+        {"empty location", "", USER, common::kNoFileLocaionAccess},
     };
     for (const auto& c : imports) EXPECT_EQ(importData(c.location, c.user).statustype(), c.expected) << c.name;
+    EXPECT_NE(importData("", USER).status().error().text().find("path is empty"), std::string::npos);
     EXPECT_TRUE(masterCalls().empty());
 }
 

@@ -68,27 +68,40 @@ TEST(DbStatus, DatabaseExceptionCarriesItsPrefix) {
     EXPECT_STREQ(korvane::utils::DatabaseException(std::string("s")).what(), "Database Error: s");
 }
 
-TEST(DbStatus, AFailedOperationBecomesTheStatusWithTheExceptionsText) {
-    korvane::dblayer::BaseDbManagementLayer layer(std::make_unique<QSqlDatabase>());
+// The mapper's SQL error is reported as it is; any other exception from what the connection
+// last met, not from the exception's text.
+TEST(DbStatus, AFailedOperationBecomesTheStatusOfTheMapperErrorOrTheConnectionsLastError) {
+    QSqlDatabase refused = QSqlDatabase::addDatabase("QPSQL", "refused");
+    refused.setHostName("127.0.0.1");
+    refused.setPort(1);  // nothing listens: the open fails with a connection error
+    ASSERT_FALSE(refused.open());
+    const std::string lastError = refused.lastError().text().toStdString();
+    ASSERT_FALSE(lastError.empty());
     struct Case {
+        const char* what;
+        QSqlDatabase connection;
         std::function<void()> fail;
         std::string text;
         std::string debugInfo;
     };
     const Case cases[] = {
-        {[] { throw korvane::orm::SqlErrorException(QSqlError("", "lost", QSqlError::ConnectionError)); },
-         "Db: Connection Error. ", "lost"},
-        {[] { throw std::invalid_argument("version is not a decimal number: x"); },
-         "Db: Unknown Error. (version is not a decimal number: x)", "version is not a decimal number: x"},
-        {[] { throw 7; }, "Db: Unknown Error. ", "unknown exception"},
+        {"mapper error", refused,
+         [] { throw korvane::orm::SqlErrorException(QSqlError("", "lost", QSqlError::StatementError)); },
+         "Db: Statement Error. ", "lost"},
+        {"other exception", refused, [] { throw std::invalid_argument("version is not a decimal number: x"); },
+         "Db: Connection Error. ", lastError},
+        {"no exception class", refused, [] { throw 7; }, "Db: Connection Error. ", lastError},
+        {"other exception, clean connection", QSqlDatabase::addDatabase("QPSQL", "unopened"),
+         [] { throw std::invalid_argument("version is not a decimal number: x"); }, "Db: Unknown Error. ", ""},
     };
     for (const Case& c : cases) {
+        korvane::dblayer::BaseDbManagementLayer layer(std::make_unique<QSqlDatabase>(c.connection));
         RequestStatus status;
         korvane::dblayer::runOperation(layer, &status, [&](QSqlDatabase&) { c.fail(); });
-        EXPECT_FALSE(status.successfull());
-        EXPECT_EQ(status.error().text(), c.text);
-        EXPECT_EQ(status.error().debuginfo(), c.debugInfo);
-        EXPECT_EQ(status.error().error_source(), "dblayer");
+        EXPECT_FALSE(status.successfull()) << c.what;
+        EXPECT_EQ(status.error().text(), c.text) << c.what;
+        EXPECT_EQ(status.error().debuginfo(), c.debugInfo) << c.what;
+        EXPECT_EQ(status.error().error_source(), "dblayer") << c.what;
     }
 
     korvane::dblayer::BaseDbManagementLayer withoutConnection(nullptr);

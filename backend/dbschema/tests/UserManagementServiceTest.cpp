@@ -684,6 +684,47 @@ TEST_F(UserManagement, TheLayerNamesForeignVersionsAndItemsItCannotFetch) {
     EXPECT_EQ(version, "{" + constants::REGISTRATION_RULES_POLICY_VERSION_ID + "}");
 }
 
+// A session lost inside a deletion: the rollback fails as well and the reply says so. The lost
+// session takes the trigger and the fixture's transaction with it.
+TEST_F(UserManagement, ADeleteWhoseRollbackFailsToo) {
+    const struct {
+        const char* table;
+        std::function<RequestStatus()> remove;
+    } cases[] = {
+        {"t_role_version",
+         [&] {
+             RequestStatus r;
+             layer->DeleteRole(idOf(constants::ROLE_GUEST_ID), &r);
+             return r;
+         }},
+        {"t_user_version",
+         [&] {
+             RequestStatus r;
+             layer->DeleteUser(idOf(constants::DEFAULT_USER_ID), &r);
+             return r;
+         }},
+    };
+    for (const auto& c : cases) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE FUNCTION end_session() RETURNS trigger AS $$ BEGIN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END $$ LANGUAGE plpgsql"))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QString("CREATE TRIGGER end_session BEFORE DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                   "end_session()").arg(c.table)))
+            << q.lastError().text().toStdString();
+        const RequestStatus status = c.remove();
+        EXPECT_FALSE(status.successfull()) << c.table;
+        EXPECT_NE(status.error().text().find("(Transaction failed and Rollback also failed.)"), std::string::npos)
+            << c.table << ": " << status.error().text();
+        // A new session, in a transaction again as the fixture's was.
+        orm::releaseStatements(db);
+        db.close();
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("BEGIN"));
+        EXPECT_EQ(scalar("SELECT count(*) FROM pg_trigger WHERE tgname = 'end_session'"), "0") << c.table;
+    }
+}
+
 TEST_F(UserManagement, UserRepliesCarryEmailAlwaysAndTheRoleLinkOnlyWhereStored) {
     const std::string id = createUser("mailless", PASSWORD);
     const um::User current = user(id);

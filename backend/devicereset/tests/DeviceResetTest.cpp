@@ -79,6 +79,7 @@ TEST_F(DeviceReset, FactoryResetReachesTheMasterServiceUnchanged) {
     const auto response = reset(sent);
     EXPECT_EQ(response.statustype(), dr::kNoError);
     EXPECT_TRUE(response.status().successfull());
+    EXPECT_FALSE(response.status().has_error());
     const auto recorded = calls();
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].rpc, "ResetDevice");
@@ -89,21 +90,25 @@ TEST_F(DeviceReset, FactoryResetReachesTheMasterServiceUnchanged) {
 
 TEST_F(DeviceReset, OtherResetTypesAndRefusedUsersNeverReachTheMasterService) {
     start({});
+    const std::string unsupported = "this reset type is not supported";
+    const std::string refused = "The user may not reset the device.";
     const struct {
         dr::DeviceResetRequest request;
         dr::DeviceResetStatusType expected;
+        std::string text;
     } cases[] = {
-        {request(dr::kMethodReset), dr::kNotSupported},
-        {request(dr::kNetworkSettingReset), dr::kNotSupported},
-        {request(dr::kDeviceRollback), dr::kNotSupported},
-        {request(dr::kFactoryReset, "{22222222-0000-4000-a000-000000000002}"), dr::kNoUserPermission},
-        {request(dr::kFactoryReset, ""), dr::kNoUserPermission},
+        {request(dr::kMethodReset), dr::kNotSupported, unsupported},
+        {request(dr::kNetworkSettingReset), dr::kNotSupported, unsupported},
+        {request(dr::kDeviceRollback), dr::kNotSupported, unsupported},
+        {request(dr::kFactoryReset, "{22222222-0000-4000-a000-000000000002}"), dr::kNoUserPermission, refused},
+        {request(dr::kFactoryReset, ""), dr::kNoUserPermission, refused},
     };
     for (const auto& c : cases) {
         const auto response = reset(c.request);
         EXPECT_EQ(response.statustype(), c.expected) << c.request.ShortDebugString();
         EXPECT_FALSE(response.status().successfull());
-        EXPECT_FALSE(response.status().has_error());
+        EXPECT_NE(response.status().error().text().find(c.text), std::string::npos) << response.ShortDebugString();
+        EXPECT_EQ(response.status().error().code(), 0);
     }
     EXPECT_TRUE(calls().empty());
 }
@@ -118,6 +123,7 @@ TEST_F(DeviceReset, AStoppedOrHungMasterServiceIsAnUnknownErrorWithinTwoSeconds)
         const auto took = std::chrono::steady_clock::now() - begin;
         EXPECT_EQ(response.statustype(), dr::kUnknownError) << (stopped ? "stopped" : "hung");
         EXPECT_FALSE(response.status().successfull());
+        EXPECT_NE(response.status().error().text().find("master service could not be reached"), std::string::npos);
         EXPECT_LT(took, std::chrono::milliseconds(2800));
         TearDown();
     }

@@ -4,6 +4,7 @@
 #include "constants/MeasuredQuantities.h"
 #include "constants/ReportLabels.h"
 #include "constants/ReportTemperatureUnit.h"
+#include "constants/ResultUnits.h"
 
 #include <QString>
 
@@ -114,6 +115,8 @@ std::vector<QString> reportTexts() {
         QStringLiteral("k\u03A9*cm"),
         QStringLiteral("M\u03A9*cm"),
         QStringLiteral("Reference temperatur [\u00B0C]"),
+        q::CELL_CONSTANT_UNIT,
+        QStringLiteral("\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF"),  // the German labels
     };
     for (const QStringList* header : {&q::CSV_HEADER_MEASUREMENT, &q::CSV_HEADER_PH_CALIBRATION})
         for (const QString& label : *header) texts.push_back(label);

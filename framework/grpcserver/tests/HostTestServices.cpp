@@ -47,6 +47,25 @@ void failAsAsked(const hosttest::Login& request) {
     });
 }
 
+::grpc::Status FirstTestServiceImpl::Forward(::grpc::ServerContext*, const hosttest::Login* request,
+                                             hosttest::LoginReply* response) {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] {
+        response->set_user(request->user());
+        auto* status = response->mutable_status();
+        if (request->fail() == "refused") {
+            korvane::utils::grpc::setStatusErrorText(status, "Not allowed for this user");
+        } else if (request->fail() == "database status") {  // as the database layers report it
+            status->set_successfull(false);
+            status->mutable_error()->set_code(502);
+            status->mutable_error()->set_error_source("dblayer");
+            status->mutable_error()->set_text("Database Error: connection lost");
+        } else {
+            failAsAsked(*request);
+            status->set_successfull(true);
+        }
+    });
+}
+
 ::grpc::Status SecondTestServiceImpl::Ping(::grpc::ServerContext*, const hosttest::Bare* request,
                                            hosttest::Bare* response) {
     return serve(__PRETTY_FUNCTION__, request, response, [&] { response->set_text(request->text()); });

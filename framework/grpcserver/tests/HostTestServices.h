@@ -15,6 +15,9 @@ public:
                          proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status Echo(::grpc::ServerContext*, const grpc::korvane::hosttest::Login* request,
                         grpc::korvane::hosttest::Bare* response) override;
+    // Written as the services whose handlers catch nothing.
+    ::grpc::Status Forward(::grpc::ServerContext*, const grpc::korvane::hosttest::Login* request,
+                           grpc::korvane::hosttest::LoginReply* response) override;
 };
 
 class SecondTestServiceImpl final : public grpc::korvane::hosttest::SecondTestService::Service,

@@ -109,6 +109,51 @@ TEST_F(ServeTest, EveryKindOfExceptionBecomesTheStatusWithItsText) {
         if (*c.text) { EXPECT_NE(log.find(c.text), std::string::npos) << c.text; }
 }
 
+// The handlers that catch nothing: outcomes travel in the reply's status, an exception ends the
+// call with the library's UNKNOWN and leaves no response line.
+TEST_F(ServeTest, ForwardLeavesExceptionsToTheLibrary) {
+    struct ForwardCase {
+        const char* fail;
+        ::grpc::StatusCode code;
+        bool successfull;
+        int errorCode;
+        const char* text;
+    };
+    const ForwardCase cases[] = {
+        {"", ::grpc::StatusCode::OK, true, 0, ""},
+        {"refused", ::grpc::StatusCode::OK, false, 0, "Not allowed for this user"},
+        {"database status", ::grpc::StatusCode::OK, false, 502, "Database Error: connection lost"},
+        {"database", ::grpc::StatusCode::UNKNOWN, false, 0, "Unexpected error in RPC handling"},
+        {"standard", ::grpc::StatusCode::UNKNOWN, false, 0, "Unexpected error in RPC handling"},
+        {"other", ::grpc::StatusCode::UNKNOWN, false, 0, "Unexpected error in RPC handling"},
+    };
+    for (const ForwardCase& c : cases) {
+        SCOPED_TRACE(c.fail);
+        hosttest::LoginReply reply;
+        ::grpc::ClientContext context;
+        const ::grpc::Status status = stub->Forward(&context, login(c.fail), &reply);
+        EXPECT_EQ(status.error_code(), c.code);
+        if (c.code != ::grpc::StatusCode::OK) {
+            EXPECT_EQ(status.error_message(), c.text);
+            EXPECT_EQ(reply.user(), "");  // no reply message reaches the client
+            continue;
+        }
+        EXPECT_EQ(reply.user(), "anna");
+        EXPECT_EQ(reply.status().successfull(), c.successfull);
+        EXPECT_EQ(reply.status().error().code(), c.errorCode);
+        EXPECT_EQ(reply.status().error().text(), c.text);
+    }
+    // One request line per call, a response line only for the calls that answered.
+    const std::string log = debugLog();
+    auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("FirstTestServiceImpl::Forward("), 9u);
+    EXPECT_EQ(count(") Response: "), 3u);
+}
+
 TEST_F(ServeTest, BothLogLinesMaskThePassword) {
     hosttest::LoginReply reply;
     ::grpc::ClientContext context;

@@ -36,8 +36,8 @@ protected:
     std::string name = "loggertest";
 
     void init(int debugLevel, int level, const std::string& rotation = "10 M", const std::string& purgeCount = "64",
-              const std::string& purgeAge = "") {
-        Logger::instance().initialize(name, mainDir, false, debugLevel, level, rotation, purgeCount, debugDir,
+              const std::string& purgeAge = "", bool console = false) {
+        Logger::instance().initialize(name, mainDir, console, debugLevel, level, rotation, purgeCount, debugDir,
                                       purgeAge);
     }
     std::string mainLog() { return readFile(mainDir + "/korvane-" + name + ".log"); }
@@ -100,6 +100,30 @@ TEST_F(LoggerFixture, MainLogKeepsWarningsDebugLogKeepsTrace) {
         debug, std::regex(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3} \w+\]\[\d+\]\[\d+\]\[T\]: line trace$)",
                           std::regex::multiline)))
         << debug;
+}
+
+// The console takes the levels of the debug log, whatever the main log keeps, and has each line as soon
+// as the call returns, in the layout of the files.
+TEST_F(LoggerFixture, ConsoleTakesTheDebugLevelsOnTheCallersThread) {
+    init(7, 4, "10 M", "64", "", true);
+    ::testing::internal::CaptureStderr();
+    korvane::logging::logTrace() << "line trace";
+    korvane::logging::logDebug() << "line debug";
+    korvane::logging::logInformation() << "line info";
+    korvane::logging::logError() << "line error";
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console.find("line trace"), std::string::npos) << console;
+    for (const char* line : {"][D]: line debug", "][I]: line info", "][E]: line error"}) {
+        EXPECT_NE(console.find(line), std::string::npos) << line << "\n" << console;
+    }
+    EXPECT_TRUE(std::regex_search(
+        console, std::regex(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3} \w+\]\[\d+\]\[\d+\]\[D\]: line debug$)",
+                            std::regex::multiline)))
+        << console;
+    Logger::instance().shutdown();
+    EXPECT_EQ(debugLog().find("line trace"), std::string::npos);
+    EXPECT_NE(debugLog().find("][D]: line debug"), std::string::npos);
+    EXPECT_EQ(mainLog().find("line info"), std::string::npos);
 }
 
 TEST_F(LoggerFixture, ThreadIdIsTheLoggingThreadsOwn) {

@@ -51,6 +51,22 @@ public:
         return serveLogged(name + " request: ", name + " response: ", request, response, std::forward<Body>(body));
     }
 
+    // As serve and serveAs, for the services whose handlers catch nothing: an exception that body
+    // throws leaves the handler after the request line, and the gRPC library answers the call with
+    // UNKNOWN "Unexpected error in RPC handling"; no response line is logged.
+    template <class Request, class Response, class Body>
+    ::grpc::Status forward(const std::string& signature, const Request* request, Response* response,
+                           Body&& body) const {
+        return forwardLogged(signature + " Request: ", signature + " Response: ", request, response,
+                             std::forward<Body>(body));
+    }
+    template <class Request, class Response, class Body>
+    ::grpc::Status forwardAs(const std::string& name, const Request* request, Response* response,
+                             Body&& body) const {
+        return forwardLogged(name + " request: ", name + " response: ", request, response,
+                             std::forward<Body>(body));
+    }
+
     void logRequest(const std::string& name, const google::protobuf::Message& request) const;
     void logResponse(const std::string& name, const google::protobuf::Message& response) const;
     void logMessage(const std::string& prefix, const google::protobuf::Message& message) const;
@@ -82,6 +98,20 @@ private:
                 answer = reportFailure(response, currentExceptionText());
             }
         }
+        logMessage(responsePrefix, *response);
+        return answer;
+    }
+
+    template <class Request, class Response, class Body>
+    ::grpc::Status forwardLogged(const std::string& requestPrefix, const std::string& responsePrefix,
+                                 const Request* request, Response* response, Body&& body) const {
+        logMessage(requestPrefix, *request);
+        ::grpc::Status answer = ::grpc::Status::OK;
+        if (const auto field = textFieldHoldingNul(*request))
+            answer = reportFailure(response, "Text field \"" + *field + "\" holds a NUL character",
+                                   ::grpc::StatusCode::INVALID_ARGUMENT);
+        else
+            std::forward<Body>(body)();
         logMessage(responsePrefix, *response);
         return answer;
     }

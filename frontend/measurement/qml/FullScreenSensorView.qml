@@ -110,9 +110,11 @@ BaseView {
             enabled: enlargedStackView.depth > 0
             onClicked: enlargedStackView.clear()
         }
+        // The enlarged card's own tap area covers the one above: its tap closes it too.
         Connections {
             target: enlargedStackView.currentItem
             ignoreUnknownSignals: true
+            function onEnlargeRequested() { enlargedStackView.clear() }
             function onSensorChanged() {
                 if (enlargedStackView.depth === 1 && !enlargedStackView.currentItem.sensor) enlargedStackView.clear()
             }

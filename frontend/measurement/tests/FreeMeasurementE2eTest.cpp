@@ -157,6 +157,24 @@ private slots:
             },
             10000));
 
+        // A tap on the pH card enlarges it over the grid; a tap on the enlarged card's value
+        // closes it again.
+        const int phPixels = pixelsOf(grid, SCREEN, PH_CARD, CARD_TOLERANCE);
+        tap(phCard.center());
+        QVERIFY2(eventually([&] { return pixelsOf(grabScreen("free-measurement-enlarged"), SCREEN, PH_CARD, CARD_TOLERANCE) > 3 * phPixels; },
+                            10000),
+                 "the tapped card is not enlarged");
+        korvane::frontend::test::awaitStill();
+        tap(SCREEN.center());
+        QVERIFY2(eventually(
+                     [&] {
+                         const QImage shown = grabScreen("free-measurement-enlarged-closed");
+                         return cardOf(shown, PH_CARD) == phCard && pixelsOf(shown, SCREEN, PH_CARD, CARD_TOLERANCE) < 2 * phPixels;
+                     },
+                     10000),
+                 "a tap on the enlarged card does not close it");
+        korvane::frontend::test::awaitStill();
+
         // A read until the finish bar: the status bar is disabled and the drawers stay shut.
         const int port = environment.value("KORVANE_LEDGERD_GRPC_PORT").toInt();
         VexMeasurementResultsServiceClient results("localhost:" + std::to_string(port));

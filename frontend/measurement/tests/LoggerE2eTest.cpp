@@ -4,7 +4,8 @@
 // a sample id typed on the X keyboard and Apply run it until the result screen shows. The backend
 // then holds the completed session with its records and the history result; that result's log
 // report, sent through the real export RPCs, is written as PDF, CSV and JSON into a temporary
-// storage root. Taps through xdotool; words read with tesseract.
+// storage root; the run, opened again from the history, goes back to the list from its chart.
+// Taps through xdotool; words read with tesseract.
 #include "LoggerE2eSupport.h"
 #include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
@@ -37,6 +38,8 @@ namespace mlog = proto::korvane::ds::measurementlog;
 // Where the result's chart page lies on the 1024 x 600 window; the chart area runs from just
 // below the legend to the time axis, so a line at the top of its range is inside it.
 const QPoint kResultChartDot(55, 512), kLoggerChartDot(526, 512);
+// The result screen's Back and the home screen's History tile.
+const QPoint kResultBack(932, 512), kHistoryTile(848, 114);
 const QRect kScreen = kLoggerScreen, kChartArea(30, 132, 985, 290);
 // The line colour of a pH sensor's chart.
 const QColor kPhColour("#EFDF94");
@@ -217,6 +220,22 @@ private slots:
         const QJsonDocument document = QJsonDocument::fromJson(json.readAll(), &error);
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
         QVERIFY2(document.toJson().contains("E2E-1"), document.toJson().constData());
+
+        storedRunGoesBackFromItsChartToTheHistory();
+    }
+
+private:
+    // The stored run, opened from the history: Back from its chart page goes back to the list.
+    void storedRunGoesBackFromItsChartToTheHistory() {
+        korvane::frontend::test::tapAndSettle(kResultBack);
+        QVERIFY2(screen.tap(kHistoryTile, "history"), qPrintable(paneluiLog()));
+        QVERIFY2(screen.tapText("E2E-1", kScreen, "history-row"), qPrintable(paneluiLog()));
+        QVERIFY2(screen.shows("Results screen 1 / 2", kScreen, "stored-result"), qPrintable(paneluiLog()));
+        screen.tap(kResultChartDot, "stored-result-chart");
+        QVERIFY(screen.shows("Results screen 2 / 2", kScreen, "stored-result-chart"));
+        screen.tap(kResultBack, "stored-result-back");
+        QVERIFY2(screen.shows("E2E-1", kScreen, "history-again"), qPrintable(paneluiLog()));
+        QVERIFY(!wordsIn(grabScreen(), kScreen).contains("Results screen"));
     }
 };
 

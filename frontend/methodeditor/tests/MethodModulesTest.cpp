@@ -205,6 +205,11 @@ private slots:
     void generalSummaryAndStoredForm() {
         me::GeneralMethodModuleController general;
         QCOMPARE(general.getSummaryItems(), (QStringList{"Method Name: Untitled Method", "Sample ID: Manually"}));
+        // The configuration holds the four keys, an empty comment included.
+        const QVariantMap initial = general.getConfiguration();
+        QCOMPARE(initial.keys(), (QStringList{"comment", "methodName", "sampleIdMode", "sampleIdValue"}));
+        QCOMPARE(initial.value("methodName").toString(), QStringLiteral("Untitled Method"));
+        QCOMPARE(initial.value("comment"), QVariant(QString()));
         general.setSampleIdMode("automatically");
         QCOMPARE(general.getSummaryItems().last(), QStringLiteral("Prefix: Sample"));
         general.setSampleIdMode("other");

@@ -90,7 +90,7 @@ TEST_F(AsyncCommand, StartRunsInTheBackgroundAndStatusFollowsTheUnit) {
     const auto calls = korvane::tools::prod::ReadNonEmptyLines(root() + "/platform-state/systemd-run.calls");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].substr(0, calls[0].find("\t-p")),
-              "-u\tX_ASYNC_SYSTEMD_UNIT_SLOW\t--no-ask-password\t-E\tKVN_FACTORYLOG_VIA=async");
+              "-u\tX_ASYNC_SYSTEMD_UNIT_SLOW\t--no-ask-password\t-E\tKVN_PROD_LOGBOOK_VIA=async");
 }
 
 TEST_F(AsyncCommand, FailedRunBlocksStartsUntilStopResetsIt) {

@@ -65,6 +65,43 @@ TEST_F(EndtestCli, UnknownWordFailsWithExitOneAndAnErrorLine) {
     EXPECT_TRUE(QFile::exists(home.path() + "/korvane-korvane-factoryprobe.log"));
 }
 
+// Each caller family names the caller in the logbook; the REST server's wins over the other,
+// whole, when both are set.
+TEST_F(EndtestCli, LogbookNamesTheCallerOfEitherFamily) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<std::pair<std::string, std::string>> prod{{"KVN_PROD_LOGBOOK_VIA", "bench"},
+                                                                {"KVN_PROD_LOGBOOK_CLIENT", "10.0.0.9"},
+                                                                {"KVN_PROD_LOGBOOK_LOCAL", "line-2"},
+                                                                {"KVN_PROD_LOGBOOK_WEB_USER", "otto"}};
+    const std::vector<std::pair<std::string, std::string>> rest{{"KVN_FACTORYLOG_VIA", "rest"},
+                                                                {"KVN_FACTORYLOG_CLIENT", "10.0.0.7"}};
+    struct Case {
+        const char* name;
+        bool prod;
+        bool rest;
+        Fields caller;
+    };
+    const Case cases[] = {
+        {"none", false, false, {}},
+        {"prod", true, false, {{"via", "bench"}, {"client", "10.0.0.9"}, {"local", "line-2"}, {"web_user", "otto"}}},
+        {"rest", false, true, {{"via", "rest"}, {"client", "10.0.0.7"}}},
+        {"both", true, true, {{"via", "rest"}, {"client", "10.0.0.7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment extra;
+        if (c.prod)
+            for (const auto& [name, value] : prod) extra.insert(QString::fromStdString(name), QString::fromStdString(value));
+        if (c.rest)
+            for (const auto& [name, value] : rest) extra.insert(QString::fromStdString(name), QString::fromStdString(value));
+        probe({"NO_SUCH_COMMAND"}, extra);
+        const ParsedLogbookLine line = lastLine(logbookLines());
+        ASSERT_TRUE(line.ok);
+        ASSERT_GE(line.extra.size(), 2u);  // info, ms, then the caller
+        EXPECT_EQ(Fields(line.extra.begin() + 2, line.extra.end()), c.caller);
+    }
+}
+
 TEST_F(EndtestCli, InstalledCommandGetsItsArgumentsWhole) {
     const std::string argsFile = root() + "/args";
     plantCommand("ECHO", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > " + argsFile +

@@ -48,9 +48,12 @@ QProcessEnvironment FactoryProbeFixture::environment() const {
     return env;
 }
 
-FactoryProbeFixture::Run FactoryProbeFixture::probe(const QStringList& arguments) const {
+FactoryProbeFixture::Run FactoryProbeFixture::probe(const QStringList& arguments,
+                                                    const QProcessEnvironment& extra) const {
     QProcess process;
-    process.setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    env.insert(extra);
+    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(KVN_FACTORYPROBE, arguments);
     EXPECT_TRUE(process.waitForFinished(30000));

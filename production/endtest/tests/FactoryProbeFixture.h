@@ -28,7 +28,8 @@ protected:
     std::string plant(const std::string& fixedPath, const std::string& body) const;
     std::string plantCommand(const std::string& word, const std::string& body) const;
     QProcessEnvironment environment() const;
-    Run probe(const QStringList& arguments) const;
+    // Runs the tool; extra is added to its environment.
+    Run probe(const QStringList& arguments, const QProcessEnvironment& extra = {}) const;
     std::string homeDir() const { return home.path().toStdString(); }
 
     QTemporaryDir rootDir;

@@ -73,7 +73,7 @@ TEST(SettingsRecords, StoredObjectsReadBackWithTheCallersHeader) {
     EXPECT_TRUE(dateTime.predefined());  // a column of the record, not part of the text
 }
 
-TEST(SettingsRecords, MissingKeysReadAsDefaultsAndWrongTypesFail) {
+TEST(SettingsRecords, MissingKeysReadAsDefaultsAndWrongTypesFailOrReadAsFalse) {
     app::DateTimeSettings dateTime;
     ASSERT_TRUE(settingsFromJson(R"({"timeZone":"UTC"})", &dateTime));
     EXPECT_FALSE(dateTime.ntpenabled());
@@ -82,10 +82,21 @@ TEST(SettingsRecords, MissingKeysReadAsDefaultsAndWrongTypesFail) {
 
     app::UserManagementSettings userManagement;
     userManagement.set_enabled(true);
-    for (const char* bad : {R"({"userManagementEnabled":"yes"})", "[true]", "", "{broken"}) {
+    for (const char* bad : {"[true]", "", "{broken"}) {
         EXPECT_FALSE(settingsFromJson(bad, &userManagement)) << bad;
         EXPECT_TRUE(userManagement.enabled()) << bad;  // untouched on failure
     }
+    // A boolean key of another type reads as false, and the other keys still count.
+    for (const char* other : {R"({"userManagementEnabled":1})", R"({"userManagementEnabled":"true"})",
+                              R"({"userManagementEnabled":"yes"})", R"({"userManagementEnabled":{}})"}) {
+        userManagement.set_enabled(true);
+        ASSERT_TRUE(settingsFromJson(other, &userManagement)) << other;
+        EXPECT_FALSE(userManagement.enabled()) << other;
+    }
+    ASSERT_TRUE(settingsFromJson(R"({"ntpEnabled":[true],"daylightSavingTime":true,"timeZone":"UTC"})", &dateTime));
+    EXPECT_FALSE(dateTime.ntpenabled());
+    EXPECT_TRUE(dateTime.daylightsavingtime());
+    EXPECT_EQ(dateTime.timezone(), "UTC");
     app::DataTransferSetting transfer;
     EXPECT_FALSE(settingsFromJson(R"({"scheduleType":"kDaily"})", &transfer));
 }

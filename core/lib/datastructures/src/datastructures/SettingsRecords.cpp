@@ -56,8 +56,9 @@ private:
     Poco::JSON::Object object;
 };
 
-// Reads a stored object; a key of the wrong type makes the whole read fail. The standard
-// grammar, one value and nothing after it; of a key stored twice the first counts.
+// Reads a stored object; a text or integer key of the wrong type makes the whole read fail,
+// a boolean key is true only for the literal true. The standard grammar, one value and
+// nothing after it; of a key stored twice the first counts.
 class ValueReader {
 public:
     explicit ValueReader(const std::string& text) {
@@ -67,9 +68,7 @@ public:
 
     bool boolean(const char* key) {
         const rapidjson::Value* value = member(key);
-        if (!value) return false;
-        if (!value->IsBool()) return fail(false);
-        return value->GetBool();
+        return value && value->IsTrue();
     }
     // The text up to its first NUL character.
     std::string text(const char* key) {

@@ -27,7 +27,8 @@ inline const std::string FACTORY_NTP_SERVER = "pool.ntp.org";
 
 // The stored text (column settings_value) of each setting: a compact JSON object with the
 // keys of the settings store; the header is not part of it. Reading fails on text that is
-// no JSON object or holds a key of the wrong type; a missing key reads as false, 0 or "".
+// no JSON object or holds a text or integer key of the wrong type; a boolean key is true only
+// for the literal true (1 or "true" read as false); a missing key reads as false, 0 or "".
 std::string settingsToJson(const proto::korvane::ds::appsettings::DateTimeSettings& settings);
 std::string settingsToJson(const proto::korvane::ds::appsettings::UserManagementSettings& settings);
 std::string settingsToJson(const proto::korvane::ds::appsettings::KeyboardLayoutSettings& settings);

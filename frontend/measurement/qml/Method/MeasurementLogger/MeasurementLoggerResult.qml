@@ -19,6 +19,9 @@ BaseView {
     property var parentStackView: null
     readonly property var logger: typeof _measurementLoggerController !== "undefined" ? _measurementLoggerController : null
     readonly property var session: CoreControllers.sessionManager
+    readonly property var temperatureUtil: typeof _temperatureUtil !== "undefined" ? _temperatureUtil : null
+    // Temperatures are logged in °C and shown in the display unit.
+    readonly property string temperatureUnit: (temperatureUtil ? temperatureUtil.temperatureUnit : undefined) || "\u00B0C"
     property string subTitle: {
         const name = session && session.activeMethodDisplayName ? session.activeMethodDisplayName : ""
         return name !== "" ? name : qsTr("T_Measurement_Logger", "Measurement Logger")
@@ -30,19 +33,33 @@ BaseView {
         const value = page ? page[key] : undefined
         return value === undefined || value === null || isNaN(Number(value)) ? "-" : Number(value).toFixed(decimals)
     }
+    function temperatureText(page, key) {
+        const value = page ? page[key] : undefined
+        if (value === undefined || value === null || isNaN(Number(value))) return "-"
+        void temperatureUnit
+        return Number(temperatureUtil ? temperatureUtil.temperatureValue(Number(value)) : value).toFixed(1)
+    }
+    function temperatureLabel(text) { return text.replace("\u00B0C", temperatureUnit) }
     function rowsOf(page, n) {
         const unit = page && page.unit ? page.unit : (page && page.parameterType ? page.parameterType : "")
         return [
             { "name": qsTr("T_Start_measured_value_VAR1_VAR2_", "Start measured value %1 [%2]").arg(n).arg(unit),
               "value": valueText(page, "startValue", 3) },
-            { "name": qsTr("T_Start_temperature_VAR1_C_", "Start temperature %1 [\u00B0C]").arg(n),
-              "value": valueText(page, "startTemperature", 1) },
+            { "name": temperatureLabel(qsTr("T_Start_temperature_VAR1_C_", "Start temperature %1 [\u00B0C]").arg(n)),
+              "value": temperatureText(page, "startTemperature") },
             { "name": qsTr("T_End_measured_value_VAR1_VAR2_", "End measured value %1 [%2]").arg(n).arg(unit),
               "value": valueText(page, "endValue", 3) },
-            { "name": qsTr("T_End_temperature_VAR1_C_", "End temperature %1 [\u00B0C]").arg(n),
-              "value": valueText(page, "endTemperature", 1) },
+            { "name": temperatureLabel(qsTr("T_End_temperature_VAR1_C_", "End temperature %1 [\u00B0C]").arg(n)),
+              "value": temperatureText(page, "endTemperature") },
             { "name": "", "value": "" }
         ]
+    }
+    // A live run's result closes the run's whole stack; a stored one goes back to the list below it.
+    function back() {
+        const stack = parentStackView
+        if (!stack) return
+        if (measurementHistory && stack.depth > 1) stack.pop()
+        else stack.clear()
     }
     function showExportError() {
         if (!logger) return
@@ -175,7 +192,7 @@ BaseView {
             anchors.verticalCenter: parent.verticalCenter
             isHighLighted: true
             text: qsTr("T_Back", "btnbar#Back")
-            onClicked: if (root.parentStackView) root.parentStackView.clear()
+            onClicked: root.back()
         }
     }
 

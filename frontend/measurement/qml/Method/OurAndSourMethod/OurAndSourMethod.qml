@@ -31,6 +31,9 @@ BaseView {
     property real displayedMs: 0
     property real accumulatedMs: 0
     property bool closing: false
+    // The stop popup asked whether to stop and store (the minimum time was reached when it
+    // opened), rather than telling that it cannot.
+    property bool stopAsked: false
 
     readonly property string clockText: {
         const seconds = Math.floor(displayedMs / 1000)
@@ -116,7 +119,8 @@ BaseView {
         takingSamples = false
     }
     function requestStop() {
-        if (!minimumReached) {
+        stopAsked = minimumReached
+        if (!stopAsked) {
             stopPopup.hideCancelButton = true
             stopPopup.openPopupWithMsg(qsTr("T_Cannot_store_and_stop_measurement_Reason_minimum_time_not_reached",
                                             "Cannot store and stop measurement.\nReason: minimum time not reached"))
@@ -291,7 +295,8 @@ BaseView {
         id: stopPopup
         objectName: "stopPopup"
         imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
-        onOkClicked: if (root.minimumReached) root.stopAndStore("")
+        onOkClicked: if (root.stopAsked) root.stopAndStore("")
         onCancelClicked: close()
+        onClosed: root.stopAsked = false
     }
 }

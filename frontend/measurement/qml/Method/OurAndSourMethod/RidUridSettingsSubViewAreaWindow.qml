@@ -87,7 +87,7 @@ GenericSubViewAreaWindow {
     }
 
     onFooterApplyClicked: apply()
-    onFooterCancelClicked: {
+    function cancel() {
         if (isCopyMethodMode && mainStackView) {
             mainStackView.pop()
             mainStackView.clear()
@@ -95,6 +95,9 @@ GenericSubViewAreaWindow {
             closeWindow()
         }
     }
+    // Closing destroys the window; the footer still uses it after this signal, so it closes
+    // once the tap has been handled.
+    onFooterCancelClicked: Qt.callLater(cancel)
     // The window closes itself; the kit's default pop of parentStackView does not apply.
     parentStackView: null
 
@@ -122,7 +125,7 @@ GenericSubViewAreaWindow {
             id: typeChoice
             objectName: "typeChoice"
             x: 20
-            width: 900
+            width: 670
             captionText: qsTr("T_Type", "drodoti#Type")
             titleText: captionText
             dataModel: ["OUR", "SOUR"]
@@ -196,7 +199,7 @@ GenericSubViewAreaWindow {
             visible: root.isSour
             height: visible ? implicitHeight : 0
             x: 20
-            width: 900
+            width: 670
             captionText: qsTr("T_Temperature_correction", "drodoti#Temperature correction")
             titleText: captionText
             dataModel: [qsTr("T_Use_Measured_Temperature", "Use Measured Temperature"), "20 \u00B0C"]

@@ -20,11 +20,13 @@ Item {
     FakePicker { id: picker }
     FakeSettingsController { id: sensorSettings }
     QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+    QtObject { id: fahrenheit; property string temperatureUnit: "\u00B0F"; function temperatureValue(c) { return c * 9 / 5 + 32 } }
     QtObject { id: session; property string activeMethodDisplayName: "Data Logger" }
     StackView { id: stack; anchors.fill: parent }
 
     Component { id: loggerComponent; MeasurementLogger {} }
     Component { id: resultComponent; MeasurementLoggerResult {} }
+    Component { id: listComponent; Rectangle { objectName: "historyList"; color: "white" } }
     Component { id: sampleIdComponent; MeasurementLoggerSampleIdView {} }
     Component { id: targetComponent; ExportTargetView {} }
 
@@ -209,6 +211,47 @@ Item {
             logger.autoExportFailed()
             tryCompare(popup, "opened", true)
             compare(popup.message, "again")
+        }
+
+        // Temperatures are logged in °C: shown and labelled in the display unit.
+        function test_resultTemperaturesInTheDisplayUnit() {
+            _context.set("_temperatureUtil", fahrenheit)
+            const pages = [{ "parameterType": "pH", "unit": "pH", "sensorType": "pH", "startValue": 7.0, "endValue": 7.1,
+                             "startTemperature": 20.0, "endTemperature": 25.0 }]
+            const result = resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true,
+                                                                "historyPages": pages })
+            stack.push(result)
+            const rows = result.rowsOf(pages[0], 1)
+            compare([rows[1].name, rows[1].value], ["Start temperature 1 [\u00B0F]", "68.0"])
+            compare([rows[3].name, rows[3].value], ["End temperature 1 [\u00B0F]", "77.0"])
+            compare(rows[0].name, "Start measured value 1 [pH]")
+        }
+
+        // Back on a stored run's result, from either page, goes back to the list below it; on a
+        // live run's result it closes the run's whole stack.
+        function test_resultBackFromEitherPage_data() {
+            return [{ tag: "history, values", history: true, page: 0, depth: 1 },
+                    { tag: "history, chart", history: true, page: 1, depth: 1 },
+                    { tag: "live, chart", history: false, page: 1, depth: 0 }]
+        }
+        function test_resultBackFromEitherPage(data) {
+            stack.push(listComponent)
+            const list = stack.currentItem
+            const pages = [{ "parameterType": "pH", "unit": "pH", "sensorType": "pH", "startValue": 7.0 }]
+            logger.resultPages = pages
+            stack.push(resultComponent, { "parentStackView": stack, "measurementHistory": data.history,
+                                          "historyPages": pages, "historyChartValues": [7.0, 7.1] })
+            const result = stack.currentItem
+            tryVerify(function() { return findChild(result, "resultChart") !== null }, 30000)
+            findChild(result, "resultPages").currentIndex = data.page
+            tryCompare(stack, "busy", false)
+            mouseClick(findChild(result, "backButton"))
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, data.depth)
+            if (data.depth === 1) {
+                compare(stack.currentItem, list)
+                verify(list.visible)
+            }
         }
 
         function test_sampleIdTrimmedAndBlankRefused() {

@@ -19,6 +19,7 @@ Item {
     FakePicker { id: picker }
     FakeSettingsController { id: sensorSettings }
     QtObject { id: temperature; property string temperatureUnit: "\u00B0C"; function temperatureValue(c) { return c } }
+    QtObject { id: fahrenheit; property string temperatureUnit: "\u00B0F"; function temperatureValue(c) { return c * 9 / 5 + 32 } }
     // Red under the stack while a test checks that its screen covers what it is pushed over.
     Rectangle { id: underlay; anchors.fill: parent; color: "#FF0000"; visible: false }
     StackView { id: stack; anchors.fill: parent }
@@ -123,6 +124,19 @@ Item {
             verifyCovers("the result screen")
             save("measurementLoggerResultView", { "title": "Results screen 1 / 3",
                                                  "texts": ["Start measured value 1 [pH]", "7.015", "End temperature 1 [\u00B0C]", "25.1"] })
+        }
+        // A stored run in German with the temperatures in °F.
+        function test_measurementLoggerResultViewGermanFahrenheit() {
+            verify(_catalogue.use("de_DE"))
+            _context.set("_temperatureUtil", fahrenheit)
+            const pages = [{ "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
+                             "startValue": 7.015, "endValue": 7.09, "startTemperature": 20.0, "endTemperature": 25.0 }]
+            stack.push(resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true,
+                                                            "historyPages": pages, "subTitle": "Data Logger" }))
+            verifyCovers("the result screen")
+            save("measurementLoggerResultView-de-F", { "texts": ["68.0", "77.0"] })
+            _context.set("_temperatureUtil", temperature)
+            verify(_catalogue.use("en_US"))
         }
         function test_exportTargetView() {
             const view = targetComponent.createObject(null, { "parentStackView": stack })

@@ -147,6 +147,15 @@ Item {
             save(createTemporaryObject(settingsComponent, window, { "mainStackView": stack }), "ridUridSettingsSubViewAreaWindow",
                  { "texts": ["Type", "Sample / Total (1/n)", "Minimum time in min", "Maximum time in min"] })
         }
+        // In German, the width of the settings page's tab area: the choices end inside it.
+        function test_ridUridSettingsGerman() {
+            verify(_catalogue.use("de_DE"))
+            const view = createTemporaryObject(settingsComponent, window, { "mainStackView": stack, "width": 724 })
+            const type = findChild(view, "typeChoice")
+            verify(type.mapToItem(view, type.width, 0).x <= view.width)
+            save(view, "ridUridSettingsSubViewAreaWindow-de", { "texts": ["Typ"] })
+            verify(_catalogue.use("en_US"))
+        }
         function test_ridUridSettingsCopy() {
             settings.method_type = 0
             save(createTemporaryObject(settingsComponent, window, { "mainStackView": stack, "isCopyMethodMode": true }),

@@ -32,6 +32,7 @@ Item {
     Component { id: settingsComponent; RidUridSettingsSubViewAreaWindow {} }
     Component { id: tileComponent; RidUridSensorView { width: 472; height: 250 } }
     Component { id: resultComponent; RidUridResultScreenView {} }
+    Component { id: tabPage; Item { StackView { objectName: "tabStack"; anchors.fill: parent } } }
 
     TestCase {
         name: "OurAndSour"
@@ -129,6 +130,29 @@ Item {
             compare(result.dataModel[4].value, "900")
             compare(result.dataModel[5].value, "-")
             verify(!findChild(result, "storeFailure").visible)
+        }
+
+        // Only a stop asked for with the minimum time reached stores: a refusal dismissed after the
+        // minimum has passed stores nothing, nor does the close button after the minimum.
+        function test_lateRefusalAndCloseStoreNothing() {
+            settings.method_type = 0
+            const screen = openScreen()
+            advance(screen, 30)
+            mouseClick(findChild(screen, "stopButton"))
+            const popup = findChild(screen, "stopPopup")
+            tryCompare(popup, "opened", true)
+            compare(popup.message, "Cannot store and stop measurement.\nReason: minimum time not reached")
+            advance(screen, 45)
+            verify(screen.minimumReached)
+            mouseClick(findChild(popup, "confirmationOk"))
+            tryCompare(popup, "visible", false)
+            compare(stops(), [])
+            verify(measurement.measurementRunning)
+            compare(stack.currentItem, screen)
+            mouseClick(findChild(screen, "closeButton"))
+            compare(stops(), [])
+            verify(measurement.calls.indexOf("cancel") >= 0)
+            compare(stack.depth, 0)
         }
 
         function test_endingDoAfterTheMinimumTime() {
@@ -254,6 +278,18 @@ Item {
                 compare(settings.calls, [])
                 popup.close()
             }
+        }
+
+        // Cancel of the window opened in a tab page of the main stack closes the window once the
+        // footer's tap is over.
+        function test_cancelClosesTheWindowInItsTabPage() {
+            stack.push(tabPage)
+            const tabs = findChild(stack.currentItem, "tabStack")
+            tabs.push(settingsComponent, { "parentStackView": tabs, "mainStackView": stack })
+            const view = tabs.currentItem
+            mouseClick(findChild(view, "cancelButton"))
+            tryCompare(stack, "depth", 0)
+            compare(settings.calls, [])
         }
 
         function test_hiddenSourFieldsAreSaved() {

@@ -302,6 +302,26 @@ Item {
             if (data.tag === "covered") screen.destroy()
         }
 
+        // A tap on a card enlarges it; a tap anywhere on the enlarged card, its value included,
+        // closes it again.
+        function test_tapOnTheEnlargedCardClosesIt() {
+            _context.addSensor({ uuid: "a" })
+            const screen = openScreen()
+            mouseClick(cardOf(screen, 0))
+            compare(screen.enlargedStack.depth, 1)
+            const enlarged = screen.enlargedStack.currentItem
+            tryVerify(function() { return enlarged.card !== null })
+            mouseClick(enlarged.card)
+            compare(screen.enlargedStack.depth, 0)
+            mouseClick(cardOf(screen, 0))
+            compare(screen.enlargedStack.depth, 1)
+            // Its top row closes it as before.
+            const again = screen.enlargedStack.currentItem
+            tryVerify(function() { return again.card !== null })
+            mouseClick(again.card, again.card.width / 2, 10)
+            compare(screen.enlargedStack.depth, 0)
+        }
+
         // The taps that close the finish bar open no card below it; a later tap does.
         function test_tapsClosingTheFinishBarOpenNoCard() {
             _context.addSensor({ uuid: "a" })
