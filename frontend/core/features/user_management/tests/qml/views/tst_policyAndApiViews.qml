@@ -117,6 +117,35 @@ Item {
             compare(stack.depth, 1)
         }
 
+        function tapEntry(selection, index) {
+            const box = findChild(selection, "selectionBox")
+            mouseClick(box)
+            tryVerify(function() { return selection.selectionPopup.opened })
+            const entry = findChild(selection.selectionPopup.listView, "selectionItem" + index)
+            verify(entry, "entry " + index)
+            mouseClick(entry)
+            tryVerify(function() { return !selection.selectionPopup.opened })
+        }
+
+        // Failed attempts and what follows them are chosen by taps in one visit, before Apply.
+        function test_failedAttemptsPairInOneVisit() {
+            stack.push("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
+            const view = push("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
+            tryCompare(stack, "busy", false)
+            verify(!view.afterMaxSelection.enabled)
+            tapEntry(view.failedAttemptsSelection, 1)
+            compare(attempts.selectedIndex, 0, "nothing written before Apply")
+            verify(view.afterMaxSelection.enabled)
+            tapEntry(view.afterMaxSelection, 1)
+            compare(view.afterMaxSelection.pendingIndex, 1)
+            tapEntry(view.failedAttemptsSelection, 0)
+            verify(!view.afterMaxSelection.enabled, "OFF again disables it")
+            tapEntry(view.failedAttemptsSelection, 1)
+            view.apply()
+            compare(users.named("updateRegistrationRules")[0], ["updateRegistrationRules", "u-admin1", false, "OFF", "3", "USER_BLOCKED"])
+            compare(afterMax.selectedIndex, 1)
+        }
+
         function test_refusedRulesKeepThePage() {
             const popup = Qt.createQmlObject('import "qrc:/core/components"; ConfirmationPopup {}', window)
             stack.push("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
