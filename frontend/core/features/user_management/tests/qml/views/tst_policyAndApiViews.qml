@@ -227,7 +227,11 @@ Item {
             form.nameField.contentText = "second"
             form.apply()
             tryVerify(function() { return view.infoPopup.opened })
-            verify(view.infoPopup.message.indexOf("new-secret") > 0)
+            compare(view.infoPopup.message, "API secret created. Store it now, it can be viewed again from the info page:")
+            const code = findChild(view.infoPopup.contentItem, "confirmationCode")
+            compare(code.text, "new-secret")
+            compare(code.font.family, "DejaVu Sans Mono")
+            verify(Qt.fontFamilies().indexOf(code.font.family) >= 0, "the secret's face is installed")
             compare(view.subViewStack.depth, 1)
             view.infoPopup.okClicked()
             view.infoPopup.close()
@@ -260,6 +264,7 @@ Item {
             compare(view.permissionsField.contentText, "VEX Sensor Manager API, API Log Export")
             compare(view.valueField.contentText, "s3cr3t")
             verify(view.valueField.isPasswordField, "masked until the eye is tapped")
+            compare(view.valueField.contentItem.font.family, "DejaVu Sans Mono")
             stack.clear()
             api.infoResult = {"success": false, "error": "not the owner"}
             view = push("qrc:/core/features/api_access/qml/ApiAccessInfo.qml", {"accessId": "a1", "accessName": "lims"})
