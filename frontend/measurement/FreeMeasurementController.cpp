@@ -152,6 +152,14 @@ void FreeMeasurementController::cutRun() {
     if (deps.sensorListController != nullptr) emit deps.sensorListController->autoReadStateCleared();
     clearAfterCut = true;
     setAutoReadRunning(false);
+    QStringList channels;
+    for (const QString& uuid : stopped)
+        if (const SharedAdapter sensor = findConnected(uuid); sensor && !channels.contains(sensor->sensorSlot()))
+            channels << sensor->sensorSlot();
+    channels.sort();
+    const bool renamed = channels != cutChannels;
+    cutChannels = channels;
+    if (cut && renamed) emit runCutChanged();
     setRunCut(true);
     emit sensorsTimeOutSizeChanged();
     for (const QString& uuid : stopped) emit autoReadStoped(uuid);

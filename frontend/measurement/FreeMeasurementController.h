@@ -59,6 +59,7 @@ class FreeMeasurementController : public QObject {
     Q_PROPERTY(QString idResult READ idResult WRITE setIdResult NOTIFY idResultChanged)
     Q_PROPERTY(bool backendLost READ backendLost NOTIFY backendLostChanged)
     Q_PROPERTY(bool runCut READ runCut NOTIFY runCutChanged)
+    Q_PROPERTY(QStringList runCutChannels READ runCutChannels NOTIFY runCutChanged)
     Q_PROPERTY(bool savePending READ savePending NOTIFY savePendingChanged)
     Q_PROPERTY(int concentrationModeCompareValue READ concentrationModeCompareValue WRITE
                    setConcentrationModeCompareValue NOTIFY concentrationModeCompareValueChanged)
@@ -86,6 +87,8 @@ public:
     // The last run ended because the backend was lost; nothing of it was stored. Said until the
     // user has seen it (a tap on the notice, or the page left) and the backend answers again.
     bool runCut() const { return cut; }
+    // The channels of the sensors the last cut run stopped, as their cards name them.
+    QStringList runCutChannels() const { return cutChannels; }
     Q_INVOKABLE void dismissRunCut();
     // Told by the sensor list whether the backend's values arrive.
     void setBackendConnected(bool up);
@@ -229,6 +232,7 @@ private:
     bool lost = false;
     bool cut = false;
     bool cutSeen = false;
+    QStringList cutChannels;
     // A cut run may still run in a backend that only stalled: it is cleared once it answers.
     bool clearAfterCut = false;
     proto::korvane::ds::measurement::MeasurementResults results;

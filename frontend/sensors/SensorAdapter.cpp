@@ -58,6 +58,7 @@ void SensorAdapter::updateMeasureInfo(const MeasureInfo& next) {
     const std::string oldSlot = info.slot();
     const bool sameType = info.sensor_info().type() == next.sensor_info().type();
     const QString oldName = sensorName();
+    const QString oldLabel = sensorLabel();
     const QString oldMode = measurementMode();
     const auto oldTypeEnum = sensorTypeEnum();
     info = next;
@@ -68,7 +69,7 @@ void SensorAdapter::updateMeasureInfo(const MeasureInfo& next) {
         emit sensorColorThemeChanged();
     }
     if (oldTypeEnum != sensorTypeEnum()) emit sensorTypeEnumChanged();
-    if (oldName != sensorName()) emit sensorNameChanged();
+    if (oldName != sensorName() || oldLabel != sensorLabel()) emit sensorNameChanged();
     if (oldMode != measurementMode()) emit measurementModeChanged();
     if (info.sensor_info().sensor_type() == smpb::TYPE_INITIALIZING) setSensorInitializing(true);
     setAutoReadRequested(info.autoread_requested());
@@ -186,6 +187,11 @@ QString SensorAdapter::measurementMode() const { return text(info.sensor_setting
 QString SensorAdapter::sensorName() const {
     return text(korvane::vex::displaySensorName(info.sensor_settings().sensor_name(), info.sensor_info().model(),
                                                 info.sensor_info().serial_no()));
+}
+
+QString SensorAdapter::sensorLabel() const {
+    const std::string& given = info.sensor_settings().sensor_name();
+    return text(given.empty() ? info.sensor_info().model() : given);
 }
 
 QStringList SensorAdapter::sensorModes() const {

@@ -60,6 +60,7 @@ class SensorAdapter : public QObject {
     Q_PROPERTY(QString actualState READ actualState WRITE setActualState NOTIFY actualStateChanged)
     Q_PROPERTY(bool isOnDefault READ isOnDefault WRITE setOnDefault NOTIFY isOnDefaultChanged)
     Q_PROPERTY(QString sensorName READ sensorName NOTIFY sensorNameChanged)
+    Q_PROPERTY(QString sensorLabel READ sensorLabel NOTIFY sensorNameChanged)
     Q_PROPERTY(QString measurementMode READ measurementMode NOTIFY measurementModeChanged)
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
     Q_PROPERTY(QString sampleId READ sampleId WRITE setSampleId NOTIFY sampleIdChanged)
@@ -158,6 +159,8 @@ public:
     QString actualState() const { return actual; }
     bool isOnDefault() const { return onDefault; }
     QString sensorName() const;
+    // The name given to the sensor, or its model when it has none: shown beside the serial number.
+    QString sensorLabel() const;
     QString measurementMode() const;
     QString comment() const { return commentText; }
     QString sampleId() const { return sample; }

@@ -580,8 +580,9 @@ void CalibrationExecutionController::initializeSent(const QString& sensorId, con
         initializationAccepted();
         startFetchBackendDataTimer(kPollInterval, false, false, false);
         logInformation() << traits.initializedPrefix << " Initialization successful sent.";
+        // The stored description names no sensor: the entry's "Sensor ID" detail does.
         logCalibrationEvent(korvane::vex::calibration_audit_labels::kCalibrationStarted, "started",
-                            korvane::vex::makeCalibrationStartedDescription(sensorId.toStdString(), sentSettingPair()));
+                            korvane::vex::makeCalibrationStartedDescription(std::string(), sentSettingPair()));
         done(true);
     });
 }

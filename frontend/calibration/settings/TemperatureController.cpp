@@ -20,6 +20,10 @@ double TemperatureController::temperatureValue(double celsius) const {
     return unitProvider() == kFahrenheit ? std::fma(celsius, 1.8, 32.0) : celsius;
 }
 
+QString TemperatureController::temperatureText(double celsius, int decimals) const {
+    return QString::number(temperatureValue(celsius), 'f', decimals) + ' ' + unit;
+}
+
 void TemperatureController::onTemperatureConfigUpdated() {
     const auto text = unitTexts.find(unitProvider());
     setTemperatureUnit(text == unitTexts.end() ? QString() : text->second);

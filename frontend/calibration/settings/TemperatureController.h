@@ -30,6 +30,8 @@ public:
     void setTemperatureUnit(const QString& text);
 
     Q_INVOKABLE double temperatureValue(double temperatureInCelcius) const;
+    // A Celsius value in the instrument's unit with that unit, e.g. "25 °C" or "77 °F".
+    Q_INVOKABLE QString temperatureText(double temperatureInCelcius, int decimals = 0) const;
 
 public slots:
     void onTemperatureConfigUpdated();

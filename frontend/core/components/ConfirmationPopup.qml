@@ -9,6 +9,8 @@ Popup {
 
     property alias imageSource: image.source
     property alias message: messageText.text
+    // A code or secret shown under the message in a face whose letters and digits differ.
+    property alias codeText: codeLine.text
     property string windowName: ""
     property bool hideCancelButton: false
     property bool hideOkButton: true
@@ -67,6 +69,18 @@ Popup {
             maximumLineCount: root.messageMaximumLineCount
             elide: Text.ElideRight
             font.family: AppStyle.componentFontFamily
+            font.pixelSize: root.messageFontPixelSize
+            color: AppStyle.componentTextColor
+        }
+        Text {
+            id: codeLine
+            objectName: "confirmationCode"
+            width: parent.width
+            visible: text !== ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAnywhere
+            maximumLineCount: 3
+            font.family: AppStyle.codeFontFamily
             font.pixelSize: root.messageFontPixelSize
             color: AppStyle.componentTextColor
         }

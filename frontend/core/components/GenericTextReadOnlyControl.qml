@@ -10,11 +10,15 @@ Column {
     property bool isPasswordField: false
     property int contentWidth: 670
     property int contentLines: 1
+    property string contentFontFamily: AppStyle.componentFontFamily
+    property alias contentItem: content
     function getText() { return contentText }
     spacing: 4
     SingleLineText { text: root.title; font.pixelSize: AppStyle.componentPixelSizeSmall }
     SingleLineText {
+        id: content
         width: root.contentWidth
+        font.family: root.contentFontFamily
         maximumLineCount: root.contentLines
         wrapMode: root.contentLines > 1 ? Text.WrapAnywhere : Text.NoWrap
         text: root.isPasswordField ? "*".repeat(root.contentText.length) : root.contentText

@@ -19,6 +19,8 @@ Item {
     readonly property string componentO2Color: "#251FC0F2"
     readonly property string componentColorTransparent: "transparent"
     readonly property string componentFontFamily: "Roboto"
+    // Secrets and codes: a face in which I, l, 1 and O, 0 differ (fonts-dejavu-core).
+    readonly property string codeFontFamily: "DejaVu Sans Mono"
     readonly property string genericComponentsHeader: "Roboto Light"
     readonly property string genericComponentsContent: "Roboto Thin"
     readonly property string genericComponentsArrow: "Roboto Bold"

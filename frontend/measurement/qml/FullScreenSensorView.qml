@@ -155,17 +155,20 @@ BaseView {
 
     // The backend lost, or a run cut by its loss: said over the cards until it answers again; the
     // notice of a cut run stays until the next run starts, or until it was seen (tapped, or the
-    // page left) and the backend answers.
+    // page left) and the backend answers. It lies over the lower left card short of its quality
+    // marks, so no card's marks are covered.
     Rectangle {
         id: connectionBanner
         objectName: "connectionBanner"
         readonly property bool lost: (root.freeMeas ? root.freeMeas.backendLost : false) ?? false
         readonly property bool cut: (root.freeMeas ? root.freeMeas.runCut : false) ?? false
+        readonly property var channels: (root.freeMeas ? root.freeMeas.runCutChannels : []) ?? []
+        readonly property real cardWidth: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
         visible: lost || cut
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.left: grid.left
+        anchors.bottom: grid.bottom
         anchors.margins: 8
+        width: cardWidth - 60
         height: bannerText.implicitHeight + 24
         radius: 4
         color: AppStyle.componentBackgroundColor
@@ -185,7 +188,10 @@ BaseView {
                 const lines = []
                 if (connectionBanner.lost)
                     lines.push(qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer."))
-                if (connectionBanner.cut)
+                if (connectionBanner.cut && connectionBanner.channels.length > 0)
+                    lines.push(qsTr("T_AutoRead_run_on_VAR1_cut_nothing_stored", "The AutoRead run on %1 was cut by the loss of the backend. Nothing was stored.")
+                               .arg(connectionBanner.channels.join(", ")))
+                else if (connectionBanner.cut)
                     lines.push(qsTr("T_AutoRead_run_cut_nothing_stored", "The AutoRead run was cut by the loss of the backend. Nothing was stored."))
                 return lines.join("\n")
             }

@@ -199,13 +199,14 @@ struct Stack {
                          });
     }
     std::shared_ptr<SensorAdapter> addSensor(const std::string& uuid, const std::string& type = "pH",
-                                             double value = 7.0, const std::string& mode = "pH") {
+                                             double value = 7.0, const std::string& mode = "pH",
+                                             const std::string& slot = "A") {
         auto sensor = std::make_shared<SensorAdapter>();
         smpb::MeasureInfo info;
         info.mutable_sensor_info()->set_unique_id(uuid);
         info.mutable_sensor_info()->set_type(type);
         info.mutable_sensor_info()->set_serial_no("S-" + uuid);
-        info.set_slot("A");
+        info.set_slot(slot);
         info.set_channel_type(smpb::CHANNEL_TYPE(1 + list.connectedSensorModel()->rowCount()));
         sensor->updateMeasureInfo(info);
         SensorAdapter::Parameters parameters;
@@ -443,7 +444,8 @@ private slots:
         Stack stack;
         auto& c = *stack.controller;
         auto& backend = *stack.backend;
-        stack.addSensor("a");
+        stack.addSensor("a", "pH", 7.0, "pH", "B");
+        stack.addSensor("d", "pH", 7.0, "pH", "D");
         c.setBackendConnected(true);
         stack.startConfirmed({"a"});
         backend.queueState({{"a", ar::AUTOREAD_RUNNING}}, false);
@@ -453,6 +455,7 @@ private slots:
         c.setBackendConnected(false);
         QVERIFY(c.backendLost());
         QVERIFY(c.runCut());
+        QCOMPARE(c.runCutChannels(), QStringList{"B"});  // only the channel that was running
         QVERIFY(!c.autoReadRunning());
         QCOMPARE(log.order, QStringList{"autoReadStoped"});
         QCOMPARE(log.count("clearAllARHoldText"), 1);

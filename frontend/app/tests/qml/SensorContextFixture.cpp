@@ -16,6 +16,8 @@ QObject* SensorContextFixture::addSensor(const QVariantMap& p) {
     info.mutable_sensor_info()->set_unique_id(p.value("uuid").toString().toStdString());
     info.mutable_sensor_info()->set_type(p.value("type", "pH").toString().toStdString());
     info.mutable_sensor_info()->set_serial_no("SN-" + p.value("uuid").toString().toStdString());
+    info.mutable_sensor_info()->set_model(p.value("model").toString().toStdString());
+    info.mutable_sensor_settings()->set_sensor_name(p.value("name").toString().toStdString());
     info.set_slot(p.value("slot", "A").toString().toStdString());
     info.set_channel_type(static_cast<proto::korvane::ds::sensorsmessages::CHANNEL_TYPE>(p.value("channel", 1).toInt()));
     adapter->updateMeasureInfo(info);

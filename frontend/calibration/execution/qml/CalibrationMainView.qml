@@ -133,9 +133,10 @@ BaseView {
                         anchors.fill: parent
                         anchors.leftMargin: 20
                         Text {
+                            objectName: "calibrationSensorLabel"
                             width: parent.width / 2
                             anchors.verticalCenter: parent.verticalCenter
-                            text: sensor ? sensor.sensorModel : ""
+                            text: sensor ? sensor.sensorLabel : ""
                             font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSizeStd
                             color: "#FFFFFF"

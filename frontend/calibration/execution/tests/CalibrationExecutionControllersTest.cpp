@@ -786,7 +786,7 @@ private slots:
         }
         vexaudit::AuditTrailCalibrationStarted startedDescription;
         QVERIFY(started.description().UnpackTo(&startedDescription));
-        QCOMPARE(startedDescription.sensor_uuid(), std::string("s1"));
+        QCOMPARE(startedDescription.sensor_uuid(), std::string());
         const std::string settingVersion = kind == "Ph"     ? "ph-set-v3"
                                            : kind == "O2"   ? "o2-set-v2"
                                            : kind == "Cond" ? "cond-set-v4"

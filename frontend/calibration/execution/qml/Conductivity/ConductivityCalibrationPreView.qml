@@ -37,7 +37,7 @@ GenericCalibrationView {
     readonly property bool downEnabled: isSensorConnected && controller && currentCellConstant - controller.min_cell_constant > 1e-6
                                         && state !== "STATE_STEP_IN_PROGRESS"
 
-    headerText: qsTr("T_ϰ_Calibration_VAR1_VAR2_", "hd#ϰ Calibration - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
+    headerText: qsTr("T_ϰ_Calibration_VAR1_VAR2_", "hd#ϰ Calibration - %1   %2").arg(sensor ? sensor.sensorLabel : "").arg(sensor ? sensor.sensorSerial : "")
     state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
     callTarget: controller
     onCallFailed: {
@@ -51,6 +51,13 @@ GenericCalibrationView {
     contentAreaDetailsListViewModel: step === "first" ? (automatic ? condCalibModelQuellon : condCalibModelLR)
                                    : step === "second" ? (automatic ? condStandardCalibModel : emptyModel) : condManualCalibModel
 
+    readonly property var temperatureUtil: typeof _temperatureUtil !== "undefined" ? _temperatureUtil : null
+    // A Celsius text ("25") in the instrument's unit ("25 °C", "77 °F").
+    function temperatureText(celsius) {
+        if (String(celsius) === "") return ""
+        void (temperatureUtil ? temperatureUtil.temperatureUnit : "")
+        return temperatureUtil ? temperatureUtil.temperatureText(Number(celsius)) : String(celsius) + " \u00B0C"
+    }
     function tempCompText(value) { return value === "None" ? qsTr("T_off", "off") : value === "Linear" ? "lin" : "nLF" }
     function setStatusBar(disabled) {
         if (typeof statusBarView !== "undefined" && statusBarView && statusBarView.disableStatusBar)
@@ -213,7 +220,7 @@ GenericCalibrationView {
         id: condCalibModelQuellon
         KeyValueText { keyText: qsTr("T_Type_of_calibration", "infisubm#Type of calibration:"); valueText: qsTr("T_auto", "infisubm#auto") }
         KeyValueText { keyText: qsTr("T_Temp_comp", "infisubm#Temp. compensation:"); valueText: qsTr("T_lin", "infisubm#lin") }
-        KeyValueText { keyText: qsTr("T_Tref", "infisubm#Tref"); valueText: "25°C" }
+        KeyValueText { keyText: qsTr("T_Tref", "infisubm#Tref"); valueText: root.temperatureText("25") }
         KeyValueText { keyText: qsTr("T_Standard", "infisubm#Standard:"); valueText: "1413 µS/cm" }
     }
     ObjectModel {
@@ -225,7 +232,7 @@ GenericCalibrationView {
             visible: root.tempComp !== "None"
             height: visible ? implicitHeight : 0
             keyText: "Tref"
-            valueText: ((root.controller ? root.controller.ref_temp : "") ?? "") + " °C"
+            valueText: root.temperatureText((root.controller ? root.controller.ref_temp : "") ?? "")
         }
     }
     ObjectModel {
@@ -237,7 +244,7 @@ GenericCalibrationView {
             color: AppStyle.componentTextColor
         }
         Text {
-            text: ["1413 µS/cm", "\u27A1", "25 °C"].join(" ")
+            text: ["1413 µS/cm", "\u27A1", root.temperatureText("25")].join(" ")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor

@@ -36,9 +36,9 @@ GenericCalibrationView {
     readonly property string pressureText: airPressure ? Number(airPressure.pressureValue).toFixed(1) + " " + airPressure.pressureUnit : ""
 
     sensorCapChanged: sensorType === "LYR_Oxygen" && sensor && sensor.capSerial === ""
-    headerText: lyrCheckCalibration ? qsTr("T_LYR_Check_VAR1_VAR2_", "LYR Check - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
-              : bodCalibration ? qsTr("T_BOD_Calibration_VAR1_VAR2_", "BOD Calibration - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
-              : qsTr("T_O2_Calibration_VAR1_VAR2_", "O2 Calibration - %1   %2").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
+    headerText: lyrCheckCalibration ? qsTr("T_LYR_Check_VAR1_VAR2_", "LYR Check - %1   %2").arg(sensor ? sensor.sensorLabel : "").arg(sensor ? sensor.sensorSerial : "")
+              : bodCalibration ? qsTr("T_BOD_Calibration_VAR1_VAR2_", "BOD Calibration - %1   %2").arg(sensor ? sensor.sensorLabel : "").arg(sensor ? sensor.sensorSerial : "")
+              : qsTr("T_O2_Calibration_VAR1_VAR2_", "O2 Calibration - %1   %2").arg(sensor ? sensor.sensorLabel : "").arg(sensor ? sensor.sensorSerial : "")
     state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
     callTarget: controller
     onCallFailed: {

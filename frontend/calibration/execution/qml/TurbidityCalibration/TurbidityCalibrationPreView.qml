@@ -29,7 +29,7 @@ GenericCalibrationView {
     repeatAfterFailure: false
     headerText: qsTr("T_VAR1_Calibration_VAR2_VAR3_", "%1 Calibration - %2 %3")
                 .arg(qsTranslate("SensorSetting", "T_Turbidity", "infofi#Turbidity"))
-                .arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
+                .arg(sensor ? sensor.sensorLabel : "").arg(sensor ? sensor.sensorSerial : "")
     state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
     callTarget: controller
     onCallFailed: {

@@ -31,7 +31,7 @@ GenericCalibrationView {
     property var sortedBuffers: []
 
     headerText: qsTr("T_VAR1_Calibration_VAR2_VAR3_", "%1 Calibration - %2 %3")
-                .arg(sensor ? sensor.sensorType : "").arg(sensor ? sensor.sensorModel : "").arg(sensor ? sensor.sensorSerial : "")
+                .arg(sensor ? sensor.sensorType : "").arg(sensor ? sensor.sensorLabel : "").arg(sensor ? sensor.sensorSerial : "")
     state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
     callTarget: controller
     onCallFailed: {

@@ -54,6 +54,7 @@ BaseView {
                 // The value's room beside the eye, inside the page's margins.
                 contentWidth: root.width - 80 - eye.width - 10
                 contentLines: 3
+                contentFontFamily: root.info.success ? AppStyle.codeFontFamily : AppStyle.componentFontFamily
                 title: qsTr("T_Secret_value_", "infofi#Secret value:")
                 isPasswordField: root.info.success === true && !revealed
                 contentText: root.info.success ? root.info.raw_secret : qsTr("T_Unavailable", "infofi#Unavailable")

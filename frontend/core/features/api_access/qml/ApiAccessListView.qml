@@ -43,9 +43,11 @@ BaseView {
         pendingAccess = null
         reload()
     }
+    // The secret goes on its own line, in the face that tells I/l and 0/O apart.
     function created(secret) {
+        info.codeText = secret
         info.openPopupWithMsg(qsTr("T_API_secret_created_VAR1_",
-                                   "msgpopup#API secret created. Store it now, it can be viewed again from the info page:\n\n%1").replace("%1", secret))
+                                   "msgpopup#API secret created. Store it now, it can be viewed again from the info page:\n\n%1").replace("%1", "").trim())
     }
     function back() {
         if (stack.depth > 1) stack.pop()

@@ -95,17 +95,15 @@ BaseView {
         text: root.roleInfo ? qsTr("T_Assignment_of_user_rights", "hd#Assignment of user rights")
                             : qsTr("T_Edit_role_permissions", "hd#Edit role permissions")
     }
-    Text {
+    SingleLineText {
         id: roleLine
         objectName: "roleNameLine"
         x: 20
+        width: parent.width - 40
         anchors.top: header.bottom
         visible: root.roleName !== ""
         height: visible ? 40 : 0
-        text: qsTr("T_Role_name", "usr#Role name") + ": " + root.roleName
-        font.family: AppStyle.componentFontFamily
-        font.pixelSize: AppStyle.componentPixelSizeStd
-        color: AppStyle.componentTextColor
+        fullText: qsTr("T_Role_name", "usr#Role name") + ": " + root.roleName
     }
     ListView {
         id: list

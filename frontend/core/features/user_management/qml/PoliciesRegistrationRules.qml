@@ -65,7 +65,8 @@ GenericSubViewAreaWindow {
             objectName: "afterMaxSelection"
             captionText: qsTr("T_After_max_failed_attempts_", "drodoti#After max. failed attempts:")
             policyModel: root.policies ? root.policies.afterMaxFailedAttemtsSelectionModel : null
-            enabled: failedAttempts.policyModel ? failedAttempts.policyModel.selectedIndex !== 0 : true
+            // Follows the pending choice, so one visit can set both.
+            enabled: failedAttempts.pendingIndex !== 0
         }
     }
 }

@@ -211,23 +211,26 @@ BaseView {
                 property alias editButton: editIcon
                 MouseArea { anchors.fill: parent; onClicked: list.currentIndex = index }
                 Column {
-                    x: 20
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.right: buttons.left
+                    anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
                     opacity: row.inactive ? 0.5 : 1.0
-                    Text {
-                        text: model.userName
-                        font.family: AppStyle.componentFontFamily
-                        font.pixelSize: AppStyle.componentPixelSizeStd
-                        color: AppStyle.componentTextColor
+                    SingleLineText {
+                        objectName: "userNameText"
+                        width: parent.width
+                        fullText: model.userName
                     }
-                    Text {
-                        text: model.role
-                        font.family: AppStyle.componentFontFamily
+                    SingleLineText {
+                        objectName: "roleText"
+                        width: parent.width
+                        fullText: model.role
                         font.pixelSize: AppStyle.componentPixelSizeSmall
-                        color: AppStyle.componentTextColor
                     }
                 }
                 Row {
+                    id: buttons
                     anchors.right: parent.right
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter

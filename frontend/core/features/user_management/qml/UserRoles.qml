@@ -134,15 +134,17 @@ BaseView {
                 height: 70
                 property alias deleteButton: deleteIcon
                 property alias editButton: editIcon
-                Text {
-                    x: 20
+                SingleLineText {
+                    objectName: "roleNameText"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.right: buttons.left
+                    anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
-                    text: model.roleName
-                    font.family: AppStyle.componentFontFamily
-                    font.pixelSize: AppStyle.componentPixelSizeStd
-                    color: AppStyle.componentTextColor
+                    fullText: model.roleName
                 }
                 Row {
+                    id: buttons
                     anchors.right: parent.right
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter

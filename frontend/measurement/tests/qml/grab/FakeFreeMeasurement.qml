@@ -12,6 +12,7 @@ QtObject {
     property real clock: 0
     property bool backendLost: false
     property bool runCut: false
+    property var runCutChannels: []
     property bool savePending: false
 
     signal autoReadStatusUpdate(string uuid, bool finished)

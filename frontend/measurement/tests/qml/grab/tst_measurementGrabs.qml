@@ -75,18 +75,20 @@ Item {
         }
         // The cards stay, marked not live, under the notice of the lost backend and the cut run.
         function test_fullScreenSensorViewBackendLost_data() {
-            return [{ tag: "en", language: "en_US", texts: ["Not live", "The AutoRead run was cut"] },
-                    { tag: "de", language: "de_DE", texts: ["Nicht aktuell", "AutoRead-Messung wurde durch den Verlust"] }]
+            return [{ tag: "en", language: "en_US", texts: ["Not live", "The AutoRead run on B, D was cut"] },
+                    { tag: "de", language: "de_DE", texts: ["Nicht aktuell", "AutoRead-Messung auf B, D wurde durch"] }]
         }
         function test_fullScreenSensorViewBackendLost(data) {
             verify(_catalogue.use(data.language))
             fourSensors()
             freeMeas.backendLost = true
+            freeMeas.runCutChannels = ["B", "D"]
             freeMeas.runCut = true
             const screen = createTemporaryObject(screenComponent, window)
             save(screen, "fullScreenSensorViewBackendLost-" + data.tag, { "texts": data.texts })
             freeMeas.backendLost = false
             freeMeas.runCut = false
+            freeMeas.runCutChannels = []
             verify(_catalogue.use("en_US"))
         }
         function test_fullScreenSensorViewTwoChannel() {

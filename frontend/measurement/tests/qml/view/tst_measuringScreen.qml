@@ -59,6 +59,7 @@ Item {
             freeMeas.clock = 0
             freeMeas.backendLost = false
             freeMeas.runCut = false
+            freeMeas.runCutChannels = []
             settings.calls = []
             settings.phDecimals = 2
             settings.answersPlaces = true
@@ -260,7 +261,7 @@ Item {
         // A lost backend is said over the cards, whose values are marked not live; a tap on the
         // notice of a cut run, while lost or after, tells the controller it was seen.
         function test_backendLossIsSaid() {
-            _context.addSensor({ uuid: "a" })
+            ["a", "b", "c", "d"].forEach(function(id, i) { _context.addSensor({ uuid: id, slot: id.toUpperCase(), channel: i + 1 }) })
             const screen = openScreen()
             const card = cardOf(screen, 0)
             const banner = child(screen, "connectionBanner")
@@ -268,13 +269,23 @@ Item {
             verify(!child(card, "staleMark").visible)
             compare(child(card, "valueText").opacity, 1)
             freeMeas.backendLost = true
+            freeMeas.runCutChannels = ["B"]
             freeMeas.runCut = true
             verify(banner.visible)
             verify(child(card, "staleMark").visible)
             verify(child(card, "valueText").opacity < 1)
             const text = child(screen, "connectionBannerText").text
             verify(text.indexOf("Connection to the backend lost") >= 0, text)
-            verify(text.indexOf("AutoRead run was cut") >= 0, text)
+            verify(text.indexOf("AutoRead run on B was cut") >= 0, text)
+            // Every card's quality marks stay clear of the notice.
+            const bannerBox = banner.mapToItem(screen, 0, 0, banner.width, banner.height)
+            for (let i = 0; i < screen.cardRepeater.count; ++i) {
+                const marks = child(screen.cardRepeater.itemAt(i), "qualityControl")
+                verify(marks.visible && marks.width > 0, "marks of card " + i + " shown")
+                const box = marks.mapToItem(screen, 0, 0, marks.width, marks.height)
+                verify(box.x >= bannerBox.x + bannerBox.width || box.x + box.width <= bannerBox.x
+                       || box.y >= bannerBox.y + bannerBox.height || box.y + box.height <= bannerBox.y, "marks of card " + i)
+            }
             mouseClick(banner)
             compare(freeMeas.calls, ["clearResultsSensors", "dismissRunCut"])
             freeMeas.runCut = true

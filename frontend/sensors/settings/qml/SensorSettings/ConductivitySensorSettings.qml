@@ -11,6 +11,13 @@ SensorSettingsBasePage {
     modeCaption: qsTranslate("SensorSetting", "T_Measurement_mode", "Measurement mode")
 
     readonly property string compensationId: selectedId(ctrl.temperatureCompensationCond)
+    readonly property var temperatureUtil: typeof _temperatureUtil !== "undefined" ? _temperatureUtil : null
+    // A stored Celsius text ("25") in the instrument's unit ("25 °C", "77 °F").
+    function temperatureText(celsius) {
+        if (celsius === undefined || celsius === null || String(celsius) === "") return ""
+        void (temperatureUtil ? temperatureUtil.temperatureUnit : "")
+        return temperatureUtil ? temperatureUtil.temperatureText(Number(celsius)) : String(celsius) + " \u00B0C"
+    }
 
     SettingsLastCalibrationRow { page: page }
     SettingsCalibrationDeviceRow { page: page }
@@ -40,10 +47,13 @@ SensorSettingsBasePage {
         objectName: "referenceTemperatureSelection"
         captionText: qsTranslate("SensorSetting", "T_Reference_temperature", "Reference temperature")
         dataModel: page.ctrl.refernceTemperatureCond
+        // Stored in °C; shown in the instrument's unit.
+        itemText: function(data) { return page.temperatureText(data) }
         selectedItemIndex: dataModel ? dataModel.getIndexByName(page.model.refTemperature) : -1
         onPicked: {
-            page.popup.refTemperature = text
-            page.popup.isRefTemperatureChanged = text !== page.model.refTemperature
+            const stored = String(dataAt(dataModel, index))
+            page.popup.refTemperature = stored
+            page.popup.isRefTemperatureChanged = stored !== page.model.refTemperature
             page.popup.toggleApplyButton()
         }
     }

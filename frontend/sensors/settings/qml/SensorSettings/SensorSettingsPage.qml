@@ -201,7 +201,8 @@ Popup {
     padding: 0
     margins: 0
     focus: true
-    modal: true
+    // It covers the home screen only: the status bar below takes taps (Home) while it is open.
+    modal: false
     dim: false
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: AppStyle.componentBackgroundColor }
@@ -251,7 +252,7 @@ Popup {
     Rectangle {
         objectName: "sensorTypeMark"
         x: 20
-        y: 23
+        y: 15
         z: 2
         width: 40
         height: 40
@@ -291,7 +292,7 @@ Popup {
             objectName: "sensorSettingWindow"
             visible: false
             parentStackView: stack
-            headerLeftMergeSettings: 40
+            headerLeftMergeSettings: 60
             header.text: qsTranslate("SensorSetting", container.headerText)
             footerApplyButton.objectName: "sensorSettingApply"
             footerApplyButton.text: qsTranslate("SensorSetting", "T_Apply", "btnbar#Apply")

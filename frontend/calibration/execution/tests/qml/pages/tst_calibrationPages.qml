@@ -487,6 +487,25 @@ CalibrationPagesTestBed {
         }
 
         // Each type opens its own page with the sensor and the flags handed on.
+        // A sensor renamed from its model is named by its new name on the selection and each page.
+        function test_renamedSensorNamed_data() {
+            return [
+                { tag: "pH", type: "pH", url: bed.phUrl, header: "pH Calibration - lf-labor 1 SN-s-pH" },
+                { tag: "oxygen", type: "LYR_Oxygen", url: bed.o2Url, header: "O2 Calibration - lf-labor 1   SN-s-LYR_Oxygen" },
+                { tag: "conductivity", type: "Conductivity", url: bed.condUrl, header: "\u03F0 Calibration - lf-labor 1   SN-s-Conductivity" },
+                { tag: "turbidity", type: "Turbidity", url: bed.turbUrl, header: "Turbidity Calibration - lf-labor 1 SN-s-Turbidity" }
+            ]
+        }
+        function test_renamedSensorNamed(data) {
+            const sensor = bed.sensor(data.type, { "model": "COND-SIM", "name": "lf-labor 1" })
+            const view = bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml", {})
+            const tile = view.calibrationSensorsRepeater.itemAt(0)
+            verify(findChild(tile, "calibrationSensorLabel").text === "lf-labor 1")
+            bed.stack.clear()
+            const page = bed.open(data.url, { "sensor": sensor })
+            compare(page.headerText, data.header)
+        }
+
         function test_selectionRoutesByType_data() {
             return [
                 { tag: "pH", type: "pH", page: "phCalibrationPreView" },

@@ -48,6 +48,15 @@ SettingsTestBed {
             compare(bed.popup.salinityManValue, 12.5)
         }
 
+        // The open popup leaves the status bar below it its taps (Home).
+        function test_statusBarTakesTapsWhileOpen() {
+            const home = createTemporaryObject(Qt.createComponent("HomeStandIn.qml"), bed)
+            bed.open(this, "Conductivity")
+            mouseClick(bed, 47, bed.popup.height + 24)
+            compare(home.taps, 1)
+            verify(bed.popup.opened)
+        }
+
         function test_unknownTypeShowsNoPage() {
             bed.install()
             bed.ctrl.sensorType = "Balance"

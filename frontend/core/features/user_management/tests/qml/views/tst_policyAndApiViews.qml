@@ -117,6 +117,35 @@ Item {
             compare(stack.depth, 1)
         }
 
+        function tapEntry(selection, index) {
+            const box = findChild(selection, "selectionBox")
+            mouseClick(box)
+            tryVerify(function() { return selection.selectionPopup.opened })
+            const entry = findChild(selection.selectionPopup.listView, "selectionItem" + index)
+            verify(entry, "entry " + index)
+            mouseClick(entry)
+            tryVerify(function() { return !selection.selectionPopup.opened })
+        }
+
+        // Failed attempts and what follows them are chosen by taps in one visit, before Apply.
+        function test_failedAttemptsPairInOneVisit() {
+            stack.push("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
+            const view = push("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
+            tryCompare(stack, "busy", false)
+            verify(!view.afterMaxSelection.enabled)
+            tapEntry(view.failedAttemptsSelection, 1)
+            compare(attempts.selectedIndex, 0, "nothing written before Apply")
+            verify(view.afterMaxSelection.enabled)
+            tapEntry(view.afterMaxSelection, 1)
+            compare(view.afterMaxSelection.pendingIndex, 1)
+            tapEntry(view.failedAttemptsSelection, 0)
+            verify(!view.afterMaxSelection.enabled, "OFF again disables it")
+            tapEntry(view.failedAttemptsSelection, 1)
+            view.apply()
+            compare(users.named("updateRegistrationRules")[0], ["updateRegistrationRules", "u-admin1", false, "OFF", "3", "USER_BLOCKED"])
+            compare(afterMax.selectedIndex, 1)
+        }
+
         function test_refusedRulesKeepThePage() {
             const popup = Qt.createQmlObject('import "qrc:/core/components"; ConfirmationPopup {}', window)
             stack.push("qrc:/core/features/user_management/qml/PoliciesRegistrationRules.qml")
@@ -198,7 +227,11 @@ Item {
             form.nameField.contentText = "second"
             form.apply()
             tryVerify(function() { return view.infoPopup.opened })
-            verify(view.infoPopup.message.indexOf("new-secret") > 0)
+            compare(view.infoPopup.message, "API secret created. Store it now, it can be viewed again from the info page:")
+            const code = findChild(view.infoPopup.contentItem, "confirmationCode")
+            compare(code.text, "new-secret")
+            compare(code.font.family, "DejaVu Sans Mono")
+            verify(Qt.fontFamilies().indexOf(code.font.family) >= 0, "the secret's face is installed")
             compare(view.subViewStack.depth, 1)
             view.infoPopup.okClicked()
             view.infoPopup.close()
@@ -231,6 +264,7 @@ Item {
             compare(view.permissionsField.contentText, "VEX Sensor Manager API, API Log Export")
             compare(view.valueField.contentText, "s3cr3t")
             verify(view.valueField.isPasswordField, "masked until the eye is tapped")
+            compare(view.valueField.contentItem.font.family, "DejaVu Sans Mono")
             stack.clear()
             api.infoResult = {"success": false, "error": "not the owner"}
             view = push("qrc:/core/features/api_access/qml/ApiAccessInfo.qml", {"accessId": "a1", "accessName": "lims"})

@@ -149,6 +149,36 @@ Item {
             compare(view.proxyModel.get(2).userName, "tech2")
         }
 
+        // A text of megabytes in a row: cut and elided to one line left of the row's buttons,
+        // and the row is listed like any other.
+        function hugeTextFits(row, text, buttons) {
+            const left = text.mapToItem(row, 0, 0).x
+            verify(text.text.length <= text.longestShown, text.objectName)
+            verify(text.truncated, text.objectName)
+            verify(text.lineCount === 1, text.objectName)
+            verify(text.height < row.height, text.objectName)
+            verify(left + text.width <= buttons.mapToItem(row, 0, 0).x, text.objectName)
+            verify(left + text.paintedWidth <= text.mapToItem(row, text.width, 0).x + 1, text.objectName)
+        }
+        function test_hugeNamesAreCutInTheirRows() {
+            const huge = "x".repeat(8 << 20)
+            users.roles = _fixture.roles([{"name": "Admin", "predefined": true}, {"name": huge, "predefined": false}])
+            users.users = _fixture.users([{"name": "admin1", "role": "Admin"}, {"name": "hugerole", "role": huge},
+                                          {"name": "n".repeat(3000), "role": "Admin"}])
+            const userView = open("User")
+            tryVerify(function() { return userView.usersList.count === 3 && userView.usersList.itemAtIndex(2) !== null })
+            const holder = rowNamed(userView, userView.usersList, "hugerole")
+            hugeTextFits(holder, findChild(holder, "roleText"), holder.lockButton)
+            const longName = rowNamed(userView, userView.usersList, "n".repeat(3000))
+            hugeTextFits(longName, findChild(longName, "userNameText"), longName.lockButton)
+            mainStack.clear()
+
+            const roleView = open("UserRoles")
+            tryVerify(function() { return roleView.rolesList.count === 2 && roleView.rolesList.itemAtIndex(1) !== null })
+            const row = roleView.rolesList.itemAtIndex(roleView.proxyModel.getProxyIndex(users.roles.getIndexOfRoleByName(huge)))
+            hugeTextFits(row, findChild(row, "roleNameText"), row.deleteButton)
+        }
+
         function test_unlockingABlockedUserClearsBothMarks() {
             const view = open("User")
             tryVerify(function() { return view.usersList.count === 3 })

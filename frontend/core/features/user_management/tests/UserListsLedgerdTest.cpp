@@ -1,0 +1,84 @@
+// The user-management controller's user and role lists read from korvane-ledgerd on a test
+// database, over the interface's own client.
+#include <gtest/gtest.h>
+
+#include "BackendProcess.h"
+#include "ListeningSockets.h"
+#include "clients/UsermanagementServiceClient.h"
+#include "constants/UserManagementDefaults.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
+#include "serviceinit/NamedMutex.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace um = proto::korvane::ds::usermanagement;
+namespace common = proto::korvane::ds::common;
+
+class UserListsLedgerd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The services behind the backend are nowhere: nothing it forwards reaches this machine's.
+        for (const char* name : {"KORVANE_SYSGOVD_GRPC_PORT", "KORVANE_KEYSTONED_GRPC_PORT", "KORVANE_PROBELINKD_HTTP_PORT"})
+            ::setenv(name, std::to_string(korvane::testsupport::freeLoopbackPort()).c_str(), 1);
+        // One korvane-ledgerd runs on a machine at a time: another test's is waited for.
+        for (int i = 0; i < 3600 && korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(backend.start()) << backend.output();
+        client = std::make_shared<korvane::gRPC::UsermanagementServiceClient>(backend.target());
+    }
+
+    void createUser(const std::string& name, const std::string& fullName) {
+        um::User user;
+        user.mutable_header()->set_name(name);
+        user.set_fullname(fullName);
+        user.mutable_role_uuid()->set_itemuuid(korvane::constants::ROLE_ADMIN_ID);
+        user.set_password_plantext("Secret-1");
+        common::CreateUpateResponse reply;
+        ASSERT_TRUE(client->CreateUser(user, &reply)) << client->GetLastStatus().error_message();
+        ASSERT_TRUE(reply.status().successfull()) << reply.status().ShortDebugString();
+    }
+
+    void createRole(const std::string& name) {
+        um::Role role;
+        role.mutable_header()->set_name(name);
+        common::CreateUpateResponse reply;
+        ASSERT_TRUE(client->CreateRole(role, &reply)) << client->GetLastStatus().error_message();
+        ASSERT_TRUE(reply.status().successfull()) << reply.status().ShortDebugString();
+    }
+
+    korvane::testsupport::BackendProcess backend{KORVANE_LEDGERD_PATH, "ui_user_lists"};
+    std::shared_ptr<korvane::gRPC::UsermanagementServiceClient> client;
+};
+
+// An 8 MB full name and an 8 MB role name, far beyond gRPC's default message size, are listed
+// whole beside the ordinary records: no administrator or role is left out of the screen's lists.
+TEST_F(UserListsLedgerd, UsersAndRolesWithHugeTextsAreListedWhole) {
+    const std::string huge(8 << 20, 'x');
+    ASSERT_NO_FATAL_FAILURE(createUser("plain", "Plain User"));
+    ASSERT_NO_FATAL_FAILURE(createUser("bigname", huge));
+    ASSERT_NO_FATAL_FAILURE(createUser("after", "After User"));
+    ASSERT_NO_FATAL_FAILURE(createRole("Plain role"));
+    ASSERT_NO_FATAL_FAILURE(createRole(huge));
+
+    UserMangementController controller(nullptr, nullptr, client, nullptr);
+
+    UserListModel& users = *controller.users();
+    ASSERT_EQ(users.numberOfUsers(), 3) << backend.output();
+    for (const char* name : {"plain", "bigname", "after"}) {
+        SCOPED_TRACE(name);
+        const auto row = users.adapterAt(users.getIndexOfUserName(name));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->role().toStdString(), korvane::constants::ROLE_ADMIN_NAME);
+    }
+    EXPECT_EQ(users.adapterAt(users.getIndexOfUserName("bigname"))->userFullName().size(), huge.size());
+
+    RoleListModel& roles = *controller.roles();
+    const QString hugeName = QString::fromStdString(huge);
+    for (const QString& name : {QString::fromStdString(korvane::constants::ROLE_ADMIN_NAME), QStringLiteral("Plain role"),
+                                hugeName}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        EXPECT_GE(roles.getIndexOfRoleByName(name), 0);
+    }
+}
