@@ -111,8 +111,7 @@ bool isScanNeverEndsTest() {
         const char* value = std::getenv("VEX_TEST_SCAN_NEVER_ENDS");
         const bool set = value && *value && std::string(value) != "0";
         if (set)
-            DebugOut("WARNING: VEX_TEST_SCAN_NEVER_ENDS is set, every selection is treated as rejected with I.9013 "
-                     "(test only)\n");
+            DebugOut("WARNING: VEX_TEST_SCAN_NEVER_ENDS is set, every selection is treated as rejected with I.9013 (test only)\n");
         return set;
     }();
     return on;
@@ -426,8 +425,7 @@ void VEX_WIRELESS_STATE::updateConnectionStates() {
             p.inProgress = false;
             p.releasePending = true;
             sensor.connected = false;
-            DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns it: "
-                     "set to ABORTED\n",
+            DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns it: set to ABORTED\n",
                      slot + 1, name, p.subSlot + 1, statusWord);
         } else if (!wired && sensor.connected) {
             if (p.inProgress) DebugOut("!sensor.bConnectRequestInProgress\r\n");

@@ -5,6 +5,6 @@
 
 void InstallSensorModel() {
     sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
-    SetWiredNeeds(GetWiredSensorManagerNeeds());
-    SetWirelessNeeds(GetWirelessSensorManagerNeeds());
+    SetWiredSensorManagerNeeds(GetWiredSensorManagerNeeds());
+    SetWirelessSensorManagerNeeds(GetWirelessSensorManagerNeeds());
 }
