@@ -17,7 +17,7 @@ constexpr int kSensorSubSlots = 3;
 
 void VEX_WIRELESS_STATE::startSubSlotMonitor(int n) {
     DebugOut("Wireless %i start sub slot monitor %i\n", slot + 1, n);
-    SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+    VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
     if (monitor.running) return;
     monitor.stop.reset();
     monitor.task = std::async(std::launch::async, [this, n, stop = &monitor.stop] {
@@ -31,7 +31,7 @@ void VEX_WIRELESS_STATE::startSubSlotMonitor(int n) {
 }
 
 void VEX_WIRELESS_STATE::stopSubSlotMonitor(int n) {
-    SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+    VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
     if (!monitor.running) return;
     monitor.stop.set();
     monitor.task.get();
@@ -48,14 +48,14 @@ void VEX_WIRELESS_STATE::stopIdleSubSlotMonitors() {
     for (int n = 1; n <= kSensorSubSlots; ++n) {
         if (isSensorDetectedOnSubSlot(n)) continue;
         stopSubSlotMonitor(n);
-        SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+        VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
         if (!monitor.knownFree && !isSubSlotUsed(n)) monitor.knownFree = true;
     }
 }
 
 void VEX_WIRELESS_STATE::startNeededSubSlotMonitors() {
     for (int n = 1; n <= kSensorSubSlots; ++n) {
-        SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+        VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
         if (monitor.running || !isSensorDetectedOnSubSlot(n)) continue;
         monitor.knownFree = false;
         startSubSlotMonitor(n);

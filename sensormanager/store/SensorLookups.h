@@ -14,7 +14,7 @@
 namespace sensorstore {
 
 // Sensor type codes of the sensor manager (the "eType" of the HTTP API), from the table of kinds.
-enum SensorType : int32_t {
+enum SensorTypeCode : int32_t {
     kTypeUnknown = korvane::constants::kSensorTypeUnknown,
     kTypePh = korvane::constants::kSensorTypePh,
     kTypeOxygen = korvane::constants::kSensorTypeLyr,
@@ -39,26 +39,26 @@ public:
     virtual std::string GetModel() const = 0;
     virtual std::string GetSerialNo() const = 0;
     virtual std::string GetSwVersion() const = 0;
-    virtual uint16_t GetProductCode() const = 0;
+    virtual uint16_t GetDeviceCode() const = 0;
 };
 
 class ISensorStatic_base_impl : public virtual ISensorStatic {
 public:
     ISensorStatic_base_impl(std::string uniqueId, int type, std::string model, std::string serialNo,
-                            std::string swVersion, uint16_t productCode)
+                            std::string swVersion, uint16_t deviceCode)
         : uniqueId(std::move(uniqueId)),
           type(type),
           model(std::move(model)),
           serialNo(std::move(serialNo)),
           swVersion(std::move(swVersion)),
-          productCode(productCode) {}
+          deviceCode(deviceCode) {}
 
     std::string GetUniqueId() const override { return uniqueId; }
     int GetType() const override { return type; }
     std::string GetModel() const override { return model; }
     std::string GetSerialNo() const override { return serialNo; }
     std::string GetSwVersion() const override { return swVersion; }
-    uint16_t GetProductCode() const override { return productCode; }
+    uint16_t GetDeviceCode() const override { return deviceCode; }
     virtual ~ISensorStatic_base_impl() = default;
 
 private:
@@ -67,7 +67,7 @@ private:
     const std::string model;
     const std::string serialNo;
     const std::string swVersion;
-    const uint16_t productCode;
+    const uint16_t deviceCode;
 };
 
 // The eType of a port-layer class code (0 for "no sensor" is reported by the look-ups as false).
