@@ -17,7 +17,7 @@ ISensorStatic_base_impl staticOf(const std::string& id, ISensorNeeds& needs) {
     const auto data = needs.GetStaticInfo(id);
     if (!data) return ISensorStatic_base_impl(id, 0, {}, {}, {}, 0);
     return ISensorStatic_base_impl(data->GetUniqueId(), data->GetType(), data->GetModel(), data->GetSerialNo(),
-                                   data->GetSwVersion(), data->GetDeviceCode());
+                                   data->GetSwVersion(), data->GetProductCode());
 }
 
 }  // namespace

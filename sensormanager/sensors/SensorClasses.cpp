@@ -144,7 +144,7 @@ double CPhSensor_impl::ConvertValue(const MeasurementPair& p, const std::string&
 
 // ---- ORP ----
 
-bool CORPSensor_impl::HasShep() const { return !inList(kNoShepVariants, GetDeviceCode() & 0xFFF); }
+bool CORPSensor_impl::HasShep() const { return !inList(kNoShepVariants, GetProductCode() & 0xFFF); }
 std::vector<std::string> CORPSensor_impl::GetParameters() const { return {"ORP", TemperatureParameter()}; }
 std::vector<std::string> CORPSensor_impl::GetModes(const std::string& parameter) const {
     if (parameter == "ORP") return HasShep() ? std::vector<std::string>{"ORP", "SHEP"} : std::vector<std::string>{"ORP"};
@@ -170,7 +170,7 @@ double CORPSensor_impl::ConvertValue(const MeasurementPair& p, const std::string
     if (parameter != "ORP") return CSensor_impl::ConvertValue(p, parameter, mode, unit);
     if (mode == "ORP") return p.value;
     if (!HasShep()) return invalidValue;
-    const int kind = inList(kReferenceKind1Variants, GetDeviceCode() & 0xFFF) ? 1 : 0;
+    const int kind = inList(kReferenceKind1Variants, GetProductCode() & 0xFFF) ? 1 : 0;
     return CalculateReferencePotential(kind, static_cast<float>(p.value), static_cast<float>(p.temperature));
 }
 
@@ -382,7 +382,7 @@ double CTurbiditySensor_impl::ConvertValue(const MeasurementPair& p, const std::
 std::unique_ptr<ISensor> MakeSensor(const std::string& id, const std::shared_ptr<ISensorNeeds>& needs) {
     const auto data = needs ? needs->GetStaticInfo(id) : nullptr;
     if (!data) return nullptr;
-    const uint16_t code = data->GetDeviceCode();
+    const uint16_t code = data->GetProductCode();
     switch (data->GetType()) {
     case kTypePh: return std::make_unique<CPhSensor_impl>(id, needs);
     case kTypeOxygen:

@@ -229,12 +229,12 @@ std::shared_ptr<ISensorManager> CSensorManager::GetAdapter(const std::string& ad
     return std::make_shared<CSensorManager>(nullptr, std::move(limited), false);
 }
 
-void SetWiredSensorManagerNeeds(std::shared_ptr<ISensorManagerNeedWired> needs) {
+void SetWiredNeeds(std::shared_ptr<ISensorManagerNeedWired> needs) {
     std::lock_guard<std::mutex> guard(needsMutex);
     processWiredNeeds = std::move(needs);
 }
 
-void SetWirelessSensorManagerNeeds(std::shared_ptr<ISensorManagerNeedWireless> needs) {
+void SetWirelessNeeds(std::shared_ptr<ISensorManagerNeedWireless> needs) {
     std::lock_guard<std::mutex> guard(needsMutex);
     processWirelessNeeds = std::move(needs);
 }

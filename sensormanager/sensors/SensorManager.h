@@ -124,7 +124,7 @@ private:
 
 WirelessConnectionState ConnectionStateOf(const VEX_WIRELESS_SENSOR_ENTRY& entry);
 
-void SetWiredSensorManagerNeeds(std::shared_ptr<ISensorManagerNeedWired> needs);
-void SetWirelessSensorManagerNeeds(std::shared_ptr<ISensorManagerNeedWireless> needs);
+void SetWiredNeeds(std::shared_ptr<ISensorManagerNeedWired> needs);
+void SetWirelessNeeds(std::shared_ptr<ISensorManagerNeedWireless> needs);
 // The process-wide manager, made on the first call from the needs set before.
 ISensorManager& GetSensorManagerInstance();

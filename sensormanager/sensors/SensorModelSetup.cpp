@@ -5,6 +5,6 @@
 
 void InstallSensorModel() {
     sensorstore::setSensorPortFacade(std::make_shared<StorePortFacade>());
-    SetWiredSensorManagerNeeds(GetWiredSensorManagerNeeds());
-    SetWirelessSensorManagerNeeds(GetWirelessSensorManagerNeeds());
+    SetWiredNeeds(GetWiredSensorManagerNeeds());
+    SetWirelessNeeds(GetWirelessSensorManagerNeeds());
 }

@@ -39,26 +39,26 @@ public:
     virtual std::string GetModel() const = 0;
     virtual std::string GetSerialNo() const = 0;
     virtual std::string GetSwVersion() const = 0;
-    virtual uint16_t GetDeviceCode() const = 0;
+    virtual uint16_t GetProductCode() const = 0;
 };
 
 class ISensorStatic_base_impl : public virtual ISensorStatic {
 public:
     ISensorStatic_base_impl(std::string uniqueId, int type, std::string model, std::string serialNo,
-                            std::string swVersion, uint16_t deviceCode)
+                            std::string swVersion, uint16_t productCode)
         : uniqueId(std::move(uniqueId)),
           type(type),
           model(std::move(model)),
           serialNo(std::move(serialNo)),
           swVersion(std::move(swVersion)),
-          deviceCode(deviceCode) {}
+          productCode(productCode) {}
 
     std::string GetUniqueId() const override { return uniqueId; }
     int GetType() const override { return type; }
     std::string GetModel() const override { return model; }
     std::string GetSerialNo() const override { return serialNo; }
     std::string GetSwVersion() const override { return swVersion; }
-    uint16_t GetDeviceCode() const override { return deviceCode; }
+    uint16_t GetProductCode() const override { return productCode; }
     virtual ~ISensorStatic_base_impl() = default;
 
 private:
@@ -67,7 +67,7 @@ private:
     const std::string model;
     const std::string serialNo;
     const std::string swVersion;
-    const uint16_t deviceCode;
+    const uint16_t productCode;
 };
 
 // The eType of a port-layer class code (0 for "no sensor" is reported by the look-ups as false).

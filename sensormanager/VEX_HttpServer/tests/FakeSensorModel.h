@@ -35,7 +35,7 @@ public:
     std::string GetModel() const override { return model; }
     std::string GetSerialNo() const override { return serialNo; }
     std::string GetSwVersion() const override { return swVersion; }
-    uint16_t GetDeviceCode() const override { return 0x1105; }
+    uint16_t GetProductCode() const override { return 0x1105; }
 
     int GetConnection() const override { return connection; }
     std::vector<std::string> GetParameters() const override;

@@ -187,7 +187,7 @@ TEST(CalibrationOnSimulator, AmperometricBodProbeFromItsPointToTheStoredCalibrat
     ASSERT_TRUE(data.isValid());
     setSensorManagerDataDirectory(data.path().toStdString());
     setSensorPortFacade(std::make_shared<StorePortFacade>());
-    SetWiredSensorManagerNeeds(std::make_shared<WiredSensorManagerNeeds>());
+    SetWiredNeeds(std::make_shared<WiredSensorManagerNeeds>());
     SimulatedSensors sensors(R"({"slots": {"A1": {"kind": "ralvik", "serial": "R2", "value": 4456, "temperature": 20}}})");
     ASSERT_TRUE(sensors.started);
     const std::string id = "2781-R2";

@@ -499,7 +499,7 @@ TEST(AnalogSensorTest, PhFromTheBoardValuesAndRobustCalibrationReads) {
     AnalogSensorWithRecord sensor(board);
     EXPECT_EQ(sensor.GetConnection(), kAnalogBoard);
     EXPECT_EQ(sensor.GetModel(), "AnalogBoard");
-    EXPECT_EQ(sensor.GetDeviceCode(), 1201);
+    EXPECT_EQ(sensor.GetProductCode(), 1201);
     EXPECT_NEAR(sensor.GetValue("pH", "pH", "pH"), 7.0, 1e-6) << "0 mV, 0 °C, default calibration";
     sensor.SetBoardValues(-59.16, 25);
     EXPECT_NEAR(sensor.GetValue("pH", "pH", "pH"), 8.0, 1e-4);
