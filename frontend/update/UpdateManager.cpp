@@ -7,6 +7,7 @@
 #include "logging/Logger.h"
 
 namespace constants = korvane::frontend::constants;
+namespace texts = korvane::update_texts;
 
 std::string UpdateManagerEvent::typeName(int type) {
     static const std::vector<std::string> names = {"UPDATE_PACKAGE_ADDED", "UPDATE_PACKAGE_REMOVED", "STATE_CHANGED",
@@ -81,7 +82,8 @@ void UpdateManager::LogEvents(int type, const std::string& message) {
     notify(event);
 }
 
-void UpdateManager::refuse(const std::string& text) {
+void UpdateManager::refuse(const korvane::UpdateText& reason) {
+    const std::string text = korvane::englishUpdateText(reason);
     LogEvents(UpdateManagerEvent::LOG_ERROR, text);
     LogEvents(UpdateManagerEvent::ERROR, text);
 }
@@ -119,22 +121,22 @@ void UpdateManager::startUpdate(const std::string& uuid) {
         }
         const auto package = packages.findPackage(uuid);
         if (!package) {
-            refuse("The Selected Update Package not found.");
+            refuse(texts::MANAGER_PACKAGE_NOT_FOUND);
             setStateAndReport(UPDATE_FAILED);
         } else if (sessionManager.startInitTask(package)) {
             LogEvents(UpdateManagerEvent::LOG_DEBUG, "New Update Session created.");
             setStateAndReport(UPDATE_INPROGRESS);
         } else {
-            refuse("Unable to start a update session.");
+            refuse(texts::SESSION_NOT_STARTED);
             setStateAndReport(UPDATE_FAILED);
         }
         break;
     }
     case UPDATE_INPROGRESS:
-        refuse("Can not Update, it is already in progress.");
+        refuse(texts::ALREADY_IN_PROGRESS);
         break;
     case UPDATE_SUCCESSFUL:
-        refuse("System need to be rebooted.");
+        refuse(texts::REBOOT_NEEDED);
         break;
     default:
         break;
@@ -261,7 +263,7 @@ void UpdateManager::handleEngineAbort(const std::shared_ptr<korvane::UpdateEvent
     LogEvents(UpdateManagerEvent::LOG_DEBUG, "Upadate aborted by update Engine: " + reason);
     std::lock_guard<std::mutex> guard(operationLock);
     if (state() == UPDATE_INPROGRESS) {
-        refuse("Upadate aborted by update Engine.");
+        refuse(texts::ENGINE_ABORTED);
         setStateAndReport(UPDATE_FAILED);
         sessionManager.startTerminateTask(5000);
     }
@@ -273,7 +275,7 @@ void UpdateManager::handleUpdateStatus(const std::string& status) {
     if (status == constants::UPDATE_EVENT_FAILURE) {
         LogEvents(UpdateManagerEvent::LOG_ERROR, "Update Status: " + status);
         if (entered == UPDATE_INPROGRESS) {
-            LogEvents(UpdateManagerEvent::ERROR, "Update Failed. For further information, please check update logs");
+            LogEvents(UpdateManagerEvent::ERROR, korvane::englishUpdateText(texts::UPDATE_FAILED_SEE_LOGS));
             setStateAndReport(UPDATE_FAILED);
             sessionManager.startTerminateTask(5000);
         }

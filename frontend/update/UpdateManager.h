@@ -13,6 +13,7 @@
 #include "frontend/update/UpdatePackage.h"
 #include "frontend/update/UpdatePackageNotifier.h"
 #include "frontend/update/UpdateSessionManager.h"
+#include "frontend/update/UpdateTexts.h"
 #include "utils/CallbackRegistry.h"
 
 // The update packages known now, by uuid.
@@ -61,7 +62,7 @@ public:
 
 private:
     void LogEvents(int type, const std::string& message);
-    void refuse(const std::string& text);
+    void refuse(const korvane::UpdateText& reason);
     void setState(State value);
     void setStateAndReport(State value);
     void onPackageEvent(std::shared_ptr<korvane::UpdatePackage> package, UpdatePackageNotifierEvent event);

@@ -15,11 +15,14 @@
 #include "frontend/constants/SoftwareUpdateNames.h"
 #include "frontend/update/CpioArchive.h"
 #include "frontend/update/FsCpioUpdateImage.h"
+#include "frontend/update/UpdateTexts.h"
 #include "utils/RootPrefix.h"
 
 namespace korvane {
 
 namespace {
+
+namespace texts = update_texts;
 
 constexpr std::size_t kMaxKeyBytes = 64 * 1024;
 
@@ -59,8 +62,8 @@ bool UpdatePackageValidator::validate() {
     return checkChecksum();
 }
 
-bool UpdatePackageValidator::refuse(const std::string& text) {
-    error = text;
+bool UpdatePackageValidator::refuse(const UpdateText& text, const std::string& detail) {
+    error = englishUpdateText(text, detail);
     valid = false;
     return false;
 }
@@ -69,13 +72,13 @@ bool UpdatePackageValidator::checkArtifacts() {
     const auto info = package ? package->imageInfo() : nullptr;
     const auto image = package ? package->image() : nullptr;
     if (info && image) {
-        if (info->hasError() || image->hasError()) return refuse("Image info or image has error");
+        if (info->hasError() || image->hasError()) return refuse(texts::IMAGE_HAS_ERROR);
         if (info->isAvailable() && image->isAvailable()) {
             valid = true;
             return true;
         }
     }
-    return refuse("Image info or image is not available");
+    return refuse(texts::IMAGE_NOT_AVAILABLE);
 }
 
 bool UpdatePackageValidator::checkMembers() {
@@ -83,14 +86,14 @@ bool UpdatePackageValidator::checkMembers() {
     if (!image) return true;  // the source kind is refused with the checksum
     std::string reason;
     const auto entries = CpioArchive::listFile(image->archive(), &reason);
-    if (!entries) return refuse("Package archive is malformed: " + reason);
+    if (!entries) return refuse(texts::ARCHIVE_MALFORMED, reason);
     const std::string& info = frontend::constants::UPDATE_IMAGE_INFO_FILE_NAME;
     std::set<std::string> seen;
     for (const CpioEntry& entry : *entries) {
         if (entry.name != info && entry.name != info + ".sig" && entry.name != image->member())
-            return refuse("Package holds an unexpected member: " + entry.name);
-        if (!entry.isRegularFile()) return refuse("Package member is not a regular file: " + entry.name);
-        if (!seen.insert(entry.name).second) return refuse("Package holds a member twice: " + entry.name);
+            return refuse(texts::UNEXPECTED_MEMBER, entry.name);
+        if (!entry.isRegularFile()) return refuse(texts::MEMBER_NOT_REGULAR, entry.name);
+        if (!seen.insert(entry.name).second) return refuse(texts::MEMBER_TWICE, entry.name);
     }
     return true;
 }
@@ -98,16 +101,16 @@ bool UpdatePackageValidator::checkMembers() {
 bool UpdatePackageValidator::checkSignature() {
     const auto info = package->imageInfo();
     const std::string& signature = info->signature();
-    if (signature.empty()) return refuse("Package signature is missing");
+    if (signature.empty()) return refuse(texts::SIGNATURE_MISSING);
     const auto key = loadSigningKey();
-    if (!key) return refuse("Update signing key not available");
+    if (!key) return refuse(texts::SIGNING_KEY_MISSING);
     std::unique_ptr<EVP_MD_CTX, ContextDeleter> context(EVP_MD_CTX_new());
     const std::string& text = info->rawText();
     const bool verified =
         context && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
         EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
                          reinterpret_cast<const unsigned char*>(text.data()), text.size()) == 1;
-    if (!verified) return refuse("Package signature does not match");
+    if (!verified) return refuse(texts::SIGNATURE_MISMATCH);
     return true;
 }
 
@@ -148,21 +151,21 @@ bool UpdatePackageValidator::checkChecksum() {
     const auto info = package->imageInfo();
     const auto image = package->image();
     const std::string expected = info->hashes();
-    if (expected.empty()) return refuse("Image info has no hashes");
-    if (image->sourceKind() != UpdateImage::kSourceFsCpio) return refuse("Image source is not filesystem cpio");
+    if (expected.empty()) return refuse(texts::NO_HASHES);
+    if (image->sourceKind() != UpdateImage::kSourceFsCpio) return refuse(texts::NOT_FILESYSTEM_CPIO);
     const std::string signedSize = info->imageSize();
     std::uint64_t size = 0;
     const auto parsed = std::from_chars(signedSize.data(), signedSize.data() + signedSize.size(), size);
     if (signedSize.empty() || parsed.ec != std::errc() || parsed.ptr != signedSize.data() + signedSize.size())
-        return refuse("Image info has no valid image size");
+        return refuse(texts::NO_IMAGE_SIZE);
     std::error_code failure;
     const auto actual = std::filesystem::file_size(image->filePath(), failure);
-    if (failure) return refuse("Image file cannot be opened");
-    if (actual != size) return refuse("Image size does not match");
+    if (failure) return refuse(texts::IMAGE_NOT_OPENED);
+    if (actual != size) return refuse(texts::SIZE_MISMATCH);
     const std::string digest = imageDigest(info->version(), info->releaseDate(), image->filePath());
-    if (digest.empty()) return refuse("Image file cannot be opened");
+    if (digest.empty()) return refuse(texts::IMAGE_NOT_OPENED);
     valid = digest == expected;
-    if (!valid) error = "Hashes do not match";
+    if (!valid) error = englishUpdateText(texts::HASHES_MISMATCH);
     return valid;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/update/UpdatePackage.h"
+#include "frontend/update/UpdateTexts.h"
 
 namespace korvane {
 
@@ -33,7 +34,7 @@ private:
     bool checkMembers();
     bool checkSignature();
     bool checkChecksum();
-    bool refuse(const std::string& text);
+    bool refuse(const UpdateText& text, const std::string& detail = {});
 
     std::shared_ptr<UpdatePackage> package;
     std::string error;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/update/UpdatePackageValidator.h"
+#include "frontend/update/UpdateTexts.h"
 #include "logging/Logger.h"
 
 using korvane::UpdateEngine;
@@ -109,14 +110,14 @@ void UpdateSessionManager::TaskInit() {
         attempted = true;
         const bool prepared = package->prepare();
         if (!prepared) {
-            notify(kSessionInitFailed, "Update Session Manager: Unable to prepare package for update (" +
-                                           preparationFailure(*package) + ")");
+            notify(kSessionInitFailed,
+                   korvane::englishUpdateText(korvane::update_texts::PACKAGE_NOT_PREPARED, preparationFailure(*package)));
         } else {
             validator = std::make_shared<UpdatePackageValidator>(package);
             notice("Validating update package for update.");
             if (!validator->validate()) {
-                notify(kSessionInitFailed, "Update Session Manager: ERROR: Update package is not valid. (" +
-                                               validator->errorText() + ")");
+                notify(kSessionInitFailed,
+                       korvane::englishUpdateText(korvane::update_texts::PACKAGE_NOT_VALID, validator->errorText()));
             } else {
                 notice("Update package is valid. Initializing update engine.");
                 preparedPackage = package;
@@ -130,7 +131,7 @@ void UpdateSessionManager::TaskInit() {
             }
         }
     } catch (...) {
-        notify(kSessionInitFailed, std::string("Update Session Manager: Error: Exception: while init update session."));
+        notify(kSessionInitFailed, korvane::englishUpdateText(korvane::update_texts::SESSION_INIT_EXCEPTION));
     }
     // A failed initialisation leaves no extracted file behind.
     try {

@@ -20,8 +20,7 @@ bool turbidityFrozenSwitch() {
         const char* value = std::getenv("VEX_TEST_TURBIDITY_FROZEN");
         on = value && std::string(value) == "1";
         if (on)
-            DebugOut("Test switch VEX_TEST_TURBIDITY_FROZEN=1 active: every wired turbidity measurement counts as "
-                     "unchanged\n");
+            DebugOut("Test switch VEX_TEST_TURBIDITY_FROZEN=1 active: every wired turbidity measurement counts as unchanged\n");
     });
     return on;
 }

@@ -144,7 +144,7 @@ private:
         return false;
     }
 
-    void checkPortError(QSerialPort& port) {
+    void CheckPortError(QSerialPort& port) {
         const auto error = port.error();
         if (error == QSerialPort::NoError) return;
         if (error != QSerialPort::TimeoutError) {
@@ -160,13 +160,13 @@ private:
 
     std::size_t write(QSerialPort& port, const unsigned char* data, std::size_t length) {
         if (options.singleWrite) {
-            checkPortError(port);
+            CheckPortError(port);
             const qint64 accepted = port.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length));
             return accepted > 0 ? static_cast<std::size_t>(accepted) : 0;
         }
         std::size_t count = 0;
         while (count < length) {
-            checkPortError(port);
+            CheckPortError(port);
             if (port.write(reinterpret_cast<const char*>(data + count), 1) != 1) break;
             if (!port.waitForBytesWritten(1000)) break;
             ++count;
@@ -187,7 +187,7 @@ private:
         while (budget > 0) {
             if (!port.isOpen()) break;
             if (port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError) break;
-            checkPortError(port);
+            CheckPortError(port);
             if (port.bytesAvailable() > 0 || port.waitForReadyRead(static_cast<int>(std::min<qint64>(budget, 10)))) {
                 char byte = 0;
                 if (port.read(&byte, 1) == 1) {

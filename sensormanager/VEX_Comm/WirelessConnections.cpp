@@ -17,7 +17,7 @@ constexpr int kSensorSubSlots = 3;
 
 void VEX_WIRELESS_STATE::startSubSlotMonitor(int n) {
     DebugOut("Wireless %i start sub slot monitor %i\n", slot + 1, n);
-    SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+    VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
     if (monitor.running) return;
     monitor.stop.reset();
     monitor.task = std::async(std::launch::async, [this, n, stop = &monitor.stop] {
@@ -31,7 +31,7 @@ void VEX_WIRELESS_STATE::startSubSlotMonitor(int n) {
 }
 
 void VEX_WIRELESS_STATE::stopSubSlotMonitor(int n) {
-    SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+    VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
     if (!monitor.running) return;
     monitor.stop.set();
     monitor.task.get();
@@ -48,14 +48,14 @@ void VEX_WIRELESS_STATE::stopIdleSubSlotMonitors() {
     for (int n = 1; n <= kSensorSubSlots; ++n) {
         if (isSensorDetectedOnSubSlot(n)) continue;
         stopSubSlotMonitor(n);
-        SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+        VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
         if (!monitor.knownFree && !isSubSlotUsed(n)) monitor.knownFree = true;
     }
 }
 
 void VEX_WIRELESS_STATE::startNeededSubSlotMonitors() {
     for (int n = 1; n <= kSensorSubSlots; ++n) {
-        SubSlotMonitor& monitor = subSlotMonitors[n - 1];
+        VEX_WIRELESS_SUBSLOT& monitor = subSlotMonitors[n - 1];
         if (monitor.running || !isSensorDetectedOnSubSlot(n)) continue;
         monitor.knownFree = false;
         startSubSlotMonitor(n);
@@ -111,8 +111,7 @@ bool isScanNeverEndsTest() {
         const char* value = std::getenv("VEX_TEST_SCAN_NEVER_ENDS");
         const bool set = value && *value && std::string(value) != "0";
         if (set)
-            DebugOut("WARNING: VEX_TEST_SCAN_NEVER_ENDS is set, every selection is treated as rejected with I.9013 "
-                     "(test only)\n");
+            DebugOut("WARNING: VEX_TEST_SCAN_NEVER_ENDS is set, every selection is treated as rejected with I.9013 (test only)\n");
         return set;
     }();
     return on;
@@ -426,8 +425,7 @@ void VEX_WIRELESS_STATE::updateConnectionStates() {
             p.inProgress = false;
             p.releasePending = true;
             sensor.connected = false;
-            DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns it: "
-                     "set to ABORTED\n",
+            DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns it: set to ABORTED\n",
                      slot + 1, name, p.subSlot + 1, statusWord);
         } else if (!wired && sensor.connected) {
             if (p.inProgress) DebugOut("!sensor.bConnectRequestInProgress\r\n");

@@ -89,7 +89,8 @@ void VEX_WIRELESS_STATE::countInvalidReply(const std::string& reply) {
         lastInvalidReply = reply;
     }
     ++invalidTotal;
-    if (++invalidRun > kInvalidRepliesInARow) bRun = false;
+    ++invalidRun;
+    if (tooManyInvalidResponses()) bRun = false;
 }
 
 bool VEX_WIRELESS_STATE::checkCentralConnected() {
@@ -190,65 +191,68 @@ std::vector<std::string> VEX_WIRELESS_STATE::scanListOrder() const {
 }
 
 void VEX_WIRELESS_STATE::readScanList() {
-    struct Found {
-        std::string reply;
-        VEX_WIRELESS_SENSOR_ENTRY sensor;
-    };
-    std::vector<Found> found;  // in the adapter's order
-    for (int index = 0; index < 16 && bRun; ++index) {
-        std::string reply;
-        ScanListEntry entry;
-        bool end = false;
-        const bool sent = exchange(RequestScanEntry(slot, 0, index), reply);
-        if (!sent || !ParseScanEntryReply(slot, index, reply, entry, end)) {
-            if (reply != "?\r\n" && reply != "?-260\r\n") DebugOut("Wireless %i scan response %s\n", slot + 1, reply.c_str());
-            break;
-        }
-        if (end) break;
-        VEX_WIRELESS_SENSOR_ENTRY sensor;
-        sensor.id = MakeSensorIdentifier(entry.deviceCode, entry.serial);
-        sensor.model = entry.model;
-        sensor.serial = entry.serial;
-        sensor.virtualIndex = entry.virtualIndex;
-        sensor.deviceCode = entry.deviceCode;
-        found.push_back({reply, sensor});
-    }
-    Poco::ScopedWriteRWLock lock(listLock);
-    for (auto& [reply, sensor] : found) {
-        const std::string& id = sensor.id;
-        const auto old = sensors.find(id);
-        auto& p = progress[id];
-        if (old == sensors.end() || p.awaited) {
-            DebugOut("Wireless %i scan found a new sensor %s", slot + 1, reply.c_str());
-            if (old != sensors.end())
-                DebugOut("Wireless %i awaited sensor %s is listed now%s\n", slot + 1, id.c_str(),
-                         old->second.aborted     ? " (already aborted)"
-                         : old->second.requested ? ", request goes on"
-                                                 : "");
-        }
-        if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed || p.awaited)
-            lastListChange = WirelessNow();
-        if (old != sensors.end()) {
-            sensor.requested = old->second.requested;
-            sensor.connected = old->second.connected;
-            sensor.aborted = old->second.aborted;
-            sensor.abortReason = old->second.abortReason;
-        }
-        placeInScanList(id);
-        sensors[id] = sensor;
-        p.listed = true;
-        p.awaited = false;
-    }
+    for (int index = 0; index < 16 && bRun; ++index)
+        if (!readScanEntry(index)) break;
 }
 
-bool VEX_WIRELESS_STATE::pollCentralStatus() {
+bool VEX_WIRELESS_STATE::readScanEntry(int index) {
+    std::string reply;
+    ScanListEntry entry;
+    bool end = false;
+    const bool sent = exchange(RequestScanEntry(slot, 0, index), reply);
+    if (!sent || !ParseScanEntryReply(slot, index, reply, entry, end)) {
+        if (reply != "?\r\n" && reply != "?-260\r\n") DebugOut("Wireless %i scan response %s\n", slot + 1, reply.c_str());
+        return false;
+    }
+    if (end) return false;
+    VEX_WIRELESS_SENSOR_ENTRY sensor;
+    sensor.id = MakeSensorIdentifier(entry.deviceCode, entry.serial);
+    sensor.model = entry.model;
+    sensor.serial = entry.serial;
+    sensor.virtualIndex = entry.virtualIndex;
+    sensor.deviceCode = entry.deviceCode;
+
+    Poco::ScopedWriteRWLock lock(listLock);
+    const std::string& id = sensor.id;
+    const auto old = sensors.find(id);
+    auto& p = progress[id];
+    if (old == sensors.end() || p.awaited) {
+        DebugOut("Wireless %i scan found a new sensor %s", slot + 1, reply.c_str());
+        if (old != sensors.end())
+            DebugOut("Wireless %i awaited sensor %s is listed now%s\n", slot + 1, id.c_str(),
+                     old->second.aborted     ? " (already aborted)"
+                     : old->second.requested ? ", request goes on"
+                                             : "");
+    }
+    if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed || p.awaited)
+        lastListChange = WirelessNow();
+    if (old != sensors.end()) {
+        sensor.requested = old->second.requested;
+        sensor.connected = old->second.connected;
+        sensor.aborted = old->second.aborted;
+        sensor.abortReason = old->second.abortReason;
+    }
+    placeInScanList(id);
+    sensors[id] = sensor;
+    p.listed = true;
+    p.awaited = false;
+    return true;
+}
+
+std::optional<CentralStatus> VEX_WIRELESS_STATE::queryCentralStatus() {
     std::string reply;
     CentralStatus status;
     if (!exchange(RequestMeasurement(slot, 0), reply) || !ParseCentralStatusReply(slot, 0, reply, status)) {
         DebugOut("Wireless %i status invalid response %s\n", slot + 1, reply.c_str());
-        return false;
+        return std::nullopt;
     }
-    const uint16_t word = status.statusWord;
+    return status;
+}
+
+bool VEX_WIRELESS_STATE::pollCentralStatus() {
+    const auto status = queryCentralStatus();
+    if (!status) return false;
+    const uint16_t word = status->statusWord;
     const uint16_t rising = static_cast<uint16_t>(word & ~statusWord);
     std::string noted[4];
     int notedIndex[4] = {0, 0, 0, 0};
@@ -289,6 +293,7 @@ bool VEX_WIRELESS_STATE::pollCentralStatus() {
                 DebugOut("Wireless %i AR request signaled to %s vidx %i\n", slot + 1, id.c_str(), notedIndex[sub]);
             }
         }
+        std::string reply;
         if (notedIndex[sub] >= 1) exchange(RequestKeyAcknowledge(slot, notedIndex[sub]), reply);
     }
     if (rising & 0x1000) DebugOut("Wireless %i reported lost sensor 0x%.4x", slot + 1, word);
@@ -382,8 +387,17 @@ void VEX_WIRELESS_STATE::endRetryScan() {
              allRetriedSensorsListed() ? "all sensors listed again" : "time limit");
 }
 
-bool VEX_WIRELESS_STATE::startScan() {
+bool VEX_WIRELESS_STATE::sendStartScan() {
     std::string reply;
+    if (exchange(RequestStartScan(slot, 0), reply) && IsAckReply(reply)) {
+        DebugOut("Wireless %i scan started\n", slot + 1);
+        return true;
+    }
+    DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
+    return false;
+}
+
+bool VEX_WIRELESS_STATE::startScan() {
     const auto now = WirelessNow();
     // All sensors are released before a scan, at most every 10 s.
     if (!released || now - lastRelease >= std::chrono::seconds(10)) {
@@ -393,11 +407,7 @@ bool VEX_WIRELESS_STATE::startScan() {
         transmitted.clear();
     }
     if (!bRun || !allSubSlotsFree()) return false;  // the released sensors have to leave their sub-slots first
-    if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
-        DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
-        return false;
-    }
-    DebugOut("Wireless %i scan started\n", slot + 1);
+    if (!sendStartScan()) return false;
     scanRunning = true;
     transmitted.clear();
     selection.clear();
@@ -454,7 +464,7 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
     // A central that gave up answering, or whose sensors do not leave their sub-slots, needs a
     // power-cycle of its adapter; a restarted central and a stop need none.
     if (!restarted && !stopEvent->tryWait(0) &&
-        (invalidRun > kInvalidRepliesInARow || !waitForFreeSubSlots(stopEvent, std::chrono::seconds(3))))
+        (tooManyInvalidResponses() || !waitForFreeSubSlots(stopEvent, std::chrono::seconds(3))))
         VEX_ResetRequest(port);
     stopAllSubSlotMonitors();
     DebugOut("Wireless %i lifecycle ended\n", slot + 1);

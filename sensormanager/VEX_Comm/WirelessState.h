@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdapterReplies.h"
+#include "WirelessReplies.h"
 #include "VEX_Comm/SensorState.h"
 #include "VEX_Comm/WirelessClock.h"
 
@@ -14,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,14 @@ private:
 // its port's central table; it owns the sub-slot monitors' futures and stop events. Locks:
 // requestLock (written while a selection is decided and sent) is taken before listLock (the
 // scan list, the progress and the selection state); the flags are atomic.
+// A sensor sub-slot of a central and its slot monitor.
+struct VEX_WIRELESS_SUBSLOT {
+    Poco::Event stop{false};
+    std::future<void> task;
+    bool running = false;
+    bool knownFree = false;  // reported empty since its monitor last stopped
+};
+
 class VEX_WIRELESS_STATE {
 public:
     virtual ~VEX_WIRELESS_STATE();
@@ -171,6 +181,8 @@ protected:
                    const std::vector<int>& targets) const;
     // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
     bool pollCentralStatus();
+    // A.6400: the central's status, nothing (logged) when it cannot be had.
+    std::optional<CentralStatus> queryCentralStatus();
     // Restarts the central when a rejected selection asked for it; true when the loop has to end.
     bool restartCentral();
     bool startScan();
@@ -181,6 +193,7 @@ protected:
     bool hasConnectRequestInProgress() const;
     bool hasPendingAwaitedSensor() const;
     bool allRetriedSensorsListed() const;
+    bool sendStartScan();
     bool sendStopScan();
     void startSubSlotMonitor(int n);
     void stopSubSlotMonitor(int n);
@@ -194,10 +207,14 @@ protected:
     // reports itself disconnected or gave too many invalid replies in a row.
     bool checkCentralConnected();
     void countInvalidReply(const std::string& reply);
+    bool tooManyInvalidResponses() const { return invalidRun > kInvalidRepliesInARow; }
     bool isSubSlotUsed(int n);  // false only when the adapter reports sub-slot n empty
     bool allSubSlotsFree();
     bool waitForFreeSubSlots(Poco::Event* stopEvent, std::chrono::seconds limit);
     void readScanList();
+    // A.9206 for scan-list entry `index`, merged into the scan list; false at the end of the
+    // list or on a failure.
+    bool readScanEntry(int index);
     // True, and counted as a read, when the scan runs and its list was last read at least 4 s ago.
     bool scanListReadDue(std::chrono::steady_clock::time_point now);
 
@@ -237,14 +254,8 @@ protected:
     bool restartWanted = false;
     std::chrono::steady_clock::time_point restartRequested{};
     bool restarted = false;
-    // The slot monitors of sensor sub-slots 1 to 3.
-    struct SubSlotMonitor {
-        Poco::Event stop{false};
-        std::future<void> task;
-        bool running = false;
-        bool knownFree = false;  // reported empty since its monitor last stopped
-    };
-    SubSlotMonitor subSlotMonitors[3];
+    // Sensor sub-slots 1 to 3.
+    VEX_WIRELESS_SUBSLOT subSlotMonitors[3];
 };
 
 // A scan list unchanged this long lets a stop request or a selection end the scan.

@@ -39,7 +39,7 @@ SensorCheck checkOf(CalibrationKind kind) {
 
 // UTC-12:00 to UTC+14:00, and an instant the sensor's record holds exactly; a date or time
 // that Poco's parser finds out of range raises Poco::SyntaxException.
-bool hasValidCompletedAt(const JsonValue& payload) {
+bool HasValidCompletedAt(const JsonValue& payload) {
     const JsonValue* completedAt = jsonFind(payload, "completedAt");
     if (completedAt == nullptr || !completedAt->IsString()) return false;
     Poco::DateTime time;
@@ -93,7 +93,7 @@ void storeCalibration(const StoreKind& kind, const std::string& id, Request& req
         const auto& root = document.Root();
         const std::string type = jsonStringMember(root, "payloadType");
         const auto& payload = jsonMember(root, "payload");
-        if (type != kind.payloadType || !hasValidCompletedAt(payload) ||
+        if (type != kind.payloadType || !HasValidCompletedAt(payload) ||
             (kind.beforeDefault && !kind.beforeDefault(payload)) ||
             (kind.values && !isDefault(payload) && !kind.values(payload))) {
             SendText(response, 400, kInvalidPayload);
@@ -176,7 +176,7 @@ bool readAccept(Request& request, Response& response, const char* payloadType, A
     RequestDocument document(request.stream());
     if (!expectPayloadType(document, payloadType, response)) return false;
     const auto& payload = jsonMember(document.Root(), "payload");
-    if (!hasValidCompletedAt(payload)) {
+    if (!HasValidCompletedAt(payload)) {
         SendText(response, 400, "Invalid timestamp");
         return false;
     }

@@ -89,13 +89,13 @@ void HandleGetAutoReadResult(const std::string& id, Request&, Response& response
     const auto sensor = LookUpSensor(id);
     if (!CheckRalvixSensor(sensor, response)) return;
     guarded(response, "Failed to get AutoRead result", [&] {
-        std::pair<float, float> result;  // pO2, temperature
+        AutoReadResult result;
         if (!getRalvixCalibration()->GetAutoreadResult(id, result)) {
             SendText(response, 409, "No AutoRead result available (state is not AR_DONE)");
             return;
         }
         std::lock_guard<std::recursive_mutex> measuring(sensor->MeasurementLock());
-        sensor->SetAutoReadResult(result.first, result.second);
+        sensor->SetAutoReadResult(result.pO2, result.temperature);
         std::string text;
         WriteSensorDocument(*sensor, text, "measurement/autoreadResult", "0.1.0");
         SendJson(response, text);

@@ -114,7 +114,7 @@ void storeDocument(const SensorPtr& sensor, SensorCheck check, const std::vector
     });
 }
 
-void writeRuntimeSettingsDocument(Response& response, const std::string& runtimeText, const std::string& settingsText,
+void WriteRuntimeSettingsDocument(Response& response, const std::string& runtimeText, const std::string& settingsText,
                                   const char* answerType) {
     RequestDocument runtime(runtimeText);
     RequestDocument settings(settingsText);
@@ -149,6 +149,13 @@ void writeRuntimeSettingsDocument(Response& response, const std::string& runtime
     jsonAddString(answer, "payloadVersion", "0.0.1", out);
     jsonAdd(answer, "payload", rapidjson::Value(a, out), out);
     SendJson(response, ToPrettyJson(answer));
+}
+
+// An air pressure from 500 to 2000 mbar; a missing or non-numeric one is a JSON error.
+bool IsValidAirPressurePayload(const JsonValue& root) {
+    if (jsonStringMember(root, "payloadType") != "airpressure") return false;
+    const float value = static_cast<float>(jsonNumberMember(jsonMember(root, "payload"), "airpressureInMilliBar"));
+    return value >= 500.0f && value <= 2000.0f;
 }
 
 }  // namespace
@@ -202,7 +209,7 @@ void HandleGetRuntimeSettings(const std::string& kindName, const std::string& id
         SendEmpty(response, Poco::Net::HTTPResponse::HTTP_NOT_FOUND);
         return;
     }
-    writeRuntimeSettingsDocument(response, runtimeText, settingsText, kind.answerType);
+    WriteRuntimeSettingsDocument(response, runtimeText, settingsText, kind.answerType);
 }
 
 void HandleSetAutoReadState(const std::string& id, Request& request, Response& response) {
@@ -226,12 +233,7 @@ void HandleSetAutoReadState(const std::string& id, Request& request, Response& r
 void HandleSetAirPressure(Request& request, Response& response) {
     answerPost(response, [&] {
         RequestDocument document(request.stream());
-        bool valid = validEnvelope(document) && jsonStringMember(document.Root(), "payloadType") == "airpressure";
-        if (valid) {
-            const float value = static_cast<float>(
-                jsonNumberMember(jsonMember(document.Root(), "payload"), "airpressureInMilliBar"));
-            valid = value >= 500.0f && value <= 2000.0f;
-        }
+        const bool valid = validEnvelope(document) && IsValidAirPressurePayload(document.Root());
         SendText(response, valid ? 200 : 400, valid ? "Settings applied" : kInvalidPayload);
     });
 }

@@ -44,7 +44,9 @@ Poco::Net::HTTPServerParams* serverParams() {
     return params;
 }
 
-class ServerRunnable : public Poco::Runnable {
+}  // namespace
+
+class WebServerThread::MyRunnable : public Poco::Runnable {
 public:
     uint16_t port = WebServerThread::kDefaultPort;
     std::atomic<uint16_t> boundPort{0};
@@ -87,8 +89,10 @@ public:
     }
 };
 
+namespace {
+
 struct ServerThreadState {
-    ServerRunnable runnable;
+    WebServerThread::MyRunnable runnable;
     Poco::Thread thread{"server_thread"};
 
     ~ServerThreadState() {

@@ -16,6 +16,9 @@ public:
     static uint16_t BoundPort();
     // Why the last start failed (the exception's display text); empty after a good start.
     static std::string StartFailure();
+
+    // The server thread's body: binds, serves until the stop event, shuts the server down.
+    class MyRunnable;
 };
 
 // Start-up and shut-down entry points: the port from the environment, or 8000.

@@ -167,7 +167,7 @@ int RalVIKCalibrationBase::DoAutoread(const std::string& id) {
     return 0;
 }
 
-bool RalVIKCalibrationBase::GetAutoreadResult(const std::string& id, std::pair<float, float>& result) {
+bool RalVIKCalibrationBase::GetAutoreadResult(const std::string& id, AutoReadResult& result) {
     DebugOut("RalVIKCal::GetAutoreadResult uuid=%s\n", id.c_str());
     std::lock_guard<std::mutex> lock(mutex);
     const auto it = sessions.find(id);
@@ -178,7 +178,7 @@ bool RalVIKCalibrationBase::GetAutoreadResult(const std::string& id, std::pair<f
     std::lock_guard<std::mutex> stateLock(it->second->stateMutex);
     if (it->second->status.state != kBodArDone) return false;
     result = {it->second->arPO2, it->second->arTemperature};
-    DebugOut("RalVIKCal::GetAutoreadResult -> pO2=%.2f temperature=%.1f\n", result.first, result.second);
+    DebugOut("RalVIKCal::GetAutoreadResult -> pO2=%.2f temperature=%.1f\n", result.pO2, result.temperature);
     return true;
 }
 

@@ -19,6 +19,12 @@
 #include <utility>
 #include <vector>
 
+// The stable result of a finished AutoRead: oxygen partial pressure in mbar and °C.
+struct AutoReadResult {
+    float pO2 = 0;
+    float temperature = 0;
+};
+
 struct RalvixCalibrationStatus {
     int32_t state = 0;
     int32_t calPoint = 0;
@@ -70,7 +76,7 @@ public:
     virtual bool GetCalibStatus(const std::string& sensorId, RalvixCalibrationStatus& status) = 0;
     virtual int DoCalPoint(const std::string& sensorId, int calPoint, double standardValue) = 0;
     virtual int DoAutoread(const std::string& sensorId) = 0;
-    virtual bool GetAutoreadResult(const std::string& sensorId, std::pair<float, float>& result) = 0;
+    virtual bool GetAutoreadResult(const std::string& sensorId, AutoReadResult& result) = 0;
     virtual int DoAutoreadCancel(const std::string& sensorId) = 0;
     virtual int DoCancel(const std::string& sensorId) = 0;
     virtual int AcceptCalibration(const std::string& sensorId, const std::string& completedAt,
@@ -96,7 +102,7 @@ public:
     bool GetCalibStatus(const std::string& sensorId, RalvixCalibrationStatus& status) override;
     int DoCalPoint(const std::string& sensorId, int calPoint, double standardValue) override;
     int DoAutoread(const std::string& sensorId) override;
-    bool GetAutoreadResult(const std::string& sensorId, std::pair<float, float>& result) override;
+    bool GetAutoreadResult(const std::string& sensorId, AutoReadResult& result) override;
     int DoAutoreadCancel(const std::string& sensorId) override;
     int DoCancel(const std::string& sensorId) override;
     int AcceptCalibration(const std::string& sensorId, const std::string& completedAt, const std::string& userName,
@@ -227,7 +233,7 @@ public:
     bool GetCalibStatus(const std::string& sensorId, RalvixCalibrationStatus& status) override;
     int DoCalPoint(const std::string& sensorId, int calPoint, double standardValue) override;
     int DoAutoread(const std::string& sensorId) override;
-    bool GetAutoreadResult(const std::string& sensorId, std::pair<float, float>& result) override;
+    bool GetAutoreadResult(const std::string& sensorId, AutoReadResult& result) override;
     int DoAutoreadCancel(const std::string& sensorId) override;
     int DoCancel(const std::string& sensorId) override;
     int AcceptCalibration(const std::string& sensorId, const std::string& completedAt, const std::string& userName,

@@ -118,7 +118,7 @@ bool RalvixCalibrationRouter::GetCalibStatus(const std::string& id, RalvixCalibr
 }
 int RalvixCalibrationRouter::DoCalPoint(const std::string& id, int p, double v) { return route(id).DoCalPoint(id, p, v); }
 int RalvixCalibrationRouter::DoAutoread(const std::string& id) { return route(id).DoAutoread(id); }
-bool RalvixCalibrationRouter::GetAutoreadResult(const std::string& id, std::pair<float, float>& result) {
+bool RalvixCalibrationRouter::GetAutoreadResult(const std::string& id, AutoReadResult& result) {
     return route(id).GetAutoreadResult(id, result);
 }
 int RalvixCalibrationRouter::DoAutoreadCancel(const std::string& id) { return route(id).DoAutoreadCancel(id); }

@@ -1,13 +1,11 @@
 #include "sensors/SensorClasses.h"
 
 #include "environment/EnvironmentManager.h"
-#include "VEX_HttpServer/TpnLogger.h"
 #include "sensors/SensorManager.h"
 #include "store/JsonSupport.h"
 
 #include <Poco/Exception.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -129,27 +127,15 @@ bool CPhSensor_impl::GetDefaultCalibration(float& slope, float& offset) const {
 bool CPhSensor_impl::IsTemperatureValid(const MeasurementPair& p) const {
     return IsModelTemperature(p.temperature);
 }
-void CPhSensor_impl::warnRefusedCalibration(const PhSlopeOffset& current) const {
-    std::lock_guard<std::mutex> guard(warnedLock);
-    if (warned && warned->slope == current.slope && warned->offset == current.offset) return;
-    warned = current;
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "Sensor %s: stored pH calibration (slope %.3f, offset %.3f) outside the accepted window, using the "
-                  "default calibration",
-                  identifier.c_str(), current.slope, current.offset);
-    TpnLogger::getInstance().warning(text);
-}
-
 double CPhSensor_impl::ConvertValue(const MeasurementPair& p, const std::string& parameter, const std::string& mode,
                                     const std::string& unit) const {
     if (parameter != "pH") return CSensor_impl::ConvertValue(p, parameter, mode, unit);
     if (mode == "Voltage") return p.value;
-    PhSlopeOffset current;
-    bool refused = false;
-    const PhSlopeOffset calibration =
-        UsablePhCalibration(GetCurrentCalibration(current.slope, current.offset), current, refused);
-    if (refused) warnRefusedCalibration(current);
+    // A valid current calibration is the one in force: outside the accepted window it gives no
+    // pH rather than one worked out with the default pair.
+    PhSlopeOffset calibration;
+    if (!GetCurrentCalibration(calibration.slope, calibration.offset))
+        GetDefaultCalibration(calibration.slope, calibration.offset);
     float pH = 0;
     if (!CalculatePhFromMv(static_cast<float>(p.value), static_cast<float>(p.temperature) + 273.15f, calibration, pH))
         return invalidValue;

@@ -4,8 +4,6 @@
 #include "sensors/SensorMath.h"
 
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 
 // The sensor kinds behind the adapters, one class per measured parameter.
@@ -24,8 +22,6 @@ protected:
                         const std::string& unit) const override;
 };
 
-// Threads: HTTP handlers and the slot monitor read it. Locks: warnedLock guards only the last
-// refused record warned about.
 class CPhSensor_impl : public CSensor_impl {
 public:
     using CSensor_impl::CSensor_impl;
@@ -41,12 +37,6 @@ protected:
     double ConvertValue(const MeasurementPair& pair, const std::string& parameter, const std::string& mode,
                         const std::string& unit) const override;
     bool IsTemperatureValid(const MeasurementPair& pair) const override;
-
-private:
-    // Once per stored record that the pH arithmetic refuses.
-    void warnRefusedCalibration(const PhSlopeOffset& current) const;
-    mutable std::mutex warnedLock;
-    mutable std::optional<PhSlopeOffset> warned;
 };
 
 class CORPSensor_impl : public CSensor_impl {

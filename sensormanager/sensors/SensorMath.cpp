@@ -14,14 +14,6 @@ bool IsPhCalibrationAccepted(float slope, float offset) {
     return slope >= kPhSlopeLowest && slope <= kPhSlopeHighest && offset >= -kPhOffsetLimit && offset <= kPhOffsetLimit;
 }
 
-PhSlopeOffset UsablePhCalibration(bool haveCurrent, const PhSlopeOffset& current, bool& refused) {
-    refused = haveCurrent && !IsPhCalibrationAccepted(current.slope, current.offset);
-    if (haveCurrent && !refused) return current;
-    PhSlopeOffset fallback;
-    fallback.setDefault();
-    return fallback;
-}
-
 bool CalculatePhFromMv(float voltage, float temperatureK, const PhSlopeOffset& calibration, float& pH) {
     return calc::calcPhFromPotential({voltage, temperatureK}, {calibration.slope, calibration.offset}, pH);
 }

@@ -22,9 +22,6 @@ constexpr bool IsModelTemperature(double celsius) {
 constexpr float kPhSlopeLowest = -62.0f, kPhSlopeHighest = -50.0f;  // mV/pH
 constexpr float kPhOffsetLimit = 45.0f;                             // mV, either sign
 bool IsPhCalibrationAccepted(float slope, float offset);
-// The current calibration when there is one the window accepts, else the default; `refused`
-// tells that a current calibration was set aside.
-PhSlopeOffset UsablePhCalibration(bool haveCurrent, const PhSlopeOffset& current, bool& refused);
 
 // voltage in mV, absolute temperature in K. False, pH untouched, when the calibration is refused.
 bool CalculatePhFromMv(float voltage, float temperatureK, const PhSlopeOffset& calibration, float& pH);

@@ -14,7 +14,7 @@
 namespace sensorstore {
 
 // Sensor type codes of the sensor manager (the "eType" of the HTTP API), from the table of kinds.
-enum SensorType : int32_t {
+enum SensorTypeCode : int32_t {
     kTypeUnknown = korvane::constants::kSensorTypeUnknown,
     kTypePh = korvane::constants::kSensorTypePh,
     kTypeOxygen = korvane::constants::kSensorTypeLyr,

@@ -3,7 +3,7 @@
 // month's name and the audit trail on. The English home screen, German chosen on the language
 // page, then the home screen, a
 // two-buffer pH calibration with its report, a free measurement with its result screen, the
-// results history with a PDF export to a stick, and the audit trail with its PDF export: every
+// results history with the calibration's report and a PDF export to a stick, and the audit trail with its PDF export: every
 // screen read through tesseract and both PDFs through pdftotext hold German month names and none
 // of the English texts a German user used to meet.
 #include "PaneluiUnderTest.h"
@@ -36,10 +36,10 @@ const QPoint kHome(47, 576), kSystemTile(471, 113), kMethodTile(660, 114), kHist
 const QPoint kStartTile(192, 419), kDeviceSettingsTile(150, 130), kAuditTrailTile(870, 130), kCalibrationTab(150, 40);
 const QPoint kFooterRight(924, 510), kReportBack(932, 512), kResultBarOk(758, 510), kFinishOk(840, 510);
 const QPoint kAutoReadInCard(142, 36), kFormApply(753, 515), kMeasurementHistoryTab(104, 50), kCalibrationHistoryTab(280, 50);
-const QPoint kHistoryExport(757, 511), kTrailExport(796, 35);
+const QPoint kHistoryExport(757, 511), kTrailExport(741, 35);
 const QPoint kMessageOk(512, 462), kTargetBox(824, 157), kStickCheck(968, 47), kPickerApply(752, 396);
 const int kRowCheckX = 985, kRowStartX = 342;
-const QRect kScreen(0, 0, 1024, 600), kHeader(0, 0, 1024, 56), kMessage(162, 90, 700, 420);
+const QRect kScreen(0, 0, 1024, 600), kHeader(0, 0, 1024, 56), kMessage(162, 90, 700, 420), kReportTitle(0, 0, 600, 50);
 const QRect kFinishButtons(150, 478, 730, 64);
 // The home tiles' label strips, read apart: over the whole screen the tiles' frames swallow them.
 const QRect kTileLabels[] = {QRect(64, 500, 256, 28), QRect(400, 150, 520, 24), QRect(400, 294, 520, 24),
@@ -64,6 +64,7 @@ const QRegularExpression kEnglish(QStringLiteral("\\b(Mar|May|Jun|Jul|Oct|Dec|Co
                                                  "Sorted By|Date Interval|Full text search|Device details|"
                                                  "Calibration Started|Calibration Finished|Device started|System User|"
                                                  "Conductivity|Oxygen|seconds|first|second|attempts|"
+                                                 "No Rating|Sensor quality|Measuring mode|Used channel|"
                                                  "CHANNEL_\\d_VEX)\\b"));
 
 // Today's month as a date in the language shows it ("Dez." in German), read without its dot.
@@ -203,12 +204,23 @@ class GermanDayE2eTest : public QObject {
         QVERIFY2(find("Allgemeine Messung", kScreen, "history-rows").y() >= 0, qPrintable(output()));
         germanOnly("history-read", true);
         screen.tap(kCalibrationHistoryTab, "history-calibrations", 2500);
-        QVERIFY2(find("pH-Kalibrierung", kScreen, "history-calibration").y() >= 0, qPrintable(output()));
+        const QPoint calibration = find("pH-Kalibrierung", kScreen, "history-calibration");
+        QVERIFY2(calibration.y() >= 0, qPrintable(output()));
         germanOnly("history-calibration-read", true);
+        // The calibration's report: its German title over its rows.
+        screen.tap(calibration, "history-calibration-report", 2500);
+        QVERIFY2(find("Steilheit", kScreen, "history-report-rows").y() >= 0, qPrintable(output()));
+        QVERIFY2(find("pH-Kalibrierung", kReportTitle, "history-report-title").y() >= 0, qPrintable(output()));
+        germanOnly("history-report-read", false);
+        screen.tap(kReportBack, "history-report-closed", 1500);
         screen.tap(kMeasurementHistoryTab, "history-measurements", 2500);
         const QPoint row = find("Allgemeine Messung", kScreen, "history-row");
         screen.tap(row, "result-screen", 2500);
-        germanOnly("result-screen-read", true);
+        // The mode and quality lines under their German names.
+        const QString result = words("result-screen-read");
+        for (const QString& wanted : {QString("Modus"), QString("Sensorqualit")})
+            QVERIFY2(result.contains(wanted), qPrintable(wanted + " not in " + result));
+        germanOnlyIn("result-screen-read", result, true);
         screen.tap(kHome, "home-after-result", 1200);
         screen.tap(kHistoryTile, "history-again", 2500);
         screen.tap({kRowCheckX, find("Allgemeine Messung", kScreen, "history-row-again").y()}, "history-checked", 1500);

@@ -78,6 +78,7 @@ GenericSubViewAreaWindow {
         topPadding: 10
         spacing: 12
         Text {
+            objectName: "approvalPrompt"
             readonly property string operation: (root.controller ? root.controller.operationName : undefined) ?? ""
             visible: text !== ""
             width: root.width - 80

@@ -130,7 +130,7 @@ public:
         return result;
     }
     int DoAutoread(const std::string&) override { return result; }
-    bool GetAutoreadResult(const std::string&, std::pair<float, float>& r) override {
+    bool GetAutoreadResult(const std::string&, AutoReadResult& r) override {
         r = autoRead;
         return autoReadDone;
     }
@@ -145,7 +145,7 @@ public:
     RalvixCalibrationStatus status;
     int result = 0;
     bool autoReadDone = false;
-    std::pair<float, float> autoRead;  // pO2, temperature
+    AutoReadResult autoRead;
     std::vector<std::pair<int32_t, double>> points;
     std::vector<std::string> accepts;
 };

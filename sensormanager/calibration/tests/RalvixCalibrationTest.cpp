@@ -119,9 +119,9 @@ TEST_F(RalvixMockTest, AutoreadSettlesOrTimesOutAndCancels) {
     RalvixCalibrationMock calibration(fastTiming());
     ASSERT_EQ(calibration.DoAutoread("B2"), 0);
     EXPECT_EQ(settled(calibration, "B2").state, kBodArDone);
-    std::pair<float, float> result;
+    AutoReadResult result;
     ASSERT_TRUE(calibration.GetAutoreadResult("B2", result));
-    EXPECT_NEAR(result.first, 190.0f, 1e-3);
+    EXPECT_NEAR(result.pO2, 190.0f, 1e-3);
     EXPECT_EQ(calibration.DoAutoreadCancel("B2"), 0);
     RalvixCalibrationStatus status;
     calibration.GetCalibStatus("B2", status);

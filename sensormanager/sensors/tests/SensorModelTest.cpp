@@ -222,6 +222,7 @@ TEST_F(SensorModel, CommonTemperatureModel) {
 }
 
 TEST_F(SensorModel, PhFromVoltageWithItsCalibration) {
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
     struct Case { double mV, celsius; const char* currentCal; double pH; } cases[] = {
         {-177.48, 25, nullptr, 10.0},
         {0, 25, nullptr, 7.0},
@@ -230,9 +231,11 @@ TEST_F(SensorModel, PhFromVoltageWithItsCalibration) {
         {-59.16, 25, R"({"payload": {"bValid": false, "dSlope": -65, "dOffset": 0}})", 8.0},
         {-59.16, 25, R"({"payload": {"bValid": "yes"}})", 8.0},  // JSON error: default applies
         {-59.16, 25, "not json", 8.0},
-        // A stored record outside the window (an older file) is set aside for the default.
-        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -65, "dOffset": 0}})", 8.0},
-        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -59.16, "dOffset": 45.5}})", 8.0},
+        // A valid record outside the window (an older file) is still the one in force: no pH,
+        // and the default (which would give 8.0) does not stand in.
+        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -65, "dOffset": 0}})", kNaN},
+        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -59.16, "dOffset": 45.5}})", kNaN},
+        {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -49.9, "dOffset": 0}})", kNaN},
         {-59.16 - 45, 25, R"({"payload": {"bValid": true, "dSlope": -59.16, "dOffset": -45}})", 8.0},
         {-59.16, 25, R"({"payload": {"bValid": true, "dSlope": -50, "dOffset": 0}})", 8.1832},
     };
@@ -243,7 +246,11 @@ TEST_F(SensorModel, PhFromVoltageWithItsCalibration) {
         if (c.currentCal) s.documents["currentCal"] = c.currentCal;
         auto sensor = make("P", s);
         const double pH = sensor->GetValue("pH", "pH", "");
-        EXPECT_NEAR(pH, c.pH, 1e-4) << c.mV << " mV " << (c.currentCal ? c.currentCal : "");
+        if (std::isnan(c.pH)) {
+            EXPECT_TRUE(std::isnan(pH)) << (c.currentCal ? c.currentCal : "") << " gave " << pH;
+        } else {
+            EXPECT_NEAR(pH, c.pH, 1e-4) << c.mV << " mV " << (c.currentCal ? c.currentCal : "");
+        }
         EXPECT_DOUBLE_EQ(sensor->GetValue("pH", "Voltage", "mV"), c.mV);
     }
 }

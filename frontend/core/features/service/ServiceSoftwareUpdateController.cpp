@@ -4,6 +4,7 @@
 #include "frontend/core/features/service/DeviceReboot.h"
 #include "frontend/core/features/service/ServiceDeviceInfoController.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/update/UpdateTexts.h"
 #include "frontend/core/services/BaseController.h"
 #include "logging/Logger.h"
 #include "utils/TargetHardware.h"
@@ -154,7 +155,7 @@ void ServiceSoftwareUpdateController::onUpdateLogReceived(QVariant log) { logMod
 void ServiceSoftwareUpdateController::onUpdateNewProgressReceived(int newProgress) { setUpdateProgress(newProgress); }
 
 void ServiceSoftwareUpdateController::onUpdateErrorReceived(QString error) {
-    setUpdateErrorMessage(error);
+    setUpdateErrorMessage(korvane::shownUpdateText(error));
     setUpdateStatus(constants::UPDATE_STATUS_FAILED);
     setIsUpdateInProgress(false);
 }
@@ -201,7 +202,7 @@ void ServiceSoftwareUpdateController::failStart(const QString& message) {
     logWarning() << prefixed(message);
     setIsUpdateInProgress(false);
     setUpdateStatus(constants::UPDATE_STATUS_FAILED);
-    setUpdateErrorMessage(message);
+    setUpdateErrorMessage(korvane::shownUpdateText(message));
     logModel->appendItem(makeUpdateLogRow(constants::UPDATE_LOG_LEVEL_ERROR, message));
 }
 
@@ -210,14 +211,13 @@ void ServiceSoftwareUpdateController::onStartUpdateSignal(QString uuid) {
     const int row = rowOf(uuid);
     if (row < 0) {
         setCurrentPackage({});
-        failStart(QStringLiteral("The selected Updated Package is not found."));
+        failStart(QString::fromStdString(korvane::englishUpdateText(korvane::update_texts::PACKAGE_NOT_FOUND)));
         return;
     }
     const QVariantMap package = packageModel->list().at(row).toMap();
     setCurrentPackage(package);
     if (allowedImageNames && !allowedImageNames->contains(package.value(constants::PACKAGE_KEY_NAME).toString())) {
-        failStart(QStringLiteral("The selected Updated Package is not allowed to be installed.") +
-                  QStringLiteral(" \"%1\" is not an image of this device (%2).")
+        failStart(QString::fromUtf8(korvane::update_texts::PACKAGE_NOT_ALLOWED.english)
                       .arg(package.value(constants::PACKAGE_KEY_NAME).toString(), allowedImageNames->join(", ")));
         return;
     }
@@ -235,7 +235,7 @@ void ServiceSoftwareUpdateController::onStartUpdateSignal(QString uuid) {
         updateManager->startUpdate(uuid.toStdString());
     } else {
         // No update client: nothing can be installed.
-        onUpdateErrorReceived(QStringLiteral("The Selected Update Package not found."));
+        onUpdateErrorReceived(QString::fromStdString(korvane::englishUpdateText(korvane::update_texts::MANAGER_PACKAGE_NOT_FOUND)));
     }
 }
 

@@ -29,6 +29,7 @@ class ServiceSoftwareUpdateController : public QObject {
     Q_PROPERTY(GenericListModel* updatePackageModel READ updatePackageModel NOTIFY updatePackageModelChanged)
     Q_PROPERTY(int updateProgress READ updateProgress NOTIFY updateProgressChanged)
     Q_PROPERTY(GenericListModel* updateLogModel READ updateLogModel NOTIFY updateLogModelChanged)
+    // The reason of the last failure in the installed catalogue's language.
     Q_PROPERTY(QString updateErrorMessage READ updateErrorMessage NOTIFY updateErrorMessageChanged)
     Q_PROPERTY(bool isUpdateInProgress READ isUpdateInProgress NOTIFY isUpdateInProgressChanged)
     Q_PROPERTY(QString updateStatus READ updateStatus NOTIFY updateStatusChanged)

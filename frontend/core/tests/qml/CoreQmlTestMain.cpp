@@ -2,6 +2,8 @@
 // Korvane.Core module with the keyboard controllers in the registry, the style, the core tree).
 #include "KitQmlEngine.h"
 
+#include "frontend/app/tests/qml/CatalogueSwitch.h"
+
 #include "frontend/core/qmlutils/QmlLogger.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
 
@@ -52,6 +54,8 @@ class CoreQmlSetup : public QObject {
     Q_OBJECT
 
 public slots:
+    void cleanupTestCase() { catalogue.reset(); }
+
     void applicationAvailable() {
         kit.registerTypes();
         stickPicker = std::make_unique<StorageLocationSelectorController>(nullptr, &sticks, nullptr);
@@ -63,6 +67,8 @@ public slots:
         engine->rootContext()->setContextProperty("_stickSources", &sticks);
         engine->rootContext()->setContextProperty("_stickPicker", stickPicker.get());
         publishArtifactsDir(*engine->rootContext());
+        catalogue = std::make_unique<CatalogueSwitch>(*engine, QStringLiteral(KORVANE_ENGLISH_CATALOGUE));
+        engine->rootContext()->setContextProperty("_catalogue", catalogue.get());
         engine->rootContext()->setContextProperty(
             "_coreComponents", QDir(QStringLiteral(":/core/components")).entryList({QStringLiteral("*.qml")}));
     }
@@ -72,6 +78,7 @@ private:
     KeyClickCounter keyClicks;
     StickSources sticks;
     std::unique_ptr<StorageLocationSelectorController> stickPicker;
+    std::unique_ptr<CatalogueSwitch> catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_core_qmltest, CoreQmlSetup)

@@ -14,6 +14,7 @@ Item {
     QtObject {
         id: fakeApproval
         property int currentLevel: 2
+        property string operationName: ""
         property string username: ""
         property string password: ""
         property bool isProcessing: false
@@ -119,6 +120,23 @@ Item {
             compare(validatedSpy.signalArguments[0][2], 2)
             compare(validatedSpy.signalArguments[0][4], "secret")
             compare(view.passwordField.getText(), "", "the view keeps no password")
+        }
+
+        // The prompt, its level and the buttons in German; back in English with the language.
+        function test_approvalInGerman() {
+            fakeApproval.operationName = "Benutzer löschen"
+            const view = createTemporaryObject(approvalComponent, window)
+            const prompt = findChild(view, "approvalPrompt")
+            verify(_catalogue.use("de_DE"))
+            compare(prompt.text, "Anmeldedaten zur Freigabe von Benutzer löschen in der zweiten Stufe eingeben")
+            compare(view.approveButton.text, "Freigeben")
+            compare(view.header.text, "Freigabe 2. Stufe")
+            fakeApproval.currentLevel = 1
+            compare(prompt.text, "Anmeldedaten zur Freigabe von Benutzer löschen in der ersten Stufe eingeben")
+            verify(_catalogue.use("en_US"))
+            compare(prompt.text, "Enter credentials to approve Benutzer löschen in first level")
+            fakeApproval.currentLevel = 2
+            fakeApproval.operationName = ""
         }
 
         // The fields are typed through their popup, which replaces their bindings: after a refusal

@@ -36,6 +36,13 @@ BaseView {
         return value("sensorResultTemperature") + (manual !== false && sensor
                                                     ? " " + AppStyle.manualTempCompensationIndicator : "")
     }
+    // The rating as the sensor reports it ("No Rating", "Error", "+" to "+++", "n %"), its words translated.
+    function qualityText() {
+        const rating = value("sensorQuality")
+        if (rating === "No Rating") return qsTr("T_No_Rating", "No Rating")
+        if (rating === "Error") return qsTr("T_Error", "Error")
+        return rating
+    }
     function rows() {
         const comment = value("comment")
         return [[qsTr("T_Sample_ID", "infipopup#Sample ID"), value("sampleId")],
@@ -49,7 +56,7 @@ BaseView {
                 [qsTr("T_Device_serial", "infipopup#Device serial"), value("deviceSerial")],
                 [qsTr("T_Senor_name", "infipopup#Sensor name"), value("sensorName")],
                 [qsTr("T_Serial_number", "infipopup#Serial number"), value("sensorSerial")],
-                [qsTr("T_Sensor_quality", "infipopup#Sensor quality"), value("sensorQuality")],
+                [qsTr("T_Sensor_quality", "infipopup#Sensor quality"), qualityText()],
                 [qsTr("T_User", "infipopup#User"), value("user")],
                 [qsTr("T_Comment", "infipopup#Comment"), comment === "" ? qsTr("T_", "-") : comment],
                 [" ", " "]]

@@ -54,7 +54,7 @@ std::optional<GenericMethod> parseGenericMethod(const std::string& payload)
     return method;
 }
 
-MethodKind genericMethodKind(const GenericMethod& method)
+MethodKind resolveMethodKind(const GenericMethod& method)
 {
     if (method.method_kind() != proto::korvane::ds::method::METHOD_KIND_UNSPECIFIED) {
         return method.method_kind();
@@ -85,7 +85,7 @@ std::string normalizeMethodSettingPayload(const std::string& payload)
     if (!method || method->method_kind() != proto::korvane::ds::method::METHOD_KIND_UNSPECIFIED) {
         return payload;
     }
-    method->set_method_kind(genericMethodKind(*method));
+    method->set_method_kind(resolveMethodKind(*method));
     // A method that cannot be printed is kept as it came.
     return genericMethodNormalJson(*method).value_or(payload);
 }

@@ -20,7 +20,7 @@ std::optional<GenericMethod> parseGenericMethod(const std::string& payload);
 
 // The stored kind, else METHOD_KIND_OUR_SOUR for a method named exactly "OUR_SOUR", else
 // METHOD_KIND_MEASUREMENT_LOGGER.
-MethodKind genericMethodKind(const GenericMethod& method);
+MethodKind resolveMethodKind(const GenericMethod& method);
 
 // Normal form: whitespace, default values printed, declared names ("method_kind").
 std::optional<std::string> genericMethodNormalJson(const GenericMethod& method);

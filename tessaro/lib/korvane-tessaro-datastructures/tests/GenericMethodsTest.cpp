@@ -56,13 +56,13 @@ TEST(GenericMethods, Recognition)
 TEST(GenericMethods, KindRule)
 {
     GenericMethod method;
-    EXPECT_EQ(genericMethodKind(method), kind::METHOD_KIND_MEASUREMENT_LOGGER);
+    EXPECT_EQ(resolveMethodKind(method), kind::METHOD_KIND_MEASUREMENT_LOGGER);
     method.mutable_header()->set_name("OUR_SOUR");
-    EXPECT_EQ(genericMethodKind(method), kind::METHOD_KIND_OUR_SOUR);
+    EXPECT_EQ(resolveMethodKind(method), kind::METHOD_KIND_OUR_SOUR);
     method.mutable_header()->set_name("our_sour");
-    EXPECT_EQ(genericMethodKind(method), kind::METHOD_KIND_MEASUREMENT_LOGGER);
+    EXPECT_EQ(resolveMethodKind(method), kind::METHOD_KIND_MEASUREMENT_LOGGER);
     method.set_method_kind(kind::METHOD_KIND_TITRATION);
-    EXPECT_EQ(genericMethodKind(method), kind::METHOD_KIND_TITRATION);
+    EXPECT_EQ(resolveMethodKind(method), kind::METHOD_KIND_TITRATION);
 }
 
 TEST(GenericMethods, NormalisationWritesTheNormalForm)

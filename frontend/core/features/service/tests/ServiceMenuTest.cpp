@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QtTest>
 
 #include <thread>
@@ -112,6 +113,9 @@ private slots:
     void updateStatesAndAuditEntry();
     void updateEventsFromAnotherThread();
     void updateWithoutManager();
+    void updateReasonsInGerman_data();
+    void updateReasonsInGerman();
+    void updateRefusalInGermanKeepsEnglishLog();
 
     void supportInfoBrands();
     void licenceModelAndManifest();
@@ -415,6 +419,67 @@ void ServiceMenuTests::updateWithoutManager() {
     QCOMPARE(controller.updateErrorMessage(), QString("The selected Updated Package is not found."));
     controller.reboot();
     QCOMPARE(reboots, 1);
+}
+
+void ServiceMenuTests::updateReasonsInGerman_data() {
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    QTest::newRow("reason with a member name")
+        << "Update Session Manager: ERROR: Update package is not valid. (Package holds an unexpected member: run.sh)"
+        << QString::fromUtf8("Update-Paket ist ungültig. (Paket enthält eine unerwartete Datei: run.sh)");
+    QTest::newRow("plain reason") << "Update Session Manager: ERROR: Update package is not valid. (Hashes do not match)"
+                                  << QString::fromUtf8("Update-Paket ist ungültig. (Prüfsummen stimmen nicht überein)");
+    // A name that looks like a placeholder or a frame is shown as it is.
+    QTest::newRow("name like a placeholder")
+        << "Update Session Manager: ERROR: Update package is not valid. (Package holds a member twice: %2 (%1))"
+        << QString::fromUtf8("Update-Paket ist ungültig. (Paket enthält eine Datei doppelt: %2 (%1))");
+    QTest::newRow("unknown detail stays")
+        << "Update Session Manager: Unable to prepare package for update (Invalid ImageFileName)"
+        << "Update-Paket kann nicht vorbereitet werden (Invalid ImageFileName)";
+    QTest::newRow("manager refusal") << "System need to be rebooted." << "Das System muss neu gestartet werden.";
+    QTest::newRow("updater's own text") << "WebSocket connection error." << "WebSocket connection error.";
+}
+
+// The dialog shows a refusal in the catalogue's language; the manager's events stay English.
+void ServiceMenuTests::updateReasonsInGerman() {
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+    QCoreApplication::installTranslator(&catalogue);
+    const auto restore = qScopeGuard([&catalogue] { QCoreApplication::removeTranslator(&catalogue); });
+    auto manager = std::make_shared<fakes::UpdateManager>();
+    ServiceSoftwareUpdateController controller(manager, nullptr, std::nullopt, nullptr, nullptr, nullptr);
+    manager->raise(UpdateManagerEvent::ERROR, english.toStdString());
+    QCOMPARE(controller.updateErrorMessage(), german);
+
+    QCoreApplication::removeTranslator(&catalogue);
+    QTranslator englishCatalogue;
+    QVERIFY(englishCatalogue.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
+    QCoreApplication::installTranslator(&englishCatalogue);
+    manager->raise(UpdateManagerEvent::ERROR, english.toStdString());
+    QCOMPARE(controller.updateErrorMessage(), english);
+    QCoreApplication::removeTranslator(&englishCatalogue);
+}
+
+void ServiceMenuTests::updateRefusalInGermanKeepsEnglishLog() {
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+    QCoreApplication::installTranslator(&catalogue);
+    const auto restore = qScopeGuard([&catalogue] { QCoreApplication::removeTranslator(&catalogue); });
+    auto manager = std::make_shared<fakes::UpdateManager>();
+    manager->present = {package("p1", "korvane-vex-image")};
+    ServiceSoftwareUpdateController controller(manager, nullptr, QStringList{"korvane-tessaro-image"}, nullptr, nullptr,
+                                               nullptr);
+    QTRY_COMPARE(controller.updatePackageModel()->rowCount(), 1);
+    controller.startUpdate(QString::fromStdString(manager->present.front()->uuid()));
+    QTRY_COMPARE(controller.updateStatus(), QString("kUpdateStatusFailed"));
+    QCOMPARE(controller.updateErrorMessage(),
+             QString::fromUtf8("Das gewählte Update-Paket darf nicht installiert werden. „korvane-vex-image“ ist kein "
+                               "Image dieses Geräts (korvane-tessaro-image)."));
+    QCOMPARE(controller.updateLogModel()->list().at(0).toMap().value("message").toString(),
+             QString("The selected Updated Package is not allowed to be installed. \"korvane-vex-image\" is not an "
+                     "image of this device (korvane-tessaro-image)."));
 }
 
 void ServiceMenuTests::supportInfoBrands() {

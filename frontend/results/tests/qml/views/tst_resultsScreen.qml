@@ -32,6 +32,9 @@ Item {
         function init() {
             freeMeas.sensors = [first, second]
             freeMeas.sensorCalls = []
+            first.sensorQuality = "+++"
+            second.sensorQuality = "++"
+            _catalogue.use("en_US")
             _context.set("_freeMeas", freeMeas)
             _context.set("sensorSettingCtrl", null)
             stack.clear()
@@ -62,6 +65,19 @@ Item {
             compare(values(view)[9], "probe two")
             compare(values(view)[13], "checked")
             compare(values(view)[4], "25.0 \u00B0C (m)")
+        }
+
+        function test_qualityWordsInGerman() {
+            verify(_catalogue.use("de_DE"))
+            first.sensorQuality = "No Rating"
+            second.sensorQuality = "Error"
+            const view = stack.push(screenComponent, {"parentStackView": stack})
+            compare(values(view)[11], "Keine Bewertung")
+            view.pages.currentIndex = 1
+            tryCompare(findChild(view, "resultPage1"), "visible", true)
+            compare(values(view)[11], "Fehler")
+            _catalogue.use("en_US")
+            tryCompare(findChild(findChild(view, "resultPage1"), "resultRow11").children[1], "text", "Error")
         }
 
         function test_backPopsOrClears() {
