@@ -147,16 +147,12 @@ TEST_F(SysgovdStart, SecretsRoundTripOverGrpcAndNoSecretReachesAnyLog) {
 
     ::kill(service->pid(), SIGTERM);
     EXPECT_EQ(service->wait(), 0);
-    // The payloads go to the debug log (below the service's root), not to the console, which
-    // follows the main log's level.
+    // The payloads go to the debug log (below the service's root) and, masked alike, to the console.
     std::ifstream debugFile(root + (korvane::utils::DEBUG_LOG_DIRECTORY + "/korvane-sysgovd-debug.log").toStdString());
     const std::string debugLog{std::istreambuf_iterator<char>(debugFile), std::istreambuf_iterator<char>()};
     EXPECT_NE(debugLog.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
     EXPECT_NE(debugLog.find("SystemServiceManagementServiceImpl::SetDateTimeUTC response: "), std::string::npos);
     const std::string console = service->text();
-    EXPECT_EQ(console.find("SystemServiceManagementServiceImpl::SetDateTimeUTC request: "), std::string::npos);
-    EXPECT_EQ(console.find("EncryptSecret"), std::string::npos);
-    EXPECT_EQ(console.find("DecryptSecret"), std::string::npos);
     for (const std::string& log : {console, debugLog}) {
         EXPECT_EQ(log.find(secret), std::string::npos);
         EXPECT_EQ(log.find("plain-api-secret"), std::string::npos);

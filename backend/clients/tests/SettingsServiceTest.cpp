@@ -130,11 +130,12 @@ TEST_F(SettingsService, StoredPayloadsThatCannotBeReadAreFailures) {
     EXPECT_EQ(misc.status().error().text(), "Failed to convert json string to proto message");
     EXPECT_FALSE(misc.has_misc_settings());
 
+    // A boolean key of another type reads as false.
     setStoredPayload("AuditTrailSettings", R"({"auditTrailActive":1})");
     proto::korvane::ds::appsettings::AuditTrailSettingsResponse audit;
     ASSERT_TRUE(platformClient->GetAuditTrailSettings(&audit));
-    EXPECT_EQ(audit.status().error().code(), 500);
-    EXPECT_FALSE(audit.has_audittrailsettings());
+    EXPECT_TRUE(audit.status().successfull());
+    EXPECT_FALSE(audit.audittrailsettings().audit_trail_activated());
 }
 
 }  // namespace

@@ -212,8 +212,8 @@ TEST_F(GrpcLoggingTest, ServeLabelsItsLinesByTheNamingStyle) {
 }
 
 // A payload of a megabyte keeps its first 4 KiB and its length in the debug log; the console
-// follows the main log's level (warning here, information at least), so no payload reaches it.
-TEST_F(GrpcLoggingTest, LongPayloadsAreCutAndTheConsoleFollowsTheLogLevel) {
+// takes the debug log's lines, cut alike.
+TEST_F(GrpcLoggingTest, LongPayloadsAreCutAndTheConsoleTakesTheDebugLogsLines) {
     Logger::instance().shutdown();
     ::testing::internal::CaptureStderr();
     Logger::instance().initialize("grpclogtest", directory, true, Poco::Message::PRIO_TRACE,
@@ -245,8 +245,9 @@ TEST_F(GrpcLoggingTest, LongPayloadsAreCutAndTheConsoleFollowsTheLogLevel) {
     EXPECT_NE(log.find("\"uuid\": \"short-id\""), std::string::npos);
     EXPECT_NE(log.find("debug line"), std::string::npos);
 
-    EXPECT_EQ(console.find("Handler Re"), std::string::npos) << console.substr(0, 300);
-    EXPECT_EQ(console.find("debug line"), std::string::npos);
+    EXPECT_NE(console.find("Handler Request: "), std::string::npos) << console.substr(0, 300);
+    EXPECT_EQ(console.find("TAIL"), std::string::npos);
+    EXPECT_NE(console.find("debug line"), std::string::npos);
     EXPECT_NE(console.find("started line"), std::string::npos);
     EXPECT_NE(console.find("warning line"), std::string::npos);
 
