@@ -331,11 +331,11 @@ private slots:
         const int sensorData = rows.indexOf("# Sensor data");
         QVERIFY(sensorData > rows.indexOf("Comment:|fine"));
         QCOMPARE(rows.mid(sensorData + 1, 4),
-                 QStringList({"Used channel:|CHANNEL_1_VEX", "Sensor name:|pH 1", "Serial number:|S-1",
+                 QStringList({"Used channel:|Slot A", "Sensor name:|pH 1", "Serial number:|S-1",
                               "Sensor quality:|Error"}));
         // The ORP result has no block; the pH block's closing blank row sits between the two.
         QCOMPARE(rows.mid(rows.size() - 4),
-                 QStringList({"", "Used channel:|CHANNEL_1_VEX", "Sensor name:|pH 1", "Serial number:|S-1"}));
+                 QStringList({"", "Used channel:|Slot A", "Sensor name:|pH 1", "Serial number:|S-1"}));
 
         // An unreadable end time takes no part in the name; no readable one leaves the stem bare.
         mpb::MeasurementResults odd;
