@@ -171,7 +171,7 @@ MeasurementLogMethodData PdfExportController::GetMeasurementLogMethodData(const 
     method.mode = method.isContinuous ? QCoreApplication::translate("PdfExportController", "T_Continuous", "Continuous") : QCoreApplication::translate("PdfExportController", "T_Single", "Single");
     if (!value.measurementmodeid().empty())
         method.measuredValue = withUnit(value.measurementmodeid(), value.measurementunit());
-    if (!value.displaylabel().empty()) method.channel = text(value.displaylabel());
+    if (!value.displaylabel().empty()) method.channel = shownChannel(value.displaylabel());
     switch (value.measuringspeed()) {
         case mods::MeasurementSettings::kFast: method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Fast", "Fast"); break;
         case mods::MeasurementSettings::kFixedWaitingTime:

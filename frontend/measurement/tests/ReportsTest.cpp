@@ -359,9 +359,9 @@ private slots:
         const QStringList rows = pageRows(controller, entry, &page);
         QCOMPARE(rows, QStringList({"# Method data", "Measurement duration:|01:02:05", "End date:|2024-07-01",
                                     "End time:|11:02:05", "Sample ID:|E-1", "|", "<chart>", "|", "# Sensor data",
-                                    "Used channel:|CHANNEL_1_VEX", "Sensor name:|Probe A", "Serial number:|S-1", "|",
+                                    "Used channel:|Slot A", "Sensor name:|Probe A", "Serial number:|S-1", "|",
                                     "# Measurement results", "Modus:|Continuous", "Measurement value 1:|pH [pH]",
-                                    "Channel:|CHANNEL_1_VEX", "Measurement speed:|AutoRead", "Time unit:|Minutes",
+                                    "Channel:|Slot A", "Measurement speed:|AutoRead", "Time unit:|Minutes",
                                     "Total time:|90.0", "Measurement interval:|0.5", "Measurement points:|181", "|",
                                     "Comment:|ok"}));
         QCOMPARE(page.single_report_title(), std::string("Logger"));
@@ -417,10 +417,10 @@ private slots:
         QCOMPARE(exported.sampleid(), std::string("E-1"));
         QCOMPARE(exported.records_size(), 1);
         const QStringList rows = pageRows(controller, entryFor("log-1"));
-        QCOMPARE(rows.count("Used channel:|CHANNEL_1_VEX"), 1);
-        const int second = rows.indexOf("Used channel:|CHANNEL_2_VEX");
+        QCOMPARE(rows.count("Used channel:|Slot A"), 1);
+        const int second = rows.indexOf("Used channel:|Slot B");
         QVERIFY(second > 0);
-        QCOMPARE(rows.mid(second, 4), QStringList({"Used channel:|CHANNEL_2_VEX", "Sensor name:|Conductivity",
+        QCOMPARE(rows.mid(second, 4), QStringList({"Used channel:|Slot B", "Sensor name:|Conductivity",
                                                    "Serial number:|S-2", "|"}));
 
         // Sessions that cannot be read, or hold no records, add nothing.
