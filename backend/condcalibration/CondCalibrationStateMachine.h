@@ -38,13 +38,13 @@ public:
     static bool extractConductanceAndTemperature(const tessaro::vex::dto::LiveDataDto& liveData, CondReading& values);
 
 protected:
-    void initialize(CondCalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(CondCalStateMachineContext& run) override;
     // A manual run's result is the one the manager sets.
-    void generateResult(CondCalStateMachineContext& run) override;
-    void transfer(CondCalStateMachineContext& run) override;
+    void State_ResultReady_EnterCb(CondCalStateMachineContext& run) override;
+    void State_Transferring_TransferringResult_EnterCb(CondCalStateMachineContext& run) override;
 
     // The measuring step (CondCalibrationStepTask.cpp).
-    void runStep(const StepRun& step) override;
+    void runStepTask(const StepRun& step) override;
 
 private:
     bool prepareCalibrationStep(CondCalStateMachineContext& run, const StepRun& step);

@@ -49,7 +49,7 @@ bool CondCalibrationStateMachine::extractConductanceAndTemperature(const tessaro
     return false;
 }
 
-void CondCalibrationStateMachine::runStep(const StepRun& step) {
+void CondCalibrationStateMachine::runStepTask(const StepRun& step) {
     const auto run = getContext();
     if (prepareCalibrationStep(*run, step)) runAutoReadLoop(*run, step);
 }

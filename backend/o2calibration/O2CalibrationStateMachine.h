@@ -62,12 +62,14 @@ protected:
 
     using KindStateMachine::failStep;
 
-    void initialize(O2CalStateMachineContext& run) override;
-    void runStep(const StepRun& step) override;
-    void generateResult(O2CalStateMachineContext& run) override;
-    void transfer(O2CalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(O2CalStateMachineContext& run) override;
+    void runStepTask(const StepRun& step) override;
+    void State_ResultReady_EnterCb(O2CalStateMachineContext& run) override;
+    void State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) override;
     // The saved runtime settings go back.
-    void endRun(O2CalStateMachineContext& run, StateId state) override;
+    void State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext& run) override;
+    void State_Failed_EnterCb(O2CalStateMachineContext& run) override;
+    void State_Canceled_EnterCb(O2CalStateMachineContext& run) override;
     void endReplacedRun(O2CalStateMachineContext& run) override;
     virtual bool checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step);
     virtual void executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step);

@@ -32,18 +32,22 @@ public:
                                 TurbTiming timing = TurbTiming());
 
 protected:
-    void initialize(TurbCalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(TurbCalStateMachineContext& run) override;
     void countStep(TurbCalStateMachineContext& run) override { run.advanceStep(); }
-    void generateResult(TurbCalStateMachineContext& run) override { run.clearStatus(); }
-    void transfer(TurbCalStateMachineContext& run) override;
+    void State_ResultReady_EnterCb(TurbCalStateMachineContext& run) override { run.clearStatus(); }
+    void State_Transferring_TransferringResult_EnterCb(TurbCalStateMachineContext& run) override;
     // Every unsuccessful end, and a run replaced, cancel the sensor's calibration.
-    void endRun(TurbCalStateMachineContext& run, StateId) override;
+    void State_Calibrating_StepFailed_EnterCb(TurbCalStateMachineContext& run) override { endSensorCalibration(run); }
+    void State_Failed_EnterCb(TurbCalStateMachineContext& run) override { endSensorCalibration(run); }
+    void State_Canceled_EnterCb(TurbCalStateMachineContext& run) override { endSensorCalibration(run); }
     void endReplacedRun(TurbCalStateMachineContext& run) override { cancelSensorCalibration(run); }
 
     // The step task (TurbCalibrationStepTask.cpp).
-    void runStep(const StepRun& step) override;
+    void runStepTask(const StepRun& step) override;
 
 private:
+    // Stops an idle wait still running, then cancels the sensor's calibration.
+    void endSensorCalibration(TurbCalStateMachineContext& run);
     void cancelSensorCalibration(TurbCalStateMachineContext& run);
 
     bool prepareCalibrationStep(TurbCalStateMachineContext& run, const StepRun& step);

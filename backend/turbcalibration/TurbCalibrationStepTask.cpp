@@ -34,7 +34,7 @@ bool withinStandardTolerance(double reading, double standard) {
     return reading > standard - tolerance && reading < standard + tolerance;
 }
 
-void TurbCalibrationStateMachine::runStep(const StepRun& step) {
+void TurbCalibrationStateMachine::runStepTask(const StepRun& step) {
     const auto run = getContext();
     if (prepareCalibrationStep(*run, step)) runSensorCalibrationPoint(*run, step);
 }
