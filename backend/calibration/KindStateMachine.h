@@ -238,7 +238,7 @@ protected:
                                    const std::string& waitStartError) {
         if (!run.isResultSentToSensor() && !accept()) return;
         if (!run.isSensorCalibrationIdle()) {
-            startIdleWaitTask(run, waitForIdle, failedPrefix, waitStartError);
+            startWaitForSensorIdleTask(run, waitForIdle, failedPrefix, waitStartError);
             return;
         }
         if (!run.isResultPersisted() && !storeNew()) return;

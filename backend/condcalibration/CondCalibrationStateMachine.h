@@ -49,6 +49,11 @@ protected:
 private:
     bool prepareCalibrationStep(CondCalStateMachineContext& run, const StepRun& step);
     void runAutoReadLoop(CondCalStateMachineContext& run, const StepRun& step);
+    // Refreshes the sensor's live data; a failure is the run's last sensor error and fails the step.
+    bool refreshSensorLiveData(CondCalStateMachineContext& run, const StepRun& step);
+    // The conductance and temperature of the live data; false when it carries them not.
+    static bool readConductanceAndTemperature(const std::shared_ptr<const tessaro::vex::dto::LiveDataDto>& liveData,
+                                              CondReading& values);
     bool runCalibrationCalculator(CondCalStateMachineContext& run, const CondReading& values, const StepRun& step);
 
     // Result and transfer (CondCalibrationResultTransfer.cpp).

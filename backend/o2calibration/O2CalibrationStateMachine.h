@@ -86,6 +86,18 @@ protected:
     // Reads until the reading is stable: the cap, the live data and its two values each cycle.
     // Empty when the step ended (cancelled or failed, the failure reported).
     std::optional<OxygenReading> readUntilStable(O2CalStateMachineContext& run, const StepRun& step);
+    // The sensor's runtime settings; false after failing the step on a failed read.
+    bool fetchSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
+                                    tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+    // Writes the step's runtime settings; false when the step was cancelled or, after failing
+    // it, when the write failed.
+    bool updateSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
+                                     const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+    // False after failing the step when the sensor's cap is not the one of the initialisation.
+    bool checkSensorCap(O2CalStateMachineContext& run, const StepRun& step);
+    // The partial pressure and temperature of the live data; empty after failing the step.
+    std::optional<OxygenReading> readPartialPressureAndTemperature(O2CalStateMachineContext& run, const StepRun& step,
+                                                                   const LiveDataPtr& liveData);
     // One cycle's checks and reading; empty after a reported failure.
     std::optional<OxygenReading> readOnce(O2CalStateMachineContext& run, const StepRun& step);
     // The air pressure in mbar; a failed read or a value that is not a positive finite number

@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-
+#include <utility>
 
 namespace korvane::turbcal {
+
+// Turbidity (FNU) and temperature (°C) of one reading.
+using TurbReading = std::pair<double, double>;
 
 // Pacing of a turbidity run: the period of every status poll, the polls of one point and the
 // longest wait for the sensor to become idle after the accept.
@@ -53,6 +56,12 @@ private:
     bool prepareCalibrationStep(TurbCalStateMachineContext& run, const StepRun& step);
     void runSensorCalibrationPoint(TurbCalStateMachineContext& run, const StepRun& step);
     void judgePoint(TurbCalStateMachineContext& run, const StepRun& step);
+    // Refreshes the sensor's live data; a failure is the run's last sensor error and fails the step.
+    bool refreshSensorLiveData(TurbCalStateMachineContext& run, const StepRun& step);
+    // The turbidity (FNU) and temperature (°C) of the sensor's last live data; false after
+    // failing the step when either is missing.
+    bool readTurbidityAndTemperature(TurbCalStateMachineContext& run, const StepRun& step, TurbReading& values);
+    static bool extractTurbidityAndTemperature(const tessaro::vex::dto::LiveDataDto& liveData, TurbReading& values);
 
     // The accept, its idle wait and the store (TurbCalibrationResultTransfer.cpp).
     bool acceptOnSensor(TurbCalStateMachineContext& run);
