@@ -5,7 +5,7 @@
 #include "UpdateFile.h"
 #include "VEX_Comm/PortDiscovery.h"
 #include "VEX_Comm/SimpleSerial.h"
-#include "VexComm.h"
+#include "VEXComm.h"
 #include "WaitUntil.h"
 #include "FirmwareVersion.h"
 #include "korvane_inter_lab_comm.pb.h"

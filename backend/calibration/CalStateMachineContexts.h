@@ -28,20 +28,20 @@ class SteppedRunContext : public RunContext<ExecutorT, SensorT, InitRequestT> {
 public:
     using RunContext<ExecutorT, SensorT, InitRequestT>::RunContext;
 
-    std::uint32_t getStepIndex() const { return this->get(stepIndex); }
-    void resetStepIndex() { this->set(stepIndex, std::uint32_t{0}); }
+    std::uint32_t getStepIndex() const { return this->get(currentStep); }
+    void resetStepIndex() { this->set(currentStep, std::uint32_t{0}); }
     // Counts the next step against the init request's calibrationPoints.
     void advanceStep() {
         const auto request = this->getInitRequest();
         const std::uint32_t points = request ? static_cast<std::uint32_t>(request->calibrationpoints()) : 0;
         StepCount count{getStepIndex(), this->isAllStepsDone()};
         count = calib::advanceStep(count, points, Cap);
-        this->set(stepIndex, count.index);
+        this->set(currentStep, count.index);
         this->setAllStepsDone(count.allStepsDone);
     }
 
 private:
-    std::uint32_t stepIndex = 0;
+    std::uint32_t currentStep = 0;
 };
 
 }  // namespace korvane::calib

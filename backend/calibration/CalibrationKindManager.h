@@ -59,7 +59,7 @@ public:
         std::lock_guard<std::mutex> guard(this->mutex);
         if (!actingUserMayAnswer(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME, response)) return;
         this->prepareRun(request.sensorid(), request.user_id());
-        setCalibRequestStatus(*response.mutable_status(), this->startRun(newMachine(request), request));
+        setCalibRequestStatus(*response.mutable_status(), this->startRun(createStateMachine(request), request));
     }
 
     void start(RequestStatus& response) { this->fireEvent(proto::korvane::ds::calibration::kOnCalibStart, response); }
@@ -161,7 +161,7 @@ public:
 protected:
     CalibrationKindManager(CalibrationDbPtr calibrationDb, ActingUserPtr actingUser, MachineFactory factory)
         : calibrationDb(std::move(calibrationDb)), actingUser(std::move(actingUser)), factory(std::move(factory)) {
-        this->stateMachine = newMachine(InitRequest());
+        this->stateMachine = createStateMachine(InitRequest());
     }
 
     // What the kind's status adds to the run's state, status, sensor error and sensor. Caller holds mutex.
@@ -177,7 +177,7 @@ protected:
     const ActingUserPtr actingUser;
 
 private:
-    std::shared_ptr<Machine> newMachine(const InitRequest& request) {
+    std::shared_ptr<Machine> createStateMachine(const InitRequest& request) {
         auto machine = factory(request);
         machine->onResultStored = [this](const std::string& sensorId) { announceStored(sensorId); };
         return machine;

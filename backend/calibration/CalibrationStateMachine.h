@@ -84,7 +84,7 @@ protected:
     // "WaitForSensorIdleTask" and stores it; failures go to kTransferring_ResultTransferFailed
     // with failedPrefix + reason, unknownError being the reason when the pool failed otherwise.
     template <typename Context>
-    void startIdleWaitTask(Context& context, const StepFunction& wait, const std::string& failedPrefix,
+    void startWaitForSensorIdleTask(Context& context, const StepFunction& wait, const std::string& failedPrefix,
                            const std::string& unknownError);
 
     // The init request the last logged event carries; empty after failing to kFailed with the
@@ -122,7 +122,7 @@ void CalibrationStateMachine::startStepTask(Context& context, const StepFunction
 }
 
 template <typename Context>
-void CalibrationStateMachine::startIdleWaitTask(Context& context, const StepFunction& wait,
+void CalibrationStateMachine::startWaitForSensorIdleTask(Context& context, const StepFunction& wait,
                                                 const std::string& failedPrefix, const std::string& unknownError) {
     namespace cal = proto::korvane::ds::calibration;
     const auto previous = context.getStepTask();

@@ -32,7 +32,8 @@ struct KindTexts {
 // the kind's steps on the machine's own context, and the steps every kind takes (the sensor of
 // the request, the next step, the step task, the sensor's calibration id, the store with its
 // hook, the transfer through an idle sensor) are here with the kind's texts. A kind overrides
-// initialize, runStep and transfer, and whichever of the other steps it does differently.
+// State_Initialized_EnterCb, runStepTask and State_Transferring_TransferringResult_EnterCb, and
+// whichever of the other steps it does differently.
 template <typename ContextT>
 class KindStateMachine : public CalibrationStateMachine {
 public:
@@ -66,15 +67,17 @@ protected:
         namespace cal = proto::korvane::ds::calibration;
         // Every state is built with this machine's context, so the hooks work on it directly.
         Hooks hooks;
-        hooks.initializedEnter = [this](const ContextPtr&) { initialize(*context); };
-        hooks.determiningNextStepEnter = [this](const ContextPtr&) { determineNextStep(*context); };
-        hooks.stepInProgressEnter = [this](const ContextPtr&) { enterStep(*context); };
-        hooks.stepInProgressExit = [this](const ContextPtr&) { context->cancelStepTask(); };
-        hooks.resultReadyEnter = [this](const ContextPtr&) { generateResult(*context); };
-        hooks.transferringEnter = [this](const ContextPtr&) { transfer(*context); };
-        hooks.stepFailedEnter = [this](const ContextPtr&) { endRun(*context, cal::kCalibrating_StepFailed); };
-        hooks.failedEnter = [this](const ContextPtr&) { endRun(*context, cal::kFailed); };
-        hooks.cancelledEnter = [this](const ContextPtr&) { endRun(*context, cal::kCancelled); };
+        hooks.initializedEnter = [this](const ContextPtr&) { State_Initialized_EnterCb(*context); };
+        hooks.determiningNextStepEnter = [this](const ContextPtr&) {
+            State_Calibrating_DeterminingNextStep_EnterCb(*context);
+        };
+        hooks.stepInProgressEnter = [this](const ContextPtr&) { State_Calibrating_StepInProgress_EnterCb(*context); };
+        hooks.stepInProgressExit = [this](const ContextPtr&) { State_Calibrating_StepInProgress_ExitCb(*context); };
+        hooks.resultReadyEnter = [this](const ContextPtr&) { State_ResultReady_EnterCb(*context); };
+        hooks.transferringEnter = [this](const ContextPtr&) { State_Transferring_TransferringResult_EnterCb(*context); };
+        hooks.stepFailedEnter = [this](const ContextPtr&) { State_Calibrating_StepFailed_EnterCb(*context); };
+        hooks.failedEnter = [this](const ContextPtr&) { State_Failed_EnterCb(*context); };
+        hooks.cancelledEnter = [this](const ContextPtr&) { State_Canceled_EnterCb(*context); };
         buildStates(context, hooks);
     }
 
@@ -82,22 +85,26 @@ protected:
     std::string logPrefix() const override { return texts.logPrefix; }
 
     // kInitialized: reads the request and the sensor and sets the run up, or fails it.
-    virtual void initialize(ContextT& run) = 0;
+    virtual void State_Initialized_EnterCb(ContextT& run) = 0;
     // Counts the step about to run: one step, unless the kind numbers its points.
     virtual void countStep(ContextT& run) { run.setAllStepsDone(true); }
     // Where the run goes once its steps are done.
     virtual StateId afterLastStep() const { return proto::korvane::ds::calibration::kCalibrating_CalibrationCompleted; }
-    // kCalibrating_StepInProgress: runStep on the step task.
-    virtual void enterStep(ContextT& run) {
-        startStepTask(run, [this](const StepRun& step) { runStep(step); }, texts.stepFailed());
+    // kCalibrating_StepInProgress: runStepTask on the step task.
+    virtual void State_Calibrating_StepInProgress_EnterCb(ContextT& run) {
+        startStepTask(run, [this](const StepRun& step) { runStepTask(step); }, texts.stepFailed());
     }
-    virtual void runStep(const StepRun& step) = 0;
+    // Leaving kCalibrating_StepInProgress: asks the step task to cancel, without waiting.
+    void State_Calibrating_StepInProgress_ExitCb(ContextT& run) { run.cancelStepTask(); }
+    virtual void runStepTask(const StepRun& step) = 0;
     // kResultReady.
-    virtual void generateResult(ContextT&) {}
+    virtual void State_ResultReady_EnterCb(ContextT&) {}
     // kTransferring_TransferringResult: into the sensor and the database, resuming at the part still due.
-    virtual void transfer(ContextT& run) = 0;
-    // kCalibrating_StepFailed, kFailed and kCancelled.
-    virtual void endRun(ContextT&, StateId) {}
+    virtual void State_Transferring_TransferringResult_EnterCb(ContextT& run) = 0;
+    // The end of a run in kCalibrating_StepFailed, kFailed and kCancelled.
+    virtual void State_Calibrating_StepFailed_EnterCb(ContextT&) {}
+    virtual void State_Failed_EnterCb(ContextT&) {}
+    virtual void State_Canceled_EnterCb(ContextT&) {}
     // A run replaced before its end.
     virtual void endReplacedRun(ContextT&) {}
 
@@ -231,7 +238,7 @@ protected:
                                    const std::string& waitStartError) {
         if (!run.isResultSentToSensor() && !accept()) return;
         if (!run.isSensorCalibrationIdle()) {
-            startIdleWaitTask(run, waitForIdle, failedPrefix, waitStartError);
+            startWaitForSensorIdleTask(run, waitForIdle, failedPrefix, waitStartError);
             return;
         }
         if (!run.isResultPersisted() && !storeNew()) return;
@@ -255,7 +262,7 @@ protected:
     const KindTexts texts;
 
 private:
-    void determineNextStep(ContextT& run) {
+    void State_Calibrating_DeterminingNextStep_EnterCb(ContextT& run) {
         run.clearStatus();
         if (run.isAllStepsDone()) {
             TransitionToAsync(afterLastStep());

@@ -44,15 +44,15 @@ public:
     void setResult(ResultPtr value) { set(result, std::move(value)); }
     TaskPtr getStepTask() const { return get(stepTask); }
     void setStepTask(TaskPtr value) { set(stepTask, std::move(value)); }
-    std::int32_t getSensorCommErrorCode() const { return get(sensorCommErrorCode); }
-    void setSensorCommErrorCode(std::int32_t value) { set(sensorCommErrorCode, value); }
-    std::vector<ReadingPtr> getReadings() const { return get(readings); }
+    std::int32_t getSensorCommErrorCode() const { return get(lastSensorCommError); }
+    void setSensorCommErrorCode(std::int32_t value) { set(lastSensorCommError, value); }
+    std::vector<ReadingPtr> getReadings() const { return get(stableLiveData); }
     void addReading(ReadingPtr reading) {
         std::unique_lock<std::shared_mutex> guard(lock);
-        readings.push_back(std::move(reading));
+        stableLiveData.push_back(std::move(reading));
     }
-    bool isAllStepsDone() const { return get(allStepsDone); }
-    void setAllStepsDone(bool value) { set(allStepsDone, value); }
+    bool isAllStepsDone() const { return get(lastStep); }
+    void setAllStepsDone(bool value) { set(lastStep, value); }
     bool isResultSentToSensor() const { return get(resultSentToSensor); }
     void setResultSentToSensor(bool value) { set(resultSentToSensor, value); }
     bool isResultPersisted() const { return get(resultPersisted); }
@@ -86,10 +86,10 @@ private:
     SensorPtr sensor;
     InitRequestPtr initRequest;
     ResultPtr result;
-    bool allStepsDone = false;
-    std::int32_t sensorCommErrorCode = 0;
+    bool lastStep = false;
+    std::int32_t lastSensorCommError = 0;
     TaskPtr stepTask;
-    std::vector<ReadingPtr> readings;
+    std::vector<ReadingPtr> stableLiveData;
     bool resultSentToSensor = false;
     bool resultPersisted = false;
     bool sensorCalibrationIdle = false;

@@ -58,14 +58,14 @@ std::shared_ptr<cal::CalibrationResult> CondCalibrationStateMachine::buildResult
     return newRunResult(*request, info, now);
 }
 
-void CondCalibrationStateMachine::generateResult(CondCalStateMachineContext& run) {
+void CondCalibrationStateMachine::State_ResultReady_EnterCb(CondCalStateMachineContext& run) {
     if (!run.getExecutor()->IsAutoCalibration()) return;
     run.setResult(buildResult(run));
     run.clearStatus();
 }
 
 // Each write that succeeded is skipped by a retry: details, then list id and store, then settings.
-void CondCalibrationStateMachine::transfer(CondCalStateMachineContext& run) {
+void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(CondCalStateMachineContext& run) {
     const auto result = run.getResult();
     if (!result) {
         failTransfer(run, cal::kFailed_InternalError, "Cond Calibration transfer failed: No result.");

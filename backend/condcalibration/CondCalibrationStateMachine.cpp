@@ -15,7 +15,7 @@ CondCalibrationStateMachine::CondCalibrationStateMachine(SensorManagerPtr sensor
       timing(timing) {}
 
 // A manual run has no measuring step: its steps are done from the start.
-void CondCalibrationStateMachine::initialize(CondCalStateMachineContext& run) {
+void CondCalibrationStateMachine::State_Initialized_EnterCb(CondCalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request) return;
     const auto sensor = findSensor<vex::VexConductivitySensor>(run, request->sensorid(), vex::SensorType::Conductivity,

@@ -38,17 +38,22 @@ public:
     static bool extractConductanceAndTemperature(const tessaro::vex::dto::LiveDataDto& liveData, CondReading& values);
 
 protected:
-    void initialize(CondCalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(CondCalStateMachineContext& run) override;
     // A manual run's result is the one the manager sets.
-    void generateResult(CondCalStateMachineContext& run) override;
-    void transfer(CondCalStateMachineContext& run) override;
+    void State_ResultReady_EnterCb(CondCalStateMachineContext& run) override;
+    void State_Transferring_TransferringResult_EnterCb(CondCalStateMachineContext& run) override;
 
     // The measuring step (CondCalibrationStepTask.cpp).
-    void runStep(const StepRun& step) override;
+    void runStepTask(const StepRun& step) override;
 
 private:
     bool prepareCalibrationStep(CondCalStateMachineContext& run, const StepRun& step);
     void runAutoReadLoop(CondCalStateMachineContext& run, const StepRun& step);
+    // Refreshes the sensor's live data; a failure is the run's last sensor error and fails the step.
+    bool refreshSensorLiveData(CondCalStateMachineContext& run, const StepRun& step);
+    // The conductance and temperature of the live data; false when it carries them not.
+    static bool readConductanceAndTemperature(const std::shared_ptr<const tessaro::vex::dto::LiveDataDto>& liveData,
+                                              CondReading& values);
     bool runCalibrationCalculator(CondCalStateMachineContext& run, const CondReading& values, const StepRun& step);
 
     // Result and transfer (CondCalibrationResultTransfer.cpp).

@@ -49,7 +49,12 @@ bool CondCalibrationStateMachine::extractConductanceAndTemperature(const tessaro
     return false;
 }
 
-void CondCalibrationStateMachine::runStep(const StepRun& step) {
+bool CondCalibrationStateMachine::readConductanceAndTemperature(
+    const std::shared_ptr<const tessaro::vex::dto::LiveDataDto>& liveData, CondReading& values) {
+    return liveData && extractConductanceAndTemperature(*liveData, values);
+}
+
+void CondCalibrationStateMachine::runStepTask(const StepRun& step) {
     const auto run = getContext();
     if (prepareCalibrationStep(*run, step)) runAutoReadLoop(*run, step);
 }
@@ -80,15 +85,10 @@ void CondCalibrationStateMachine::runAutoReadLoop(CondCalStateMachineContext& ru
             autoRead = startedAutoRead();
             count = 1;
         }
-        const auto result = sensor->refreshLiveData();
-        if (result != vex::VexApiStatus::kSuccess) {
-            run.setSensorCommErrorCode(static_cast<std::int32_t>(result));
-            fail(cal::kFailed_SensorCommunication, "Sensor communication failed.");
-            return;
-        }
+        if (!refreshSensorLiveData(run, step)) return;
         const auto liveData = sensor->GetLiveData();
         CondReading values{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-        if (!liveData || !extractConductanceAndTemperature(*liveData, values)) {
+        if (!readConductanceAndTemperature(liveData, values)) {
             fail(cal::kFailed_InternalError, "Required parameters not found in live data.");
             return;
         }
@@ -103,6 +103,15 @@ void CondCalibrationStateMachine::runAutoReadLoop(CondCalStateMachineContext& ru
         }
         std::this_thread::sleep_until(started + timing.interval);
     }
+}
+
+bool CondCalibrationStateMachine::refreshSensorLiveData(CondCalStateMachineContext& run, const StepRun& step) {
+    const auto result = run.getSensor()->refreshLiveData();
+    if (result == vex::VexApiStatus::kSuccess) return true;
+    run.setSensorCommErrorCode(static_cast<std::int32_t>(result));
+    setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, cal::kFailed_SensorCommunication,
+                                texts.stepFailed() + "Sensor communication failed.", step.generation);
+    return false;
 }
 
 bool CondCalibrationStateMachine::runCalibrationCalculator(CondCalStateMachineContext& run, const CondReading& values,

@@ -34,7 +34,7 @@ cal::Status LyrCheckStateMachine::processEvent(cal::Event event, std::shared_ptr
     return O2CalibrationStateMachine::processEvent(event, std::move(data));
 }
 
-void LyrCheckStateMachine::initialize(O2CalStateMachineContext& run) {
+void LyrCheckStateMachine::State_Initialized_EnterCb(O2CalStateMachineContext& run) {
     const auto init = readInitData(run);
     if (!init) return;
     run.setSensor(init->sensor);
@@ -65,7 +65,7 @@ void LyrCheckStateMachine::executeCalibrationStep(O2CalStateMachineContext& run,
     TransitionToAsync(cal::kResultReady, step.generation);
 }
 
-void LyrCheckStateMachine::generateResult(O2CalStateMachineContext& run) {
+void LyrCheckStateMachine::State_ResultReady_EnterCb(O2CalStateMachineContext& run) {
     const auto executor = run.getExecutor();
     run.setResult(buildResult(run, executor->GetSlope(), executor->GetAirPressure()));
     run.clearStatus();

@@ -15,10 +15,10 @@ public:
     Status processEvent(proto::korvane::ds::calibration::Event event, std::shared_ptr<calib::EventData> data) override;
 
 protected:
-    void initialize(O2CalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(O2CalStateMachineContext& run) override;
     StateId afterLastStep() const override { return proto::korvane::ds::calibration::kResultReady; }
     // The record is the result, and the check is done.
-    void generateResult(O2CalStateMachineContext& run) override;
+    void State_ResultReady_EnterCb(O2CalStateMachineContext& run) override;
     bool checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) override;
     void executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step) override;
 };

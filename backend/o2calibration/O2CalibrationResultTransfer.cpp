@@ -85,7 +85,7 @@ std::shared_ptr<cal::CalibrationResult> O2CalibrationStateMachine::buildResult(O
     return result;
 }
 
-void O2CalibrationStateMachine::generateResult(O2CalStateMachineContext& run) {
+void O2CalibrationStateMachine::State_ResultReady_EnterCb(O2CalStateMachineContext& run) {
     const auto executor = run.getExecutor();
     run.setResult(buildResult(run, executor->GetSlope(), executor->GetAirPressure()));
     run.clearStatus();
@@ -93,7 +93,7 @@ void O2CalibrationStateMachine::generateResult(O2CalStateMachineContext& run) {
 
 // The cap checked, the details once, the new slope adjustment, the sensor's calibration id and
 // the store; a retry skips the details and the store where they succeeded.
-void O2CalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
+void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) {
     const auto sensor = run.getSensor();
     const auto saved = run.getRuntimeSettings();
     dto::LyrRuntimeSettingsDto current;

@@ -35,7 +35,7 @@ std::optional<O2CalibrationStateMachine::InitData> O2CalibrationStateMachine::re
     return init;
 }
 
-void O2CalibrationStateMachine::initialize(O2CalStateMachineContext& run) {
+void O2CalibrationStateMachine::State_Initialized_EnterCb(O2CalStateMachineContext& run) {
     const auto init = readInitData(run);
     if (!init) return;
     const o2pb::O2CalibrationSetting& setting = init->request->o2calibrationsetting();
@@ -56,7 +56,7 @@ void O2CalibrationStateMachine::initialize(O2CalStateMachineContext& run) {
     run.clearStatus();
 }
 
-void O2CalibrationStateMachine::runStep(const StepRun& step) {
+void O2CalibrationStateMachine::runStepTask(const StepRun& step) {
     const auto run = getContext();
     if (checkSensorConnection(*run, step)) executeCalibrationStep(*run, step);
 }
@@ -76,20 +76,30 @@ vex::VexApiStatus O2CalibrationStateMachine::writeStepSettings(O2CalStateMachine
     return run.getSensor()->SetLyrRuntimeSettings(settings);
 }
 
-void O2CalibrationStateMachine::endRun(O2CalStateMachineContext& run, StateId state) {
-    if (restoreSavedSettings(run)) return;
-    logging::logError() << logPrefix()
-                        << (state == cal::kCalibrating_StepFailed
-                                ? "O2 Calibration step failed: Failed to restore sensor settings. (VEX Manager communication error)"
-                            : state == cal::kFailed
-                                ? "O2 Calibration failed: Failed to restore sensor settings.(VEX Manager communication error)"
-                                : "O2 Calibration cancelled: Failed to reset sensor settings.");
+namespace {
+constexpr const char* kCancelRestoreFailed = "O2 Calibration cancelled: Failed to reset sensor settings.";
+}
+
+void O2CalibrationStateMachine::State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext& run) {
+    if (!restoreSavedSettings(run)) {
+        logging::logError() << logPrefix()
+                            << "O2 Calibration step failed: Failed to restore sensor settings. (VEX Manager communication error)";
+    }
+}
+
+void O2CalibrationStateMachine::State_Failed_EnterCb(O2CalStateMachineContext& run) {
+    if (!restoreSavedSettings(run)) {
+        logging::logError() << logPrefix()
+                            << "O2 Calibration failed: Failed to restore sensor settings.(VEX Manager communication error)";
+    }
+}
+
+void O2CalibrationStateMachine::State_Canceled_EnterCb(O2CalStateMachineContext& run) {
+    if (!restoreSavedSettings(run)) logging::logError() << logPrefix() << kCancelRestoreFailed;
 }
 
 void O2CalibrationStateMachine::endReplacedRun(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run)) {
-        logging::logError() << logPrefix() << "O2 Calibration cancelled: Failed to reset sensor settings.";
-    }
+    if (!restoreSavedSettings(run)) logging::logError() << logPrefix() << kCancelRestoreFailed;
 }
 
 }  // namespace korvane::o2cal

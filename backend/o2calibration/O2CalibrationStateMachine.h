@@ -62,12 +62,14 @@ protected:
 
     using KindStateMachine::failStep;
 
-    void initialize(O2CalStateMachineContext& run) override;
-    void runStep(const StepRun& step) override;
-    void generateResult(O2CalStateMachineContext& run) override;
-    void transfer(O2CalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(O2CalStateMachineContext& run) override;
+    void runStepTask(const StepRun& step) override;
+    void State_ResultReady_EnterCb(O2CalStateMachineContext& run) override;
+    void State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) override;
     // The saved runtime settings go back.
-    void endRun(O2CalStateMachineContext& run, StateId state) override;
+    void State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext& run) override;
+    void State_Failed_EnterCb(O2CalStateMachineContext& run) override;
+    void State_Canceled_EnterCb(O2CalStateMachineContext& run) override;
     void endReplacedRun(O2CalStateMachineContext& run) override;
     virtual bool checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step);
     virtual void executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step);
@@ -84,6 +86,18 @@ protected:
     // Reads until the reading is stable: the cap, the live data and its two values each cycle.
     // Empty when the step ended (cancelled or failed, the failure reported).
     std::optional<OxygenReading> readUntilStable(O2CalStateMachineContext& run, const StepRun& step);
+    // The sensor's runtime settings; false after failing the step on a failed read.
+    bool fetchSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
+                                    tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+    // Writes the step's runtime settings; false when the step was cancelled or, after failing
+    // it, when the write failed.
+    bool updateSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
+                                     const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+    // False after failing the step when the sensor's cap is not the one of the initialisation.
+    bool checkSensorCap(O2CalStateMachineContext& run, const StepRun& step);
+    // The partial pressure and temperature of the live data; empty after failing the step.
+    std::optional<OxygenReading> readPartialPressureAndTemperature(O2CalStateMachineContext& run, const StepRun& step,
+                                                                   const LiveDataPtr& liveData);
     // One cycle's checks and reading; empty after a reported failure.
     std::optional<OxygenReading> readOnce(O2CalStateMachineContext& run, const StepRun& step);
     // The air pressure in mbar; a failed read or a value that is not a positive finite number

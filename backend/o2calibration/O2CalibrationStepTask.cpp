@@ -62,23 +62,51 @@ std::optional<OxygenReading> O2CalibrationStateMachine::extractPartialPressureAn
     return OxygenReading{pressure, temperature};
 }
 
-std::optional<OxygenReading> O2CalibrationStateMachine::readOnce(O2CalStateMachineContext& run, const StepRun& step) {
-    const auto sensor = run.getSensor();
+bool O2CalibrationStateMachine::fetchSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
+                                                           dto::LyrRuntimeSettingsDto& settings) {
+    const vex::VexApiStatus status = run.getSensor()->FetchLyrRuntimeSettings(settings);
+    if (status == vex::VexApiStatus::kSuccess) return true;
+    run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
+    failStep(run, step, cal::kFailed_SensorCommunication, "Sensor communication failed.");
+    return false;
+}
+
+bool O2CalibrationStateMachine::updateSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
+                                                            const dto::LyrRuntimeSettingsDto& settings) {
+    const vex::VexApiStatus written = writeStepSettings(run, step, settings);
+    if (step.cancelled()) return false;
+    if (written == vex::VexApiStatus::kSuccess) return true;
+    run.setSensorCommErrorCode(static_cast<std::int32_t>(written));
+    failStep(run, step, cal::kFailed_SensorCommunication, "Failed to update sensor settings.");
+    return false;
+}
+
+bool O2CalibrationStateMachine::checkSensorCap(O2CalStateMachineContext& run, const StepRun& step) {
     dto::LyrRuntimeSettingsDto current;
-    vex::VexApiStatus status = sensor->FetchLyrRuntimeSettings(current);
-    if (status == vex::VexApiStatus::kSuccess && current.capSerial != run.getRuntimeSettings()->capSerial) {
-        failStep(run, step, cal::kFailed_InvalidSensorType, "Sensor cap change detected.");
-        return std::nullopt;
-    }
-    if (status == vex::VexApiStatus::kSuccess) status = sensor->refreshLiveData();
+    if (!fetchSensorRuntimeSettings(run, step, current)) return false;
+    if (current.capSerial == run.getRuntimeSettings()->capSerial) return true;
+    failStep(run, step, cal::kFailed_InvalidSensorType, "Sensor cap change detected.");
+    return false;
+}
+
+std::optional<OxygenReading> O2CalibrationStateMachine::readPartialPressureAndTemperature(O2CalStateMachineContext& run,
+                                                                                          const StepRun& step,
+                                                                                          const LiveDataPtr& liveData) {
+    const auto reading = extractPartialPressureAndTemperature(liveData);
+    if (!reading) failStep(run, step, cal::kFailed_InternalError, "Required parameters not found in live data.");
+    return reading;
+}
+
+std::optional<OxygenReading> O2CalibrationStateMachine::readOnce(O2CalStateMachineContext& run, const StepRun& step) {
+    if (!checkSensorCap(run, step)) return std::nullopt;
+    const auto sensor = run.getSensor();
+    const vex::VexApiStatus status = sensor->refreshLiveData();
     if (status != vex::VexApiStatus::kSuccess) {
         run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
         failStep(run, step, cal::kFailed_SensorCommunication, "Sensor communication failed.");
         return std::nullopt;
     }
-    const auto reading = extractPartialPressureAndTemperature(sensor->GetLiveData());
-    if (!reading) failStep(run, step, cal::kFailed_InternalError, "Required parameters not found in live data.");
-    return reading;
+    return readPartialPressureAndTemperature(run, step, sensor->GetLiveData());
 }
 
 std::optional<OxygenReading> O2CalibrationStateMachine::readUntilStable(O2CalStateMachineContext& run,
@@ -157,13 +185,7 @@ bool O2CalibrationStateMachine::runCalibrationCalculator(O2CalStateMachineContex
     dto::LyrRuntimeSettingsDto settings;
     settings.slopeAdjust = slope;
     settings.t90 = kStepT90;
-    const vex::VexApiStatus written = writeStepSettings(run, step, settings);
-    if (step.cancelled()) return true;
-    if (written != vex::VexApiStatus::kSuccess) {
-        run.setSensorCommErrorCode(static_cast<std::int32_t>(written));
-        failStep(run, step, cal::kFailed_SensorCommunication, "Failed to update sensor settings.");
-        return true;
-    }
+    if (!updateSensorRuntimeSettings(run, step, settings)) return true;
     run.clearStatus();
     return false;
 }

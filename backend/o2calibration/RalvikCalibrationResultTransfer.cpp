@@ -20,7 +20,7 @@ const std::string kTransferFailed = "BOD Calibration result transferring failed:
 const std::string kListFailed = "BOD Calibration FetchCalibrationList failed: Failed to FetchCalibrationList.";
 }  // namespace
 
-void RalvikCalibrationStateMachine::transfer(O2CalStateMachineContext& run) {
+void RalvikCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) {
     transferThroughIdleSensor(
         run, [&] { return noteNewestCalibration(run) && acceptOnProbe(run); },
         [this](const StepRun& step) { waitForSensorIdleTask(step); }, [&] { return storeNewCalibration(run); },

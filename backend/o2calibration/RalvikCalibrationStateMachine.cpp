@@ -49,7 +49,7 @@ bool RalvikCalibrationStateMachine::closeOpenCalibration(O2CalStateMachineContex
     return probe->GetBodCalibrationStatus(status) == vex::VexApiStatus::kSuccess && status.state == "IDLE";
 }
 
-void RalvikCalibrationStateMachine::initialize(O2CalStateMachineContext& run) {
+void RalvikCalibrationStateMachine::State_Initialized_EnterCb(O2CalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request) return;
     const auto probe = findSensor<vex::VexBodSensor>(run, request->sensorid(), vex::SensorType::Bod, "BOD", "BOD");
@@ -66,10 +66,10 @@ void RalvikCalibrationStateMachine::initialize(O2CalStateMachineContext& run) {
     run.clearStatus();
 }
 
-void RalvikCalibrationStateMachine::enterStep(O2CalStateMachineContext& run) {
+void RalvikCalibrationStateMachine::State_Calibrating_StepInProgress_EnterCb(O2CalStateMachineContext& run) {
     run.setResultSentToSensor(false);
     run.setSensorCalibrationIdle(false);
-    O2CalibrationStateMachine::enterStep(run);
+    O2CalibrationStateMachine::State_Calibrating_StepInProgress_EnterCb(run);
 }
 
 bool RalvikCalibrationStateMachine::checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) {
@@ -134,11 +134,7 @@ void RalvikCalibrationStateMachine::executeCalibrationStep(O2CalStateMachineCont
     }
 }
 
-void RalvikCalibrationStateMachine::endRun(O2CalStateMachineContext& run, StateId state) {
-    if (state != cal::kCancelled) {
-        O2CalibrationStateMachine::endRun(run, state);
-        return;
-    }
+void RalvikCalibrationStateMachine::State_Canceled_EnterCb(O2CalStateMachineContext& run) {
     // An idle wait still running belongs to the run that ends here.
     run.cancelStepTask();
     if (!run.getBodSensor()) {

@@ -17,15 +17,15 @@ public:
                                   O2StepTiming timing = O2StepTiming());
 
 protected:
-    void initialize(O2CalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(O2CalStateMachineContext& run) override;
     StateId afterLastStep() const override { return proto::korvane::ds::calibration::kResultReady; }
     // A repeated point makes a new calibration: it has to be accepted and awaited again.
-    void enterStep(O2CalStateMachineContext& run) override;
+    void State_Calibrating_StepInProgress_EnterCb(O2CalStateMachineContext& run) override;
     // The probe's record is read at the transfer.
-    void generateResult(O2CalStateMachineContext&) override {}
-    void transfer(O2CalStateMachineContext& run) override;
+    void State_ResultReady_EnterCb(O2CalStateMachineContext&) override {}
+    void State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) override;
     // A cancel stops the idle wait and closes the probe's calibration.
-    void endRun(O2CalStateMachineContext& run, StateId state) override;
+    void State_Canceled_EnterCb(O2CalStateMachineContext& run) override;
     // A replaced run closes the probe's calibration.
     void endReplacedRun(O2CalStateMachineContext& run) override;
     bool checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) override;

@@ -84,13 +84,13 @@ std::shared_ptr<cal::CalibrationResult> PhCalibrationStateMachine::buildResult(P
     return result;
 }
 
-void PhCalibrationStateMachine::generateResult(PhCalStateMachineContext& run) {
+void PhCalibrationStateMachine::State_ResultReady_EnterCb(PhCalStateMachineContext& run) {
     run.setResult(buildResult(run));
     run.clearStatus();
 }
 
 // The details once, then the sensor's calibration id and the store; a retry skips what succeeded.
-void PhCalibrationStateMachine::transfer(PhCalStateMachineContext& run) {
+void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(PhCalStateMachineContext& run) {
     const auto result = run.getResult();
     PhCalibrationResultInfo info;
     result->calib_data().UnpackTo(&info);

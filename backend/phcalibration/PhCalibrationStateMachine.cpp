@@ -17,7 +17,7 @@ PhCalibrationStateMachine::PhCalibrationStateMachine(SensorManagerPtr sensorMana
       calculatorFactory(std::move(calculatorFactory)),
       timing(timing) {}
 
-void PhCalibrationStateMachine::initialize(PhCalStateMachineContext& run) {
+void PhCalibrationStateMachine::State_Initialized_EnterCb(PhCalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request || !checkPointCount(run, request->calibrationpoints(), kMaxCalibrationPoints)) return;
     const auto sensor = findSensor<vex::VexpHSensor>(run, request->sensorid(), vex::SensorType::Ph, "pH", "pH");

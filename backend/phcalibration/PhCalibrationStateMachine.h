@@ -36,13 +36,13 @@ public:
                               StepTiming timing = PhStepTiming());
 
 protected:
-    void initialize(PhCalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(PhCalStateMachineContext& run) override;
     void countStep(PhCalStateMachineContext& run) override { run.advanceStep(); }
-    void generateResult(PhCalStateMachineContext& run) override;
-    void transfer(PhCalStateMachineContext& run) override;
+    void State_ResultReady_EnterCb(PhCalStateMachineContext& run) override;
+    void State_Transferring_TransferringResult_EnterCb(PhCalStateMachineContext& run) override;
 
     // The step task (PhCalibrationStepTask.cpp).
-    void runStep(const StepRun& step) override;
+    void runStepTask(const StepRun& step) override;
 
 private:
     bool prepareStep(PhCalStateMachineContext& run, const StepRun& step);

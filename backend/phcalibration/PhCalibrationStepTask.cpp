@@ -29,7 +29,7 @@ std::optional<double> modeValue(const tessaro::vex::dto::ParameterDto& parameter
 
 }  // namespace
 
-void PhCalibrationStateMachine::runStep(const StepRun& step) {
+void PhCalibrationStateMachine::runStepTask(const StepRun& step) {
     const auto run = getContext();
     if (prepareStep(*run, step)) runAutoRead(*run, step);
 }

@@ -18,7 +18,7 @@ const std::string kCurrentCalibration = "currentCal";
 enum IdleOutcome { kIdle = 0, kCalibrationError = 1, kStatusReadFailed = 2, kTimedOut = 3, kCancelled = 4 };
 }  // namespace
 
-void TurbCalibrationStateMachine::transfer(TurbCalStateMachineContext& run) {
+void TurbCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(TurbCalStateMachineContext& run) {
     transferThroughIdleSensor(
         run, [&] { return acceptOnSensor(run); }, [this](const StepRun& step) { waitForSensorIdleTask(step); },
         [&] { return storeNewCalibration(run); }, kTransferFailed, "No thread available to wait for sensor idle.");

@@ -17,7 +17,7 @@ TurbCalibrationStateMachine::TurbCalibrationStateMachine(SensorManagerPtr sensor
                        {"Turbidity Calibration", "TurbCalibrationStateMachine : "}),
       timing(timing) {}
 
-void TurbCalibrationStateMachine::initialize(TurbCalStateMachineContext& run) {
+void TurbCalibrationStateMachine::State_Initialized_EnterCb(TurbCalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request || !checkPointCount(run, request->calibrationpoints(), kMaxCalibrationPoints)) return;
     const auto sensor = findSensor<vex::VexTurbiditySensor>(run, request->sensorid(), vex::SensorType::Turbidity,
@@ -30,7 +30,7 @@ void TurbCalibrationStateMachine::initialize(TurbCalStateMachineContext& run) {
     run.resetStepIndex();
 }
 
-void TurbCalibrationStateMachine::endRun(TurbCalStateMachineContext& run, StateId) {
+void TurbCalibrationStateMachine::endSensorCalibration(TurbCalStateMachineContext& run) {
     // An idle wait still running belongs to the run that ends here.
     run.cancelStepTask();
     cancelSensorCalibration(run);

@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-
+#include <utility>
 
 namespace korvane::turbcal {
+
+// Turbidity (FNU) and temperature (°C) of one reading.
+using TurbReading = std::pair<double, double>;
 
 // Pacing of a turbidity run: the period of every status poll, the polls of one point and the
 // longest wait for the sensor to become idle after the accept.
@@ -32,23 +35,33 @@ public:
                                 TurbTiming timing = TurbTiming());
 
 protected:
-    void initialize(TurbCalStateMachineContext& run) override;
+    void State_Initialized_EnterCb(TurbCalStateMachineContext& run) override;
     void countStep(TurbCalStateMachineContext& run) override { run.advanceStep(); }
-    void generateResult(TurbCalStateMachineContext& run) override { run.clearStatus(); }
-    void transfer(TurbCalStateMachineContext& run) override;
+    void State_ResultReady_EnterCb(TurbCalStateMachineContext& run) override { run.clearStatus(); }
+    void State_Transferring_TransferringResult_EnterCb(TurbCalStateMachineContext& run) override;
     // Every unsuccessful end, and a run replaced, cancel the sensor's calibration.
-    void endRun(TurbCalStateMachineContext& run, StateId) override;
+    void State_Calibrating_StepFailed_EnterCb(TurbCalStateMachineContext& run) override { endSensorCalibration(run); }
+    void State_Failed_EnterCb(TurbCalStateMachineContext& run) override { endSensorCalibration(run); }
+    void State_Canceled_EnterCb(TurbCalStateMachineContext& run) override { endSensorCalibration(run); }
     void endReplacedRun(TurbCalStateMachineContext& run) override { cancelSensorCalibration(run); }
 
     // The step task (TurbCalibrationStepTask.cpp).
-    void runStep(const StepRun& step) override;
+    void runStepTask(const StepRun& step) override;
 
 private:
+    // Stops an idle wait still running, then cancels the sensor's calibration.
+    void endSensorCalibration(TurbCalStateMachineContext& run);
     void cancelSensorCalibration(TurbCalStateMachineContext& run);
 
     bool prepareCalibrationStep(TurbCalStateMachineContext& run, const StepRun& step);
     void runSensorCalibrationPoint(TurbCalStateMachineContext& run, const StepRun& step);
     void judgePoint(TurbCalStateMachineContext& run, const StepRun& step);
+    // Refreshes the sensor's live data; a failure is the run's last sensor error and fails the step.
+    bool refreshSensorLiveData(TurbCalStateMachineContext& run, const StepRun& step);
+    // The turbidity (FNU) and temperature (°C) of the sensor's last live data; false after
+    // failing the step when either is missing.
+    bool readTurbidityAndTemperature(TurbCalStateMachineContext& run, const StepRun& step, TurbReading& values);
+    static bool extractTurbidityAndTemperature(const tessaro::vex::dto::LiveDataDto& liveData, TurbReading& values);
 
     // The accept, its idle wait and the store (TurbCalibrationResultTransfer.cpp).
     bool acceptOnSensor(TurbCalStateMachineContext& run);

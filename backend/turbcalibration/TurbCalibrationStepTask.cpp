@@ -34,7 +34,7 @@ bool withinStandardTolerance(double reading, double standard) {
     return reading > standard - tolerance && reading < standard + tolerance;
 }
 
-void TurbCalibrationStateMachine::runStep(const StepRun& step) {
+void TurbCalibrationStateMachine::runStepTask(const StepRun& step) {
     const auto run = getContext();
     if (prepareCalibrationStep(*run, step)) runSensorCalibrationPoint(*run, step);
 }
@@ -64,12 +64,7 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
     for (int poll = 1;; ++poll) {
         if (step.cancelled()) return;
         const auto started = std::chrono::steady_clock::now();
-        const vex::VexApiStatus refreshed = sensor->refreshLiveData();
-        if (refreshed != vex::VexApiStatus::kSuccess) {
-            run.setSensorCommErrorCode(static_cast<std::int32_t>(refreshed));
-            failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication, texts.stepFailed() + "Sensor communication failed.");
-            return;
-        }
+        if (!refreshSensorLiveData(run, step)) return;
         dto::TurbCalibStatusDto status;
         if (sensor->FetchTurbiditySensorCalibrationStatus(status) != vex::VexApiStatus::kSuccess) {
             failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication,
@@ -92,16 +87,35 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
     }
 }
 
-void TurbCalibrationStateMachine::judgePoint(TurbCalStateMachineContext& run, const StepRun& step) {
+bool TurbCalibrationStateMachine::refreshSensorLiveData(TurbCalStateMachineContext& run, const StepRun& step) {
+    const vex::VexApiStatus refreshed = run.getSensor()->refreshLiveData();
+    if (refreshed == vex::VexApiStatus::kSuccess) return true;
+    run.setSensorCommErrorCode(static_cast<std::int32_t>(refreshed));
+    failStep(run, step, cal::kFailed, cal::kFailed_SensorCommunication, texts.stepFailed() + "Sensor communication failed.");
+    return false;
+}
+
+bool TurbCalibrationStateMachine::extractTurbidityAndTemperature(const dto::LiveDataDto& liveData, TurbReading& values) {
+    const double turbidity = vex::findModeValue(liveData, "Turbidity", "FNU", "FNU");
+    const double temperature = vex::findModeValue(liveData, "Temperature", "Temperature", "°C");
+    if (std::isnan(turbidity) || std::isnan(temperature)) return false;
+    values = {turbidity, temperature};
+    return true;
+}
+
+bool TurbCalibrationStateMachine::readTurbidityAndTemperature(TurbCalStateMachineContext& run, const StepRun& step,
+                                                              TurbReading& values) {
     const auto live = run.getSensor()->GetLiveData();
-    const double turbidity = live ? vex::findModeValue(*live, "Turbidity", "FNU", "FNU") : NAN;
-    const double temperature = live ? vex::findModeValue(*live, "Temperature", "Temperature", "°C") : NAN;
-    if (std::isnan(turbidity) || std::isnan(temperature)) {
-        failStep(run, step, cal::kFailed, cal::kFailed_InternalError, texts.stepFailed() + "Required parameters not found in live data.");
-        return;
-    }
+    if (live && extractTurbidityAndTemperature(*live, values)) return true;
+    failStep(run, step, cal::kFailed, cal::kFailed_InternalError, texts.stepFailed() + "Required parameters not found in live data.");
+    return false;
+}
+
+void TurbCalibrationStateMachine::judgePoint(TurbCalStateMachineContext& run, const StepRun& step) {
+    TurbReading values{NAN, NAN};
+    if (!readTurbidityAndTemperature(run, step, values)) return;
     if (step.cancelled()) return;
-    if (!withinStandardTolerance(turbidity, run.getCurrentStandardValue())) {
+    if (!withinStandardTolerance(values.first, run.getCurrentStandardValue())) {
         logging::logDebug() << "TurbCalibrationStateMachine: Turbidity Calibration executor completed with error.";
         run.setStatus(cal::kCalib_Failed_CannotFindBuffer, "Turbidity Calibration step completed with error");
         TransitionToAsync(cal::kFailed, step.generation);

@@ -42,7 +42,7 @@ const std::string kManual = "manual";
 
 DeviceInfoWrapper::DeviceInfoWrapper(const std::string& path) : path(path) {}
 
-bool DeviceInfoWrapper::setValue(const std::string& key, const std::string& value) {
+bool DeviceInfoWrapper::SetValue(const std::string& key, const std::string& value) {
     QSettings settings(toQString(path), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError || !settings.isWritable()) return false;
     if (!existingFileIsSound(toQString(path))) return false;
@@ -51,7 +51,7 @@ bool DeviceInfoWrapper::setValue(const std::string& key, const std::string& valu
     return settings.status() == QSettings::NoError;
 }
 
-std::optional<std::string> DeviceInfoWrapper::getValue(const std::string& key) {
+std::optional<std::string> DeviceInfoWrapper::GetValue(const std::string& key) {
     const QSettings settings(toQString(path), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) return std::nullopt;
     const QString settingsKey = toQString(key);
@@ -59,7 +59,7 @@ std::optional<std::string> DeviceInfoWrapper::getValue(const std::string& key) {
     return toText(settings.value(settingsKey));
 }
 
-std::map<std::string, std::string> DeviceInfoWrapper::getAllValues() {
+std::map<std::string, std::string> DeviceInfoWrapper::GetAllValues() {
     const QSettings settings(toQString(path), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
         logging::logError() << "Error in getting all values from device info file: " << path;
@@ -81,21 +81,21 @@ bool DeviceInfoWrapper::removeValue(const std::string& key) {
     return settings.status() == QSettings::NoError && !settings.contains(name);
 }
 
-bool DeviceInfoWrapper::setOrRemoveValue(const std::string& key, const std::string& value) {
-    return value.empty() ? removeValue(key) : setValue(key, value);
+bool DeviceInfoWrapper::SetOrRemoveValue(const std::string& key, const std::string& value) {
+    return value.empty() ? removeValue(key) : SetValue(key, value);
 }
 
-bool DeviceInfoWrapper::updateDeviceName() {
-    const std::string name = composeDeviceName(getValue("product_name").value_or(""), getValue("model").value_or(""));
-    return setOrRemoveValue("device_name", name);
+bool DeviceInfoWrapper::UpdateDeviceName() {
+    const std::string name = composeDeviceName(GetValue("product_name").value_or(""), GetValue("model").value_or(""));
+    return SetOrRemoveValue("device_name", name);
 }
 
-bool DeviceInfoWrapper::rederiveHostname(const HostnameDeriver& deriver) {
-    if (getValue(kHostnameSource) == kManual) return true;
+bool DeviceInfoWrapper::RederiveHostname(const HostnameDeriver& deriver) {
+    if (GetValue(kHostnameSource) == kManual) return true;
     if (!deriver) return false;
     const std::optional<std::string> label = deriver(path);
     if (!label || !isCanonicalDnsLabel(*label)) return false;
-    if (!setValue("hostname", *label) || !setValue(kHostnameSource, "derived")) return false;
+    if (!SetValue("hostname", *label) || !SetValue(kHostnameSource, "derived")) return false;
     logging::Logger::instance().information("hostname derived: " + *label + " (applies at the next boot)");
     return true;
 }

@@ -16,21 +16,21 @@ public:
     virtual ~DeviceInfoWrapper() = default;
 
     // True when the value has been stored and written to the file.
-    virtual bool setValue(const std::string& key, const std::string& value);
-    virtual std::optional<std::string> getValue(const std::string& key);
-    virtual std::map<std::string, std::string> getAllValues();
+    virtual bool SetValue(const std::string& key, const std::string& value);
+    virtual std::optional<std::string> GetValue(const std::string& key);
+    virtual std::map<std::string, std::string> GetAllValues();
 
     // Gives the host name label for a device-information file, or none.
     using HostnameDeriver = std::function<std::optional<std::string>(const std::string& deviceInfoPath)>;
 
-    const std::string& getFilePath() const { return path; }
+    const std::string& GetFilePath() const { return path; }
     // Writes a non-empty value; an empty one removes the key (an absent key counts as removed).
-    bool setOrRemoveValue(const std::string& key, const std::string& value);
+    bool SetOrRemoveValue(const std::string& key, const std::string& value);
     // Stores product name and model as the device name, dashes shown as blanks; removes it when
     // both are empty.
-    bool updateDeviceName();
+    bool UpdateDeviceName();
     // Stores the deriver's label as a derived host name unless the stored one is manual.
-    bool rederiveHostname(const HostnameDeriver& deriver);
+    bool RederiveHostname(const HostnameDeriver& deriver);
 
     // Product name and model joined by a blank, every '-' shown as a blank.
     static std::string composeDeviceName(const std::string& productName, const std::string& model);

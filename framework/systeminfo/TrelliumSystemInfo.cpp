@@ -45,7 +45,7 @@ void TrelliumSystemInfo::loadOnce() {
             logging::logWarning() << "TrelliumSystemInfo: uname() failed, hostname unavailable";
         }
         systeminfo::readReleaseDirectory(releaseDirectory, releaseInfo);
-        deviceInfo = tools::prod::DeviceInfoWrapper(deviceInfoFile).getAllValues();
+        deviceInfo = tools::prod::DeviceInfoWrapper(deviceInfoFile).GetAllValues();
     } catch (const std::filesystem::filesystem_error& e) {
         logging::logError() << "Error in Parsing System info: Filesystem error: " << e.what();
     } catch (const std::exception& e) {

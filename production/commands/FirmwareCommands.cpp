@@ -11,8 +11,8 @@ namespace korvane::tools::prod {
 
 namespace {
 
-const std::string kPortHint =
-    " (if a board is attached, the port may be in use by korvane-probelinkd \xE2\x80\x94 stop that service and retry)";
+const std::string portHint =
+    " (if a board is attached, the port may be in use by korvane-probelinkd — stop that service and retry)";
 const std::string kLogPrefix = "UPGRADE_FW: ";
 constexpr std::size_t kSha256HexDigits = 64;
 
@@ -45,15 +45,15 @@ std::optional<std::string> upgradeBoardIfNeeded(const std::string& manifestKey, 
     const auto manifest = Helper::GetFirmwareManifest(manifestKey);
     if (!manifest) return "No firmware manifest found for " + displayName + ".";
     const auto current = Helper::GetFwVersion(updaterBoard, port);
-    if (!current) return "Could not read " + displayName + " firmware version on " + port + (withPortHint ? kPortHint : "");
+    if (!current) return "Could not read " + displayName + " firmware version on " + port + (withPortHint ? portHint : "");
     if (*current == manifest->fw_version()) {
         log.information(kLogPrefix + displayName + " already at manifest version " + manifest->fw_version() +
-                        " \xE2\x80\x94 skipping.");
+                        " — skipping.");
         return std::nullopt;
     }
     if (!firmwareMatchesManifest(*manifest)) return "Firmware file does not match its manifest for " + displayName + ".";
     log.information(kLogPrefix + displayName + " current=" + *current + " manifest=" + manifest->fw_version() +
-                    " \xE2\x80\x94 updating.");
+                    " — updating.");
     if (!Helper::RunFirmwareUpdateScript(*manifest, extra)) return "Firmware update failed for " + displayName + ".";
     // The script's word is not enough: the board must now announce the manifest's version.
     const auto updated = Helper::GetFwVersion(updaterBoard, port);
@@ -81,7 +81,7 @@ CmdExeStatus GetFwVersionCmdHandler::Execute_Impl(const std::vector<std::string>
     const auto version = Helper::GetFwVersion(isBulp ? "BULP" : "VEX", port);
     if (version) return Helper::CreateSuccessStatus(GetName(), *version);
     return Helper::CreateErrorStatus(GetName(), "Failed to read " + board + " firmware version on " + port +
-                                                    (isBulp ? "" : kPortHint));
+                                                    (isBulp ? "" : portHint));
 }
 
 UpgradeFwCmdHandler::UpgradeFwCmdHandler(std::string_view name, std::string_view description)

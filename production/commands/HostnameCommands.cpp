@@ -30,7 +30,7 @@ GetHostnameCmd::GetHostnameCmd(std::shared_ptr<DeviceInfoWrapper> deviceInfo, Ho
 
 CmdExeStatus GetHostnameCmd::Execute_Impl(const std::vector<std::string>& args) {
     if (!args.empty()) return Helper::CreateErrorStatus(GetName(), "GET_HOSTNAME takes no arguments");
-    std::string hostname = GetDeviceInfo()->getValue("hostname").value_or("");
+    std::string hostname = GetDeviceInfo()->GetValue("hostname").value_or("");
     if (hostname.empty()) hostname = provider();
     if (hostname.empty()) {
         log().error(GetName() + ": Failed to get hostname");
@@ -59,7 +59,7 @@ CmdExeStatus SetHostnameCmdHandler::SetManual(const std::string& label) {
                                                     "no leading/trailing/consecutive hyphens)");
     }
     auto& info = *GetDeviceInfo();
-    if (!info.setValue("hostname", label) || !info.setValue("hostname_source", "manual")) {
+    if (!info.SetValue("hostname", label) || !info.SetValue("hostname_source", "manual")) {
         log().error(GetName() + ": Failed to set hostname");
         return Helper::CreateErrorStatus(GetName(), "Failed to set hostname");
     }
@@ -69,7 +69,7 @@ CmdExeStatus SetHostnameCmdHandler::SetManual(const std::string& label) {
 
 CmdExeStatus SetHostnameCmdHandler::BackToDerived() {
     auto& info = *GetDeviceInfo();
-    if (!info.setValue("hostname_source", "derived") || !info.rederiveHostname(deriver)) {
+    if (!info.SetValue("hostname_source", "derived") || !info.RederiveHostname(deriver)) {
         log().error(GetName() + ": Failed to derive the hostname");
         return Helper::CreateErrorStatus(GetName(), "Failed to derive the hostname");
     }
@@ -84,13 +84,13 @@ CmdExeStatus GetDeviceInfoCmdHandler::Execute_Impl(const std::vector<std::string
     if (args.size() > 1) return Helper::CreateErrorStatus(GetName(), "Expected at most one argument: [key].");
     if (args.empty()) {
         std::string lines;
-        for (const auto& [key, value] : GetDeviceInfo()->getAllValues()) {
+        for (const auto& [key, value] : GetDeviceInfo()->GetAllValues()) {
             lines += (lines.empty() ? "" : "\n") + key + "=" + value;
         }
         return Helper::CreateSuccessStatus(GetName(), lines);
     }
     const std::string& key = args.front();
-    const auto value = GetDeviceInfo()->getValue(key);
+    const auto value = GetDeviceInfo()->GetValue(key);
     if (!value) return Helper::CreateErrorStatus(GetName(), "Key '" + key + "' not found.");
     log().information(GetName() + ": " + key + " is: " + *value);
     return Helper::CreateSuccessStatus(GetName(), *value);
@@ -111,7 +111,7 @@ CmdExeStatus SetDeviceInfoCmdHandler::Execute_Impl(const std::vector<std::string
         return Helper::CreateErrorStatus(GetName(), "Key '" + key + "' is reserved; use its dedicated SET_* command.");
     }
     if (value.empty()) return Helper::CreateErrorStatus(GetName(), "Value cannot be empty.");
-    if (!GetDeviceInfo()->setValue(key, value)) {
+    if (!GetDeviceInfo()->SetValue(key, value)) {
         log().error(GetName() + ": Failed to write " + key);
         return Helper::CreateErrorStatus(GetName(), "Failed to write the device-info file (root privileges required).");
     }

@@ -59,7 +59,7 @@ CmdExeStatus GetIdentityValueCmd::Execute_Impl(const std::vector<std::string>& a
     if (rule.takesNoArguments && !args.empty()) {
         return Helper::CreateErrorStatus(GetName(), GetName() + " takes no arguments");
     }
-    const std::optional<std::string> value = GetDeviceInfo()->getValue(rule.key);
+    const std::optional<std::string> value = GetDeviceInfo()->GetValue(rule.key);
     if (!value) {
         return rule.logs ? failLogged(GetName(), rule.failure) : Helper::CreateErrorStatus(GetName(), rule.failure);
     }
@@ -97,7 +97,7 @@ std::optional<CmdExeStatus> SetNormalizedValueCmd::Store(const std::vector<std::
     if (auto error = checkOneArgument(GetName(), args)) return error;
     const NormalizedValue normalized = Helper::NormalizeDeviceInfoValue(args.front());
     if (!normalized.error.empty()) return Fail("Invalid " + names.noun + ": " + normalized.error);
-    if (!GetDeviceInfo()->setOrRemoveValue(names.key, normalized.value)) return Fail("Failed to set " + names.noun);
+    if (!GetDeviceInfo()->SetOrRemoveValue(names.key, normalized.value)) return Fail("Failed to set " + names.noun);
     log().information(GetName() + ": " + names.logNoun + " " +
                       (normalized.value.empty() ? std::string("cleared") : "set to " + normalized.value));
     value = normalized.value;
@@ -119,7 +119,7 @@ SetModelCmdHandler::SetModelCmdHandler(std::shared_ptr<DeviceInfoWrapper> device
 CmdExeStatus SetModelCmdHandler::Execute_Impl(const std::vector<std::string>& args) {
     std::string value;
     if (auto error = Store(args, value)) return *error;
-    if (!GetDeviceInfo()->updateDeviceName()) return Fail("Model set, device name not updated");
+    if (!GetDeviceInfo()->UpdateDeviceName()) return Fail("Model set, device name not updated");
     return Helper::CreatePassedStatus(GetName());
 }
 
@@ -131,8 +131,8 @@ SetProductNameCmdHandler::SetProductNameCmdHandler(std::shared_ptr<DeviceInfoWra
 CmdExeStatus SetProductNameCmdHandler::Execute_Impl(const std::vector<std::string>& args) {
     std::string value;
     if (auto error = Store(args, value)) return *error;
-    if (!GetDeviceInfo()->updateDeviceName()) return Fail("Product name set, device name not updated");
-    if (!GetDeviceInfo()->rederiveHostname(deriver)) return Fail("Product name set, hostname not updated");
+    if (!GetDeviceInfo()->UpdateDeviceName()) return Fail("Product name set, device name not updated");
+    if (!GetDeviceInfo()->RederiveHostname(deriver)) return Fail("Product name set, hostname not updated");
     return Helper::CreatePassedStatus(GetName());
 }
 
@@ -145,13 +145,13 @@ SetDeviceTypeCmdHandler::SetDeviceTypeCmdHandler(std::shared_ptr<DeviceInfoWrapp
 CmdExeStatus SetDeviceTypeCmdHandler::Execute_Impl(const std::vector<std::string>& args) {
     // The argument is checked before the previous type is read, as nothing may run for a bad one.
     if (auto error = checkOneArgument(GetName(), args)) return *error;
-    const std::optional<std::string> previous = GetDeviceInfo()->getValue(names.key);
+    const std::optional<std::string> previous = GetDeviceInfo()->GetValue(names.key);
     std::string value;
     if (auto error = Store(args, value)) return *error;
-    if (!ApplyCatalogue(value, previous) || !GetDeviceInfo()->updateDeviceName()) {
+    if (!ApplyCatalogue(value, previous) || !GetDeviceInfo()->UpdateDeviceName()) {
         return Fail("Device type set, product name / model / device name not updated");
     }
-    if (!GetDeviceInfo()->rederiveHostname(deriver)) return Fail("Device type set, hostname not updated");
+    if (!GetDeviceInfo()->RederiveHostname(deriver)) return Fail("Device type set, hostname not updated");
     return Helper::CreatePassedStatus(GetName());
 }
 
@@ -166,8 +166,8 @@ bool SetDeviceTypeCmdHandler::ApplyCatalogue(const std::string& value, const std
                           ", product name and model unchanged");
             return true;
         }
-        if (!info.setOrRemoveValue("product_name", entry->product_name) ||
-            !info.setOrRemoveValue("model", entry->model)) {
+        if (!info.SetOrRemoveValue("product_name", entry->product_name) ||
+            !info.SetOrRemoveValue("model", entry->model)) {
             return false;
         }
         log().information(GetName() + ": product name " + entry->product_name + ", model " + entry->model);
@@ -176,7 +176,7 @@ bool SetDeviceTypeCmdHandler::ApplyCatalogue(const std::string& value, const std
     const auto entry = previous ? Helper::FindDeviceType(catalogue.types, *previous) : std::nullopt;
     if (!entry) return true;
     for (const auto& [key, catalogueValue] : {std::pair{"product_name", entry->product_name}, {"model", entry->model}}) {
-        if (info.getValue(key) == catalogueValue && !info.setOrRemoveValue(key, "")) return false;
+        if (info.GetValue(key) == catalogueValue && !info.SetOrRemoveValue(key, "")) return false;
     }
     return true;
 }
@@ -194,13 +194,13 @@ CmdExeStatus SetSerialNumberCmdHandler::Execute_Impl(const std::vector<std::stri
         log().error(GetName() + ": Invalid serial number '" + serial + "'");
         return Helper::CreateErrorStatus(GetName(), "Invalid serial number: letters and digits only, 1-64");
     }
-    if (!GetDeviceInfo()->setValue("serial_number", serial)) return failLogged(GetName(), "Failed to set serial number");
+    if (!GetDeviceInfo()->SetValue("serial_number", serial)) return failLogged(GetName(), "Failed to set serial number");
     log().information(GetName() + ": Serial number set successfully: " + serial);
     if (!keyGenerator(serial)) {
         log().error(GetName() + ": Failed to generate SSH keys for serial number: " + serial);
         return Helper::CreateErrorStatus(GetName(), "Failed to generate SSH keys for serial number");
     }
-    if (!GetDeviceInfo()->rederiveHostname(deriver)) return failLogged(GetName(), "Serial number set, hostname not updated");
+    if (!GetDeviceInfo()->RederiveHostname(deriver)) return failLogged(GetName(), "Serial number set, hostname not updated");
     return Helper::CreatePassedStatus(GetName());
 }
 
@@ -219,7 +219,7 @@ CmdExeStatus SetUsbPidCmdHandler::Execute_Impl(const std::vector<std::string>& a
     }
     char formatted[8];
     std::snprintf(formatted, sizeof formatted, "0x%04lX", std::stoul(digits, nullptr, 16));
-    if (!GetDeviceInfo()->setValue("usb_pid", formatted)) return failLogged(GetName(), "Failed to set USB PID");
+    if (!GetDeviceInfo()->SetValue("usb_pid", formatted)) return failLogged(GetName(), "Failed to set USB PID");
     log().information(GetName() + ": USB PID set to " + formatted);
     return Helper::CreatePassedStatus(GetName());
 }
@@ -235,7 +235,7 @@ CmdExeStatus SetProductionDateCmdHandler::Execute_Impl(const std::vector<std::st
     if (!ntpOff) log().warning(GetName() + ": Failed to disable NTP for setting production date");
     const bool clockSet = runClockStep({"set-time", ToQText(date)});
     if (!clockSet) log().warning(GetName() + ": Failed to set production date: " + date);
-    if (!GetDeviceInfo()->setValue("production_date", date)) {
+    if (!GetDeviceInfo()->SetValue("production_date", date)) {
         return Helper::CreateErrorStatus(GetName(), "Failed to set production date in device info");
     }
     log().information(GetName() + ": Successfully set production date: " + date);

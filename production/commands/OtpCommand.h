@@ -10,7 +10,7 @@ public:
     GenerateOtpCmdHandler(std::string_view name, std::string_view description, std::string scriptPath,
                           std::string keyFilePath, bool useSudo, int finishTimeoutMs);
     CmdExeStatus Execute_Impl(const std::vector<std::string>& args) override;
-    bool HidesOutput() const override { return true; }
+    bool HasConfidentialReply() const override { return true; }
 
 private:
     CmdExeStatus runScript(const std::string& serial, const std::string& challenge);

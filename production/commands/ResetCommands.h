@@ -19,7 +19,7 @@ class HardResetCmdHandler : public BaseCmdHandler {
 public:
     HardResetCmdHandler(std::string_view name, std::string_view description);
     CmdExeStatus Execute_Impl(const std::vector<std::string>& args) override;
-    bool HidesArguments() const override { return true; }
+    bool HasConfidentialArguments() const override { return true; }
 
 private:
     std::optional<std::string> reinitializeDataPartition(const std::string& script) const;

@@ -39,14 +39,14 @@ BaseAsyncCmdHandler::BaseAsyncCmdHandler(std::string_view asyncName, std::string
       unitName(QStringLiteral("X_ASYNC_SYSTEMD_UNIT_") + fromUtf8(std::string(command))),
       logPath(QString::fromStdString(Helper::RootedPath("/tmp/" + std::string(command) + ".log"))) {}
 
-bool BaseAsyncCmdHandler::HidesArguments() const {
+bool BaseAsyncCmdHandler::HasConfidentialArguments() const {
     const auto handler = registryHandler(GetName());
-    return handler && handler->HidesArguments();
+    return handler && handler->HasConfidentialArguments();
 }
 
-bool BaseAsyncCmdHandler::HidesOutput() const {
+bool BaseAsyncCmdHandler::HasConfidentialReply() const {
     const auto handler = registryHandler(GetName());
-    return handler && handler->HidesOutput();
+    return handler && handler->HasConfidentialReply();
 }
 
 int BaseAsyncCmdHandler::unitState() const { return static_cast<int>(unitHandler(unitName).status()); }

@@ -13,10 +13,10 @@ public:
     BaseAsyncCmdHandler(std::string_view asyncName, std::string_view command, std::string programPath,
                         std::optional<QProcessEnvironment> extraEnvironment, int timeoutMs);
 
-    bool HidesArguments() const override;
-    bool HidesOutput() const override;
+    bool HasConfidentialArguments() const override;
+    bool HasConfidentialReply() const override;
     CommandOrigin GetOrigin() const override { return BaseCmdHandler::GetOrigin(); }
-    std::optional<ExternalRunRecord> GetRunRecord() const override { return std::nullopt; }
+    std::optional<ExternalRunRecord> GetLastRun() const override { return std::nullopt; }
 
     const std::string& GetAsyncName() const { return asyncName; }
     const QString& GetUnitName() const { return unitName; }

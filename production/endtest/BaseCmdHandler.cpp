@@ -9,13 +9,13 @@ std::string BaseCmdHandler::Execute(const std::vector<std::string>& args) { retu
 
 const std::string& BaseCmdHandler::GetHelpText() const { return GetDescription(); }
 
-bool BaseCmdHandler::HidesArguments() const { return false; }
+bool BaseCmdHandler::HasConfidentialArguments() const { return false; }
 
-bool BaseCmdHandler::HidesOutput() const { return false; }
+bool BaseCmdHandler::HasConfidentialReply() const { return false; }
 
 CommandOrigin BaseCmdHandler::GetOrigin() const { return CommandOrigin{}; }
 
-std::optional<ExternalRunRecord> BaseCmdHandler::GetRunRecord() const { return std::nullopt; }
+std::optional<ExternalRunRecord> BaseCmdHandler::GetLastRun() const { return std::nullopt; }
 
 const std::string& BaseCmdHandler::GetDescription() const { return description; }
 

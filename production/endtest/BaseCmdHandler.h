@@ -37,10 +37,10 @@ public:
 
     virtual std::string Execute(const std::vector<std::string>& args);
     virtual const std::string& GetHelpText() const;
-    virtual bool HidesArguments() const;
-    virtual bool HidesOutput() const;
+    virtual bool HasConfidentialArguments() const;
+    virtual bool HasConfidentialReply() const;
     virtual CommandOrigin GetOrigin() const;
-    virtual std::optional<ExternalRunRecord> GetRunRecord() const;
+    virtual std::optional<ExternalRunRecord> GetLastRun() const;
     virtual const std::string& GetDescription() const;
     virtual CmdExeStatus Execute_Impl(const std::vector<std::string>& args) = 0;
 

@@ -93,10 +93,10 @@ int EndtestCliApplication::runCommand(const std::string& command, const std::vec
     try {
         std::shared_ptr<BaseCmdHandler> handler = factory->CreateCmdHandler(command);
         const std::string reply = handler->Execute(args);
-        const bool confidentialReply = handler->HidesOutput();
+        const bool confidentialReply = handler->HasConfidentialReply();
         const std::string logged = confidentialReply ? MaskConfidentialReply(reply) : reply;
         if (detail) {
-            const std::optional<ExternalRunRecord> lastRun = handler->GetRunRecord();
+            const std::optional<ExternalRunRecord> lastRun = handler->GetLastRun();
             const ExternalRunRecord run = lastRun ? *lastRun : ExternalRunRecord{reply, "", 0, false, elapsedMs(start)};
             Helper::PrintLine(FormatRunDetail(command, args, handler->GetOrigin(), run));
             logStatus(logged);
@@ -104,7 +104,7 @@ int EndtestCliApplication::runCommand(const std::string& command, const std::vec
             Helper::PrintLine(reply);
             logStatus(logged);
         }
-        WriteLogbookEntry(command, args, reply, start, handler->HidesArguments(), confidentialReply);
+        WriteLogbookEntry(command, args, reply, start, handler->HasConfidentialArguments(), confidentialReply);
         return 0;
     } catch (const std::exception& error) {
         const std::string status = Helper::ToJson(Helper::CreateErrorStatus(command, error.what()));

@@ -15,7 +15,7 @@ public:
 
     std::string Execute(const std::vector<std::string>& args) override;
     CommandOrigin GetOrigin() const override { return origin; }
-    std::optional<ExternalRunRecord> GetRunRecord() const override { return lastRun; }
+    std::optional<ExternalRunRecord> GetLastRun() const override { return lastRun; }
     CmdExeStatus Execute_Impl(const std::vector<std::string>& args) override;
 
     const std::string& GetProgramPath() const { return programPath; }

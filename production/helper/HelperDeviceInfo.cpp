@@ -134,7 +134,7 @@ std::string Helper::ComposeDeviceName(const std::string& productName, const std:
 }
 
 bool Helper::RemoveIniKey(const std::string& path, const std::string& key) {
-    return DeviceInfoWrapper(path).setOrRemoveValue(key, "");
+    return DeviceInfoWrapper(path).SetOrRemoveValue(key, "");
 }
 
 ProductCatalogue Helper::ReadProductCatalogue(const std::string& path) {

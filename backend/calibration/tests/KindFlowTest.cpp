@@ -56,7 +56,7 @@ public:
     std::atomic<int> failSteps{0};
 
 protected:
-    void initialize(FakeContext& run) override {
+    void State_Initialized_EnterCb(FakeContext& run) override {
         const auto request = readInitRequest(run);
         if (!request || !checkPointCount(run, request->calibrationpoints(), 2)) return;
         const auto sensor = findSensor<FakeSensor>(run, request->sensorid(), vex::SensorType::Ph, "Fake", "FakeCast");
@@ -66,7 +66,7 @@ protected:
         run.resetStepIndex();
     }
     void countStep(FakeContext& run) override { run.advanceStep(); }
-    void runStep(const StepRun& step) override {
+    void runStepTask(const StepRun& step) override {
         const auto run = getContext();
         if (failSteps.load() > 0) {
             --failSteps;
@@ -77,7 +77,7 @@ protected:
         TransitionToAsync(run->isAllStepsDone() ? cal::kCalibrating_CalibrationCompleted : cal::kCalibrating_StepCompleted,
                           step.generation);
     }
-    void generateResult(FakeContext& run) override {
+    void State_ResultReady_EnterCb(FakeContext& run) override {
         auto result = std::make_shared<cal::CalibrationResult>();
         stampRunResult(*result, run.getInitRequest()->user_id(), currentTimeText());
         result->set_device_id(run.getInitRequest()->sensorid());
@@ -85,7 +85,7 @@ protected:
         result->set_methodname("Fake Calibration");
         run.setResult(result);
     }
-    void transfer(FakeContext& run) override {
+    void State_Transferring_TransferringResult_EnterCb(FakeContext& run) override {
         const auto result = run.getResult();
         const auto calId = readSensorCalibrationId(run, *run.getSensor());
         if (!calId) return;

@@ -21,13 +21,13 @@ TEST(DeviceInfoWrapper, ReadsGeneralAndSectionKeys) {
                "serial_number=ABC123\ndevice_type=2\nbrand=\"Orvel Trellium\"\n"
                "[factory]\ndate=2024-05-01\n");
     DeviceInfoWrapper info(root(FILE_PATH));
-    EXPECT_EQ(info.getAllValues(), (Values{{"serial_number", "ABC123"},
+    EXPECT_EQ(info.GetAllValues(), (Values{{"serial_number", "ABC123"},
                                            {"device_type", "2"},
                                            {"brand", "Orvel Trellium"},
                                            {"factory/date", "2024-05-01"}}));
-    EXPECT_EQ(info.getValue("serial_number"), "ABC123");
-    EXPECT_EQ(info.getValue("factory/date"), "2024-05-01");
-    EXPECT_EQ(info.getValue("device_name"), std::nullopt);
+    EXPECT_EQ(info.GetValue("serial_number"), "ABC123");
+    EXPECT_EQ(info.GetValue("factory/date"), "2024-05-01");
+    EXPECT_EQ(info.GetValue("device_name"), std::nullopt);
 }
 
 TEST(DeviceInfoWrapper, WrittenValuesRoundTripThroughANewInstance) {
@@ -38,20 +38,20 @@ TEST(DeviceInfoWrapper, WrittenValuesRoundTripThroughANewInstance) {
                          {"brand", "Orvel, Trellium"},
                          {"note", "a=b; \"quoted\" \\ back"},
                          {"factory/line", "3"}};
-    for (const auto& [key, value] : written) EXPECT_TRUE(DeviceInfoWrapper(path).setValue(key, value)) << key;
+    for (const auto& [key, value] : written) EXPECT_TRUE(DeviceInfoWrapper(path).SetValue(key, value)) << key;
 
     DeviceInfoWrapper reader(path);
-    for (const auto& [key, value] : written) EXPECT_EQ(reader.getValue(key), value) << key;
-    EXPECT_EQ(reader.getAllValues(), written);
+    for (const auto& [key, value] : written) EXPECT_EQ(reader.GetValue(key), value) << key;
+    EXPECT_EQ(reader.GetAllValues(), written);
 
-    EXPECT_TRUE(DeviceInfoWrapper(path).setValue("serial_number", "SN-0043"));
-    EXPECT_EQ(DeviceInfoWrapper(path).getValue("serial_number"), "SN-0043");
+    EXPECT_TRUE(DeviceInfoWrapper(path).SetValue("serial_number", "SN-0043"));
+    EXPECT_EQ(DeviceInfoWrapper(path).GetValue("serial_number"), "SN-0043");
 }
 
 TEST(DeviceInfoWrapper, CommaValueWrittenByHandIsKeptAsText) {
     TestRoot root;
     root.write(FILE_PATH, "brand=Orvel, Trellium\n");
-    EXPECT_EQ(DeviceInfoWrapper(root(FILE_PATH)).getValue("brand"), "Orvel, Trellium");
+    EXPECT_EQ(DeviceInfoWrapper(root(FILE_PATH)).GetValue("brand"), "Orvel, Trellium");
 }
 
 TEST(DeviceInfoWrapper, MissingOrEmptyFileIsEmptyWithoutMessage) {
@@ -60,8 +60,8 @@ TEST(DeviceInfoWrapper, MissingOrEmptyFileIsEmptyWithoutMessage) {
     for (const std::string& path : {root("/missing.ini"), root("/empty.ini")}) {
         ::testing::internal::CaptureStderr();
         DeviceInfoWrapper info(path);
-        EXPECT_TRUE(info.getAllValues().empty());
-        EXPECT_EQ(info.getValue("serial_number"), std::nullopt);
+        EXPECT_TRUE(info.GetAllValues().empty());
+        EXPECT_EQ(info.GetValue("serial_number"), std::nullopt);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << path;
     }
     EXPECT_FALSE(std::filesystem::exists(root("/missing.ini")));
@@ -74,12 +74,12 @@ TEST(DeviceInfoWrapper, UnreadableOrMalformedFileFailsCleanly) {
     for (const std::string& path : {root("/broken.ini"), root("/directory.ini")}) {
         DeviceInfoWrapper info(path);
         ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(info.getAllValues().empty());
+        EXPECT_TRUE(info.GetAllValues().empty());
         EXPECT_NE(::testing::internal::GetCapturedStderr().find("Error in getting all values from device info file: " +
                                                                 path),
                   std::string::npos);
-        EXPECT_EQ(info.getValue("serial_number"), std::nullopt);
-        EXPECT_FALSE(info.setValue("serial_number", "X"));
+        EXPECT_EQ(info.GetValue("serial_number"), std::nullopt);
+        EXPECT_FALSE(info.SetValue("serial_number", "X"));
     }
     EXPECT_EQ(root.read("/broken.ini"), "[factory\nserial_number=ABC\n");
 }
@@ -87,7 +87,7 @@ TEST(DeviceInfoWrapper, UnreadableOrMalformedFileFailsCleanly) {
 TEST(DeviceInfoWrapper, SetValueFailsWhereNoFileCanBeMade) {
     TestRoot root;
     root.write("/plain", "not a directory");
-    EXPECT_FALSE(DeviceInfoWrapper(root("/plain/dev_info/kvn_device_info.ini")).setValue("serial_number", "X"));
+    EXPECT_FALSE(DeviceInfoWrapper(root("/plain/dev_info/kvn_device_info.ini")).SetValue("serial_number", "X"));
 }
 
 }  // namespace

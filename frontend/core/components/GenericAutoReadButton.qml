@@ -16,21 +16,24 @@ Rectangle {
     radius: 8
     color: buttonColor
     opacity: enabled ? 1.0 : 0.5
+    // The spinner takes its own place in the row, beside the label and the icon, so it covers neither.
     Row {
         id: content
         anchors.centerIn: parent
         spacing: 8
-        Text { anchors.verticalCenter: parent.verticalCenter; text: "AR"; color: "#ffffff"; font.bold: true; font.pixelSize: AppStyle.componentPixelSizeStd }
+        Text { objectName: "arLabel"; anchors.verticalCenter: parent.verticalCenter; text: "AR"; color: "#ffffff"; font.bold: true; font.pixelSize: AppStyle.componentPixelSizeStd }
         Image { anchors.verticalCenter: parent.verticalCenter; source: root.imageSource; visible: source != ""; width: 32; height: 32 }
+        Image {
+            objectName: "arSpinner"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.arRunning
+            source: "qrc:/core/assets/images/busy.svg"
+            width: 32
+            height: 32
+            sourceSize: Qt.size(32, 32)
+            RotationAnimator on rotation { running: root.arRunning; from: 0; to: 360; duration: 400; loops: Animation.Infinite }
+        }
         Text { anchors.verticalCenter: parent.verticalCenter; text: root.statusText; visible: root.holdTextVisible && text !== ""; color: "#ffffff"; font.pixelSize: AppStyle.componentPixelSizeSmall }
-    }
-    Image {
-        anchors.centerIn: parent
-        visible: root.arRunning
-        source: "qrc:/core/assets/images/busy.svg"
-        width: Math.min(root.width, root.height) - 8
-        height: width
-        RotationAnimator on rotation { running: root.arRunning; from: 0; to: 360; duration: 400; loops: Animation.Infinite }
     }
     MouseArea { anchors.fill: parent; enabled: root.enabled; onClicked: root.clicked() }
 }

@@ -51,7 +51,11 @@ BaseView {
     GridLayout {
         id: grid
         objectName: "cardGrid"
-        anchors.fill: parent
+        // The notice of a lost backend takes its own strip below the cards.
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: connectionBanner.visible ? connectionBanner.top : parent.bottom
         anchors.margins: 8
         visible: !root.frozen
         columns: root.maxSensors === 4 ? AppStyle.sensorViewColums : AppStyle.sensorViewColumsTwoChannelDevice
@@ -64,6 +68,8 @@ BaseView {
             model: root.cardSensors.length > 0 ? root.cardSensors : [placeholder]
             SensorView {
                 sensor: modelData
+                // Lower while the notice takes its strip.
+                Layout.minimumHeight: connectionBanner.visible ? 0 : AppStyle.sensorViewMinHeight
                 onSettingsRequested: {
                     root.settingsOpen = true
                     root.updateDrawers()
@@ -102,8 +108,7 @@ BaseView {
     StackView {
         id: enlargedStackView
         objectName: "enlargedStack"
-        anchors.fill: parent
-        anchors.margins: 8
+        anchors.fill: grid
         visible: depth > 0
         MouseArea {
             anchors.fill: parent
@@ -153,22 +158,20 @@ BaseView {
         }
     }
 
-    // The backend lost, or a run cut by its loss: said over the cards until it answers again; the
+    // The backend lost, or a run cut by its loss: said below the cards until it answers again; the
     // notice of a cut run stays until the next run starts, or until it was seen (tapped, or the
-    // page left) and the backend answers. It lies over the lower left card short of its quality
-    // marks, so no card's marks are covered.
+    // page left) and the backend answers. The cards give it their lower strip, so it covers none.
     Rectangle {
         id: connectionBanner
         objectName: "connectionBanner"
         readonly property bool lost: (root.freeMeas ? root.freeMeas.backendLost : false) ?? false
         readonly property bool cut: (root.freeMeas ? root.freeMeas.runCut : false) ?? false
         readonly property var channels: (root.freeMeas ? root.freeMeas.runCutChannels : []) ?? []
-        readonly property real cardWidth: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
         visible: lost || cut
-        anchors.left: grid.left
-        anchors.bottom: grid.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         anchors.margins: 8
-        width: cardWidth - 60
         height: bannerText.implicitHeight + 24
         radius: 4
         color: AppStyle.componentBackgroundColor

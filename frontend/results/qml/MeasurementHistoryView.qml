@@ -18,6 +18,8 @@ BaseView {
     readonly property var freeMeas: typeof _freeMeas !== "undefined" ? _freeMeas : null
     readonly property var clock: typeof _setDateTime !== "undefined" ? _setDateTime : null
     readonly property var typeModel: results ? results.historyTypeOfDataModel : null
+    // Date, user, method name, sample identifier or serial number; the select box follows.
+    readonly property var columnWidths: [270, 160, 300, 200]
     readonly property bool isCalibration: ((typeModel ? typeModel.selectedIndex : undefined) ?? 0) === 1
     readonly property int numberSelected: (results ? results.numberOfSelectedResults : undefined) ?? 0
     readonly property bool anySelected: numberSelected > 0
@@ -420,13 +422,13 @@ BaseView {
             objectName: "headerRow"
             anchors.top: topRow.bottom
             x: 10
-            TableHeaderCell { id: dateHeader; objectName: "headerDate"; width: 270; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(dateHeader) }
-            TableHeaderCell { id: userHeader; objectName: "headerUser"; width: 180; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(userHeader) }
-            TableHeaderCell { id: methodHeader; objectName: "headerMethod"; width: 260; title.text: qsTr("T_Method_name", "Method name"); onTapped: root.headerTapped(methodHeader) }
+            TableHeaderCell { id: dateHeader; objectName: "headerDate"; width: root.columnWidths[0]; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(dateHeader) }
+            TableHeaderCell { id: userHeader; objectName: "headerUser"; width: root.columnWidths[1]; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(userHeader) }
+            TableHeaderCell { id: methodHeader; objectName: "headerMethod"; width: root.columnWidths[2]; title.text: qsTr("T_Method_name", "Method name"); onTapped: root.headerTapped(methodHeader) }
             TableHeaderCell {
                 id: fourthHeader
                 objectName: "headerFourth"
-                width: 220
+                width: root.columnWidths[3]
                 title.text: root.isCalibration ? qsTr("T_Serial_number", "Serial number") : qsTr("T_Sample_ID", "Sample ID")
                 onTapped: root.headerTapped(fourthHeader)
             }
@@ -460,19 +462,24 @@ BaseView {
                 color: index % 2 ? AppStyle.componentBackgroundColor : "#F2F4F7"
                 readonly property string methodName: model.methodName
                 readonly property string storedMethodName: model.storedMethodName ?? model.methodName
-                readonly property var cells: [[270, model.date], [180, model.user], [260, model.methodName],
-                                              [220, root.isCalibration ? model.sensorSerialNo : model.sampleId]]
+                readonly property var cells: [model.date, model.user, model.methodName,
+                                              root.isCalibration ? model.sensorSerialNo : model.sampleId]
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     Repeater {
                         model: rowItem.cells
                         delegate: Text {
-                            width: modelData[0]
+                            objectName: "historyCell" + index
+                            width: root.columnWidths[index]
                             leftPadding: 8
+                            rightPadding: 4
                             elide: Text.ElideRight
-                            text: modelData[1] === undefined || modelData[1] === "" ? "-" : String(modelData[1])
+                            text: modelData === undefined || modelData === "" ? "-" : String(modelData)
                             font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSizeSmall
+                            // A long name ("Leitfähigkeitskalibrierung") takes a smaller font before it is cut.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: AppStyle.componentPixelSize
                             color: AppStyle.componentTextColor
                         }
                     }
@@ -485,7 +492,7 @@ BaseView {
                 }
                 GenericCheckBox {
                     objectName: "rowCheck" + index
-                    x: 270 + 180 + 260 + 220 + 35 - width / 2
+                    x: root.columnWidths.reduce((sum, w) => sum + w, 0) + 35 - width / 2
                     anchors.verticalCenter: parent.verticalCenter
                     checked: model.isSelected
                     onToggled: root.rowChecked(index, checked)

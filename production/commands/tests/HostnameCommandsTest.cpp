@@ -116,21 +116,21 @@ TEST_F(HostnameCommands, CustomKeysOnly) {
 TEST_F(HostnameCommands, DeviceNameAndRemovalOnTheWrapper) {
     DeviceInfoWrapper info(infoPath());
     writeInfo("product_name=Alpha-One\n");
-    EXPECT_TRUE(info.updateDeviceName());
+    EXPECT_TRUE(info.UpdateDeviceName());
     EXPECT_EQ(stored("device_name"), "Alpha One");
     writeInfo("device_name=Old\n");
-    EXPECT_TRUE(info.updateDeviceName());
+    EXPECT_TRUE(info.UpdateDeviceName());
     EXPECT_EQ(stored("device_name"), std::nullopt);
-    EXPECT_TRUE(info.setOrRemoveValue("absent", "")) << "removing an absent key succeeds";
-    EXPECT_FALSE(info.rederiveHostname({})) << "no deriver";
-    EXPECT_FALSE(info.rederiveHostname([](const std::string&) { return std::optional<std::string>("Bad"); }));
+    EXPECT_TRUE(info.SetOrRemoveValue("absent", "")) << "removing an absent key succeeds";
+    EXPECT_FALSE(info.RederiveHostname({})) << "no deriver";
+    EXPECT_FALSE(info.RederiveHostname([](const std::string&) { return std::optional<std::string>("Bad"); }));
     EXPECT_EQ(stored("hostname"), std::nullopt);
-    EXPECT_TRUE(info.rederiveHostname([this](const std::string& path) {
+    EXPECT_TRUE(info.RederiveHostname([this](const std::string& path) {
         EXPECT_EQ(path, infoPath());
         return std::optional<std::string>("kvn-x");
     }));
     EXPECT_EQ(stored("hostname_source"), "derived");
     writeInfo("hostname=a\nhostname_source=manual\n");
-    EXPECT_TRUE(info.rederiveHostname({})) << "a manual name needs no deriver";
+    EXPECT_TRUE(info.RederiveHostname({})) << "a manual name needs no deriver";
     EXPECT_EQ(stored("hostname"), "a");
 }

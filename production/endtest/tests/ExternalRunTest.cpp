@@ -21,8 +21,8 @@ TEST_F(ExternalRun, OverrunStopsTheWholeTreeAlsoAGrandchildIgnoringSigterm) {
     ASSERT_EQ(ReadNonEmptyLines(pids).size(), 1u);
     const int grandchild = std::stoi(ReadNonEmptyLines(pids).front());
     EXPECT_FALSE(IsProcessAlive(grandchild));
-    ASSERT_TRUE(handler.GetRunRecord().has_value());
-    EXPECT_GE(handler.GetRunRecord()->duration_ms, 500);
+    ASSERT_TRUE(handler.GetLastRun().has_value());
+    EXPECT_GE(handler.GetLastRun()->duration_ms, 500);
     // The previous signal actions are back.
     struct sigaction action {};
     sigaction(SIGINT, nullptr, &action);

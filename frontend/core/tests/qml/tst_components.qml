@@ -19,6 +19,8 @@ Item {
 
     ConfirmationPopup { id: confirmation; message: "Time server" }
 
+    GenericAutoReadButton { id: arButton; y: 300; statusText: "STABLE"; imageSource: "qrc:/core/assets/images/busy.svg" }
+
     QtObject {
         id: fakeSession
         property var granted: ["SERVICE"]
@@ -124,6 +126,24 @@ Item {
             confirmation.windowName = ""
             mouseClick(confirmation.okButton)
             tryCompare(confirmation, "visible", false)
+        }
+
+        function test_autoReadSpinnerCoversNoLabel() {
+            const label = findChild(arButton, "arLabel")
+            const spinner = findChild(arButton, "arSpinner")
+            function area(item) { return item.mapToItem(arButton, 0, 0, item.width, item.height) }
+            for (const held of [false, true]) {
+                arButton.holdTextVisible = held
+                arButton.arRunning = true
+                verify(spinner.visible)
+                // The row lays its children out at the next polish.
+                tryVerify(function() { const l = area(label), s = area(spinner); return s.x >= l.x + l.width || s.x + s.width <= l.x },
+                          1000, "spinner beside the AR label")
+                const s = area(spinner)
+                verify(s.x >= 0 && s.x + s.width <= arButton.width, "spinner inside the button")
+                arButton.arRunning = false
+                verify(!spinner.visible)
+            }
         }
 
         function test_hideOkButtonFalseHidesOk() {

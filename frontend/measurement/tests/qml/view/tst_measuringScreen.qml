@@ -277,14 +277,20 @@ Item {
             const text = child(screen, "connectionBannerText").text
             verify(text.indexOf("Connection to the backend lost") >= 0, text)
             verify(text.indexOf("AutoRead run on B was cut") >= 0, text)
-            // Every card's quality marks stay clear of the notice.
+            // Every card, its quality marks with it, stays clear of the notice.
             const bannerBox = banner.mapToItem(screen, 0, 0, banner.width, banner.height)
+            function clear(item) {
+                const box = item.mapToItem(screen, 0, 0, item.width, item.height)
+                return box.x >= bannerBox.x + bannerBox.width || box.x + box.width <= bannerBox.x
+                        || box.y >= bannerBox.y + bannerBox.height || box.y + box.height <= bannerBox.y
+            }
+            tryVerify(function() { return clear(screen.cardRepeater.itemAt(1)) }, 1000, "the cards make room")
             for (let i = 0; i < screen.cardRepeater.count; ++i) {
-                const marks = child(screen.cardRepeater.itemAt(i), "qualityControl")
+                const card = screen.cardRepeater.itemAt(i)
+                const marks = child(card, "qualityControl")
                 verify(marks.visible && marks.width > 0, "marks of card " + i + " shown")
-                const box = marks.mapToItem(screen, 0, 0, marks.width, marks.height)
-                verify(box.x >= bannerBox.x + bannerBox.width || box.x + box.width <= bannerBox.x
-                       || box.y >= bannerBox.y + bannerBox.height || box.y + box.height <= bannerBox.y, "marks of card " + i)
+                verify(clear(marks), "marks of card " + i)
+                verify(clear(card), "card " + i)
             }
             mouseClick(banner)
             compare(freeMeas.calls, ["clearResultsSensors", "dismissRunCut"])

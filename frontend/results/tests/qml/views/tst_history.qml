@@ -65,6 +65,31 @@ Item {
             compare(lastQuery().startDate, "1.1.2024")
         }
 
+        // Long method names, German ones among them, show whole within their column: the font
+        // gives way before the text is cut, and every cell stays under its own header.
+        function test_longMethodNamesShowWhole_data() {
+            return [{ tag: "German", method: "Leitfähigkeitskalibrierung" },
+                    { tag: "English", method: "Conductivity Calibration" }]
+        }
+        function test_longMethodNamesShowWhole(data) {
+            results.fill(1, data.method)
+            view.typeChanged(1)
+            tryVerify(() => findChild(view, "historyRow0") !== null, 1000, "the row shows")
+            const row = findChild(view, "historyRow0")
+            const headers = ["headerDate", "headerUser", "headerMethod", "headerFourth"].map(header)
+            for (let i = 0; i < headers.length; ++i) {
+                const cell = findChild(row, "historyCell" + i)
+                const box = cell.mapToItem(view, 0, 0, cell.width, cell.height)
+                const top = headers[i].mapToItem(view, 0, 0, headers[i].width, headers[i].height)
+                compare(box.x, top.x, "cell " + i + " starts under its header")
+                compare(box.width, top.width, "cell " + i + " as wide as its header")
+            }
+            const method = findChild(row, "historyCell2")
+            compare(method.text, data.method)
+            verify(!method.truncated, method.text + " cut")
+            verify(method.contentWidth <= method.width - method.leftPadding - method.rightPadding, method.text + " past its column")
+        }
+
         function test_headerWalksThroughThreeStates() {
             view.searchField.contentText = "abc"
             const user = header("headerUser")

@@ -1,4 +1,4 @@
-#include "VexComm.h"
+#include "VEXComm.h"
 
 #include "VEX_Comm/SimpleSerial.h"
 #include "WaitUntil.h"
