@@ -174,8 +174,9 @@ private slots:
         enter({kTemperatureX, third.y() + kFieldBelowCaption}, "30", "buffer-temperature-3");
         enter({kPhX, third.y() + kFieldBelowCaption}, "4.02", "buffer-ph-30");
         tap(kFooterApply, "buffer-created");
-        QTRY_VERIFY_WITH_TIMEOUT(buffer("E2E 4.00").has_value(), 20000);
-        const phcal::PhBuffer created = *buffer("E2E 4.00");
+        std::optional<phcal::PhBuffer> found;  // read once: a second read may come back empty
+        QTRY_VERIFY_WITH_TIMEOUT((found = buffer("E2E 4.00")).has_value(), 20000);
+        const phcal::PhBuffer created = *found;
         QVERIFY(created.active());
         QVERIFY(!created.predefined());
         QList<QPair<double, double>> points;
@@ -197,8 +198,9 @@ private slots:
             tap({kCheckX, row.y()}, "bufferset-tick");
         }
         tap(kFooterApply, "bufferset-created");
-        QTRY_VERIFY_WITH_TIMEOUT(bufferset("E2E set").has_value(), 20000);
-        const phcal::PhBufferset set = *bufferset("E2E set");
+        std::optional<phcal::PhBufferset> foundSet;
+        QTRY_VERIFY_WITH_TIMEOUT((foundSet = bufferset("E2E set")).has_value(), 20000);
+        const phcal::PhBufferset set = *foundSet;
         QStringList members;
         for (const auto& pair : set.bufferuuids()) members << QString::fromStdString(pair.versionuuid());
         members.sort();
