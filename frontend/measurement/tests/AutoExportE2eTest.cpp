@@ -162,7 +162,7 @@ private slots:
             QFile::copy(file, copy);
         }
         const QString printed = korvane::frontend::test::programOutput("pdftotext", {pdfs.first(), "-"}).simplified();
-        for (const char* text : {"Data Logger", "Sample ID: E2E-A1", "Used channel: CHANNEL_1_VEX"})
+        for (const char* text : {"Data Logger", "Sample ID: E2E-A1", "Used channel: Slot A"})
             QVERIFY2(printed.contains(text), qPrintable(QString(text) + " missing in\n" + printed));
         QFile csv(csvs.first());
         QVERIFY(csv.open(QIODevice::ReadOnly));

@@ -201,7 +201,7 @@ private slots:
         pdfText.start("pdftotext", {written["pdf"], "-"});
         QVERIFY(pdfText.waitForFinished(60000));
         const QString printed = QString::fromUtf8(pdfText.readAllStandardOutput()).simplified();
-        for (const char* text : {"Data Logger", "Method data", "Sample ID: E2E-1", "Used channel: CHANNEL_1_VEX",
+        for (const char* text : {"Data Logger", "Method data", "Sample ID: E2E-1", "Used channel: Slot A",
                                  "Serial number: SIMA2", "Total time: 10", "Measurement interval: 2"})
             QVERIFY2(printed.contains(text), qPrintable(QString(text) + " missing in\n" + printed));
         QFile csv(written["csv"]);
