@@ -4,6 +4,7 @@ import korvane.standard.style 1.0
 
 // Labelled text field that edits through the text-entry popup and its on-screen keyboard. The
 // popup applies only what the validator accepts; the field shows the validator's message.
+// The popup is titled viewName, or the field's own title when no view name is given.
 Item {
     id: root
 
@@ -81,7 +82,7 @@ Item {
                     if (root.focusTextInput)
                         input.forceActiveFocus()
                     root.clicked()
-                    popup.openTextEdit(input, root.viewName, root.titleView, input.text, input.inputMask,
+                    popup.openTextEdit(input, root.viewName !== "" ? root.viewName : root.title, root.titleView, input.text, input.inputMask,
                                        root.validator, root.validationErrorMessage, root.isPasswordField,
                                        root.isNumericField)
                 }

@@ -83,7 +83,7 @@ GenericSubViewAreaWindow {
                 anchors.horizontalCenter: parent.horizontalCenter
                 title: qsTr("T_Sample_ID", "Sample ID")
                 titleView: qsTr("T_Enter_Sample_ID", "Enter Sample ID")
-                viewName: "LoggerSampleId"
+                viewName: qsTr("T_Sample_ID", "Sample ID")
                 maxLength: 50
                 validator: idValidator
             }

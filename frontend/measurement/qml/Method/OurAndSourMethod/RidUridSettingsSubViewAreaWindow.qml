@@ -101,6 +101,9 @@ GenericSubViewAreaWindow {
     // The window closes itself; the kit's default pop of parentStackView does not apply.
     parentStackView: null
 
+    // As a copy it is pushed over the method list, which must not show through.
+    Rectangle { anchors.fill: parent; z: -1; color: AppStyle.componentBackgroundColor }
+
     BufferNameValidator { id: nameValidator; skipFirstNvalidationCalls: 2; maxLength: AppStyle.defaultTextEditControlCharLimit }
     NumberRangeValidator { id: dilutionValidator; min: "1"; max: "100" }
     NumberRangeValidator { id: minTimeValidator; min: "1"; max: "60" }

@@ -42,6 +42,7 @@ Item {
     Component { id: tileComponent; RidUridSensorView { width: 472; height: 250 } }
     Component { id: resultComponent; RidUridResultScreenView { width: 1024; height: 552 } }
     Component { id: settingsComponent; RidUridSettingsSubViewAreaWindow { width: 1024; height: 552 } }
+    Component { id: underlayComponent; Rectangle { width: 1024; height: 552; color: "red" } }
 
     TestCase {
         id: pictureCase
@@ -156,10 +157,18 @@ Item {
             save(view, "ridUridSettingsSubViewAreaWindow-de", { "texts": ["Typ"] })
             verify(_catalogue.use("en_US"))
         }
+        // The copy is pushed over the method list: nothing below it shows through.
         function test_ridUridSettingsCopy() {
             settings.method_type = 0
-            save(createTemporaryObject(settingsComponent, window, { "mainStackView": stack, "isCopyMethodMode": true }),
-                 "ridUridSettingsCopy", { "title": "Copy method OUR and SOUR", "texts": ["New Method name", "OUR  \u00BB"] })
+            createTemporaryObject(underlayComponent, window)
+            const view = createTemporaryObject(settingsComponent, window, { "mainStackView": stack, "isCopyMethodMode": true })
+            save(view, "ridUridSettingsCopy", { "title": "Copy method OUR and SOUR", "texts": ["New Method name", "OUR  \u00BB"] })
+            const image = grabImage(view)
+            for (let x = 10; x < view.width; x += 50)
+                for (let y = 10; y < view.height; y += 50) {
+                    const c = image.pixel(x, y)
+                    verify(!(c.r > 0.8 && c.g < 0.3 && c.b < 0.3), "the view below shows at " + x + ", " + y)
+                }
             settings.method_type = 1
         }
     }

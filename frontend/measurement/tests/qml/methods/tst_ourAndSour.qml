@@ -292,6 +292,26 @@ Item {
             compare(settings.calls, [])
         }
 
+        // A tap on a field opens its keypad under the field's name.
+        function test_keypadNamesItsField_data() {
+            return [{ tag: "dilution", field: "dilutionField", title: "Sample / Total (1/n)" },
+                    { tag: "minimum time", field: "minTimeField", title: "Minimum time in min" },
+                    { tag: "ending DO", field: "endingField", title: "Min. ending DO in mg/l" },
+                    { tag: "solids", field: "solidsField", title: "Solids weight" }]
+        }
+        function test_keypadNamesItsField(data) {
+            const view = openSettings(false)
+            const field = findChild(view, data.field)
+            const list = view.contentArea
+            for (let i = 0; i < list.model.count; ++i)
+                if (list.model.get(i) === field) list.positionViewAtIndex(i, ListView.Contain)
+            waitForRendering(view)
+            mouseClick(field.textInputBox)
+            tryVerify(function() { return field.textEditPopup.opened })
+            compare(field.textEditPopup.currentTitle, data.title)
+            field.textEditPopup.close()
+        }
+
         function test_hiddenSourFieldsAreSaved() {
             settings.method_type = 0
             settings.solid_weight = 2.5
