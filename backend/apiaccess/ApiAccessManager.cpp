@@ -456,9 +456,9 @@ void ApiAccessManager::ValidateApiAccess(const aa::ValidateApiAccessRequest& req
         bool found = false;
         std::string digest;
         std::string error;
-        // Without the key (system service unreachable) no secret can match.
-        if (!database ||
-            (digestOf(request.secret(), digest) && !database->FindApiAccessByDigest(digest, match, found, error))) {
+        // Without the digest key no secret can be judged: a server failure, not an unknown secret.
+        if (!database || !digestOf(request.secret(), digest) ||
+            !database->FindApiAccessByDigest(digest, match, found, error)) {
             logging::logError() << "ApiAccessManager::ValidateApiAccess db error: " << error;
             setStatusErrorText(reply->mutable_status(), "kErrorDb: could not read accesses.");
             return;

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <mutex>
 #include <set>
 
 namespace korvane::dblayer {
@@ -151,6 +152,9 @@ bool DbApiAccessManagement::collectActive(std::vector<ApiAccessRecord>& out, std
 }
 
 void DbApiAccessManagement::ensureDigestTables(QSqlDatabase& db) {
+    // PostgreSQL refuses two sessions creating one table at once, even "IF NOT EXISTS".
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
     if (digestTablesMade) return;
     for (const char* statement : DIGEST_TABLES) define(db, statement);
     digestTablesMade = true;
