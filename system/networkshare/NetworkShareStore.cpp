@@ -157,13 +157,18 @@ bool NetworkShareManager::LoadAndValidateNsConfig(const std::string& shareId) {
     const std::string runtimeCredentials = GetTmpfsCredFilePath(shareId);
 
     pns::NetowkStorageInfo parsed;
-    const auto text = readWhole(configFile);
-    if (!text) {
-        logError() << "LoadAndValidateNsConfig: failed to open config. path: " << configFile;
-        return false;
-    }
-    if (!datastructures::jsonToMessage(*text, &parsed)) {
-        logError() << "LoadAndValidateNsConfig: failed to parse config. path: " << configFile;
+    try {
+        const auto text = readWhole(configFile);
+        if (!text) {
+            logError() << "LoadAndValidateNsConfig: failed to open config. path: " << configFile;
+            return false;
+        }
+        if (!datastructures::jsonToMessage(*text, &parsed)) {
+            logError() << "LoadAndValidateNsConfig: failed to parse config. path: " << configFile;
+            return false;
+        }
+    } catch (const std::exception&) {
+        logError() << "LoadAndValidateNsConfig: exception reading config. path: " << configFile;
         return false;
     }
     if (parsed.config().has_credential() && !parsed.config().credential().password().empty()) {
@@ -191,17 +196,21 @@ bool NetworkShareManager::LoadAndValidateNsConfig(const std::string& shareId) {
         std::error_code error;
         fs::permissions(runtimeCredentials, fs::perms(0600), fs::perm_options::replace | fs::perm_options::nofollow, error);
         if (error) logWarning() << "LoadAndValidateNsConfig: failed to chmod decrypted cred file. uuid: " << shareId;
-        const auto credentials = readWhole(runtimeCredentials);
-        CredAuth parsedCredentials;
-        if (!credentials) {
-            logError() << "LoadAndValidateNsConfig: failed to open tmpfs cred file. uuid: " << shareId;
-        } else if (!ParseCredAuthContent(*credentials, parsedCredentials)) {
-            logError() << "LoadAndValidateNsConfig: failed to parse cred file. uuid: " << shareId;
-        } else {
-            const std::string& domain = parsedCredentials.domain;
-            config.mutable_credential()->set_username(domain.empty() ? parsedCredentials.username
-                                                                     : domain + "/" + parsedCredentials.username);
-            config.mutable_credential()->set_password(parsedCredentials.password);
+        try {
+            const auto credentials = readWhole(runtimeCredentials);
+            CredAuth parsedCredentials;
+            if (!credentials) {
+                logError() << "LoadAndValidateNsConfig: failed to open tmpfs cred file. uuid: " << shareId;
+            } else if (!ParseCredAuthContent(*credentials, parsedCredentials)) {
+                logError() << "LoadAndValidateNsConfig: failed to parse cred file. uuid: " << shareId;
+            } else {
+                const std::string& domain = parsedCredentials.domain;
+                config.mutable_credential()->set_username(domain.empty() ? parsedCredentials.username
+                                                                         : domain + "/" + parsedCredentials.username);
+                config.mutable_credential()->set_password(parsedCredentials.password);
+            }
+        } catch (const std::exception&) {
+            logError() << "LoadAndValidateNsConfig: exception reading tmpfs cred file. uuid: " << shareId;
         }
     } else {
         logWarning() << "LoadAndValidateNsConfig: decryption failed — key may have changed (hard reset?). NS loaded "
