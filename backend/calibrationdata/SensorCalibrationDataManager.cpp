@@ -109,8 +109,8 @@ struct TurbCal {
     static vex::VexApiStatus fetch(Sensor& s, const std::string& id, Record& r) {
         return s.FetchTurbiditySensorCalibrationDetails(id, r);
     }
-    static Any current(const Record& r, const std::string& id) { return packed(toTurbidityResultInfo(r, id)); }
-    static Any entry(const Record& r, const std::string& id) { return packed(toTurbidityResultInfo(r, id)); }
+    static Any current(const Record& r, const std::string& id) { return packed(toTurbidityCalibrationResultInfo(r, id)); }
+    static Any entry(const Record& r, const std::string& id) { return packed(toTurbidityCalibrationResultInfo(r, id)); }
     static Any stored(const proto::korvane::ds::calibration::CalibrationResult& result) {
         vexpb::TurbidityCalibrationResultInfo info;
         result.calib_data().UnpackTo(&info);

@@ -19,8 +19,8 @@ using logging::logTrace;
 
 const std::string kDegreesCelsius = "\u00b0C";
 
-double modeValue(const vex::dto::LiveDataDto& live, const std::string& parameter, const std::string& mode,
-                 const std::string& unit) {
+double getParameterModeValue(const vex::dto::LiveDataDto& live, const std::string& parameter, const std::string& mode,
+                           const std::string& unit) {
     const double value = vex::findModeValue(live, parameter, mode, unit);
     return std::isnan(value) ? std::numeric_limits<double>::signaling_NaN() : value;
 }
@@ -40,12 +40,12 @@ MainValue autoReadMainValue(const vex::dto::LiveDataDto* live, int kindCode) {
     return {std::string(row.mainParameter), std::string(row.mainMode), std::string(row.mainUnit)};
 }
 
-MeasValue autoReadSample(const vex::dto::LiveDataDto& live, int kindCode) {
+MeasValue getAutoReadSample(const vex::dto::LiveDataDto& live, int kindCode) {
     const MainValue main = autoReadMainValue(&live, kindCode);
     const double value = main.parameter.empty() ? std::numeric_limits<double>::signaling_NaN()
-                                                : modeValue(live, main.parameter, main.mode, main.unit);
-    double temperature = modeValue(live, "Temperature", "Temperature", kDegreesCelsius);
-    if (std::isnan(temperature)) temperature = modeValue(live, "auxiliaryTemperature", "Temperature", kDegreesCelsius);
+                                                : getParameterModeValue(live, main.parameter, main.mode, main.unit);
+    double temperature = getParameterModeValue(live, "Temperature", "Temperature", kDegreesCelsius);
+    if (std::isnan(temperature)) temperature = getParameterModeValue(live, "auxiliaryTemperature", "Temperature", kDegreesCelsius);
     return {value, temperature};
 }
 
@@ -266,7 +266,7 @@ void MeasurementManager::onSensorUpdated(const vex::SensorPtr& sensor) {
     if (autoReadAllFinished) return;
     const auto executor = autoReadExecutors.find(sensor->GetId());
     if (executor != autoReadExecutors.end())
-        executor->second->Update(autoReadSample(*live, sensorKindCode(sensor->GetSensorType())), 0);
+        executor->second->Update(getAutoReadSample(*live, sensorKindCode(sensor->GetSensorType())), 0);
 }
 
 bool MeasurementManager::inAutoReadList(const std::string& id) const {

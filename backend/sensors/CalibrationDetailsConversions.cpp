@@ -104,7 +104,7 @@ proto::korvane::ds::bodcal::BodCalibrationResultInfo toBodResultInfo(const dto::
     return info;
 }
 
-vexpb::TurbidityCalibrationResultInfo toTurbidityResultInfo(const dto::TurbCalibrationDetailsDto& record,
+vexpb::TurbidityCalibrationResultInfo toTurbidityCalibrationResultInfo(const dto::TurbCalibrationDetailsDto& record,
                                                             const std::string& calId) {
     vexpb::TurbidityCalibrationResultInfo info;
     info.set_payloadtype("turbidityCalibration");

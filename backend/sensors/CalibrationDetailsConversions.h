@@ -21,7 +21,7 @@ proto::korvane::ds::measurement::vex::LyrCalibrationDetails toLyrDetails(const d
 proto::korvane::ds::condcal::CondCalibrationResultInfo toCondResultInfo(const dto::CondCalibrationDetailsDto& record);
 proto::korvane::ds::bodcal::BodCalibrationResultInfo toBodResultInfo(const dto::BodCalibrationDetailsDto& record);
 // The sensor's own calibration id, else calId.
-proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo toTurbidityResultInfo(
+proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo toTurbidityCalibrationResultInfo(
     const dto::TurbCalibrationDetailsDto& record, const std::string& calId);
 
 }  // namespace korvane::sensor

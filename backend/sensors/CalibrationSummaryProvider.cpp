@@ -16,8 +16,8 @@ CalibrationSummaries CalibrationSummaryProvider::operator()(const std::vector<st
     CalibrationSummaries passOnly;
     for (const auto& id : sensorIds) {
         if (!uncached.count(id)) {
-            refresh(id);
-        } else if (auto unanswered = rebuild(id)) {
+            refreshCalibrationSummary(id);
+        } else if (auto unanswered = rebuildCalibrationSummary(id)) {
             passOnly[id] = std::move(*unanswered);
         } else {
             passOnly.erase(id);  // a later build of the same pass was kept
@@ -32,7 +32,7 @@ CalibrationSummaries CalibrationSummaryProvider::operator()(const std::vector<st
     return result;
 }
 
-std::optional<CalibrationSummary> CalibrationSummaryProvider::rebuild(const std::string& sensorId) {
+std::optional<CalibrationSummary> CalibrationSummaryProvider::rebuildCalibrationSummary(const std::string& sensorId) {
     const uint64_t expected = cache.generation(sensorId);
     CalibrationSummaryBuild build;
     if (const auto handler = handlerOf(sensorId)) build = handler->buildCalibrationSummary(sensorId);
@@ -41,7 +41,7 @@ std::optional<CalibrationSummary> CalibrationSummaryProvider::rebuild(const std:
     return std::nullopt;
 }
 
-void CalibrationSummaryProvider::refresh(const std::string& sensorId) {
+void CalibrationSummaryProvider::refreshCalibrationSummary(const std::string& sensorId) {
     const auto handler = handlerOf(sensorId);
     if (!handler) return;
     const uint64_t expected = cache.generation(sensorId);

@@ -26,8 +26,8 @@ public:
 
     // Builds and stores the summary unless the sensor was invalidated meanwhile. A summary
     // built without the sensor manager's answer is not stored; it is returned for this pass.
-    std::optional<CalibrationSummary> rebuild(const std::string& sensorId);
-    void refresh(const std::string& sensorId);
+    std::optional<CalibrationSummary> rebuildCalibrationSummary(const std::string& sensorId);
+    void refreshCalibrationSummary(const std::string& sensorId);
 
     static int64_t systemNanoseconds();
 

@@ -125,7 +125,13 @@ struct SensorBackendModule::Impl {
     void createCalibrationManagers();
     void createSettingsAndCalibrationDataManagers();
     void createMeasurementResults();
+    SensorTypeHandlerDependencies makeHandlerDependencies() const;
 };
+
+SensorTypeHandlerDependencies SensorBackendModule::Impl::makeHandlerDependencies() const {
+    return {sensorSettingsManager, calibrationDataManager, phCalibrationManager,
+            condCalibrationManager, o2CalibrationManager, config.instrumentIdentityProvider};
+}
 
 void SensorBackendModule::Impl::createDatabaseLayers() {
     const SensorBackendConfig& c = config;
@@ -225,9 +231,7 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     impl->turbCalibrationManager->prepareSensor = prepare;
 
     const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
-    const SensorTypeHandlerDependencies deps{impl->sensorSettingsManager, impl->calibrationDataManager,
-                                             impl->phCalibrationManager, impl->condCalibrationManager,
-                                             impl->o2CalibrationManager, c.instrumentIdentityProvider};
+    const SensorTypeHandlerDependencies deps = impl->makeHandlerDependencies();
     std::atomic_store(&impl->registry,
                       std::make_shared<const SensorTypeRegistry>(SensorTypeRegistry::build(
                           types, [&deps](int code) { return createSensorTypeHandler(code, deps); })));

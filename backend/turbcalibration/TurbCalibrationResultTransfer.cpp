@@ -62,7 +62,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     result->set_methodname("Turbidity Calibration");
     result->set_username(request->username());
     result->set_sensor_calibration_internal_id(calId);
-    result->mutable_calib_data()->PackFrom(sensor::toTurbidityResultInfo(details, calId));
+    result->mutable_calib_data()->PackFrom(sensor::toTurbidityCalibrationResultInfo(details, calId));
     return storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.");
 }
 

@@ -6,6 +6,7 @@
 #include "calibrationdata/SensorCalibrationDataManager.h"
 #include "helpers/SensorEventRules.h"
 #include "logging/Logger.h"
+#include "sensors/handlers/SalinitySource.h"
 #include "sensorsettings/SensorSettingsManager.h"
 
 namespace korvane::sensor {
@@ -379,6 +380,31 @@ int BaseSensorTypeHandler::historyShape(const std::string& sensorId, int32_t cou
     if (!fetchRecords(sensorId, count, fetch, records)) return sspb::SETTINGS_ERROR_SENSOR_COMMUNICATION;
     for (const auto& record : records.data()) *reply->add_entries() = record;
     return sspb::SETTINGS_ERROR_NONE;
+}
+
+void BaseSensorTypeHandler::mergeForStorage(const sspb::SensorSettingsPh& written, sspb::SensorSettingsPh& readBack) {
+    keepWrittenInterval(written, readBack);
+}
+
+void BaseSensorTypeHandler::mergeForStorage(const sspb::SensorSettingsLyr& written, sspb::SensorSettingsLyr& readBack) {
+    keepWrittenSalinitySource(written, readBack);
+    keepWrittenInterval(written, readBack);
+}
+
+void BaseSensorTypeHandler::mergeForStorage(const sspb::SensorSettingsConductivity& written,
+                                            sspb::SensorSettingsConductivity& readBack) {
+    keepWrittenInterval(written, readBack);
+}
+
+// ORP and turbidity sensors keep every value themselves: the record is the read-back message.
+void BaseSensorTypeHandler::mergeForStorage(const sspb::SensorSettingsOrp&, sspb::SensorSettingsOrp&) {}
+
+void BaseSensorTypeHandler::mergeForStorage(const sspb::SensorSettingsTurbidity&, sspb::SensorSettingsTurbidity&) {}
+
+void BaseSensorTypeHandler::mergeForStorage(const sspb::SensorSettingsBod& written, sspb::SensorSettingsBod& readBack) {
+    readBack.set_decimal_point(written.decimal_point());
+    keepWrittenSalinitySource(written, readBack);
+    keepWrittenInterval(written, readBack);
 }
 
 }  // namespace korvane::sensor

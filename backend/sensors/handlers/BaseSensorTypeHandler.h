@@ -173,17 +173,26 @@ protected:
         record.set_calibration_interval_active_status(written.calibration_interval_active_status());
         *record.mutable_sensor_setting_info() = written.sensor_setting_info();
     }
+    // The record stored after a write: the read-back settings with the values only the backend
+    // knows kept as written.
+    static void mergeForStorage(const sspb::SensorSettingsPh& written, sspb::SensorSettingsPh& readBack);
+    static void mergeForStorage(const sspb::SensorSettingsLyr& written, sspb::SensorSettingsLyr& readBack);
+    static void mergeForStorage(const sspb::SensorSettingsConductivity& written,
+                                sspb::SensorSettingsConductivity& readBack);
+    static void mergeForStorage(const sspb::SensorSettingsOrp& written, sspb::SensorSettingsOrp& readBack);
+    static void mergeForStorage(const sspb::SensorSettingsTurbidity& written, sspb::SensorSettingsTurbidity& readBack);
+    static void mergeForStorage(const sspb::SensorSettingsBod& written, sspb::SensorSettingsBod& readBack);
     // updateSettingsShape on the type's settings message.
     template <class S>
     int updateSettingsOf(const sspb::SensorSettings& request, const sspb::SensorSettingsRequestContext& context,
-                         std::function<void(const S&, S&)> copy, std::function<void(const S&, S&)> merge) {
+                         std::function<void(const S&, S&)> copy) {
         return updateSettingsShape(
             request, context,
             [&copy](const Message& requested, Message& current) {
                 copy(static_cast<const S&>(requested), static_cast<S&>(current));
             },
-            [&merge](const Message& written, Message& readBack) {
-                if (merge) merge(static_cast<const S&>(written), static_cast<S&>(readBack));
+            [](const Message& written, Message& readBack) {
+                mergeForStorage(static_cast<const S&>(written), static_cast<S&>(readBack));
             });
     }
 

@@ -60,11 +60,6 @@ int BodSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
             current.set_decimal_point(kDecimalPoint);
             copySalinity(requested, current);
             copyInterval(requested, current);
-        },
-        [](const Settings& written, Settings& record) {
-            record.set_decimal_point(written.decimal_point());
-            keepWrittenSalinitySource(written, record);
-            keepWrittenInterval(written, record);
         });
 }
 

@@ -52,8 +52,7 @@ int ConductivitySensorTypeHandler::updateSettings(const sspb::SensorSettings& re
             current.set_compensation_factor_per_kelvin(requested.compensation_factor_per_kelvin());
             current.set_tds_factor(requested.tds_factor());
             copyInterval(requested, current);
-        },
-        &keepWrittenInterval<Settings>);
+        });
 }
 
 int ConductivitySensorTypeHandler::resetSettings(const std::string& sensorId,

@@ -68,10 +68,6 @@ int LyrSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
             current.set_response_time(requested.response_time());
             copySalinity(requested, current);
             copyInterval(requested, current);
-        },
-        [](const Settings& written, Settings& record) {
-            keepWrittenSalinitySource(written, record);
-            keepWrittenInterval(written, record);
         });
 }
 

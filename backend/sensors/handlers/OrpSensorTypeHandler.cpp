@@ -34,8 +34,7 @@ int OrpSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
         [](const Settings& requested, Settings& current) {
             copyNameAndMode(requested, current);
             current.set_decimal_point(kDecimalPoint);
-        },
-        {});  // the record is the read-back message
+        });
 }
 
 int OrpSensorTypeHandler::resetSettings(const std::string& sensorId, const sspb::SensorSettingsRequestContext& context) {

@@ -51,8 +51,7 @@ int PhSensorTypeHandler::updateSettings(const sspb::SensorSettings& request,
             copyNameAndMode(requested, current);
             current.set_decimal_point(requested.decimal_point());
             copyInterval(requested, current);
-        },
-        &keepWrittenInterval<Settings>);
+        });
 }
 
 int PhSensorTypeHandler::resetSettings(const std::string& sensorId, const sspb::SensorSettingsRequestContext& context) {

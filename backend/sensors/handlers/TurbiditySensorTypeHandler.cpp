@@ -53,8 +53,7 @@ int TurbiditySensorTypeHandler::updateSettings(const sspb::SensorSettings& reque
             copyNameAndMode(requested, current);
             current.set_decimal_point(kDecimalPoint);
             copyInterval(requested, current);
-        },
-        {});  // the record is the read-back message
+        });
 }
 
 int TurbiditySensorTypeHandler::prepareCalibration(const std::string& sensorId,

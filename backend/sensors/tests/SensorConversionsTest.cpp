@@ -75,13 +75,13 @@ TEST(SensorConversions, RuntimeSettingsAndTurbidityResults) {
 
     dto::TurbCalibrationDetailsDto turb;
     turb.calPointCount = 3;
-    EXPECT_EQ(korvane::sensor::toTurbidityResultInfo(turb, "asked").payload().cal_id(), "asked");
-    EXPECT_EQ(korvane::sensor::toTurbidityResultInfo(turb, "asked").payload().cal_point_count(), 3);
-    EXPECT_EQ(korvane::sensor::toTurbidityResultInfo(turb, "asked").payload().cal_points_size(), 0);
+    EXPECT_EQ(korvane::sensor::toTurbidityCalibrationResultInfo(turb, "asked").payload().cal_id(), "asked");
+    EXPECT_EQ(korvane::sensor::toTurbidityCalibrationResultInfo(turb, "asked").payload().cal_point_count(), 3);
+    EXPECT_EQ(korvane::sensor::toTurbidityCalibrationResultInfo(turb, "asked").payload().cal_points_size(), 0);
     turb.calId = "own";
     turb.calPoints.resize(1);
     turb.calPoints[0].standardInNTU = 10;
-    const auto info = korvane::sensor::toTurbidityResultInfo(turb, "asked");
+    const auto info = korvane::sensor::toTurbidityCalibrationResultInfo(turb, "asked");
     EXPECT_EQ(info.payloadtype(), "turbidityCalibration");
     EXPECT_EQ(info.payload().cal_id(), "own");
     EXPECT_EQ(info.payload().cal_points(0).standard_in_ntu(), 10);
