@@ -78,9 +78,10 @@ GenericSubViewAreaWindow {
         parent: root.contentArea.contentItem
         x: 40
         y: 20
+        width: root.width - 60  // the boxes end where the other settings pages' end
         spacing: 10
         Item {
-            width: 900
+            width: parent.width
             height: 80
             Text {
                 id: propertyCaption
