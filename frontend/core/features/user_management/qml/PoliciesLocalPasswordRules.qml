@@ -85,13 +85,18 @@ GenericSubViewAreaWindow {
             height: 80
             Text {
                 id: propertyCaption
+                objectName: "passwordPropertyCaption"
                 anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - propertyBox.width - 20  // wraps as the selections' captions do
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 text: qsTr("T_Password_property_", "drodoti#Password property:")
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
             }
             SelectionBox {
+                id: propertyBox
                 objectName: "passwordPropertyBox"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

@@ -118,6 +118,12 @@ Item {
                 const right = box.mapToItem(view, box.width, 0).x
                 verify(right <= view.width - 20, name + " ends at " + right + " on a page " + view.width + " wide")
             }
+            const caption = findChild(view, "passwordPropertyCaption")
+            if (caption) {
+                const box = findChild(view, "passwordPropertyBox")
+                const end = caption.mapToItem(view, Math.min(caption.width, caption.implicitWidth), 0).x
+                verify(end <= box.mapToItem(view, 0, 0).x, "the caption runs under its box")
+            }
             pageStack.clear()
         }
 
