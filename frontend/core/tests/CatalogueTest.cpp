@@ -87,6 +87,27 @@ private slots:
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", "))));
     }
 
+    // A key has one German text, so the English texts of its uses all mark a required field (" *")
+    // or none does, and the German marks it as they do.
+    void germanMarksRequiredFieldsAsTheEnglish() {
+        static const QRegularExpression marker(QStringLiteral("\\*$"));
+        const auto ending = [](const QString& text) { return marker.match(text.trimmed()).captured(); };
+        QStringList twice;
+        const auto german = readGerman(&twice);
+        QHash<QString, QString> english;
+        QStringList differing;
+        for (const auto& message : readKeys()) {
+            const auto seen = english.constFind(message.key);
+            const QString end = ending(message.english());
+            if ((seen != english.constEnd() && ending(*seen) != end) ||
+                (german.contains(message.key) && ending(german.value(message.key)) != end))
+                differing.append(message.key);
+            english.insert(message.key, message.english());
+        }
+        differing.removeDuplicates();
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", "))));
+    }
+
     void germanCatalogueAnswersWithTheTable() {
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));

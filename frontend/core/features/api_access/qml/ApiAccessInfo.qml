@@ -36,13 +36,13 @@ BaseView {
         spacing: 16
         GenericTextReadOnlyControl {
             objectName: "nameRow"
-            title: qsTr("T_Secret_name_", "infofi#Secret name:")
+            title: qsTr("T_Secret_name_label", "infofi#Secret name:")
             contentText: root.info.success ? root.info.name : root.accessName
         }
         GenericTextReadOnlyControl {
             id: permissionsRow
             objectName: "permissionsRow"
-            title: qsTr("T_Permissions_", "infofi#Permissions:")
+            title: qsTr("T_Permissions_label", "infofi#Permissions:")
             contentText: root.info.success ? root.info.permissions.join(", ") : ""
         }
         Row {

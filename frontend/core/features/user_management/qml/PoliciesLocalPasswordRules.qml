@@ -78,19 +78,25 @@ GenericSubViewAreaWindow {
         parent: root.contentArea.contentItem
         x: 40
         y: 20
+        width: root.width - 60  // the boxes end where the other settings pages' end
         spacing: 10
         Item {
-            width: 900
+            width: parent.width
             height: 80
             Text {
                 id: propertyCaption
+                objectName: "passwordPropertyCaption"
                 anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - propertyBox.width - 20  // wraps as the selections' captions do
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 text: qsTr("T_Password_property_", "drodoti#Password property:")
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
             }
             SelectionBox {
+                id: propertyBox
                 objectName: "passwordPropertyBox"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

@@ -47,6 +47,7 @@ GenericSubViewAreaWindow {
         parent: root.contentArea.contentItem
         x: 40
         y: 20
+        width: root.width - 60  // the boxes end where the other settings pages' end
         spacing: 10
         PolicySelection {
             id: autoLogout

@@ -21,7 +21,7 @@ GenericSelectionControl {
     function reset() { pendingIndex = policyModel ? policyModel.selectedIndex : -1 }
     function commit() { if (policyModel) policyModel.setSelectedIndex(pendingIndex) }
 
-    width: 900
+    width: parent ? parent.width : implicitWidth
     dataModel: entries()
     selectedItemIndex: pendingIndex
     opacity: enabled ? 1.0 : 0.5

@@ -70,6 +70,8 @@ Item {
     }
     property var _apiAccessController: api
     StackView { id: stack; anchors.fill: parent }
+    // As wide as a page beside the settings menu.
+    StackView { id: pageStack; width: 724; height: 552 }
 
     TestCase {
         name: "PolicyAndApiViews"
@@ -97,6 +99,32 @@ Item {
         function push(url, properties) {
             stack.push(url, Object.assign({"parentStackView": stack}, properties || {}))
             return stack.currentItem
+        }
+
+        function test_selectionBoxesStayOnThePage_data() {
+            return [{tag: "registration rules", url: "PoliciesRegistrationRules.qml",
+                     boxes: ["autoLogoutSelection", "failedAttemptsSelection", "afterMaxSelection"]},
+                    {tag: "password rules", url: "PoliciesLocalPasswordRules.qml",
+                     boxes: ["passwordPropertyBox", "minLengthSelection", "validitySelection", "repetitionSelection"]}]
+        }
+        function test_selectionBoxesStayOnThePage(data) {
+            pageStack.push("qrc:/core/features/user_management/qml/" + data.url, {"parentStackView": pageStack})
+            const view = pageStack.currentItem
+            tryCompare(pageStack, "busy", false)
+            for (const name of data.boxes) {
+                const holder = findChild(view, name)
+                verify(holder, name)
+                const box = holder.objectName === "passwordPropertyBox" ? holder : findChild(holder, "selectionBox")
+                const right = box.mapToItem(view, box.width, 0).x
+                verify(right <= view.width - 20, name + " ends at " + right + " on a page " + view.width + " wide")
+            }
+            const caption = findChild(view, "passwordPropertyCaption")
+            if (caption) {
+                const box = findChild(view, "passwordPropertyBox")
+                const end = caption.mapToItem(view, Math.min(caption.width, caption.implicitWidth), 0).x
+                verify(end <= box.mapToItem(view, 0, 0).x, "the caption runs under its box")
+            }
+            pageStack.clear()
         }
 
         function test_selectionsArePendingUntilApply() {
