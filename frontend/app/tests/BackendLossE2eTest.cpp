@@ -363,8 +363,8 @@ private slots:
         QTest::addColumn<QString>("during");  // shown while the backend is held
         QTest::addColumn<QString>("after");   // shown once it answers again
         const QString lost = "Connection to the backend lost";
-        QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << lost << "AutoRead run was cut";
-        QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "AutoRead run was cut";
+        QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << lost << "was cut by the loss";
+        QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "was cut by the loss";
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
         QTest::newRow("calibration, held") << Page::Calibration << Fault::Stopped << lost << "Calibration is running";
