@@ -86,9 +86,9 @@ int AnalogboardInterface::GetAnalogMeasConfig(TrmAnalogMeasConfig& config) {
     if (transport->SendCommand(ANALOG_GET_CONFIG, korvane::intermodule::EmptyRequestPayload()) != 0) return -1;
     uint16_t command = 0;
     const auto payload = transport->ReceiveReply(command);
-    // A board always reports its channel modes; nothing at all is a lost reply, not a blank
-    // configuration.
-    if (payload.empty()) {
+    // A frame without payload is a configuration with every field 0; no frame at all (command 0)
+    // is a lost reply, not a blank configuration.
+    if (command == 0) {
         log().error(std::string(kPrefix) + "Get Analog Meas Config: No response received.");
         return -1;
     }
@@ -99,7 +99,7 @@ int AnalogboardInterface::GetAnalogMeasConfig(TrmAnalogMeasConfig& config) {
     return 0;
 }
 
-// A setting counts as done only on a reply that arrived and reports no error.
+// A setting counts as done only on a reply frame that arrived and reports no error.
 int AnalogboardInterface::sendSetting(uint16_t command, const std::string& what, const google::protobuf::Message& message) {
     if (transport->SendCommand(command, serialise(message)) != 0) {
         if (command == ANALOG_SET_CONFIG)
@@ -109,7 +109,8 @@ int AnalogboardInterface::sendSetting(uint16_t command, const std::string& what,
     uint16_t replyCommand = 0;
     const auto payload = transport->ReceiveReply(replyCommand);
     TrmMessageReply reply;
-    if (payload.empty()) {
+    // An empty payload is a reply without error; no frame at all is no reply.
+    if (replyCommand == 0) {
         log().error(std::string(kPrefix) + what + ": No reply received.");
         return -1;
     }

@@ -35,12 +35,27 @@ std::string defaultDirectory() {
     return Poco::Path(AppPaths::getAppConfigDirectory().toStdString()).append(kSensorManagerDirName).toString();
 }
 
-}  // namespace
-
-std::string sensorManagerDataDirectory() {
+std::string currentDirectory() {
     std::lock_guard<std::mutex> lock(directoryMutex());
     if (configuredDirectory().empty()) configuredDirectory() = defaultDirectory();
     return configuredDirectory();
+}
+
+// A path that is missing or not a directory is handed to the platform's creation step again.
+bool ensureDirectory(const std::string& path) {
+    const Poco::File directory(path);
+    if (directory.exists() && directory.isDirectory()) return true;
+    const bool ok = AppPaths::createAppConfigDirectory(QString::fromStdString(path), kSensorManagerDirName);
+    if (!ok) std::cerr << "Failed to create config directory " << path << std::endl;
+    return ok;
+}
+
+}  // namespace
+
+std::string sensorManagerDataDirectory() {
+    const std::string path = currentDirectory();
+    ensureDirectory(path);
+    return path;
 }
 
 void setSensorManagerDataDirectory(const std::string& path) {
@@ -51,12 +66,7 @@ void setSensorManagerDataDirectory(const std::string& path) {
     forgetFileTexts();
 }
 
-bool prepareSensorManagerDataDirectory() {
-    const std::string path = sensorManagerDataDirectory();
-    const bool ok = AppPaths::createAppConfigDirectory(QString::fromStdString(path), kSensorManagerDirName);
-    if (!ok) std::cerr << "Failed to create config directory " << path << std::endl;
-    return ok;
-}
+bool prepareSensorManagerDataDirectory() { return ensureDirectory(currentDirectory()); }
 
 bool isValidSensorId(const std::string& sensorId) {
     if (sensorId.empty() || sensorId == "." || sensorId == "..") return false;

@@ -16,11 +16,12 @@ inline constexpr const char* kRuntimeSettingsFileName = "runtimeSettings.json";
 inline constexpr const char* kInitialHmkFileName = "initialHmkCal.json";
 
 // The data directory, without a trailing separator. Until start-up (or a test) sets it, the
-// directory of the sensor manager below the application configuration directory.
+// directory of the sensor manager below the application configuration directory. Every call
+// checks that it is a directory and creates it when it is not (as prepare does).
 std::string sensorManagerDataDirectory();
 void setSensorManagerDataDirectory(const std::string& path);
 // Creates the data directory when it is missing (through the platform script on the
-// instrument). Called once at start; false (and a line on standard error) on failure.
+// instrument). Called at start; false (and a line on standard error) on failure.
 bool prepareSensorManagerDataDirectory();
 
 // A sensor id names a directory only when it matches [A-Za-z0-9._-]+ and is not "." or "..".

@@ -114,13 +114,14 @@ TEST_F(AnalogboardInterfaceTest, ConfigurationRead) {
     ASSERT_EQ(client.GetAnalogMeasConfig(read), 0);
     EXPECT_EQ(read.SerializeAsString(), config.SerializeAsString());
 
-    // An empty reply is no configuration (it is also what a lost reply gives).
-    reply(ANALOG_GET_CONFIG, {});
-    EXPECT_EQ(client.GetAnalogMeasConfig(read), -1);
-    EXPECT_EQ(read.mode_primary_meas(), mV_MODE);
+    // A frame without payload is a configuration with every field 0; no frame keeps what was read.
     replies.erase(ANALOG_GET_CONFIG);
     EXPECT_EQ(client.GetAnalogMeasConfig(read), -1);
+    EXPECT_EQ(read.mode_primary_meas(), mV_MODE);
     EXPECT_TRUE(client.IsConnected());
+    reply(ANALOG_GET_CONFIG, {});
+    ASSERT_EQ(client.GetAnalogMeasConfig(read), 0);
+    EXPECT_EQ(read.SerializeAsString(), "");
 }
 
 TEST_F(AnalogboardInterfaceTest, SettingWritesNeedAnAnswerWithoutError) {
@@ -134,7 +135,7 @@ TEST_F(AnalogboardInterfaceTest, SettingWritesNeedAnAnswerWithoutError) {
     } cases[] = {
         {"executed", true, messageReply(ANALOG_SET_PH_SENSOR_CAL, NO_ERROR), 0},
         {"board error", true, messageReply(ANALOG_SET_PH_SENSOR_CAL, ERROR_OUT_OF_RANGE), -1},
-        {"empty reply", true, {}, -1},
+        {"empty reply", true, {}, 0},
         {"no reply", false, {}, -1},
     };
     for (const auto& c : cases) {

@@ -125,11 +125,14 @@ TEST(JsonSupportTest, NonFiniteNumbersBecomeNull) {
     EXPECT_EQ(toCompactJson(d), R"({"nan":null,"inf":null,"v":-58.29999923706055})");
 }
 
-TEST_F(JsonFilesTest, StartUpCreatesTheDataDirectory) {
+TEST_F(JsonFilesTest, EveryAccessCreatesAMissingDataDirectory) {
     const std::string path = dataDir() + "/app/korvane-probelinkd";
     setSensorManagerDataDirectory(path + "/");
-    EXPECT_EQ(sensorManagerDataDirectory(), path);
     EXPECT_TRUE(prepareSensorManagerDataDirectory());
     EXPECT_TRUE(QDir(QString::fromStdString(path)).exists());
     EXPECT_TRUE(prepareSensorManagerDataDirectory());
+    // Removed while the process runs: the next access makes it again.
+    ASSERT_TRUE(QDir(QString::fromStdString(path)).removeRecursively());
+    EXPECT_EQ(sensorManagerDataDirectory(), path);
+    EXPECT_TRUE(QDir(QString::fromStdString(path)).exists());
 }
