@@ -111,7 +111,7 @@ void setConfig(IAnalogBoard& board, Poco::Net::HTTPServerRequest& request, Poco:
     rapidjson::Document document;
     const rapidjson::ParseResult parseResult = sensorstore::parseJsonText(body.data(), body.size(), document);
     const bool parsed = !parseResult.IsError();
-    if (parsed) log.debug("handle Set Analog Settings Json payload: " + compact(document));
+    log.debug("handle Set Analog Settings Json payload: " + compact(document));
     if (parsed) check(document.IsObject(), "IsObject()");
     const bool hasType = parsed && document.HasMember("payloadType");
     const bool hasPayload = parsed && document.HasMember("payload");
