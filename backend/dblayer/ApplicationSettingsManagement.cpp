@@ -55,8 +55,8 @@ QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromSt
 
 // The first item of the name (byte for byte) in the order the database returns them; null
 // when there is none (reported as the kind says) or the load failed (reported).
-std::shared_ptr<ApplicationSettings> findItem(QSqlDatabase& db, const std::string& name, bool reportsMissing,
-                                              RequestStatus* status) {
+std::shared_ptr<ApplicationSettings> findApplicationSettingsByName(QSqlDatabase& db, const std::string& name,
+                                                                   bool reportsMissing, RequestStatus* status) {
     std::vector<std::shared_ptr<ApplicationSettings>> items;
     orm::SqlQuery query;
     query.where("settings_name").isEqualTo(QString::fromStdString(name));
@@ -172,7 +172,7 @@ void readTyped(BaseDbManagementLayer& layer, const Kind& kind, Response* reply, 
 void update(BaseDbManagementLayer& layer, const Kind& kind, const proto::korvane::ds::common::VersionHeader& header,
             const std::optional<std::string>& payload, RequestStatus* status) {
     runOperation(layer, status, [&](QSqlDatabase& db) {
-        auto found = findItem(db, kind.name, kind.reportsMissing, status);
+        auto found = findApplicationSettingsByName(db, kind.name, kind.reportsMissing, status);
         if (!found) return;
         if (!payload) return setStatusError(status, kWriteFailedText, kUnreadablePayloadCode, "");
         auto item = std::make_shared<ApplicationSettings>(*found);
@@ -213,7 +213,7 @@ void create(BaseDbManagementLayer& layer, const NewRecord& r, RequestStatus* sta
     runOperation(layer, status, [&](QSqlDatabase& db) {
         if (!r.payload) return setStatusError(status, kWriteFailedText, kUnreadablePayloadCode, "");
         RequestStatus lookup;
-        if (findItem(db, r.name, false, &lookup)) {
+        if (findApplicationSettingsByName(db, r.name, false, &lookup)) {
             return setStatusError(status, "Settings already exist", kAlreadyExistsCode, r.name);
         }
         if (lookup.has_error()) {

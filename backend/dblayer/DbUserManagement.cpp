@@ -48,7 +48,8 @@ um::User userFromRow(const QSqlQuery& row, RoleLink link) {
     return user;
 }
 
-User_version versionRecord(const um::User& user) {
+// The version record of a user message, linked by identifier to its user and role version.
+User_version ConvertUserProtoToOrm(const um::User& user) {
     const auto& header = user.header();
     User_version version(uuidOf(header.itemversionuuid()));
     version.setversion(header.version());
@@ -85,7 +86,7 @@ void DbUserManagement::CreateUser(const um::User& user, CreateUpateResponse* res
         item.setcreated_by_user_uuid(uuidOf(header.createdbyuseruuid()));
         item.setpredefined(user.is_predefined());
         item.setusername(header.name());
-        User_version version = versionRecord(user);
+        User_version version = ConvertUserProtoToOrm(user);
         inOneTransaction(db, [&] {
             throwIfFailed(orm::insert(item, &db));
             throwIfFailed(orm::insert(version, &db));
@@ -98,7 +99,7 @@ void DbUserManagement::CreateUser(const um::User& user, CreateUpateResponse* res
 
 void DbUserManagement::storeUserVersion(QSqlDatabase& db, const um::User& user) {
     const auto& header = user.header();
-    User_version version = versionRecord(user);
+    User_version version = ConvertUserProtoToOrm(user);
     throwIfFailed(orm::insert(version, &db));
     QSqlQuery moved = run(db, "UPDATE t_user SET current_version_id = ? WHERE User_id = ?",
                           {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
@@ -279,7 +280,7 @@ void DbUserManagement::GetAuthHistoryOfASpecificUser(const UniqueID& id, Generic
         um::AuthHistory history;
         while (q.next()) {
             auto& event = *history.add_events();
-            event.set_type(datastructures::authEventFromName(q.value(0).toString().toStdString()));
+            event.set_type(datastructures::AuthEventTypeFromString(q.value(0).toString().toStdString()));
             event.set_ts(q.value(1).toString().toStdString());
         }
         response->mutable_data()->PackFrom(history);
@@ -376,7 +377,7 @@ void DbUserManagement::AddAuthEvent(const ItemVersionUuidPair& pair, const um::A
         log.setrelationship_with_user_version(version);
         log.setuser_version_uuid(version->getUser_version_id());
         log.setdetails(event.details());
-        log.setevent_type(datastructures::authEventName(event.type()));
+        log.setevent_type(datastructures::AuthEventTypeToString(event.type()));
         log.setts_at(event.ts());
         throwIfFailed(orm::insert(log, &db));
         status->set_successfull(true);

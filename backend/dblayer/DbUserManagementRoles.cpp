@@ -60,7 +60,9 @@ void linkPermissions(QSqlDatabase& db, const std::string& versionUuid, const um:
     }
 }
 
-Role_version roleVersionRecord(const um::Role& role) {
+// The version record of a role message, linked by identifier to its role; the permission
+// links are written by linkPermissions.
+Role_version ConvertRoleProtoToOrm(const um::Role& role) {
     const auto& header = role.header();
     Role_version version(uuidOf(header.itemversionuuid()));
     version.setversion(header.version());
@@ -105,13 +107,11 @@ std::optional<std::string> textOfQuery(DbUserManagement& layer, const QString& s
     return text;
 }
 
-// The typed policy message of a Policy with its header; null when the Policy holds none of
-// its type, the message has no header or its settings do not print (the header left in place).
-struct TypedPolicy {
-    std::unique_ptr<google::protobuf::Message> message;
-    std::string data;  // the settings as JSON, without the header
-};
-std::optional<TypedPolicy> typedPolicy(const um::Policy& policy) {
+// Fills version from the settings message the policy packs: the version fields of its header
+// and the settings as JSON without the header. Returns that header; none, with version left as
+// it was, when the policy packs no settings of its kind, they carry no header or do not print.
+std::optional<proto::korvane::ds::common::VersionHeader> ConvertPolicyProtoToOrm(const um::Policy& policy,
+                                                                                 Policy_version& version) {
     auto message = usermanagement::unpackPolicy(policy);
     if (!message) return std::nullopt;
     const auto* headerField = message->GetDescriptor()->FindFieldByName("header");
@@ -121,7 +121,14 @@ std::optional<TypedPolicy> typedPolicy(const um::Policy& policy) {
     settings->GetReflection()->ClearField(settings.get(), headerField);
     auto json = datastructures::messageToJson(*settings, datastructures::JsonForm::Compact);
     if (!json) return std::nullopt;
-    return TypedPolicy{std::move(message), *json};
+    const proto::korvane::ds::common::VersionHeader header = *usermanagement::policyHeader(*message);
+    version.setPolicy_version_id(uuidOf(header.itemversionuuid()));
+    version.setversion(header.version());
+    version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
+    version.setedited_at_ts(header.editedatts());
+    version.setpolicy_data(*json);
+    version.setPolicy_id(std::make_shared<Policy>(uuidOf(header.itemuuid())));
+    return header;
 }
 
 // Unsuccessful without an error: a request or a stored policy of no known kind.
@@ -171,7 +178,7 @@ void DbUserManagement::CreateRole(const um::Role& role, CreateUpateResponse* res
         item.setcreated_by_user_uuid(uuidOf(header.createdbyuseruuid()));
         item.setpredefined(role.is_predefined());
         item.setrole_name(header.name());
-        Role_version version = roleVersionRecord(role);
+        Role_version version = ConvertRoleProtoToOrm(role);
         inOneTransaction(db, [&] {
             throwIfFailed(orm::insert(item, &db));
             throwIfFailed(orm::insert(version, &db));
@@ -192,7 +199,7 @@ void DbUserManagement::UpdateRoleAndUsers(const um::Role& role, const std::vecto
         if (!exists(db, "SELECT 1 FROM t_role WHERE Role_id = ?", header.itemuuid())) {
             return setNoData(response->mutable_status(), "t_role", "(Error while fetching role.)");
         }
-        Role_version version = roleVersionRecord(role);
+        Role_version version = ConvertRoleProtoToOrm(role);
         inOneTransaction(db, [&] {
             QSqlQuery stored = run(db, "SELECT 1 FROM t_role_version WHERE Role_version_id = ? AND Role_id = ?",
                                    {idValue(header.itemversionuuid()), idValue(header.itemuuid())});
@@ -300,30 +307,18 @@ std::optional<std::string> DbUserManagement::GetRoleIdOfVersion(const std::strin
     return textOfQuery(*this, "SELECT Role_id FROM t_role_version WHERE Role_version_id = ?", versionUuid);
 }
 
-namespace {
-Policy_version policyVersionRecord(const proto::korvane::ds::common::VersionHeader& header, const std::string& data) {
-    Policy_version version(uuidOf(header.itemversionuuid()));
-    version.setversion(header.version());
-    version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
-    version.setedited_at_ts(header.editedatts());
-    version.setpolicy_data(data);
-    version.setPolicy_id(std::make_shared<Policy>(uuidOf(header.itemuuid())));
-    return version;
-}
-}  // namespace
-
 void DbUserManagement::CreatePolicy(const um::Policy& policy, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        const auto typed = typedPolicy(policy);
-        if (!typed) return setUnsuccessful(response->mutable_status());
-        const auto& header = *usermanagement::policyHeader(*typed->message);
+        Policy_version version;
+        const auto converted = ConvertPolicyProtoToOrm(policy, version);
+        if (!converted) return setUnsuccessful(response->mutable_status());
+        const auto& header = *converted;
         Policy item(uuidOf(header.itemuuid()));
         item.setcurrent_version_id(uuidOf(header.itemversionuuid()));
         item.setcreated_at_ts(header.createdatts());
         item.setcreated_by_user_uuid(uuidOf(header.createdbyuseruuid()));
         item.setpolicy_name(header.name());
         item.setpredefined(true);
-        Policy_version version = policyVersionRecord(header, typed->data);
         inOneTransaction(db, [&] {
             throwIfFailed(orm::insert(item, &db));
             throwIfFailed(orm::insert(version, &db));
@@ -334,13 +329,13 @@ void DbUserManagement::CreatePolicy(const um::Policy& policy, CreateUpateRespons
 
 void DbUserManagement::UpdatePolicy(const um::Policy& policy, CreateUpateResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
-        const auto typed = typedPolicy(policy);
-        if (!typed) return setUnsuccessful(response->mutable_status());
-        const auto& header = *usermanagement::policyHeader(*typed->message);
+        Policy_version version;
+        const auto converted = ConvertPolicyProtoToOrm(policy, version);
+        if (!converted) return setUnsuccessful(response->mutable_status());
+        const auto& header = *converted;
         if (!exists(db, "SELECT 1 FROM t_policy WHERE Policy_id = ?", header.itemuuid())) {
             return setNoData(response->mutable_status(), "t_policy", "(Error while fetching policy.)");
         }
-        Policy_version version = policyVersionRecord(header, typed->data);
         inOneTransaction(db, [&] {
             throwIfFailed(orm::insert(version, &db));
             run(db, "UPDATE t_policy SET current_version_id = ? WHERE Policy_id = ?",

@@ -69,7 +69,7 @@ std::string pbkdf2Hash(const std::string& password, const std::string& saltHex, 
     return PASSWORD_HASH_PREFIX + std::to_string(iterations) + "$" + toHex(derived, DERIVED_BYTES);
 }
 
-PasswordCredentials hashNewPassword(const std::string& password) {
+PasswordCredentials hashPassword(const std::string& password) {
     PasswordCredentials credentials;
     credentials.salt = utils::generateSalt();
     credentials.hash = pbkdf2Hash(password, credentials.salt, PASSWORD_HASH_ITERATIONS);

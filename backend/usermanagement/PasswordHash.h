@@ -17,7 +17,7 @@ struct PasswordCredentials {
 };
 
 // A new salt of 16 random bytes and the hash of password with it, in the current form.
-PasswordCredentials hashNewPassword(const std::string& password);
+PasswordCredentials hashPassword(const std::string& password);
 
 // The current form of password with the given hex salt and count; empty when the salt is not
 // 32 hex digits.

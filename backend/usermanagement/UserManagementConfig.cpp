@@ -91,7 +91,7 @@ const UserManagementConfig::UserList& UserManagementConfig::getDefaultUsers() co
 
 void UserManagementConfig::hashDefaultUserPassword() const {
     for (auto& user : *users.mutable_users()) {
-        const auto credentials = usermanagement::hashNewPassword(user.password_plantext());
+        const auto credentials = usermanagement::hashPassword(user.password_plantext());
         user.set_password_hash(credentials.hash);
         user.set_password_salt(credentials.salt);
     }

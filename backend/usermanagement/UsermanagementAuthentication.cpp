@@ -66,8 +66,8 @@ std::optional<UsermanagementManager::ResolvedUser> UsermanagementManager::resolv
     return user;
 }
 
-UsermanagementManager::PasswordCheck UsermanagementManager::checkPassword(const std::string& name,
-                                                                         const std::string& password) {
+UsermanagementManager::PasswordCheck UsermanagementManager::verifyCredentials(const std::string& name,
+                                                                             const std::string& password) {
     PasswordCheck check;
     if (name.empty() || password.empty()) {
         check.code = um::kInvalidInput;
@@ -81,7 +81,7 @@ UsermanagementManager::PasswordCheck UsermanagementManager::checkPassword(const 
     } else if (!verifyPassword(password, stored.password_hash(), stored.password_salt())) {
         check.code = um::kInvalidCredentials;
     } else if (isLegacyHash(stored.password_hash())) {
-        const auto upgraded = hashNewPassword(password);
+        const auto upgraded = hashPassword(password);
         check.upgradedHash = upgraded.hash;
         check.upgradedSalt = upgraded.salt;
     }
@@ -108,13 +108,13 @@ void UsermanagementManager::blockUser(const um::User& stored) {
 }
 
 void UsermanagementManager::login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess) {
-    PasswordCheck check = checkPassword(request.username(), request.password_plantext());
+    PasswordCheck check = verifyCredentials(request.username(), request.password_plantext());
     std::lock_guard<std::recursive_mutex> lock(mutex);
     if (check.user) {
         // A password change between the check and the lock is checked again.
         std::string current;
         if (database->GetCurrentVersionIdOfUser(check.user->itemUuid, current) && current != check.user->versionUuid) {
-            check = checkPassword(request.username(), request.password_plantext());
+            check = verifyCredentials(request.username(), request.password_plantext());
         }
     }
     if (!check.user) {
@@ -258,7 +258,7 @@ void UsermanagementManager::ChangePassword(const common::GenericRequest& request
     const auto recent = isRecentPassword(found->itemUuid, credentials.password_plantext(), depth);
     if (!recent) return setErrorDbStatus(response);
     if (*recent) return setExtendedStatus(response, um::kPasswordNotUnique);
-    hashed = hashNewPassword(credentials.password_plantext());
+    hashed = hashPassword(credentials.password_plantext());
 
     std::lock_guard<std::recursive_mutex> lock(mutex);
     common::GenericResponse reply;

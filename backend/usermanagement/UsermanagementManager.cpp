@@ -64,7 +64,7 @@ void UsermanagementManager::requireValidNewPassword(const std::string& password)
 std::optional<PasswordCredentials> UsermanagementManager::newCredentials(const um::User& request) {
     if (!request.has_password_plantext()) return std::nullopt;
     requireValidNewPassword(request.password_plantext());
-    return hashNewPassword(request.password_plantext());
+    return hashPassword(request.password_plantext());
 }
 
 namespace {

@@ -103,7 +103,7 @@ private:
     // kErrorDb for an unknown name or an unreadable version.
     bool resolveUserIdsByName(const std::string& name, std::string& itemId, std::string& versionId, um::StatusCode& code);
     std::optional<ResolvedUser> resolveUser(const std::string& name, um::StatusCode& code);
-    PasswordCheck checkPassword(const std::string& name, const std::string& password);
+    PasswordCheck verifyCredentials(const std::string& name, const std::string& password);
     void login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess);
     void refuseLogin(const ResolvedUser& user, const std::string& details, um::StatusCode code, RequestStatus* response);
     void blockUser(const um::User& user);

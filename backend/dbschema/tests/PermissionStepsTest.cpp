@@ -65,7 +65,7 @@ TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
 
     // A user of the role, whose move to the changed role version is made to fail.
     um::User user;
-    const auto credentials = usermanagement::hashNewPassword("Secret-1");
+    const auto credentials = usermanagement::hashPassword("Secret-1");
     user.mutable_header()->set_itemuuid(QUuid::createUuid().toString().toStdString());
     user.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
     user.mutable_header()->set_name("manager");

@@ -29,8 +29,8 @@ TEST(PasswordHash, Pbkdf2MatchesKnownVectors) {
 }
 
 TEST(PasswordHash, NewHashesHaveTheStoredFormAndVerify) {
-    const auto first = hashNewPassword("Secret-1");
-    const auto second = hashNewPassword("Secret-1");
+    const auto first = hashPassword("Secret-1");
+    const auto second = hashPassword("Secret-1");
     EXPECT_TRUE(std::regex_match(first.salt, std::regex("[0-9a-f]{32}")));
     EXPECT_TRUE(std::regex_match(first.hash, std::regex("pbkdf2-sha512\\$210000\\$[0-9a-f]{128}")));
     EXPECT_NE(first.salt, second.salt);

@@ -71,10 +71,10 @@ TEST(SchemaTablesAgreement, PolicyAndAuthenticationNames)
         {7, AUTH_EVENT_NAME_UNKNOWN},
     };
     for (const auto& [type, name] : names) {
-        EXPECT_EQ(authEventName(type), name) << type;
+        EXPECT_EQ(AuthEventTypeToString(type), name) << type;
     }
-    EXPECT_EQ(authEventFromName(AUTH_EVENT_NAME_PASSWORD_RESET), um::kPasswordReset);
-    EXPECT_EQ(authEventFromName("loginsuccess"), um::kUnknown);
+    EXPECT_EQ(AuthEventTypeFromString(AUTH_EVENT_NAME_PASSWORD_RESET), um::kPasswordReset);
+    EXPECT_EQ(AuthEventTypeFromString("loginsuccess"), um::kUnknown);
 }
 
 TEST(SchemaTablesAgreement, CalibrationNames)

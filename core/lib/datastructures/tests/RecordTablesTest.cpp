@@ -72,12 +72,12 @@ TEST(UserManagementNames, PolicyAndAuthEventNamesConvertExactly) {
         {um::kPasswordChange, "PasswordChange"}, {um::kPasswordReset, "PasswordReset"},
     };
     for (const auto& [type, name] : events) {
-        EXPECT_EQ(authEventName(type), name);
-        EXPECT_EQ(authEventFromName(name), type);
+        EXPECT_EQ(AuthEventTypeToString(type), name);
+        EXPECT_EQ(AuthEventTypeFromString(name), type);
     }
-    EXPECT_EQ(authEventName(0), "Unknown");
-    EXPECT_EQ(authEventName(7), "Unknown");
-    EXPECT_EQ(authEventFromName("loginsuccess"), um::kUnknown);
+    EXPECT_EQ(AuthEventTypeToString(0), "Unknown");
+    EXPECT_EQ(AuthEventTypeToString(7), "Unknown");
+    EXPECT_EQ(AuthEventTypeFromString("loginsuccess"), um::kUnknown);
 }
 
 TEST(NetworkShareNaming, MountPathAndServerAddress) {

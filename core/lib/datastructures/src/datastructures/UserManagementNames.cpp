@@ -60,8 +60,8 @@ std::string policyTypeName(um::PolicyType type) { return nameOf(policyNames(), t
 
 um::PolicyType policyTypeFromName(const std::string& name) { return valueOf(policyNames(), name); }
 
-std::string authEventName(int type) { return nameOf(authEventNames(), type); }
+std::string AuthEventTypeToString(int type) { return nameOf(authEventNames(), type); }
 
-um::AuthEventType authEventFromName(const std::string& name) { return valueOf(authEventNames(), name); }
+um::AuthEventType AuthEventTypeFromString(const std::string& name) { return valueOf(authEventNames(), name); }
 
 }  // namespace korvane::datastructures

@@ -13,9 +13,9 @@ std::string policyTypeName(proto::korvane::ds::usermanagement::PolicyType type);
 proto::korvane::ds::usermanagement::PolicyType policyTypeFromName(const std::string& name);
 
 // Text stored in the authentication log for an event type; "Unknown" outside 1 to 6.
-std::string authEventName(int type);
+std::string AuthEventTypeToString(int type);
 
 // The event type of a stored name; kUnknown for any other text.
-proto::korvane::ds::usermanagement::AuthEventType authEventFromName(const std::string& name);
+proto::korvane::ds::usermanagement::AuthEventType AuthEventTypeFromString(const std::string& name);
 
 }  // namespace korvane::datastructures
