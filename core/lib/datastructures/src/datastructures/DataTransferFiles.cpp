@@ -2,6 +2,7 @@
 
 #include "datastructures/ProtoJson.h"
 #include "constants/ExportHash.h"
+#include "constants/TimeFormats.h"
 #include "utils/Sha2Hash.h"
 
 #include <Poco/DigestEngine.h>
@@ -16,7 +17,7 @@ std::string exportStamp(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
-    const std::size_t length = std::strftime(stamp, sizeof stamp, exportTimestampFormat.c_str(), &local);
+    const std::size_t length = std::strftime(stamp, sizeof stamp, constants::exportTimestampFormat.c_str(), &local);
     return std::string(stamp, length);
 }
 

@@ -31,10 +31,7 @@ inline const std::string BUFFER_EXPORT_DATA_VERSION = "0.0.1";
 inline const std::string METADATA_FILE_EXTENSION = ".json";
 inline const std::string DATA_FILE_EXTENSION = ".data";
 
-// The stamp of export file names, in strftime form.
-inline const std::string exportTimestampFormat = "%Y%m%d_%H%M%S";
-
-// The local time as exportTimestampFormat.
+// The local time as constants::exportTimestampFormat, the stamp of export file names.
 std::string exportStamp(std::time_t when);
 
 // "<word>_Data_<local time as %Y%m%d_%H%M%S><extension>".
