@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         datatransfer::BufferTransferDataFile file;
         const auto status = checkCurrentBufferFile(text, file);
         if (status == common::kUnsupported) __builtin_trap();  // recognised as a version it takes
-        if (status == common::kNoError && !hashMatches(file.bufferdata(), file.hash())) __builtin_trap();
+        if (status == common::kNoError && !validateHashFromProtoMessage(file.bufferdata(), file.hash())) __builtin_trap();
         break;
     }
     case TransferFileFormat::Legacy: {
         datatransfer::BufferTransferDataFileLegacy file;
-        if (checkLegacyBufferFile(text, file) == common::kNoError && !hashMatches(file.bufferdata(), file.hash()))
+        if (checkLegacyBufferFile(text, file) == common::kNoError && !validateHashFromProtoMessage(file.bufferdata(), file.hash()))
             __builtin_trap();
         break;
     }

@@ -64,7 +64,7 @@ void legacyFormat(const std::string& text) {
     if (datatransfer::findImportFileDamage(fuzzing::writePrivateFile("legacy.json", text))) return;
     tessaro::datatransfer::SystemTransferDataFileLegacy file;
     if (tessaro::checkLegacySystemFile(text, file) == kNoError &&
-        !tessaro::hashMatches(file.systemdata(), file.hash()))
+        !tessaro::validateHashFromProtoMessage(file.systemdata(), file.hash()))
         __builtin_trap();
 }
 

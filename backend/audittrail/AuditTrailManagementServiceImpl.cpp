@@ -8,26 +8,27 @@ AuditTrailManagementServiceImpl::AuditTrailManagementServiceImpl(std::shared_ptr
 template <class Request, class Response, class Operation>
 ::grpc::Status AuditTrailManagementServiceImpl::handle(const char* name, const Request* request, Response* response,
                                                        Operation operation) {
-    const std::string prefix = std::string("AuditTrailManagementServiceImpl::") + name;
-    logMessage(prefix + " request: ", *request);
+    logMessage(std::string(name) + " request: ", *request);
     ((*database).*operation)(*request, response);
-    logMessage(prefix + " response: ", *response);
+    logMessage(std::string(name) + " response: ", *response);
     return ::grpc::Status::OK;
 }
 
 ::grpc::Status AuditTrailManagementServiceImpl::LogAuditTrail(::grpc::ServerContext*, const at::AuditTrail* request,
                                                               proto::korvane::ds::status::RequestStatus* response) {
-    return handle("LogAuditTrail", request, response, &Database::LogAuditTrail);
+    return handle("AuditTrailManagementServiceImpl::LogAuditTrail", request, response, &Database::LogAuditTrail);
 }
 
 ::grpc::Status AuditTrailManagementServiceImpl::GetFilterAuditTrails(::grpc::ServerContext*,
                                                                      const at::AuditTrailFilters* request,
                                                                      at::UniqueAuditTrailListResponse* response) {
-    return handle("GetFilterAuditTrails", request, response, &Database::GetFilterAuditTrails);
+    return handle("AuditTrailManagementServiceImpl::GetFilterAuditTrails", request, response,
+                  &Database::GetFilterAuditTrails);
 }
 
 ::grpc::Status AuditTrailManagementServiceImpl::GetASpecificAuditTrail(::grpc::ServerContext*,
                                                                        const proto::korvane::ds::common::UniqueID* request,
                                                                        at::AuditTrailResponse* response) {
-    return handle("GetASpecificAuditTrail", request, response, &Database::GetASpecificAuditTrail);
+    return handle("AuditTrailManagementServiceImpl::GetASpecificAuditTrail", request, response,
+                  &Database::GetASpecificAuditTrail);
 }

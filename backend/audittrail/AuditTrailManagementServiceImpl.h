@@ -23,6 +23,7 @@ public:
                                           proto::korvane::ds::audittrail::AuditTrailResponse* response) override;
 
 private:
+    // name is "<Class>::<Rpc>", the start of the request and response log lines.
     template <class Request, class Response, class Operation>
     ::grpc::Status handle(const char* name, const Request* request, Response* response, Operation operation);
 

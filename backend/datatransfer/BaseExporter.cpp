@@ -22,12 +22,14 @@ bool isWritableDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, error) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-// The export folder and the target named by the pattern with a stamp no file holds yet.
-std::optional<std::string> exportTarget(const std::string& location, const std::string& pattern, const char* writer) {
+// The export folder and the target named by the pattern with a stamp no file holds yet;
+// folderError starts the line logged when the folder cannot be created.
+std::optional<std::string> exportTarget(const std::string& location, const std::string& pattern,
+                                        const char* folderError) {
     const auto folder = createExportFolder(location);
     if (!folder) {
-        logging::logError() << writer << ": Error creating directory: " << location << "/"
-                            << datastructures::EXPORT_SUBDIRECTORY;
+        logging::logError() << folderError << location << "/"
+                            << datastructures::exportSubdirectory;
         return std::nullopt;
     }
     const std::string stamp = freeExportStamp(*folder, {pattern});
@@ -61,7 +63,8 @@ StatusType BaseExporter::exportData() {
 }
 
 StatusType BaseExporter::createExportDataFile(const std::string& pattern) {
-    const auto target = exportTarget(request.datalocation(), pattern, "createExportDataFile");
+    const auto target = exportTarget(request.datalocation(), pattern,
+                                     "createExportDataFile: Error creating directory: ");
     if (!target) return common::kNoFileLocaionAccess;
     QSaveFile file(QString::fromStdString(*target));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -78,7 +81,8 @@ StatusType BaseExporter::createExportDataFile(const std::string& pattern) {
 }
 
 StatusType BaseExporter::writeBinaryExportFile(const std::string& pattern, const std::string& sourcePath) {
-    const auto target = exportTarget(request.datalocation(), pattern, "writeBinaryExportFile");
+    const auto target = exportTarget(request.datalocation(), pattern,
+                                     "writeBinaryExportFile: Error creating directory: ");
     if (!target) return common::kNoFileLocaionAccess;
     QFile source(QString::fromStdString(sourcePath));
     if (!source.open(QIODevice::ReadOnly)) {
@@ -107,7 +111,8 @@ StatusType BaseExporter::writeBinaryExportFile(const std::string& pattern, const
 }
 
 StatusType BaseExporter::writeCompressedExportFile(const std::string& pattern, const std::string& sourcePath) {
-    const auto target = exportTarget(request.datalocation(), pattern, "writeCompressedExportFile");
+    const auto target = exportTarget(request.datalocation(), pattern,
+                                     "writeCompressedExportFile: Error creating directory: ");
     if (!target) return common::kNoFileLocaionAccess;
     if (!utils::FileCompressionUtil::compressFile(QString::fromStdString(sourcePath), QString::fromStdString(*target))) {
         logging::logError() << "writeCompressedExportFile: Failed to compress file:" << sourcePath << "to:" << *target;

@@ -87,7 +87,8 @@ StatusType BufferImporter::validateImportFile() {
 }
 
 StatusType BufferImporter::verifyDataIntegrity() {
-    return tessaro::hashMatches(file.bufferdata(), file.hash()) ? common::kNoError : common::kFileTampered;
+    return tessaro::validateHashFromProtoMessage(file.bufferdata(), file.hash()) ? common::kNoError
+                                                                                 : common::kFileTampered;
 }
 
 const phcal::PhBufferList& BufferImporter::buffers() const { return file.bufferdata().bufferlist(); }
@@ -99,7 +100,8 @@ StatusType BufferLegacyImporter::validateImportFile() {
 }
 
 StatusType BufferLegacyImporter::verifyDataIntegrity() {
-    return tessaro::hashMatches(file.bufferdata(), file.hash()) ? common::kNoError : common::kFileTampered;
+    return tessaro::validateHashFromProtoMessage(file.bufferdata(), file.hash()) ? common::kNoError
+                                                                                 : common::kFileTampered;
 }
 
 const phcal::PhBufferList& BufferLegacyImporter::buffers() const { return file.bufferdata().bufferlist(); }

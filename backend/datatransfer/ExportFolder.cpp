@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace korvane::datatransfer {
 
 std::optional<std::string> createExportFolder(const std::string& dataLocation) {
-    const fs::path folder = fs::path(dataLocation) / datastructures::EXPORT_SUBDIRECTORY;
+    const fs::path folder = fs::path(dataLocation) / datastructures::exportSubdirectory;
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) return std::nullopt;

@@ -24,7 +24,7 @@ std::string ProductInfo::getDeviceSerial() const {
 
 bool ProductInfo::isCompatible(const std::string& fileProductId, const std::string& fileBrand) const {
     if (fileProductId.empty()) {
-        logging::logWarning() << "ProductInfo: File has no product ID \u2014 rejecting import";
+        logging::logWarning() << "ProductInfo: File has no product ID — rejecting import";
         return false;
     }
     if (fileProductId != productId) {

@@ -69,7 +69,7 @@ StatusType SystemExporter::generateExportData() {
         logging::logError() << "SystemExporter::generateExportData: Failed to get DB config";
         return common::kUnknownError;
     }
-    tempDataFilePath = utils::DbUtils::defaultDumpFilePath().toStdString();
+    tempDataFilePath = utils::DbUtils::getTempDumpFilePath().toStdString();
     if (!utils::DbUtils::preparePrivateDumpDirectory() ||
         !dbUtils->exportDatabaseToFile(QString::fromStdString(tempDataFilePath),
                                        QString::fromStdString(config->getDatabaseName()))) {
@@ -89,8 +89,7 @@ StatusType SystemExporter::generateExportData() {
     meta->set_productbrand(getProductInfo()->getBrand());
 
     const std::string digest = generateStreamingFileHash(tempDataFilePath, STREAMING_HASH_CHUNK_SIZE);
-    const auto hash = digest.empty() ? std::nullopt
-                                     : datastructures::metadataHash(file, digest, datastructures::transferIntegrityKey());
+    const auto hash = digest.empty() ? std::nullopt : datastructures::metadataHash(file, digest);
     if (!hash) {
         logging::logError() << "SystemExporter::generateExportData: Failed to generate streaming file hash";
         return common::kUnknownError;
@@ -106,7 +105,7 @@ StatusType SystemExporter::createExportDataFile() {
     const auto folder = createExportFolder(getRequest().datalocation());
     if (!folder) {
         logging::logError() << "SystemExporter::createExportDataFile: Error creating directory: "
-                            << getRequest().datalocation() << "/" << datastructures::EXPORT_SUBDIRECTORY;
+                            << getRequest().datalocation() << "/" << datastructures::exportSubdirectory;
         return common::kNoFileLocaionAccess;
     }
     exportTimestamp = freeExportStamp(*folder, {SYSTEM_METADATA_PATTERN, SYSTEM_DATA_PATTERN});

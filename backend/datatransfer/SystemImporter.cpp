@@ -17,7 +17,7 @@ namespace korvane::datatransfer {
 
 namespace {
 
-void removeDump() { QFile::remove(utils::DbUtils::defaultDumpFilePath()); }
+void removeDump() { QFile::remove(utils::DbUtils::getTempDumpFilePath()); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ StatusType SystemImporter::validateImportFile() {
     }
     if (const StatusType version = checkDataVersion(); version != common::kNoError) return version;
 
-    companionFilePath = datastructures::companionDataPath(location).value_or("");
+    companionFilePath = datastructures::companionDataFilePath(location).value_or("");
     std::error_code error;
     if (companionFilePath.empty() || !std::filesystem::is_regular_file(companionFilePath, error)) {
         logging::logWarning() << "SystemImporter: Companion data file not found:" << companionFilePath;
@@ -89,7 +89,7 @@ StatusType SystemImporter::checkDataVersion() {
 
 StatusType SystemImporter::verifyDataIntegrity() {
     removeDump();
-    const QString dump = utils::DbUtils::defaultDumpFilePath();
+    const QString dump = utils::DbUtils::getTempDumpFilePath();
     if (!utils::DbUtils::preparePrivateDumpDirectory() ||
         !utils::FileCompressionUtil::decompressFile(QString::fromStdString(companionFilePath), dump)) {
         logging::logWarning() << "SystemImporter: Failed to decompress data file:" << companionFilePath;
@@ -102,7 +102,7 @@ StatusType SystemImporter::verifyDataIntegrity() {
         removeDump();
         return common::kUnknownError;
     }
-    if (!datastructures::metadataHashMatches(transferFile, digest, datastructures::transferIntegrityKey())) {
+    if (!datastructures::metadataHashMatches(transferFile, digest)) {
         logging::logWarning() << "SystemImporter: Combined hash validation failed - file may be tampered";
         removeDump();
         return common::kFileTampered;

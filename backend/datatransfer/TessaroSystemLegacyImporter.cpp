@@ -34,7 +34,7 @@ StatusType TessaroSystemLegacyImporter::validateImportFile() {
 }
 
 StatusType TessaroSystemLegacyImporter::verifyDataIntegrity() {
-    if (!tessaro::hashMatches(file.systemdata(), file.hash())) {
+    if (!tessaro::validateHashFromProtoMessage(file.systemdata(), file.hash())) {
         logging::logWarning() << "TessaroSystemLegacyImporter file is tampered " << getRequest().datalocation();
         return common::kFileTampered;
     }
@@ -44,7 +44,7 @@ StatusType TessaroSystemLegacyImporter::verifyDataIntegrity() {
 StatusType TessaroSystemLegacyImporter::performImport() {
     if (!utils::DbUtils::preparePrivateDumpDirectory() ||
         !TessaroSystemLegacyFileUtil::createFileFromBase64(file.systemdata().rawdata(),
-                                                           utils::DbUtils::defaultDumpFilePath().toStdString())) {
+                                                           utils::DbUtils::getTempDumpFilePath().toStdString())) {
         logging::logWarning() << "TessaroSystemLegacyImporter could not read system data from file  "
                               << getRequest().datalocation();
         return common::kUnknownError;

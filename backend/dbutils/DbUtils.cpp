@@ -70,7 +70,7 @@ DbUtils::DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> cf, std::shared_ptr
     if (!provider) throw DatabaseException("Failed to create DbProvider from factory");
 }
 
-QString DbUtils::defaultDumpFilePath() {
+QString DbUtils::getTempDumpFilePath() {
     static const QString path = privateDumpDirectory() + "/dbtemp_backup.dump";
     return path;
 }
@@ -110,8 +110,8 @@ bool DbUtils::run(const QString& databaseName, const QString& dumpFilePath, bool
 bool DbUtils::exportDatabase(std::string& base64Dump, const QString& databaseName) {
     logging::logDebug() << "DbUtils::exportDatabase: enter";
     QString output;
-    const bool ok = preparePrivateDumpDirectory() && createDumpFileExclusively(defaultDumpFilePath()) &&
-                    run(databaseName, defaultDumpFilePath(), true, kExport, &output);
+    const bool ok = preparePrivateDumpDirectory() && createDumpFileExclusively(getTempDumpFilePath()) &&
+                    run(databaseName, getTempDumpFilePath(), true, kExport, &output);
     if (!ok) {
         logging::logCritical() << "Database export process failed.";
         return false;
@@ -124,7 +124,7 @@ bool DbUtils::exportDatabase(std::string& base64Dump, const QString& databaseNam
 bool DbUtils::importDatabase(const QString& databaseName) {
     logging::logTrace() << "DbUtils::importDatabase: enter";
     // The fixed dump is only read from the private directory of this user.
-    const bool ok = preparePrivateDumpDirectory() && run(databaseName, defaultDumpFilePath(), false, kImport, nullptr);
+    const bool ok = preparePrivateDumpDirectory() && run(databaseName, getTempDumpFilePath(), false, kImport, nullptr);
     if (ok) logging::logDebug() << "DbUtils::importDatabase: Database restore process completed successfully";
     return ok;
 }

@@ -30,7 +30,7 @@ public:
     // The fixed dump file of system exports and imports, in the private directory
     // "korvane-db-dump" (mode 0700) below the temporary directory, the same for every process
     // of the instrument.
-    static QString defaultDumpFilePath();
+    static QString getTempDumpFilePath();
     // Makes sure the private directory exists with mode 0700 and belongs to this user.
     static bool preparePrivateDumpDirectory();
 

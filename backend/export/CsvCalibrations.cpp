@@ -69,17 +69,18 @@ bool CsvExport::exportCalibrationResults(const vex::ReportData& data, const QStr
         const CsvRow header = phCalibrationHeader(std::max(phBufferPoints, constants::CSV_PH_MIN_BUFFER_POINTS));
         padTo(phRows, header.size());
         result &= writeCalibrationFile(base + utf8(constants::CSV_PH_CALIBRATION_FILE_SUFFIX) + extension, header,
-                                       phRows, "pH");
+                                       phRows, "CsvExport: Failed to write pH calibration CSV");
     }
     if (!o2Rows.isEmpty())
         result &= writeCalibrationFile(base + utf8(constants::CSV_O2_CALIBRATION_FILE_SUFFIX) + extension, o2Header,
-                                       o2Rows, "O2");
+                                       o2Rows, "CsvExport: Failed to write O2 calibration CSV");
     if (!condRows.isEmpty())
         result &= writeCalibrationFile(base + utf8(constants::CSV_COND_CALIBRATION_FILE_SUFFIX) + extension,
-                                       condHeader, condRows, "Cond");
+                                       condHeader, condRows, "CsvExport: Failed to write Cond calibration CSV");
     if (!turbidityRows.isEmpty())
         result &= writeCalibrationFile(base + utf8(constants::CSV_TURB_CALIBRATION_FILE_SUFFIX) + extension,
-                                       constants::CSV_HEADER_TURB_CALIBRATION, turbidityRows, "turbidity");
+                                       constants::CSV_HEADER_TURB_CALIBRATION, turbidityRows,
+                                       "CsvExport: Failed to write turbidity calibration CSV");
     phRows.clear();
     o2Header.clear();
     o2Rows.clear();
@@ -90,9 +91,9 @@ bool CsvExport::exportCalibrationResults(const vex::ReportData& data, const QStr
 }
 
 bool CsvExport::writeCalibrationFile(const QString& path, const CsvRow& header, const CsvRows& rows,
-                                     const char* kind) {
+                                     const char* failure) {
     if (writeCsvFile(path, header, rows)) return true;
-    logging::logError() << "CsvExport: Failed to write " << kind << " calibration CSV";
+    logging::logError() << failure;
     return false;
 }
 

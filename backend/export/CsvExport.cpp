@@ -37,7 +37,7 @@ bool CsvExport::run(const ResultsList& request, const systeminfo::ISystemInfo* s
     manualTemperatureUnit = temperatureUnit + QChar(u' ') + constants::MANUAL_TEMPERATURE_MARK;
     const std::string basePath = report::buildReportFilePath(request.resultsavepath().path(), request.reportfilename(),
                                                              deviceName, serialNumber,
-                                                             report::ReportFileKind::Csv, reservation);
+                                                             report::ReportKind::Csv, reservation);
     if (basePath.empty()) {
         logging::logError() << "CsvExport: Failed to prepare destination path";
         return false;

@@ -80,7 +80,7 @@ private:
                        const Settings& settings, const QString& deviceSerial, const QString& dateTime) const;
     CsvRow phCalibrationHeader(int bufferPoints) const;
     CsvRow condCalibrationHeader() const;
-    bool writeCalibrationFile(const QString& path, const CsvRow& header, const CsvRows& rows, const char* kind);
+    bool writeCalibrationFile(const QString& path, const CsvRow& header, const CsvRows& rows, const char* failure);
 
     // Measurement logs.
     bool exportMeasurementLogs(const vex::ReportData& data, const QString& base);

@@ -39,7 +39,7 @@ bool JsonExport::exportReport(const ResultsList& request, const systeminfo::ISys
 
 std::string JsonExport::reportDirectory(const ResultsList& request) const {
     const std::string directory =
-        prepareReportDirectory(request.resultsavepath().path(), deviceName, serialNumber, ReportFileKind::Json);
+        prepareReportDirectory(request.resultsavepath().path(), deviceName, serialNumber, ReportKind::Json);
     if (directory.empty()) {
         logging::logError() << "JsonExport: Failed to prepare destination path";
         return directory;

@@ -102,7 +102,7 @@ bool PdfExport::render(const ResultsList& request, const vex::ReportData& data, 
         return false;
     }
     const std::string path = buildReportFilePath(request.resultsavepath().path(), request.reportfilename(),
-                                                 deviceName, serialNumber, ReportFileKind::Pdf, reservation);
+                                                 deviceName, serialNumber, ReportKind::Pdf, reservation);
     if (path.empty()) {
         logging::logError() << "PdfExport: Failed to prepare destination path";
         return false;

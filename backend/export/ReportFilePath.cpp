@@ -130,7 +130,7 @@ bool ReportStemReservation::othersEndedSinceListing(const std::string& directory
 int& ReportStemReservation::nextCounter(const std::string& stemPath) { return counters[stemPath]; }
 
 std::string reportDirectory(const std::string& basePath, const std::string& deviceName,
-                            const std::string& serialNumber, ReportFileKind kind, const utils::Platform& platform) {
+                            const std::string& serialNumber, ReportKind kind, const utils::Platform& platform) {
     const std::string root = basePath.empty() ? homeDirectory(platform) : basePath;
     return constants::reportFolder(root, kind, deviceName, serialNumber);
 }
@@ -174,7 +174,7 @@ bool createDirectoryIfNotExist(const std::string& path) {
 }
 
 std::string prepareReportDirectory(const std::string& basePath, const std::string& deviceName,
-                                   const std::string& serialNumber, ReportFileKind kind) {
+                                   const std::string& serialNumber, ReportKind kind) {
     std::string base;
     if (!basePath.empty()) {
         const auto canonical = utils::canonicalStorageLocation(basePath);
@@ -204,7 +204,7 @@ std::string newReportFilePath(const std::string& directory, const std::string& r
 
 std::string buildReportFilePath(const std::string& basePath, const std::string& reportFileName,
                                 const std::string& deviceName, const std::string& serialNumber,
-                                ReportFileKind kind, ReportStemReservation& reservation) {
+                                ReportKind kind, ReportStemReservation& reservation) {
     const std::string directory = prepareReportDirectory(basePath, deviceName, serialNumber, kind);
     if (directory.empty()) return {};
     return newReportFilePath(directory, reportFileName, deviceName, serialNumber, reservation);

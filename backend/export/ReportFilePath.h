@@ -11,7 +11,7 @@
 
 namespace korvane::report {
 
-using constants::ReportFileKind;
+using constants::ReportKind;
 
 // The report stems an export has chosen: no other export may choose one of them until this
 // object ends, so exports running at the same time never share or overwrite a file. A stem
@@ -48,7 +48,7 @@ private:
 // The report folder of the kind below the base path, or below the home directory when the
 // base path is empty.
 std::string reportDirectory(const std::string& basePath, const std::string& deviceName,
-                            const std::string& serialNumber, ReportFileKind kind,
+                            const std::string& serialNumber, ReportKind kind,
                             const utils::Platform& platform = utils::Platform::current());
 
 // directory/stem, or directory/stem_<n> with the first n from 1 that is free: a stem is taken
@@ -68,7 +68,7 @@ bool createDirectoryIfNotExist(const std::string& path);
 // when missing; empty when the base path lies outside the storage roots or the folder cannot
 // be made.
 std::string prepareReportDirectory(const std::string& basePath, const std::string& deviceName,
-                                   const std::string& serialNumber, ReportFileKind kind);
+                                   const std::string& serialNumber, ReportKind kind);
 
 // The path, without extension, of a new report file in the folder: the report file name (a
 // safe base name of it) or "<device>_<serial>_" followed by the time stamp, "_report" without
@@ -80,6 +80,6 @@ std::string newReportFilePath(const std::string& directory, const std::string& r
 // prepareReportDirectory, then newReportFilePath there; empty when the folder is.
 std::string buildReportFilePath(const std::string& basePath, const std::string& reportFileName,
                                 const std::string& deviceName, const std::string& serialNumber,
-                                ReportFileKind kind, ReportStemReservation& reservation);
+                                ReportKind kind, ReportStemReservation& reservation);
 
 }  // namespace korvane::report

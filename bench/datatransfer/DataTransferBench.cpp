@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         request.set_datatype(common::kSystem);
         request.set_useruuid("bench");
         request.set_datalocation(dir.path().toStdString());
-        const QString folder = dir.filePath(QString::fromStdString(korvane::datastructures::EXPORT_SUBDIRECTORY));
+        const QString folder = dir.filePath(QString::fromStdString(korvane::datastructures::exportSubdirectory));
 
         std::string metadata;
         const auto systemExport = [&] {
@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
             if (importer.validateImportFile() != common::kNoError || importer.verifyDataIntegrity() != common::kNoError)
                 throw std::runtime_error("integrity check failed");
             const double seconds = secondsSince(start);
-            std::filesystem::remove(korvane::utils::DbUtils::defaultDumpFilePath().toStdString());
+            std::filesystem::remove(korvane::utils::DbUtils::getTempDumpFilePath().toStdString());
             return seconds;
         };
         const auto bareCheck = [&] {
             const auto start = std::chrono::steady_clock::now();
-            const QString data = QString::fromStdString(korvane::datastructures::companionDataPath(metadata).value());
+            const QString data = QString::fromStdString(korvane::datastructures::companionDataFilePath(metadata).value());
             run("gzip", {"-dc", data}, environment, bareDump);
             run("sha256sum", {bareDump}, environment);
             return secondsSince(start);

@@ -16,21 +16,21 @@ std::string joined(const std::string& root, const std::string& below)
 
 } // namespace
 
-std::string reportFolder(const std::string& storageRoot, ReportFileKind kind,
+std::string reportFolder(const std::string& storageRoot, ReportKind kind,
                          const std::string& deviceName, const std::string& deviceSerial)
 {
     if (deviceName.empty() && deviceSerial.empty()) {
         switch (kind) {
-        case ReportFileKind::Pdf: return joined(storageRoot, REPORT_DIR_PDF);
-        case ReportFileKind::Csv: return joined(storageRoot, REPORT_DIR_CSV);
-        case ReportFileKind::Json: return joined(storageRoot, REPORT_DIR_JSON);
+        case ReportKind::Pdf: return joined(storageRoot, REPORT_DIR_PDF);
+        case ReportKind::Csv: return joined(storageRoot, REPORT_DIR_CSV);
+        case ReportKind::Json: return joined(storageRoot, REPORT_DIR_JSON);
         }
     }
     const std::string device = REPORT_MAKER_DIR + deviceName + "_" + deviceSerial + "/";
     switch (kind) {
-    case ReportFileKind::Pdf: return joined(storageRoot, device + REPORT_SUBDIR_PDF);
-    case ReportFileKind::Csv: return joined(storageRoot, device + REPORT_SUBDIR_CSV);
-    case ReportFileKind::Json: return joined(storageRoot, device + REPORT_SUBDIR_JSON);
+    case ReportKind::Pdf: return joined(storageRoot, device + REPORT_SUBDIR_PDF);
+    case ReportKind::Csv: return joined(storageRoot, device + REPORT_SUBDIR_CSV);
+    case ReportKind::Json: return joined(storageRoot, device + REPORT_SUBDIR_JSON);
     }
     return {};
 }

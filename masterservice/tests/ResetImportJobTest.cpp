@@ -149,7 +149,7 @@ TEST_F(ResetImportJob, ImportRestoresTheFixedDumpAndFailsWithoutOne) {
     createDatabase(system.name, "('a')");
     createDatabase(source.name, "('x'), ('y')");
     ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
-    const QString dump = utils::DbUtils::defaultDumpFilePath();
+    const QString dump = utils::DbUtils::getTempDumpFilePath();
     const auto pg = testsupport::PgServer::fromEnvironment();
     QProcess pgDump;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

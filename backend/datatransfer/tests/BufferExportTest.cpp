@@ -118,7 +118,7 @@ protected:
     }
     std::vector<fs::path> written() const {
         std::vector<fs::path> files;
-        const fs::path folder = fs::path(dir.path().toStdString()) / datastructures::EXPORT_SUBDIRECTORY;
+        const fs::path folder = fs::path(dir.path().toStdString()) / datastructures::exportSubdirectory;
         if (fs::exists(folder))
             for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
         return files;
@@ -149,7 +149,7 @@ TEST_F(BufferExport, EveryBufferVersionTheSetsShareIsExportedOnceAndSealed) {
     EXPECT_EQ(phService->bufferCalls["b1/v1"], 1);
     EXPECT_EQ(file.bufferdata().metadata().datatype(), "BufferSet");
     EXPECT_EQ(file.bufferdata().metadata().formatversion(), 2);
-    EXPECT_TRUE(tessaro::hashMatches(file.bufferdata(), file.hash()));
+    EXPECT_TRUE(tessaro::validateHashFromProtoMessage(file.bufferdata(), file.hash()));
 }
 
 TEST_F(BufferExport, ASetOrBufferTheServiceDoesNotDeliverFailsTheExportWithoutAFile) {

@@ -152,7 +152,7 @@ protected:
         dt::DataTransferResponse reply;
         EXPECT_TRUE(stub->ExportData(&context, request, &reply).ok());
         for (const auto& entry : fs::directory_iterator(fs::path(dir.path().toStdString()) /
-                                                        datastructures::EXPORT_SUBDIRECTORY))
+                                                        datastructures::exportSubdirectory))
             file = entry.path();
         return reply.statustype();
     }

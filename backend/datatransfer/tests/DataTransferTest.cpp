@@ -169,7 +169,7 @@ protected:
         EXPECT_TRUE(stub->ImportData(&context, request, &response).ok());
         return response;
     }
-    fs::path exportFolder() const { return root / datastructures::EXPORT_SUBDIRECTORY; }
+    fs::path exportFolder() const { return root / datastructures::exportSubdirectory; }
     std::vector<fs::path> exportedFiles() const {
         std::vector<fs::path> files;
         if (fs::exists(exportFolder()))
@@ -213,10 +213,10 @@ std::shared_ptr<dblayer::DbInfoManagement> DataTransfer::schemaVersions;
 
 TEST_F(DataTransfer, ASystemExportRoundTripsAndHandsTheDumpToTheMasterService) {
     const fs::path metadata = exportSystem();
-    const fs::path data = datastructures::companionDataPath(metadata.string()).value();
+    const fs::path data = datastructures::companionDataFilePath(metadata.string()).value();
     EXPECT_EQ(exportedFiles(), (std::vector<fs::path>{data, metadata}));
     EXPECT_TRUE(std::regex_match(metadata.filename().string(), std::regex(R"(System_Data_\d{8}_\d{6}\.json)")));
-    EXPECT_FALSE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString()));
+    EXPECT_FALSE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));
 
     dt::SystemTransferDataFile file;
     ASSERT_TRUE(datastructures::jsonToMessage(readAll(metadata), &file));
@@ -230,7 +230,7 @@ TEST_F(DataTransfer, ASystemExportRoundTripsAndHandsTheDumpToTheMasterService) {
     const auto reply = importData(metadata.string());
     EXPECT_EQ(reply.statustype(), common::kNoError);
     EXPECT_TRUE(reply.status().successfull());
-    const std::string handedOver = readAll(utils::DbUtils::defaultDumpFilePath().toStdString());
+    const std::string handedOver = readAll(utils::DbUtils::getTempDumpFilePath().toStdString());
     EXPECT_EQ(handedOver, gunzip(data));
     EXPECT_NE(handedOver.find("t_sample"), std::string::npos);
     const auto calls = masterCalls();
@@ -246,7 +246,7 @@ TEST_F(DataTransfer, ASystemExportRoundTripsAndHandsTheDumpToTheMasterService) {
 TEST_F(DataTransfer, ChangedOrIncompleteSystemFilesAreRefusedWithoutReachingTheMasterService) {
     const fs::path metadata = exportSystem();
     const std::string json = readAll(metadata);
-    const std::string dump = gunzip(datastructures::companionDataPath(metadata.string()).value());
+    const std::string dump = gunzip(datastructures::companionDataFilePath(metadata.string()).value());
     dt::SystemTransferDataFile original;
     ASSERT_TRUE(datastructures::jsonToMessage(json, &original));
 
@@ -290,11 +290,11 @@ TEST_F(DataTransfer, ChangedOrIncompleteSystemFilesAreRefusedWithoutReachingTheM
     for (const auto& c : cases) {
         const fs::path caseMetadata = root / ("case" + std::to_string(++n) + ".json");
         writeAll(caseMetadata, c.metadataText);
-        const fs::path caseData = datastructures::companionDataPath(caseMetadata.string()).value();
+        const fs::path caseData = datastructures::companionDataFilePath(caseMetadata.string()).value();
         if (c.dumpBytes) gzipTo(*c.dumpBytes, caseData);
         else if (!c.rawData.empty()) writeAll(caseData, c.rawData);
         EXPECT_EQ(importData(caseMetadata.string()).statustype(), c.expected) << c.name;
-        EXPECT_FALSE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString())) << c.name;
+        EXPECT_FALSE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString())) << c.name;
     }
     EXPECT_TRUE(masterCalls().empty());
 
@@ -303,7 +303,7 @@ TEST_F(DataTransfer, ChangedOrIncompleteSystemFilesAreRefusedWithoutReachingTheM
     dt::SystemTransferDataFile reparsed;
     ASSERT_TRUE(datastructures::jsonToMessage(json, &reparsed));
     writeAll(again, datastructures::messageToJson(reparsed, datastructures::JsonForm::Compact).value());
-    gzipTo(dump, datastructures::companionDataPath(again.string()).value());
+    gzipTo(dump, datastructures::companionDataFilePath(again.string()).value());
     EXPECT_EQ(importData(again.string()).statustype(), common::kNoError);
 }
 
@@ -316,7 +316,7 @@ TEST_F(DataTransfer, AStoppedOrHungMasterServiceFailsTheImportWithinTwoSeconds) 
         const auto begin = std::chrono::steady_clock::now();
         EXPECT_EQ(importData(metadata.string()).statustype(), common::kUnknownError);
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2800));
-        EXPECT_TRUE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString()));  // validated, kept
+        EXPECT_TRUE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));  // validated, kept
     }
 }
 
@@ -347,7 +347,7 @@ TEST_F(DataTransfer, LocationsOutsideTheStorageRootsAndUnpermittedUsersAreRefuse
     }
     EXPECT_EQ(exportedFiles(), before);
     EXPECT_EQ(fs::directory_iterator(outside)->path().filename(), "System_Data_20240501_020000.json");
-    EXPECT_FALSE(fs::exists(outside / datastructures::EXPORT_SUBDIRECTORY));
+    EXPECT_FALSE(fs::exists(outside / datastructures::exportSubdirectory));
 
     const struct {
         std::string name, location, user;
@@ -392,12 +392,12 @@ TEST_F(DataTransfer, OlderSingleFileSystemExportsAreRoutedByTheirFormatVersion) 
     };
     int n = 0;
     for (const auto& c : cases) {
-        fs::remove(utils::DbUtils::defaultDumpFilePath().toStdString());
+        fs::remove(utils::DbUtils::getTempDumpFilePath().toStdString());
         const fs::path path = root / ("legacy" + std::to_string(++n) + ".json");
         writeAll(path, datastructures::messageToJson(c.file, datastructures::JsonForm::Readable).value());
         EXPECT_EQ(importData(path.string()).statustype(), c.expected) << c.name;
         if (c.expected == common::kNoError) {
-            EXPECT_EQ(readAll(utils::DbUtils::defaultDumpFilePath().toStdString()), dump) << c.name;
+            EXPECT_EQ(readAll(utils::DbUtils::getTempDumpFilePath().toStdString()), dump) << c.name;
         }
     }
     EXPECT_EQ(masterCalls().size(), 2u);
@@ -409,14 +409,14 @@ TEST_F(DataTransfer, DamagedSystemFilesAreRefusedAsInvalidWithTheirReason) {
     const fs::path damagedDir = root / "damaged";
     fs::create_directories(damagedDir);
     for (const auto& damaged : testsupport::writeDamagedImportFiles(damagedDir, readAll(metadata))) {
-        gzipTo("dump", datastructures::companionDataPath(damaged.path.string()).value());
+        gzipTo("dump", datastructures::companionDataFilePath(damaged.path.string()).value());
         const auto reply = importData(damaged.path.string());
         EXPECT_EQ(reply.statustype(), damaged.expected) << damaged.name;
         EXPECT_FALSE(reply.status().successfull()) << damaged.name;
         EXPECT_NE(reply.status().error().text().find(damaged.reason), std::string::npos)
             << damaged.name << ": " << reply.status().error().text();
     }
-    EXPECT_FALSE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString()));
+    EXPECT_FALSE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));
     EXPECT_TRUE(masterCalls().empty());
 }
 
@@ -427,7 +427,7 @@ TEST_F(DataTransfer, AFailedCompressionLeavesNeitherFileOfTheSystemExport) {
     EXPECT_EQ(reply.statustype(), common::kUnknownError);
     EXPECT_FALSE(reply.status().successfull());
     EXPECT_EQ(exportedFiles(), std::vector<fs::path>());
-    EXPECT_FALSE(fs::exists(utils::DbUtils::defaultDumpFilePath().toStdString()));
+    EXPECT_FALSE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));
 }
 
 TEST_F(DataTransfer, TypesWithoutAFactoryAreUnsupported) {

@@ -80,7 +80,7 @@ korvane::datatransfer::dt::DataExportRequest exportTo(const std::string& locatio
 
 std::vector<std::string> exportedNames(const QTemporaryDir& root) {
     std::vector<std::string> names;
-    const fs::path folder = fs::path(root.path().toStdString()) / korvane::datastructures::EXPORT_SUBDIRECTORY;
+    const fs::path folder = fs::path(root.path().toStdString()) / korvane::datastructures::exportSubdirectory;
     if (!fs::exists(folder)) return names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -151,7 +151,7 @@ TEST(ExportPipeline, TheBinaryWriterCopiesBytesExactlyAndRefusesAMissingSource) 
         fs::create_directory(target);
         RecordingExporter exporter(exportTo(target), PRODUCT);
         ASSERT_EQ(exporter.writeBinaryExportFile("Log_Data_{DATETIME}", source), common::kNoError);
-        const fs::path folder = fs::path(target) / korvane::datastructures::EXPORT_SUBDIRECTORY;
+        const fs::path folder = fs::path(target) / korvane::datastructures::exportSubdirectory;
         const auto written = fs::directory_iterator(folder)->path();
         std::ifstream in(written, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);

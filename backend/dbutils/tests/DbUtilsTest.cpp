@@ -130,7 +130,7 @@ TEST_F(DbUtilsPipeline, Base64ExportUsesAPrivateDumpFileAndRemovesIt) {
 
     ASSERT_TRUE(utilsFor()->exportDatabase(base64, liveName()));
     EXPECT_TRUE(QByteArray::fromBase64(QByteArray::fromStdString(base64)).startsWith("PGDMP"));
-    const QString path = DbUtils::defaultDumpFilePath();
+    const QString path = DbUtils::getTempDumpFilePath();
     EXPECT_FALSE(QFileInfo::exists(path));
     struct stat info {};
     ASSERT_EQ(::stat(QFileInfo(path).absolutePath().toStdString().c_str(), &info), 0);
@@ -297,7 +297,7 @@ namespace {
 
 TEST_F(DbUtilsPipeline, DumpFileIsCreatedAfreshInsideAPrivateDirectoryOnly) {
     ASSERT_TRUE(DbUtils::preparePrivateDumpDirectory());
-    const QString path = DbUtils::defaultDumpFilePath();
+    const QString path = DbUtils::getTempDumpFilePath();
     const QString victim = dir.filePath("victim");
     {
         QFile f(victim);

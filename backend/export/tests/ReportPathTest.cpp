@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 using namespace korvane::report;
-using korvane::constants::ReportFileKind;
+using korvane::constants::ReportKind;
 
 namespace {
 
@@ -34,13 +34,13 @@ protected:
 
 TEST_F(ReportPath, Directories) {
     korvane::utils::Platform target{true, "/r", "/home/dev"};
-    EXPECT_EQ(reportDirectory("", "D", "S", ReportFileKind::Json, target), "/r/home/instrument/Orvel/D_S/reports/json");
-    EXPECT_EQ(reportDirectory("/b", "", "", ReportFileKind::Csv, target), "/b/Orvel/tessaro/reports/csv");
-    EXPECT_EQ(reportDirectory("/b", "", "S", ReportFileKind::Pdf, target), "/b/Orvel/_S/reports");
-    EXPECT_EQ(reportDirectory("/media/usb/stick", "Model X", "123", ReportFileKind::Pdf, target),
+    EXPECT_EQ(reportDirectory("", "D", "S", ReportKind::Json, target), "/r/home/instrument/Orvel/D_S/reports/json");
+    EXPECT_EQ(reportDirectory("/b", "", "", ReportKind::Csv, target), "/b/Orvel/tessaro/reports/csv");
+    EXPECT_EQ(reportDirectory("/b", "", "S", ReportKind::Pdf, target), "/b/Orvel/_S/reports");
+    EXPECT_EQ(reportDirectory("/media/usb/stick", "Model X", "123", ReportKind::Pdf, target),
               "/media/usb/stick/Orvel/Model X_123/reports");
     korvane::utils::Platform desk{false, "", "/home/dev"};
-    EXPECT_EQ(reportDirectory("", "", "", ReportFileKind::Pdf, desk), "/home/dev/Orvel/tessaro/reports");
+    EXPECT_EQ(reportDirectory("", "", "", ReportKind::Pdf, desk), "/home/dev/Orvel/tessaro/reports");
 }
 
 TEST_F(ReportPath, AStemIsTakenByAnyOfItsReportFiles) {
@@ -77,13 +77,13 @@ TEST_F(ReportPath, AStemIsTakenByAnyOfItsReportFiles) {
 TEST_F(ReportPath, BuildNamesAndRefusesOutsideTheRoots) {
     ReportStemReservation reservation;
     const std::string path =
-        buildReportFilePath((root / "stick").string(), "Measurement_", "", "", ReportFileKind::Csv, reservation);
+        buildReportFilePath((root / "stick").string(), "Measurement_", "", "", ReportKind::Csv, reservation);
     const fs::path dir = root / "stick" / "Orvel/tessaro/reports/csv";
     EXPECT_TRUE(fs::is_directory(dir));
     EXPECT_EQ(fs::path(path).parent_path(), dir);
     EXPECT_EQ(fs::path(path).filename().string().rfind("Measurement_", 0), 0u);
     EXPECT_EQ(fs::path(path).filename().string().size(), std::string("Measurement_20240131T142530").size());
-    const std::string unnamed = buildReportFilePath((root / "stick").string(), "", "D", "S", ReportFileKind::Json,
+    const std::string unnamed = buildReportFilePath((root / "stick").string(), "", "D", "S", ReportKind::Json,
                                                     reservation);
     EXPECT_NE(unnamed.find("/Orvel/D_S/reports/json/D_S_"), std::string::npos);
     EXPECT_EQ(unnamed.substr(unnamed.size() - 7), "_report");
@@ -91,12 +91,12 @@ TEST_F(ReportPath, BuildNamesAndRefusesOutsideTheRoots) {
     fs::create_directories(root / "outside");
     for (const fs::path& hostile : {root / "outside", root / "stick" / ".." / "outside", fs::path("/etc")}) {
         SCOPED_TRACE(hostile);
-        EXPECT_EQ(buildReportFilePath(hostile.string(), "x_", "", "", ReportFileKind::Csv, reservation), "");
+        EXPECT_EQ(buildReportFilePath(hostile.string(), "x_", "", "", ReportKind::Csv, reservation), "");
     }
     EXPECT_FALSE(fs::exists(root / "outside" / "Orvel"));
     // A file where the folder should be.
     touch(root / "stick" / "blocked");
-    EXPECT_EQ(buildReportFilePath((root / "stick" / "blocked").string(), "x_", "", "", ReportFileKind::Csv,
+    EXPECT_EQ(buildReportFilePath((root / "stick" / "blocked").string(), "x_", "", "", ReportKind::Csv,
                                   reservation),
               "");
 }

@@ -10,11 +10,11 @@ using namespace korvane::constants;
 
 TEST(ReportConstants, FoldersPerDeviceOrShared)
 {
-    EXPECT_EQ(reportFolder("/media/usb", ReportFileKind::Csv, "Bench", "SN1"), "/media/usb/Orvel/Bench_SN1/reports/csv");
-    EXPECT_EQ(reportFolder("/media/usb/", ReportFileKind::Pdf, "Bench", "SN1"), "/media/usb/Orvel/Bench_SN1/reports");
-    EXPECT_EQ(reportFolder("/media/usb", ReportFileKind::Json, "", "SN1"), "/media/usb/Orvel/_SN1/reports/json");
-    EXPECT_EQ(reportFolder("/media/usb", ReportFileKind::Csv, "", ""), "/media/usb/Orvel/tessaro/reports/csv");
-    EXPECT_EQ(reportFolder("/media/usb", ReportFileKind::Pdf, "", ""), "/media/usb/Orvel/tessaro/reports");
+    EXPECT_EQ(reportFolder("/media/usb", ReportKind::Csv, "Bench", "SN1"), "/media/usb/Orvel/Bench_SN1/reports/csv");
+    EXPECT_EQ(reportFolder("/media/usb/", ReportKind::Pdf, "Bench", "SN1"), "/media/usb/Orvel/Bench_SN1/reports");
+    EXPECT_EQ(reportFolder("/media/usb", ReportKind::Json, "", "SN1"), "/media/usb/Orvel/_SN1/reports/json");
+    EXPECT_EQ(reportFolder("/media/usb", ReportKind::Csv, "", ""), "/media/usb/Orvel/tessaro/reports/csv");
+    EXPECT_EQ(reportFolder("/media/usb", ReportKind::Pdf, "", ""), "/media/usb/Orvel/tessaro/reports");
 }
 
 TEST(ReportConstants, CsvHeaders)

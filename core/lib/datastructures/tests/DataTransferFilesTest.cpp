@@ -9,6 +9,8 @@
 #include <Poco/DigestEngine.h>
 #include <Poco/SHA2Engine.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 using namespace korvane::datastructures;
@@ -41,6 +43,14 @@ std::string sha512(const std::string& text) {
     return Poco::DigestEngine::digestToHex(engine.digest());
 }
 
+// The hashes take the process's integrity key; each test sets a known one and puts the old back.
+class DataTransferHashes : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(setTransferIntegrityKey(INTEGRITY)); }
+    void TearDown() override { setTransferIntegrityKey(saved); }
+    const std::string saved = transferIntegrityKey();
+};
+
 }  // namespace
 
 TEST(DataTransferFiles, FileNamesCarryTheLocalExportTime) {
@@ -51,12 +61,12 @@ TEST(DataTransferFiles, FileNamesCarryTheLocalExportTime) {
 }
 
 TEST(DataTransferFiles, CompanionDataFileReplacesTheJsonEnding) {
-    EXPECT_EQ(companionDataPath("/media/usb0/Orvel/Exports/System_Data_20240305_140709.json"),
+    EXPECT_EQ(companionDataFilePath("/media/usb0/Orvel/Exports/System_Data_20240305_140709.json"),
               "/media/usb0/Orvel/Exports/System_Data_20240305_140709.data");
-    EXPECT_EQ(companionDataPath("/x/a.json.json"), "/x/a.json.data");
-    EXPECT_FALSE(companionDataPath("/x/a.json.bak"));
-    EXPECT_FALSE(companionDataPath("/x/a.data"));
-    EXPECT_FALSE(companionDataPath("json"));
+    EXPECT_EQ(companionDataFilePath("/x/a.json.json"), "/x/a.json.data");
+    EXPECT_FALSE(companionDataFilePath("/x/a.json.bak"));
+    EXPECT_FALSE(companionDataFilePath("/x/a.data"));
+    EXPECT_FALSE(companionDataFilePath("json"));
 }
 
 TEST(DataTransferFiles, DataDigestIsSha512OfTheDumpAndTheIntegrityText) {
@@ -72,13 +82,13 @@ TEST(DataTransferFiles, DataDigestIsSha512OfTheDumpAndTheIntegrityText) {
     }
 }
 
-TEST(DataTransferFiles, MetadataHashSurvivesPrintingAndReprinting) {
+TEST_F(DataTransferHashes, MetadataHashSurvivesPrintingAndReprinting) {
     std::istringstream dump("dump bytes");
     const std::string digest = *dataDigest(dump, INTEGRITY);
 
     auto file = metadataFile();
     const std::string unsignedJson = *messageToJson(file, JsonForm::Readable);
-    const std::string hash = *metadataHash(file, digest, INTEGRITY);
+    const std::string hash = *metadataHash(file, digest);
     EXPECT_EQ(hash, sha512(unsignedJson + digest + INTEGRITY));
     file.set_hash(hash);
 
@@ -86,38 +96,50 @@ TEST(DataTransferFiles, MetadataHashSurvivesPrintingAndReprinting) {
     const std::string written = *messageToJson(file, JsonForm::Readable);
     dt::SystemTransferDataFile read;
     ASSERT_TRUE(jsonToMessage(written, &read));
-    EXPECT_TRUE(metadataHashMatches(read, digest, INTEGRITY));
+    EXPECT_TRUE(metadataHashMatches(read, digest));
     EXPECT_EQ(*messageToJson(read, JsonForm::Readable), written);
 
     // Whitespace alone does not matter, because the importer reprints before hashing.
     dt::SystemTransferDataFile compact;
     ASSERT_TRUE(jsonToMessage(*messageToJson(file, JsonForm::Compact), &compact));
-    EXPECT_TRUE(metadataHashMatches(compact, digest, INTEGRITY));
+    EXPECT_TRUE(metadataHashMatches(compact, digest));
 }
 
-TEST(DataTransferFiles, ChangedMetadataOrDataIsDetected) {
+TEST_F(DataTransferHashes, ChangedMetadataOrDataIsDetected) {
     std::istringstream dump("dump bytes");
     const std::string digest = *dataDigest(dump, INTEGRITY);
     auto file = metadataFile();
-    file.set_hash(*metadataHash(file, digest, INTEGRITY));
+    file.set_hash(*metadataHash(file, digest));
 
     auto changed = file;
     changed.mutable_systemdata()->mutable_metadata()->set_createdtimestamp("2024-03-05T14:07:10+0100");
-    EXPECT_FALSE(metadataHashMatches(changed, digest, INTEGRITY));
+    EXPECT_FALSE(metadataHashMatches(changed, digest));
 
     std::istringstream otherDump("dump bytez");
-    EXPECT_FALSE(metadataHashMatches(file, *dataDigest(otherDump, INTEGRITY), INTEGRITY));
-    EXPECT_FALSE(metadataHashMatches(file, digest, "another integrity text"));
+    EXPECT_FALSE(metadataHashMatches(file, *dataDigest(otherDump, INTEGRITY)));
+    EXPECT_TRUE(metadataHashMatches(file, digest));
+    ASSERT_TRUE(setTransferIntegrityKey(std::string(32, 'k')));
+    EXPECT_FALSE(metadataHashMatches(file, digest));
+    setTransferIntegrityKey(INTEGRITY);
+
+    auto upper = file;
+    std::string upperHash = file.hash();
+    std::transform(upperHash.begin(), upperHash.end(), upperHash.begin(), ::toupper);
+    upper.set_hash(upperHash);
+    EXPECT_FALSE(metadataHashMatches(upper, digest));
 
     auto noHash = file;
     noHash.clear_hash();
-    EXPECT_FALSE(metadataHashMatches(noHash, digest, INTEGRITY));
+    EXPECT_FALSE(metadataHashMatches(noHash, digest));
 }
 
-TEST(DataTransferFiles, MessageDigestCoversTheWireForm) {
-    dt::DataTransferMetaData meta;
-    meta.set_datatype(BUFFER_EXPORT_DATA_TYPE);
-    EXPECT_EQ(messageDigest(meta, INTEGRITY), sha512(meta.SerializeAsString() + INTEGRITY));
+TEST_F(DataTransferHashes, TextHashesAppendTheIntegrityKey) {
+    EXPECT_EQ(generateHashFromString("abc"), sha512("abc" + INTEGRITY));
+    EXPECT_EQ(generateCombinedHash("ab", "c"), generateHashFromString("abc"));
+    EXPECT_TRUE(validateHashFromString("abc", sha512("abc" + INTEGRITY)));
+    EXPECT_TRUE(validateCombinedHash("a", "bc", sha512("abc" + INTEGRITY)));
+    EXPECT_FALSE(validateCombinedHash("a", "bd", sha512("abc" + INTEGRITY)));
+    EXPECT_FALSE(validateHashFromString("abc", ""));
     EXPECT_TRUE(constantTimeEquals("abc", "abc"));
     EXPECT_FALSE(constantTimeEquals("abc", "abd"));
     EXPECT_FALSE(constantTimeEquals("abc", "ab"));

@@ -58,13 +58,13 @@ std::string generateHashFromProtoMessage(const google::protobuf::Message& messag
         logging::logError() << "generateHashFromProtoMessage: Failed to serialize protobuf message.";
         return {};
     }
-    return datastructures::messageDigest(message, datastructures::transferIntegrityKey());
+    return datastructures::generateHashFromString(bytes);
 }
 
-bool hashMatches(const google::protobuf::Message& message, const std::string& storedHash)
+bool validateHashFromProtoMessage(const google::protobuf::Message& message, const std::string& storedHash)
 {
-    const std::string computed = generateHashFromProtoMessage(message);
-    return !computed.empty() && datastructures::constantTimeEquals(computed, storedHash);
+    std::string bytes;
+    return message.SerializeToString(&bytes) && datastructures::validateHashFromString(bytes, storedHash);
 }
 
 datatransfer::DataTransferMetaData bufferTransferMetaData(const std::string& productId,
@@ -153,7 +153,7 @@ DataTransferStatusType checkCurrentBufferFile(const std::string& text, datatrans
     if (metaData.datatype() != datastructures::BUFFER_EXPORT_DATA_TYPE) {
         return pb::kInvalidFileContent;
     }
-    if (!hashMatches(file.bufferdata(), file.hash())) {
+    if (!validateHashFromProtoMessage(file.bufferdata(), file.hash())) {
         return pb::kFileTampered;
     }
     return pb::kNoError;
@@ -168,7 +168,7 @@ DataTransferStatusType checkLegacyBufferFile(const std::string& text,
     if (file.bufferdata().metadata().datatype() != datastructures::BUFFER_EXPORT_DATA_TYPE) {
         return pb::kInvalidFileContent;
     }
-    if (!hashMatches(file.bufferdata(), file.hash())) {
+    if (!validateHashFromProtoMessage(file.bufferdata(), file.hash())) {
         return pb::kFileTampered;
     }
     return pb::kNoError;
@@ -180,7 +180,7 @@ DataTransferStatusType checkLegacySystemFile(const std::string& text,
     if (!parseStrict(text, file)) {
         return pb::kInvalidFileContent;
     }
-    if (!hashMatches(file.systemdata(), file.hash())) {
+    if (!validateHashFromProtoMessage(file.systemdata(), file.hash())) {
         return pb::kFileTampered;
     }
     return pb::kNoError;

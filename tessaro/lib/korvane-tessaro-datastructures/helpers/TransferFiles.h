@@ -22,7 +22,7 @@ using DataTransferStatusType = proto::korvane::ds::common::DataTransferStatusTyp
 std::string generateHashFromProtoMessage(const google::protobuf::Message& message);
 
 // The stored hash equals the recomputed one, byte for byte.
-bool hashMatches(const google::protobuf::Message& message, const std::string& storedHash);
+bool validateHashFromProtoMessage(const google::protobuf::Message& message, const std::string& storedHash);
 
 // Metadata of a buffer export (data type "BufferSet", version "0.0.1", format version 2).
 datatransfer::DataTransferMetaData bufferTransferMetaData(const std::string& productId,

@@ -2,6 +2,7 @@
 
 #include "datastructures/ProtoJson.h"
 #include "constants/ExportHash.h"
+#include "constants/TimeFormats.h"
 #include "utils/Sha2Hash.h"
 
 #include <Poco/DigestEngine.h>
@@ -12,20 +13,11 @@
 
 namespace korvane::datastructures {
 
-namespace {
-
-// The backend's SHA-2 digest routine over the joined texts.
-std::string sha512Hex(const std::string& first, const std::string& second = {}, const std::string& third = {}) {
-    return utils::computeSha2Hex(first + second + third);
-}
-
-}  // namespace
-
 std::string exportStamp(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
-    const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    const std::size_t length = std::strftime(stamp, sizeof stamp, constants::exportTimestampFormat.c_str(), &local);
     return std::string(stamp, length);
 }
 
@@ -48,7 +40,7 @@ bool setTransferIntegrityKey(const std::string& key) {
     return true;
 }
 
-std::optional<std::string> companionDataPath(const std::string& metadataPath) {
+std::optional<std::string> companionDataFilePath(const std::string& metadataPath) {
     const std::string& ending = METADATA_FILE_EXTENSION;
     if (metadataPath.size() < ending.size() ||
         metadataPath.compare(metadataPath.size() - ending.size(), ending.size(), ending) != 0)
@@ -68,23 +60,41 @@ std::optional<std::string> dataDigest(std::istream& dump, const std::string& int
     return Poco::DigestEngine::digestToHex(engine.digest());
 }
 
+std::string generateHashFromString(const std::string& text) {
+    return utils::computeSha2Hex(text + transferIntegrityKey());
+}
+
+bool validateHashFromString(const std::string& text, const std::string& expected) {
+    return constantTimeEquals(generateHashFromString(text), expected);
+}
+
+std::string generateCombinedHash(const std::string& first, const std::string& second) {
+    return generateHashFromString(first + second);
+}
+
+bool validateCombinedHash(const std::string& first, const std::string& second, const std::string& expected) {
+    return validateHashFromString(first + second, expected);
+}
+
+namespace {
+std::optional<std::string> unsignedJson(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file) {
+    auto copy = file;
+    copy.clear_hash();
+    return messageToJson(copy, JsonForm::Readable);
+}
+}  // namespace
+
 std::optional<std::string> metadataHash(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
-                                        const std::string& dataDigest, const std::string& integrity) {
-    auto unsigned_ = file;
-    unsigned_.clear_hash();
-    const auto json = messageToJson(unsigned_, JsonForm::Readable);
+                                        const std::string& dataDigest) {
+    const auto json = unsignedJson(file);
     if (!json) return std::nullopt;
-    return sha512Hex(*json, dataDigest, integrity);
+    return generateCombinedHash(*json, dataDigest);
 }
 
 bool metadataHashMatches(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
-                         const std::string& dataDigest, const std::string& integrity) {
-    const auto expected = metadataHash(file, dataDigest, integrity);
-    return expected && constantTimeEquals(*expected, file.hash());
-}
-
-std::string messageDigest(const google::protobuf::Message& message, const std::string& integrity) {
-    return sha512Hex(message.SerializeAsString(), integrity);
+                         const std::string& dataDigest) {
+    const auto json = unsignedJson(file);
+    return json && validateCombinedHash(*json, dataDigest, file.hash());
 }
 
 bool constantTimeEquals(const std::string& left, const std::string& right) {

@@ -12,7 +12,7 @@
 namespace korvane::datastructures {
 
 // Folder below the chosen storage root that system and buffer exports write into.
-inline const std::string EXPORT_SUBDIRECTORY = "Orvel/Exports/";
+inline const std::string exportSubdirectory = "Orvel/Exports/";
 
 // The product that writes and reads export files; the same in every writer and reader.
 inline const std::string EXPORT_PRODUCT_ID = "de386d53-42bd-4545-b673-67c6493cbe83";
@@ -31,7 +31,7 @@ inline const std::string BUFFER_EXPORT_DATA_VERSION = "0.0.1";
 inline const std::string METADATA_FILE_EXTENSION = ".json";
 inline const std::string DATA_FILE_EXTENSION = ".data";
 
-// The local time as %Y%m%d_%H%M%S, the stamp of export file names.
+// The local time as constants::exportTimestampFormat, the stamp of export file names.
 std::string exportStamp(std::time_t when);
 
 // "<word>_Data_<local time as %Y%m%d_%H%M%S><extension>".
@@ -46,7 +46,7 @@ constexpr std::size_t TRANSFER_INTEGRITY_KEY_LENGTH = 32;
 
 // The data file beside a system export's metadata file: its ".json" ending replaced by
 // ".data"; nothing when the path does not end in ".json".
-std::optional<std::string> companionDataPath(const std::string& metadataPath);
+std::optional<std::string> companionDataFilePath(const std::string& metadataPath);
 
 constexpr std::size_t DATA_DIGEST_CHUNK_SIZE = 65536;
 
@@ -55,17 +55,22 @@ constexpr std::size_t DATA_DIGEST_CHUNK_SIZE = 65536;
 std::optional<std::string> dataDigest(std::istream& dump, const std::string& integrity,
                                       std::size_t chunkSize = DATA_DIGEST_CHUNK_SIZE);
 
-// The metadata hash: SHA-512 of the readable JSON form of the file with hash emptied,
-// followed by the data digest and the integrity text. Nothing when printing fails.
+// Hexadecimal SHA-512 of the text followed by the integrity key.
+std::string generateHashFromString(const std::string& text);
+// The stored hash equals the hash of the text, byte for byte.
+bool validateHashFromString(const std::string& text, const std::string& expected);
+// The hash of first followed by second.
+std::string generateCombinedHash(const std::string& first, const std::string& second);
+bool validateCombinedHash(const std::string& first, const std::string& second, const std::string& expected);
+
+// The metadata hash: the combined hash of the readable JSON form of the file with hash emptied
+// and the data digest. Nothing when printing fails.
 std::optional<std::string> metadataHash(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
-                                        const std::string& dataDigest, const std::string& integrity);
+                                        const std::string& dataDigest);
 
 // True when the file's stored hash equals the hash recomputed from its content.
 bool metadataHashMatches(const proto::korvane::ds::datatransfer::SystemTransferDataFile& file,
-                         const std::string& dataDigest, const std::string& integrity);
-
-// Hexadecimal SHA-512 of a message's wire form followed by the integrity text.
-std::string messageDigest(const google::protobuf::Message& message, const std::string& integrity);
+                         const std::string& dataDigest);
 
 // Compares two texts without leaking where they first differ.
 bool constantTimeEquals(const std::string& left, const std::string& right);
