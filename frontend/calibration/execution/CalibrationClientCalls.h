@@ -19,7 +19,7 @@ struct CalibrationClientCalls {
     std::array<CommandCall, 7> commands;
 
     // The kind's status, or null when it could not be read or the backend refused it.
-    std::shared_ptr<google::protobuf::Message> requestStatus(Client& client) const {
+    std::shared_ptr<google::protobuf::Message> fetchCalibrationStatus(Client& client) const {
         auto reply = std::make_shared<StatusReply>();
         if (!(client.*currentStatus)(reply.get()) || !reply->status().successfull()) return nullptr;
         return reply;

@@ -36,6 +36,11 @@ enum BackendState {
     kFailed = 11,
     kCancelled = 12,
 };
+// The ends of a run that show the status's error.
+bool isErrorEndState(int state) {
+    return state == kStepFailed || state == kResultTransferFailed || state == kFailed || state == kCancelled;
+}
+
 constexpr int kStatusMaxIterationReached = 5;
 constexpr int kStatusStepCompleted = 21;
 constexpr int kMaxFailedPolls = 5;
@@ -227,7 +232,7 @@ void CalibrationExecutionController::waitForPoll() {
 
 CalibrationExecutionController::Polled CalibrationExecutionController::poll(const FollowUpCall& followUp) {
     Polled polled;
-    polled.status = requestStatus();
+    polled.status = fetchCalibrationStatus();
     if (polled.status && followUp) polled.followUp = followUp(*polled.status);
     return polled;
 }
@@ -340,7 +345,20 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
     }
     backendStatus = takeStatus(*reply);
     fetchFailureCount = 0;
+    applyBackendState();
 
+    polledFollowUp = polled.followUp;
+    if (polledFollowUp.take && polledFollowUp.transport && polledFollowUp.successful) polledFollowUp.take();
+    bool stop = false;
+    const bool handled = handleStepOutcome(stop);
+    if (stop) return false;
+    if (isErrorEndState(backendStatus.state) && (traits.statusErrorAfterOutcome || !handled)) showStatusError();
+    if (handled && traits.maxIterationNote && backendStatus.status == kStatusMaxIterationReached)
+        setError(false, tr("T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."));
+    return true;
+}
+
+void CalibrationExecutionController::applyBackendState() {
     const States& s = traits.states;
     switch (backendStatus.state) {
     case kIdle:
@@ -378,18 +396,6 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
                                         "An unexpected error has occurred. (Unknown state)"));
         break;
     }
-
-    polledFollowUp = polled.followUp;
-    if (polledFollowUp.take && polledFollowUp.transport && polledFollowUp.successful) polledFollowUp.take();
-    bool stop = false;
-    const bool handled = handleStepOutcome(stop);
-    if (stop) return false;
-    const int st = backendStatus.state;
-    const bool errorEnd = st == kStepFailed || st == kResultTransferFailed || st == kFailed || st == kCancelled;
-    if (errorEnd && (traits.statusErrorAfterOutcome || !handled)) showStatusError();
-    if (handled && traits.maxIterationNote && backendStatus.status == kStatusMaxIterationReached)
-        setError(false, tr("T_Maximum_number_of_attempts_reached_", "Maximum number of attempts reached."));
-    return true;
 }
 
 bool CalibrationExecutionController::followUp(const QString& refusal, bool& stop) {
@@ -411,7 +417,7 @@ bool CalibrationExecutionController::followUp(const QString& refusal, bool& stop
 
 void CalibrationExecutionController::cancelBackendCalibrationAndSetErrorIfInCancelableState(const Done& done) {
     logTrace() << logName("CancelBackendCalibrationAndSetErrorIfInCancelableState");
-    send<Reply>([this] { return requestStatus(); }, [this, done](const Reply& reply) {
+    send<Reply>([this] { return fetchCalibrationStatus(); }, [this, done](const Reply& reply) {
         if (!reply) {
             logWarning() << traits.cancelCheckPrefix << " Canceling: Fetching backend data failed.";
             setError(true, tr("T_Communication_Error_Failed_to_fetch_backend_data_",
@@ -778,7 +784,7 @@ bool CalibrationExecutionController::saveCommentFrame(const char* operation, std
                 reason = answer.status.error().text().empty()
                              ? tr("T_The_backend_did_not_store_the_change", "The backend did not store the change.")
                              : QString::fromStdString(answer.status.error().text());
-            if (!stored) logWarning() << traits.className << ": the comment was not stored: " << reason.toStdString();
+            if (!answer.answered || (!stored && traits.commentRefusalWarned)) logWarning() << traits.commentFailedWarning;
             emit commentUpdateReturn({{QStringLiteral("status"), stored}, {QStringLiteral("reason"), reason}});
             return stored;
         });

@@ -110,6 +110,8 @@ public:
         bool maxIterationNote;           // status 5 after a handled step notes the attempts
         bool userBeforeCancelCheck;      // the performing user is taken before the cancel check
         unsigned int repeatInterval;     // timer after an accepted repeat
+        const char* commentFailedWarning;  // a comment save that did not reach the backend
+        bool commentRefusalWarned;         // the same warning when the backend refuses the save
     };
 
     CalibrationExecutionController(const Traits& traits, UserMangementController* userManagement,
@@ -178,8 +180,8 @@ signals:
 protected:
     // The kind's calls. Each answers whether the call arrived and whether the reply was successful.
     // The status call alone, safe on a worker thread: the reply, or null when it failed.
-    virtual std::shared_ptr<google::protobuf::Message> requestStatus() = 0;
-    // Keeps a reply of requestStatus as the last status and answers the frame's view of it.
+    virtual std::shared_ptr<google::protobuf::Message> fetchCalibrationStatus() = 0;
+    // Keeps a reply of fetchCalibrationStatus as the last status and answers the frame's view of it.
     virtual BackendStatus takeStatus(const google::protobuf::Message& reply) = 0;
     virtual void clearStatus() = 0;
     // The kind's calls that need no GUI state; safe on the call thread.
@@ -333,6 +335,8 @@ private:
     void restartFinished(bool accepted);
     // The rest of a fetch once its status came back (or failed).
     bool takeFetch(const Polled& polled);
+    // The GUI state of the backend's state in the last status.
+    void applyBackendState();
     void onFetchTimer() override;
 
     QString m_state;

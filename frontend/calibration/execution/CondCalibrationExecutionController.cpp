@@ -44,6 +44,8 @@ CalibrationExecutionController::Traits condTraits() {
     t.maxIterationNote = false;
     t.userBeforeCancelCheck = false;
     t.repeatInterval = 1000;
+    t.commentFailedWarning = "CondCalibrationExecutionController::updateCondCalibrationResultWithComment grpc failed !";
+    t.commentRefusalWarned = false;
     return t;
 }
 
@@ -121,7 +123,7 @@ QString CondCalibrationExecutionController::refTemp() const {
 
 // ---- the backend calls
 
-std::shared_ptr<google::protobuf::Message> CondCalibrationExecutionController::requestStatus() { return kCalls.requestStatus(client); }
+std::shared_ptr<google::protobuf::Message> CondCalibrationExecutionController::fetchCalibrationStatus() { return kCalls.fetchCalibrationStatus(client); }
 
 CalibrationExecutionController::BackendStatus CondCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
     return Calls::take(lastStatus, reply);

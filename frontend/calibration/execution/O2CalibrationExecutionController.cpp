@@ -39,6 +39,8 @@ CalibrationExecutionController::Traits o2Traits() {
     t.maxIterationNote = true;
     t.userBeforeCancelCheck = false;
     t.repeatInterval = 1000;
+    t.commentFailedWarning = "O2CalibrationExecutionController::updateO2CalibrationResultWithComment grpc failed !";
+    t.commentRefusalWarned = false;
     return t;
 }
 
@@ -92,7 +94,7 @@ void O2CalibrationExecutionController::setTimestamp(const QString& value) {
     if (assign(m_timestamp, value)) emit calib_result_timestamp_Changed();
 }
 
-std::shared_ptr<google::protobuf::Message> O2CalibrationExecutionController::requestStatus() { return kCalls.requestStatus(client); }
+std::shared_ptr<google::protobuf::Message> O2CalibrationExecutionController::fetchCalibrationStatus() { return kCalls.fetchCalibrationStatus(client); }
 
 CalibrationExecutionController::BackendStatus O2CalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
     const BackendStatus status = Calls::take(lastStatus, reply);

@@ -47,6 +47,8 @@ CalibrationExecutionController::Traits phTraits() {
     t.maxIterationNote = false;
     t.userBeforeCancelCheck = false;
     t.repeatInterval = 200;
+    t.commentFailedWarning = "CalibrationExecutionController::updatePhCalibrationResultWithComment() grpc failed !";
+    t.commentRefusalWarned = true;
     return t;
 }
 
@@ -89,7 +91,7 @@ void PhCalibrationExecutionController::setIsManualTemperatureComp(bool value) {
     if (assign(m_isManualTemperatureComp, value)) emit isManualTemperatureCompChanged();
 }
 
-std::shared_ptr<google::protobuf::Message> PhCalibrationExecutionController::requestStatus() { return kCalls.requestStatus(client); }
+std::shared_ptr<google::protobuf::Message> PhCalibrationExecutionController::fetchCalibrationStatus() { return kCalls.fetchCalibrationStatus(client); }
 
 CalibrationExecutionController::BackendStatus PhCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
     return Calls::take(lastStatus, reply);

@@ -77,7 +77,7 @@ signals:
     void isManualTemperatureCompChanged();
 
 protected:
-    std::shared_ptr<google::protobuf::Message> requestStatus() override;
+    std::shared_ptr<google::protobuf::Message> fetchCalibrationStatus() override;
     BackendStatus takeStatus(const google::protobuf::Message& reply) override;
     void clearStatus() override { lastStatus.Clear(); }
     CallOutcome call(Command command) override;

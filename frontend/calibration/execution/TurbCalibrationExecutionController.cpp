@@ -39,6 +39,8 @@ CalibrationExecutionController::Traits turbTraits() {
     t.maxIterationNote = false;
     t.userBeforeCancelCheck = true;
     t.repeatInterval = 200;
+    t.commentFailedWarning = "TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment grpc failed !";
+    t.commentRefusalWarned = false;
     return t;
 }
 
@@ -105,7 +107,7 @@ void TurbCalibrationExecutionController::cleanUp() {
     emit step_three_failed_Changed();
 }
 
-std::shared_ptr<google::protobuf::Message> TurbCalibrationExecutionController::requestStatus() { return kCalls.requestStatus(serviceClient); }
+std::shared_ptr<google::protobuf::Message> TurbCalibrationExecutionController::fetchCalibrationStatus() { return kCalls.fetchCalibrationStatus(serviceClient); }
 
 CalibrationExecutionController::BackendStatus TurbCalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
     return Calls::take(lastStatus, reply);

@@ -79,7 +79,7 @@ signals:
     void turb_calibration_commentChanged();
 
 protected:
-    std::shared_ptr<google::protobuf::Message> requestStatus() override;
+    std::shared_ptr<google::protobuf::Message> fetchCalibrationStatus() override;
     BackendStatus takeStatus(const google::protobuf::Message& reply) override;
     void clearStatus() override { lastStatus.Clear(); }
     CallOutcome call(Command command) override;

@@ -3,6 +3,7 @@
 // intervals, cancel and reset, repeat, the error texts and the audit entries) as tables over the
 // kinds, then what each kind sends and shows of its own.
 #include "CalibrationRig.h"
+#include "frontend/core/tests/StderrCapture.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -825,20 +826,29 @@ private slots:
         QCOMPARE(rig.controller->qmlPage(), TlEnums::QmlPageTypeInUi::KCalibrationPage);
     }
 
-    // A comment update that fails answers false with its reason and empties both ids.
+    // A comment update that fails answers false with its reason and empties both ids; the
+    // kind's warning says a save that did not get through (pH also a refused one).
     void commentUpdateFailureEmptiesTheIds_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("warning");
+        const QMap<QString, QString> warnings = {
+            {"Ph", "CalibrationExecutionController::updatePhCalibrationResultWithComment() grpc failed !"},
+            {"O2", "O2CalibrationExecutionController::updateO2CalibrationResultWithComment grpc failed !"},
+            {"Cond", "CondCalibrationExecutionController::updateCondCalibrationResultWithComment grpc failed !"},
+            {"Turb", "TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment grpc failed !"}};
         for (const QString& kind : KINDS) {
-            QTest::newRow(qPrintable(kind + " down")) << kind << false << "The backend did not answer.";
-            QTest::newRow(qPrintable(kind + " refused")) << kind << true << "result locked";
+            QTest::newRow(qPrintable(kind + " down")) << kind << false << "The backend did not answer." << warnings[kind];
+            QTest::newRow(qPrintable(kind + " refused"))
+                << kind << true << "result locked" << (kind == "Ph" ? warnings[kind] : QString());
         }
     }
     void commentUpdateFailureEmptiesTheIds() {
         QFETCH(QString, kind);
         QFETCH(bool, answered);
         QFETCH(QString, reason);
+        QFETCH(QString, warning);
         Rig rig(kind);
         rig.controller->setCurrentCalibratedSensorUuid("old");
         rig.controller->setCurrentCalibratedSensorCaliVerId("old-v");
@@ -855,7 +865,11 @@ private slots:
             book.down.insert(name);
         }
         QSignalSpy finished(rig.controller.get(), &CalibrationExecutionController::callFinished);
+        StderrCapture capture;
         const QVariantMap answer = rig.updateComment();
+        const QString log = capture.lines().join('\n');
+        QCOMPARE(log.contains("grpc failed !"), !warning.isEmpty());
+        if (!warning.isEmpty()) QVERIFY2(log.contains(warning), qPrintable(log));
         QCOMPARE(answer.value("status"), QVariant(false));
         QCOMPARE(answer.value("reason").toString(), reason);
         QCOMPARE(finished.count(), 1);

@@ -122,7 +122,7 @@ GenericCalibrationView {
             isFailed = false
             infoText = autoCalibration
                        ? qsTr("T_Rinse_sensor_and_hold_in_next_buffer_solution", "infofiin#Rinse sensor and hold in next buffer solution. Then click Next.")
-                       : qsTr("T_Rinse_sensor_and_hold_in_buffer_ph_VAR1_solution", "infofiin#Rinse sensor and hold in buffer ph %1 solution").arg(nextBuffer)
+                       : qsTr("T_Rinse_sensor_and_hold_in_buffer_ph_VAR1_solution", "infofiin#Rinse sensor and hold in buffer ph %1 solution. Then click Next.").arg(nextBuffer)
             break
         case "STATE_CANCELLED":
             isFailed = false

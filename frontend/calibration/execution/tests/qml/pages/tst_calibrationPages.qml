@@ -192,6 +192,7 @@ CalibrationPagesTestBed {
         function test_phTexts_data() {
             return [
                 { tag: "initialized", state: "STATE_INITIALIZED", text: "Rinse sensor and hold in buffer ph  solution" },
+                { tag: "step completed", state: "STATE_STEP_COMPLETED", text: "Rinse sensor and hold in buffer ph  solution. Then click Next." },
                 { tag: "running", state: "STATE_STEP_IN_PROGRESS", text: "Calibration is running" },
                 { tag: "cancelled", state: "STATE_CANCELLED", text: "Calibration is Cancelled" }
             ]
