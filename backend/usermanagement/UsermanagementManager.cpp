@@ -213,10 +213,10 @@ void UsermanagementManager::CreateUser(const um::User& request, common::CreateUp
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
         const auto namesake = findUserByName(request.header().name());
-        if (namesake && namesake->active) throw um::kUsernameAlreadyExists;
-
         um::User user = request;
+        // The role is resolved first, so that an unknown role answers kErrorDb also for a taken name.
         resolveRoleVersion(user);
+        if (namesake && namesake->active) throw um::kUsernameAlreadyExists;
         const std::string stamp = now();
         auto& header = *user.mutable_header();
         header.set_itemversionuuid(freshId());

@@ -902,4 +902,100 @@ TEST_F(UserManagement, HugeTextsAreListedWholeAndAnOverlongUserNameIsRefusedBefo
     EXPECT_FALSE(createUser(std::string(UsermanagementManager::MAX_USER_NAME_BYTES, 'n'), PASSWORD).empty());
 }
 
+// A name whose user or role is active is taken (the role of the request is resolved first); the
+// name in other letter case is free; the name of an inactive user or role gives it a new active
+// version, a revived role keeping its stored permissions.
+TEST_F(UserManagement, ATakenNameIsRefusedAndAnInactiveNamesakeTakesANewVersion) {
+    const std::string id = createUser("taken", PASSWORD);
+    const std::string createdAt = user(id).header().createdatts();
+    const std::string otherPassword = "Other-22";
+    passwords.insert(otherPassword);
+    const auto create = [&](const std::string& name, const std::string& roleId) {
+        um::User request;
+        request.mutable_header()->set_name(name);
+        request.mutable_role_uuid()->set_itemuuid(roleId);
+        request.set_password_plantext(otherPassword);
+        return call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, request);
+    };
+    const struct {
+        const char* what;
+        std::string roleId;
+        StatusCode code;
+    } refused[] = {
+        {"an active user's name", constants::ROLE_ADMIN_ID, um::kUsernameAlreadyExists},
+        {"a taken name with a role that cannot be resolved", QUuid::createUuid().toString().toStdString(),
+         um::kErrorDb},
+    };
+    for (const auto& c : refused) EXPECT_EQ(codeOf(create("taken", c.roleId).status()), c.code) << c.what;
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user_version WHERE User_id = ?", {QString::fromStdString(id)}), "1");
+
+    const auto otherCase = create("Taken", constants::ROLE_ADMIN_ID);
+    ASSERT_TRUE(otherCase.status().successfull()) << codeOf(otherCase.status());
+    EXPECT_NE(otherCase.itemversionuuidpair().itemuuid(), id);
+
+    um::User inactive = user(id);
+    inactive.set_is_active(false);
+    ASSERT_EQ(update(inactive), um::kOk);
+    now += std::chrono::hours(1);
+    const auto revived = create("taken", constants::ROLE_ADMIN_ID);
+    ASSERT_TRUE(revived.status().successfull()) << codeOf(revived.status());
+    EXPECT_EQ(revived.itemversionuuidpair().itemuuid(), id);
+    const um::User current = user(id);
+    EXPECT_EQ(current.header().version(), "3");
+    EXPECT_EQ(current.header().createdatts(), createdAt);
+    EXPECT_NE(current.header().editedatts(), createdAt);
+    EXPECT_TRUE(current.is_active());
+    EXPECT_EQ(login("taken", otherPassword), um::kOk);
+
+    EXPECT_EQ(createRole(constants::ROLE_GUEST_NAME, ""), um::kRoleNameAlreadyExists);
+    const um::Role technician = role(constants::ROLE_LAB_TECHNICIAN_ID);
+    ASSERT_TRUE((call<um::Role, RequestStatus>(&Stub::DeactivateRole, technician)).successfull());
+    um::Role again;
+    again.mutable_header()->set_name(constants::ROLE_LAB_TECHNICIAN_NAME);
+    auto& asked = *again.add_permissions();
+    asked.set_uuid("{4d58e433-510f-49e2-b450-a3baeee87c07}");
+    asked.set_name(constants::PERMISSION_START_CAL_NAME);
+    const auto recreated = call<um::Role, common::CreateUpateResponse>(&Stub::CreateRole, again);
+    ASSERT_TRUE(recreated.status().successfull()) << codeOf(recreated.status());
+    EXPECT_EQ(recreated.itemversionuuidpair().itemuuid(), "{" + constants::ROLE_LAB_TECHNICIAN_ID + "}");
+    const um::Role revivedRole = role(constants::ROLE_LAB_TECHNICIAN_ID);
+    EXPECT_TRUE(revivedRole.is_active());
+    ASSERT_EQ(revivedRole.permissions_size(), technician.permissions_size());
+    for (int i = 0; i < technician.permissions_size(); ++i) {
+        EXPECT_EQ(revivedRole.permissions(i).uuid(), technician.permissions(i).uuid());
+    }
+}
+
+// A layer whose role list throws, which no failure of the real layer does.
+struct ThrowingRoleList : dblayer::DbUserManagement {
+    using DbUserManagement::DbUserManagement;
+    void GetAllRoles(common::UniqueIDListResponse*) override { throw std::runtime_error("role list failed"); }
+};
+
+// The service catches nothing: an exception that leaves the manager ends the call with the
+// library's UNKNOWN, and the service answers the next call as before.
+TEST_F(UserManagement, AnExceptionLeavingTheManagerEndsTheCallWithUnknown) {
+    auto throwing = std::make_shared<ThrowingRoleList>(std::make_unique<QSqlDatabase>(db));
+    auto throwingManager = std::make_shared<UsermanagementManager>(
+        throwing, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), setting, [this] { return now; });
+    grpcserver::GrpcHost throwingHost(grpcserver::GrpcHostSettings{"User management with a throwing layer"});
+    throwingHost.addService(std::make_shared<gRPC::UsermanagementServiceImpl>(throwingManager, true));
+    ASSERT_TRUE(throwingHost.initialize());
+    Stub throwingStub(utils::grpc::makeClientChannel(throwingHost.address()));
+    {
+        ::grpc::ClientContext context;
+        common::UniqueIDListResponse reply;
+        const ::grpc::Status status = throwingStub.GetAllRoles(&context, google::protobuf::Empty(), &reply);
+        EXPECT_EQ(status.error_code(), ::grpc::StatusCode::UNKNOWN);
+        EXPECT_EQ(status.error_message(), "Unexpected error in RPC handling");
+    }
+    {
+        ::grpc::ClientContext context;
+        common::UniqueIDListResponse reply;
+        EXPECT_TRUE(throwingStub.GetAllUsers(&context, google::protobuf::Empty(), &reply).ok());
+        EXPECT_TRUE(reply.status().successfull());
+    }
+    throwingHost.uninitialize();
+}
+
 }  // namespace
