@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     korvane::frontend::app::registration::registerStyleAndKitTypes();
-    korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
+    korvane::frontend::app::registration::registerSensorQmlTypes();
     QQuickView view;
     view.setSource(QUrl(QStringLiteral("qrc:/bench/LineChartBench.qml")));
     if (view.status() != QQuickView::Ready) {

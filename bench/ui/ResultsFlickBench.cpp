@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     registration::registerStyleAndKitTypes();
     module.registerModule("Korvane.Core", 1, 0)->setTextEdit(&textEdit).setSelection(&selection).setKeyEmitter(&keyEmitter);
     module.initializeControllers();
-    registration::registerSensorLibraryQmlTypes();
+    registration::registerSensorQmlTypes();
     registration::registerAppConstants();
 
     PageOfResults service;
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     ResultsController controller(nullptr, nullptr, nullptr, nullptr, nullptr, server.target());
 
     QQmlApplicationEngine engine;
-    registration::exposeSensorLibraryContextProperties(*engine.rootContext());
+    registration::publishSensorContextProperties(*engine.rootContext());
     registration::publishRootContextProperties(*engine.rootContext(), {});
     engine.rootContext()->setContextProperty("_results", &controller);
     engine.rootContext()->setContextProperty("_resultHistory", &controller);

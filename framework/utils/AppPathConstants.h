@@ -7,6 +7,9 @@ namespace korvane::utils {
 
 inline const QString DATA_ROOT_ON_TARGET = "/media/data";
 inline const QString APP_CONFIG_DIR_NAME = ".app";
+// Defaults until AppPaths::configure names the running product's directories.
+inline QString PRODUCT_CONFIG_DIR_NAME = "korvane-trellium";
+inline QString PRODUCT_LOCAL_CONFIG_DIR_NAME = "korvane-trellium-local";
 inline const QString SERIAL_PORT_CONFIG_DIR_NAME = "spconfig";
 inline const QString NETWORK_SHARE_CONFIG_DIR_NAME = "nsconfig";
 inline const QString TARGET_SETTING_DIR_NAME = "targetSetting";

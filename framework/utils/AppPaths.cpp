@@ -15,15 +15,6 @@ using korvane::logging::logTrace;
 
 namespace {
 
-QString& productDirName() {
-    static QString name = "korvane-trellium";
-    return name;
-}
-QString& productLocalDirName() {
-    static QString name = "korvane-trellium-local";
-    return name;
-}
-
 QString child(const QString& parent, const QString& name) { return parent + QDir::separator() + name; }
 
 QString traced(const char* getter, const QString& path) {
@@ -39,14 +30,14 @@ QString debugged(const char* getter, const QString& path) {
 }  // namespace
 
 void AppPaths::configure(const QString& name) {
-    productDirName() = name;
-    productLocalDirName() = name + "-local";
-    korvane::logging::logInformation() << "AppPaths configured - product dir:" << productDirName().toStdString()
-                                       << "local dir:" << productLocalDirName().toStdString();
+    PRODUCT_CONFIG_DIR_NAME = name;
+    PRODUCT_LOCAL_CONFIG_DIR_NAME = name + "-local";
+    korvane::logging::logInformation() << "AppPaths configured - product dir:" << PRODUCT_CONFIG_DIR_NAME.toStdString()
+                                       << "local dir:" << PRODUCT_LOCAL_CONFIG_DIR_NAME.toStdString();
 }
 
-QString AppPaths::getProductDirName() { return productDirName(); }
-QString AppPaths::getProductLocalDirName() { return productLocalDirName(); }
+QString AppPaths::getProductDirName() { return PRODUCT_CONFIG_DIR_NAME; }
+QString AppPaths::getProductLocalDirName() { return PRODUCT_LOCAL_CONFIG_DIR_NAME; }
 
 QString AppPaths::getAppDataDir(const Platform& platform) {
     const QString root = platform.targetHardware ? platform.rooted(DATA_ROOT_ON_TARGET) : platform.homeDirectory;
@@ -60,12 +51,12 @@ QString AppPaths::getAppConfigDirectory(const Platform& platform) {
 
 QString AppPaths::getProductAppConfigDirectory(const Platform& platform) {
     return debugged("AppPaths::getProductAppConfigDirectory",
-                    QDir::cleanPath(child(getAppConfigDirectory(platform), productDirName())));
+                    QDir::cleanPath(child(getAppConfigDirectory(platform), PRODUCT_CONFIG_DIR_NAME)));
 }
 
 QString AppPaths::getProductLocalAppConfigDirectory(const Platform& platform) {
     return debugged("AppPaths::getProductLocalAppConfigDirectory",
-                    QDir::cleanPath(child(getAppConfigDirectory(platform), productLocalDirName())));
+                    QDir::cleanPath(child(getAppConfigDirectory(platform), PRODUCT_LOCAL_CONFIG_DIR_NAME)));
 }
 
 QString AppPaths::getSerialPortConfigDirectory(const Platform& platform) {

@@ -63,7 +63,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     refreshLanguageTexts();
     registerTessaroControllers();
     QQmlContext& context = *core.engine()->rootContext();
-    registration::registerSensorLibraryQmlTypes();
+    registration::registerSensorQmlTypes();
     registration::registerAppConstants();
     registration::registerUserManagementTypes();
     registration::registerServiceMenuTypes();
@@ -94,7 +94,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     sensorObjects.dataImportExport = &core.dataTransfer();
     sensorObjects.ridUridMeasurementController = ridUridMeasurement.get();
     sensorObjects.ridUridMethodSettingController = ridUridSettings.get();
-    registration::exposeSensorLibraryContextProperties(context, sensorObjects);
+    registration::publishSensorContextProperties(context, sensorObjects);
     buildMethodHost();
     registration::RootContextObjects rootObjects;
     rootObjects.methodHost = methodHost.get();
@@ -155,7 +155,7 @@ void ProductGraph::buildMethodObjects() {
     const auto audit = core.auditTrailClient();
     // Listed in the method drawer only, which is built after the first frame.
     methodList = std::make_unique<MethodListModel>(&users, nullptr, MethodListModel::FirstRead::Later);
-    core.readAfterFirstFrame([list = methodList.get()] { list->reload(); });
+    core.readAfterFirstFrame([list = methodList.get()] { list->reloadMethods(); });
     ridUridSettings = std::make_unique<korvane::frontend::RidUridMethodSettingController>(&users, audit);
     ridUridMeasurement = std::make_unique<korvane::frontend::RidUridMeasurementController>(
         &users, audit, sensorListController.get(), ridUridSettings.get());
@@ -246,7 +246,7 @@ void ProductGraph::buildMethodEditorObjects() {
                      &editor::MethodEditorController::onLanguageChanged);
     QObject::connect(methodEditor.get(), &editor::MethodEditorController::saveMethodCompleted, methodList.get(),
                      [list = methodList.get()](bool success) {
-                         if (success) list->reload();
+                         if (success) list->reloadMethods();
                      });
 }
 

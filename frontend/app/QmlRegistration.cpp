@@ -80,7 +80,7 @@ void registerDataTransferTypes() {
 
 QObject* createSensorTypeColors(QQmlEngine* engine, QJSEngine*) { return new korvane::sensor::SensorTypeColors(engine); }
 
-void registerSensorLibraryQmlTypes() {
+void registerSensorQmlTypes() {
     const QString enumOnly = QStringLiteral("Enum only");
     // Rows 1 to 4: one meta-object under four names, each reaching every value.
     for (const char* name : {"QmlPageTypeInUi", "SensorQualityModeType", "SensorStandardQualityType", "SensorViewMode"}) {
@@ -155,7 +155,7 @@ void registerAppConstants() {
                                            [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new AppConstants(engine); });
 }
 
-void exposeSensorLibraryContextProperties(QQmlContext& context, const SensorContextObjects& objects) {
+void publishSensorContextProperties(QQmlContext& context, const SensorContextObjects& objects) {
     const std::pair<const char*, QObject*> table[] = {
         {"_freeMeas", objects.freeMeas},
         {"_exportCtrl", objects.exportCtrl},
@@ -218,13 +218,14 @@ void loadExtensions(QQmlEngine& engine, std::vector<std::unique_ptr<QQmlComponen
     const struct {
         const char* url;
         const char* property;
-        const char* name;
+        const char* failure;
     } extensions[] = {
         {"qrc:/tessaro/qml/Extensions/DataTransferExtensions.qml", "_productDataTransferExtensions",
-         "DataTransferExtensions"},
-        {"qrc:/tessaro/qml/Extensions/SettingsExtensions.qml", "_productSettingsExtensions", "SettingsExtensions"},
+         "Failed to load DataTransferExtensions: "},
+        {"qrc:/tessaro/qml/Extensions/SettingsExtensions.qml", "_productSettingsExtensions",
+         "Failed to load SettingsExtensions: "},
         {"qrc:/tessaro/qml/Extensions/AuditTrailExportHandler.qml", "_auditTrailExportHandler",
-         "AuditTrailExportHandler"},
+         "Failed to load AuditTrailExportHandler: "},
     };
     QQmlContext* root = engine.rootContext();
     for (const auto& extension : extensions) {
@@ -235,7 +236,7 @@ void loadExtensions(QQmlEngine& engine, std::vector<std::unique_ptr<QQmlComponen
             object->setParent(&engine);
             setObject(*root, extension.property, object);
         } else {
-            logWarning() << "Failed to load " << extension.name << ": " << component->errorString().toUtf8().constData();
+            logWarning() << extension.failure << component->errorString().toUtf8().constData();
         }
     }
 }

@@ -28,7 +28,7 @@ void registerDataTransferTypes();
 
 // The sensor library's QML types: its enumeration holders, creatable types and colour singleton
 // in table order, then the sensor side's other types and the method host's type.
-void registerSensorLibraryQmlTypes();
+void registerSensorQmlTypes();
 
 // The sort and filter proxy, the temporary password validator and the user list's role enum.
 void registerUserManagementTypes();
@@ -76,7 +76,7 @@ struct SensorContextObjects {
 
 // The sensor library's 29 context properties in table order ("_sensorsData" is "_sensorManager"
 // again, "_qmlLog" the process-wide logger).
-void exposeSensorLibraryContextProperties(QQmlContext& context, const SensorContextObjects& objects = {});
+void publishSensorContextProperties(QQmlContext& context, const SensorContextObjects& objects = {});
 
 // Objects of the body's own root-context table, properties 1 to 13; null where not built.
 struct RootContextObjects {

@@ -109,16 +109,19 @@ void connectLoginState(SessionManagerController& session, korvane::frontend::sen
     applyLoginState(sensors, session.logedIn());
 }
 
+void applyActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodExecutionHost& host) {
+    host.setActiveMethod(session.activeMethodUuid(), korvane::frontend::methods::methodKindFromType(session.activeMethod()));
+}
+
 void coupleActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodExecutionHost& host) {
-    const auto sync = [&session, &host] {
-        host.setActiveMethod(session.activeMethodUuid(), korvane::frontend::methods::methodKindFromType(session.activeMethod()));
-    };
-    QObject::connect(&session, &TessaroSessionManager::activeMethodChanged, &host, sync);
-    QObject::connect(&session, &TessaroSessionManager::activeMethodUuidChanged, &host, sync);
-    QObject::connect(&host, &korvane::sensor::MethodExecutionHost::activityChanged, &session, [&session, &host, sync] {
-        if (!host.activityRunning() && host.activeMethodUuid() != session.activeMethodUuid()) sync();
+    const auto apply = [&session, &host] { applyActiveMethod(session, host); };
+    QObject::connect(&session, &TessaroSessionManager::activeMethodChanged, &host, apply);
+    QObject::connect(&session, &TessaroSessionManager::activeMethodUuidChanged, &host, apply);
+    QObject::connect(&host, &korvane::sensor::MethodExecutionHost::activityChanged, &session, [&session, &host] {
+        if (!host.activityRunning() && host.activeMethodUuid() != session.activeMethodUuid())
+            applyActiveMethod(session, host);
     });
-    sync();
+    applyActiveMethod(session, host);
 }
 
 void connectMiscSettings(mytrans& translation, MiscSettingsManager& misc, TemperatureController& temperature,

@@ -81,6 +81,9 @@ void connectDataTransfer(LanguageController& language, DateTimeController& dateT
 // Row 16: the sensor event stream follows the session's login state, applied once at once.
 void connectLoginState(SessionManagerController& session, korvane::frontend::sensors::SensorListService& sensors);
 
+// The host takes the session's active method and its kind.
+void applyActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodExecutionHost& host);
+
 // The method host follows the session's active method: at once, on every change of the active
 // method, and once an activity ends while the host still holds another method (a change refused
 // while the activity ran).

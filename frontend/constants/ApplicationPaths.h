@@ -5,8 +5,8 @@
 #include <QString>
 
 // Names of the application directory tree that AppPaths composes its paths from, the storage
-// kinds and two property files. The product directory names are AppPaths::getProductDirName()
-// and AppPaths::getProductLocalDirName(), set once by AppPaths::configure.
+// kinds and two property files. The product directory names are PRODUCT_CONFIG_DIR_NAME and
+// PRODUCT_LOCAL_CONFIG_DIR_NAME of utils/AppPathConstants.h, set once by AppPaths::configure.
 namespace korvane::frontend::constants {
 
 using korvane::utils::MEASUREMENT_PROPERTIES_FILE_NAME;

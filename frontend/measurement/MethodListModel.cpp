@@ -34,7 +34,7 @@ QString MethodAdapter::displayName() const {
 
 MethodListModel::MethodListModel(UserMangementController* users, QObject* parent, FirstRead firstRead)
     : QAbstractListModel(parent), client(std::make_unique<MethodSettingServiceClient>()), userManagement(users) {
-    if (firstRead == FirstRead::InConstructor) reload();
+    if (firstRead == FirstRead::InConstructor) reloadMethods();
 }
 
 MethodListModel::~MethodListModel() = default;
@@ -63,7 +63,7 @@ QHash<int, QByteArray> MethodListModel::roleNames() const {
             {IsPredefinedRole, "isPredefined"}};
 }
 
-void MethodListModel::reload() {
+void MethodListModel::reloadMethods() {
     beginResetModel();
     adapters.clear();
     ms::MethodSettingListResponse reply;
@@ -135,7 +135,7 @@ QVariantMap MethodListModel::copyMethod(const QString& method_uuid, const QStrin
         revived.set_active(true);
         proto::korvane::ds::status::RequestStatus status;
         const bool ok = client->UpdateMethodSettings(revived, &status) && status.successfull();
-        if (ok) reload();
+        if (ok) reloadMethods();
         return answer(ok, tr("T_Failed_to_reactivate_method_setting", "Failed to reactivate method setting"));
     }
 
@@ -154,6 +154,6 @@ QVariantMap MethodListModel::copyMethod(const QString& method_uuid, const QStrin
     created.set_predefined(false);
     proto::korvane::ds::status::RequestStatus status;
     const bool ok = client->CreateMethodSettings(created, &status) && status.successfull();
-    if (ok) reload();
+    if (ok) reloadMethods();
     return answer(ok, tr("T_Failed_to_create_new_method_setting", "Failed to create new method setting"));
 }

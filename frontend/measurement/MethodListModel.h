@@ -71,7 +71,7 @@ public:
     Q_INVOKABLE QVariantMap deleteMethod(const QString& method_uuid);
     Q_INVOKABLE QVariantMap copyMethod(const QString& method_uuid, const QString& name, const QVariantMap& options);
 
-    void reload();
+    void reloadMethods();
 
 private:
     std::string currentUserUuid() const;

@@ -47,10 +47,10 @@ TessaroControllerModule* TessaroControllerModule::registerModule(const QString& 
 
 void TessaroControllerModule::initializeControllers() {
     qDebug() << "Initializing tessaro controllers in registry...";
-    beforeInitializeControllers();
+    onBeforeInitialize();
     staged.applyTo(*registry);
     registry->validateControllers();
-    afterInitializeControllers();
+    onAfterInitialize();
     qDebug() << "Tessaro controllers initialized successfully";
 }
 

@@ -16,8 +16,8 @@ public:
 
     TessaroControllerModule* registerModule(const QString& uri, int versionMajor, int versionMinor) override;
     void initializeControllers() override;
-    void beforeInitializeControllers() override {}
-    void afterInitializeControllers() override {}
+    void onBeforeInitialize() override {}
+    void onAfterInitialize() override {}
 
     CoreControllerModule* coreModule() const { return core; }
 

@@ -27,7 +27,7 @@ MasterServiceControllerModule* MasterServiceControllerModule::registerModule(con
 
 void MasterServiceControllerModule::initializeControllers() {
     logInformation() << "Initializing master service controllers in registry...";
-    beforeInitializeControllers();
+    onBeforeInitialize();
     registry->setMasterService(masterService);
     registry->setDeviceReset(deviceReset);
     registry->setSystemImport(systemImport);
@@ -36,7 +36,7 @@ void MasterServiceControllerModule::initializeControllers() {
         registry->setWindowVisibility(windowVisibility);
     }
     registry->validateControllers();
-    afterInitializeControllers();
+    onAfterInitialize();
     logInformation() << "Master service controllers initialized successfully";
 }
 

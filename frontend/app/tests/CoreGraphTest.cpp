@@ -50,7 +50,7 @@ private slots:
     }
 
     void sensorEnumerationsReadButNeverCreated() {
-        korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
+        korvane::frontend::app::registration::registerSensorQmlTypes();
         korvane::frontend::app::registration::registerAppConstants();
         QQmlEngine engine;
         QQmlComponent reader(&engine);

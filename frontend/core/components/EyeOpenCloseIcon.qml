@@ -4,13 +4,15 @@ import QtQuick 2.15
 Image {
     id: root
     property bool isEyeOpen: false
+    property url passwdShowIcon: "qrc:/core/assets/images/PW/eye_open.svg"
+    property url passwdHideIcon: "qrc:/core/assets/images/PW/eye_close.svg"
     signal eyeOpenClicked()
     signal eyeCloseClicked()
 
     width: 32
     height: 32
     fillMode: Image.PreserveAspectFit
-    source: isEyeOpen ? "qrc:/core/assets/images/PW/eye_open.svg" : "qrc:/core/assets/images/PW/eye_close.svg"
+    source: isEyeOpen ? passwdShowIcon : passwdHideIcon
 
     MouseArea {
         anchors.fill: parent

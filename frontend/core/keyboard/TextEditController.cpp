@@ -94,23 +94,21 @@ void exchange(QVariantMap& map, const QString& first, const QString& second) {
 }  // namespace
 
 TextEditController::TextEditController(QObject* parent, KeyboardLayout layout) : QObject(parent) {
-    build({letters(false), true}, m_letters.assets, m_letters.chars);
-    build({letters(true), true}, m_lettersShift.assets, m_lettersShift.chars);
+    build({letters(false), true}, lettersAssetMap, lettersCharMap);
+    build({letters(true), true}, lettersShiftAssetMap, lettersShiftCharMap);
     if (layout == KeyboardLayout::Qwerty) {
-        for (QVariantMap* map : {&m_letters.assets, &m_letters.chars, &m_lettersShift.assets, &m_lettersShift.chars}) {
+        for (QVariantMap* map : {&lettersAssetMap, &lettersCharMap, &lettersShiftAssetMap, &lettersShiftCharMap}) {
             exchange(*map, QStringLiteral("16"), QStringLiteral("34"));
         }
     }
-    setKeyAssetMap(m_letters.assets);
-    setKeyCharMap(m_letters.chars);
-    build({symbols(false), false}, m_symbols.assets, m_symbols.chars);
-    build({symbols(true), false}, m_symbolsShift.assets, m_symbolsShift.chars);
-    QVariantMap numpadAssets;
-    QVariantMap numpadChars;
-    build({{"7", "8", "9", PAD_BACKSPACE_LABEL, "4", "5", "6", "-", "1", "2", "3", ".", "0"}, false}, numpadAssets,
-          numpadChars);
-    setNumKeyAssetMap(numpadAssets);
-    setNumKeyCharMap(numpadChars);
+    setKeyAssetMap(lettersAssetMap);
+    setKeyCharMap(lettersCharMap);
+    build({symbols(false), false}, symbolsAssetMap, symbolsCharMap);
+    build({symbols(true), false}, symbolsShiftAssetMap, symbolsShiftCharMap);
+    build({{"7", "8", "9", PAD_BACKSPACE_LABEL, "4", "5", "6", "-", "1", "2", "3", ".", "0"}, false}, numpadAssetMap,
+          numpadCharMap);
+    setNumKeyAssetMap(numpadAssetMap);
+    setNumKeyCharMap(numpadCharMap);
     setSpacebarSize(170);
     setFourthRowSize(10);
 }
@@ -119,17 +117,18 @@ void TextEditController::setKeyAssetCharMap(int mapType) {
     struct Choice {
         const char* mode;
         const char* shift;
-        const MapSet* set;
+        const QVariantMap* assets;
+        const QVariantMap* chars;
     };
-    const Choice choices[] = {{"sym", "capsShift", &m_letters},
-                              {"sym", "smallShift", &m_lettersShift},
-                              {"abc", "capsShift", &m_symbols},
-                              {"abc", "smallShift", &m_symbolsShift}};
+    const Choice choices[] = {{"sym", "capsShift", &lettersAssetMap, &lettersCharMap},
+                              {"sym", "smallShift", &lettersShiftAssetMap, &lettersShiftCharMap},
+                              {"abc", "capsShift", &symbolsAssetMap, &symbolsCharMap},
+                              {"abc", "smallShift", &symbolsShiftAssetMap, &symbolsShiftCharMap}};
     const Choice& choice = choices[(mapType >= 1 && mapType <= 3) ? mapType : 0];
     setKeyboardMode(QString::fromLatin1(choice.mode));
     setShiftState(QString::fromLatin1(choice.shift));
-    setKeyAssetMap(choice.set->assets);
-    setKeyCharMap(choice.set->chars);
+    setKeyAssetMap(*choice.assets);
+    setKeyCharMap(*choice.chars);
 }
 
 void TextEditController::setKeyAssetMap(const QVariantMap& keyAssetMap) {

@@ -56,17 +56,20 @@ signals:
     void keyboardModeChanged();
 
 private:
-    struct MapSet {
-        QVariantMap assets;
-        QVariantMap chars;
-    };
-
     QVariantMap m_keyAssetMap;
     QVariantMap m_keyCharMap;
-    MapSet m_letters;
-    MapSet m_lettersShift;
-    MapSet m_symbols;
-    MapSet m_symbolsShift;
+    // The stored map sets, built once: 1, 0, 2, 3 in the order of setKeyAssetCharMap's table,
+    // then the numeric pad.
+    QVariantMap lettersShiftAssetMap;
+    QVariantMap lettersShiftCharMap;
+    QVariantMap lettersAssetMap;
+    QVariantMap lettersCharMap;
+    QVariantMap symbolsAssetMap;
+    QVariantMap symbolsCharMap;
+    QVariantMap symbolsShiftAssetMap;
+    QVariantMap symbolsShiftCharMap;
+    QVariantMap numpadAssetMap;
+    QVariantMap numpadCharMap;
     int m_spacebarSize = 0;
     int m_fourthRowSize = 0;
     QString m_shiftState = QStringLiteral("capsShift");

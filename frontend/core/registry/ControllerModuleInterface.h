@@ -12,6 +12,6 @@ public:
 
     virtual T* registerModule(const QString& uri, int versionMajor, int versionMinor) = 0;
     virtual void initializeControllers() = 0;
-    virtual void beforeInitializeControllers() {}
-    virtual void afterInitializeControllers() {}
+    virtual void onBeforeInitialize() {}
+    virtual void onAfterInitialize() {}
 };

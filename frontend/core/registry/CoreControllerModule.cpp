@@ -103,10 +103,10 @@ std::shared_ptr<korvane::clients::IMasterServiceClient> CoreControllerModule::ma
 void CoreControllerModule::initializeControllers() {
     logInformation() << "Initializing core controllers in registry...";
     createDefaultClients();
-    beforeInitializeControllers();
+    onBeforeInitialize();
     staged.applyTo(*registry);
     registry->validateControllers();
-    afterInitializeControllers();
+    onAfterInitialize();
     logInformation() << "Core controllers initialized successfully";
 }
 

@@ -29,8 +29,8 @@ public:
 
     CoreControllerModule* registerModule(const QString& uri, int versionMajor, int versionMinor) override;
     void initializeControllers() override;
-    void beforeInitializeControllers() override {}
-    void afterInitializeControllers() override {}
+    void onBeforeInitialize() override {}
+    void onAfterInitialize() override {}
     // Creates the ten core service clients once; a second call keeps them.
     virtual void createDefaultClients();
 

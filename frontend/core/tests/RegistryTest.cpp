@@ -29,10 +29,10 @@ class RecordingModule : public CoreControllerModule {
 public:
     QStringList steps;
     void createDefaultClients() override { steps << "clients"; }
-    void beforeInitializeControllers() override {
+    void onBeforeInitialize() override {
         steps << QString("before:%1").arg(CoreControllerRegistry::instance()->userManagement() ? "set" : "null");
     }
-    void afterInitializeControllers() override {
+    void onAfterInitialize() override {
         steps << QString("after:%1").arg(CoreControllerRegistry::instance()->userManagement() ? "set" : "null");
     }
 };

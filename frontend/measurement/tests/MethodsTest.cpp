@@ -537,7 +537,7 @@ private slots:
         QVERIFY(!model.data(model.index(0), 300).isValid());
 
         methods.listMode = Mode::Refused;
-        model.reload();
+        model.reloadMethods();
         QCOMPARE(model.rowCount(), 0);
     }
 

@@ -22,7 +22,7 @@ public slots:
     void applicationAvailable() {
         startup.registerTypes();
         // The home screen's preview holds the sensor library's types, as the start-up registers them.
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         registration::registerAppConstants();
         registration::registerTimerAndLanguage();
         qmlRegisterType<FirstFrameReads>("Korvane.Testing.Startup", 1, 0, "FirstFrameReads");

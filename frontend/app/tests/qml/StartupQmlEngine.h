@@ -29,7 +29,7 @@ public:
 
     void publish(QQmlContext& context) {
         namespace registration = korvane::frontend::app::registration;
-        registration::exposeSensorLibraryContextProperties(context);
+        registration::publishSensorContextProperties(context);
         registration::publishRootContextProperties(context, {});
         publishArtifactsDir(context);
     }

@@ -128,7 +128,7 @@ private slots:
         qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::fromStdString(target.substr(target.rfind(':') + 1)));
 
         startup.registerTypes();
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         user = std::make_unique<UserMangementController>(nullptr, nullptr, nullptr, nullptr);
         auto audit = std::make_shared<AuditTrailManagementServiceClient>(target);
         o2 = std::make_unique<O2CalibrationSettingController>(nullptr, user.get(), audit);

@@ -23,7 +23,7 @@ class MeasurementQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         registration::registerAppConstants();
         // The method lists open the editor in its modes; the editor itself is not built here.
         qmlRegisterUncreatableType<korvane::tessaro::frontend::methodeditor::MethodEditorController>(

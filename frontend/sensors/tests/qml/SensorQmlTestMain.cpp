@@ -16,7 +16,7 @@ class SensorQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         korvane::frontend::core::registerAppStyle();
-        korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
+        korvane::frontend::app::registration::registerSensorQmlTypes();
         korvane::frontend::app::registration::registerAppConstants();
     }
 

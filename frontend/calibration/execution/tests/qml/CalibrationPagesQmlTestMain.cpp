@@ -21,7 +21,7 @@ class CalibrationPagesQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         registration::registerAppConstants();
     }
 

@@ -64,7 +64,7 @@ class SettingsQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         registration::registerAppConstants();
     }
 

@@ -76,7 +76,7 @@ class WirelessQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         korvane::frontend::core::registerAppStyle();
-        korvane::frontend::app::registration::registerSensorLibraryQmlTypes();
+        korvane::frontend::app::registration::registerSensorQmlTypes();
         korvane::frontend::app::registration::registerAppConstants();
         // The screen's texts as the start-up shows them on a new device.
         if (english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE))) QCoreApplication::installTranslator(&english);

@@ -109,7 +109,7 @@ class PhBufferQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         registration::registerAppConstants();
         registration::registerDataTransferTypes();
     }

@@ -17,7 +17,7 @@ class SessionQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         registration::registerAppConstants();
         registration::registerUserManagementTypes();
         registration::registerTimerAndLanguage();

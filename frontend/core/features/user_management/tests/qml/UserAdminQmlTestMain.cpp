@@ -101,7 +101,7 @@ class UserAdminQmlSetup : public QObject {
 public slots:
     void applicationAvailable() {
         startup.registerTypes();
-        registration::registerSensorLibraryQmlTypes();
+        registration::registerSensorQmlTypes();
         registration::registerAppConstants();
         registration::registerUserManagementTypes();
         registration::registerTimerAndLanguage();
