@@ -53,7 +53,7 @@ MeasValue getAutoReadSample(const vex::dto::LiveDataDto& live, int kindCode) {
 
 MeasurementManager::MeasurementManager(std::shared_ptr<vex::VexSensorManager> manager, const std::string& configDirectory)
     : addressFile(configDirectory), sensorManager(std::move(manager)) {
-    const auto stored = addressFile.load();
+    const auto stored = addressFile.loadPersistedSensorManagerIpAddress();
     if (stored && isValidSensorManagerAddress(*stored)) {
         sensorManagerAddress = *stored;
     } else {
@@ -131,7 +131,7 @@ void MeasurementManager::setSensorManagerIpAddress(const smpb::SensorManagerIpAd
     }
     sensorManagerAddress = address;
     response.set_successfull(true);
-    if (!addressFile.persist(address)) logging::logWarning() << "Persisting Sensor Manager ip address failed.";
+    if (!addressFile.persistSensorManagerIpAddress(address)) logging::logWarning() << "Persisting Sensor Manager ip address failed.";
 }
 
 void MeasurementManager::scanForWirelessSensors(wlpb::ScanWirelessSensorsResponse& response) {

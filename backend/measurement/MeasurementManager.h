@@ -49,7 +49,7 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 //  - apiMutex: the pass-through calls and the address; taken before autoReadMutex, the one pair
 //    held together (sensorDataUpdateRequest);
 //  - autoReadMutex: the AutoRead list and executors;
-//  - stateMutex: the event deriver, the supported types and the provider; never held with
+//  - stateMutex: the detector state, the supported types and the provider; never held with
 //    autoReadMutex (a snapshot takes them one after the other);
 //  - discoveryMutex: the discovery switch; taken before threadMutex (a switch wakes the thread);
 //  - threadMutex: the event thread's run and wake flags, innermost; no other lock is taken under it.
@@ -111,6 +111,8 @@ private:
     void eventDetectionLoop();
     void detectSensorEvents();
     SensorSnapshot takeSensorSnapshot();
+    // The AutoRead flags of every listed sensor, under autoReadMutex.
+    std::map<std::string, AutoReadFlags> collectAutoReadStates();
     std::vector<evpb::UnifiedSensor> unifiedSensors(const SensorSnapshot& snapshot) const;
     evpb::UnifiedSensor makeUnifiedSensor(const vex::VexBaseSensor& sensor, const SensorSnapshot& snapshot) const;
 
@@ -126,7 +128,7 @@ private:
     SensorEventBroadcaster broadcaster;
 
     std::mutex stateMutex;
-    korvane::vex::SensorEventDeriver deriver;  // the detector state: what the last pass saw
+    korvane::vex::SensorEventDetectorState detectorState;  // what the last pass saw
     bool passDone = false;
     std::set<int> supportedTypes;
     CalibrationSummaryProvider calibrationSummaryProvider;

@@ -79,7 +79,7 @@ void MeasurementManager::detectSensorEvents() {
     std::vector<evpb::SensorEvent> events;
     {
         std::lock_guard lock(stateMutex);
-        events = deriver.nextCycle(snapshot.time, sensors, snapshot.wireless);
+        events = detectorState.computeSensorEvents(snapshot.time, sensors, snapshot.wireless);
         passDone = true;
     }
     for (const auto& event : events) broadcaster.publish(event);
@@ -88,12 +88,12 @@ void MeasurementManager::detectSensorEvents() {
 evpb::SensorEvent MeasurementManager::getSnapshotEvent() {
     {
         std::lock_guard lock(stateMutex);
-        if (passDone) return deriver.snapshot();
+        if (passDone) return detectorState.makeSnapshotEvent();
     }
     const SensorSnapshot snapshot = takeSensorSnapshot();
-    korvane::vex::SensorEventDeriver fresh;
-    fresh.nextCycle(snapshot.time, unifiedSensors(snapshot), snapshot.wireless);
-    return fresh.snapshot();
+    korvane::vex::SensorEventDetectorState fresh;
+    fresh.computeSensorEvents(snapshot.time, unifiedSensors(snapshot), snapshot.wireless);
+    return fresh.makeSnapshotEvent();
 }
 
 MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot() {
@@ -118,15 +118,19 @@ MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot() {
         wlpb::AvailableWirelessSensorsResponse wireless;
         if (sensorManager->GetWirelessSensors(wireless)) snapshot.wireless = std::move(wireless);
     }
-    {
-        std::lock_guard lock(autoReadMutex);
-        for (const auto& id : autoReadSensorList) {
-            const auto executor = autoReadExecutors.find(id);
-            snapshot.autoRead[id] = {true, executor != autoReadExecutors.end() && executor->second->IsStable()};
-        }
-    }
+    snapshot.autoRead = collectAutoReadStates();
     snapshot.time = nowMilliseconds();
     return snapshot;
+}
+
+std::map<std::string, MeasurementManager::AutoReadFlags> MeasurementManager::collectAutoReadStates() {
+    std::lock_guard lock(autoReadMutex);
+    std::map<std::string, AutoReadFlags> states;
+    for (const auto& id : autoReadSensorList) {
+        const auto executor = autoReadExecutors.find(id);
+        states[id] = {true, executor != autoReadExecutors.end() && executor->second->IsStable()};
+    }
+    return states;
 }
 
 std::vector<evpb::UnifiedSensor> MeasurementManager::unifiedSensors(const SensorSnapshot& snapshot) const {

@@ -31,11 +31,11 @@ bool isValidSensorManagerAddress(const std::string& address) {
 }
 
 SensorManagerAddressFile::SensorManagerAddressFile(std::string configDirectory)
-    : directory(Poco::Path(configDirectory).append("vex-sensor").toString()) {}
+    : sensorConfigDirectory(Poco::Path(configDirectory).append("vex-sensor").toString()) {}
 
-std::string SensorManagerAddressFile::path() const { return Poco::Path(directory, "measurement.properties").toString(); }
+std::string SensorManagerAddressFile::path() const { return Poco::Path(sensorConfigDirectory, "measurement.properties").toString(); }
 
-std::optional<std::string> SensorManagerAddressFile::load() const {
+std::optional<std::string> SensorManagerAddressFile::loadPersistedSensorManagerIpAddress() const {
     try {
         Poco::AutoPtr<Poco::Util::PropertyFileConfiguration> file(new Poco::Util::PropertyFileConfiguration(path()));
         if (!file->hasProperty(kAddressKey)) {
@@ -49,9 +49,9 @@ std::optional<std::string> SensorManagerAddressFile::load() const {
     }
 }
 
-bool SensorManagerAddressFile::persist(const std::string& address) const {
+bool SensorManagerAddressFile::persistSensorManagerIpAddress(const std::string& address) const {
     try {
-        if (!AppPaths::createAppConfigDirectory(QString::fromStdString(directory), "vex-sensor")) {
+        if (!AppPaths::createAppConfigDirectory(QString::fromStdString(sensorConfigDirectory), "vex-sensor")) {
             logError() << "MeasurementManager::persistSensorManagerIpAddress checkAndCreateApplicationPropertyFilePathInVmRaspi failed !";
             return false;
         }

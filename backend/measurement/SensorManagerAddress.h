@@ -21,13 +21,13 @@ public:
     explicit SensorManagerAddressFile(std::string configDirectory);
 
     // The stored address; nothing (with an error line) when the file or its key is missing.
-    std::optional<std::string> load() const;
+    std::optional<std::string> loadPersistedSensorManagerIpAddress() const;
     // Stores the address; false (with an error line) when it could not be written.
-    bool persist(const std::string& address) const;
+    bool persistSensorManagerIpAddress(const std::string& address) const;
     std::string path() const;
 
 private:
-    std::string directory;  // the "vex-sensor" directory
+    std::string sensorConfigDirectory;  // the "vex-sensor" directory
 };
 
 }  // namespace korvane::measurement

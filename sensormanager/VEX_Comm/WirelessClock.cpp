@@ -11,3 +11,7 @@ std::chrono::steady_clock::time_point WirelessNow() {
 }
 
 void AdvanceWirelessClock(std::chrono::steady_clock::duration by) { offset += by.count(); }
+
+int64_t WirelessTimeStamp() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(WirelessNow().time_since_epoch()).count();
+}

@@ -64,11 +64,9 @@ void VEX_WIRELESS_STATE::startNeededSubSlotMonitors() {
 
 bool VEX_WIRELESS_STATE::isSensorDetectedOnSubSlot(int n) const {
     Poco::ScopedReadRWLock lock(listLock);
-    for (const auto& [id, sensor] : sensors) {
-        const auto p = progress.find(id);
-        if (!sensor.aborted && p != progress.end() && p->second.detected && p->second.subSlot == n) return true;
-    }
-    return false;
+    return std::any_of(scanList.begin(), scanList.end(), [n](const VEX_WIRELESS_SCAN_ENTRY& entry) {
+        return !entry.sensor.aborted && entry.detected && entry.subSlot == n;
+    });
 }
 
 namespace {
@@ -119,40 +117,35 @@ bool isScanNeverEndsTest() {
 
 bool VEX_WIRELESS_STATE::hasConnectRequestInProgress() const {
     Poco::ScopedReadRWLock lock(listLock);
-    for (const auto& [id, p] : progress)
-        if (p.inProgress && sensors.count(id)) return true;
-    return false;
+    return std::any_of(scanList.begin(), scanList.end(),
+                       [](const VEX_WIRELESS_SCAN_ENTRY& entry) { return entry.bConnectRequestInProgress; });
 }
 
 bool VEX_WIRELESS_STATE::allRequestsDetected() const {
     Poco::ScopedReadRWLock lock(listLock);
-    for (const auto& [id, p] : progress)
-        if (p.inProgress && !p.detected && sensors.count(id)) return false;
-    return true;
+    return std::none_of(scanList.begin(), scanList.end(), [](const VEX_WIRELESS_SCAN_ENTRY& entry) {
+        return entry.bConnectRequestInProgress && !entry.detected;
+    });
 }
 
 bool VEX_WIRELESS_STATE::hasPendingAwaitedSensor() const {
     Poco::ScopedReadRWLock lock(listLock);
-    for (const auto& [id, sensor] : sensors) {
-        const auto p = progress.find(id);
-        if (p != progress.end() && p->second.awaited && sensor.requested && !sensor.aborted) return true;
-    }
+    for (const auto& [id, sensor] : awaitedSensors)
+        if (sensor.requested && !sensor.aborted) return true;
     return false;
 }
 
 bool VEX_WIRELESS_STATE::allRetriedSensorsListed() const {
     Poco::ScopedReadRWLock lock(listLock);
-    for (const auto& [id, sensor] : sensors) {
-        const auto p = progress.find(id);
-        if (p == progress.end() || p->second.retries != 1) continue;
-        if (sensor.requested && !sensor.connected && !sensor.aborted && !p->second.listed) return false;
-    }
-    return true;
+    return std::none_of(scanList.begin(), scanList.end(), [](const VEX_WIRELESS_SCAN_ENTRY& entry) {
+        const auto& sensor = entry.sensor;
+        return entry.retries == 1 && sensor.requested && !sensor.connected && !sensor.aborted && !entry.listed;
+    });
 }
 
-bool VEX_WIRELESS_STATE::isPending(const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p,
-                                   const std::vector<int>& targets) const {
-    return !p.awaited && !sensor.aborted && !sensor.connected && !p.inProgress && contains(targets, sensor.virtualIndex);
+bool VEX_WIRELESS_STATE::isPending(const VEX_WIRELESS_SCAN_ENTRY& entry, const std::vector<int>& targets) {
+    return !entry.sensor.aborted && !entry.sensor.connected && !entry.bConnectRequestInProgress &&
+           contains(targets, entry.sensor.virtualIndex);
 }
 
 bool VEX_WIRELESS_STATE::otherCentralBusy() const {
@@ -172,25 +165,18 @@ bool VEX_WIRELESS_STATE::otherCentralBusy() const {
     return false;
 }
 
-VEX_WIRELESS_STATE::ConnectProgress VEX_WIRELESS_STATE::progressOf(const std::string& id) const {
-    const auto found = progress.find(id);
-    return found == progress.end() ? ConnectProgress{} : found->second;
-}
-
 bool VEX_WIRELESS_STATE::toConnect(std::vector<int>& targets) {
     Poco::ScopedReadRWLock lock(listLock);
-    const std::vector<std::string> order = scanListOrder();
     bool work = false;
-    for (const auto& id : order) {
-        const auto& sensor = sensors.at(id);
-        const ConnectProgress p = progressOf(id);
-        if (sensor.requested != sensor.connected && (sensor.aborted ? p.releasePending : !p.inProgress)) work = true;
+    for (const auto& p : scanList) {
+        const auto& sensor = p.sensor;
+        if (sensor.requested != sensor.connected && (sensor.aborted ? p.releasePending : !p.bConnectRequestInProgress))
+            work = true;
     }
     if (!work) return false;
-    for (const auto& id : order) {
-        const auto& sensor = sensors.at(id);
-        const ConnectProgress p = progressOf(id);
-        const char* name = id.c_str();
+    for (const auto& p : scanList) {
+        const auto& sensor = p.sensor;
+        const char* name = sensor.id.c_str();
         const auto position = std::find(targets.begin(), targets.end(), sensor.virtualIndex);
         const bool wanted = sensor.requested && !sensor.aborted;
         if (position != targets.end()) {
@@ -200,7 +186,7 @@ bool VEX_WIRELESS_STATE::toConnect(std::vector<int>& targets) {
             continue;
         }
         if (!wanted) continue;
-        const bool held = sensor.connected || p.inProgress;
+        const bool held = sensor.connected || p.bConnectRequestInProgress;
         if (held && p.subSlot >= 1 && p.subSlot <= kSensorSubSlots) {
             // Back to the position of the sub-slot it holds, so the adapter keeps it there.
             const auto index = static_cast<std::size_t>(p.subSlot - 1);
@@ -263,12 +249,11 @@ bool VEX_WIRELESS_STATE::transmitConnectRequest(const std::vector<int>& targets)
 void VEX_WIRELESS_STATE::abortRejectedSelection(const std::vector<int>& targets) {
     {
         Poco::ScopedWriteRWLock lock(listLock);
-        for (const auto& id : scanListOrder()) {
-            auto& sensor = sensors.at(id);
-            auto& p = progress[id];
-            if (!sensor.requested || !isPending(sensor, p, targets)) continue;
+        for (auto& entry : scanList) {
+            auto& sensor = entry.sensor;
+            if (!sensor.requested || !isPending(entry, targets)) continue;
             abortEntry(sensor, kAbortScanStillActive);
-            DebugOut("Wireless %i sensor %s set to ABORTED (scan still active)\n", slot + 1, id.c_str());
+            DebugOut("Wireless %i sensor %s set to ABORTED (scan still active)\n", slot + 1, sensor.id.c_str());
         }
     }
     restartWanted = true;
@@ -296,8 +281,8 @@ bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
     bool anyPending = false;
     {
         Poco::ScopedReadRWLock lock(listLock);
-        for (const auto& [id, sensor] : sensors)
-            if (isPending(sensor, progressOf(id), targets)) anyPending = true;
+        anyPending = std::any_of(scanList.begin(), scanList.end(),
+                                 [&targets](const VEX_WIRELESS_SCAN_ENTRY& entry) { return isPending(entry, targets); });
     }
     if (!anyPending) rejectionPending = false;
     const auto now = WirelessNow();
@@ -307,27 +292,24 @@ bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
         transmitted = targets;
         lastTransmission = now;
         Poco::ScopedWriteRWLock lock(listLock);
-        std::vector<std::pair<std::string, ConnectProgress*>> started;
-        for (const auto& id : scanListOrder()) {
-            auto& p = progress[id];
-            if (isPending(sensors.at(id), p, targets)) started.emplace_back(id, &p);
-        }
+        std::vector<VEX_WIRELESS_SCAN_ENTRY*> started;
+        for (auto& entry : scanList)
+            if (isPending(entry, targets)) started.push_back(&entry);
         // One transmission starts the requests of all its new sensors; the adapter connects
         // them one after the other.
         const int k = static_cast<int>(started.size());
-        for (auto& [id, p] : started) {
+        for (auto* p : started) {
             p->requested = now;
             p->connectionTimeout = wirelessConnectTimeoutSeconds(k);
             p->initialisationGrace = wirelessInitialisationGraceSeconds(k);
             p->subSlot = -1;
             p->detected = false;
-            p->inProgress = true;
-            DebugOut("Wireless %i sensor %s connection request transmitted\n", slot + 1, id.c_str());
+            p->bConnectRequestInProgress = true;
+            DebugOut("Wireless %i sensor %s connection request transmitted\n", slot + 1, p->sensor.id.c_str());
         }
-        for (const auto& id : scanListOrder()) {
-            auto& p = progress[id];
+        for (auto& p : scanList) {
             if (!p.releasePending) continue;
-            DebugOut("Wireless %i sensor %s released at the adapter\n", slot + 1, id.c_str());
+            DebugOut("Wireless %i sensor %s released at the adapter\n", slot + 1, p.sensor.id.c_str());
             p.releasePending = false;
         }
         return true;
@@ -349,10 +331,10 @@ bool VEX_WIRELESS_STATE::processConnectRequests(std::vector<int>& targets) {
         transmitted = targets;
         lastTransmission = now;
         Poco::ScopedWriteRWLock lock(listLock);
-        for (const auto& id : scanListOrder()) {
-            auto& sensor = sensors.at(id);
-            auto& p = progress[id];
-            if (!sensor.requested || !isPending(sensor, p, targets)) continue;
+        for (auto& p : scanList) {
+            auto& sensor = p.sensor;
+            const std::string& id = sensor.id;
+            if (!sensor.requested || !isPending(p, targets)) continue;
             if (p.retries == 0) {
                 p.retries = 1;
                 retryScanWanted = true;
@@ -391,45 +373,43 @@ void VEX_WIRELESS_STATE::detectSubSlotSensors() {
         if (id.empty()) continue;
         Poco::ScopedWriteRWLock lock(listLock);
         DebugOut("Wireless %i sensor %s detected on subSlot %i\n", slot + 1, id.c_str(), n + 1);
-        const auto it = sensors.find(id);
-        if (it == sensors.end() || progressOf(id).awaited) {
+        auto* entry = findScanEntry(id);
+        if (!entry) {
             DebugOut("Wireless %i error, unscanned sensor %s detected on subSlot %i\n", slot + 1, id.c_str(), n + 1);
             continue;
         }
-        if (it->second.aborted) continue;
-        auto& p = progress[id];
-        p.detected = true;
-        p.detectedAt = WirelessNow();
-        p.subSlot = n;
+        if (entry->sensor.aborted) continue;
+        entry->detected = true;
+        entry->detectedAt = WirelessNow();
+        entry->subSlot = n;
         return;
     }
 }
 
 void VEX_WIRELESS_STATE::updateConnectionStates() {
     Poco::ScopedWriteRWLock lock(listLock);
-    for (const auto& id : scanListOrder()) {
-        auto& sensor = sensors.at(id);
-        auto& p = progress[id];
-        const char* name = id.c_str();
-        const auto state = VEX_FindSensor(id);
+    for (auto& p : scanList) {
+        auto& sensor = p.sensor;
+        const char* name = sensor.id.c_str();
+        const auto state = VEX_FindSensor(sensor.id);
         const bool wired = state && state->slotIndex() == slot;
         if (wired && !sensor.connected) {
             if (sensor.aborted) continue;
-            if (!p.inProgress) DebugOut("sensor.bConnectRequestInProgress\r\n");
+            if (!p.bConnectRequestInProgress) DebugOut("sensor.bConnectRequestInProgress\r\n");
             p.subSlot = state->subSlotIndex();
-            p.inProgress = false;
+            p.bConnectRequestInProgress = false;
             sensor.connected = true;
             DebugOut("Wireless %i sensor %s connected on subSlot %i\n", slot + 1, name, p.subSlot + 1);
         } else if (wired && sensor.requested && IsReadOnlyAbortDue(p.readOnlyCount, secondsSince(p.readOnlySince))) {
             abortEntry(sensor, kAbortReadOnly);
-            p.inProgress = false;
+            p.bConnectRequestInProgress = false;
             p.releasePending = true;
             sensor.connected = false;
             DebugOut("Wireless %i sensor %s on subSlot %i is read only (central status 0x%.4x), another device owns it: set to ABORTED\n",
                      slot + 1, name, p.subSlot + 1, statusWord);
         } else if (!wired && sensor.connected) {
-            if (p.inProgress) DebugOut("!sensor.bConnectRequestInProgress\r\n");
-            p.inProgress = false;
+            if (p.bConnectRequestInProgress) DebugOut("!sensor.bConnectRequestInProgress\r\n");
+            p.bConnectRequestInProgress = false;
             if (!sensor.requested) {
                 DebugOut("Wireless %i sensor %s disconnected on subSlot %i\n", slot + 1, name, p.subSlot + 1);
                 p.detected = false;
@@ -447,15 +427,14 @@ void VEX_WIRELESS_STATE::updateConnectionStates() {
 void VEX_WIRELESS_STATE::checkTimeouts() {
     const auto now = WirelessNow();
     Poco::ScopedWriteRWLock lock(listLock);
-    for (const auto& id : scanListOrder()) {
-        auto& sensor = sensors.at(id);
-        auto& p = progress[id];
-        const char* name = id.c_str();
-        if (!p.inProgress) continue;
+    for (auto& p : scanList) {
+        auto& sensor = p.sensor;
+        const char* name = sensor.id.c_str();
+        if (!p.bConnectRequestInProgress) continue;
         if (p.detected) {
             const auto graceEnd = p.requested + std::chrono::seconds(p.initialisationGrace);
             if (now - p.detectedAt < kInitialisationLimit || now - graceEnd < kInitialisationLimit) continue;
-            p.inProgress = false;
+            p.bConnectRequestInProgress = false;
             p.releasePending = true;
             abortEntry(sensor, kAbortOther);
             DebugOut("Wireless %i sensor %s detected on subSlot %i but not initialized within %u s, set to ABORTED\n",
@@ -463,7 +442,7 @@ void VEX_WIRELESS_STATE::checkTimeouts() {
             continue;
         }
         if (now - p.requested < std::chrono::seconds(p.connectionTimeout)) continue;
-        p.inProgress = false;
+        p.bConnectRequestInProgress = false;
         if (p.retries == 0) {
             p.retries = 1;
             retryScanWanted = true;
@@ -474,10 +453,10 @@ void VEX_WIRELESS_STATE::checkTimeouts() {
             DebugOut("Wireless %i sensor %s connection timeout\n", slot + 1, name);
         }
     }
-    for (auto& [id, sensor] : sensors) {
-        const auto p = progress.find(id);
-        if (p == progress.end() || !p->second.awaited || !sensor.requested || sensor.aborted) continue;
-        if (now - p->second.awaitedSince < kAwaitedLimit) continue;
+    const int64_t stamp = WirelessTimeStamp();
+    for (auto& [id, sensor] : awaitedSensors) {
+        if (!sensor.requested || sensor.aborted) continue;
+        if (std::chrono::microseconds(stamp - sensor.timeStamp) < kAwaitedLimit) continue;
         abortEntry(sensor, kAbortOther);
         DebugOut("Wireless %i awaited sensor %s not listed within %u s, set to ABORTED\n", slot + 1, id.c_str(), 30u);
     }

@@ -169,25 +169,33 @@ bool VEX_WIRELESS_STATE::scanListReadDue(std::chrono::steady_clock::time_point n
     return true;
 }
 
-void VEX_WIRELESS_STATE::placeInScanList(const std::string& id) {
-    auto& p = progress[id];
-    if (p.listOrder == 0 || p.awaited) p.listOrder = ++listCount;
+VEX_WIRELESS_SCAN_ENTRY* VEX_WIRELESS_STATE::findScanEntry(const std::string& id) {
+    const auto entry = std::find_if(scanList.begin(), scanList.end(),
+                                    [&id](const VEX_WIRELESS_SCAN_ENTRY& e) { return e.sensor.id == id; });
+    return entry == scanList.end() ? nullptr : &*entry;
 }
 
-std::vector<std::string> VEX_WIRELESS_STATE::scanListOrder() const {
-    std::vector<std::pair<uint64_t, std::string>> ordered;
-    for (const auto& [id, sensor] : sensors) {
-        const auto p = progress.find(id);
-        if (p == progress.end()) {
-            ordered.emplace_back(0, id);
-        } else if (!p->second.awaited) {
-            ordered.emplace_back(p->second.listOrder, id);
-        }
-    }
-    std::sort(ordered.begin(), ordered.end());
-    std::vector<std::string> ids;
-    for (auto& [order, id] : ordered) ids.push_back(std::move(id));
-    return ids;
+const VEX_WIRELESS_SCAN_ENTRY* VEX_WIRELESS_STATE::findScanEntry(const std::string& id) const {
+    return const_cast<VEX_WIRELESS_STATE*>(this)->findScanEntry(id);
+}
+
+VEX_WIRELESS_SENSOR_ENTRY* VEX_WIRELESS_STATE::findKnownSensor(const std::string& id) {
+    if (auto* entry = findScanEntry(id)) return &entry->sensor;
+    const auto awaited = awaitedSensors.find(id);
+    return awaited == awaitedSensors.end() ? nullptr : &awaited->second;
+}
+
+const VEX_WIRELESS_SENSOR_ENTRY* VEX_WIRELESS_STATE::findKnownSensor(const std::string& id) const {
+    return const_cast<VEX_WIRELESS_STATE*>(this)->findKnownSensor(id);
+}
+
+unsigned VEX_WIRELESS_STATE::countDesired(const std::string& except) const {
+    unsigned count = 0;
+    for (const auto& entry : scanList)
+        if (entry.sensor.requested && entry.sensor.id != except) ++count;
+    for (const auto& [id, sensor] : awaitedSensors)
+        if (sensor.requested && id != except) ++count;
+    return count;
 }
 
 void VEX_WIRELESS_STATE::readScanList() {
@@ -214,28 +222,31 @@ bool VEX_WIRELESS_STATE::readScanEntry(int index) {
 
     Poco::ScopedWriteRWLock lock(listLock);
     const std::string& id = sensor.id;
-    const auto old = sensors.find(id);
-    auto& p = progress[id];
-    if (old == sensors.end() || p.awaited) {
+    VEX_WIRELESS_SCAN_ENTRY* listedEntry = findScanEntry(id);
+    const auto awaited = awaitedSensors.find(id);
+    const VEX_WIRELESS_SENSOR_ENTRY* old = listedEntry ? &listedEntry->sensor
+                                           : awaited != awaitedSensors.end() ? &awaited->second
+                                                                               : nullptr;
+    if (!listedEntry) {
         DebugOut("Wireless %i scan found a new sensor %s", slot + 1, reply.c_str());
-        if (old != sensors.end())
+        if (old)
             DebugOut("Wireless %i awaited sensor %s is listed now%s\n", slot + 1, id.c_str(),
-                     old->second.aborted     ? " (already aborted)"
-                     : old->second.requested ? ", request goes on"
-                                             : "");
+                     old->aborted     ? " (already aborted)"
+                     : old->requested ? ", request goes on"
+                                      : "");
     }
-    if (old == sensors.end() || old->second.virtualIndex != sensor.virtualIndex || !p.listed || p.awaited)
-        lastListChange = WirelessNow();
-    if (old != sensors.end()) {
-        sensor.requested = old->second.requested;
-        sensor.connected = old->second.connected;
-        sensor.aborted = old->second.aborted;
-        sensor.abortReason = old->second.abortReason;
+    if (!listedEntry || old->virtualIndex != sensor.virtualIndex || !listedEntry->listed) lastListChange = WirelessNow();
+    if (old) {
+        sensor.requested = old->requested;
+        sensor.connected = old->connected;
+        sensor.aborted = old->aborted;
+        sensor.abortReason = old->abortReason;
+        sensor.timeStamp = old->timeStamp;
     }
-    placeInScanList(id);
-    sensors[id] = sensor;
-    p.listed = true;
-    p.awaited = false;
+    if (!listedEntry) listedEntry = &scanList.emplace_back();  // an awaited sensor takes its place at the end
+    if (awaited != awaitedSensors.end()) awaitedSensors.erase(awaited);
+    listedEntry->sensor = sensor;
+    listedEntry->listed = true;
     return true;
 }
 
@@ -258,19 +269,18 @@ bool VEX_WIRELESS_STATE::pollCentralStatus() {
     int notedIndex[4] = {0, 0, 0, 0};
     {
         Poco::ScopedWriteRWLock lock(listLock);
-        for (auto& [id, sensor] : sensors) {
-            auto& p = progress[id];
-            const int sub = p.subSlot;
-            if (!sensor.connected || sub < 1 || sub > 3) {
-                p.readOnlyCount = 0;
+        for (auto& entry : scanList) {
+            const int sub = entry.subSlot;
+            if (!entry.sensor.connected || sub < 1 || sub > 3) {
+                entry.readOnlyCount = 0;
                 continue;
             }
-            noted[sub] = id;
-            notedIndex[sub] = sensor.virtualIndex;
+            noted[sub] = entry.sensor.id;
+            notedIndex[sub] = entry.sensor.virtualIndex;
             if (word & CentralStatusBits(sub).readOnly) {
-                if (p.readOnlyCount++ == 0) p.readOnlySince = WirelessNow();
+                if (entry.readOnlyCount++ == 0) entry.readOnlySince = WirelessNow();
             } else {
-                p.readOnlyCount = 0;
+                entry.readOnlyCount = 0;
             }
         }
     }
@@ -307,8 +317,8 @@ bool VEX_WIRELESS_STATE::restartCentral() {
     restartWanted = false;  // a restart that fails is not tried again
     {
         Poco::ScopedReadRWLock lock(listLock);
-        for (const auto& [id, sensor] : sensors)
-            if (sensor.connected) {
+        for (const auto& entry : scanList)
+            if (entry.sensor.connected) {
                 DebugOut("Wireless %i central not restarted: a sensor is connected through it\n", slot + 1);
                 return false;
             }
@@ -345,7 +355,7 @@ bool VEX_WIRELESS_STATE::startRetryScan() {
     selection.clear();
     {
         Poco::ScopedWriteRWLock lock(listLock);
-        for (auto& [id, p] : progress) p.listed = false;
+        for (auto& entry : scanList) entry.listed = false;
     }
     DebugOut("Wireless %i retry scan started after a connect timeout\n", slot + 1);
     return true;
@@ -472,31 +482,20 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
 
 bool VEX_WIRELESS_STATE::getSensorInfo(const std::string& sensorId, VEX_WIRELESS_SENSOR_ENTRY& entry) const {
     Poco::ScopedReadRWLock lock(listLock);
-    const auto it = sensors.find(sensorId);
-    if (it == sensors.end()) return false;
-    entry = it->second;
+    const auto* sensor = findKnownSensor(sensorId);
+    if (!sensor) return false;
+    entry = *sensor;
     return true;
 }
 
 unsigned VEX_WIRELESS_STATE::desiredSensorCount() const {
     Poco::ScopedReadRWLock lock(listLock);
-    unsigned count = 0;
-    for (const auto& [id, sensor] : sensors)
-        if (sensor.requested) ++count;
-    return count;
+    return countDesired();
 }
 
 unsigned VEX_WIRELESS_STATE::knownSensorCount() const {
     Poco::ScopedReadRWLock lock(listLock);
-    unsigned count = 0;
-    for (const auto& [id, sensor] : sensors)
-        if (!isAwaited(id)) ++count;
-    return count;
-}
-
-bool VEX_WIRELESS_STATE::isAwaited(const std::string& id) const {
-    const auto p = progress.find(id);
-    return p != progress.end() && p->second.awaited;
+    return static_cast<unsigned>(scanList.size());
 }
 
 bool VEX_WIRELESS_STATE::requestStartScan() {
@@ -504,8 +503,8 @@ bool VEX_WIRELESS_STATE::requestStartScan() {
         // A new scan drops every sensor of this central with its requests and aborts; the scan
         // lists them again.
         Poco::ScopedWriteRWLock lock(listLock);
-        sensors.clear();
-        progress.clear();
+        scanList.clear();
+        awaitedSensors.clear();
         retryScanWanted = false;
         retryScanActive = false;
         scanRequestTime = WirelessNow();
@@ -527,13 +526,13 @@ bool VEX_WIRELESS_STATE::requestStopScan() {
 
 bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool connect) {
     Poco::ScopedWriteRWLock lock(listLock);
-    const auto it = sensors.find(sensorId);
+    auto* known = findKnownSensor(sensorId);
     const char* id = sensorId.c_str();
-    if (it == sensors.end()) {
+    if (!known) {
         DebugOut("Wireless %i connect request to %s rejected (not known)\n", slot + 1, id);
         return false;
     }
-    auto& sensor = it->second;
+    auto& sensor = *known;
     if (connect == sensor.requested) {
         DebugOut("Wireless %i connect request to %s (already connected)\n", slot + 1, id);
         return true;
@@ -545,33 +544,28 @@ bool VEX_WIRELESS_STATE::requestConnection(const std::string& sensorId, bool con
     }
     if (connect) {
         // At most three desired sensors per central, one per sensor sub-slot.
-        unsigned others = 0;
-        for (const auto& [otherId, other] : sensors)
-            if (otherId != sensorId && other.requested && ++others > 2) {
-                DebugOut("Wireless %i connect request to %s rejected (max number reached)\n", slot + 1, id);
-                return false;
-            }
+        if (countDesired(sensorId) > 2) {
+            DebugOut("Wireless %i connect request to %s rejected (max number reached)\n", slot + 1, id);
+            return false;
+        }
     }
     if (sensor.aborted) {
         sensor.requested = false;
         DebugOut("Wireless %i disconnect request to %s (last connection was aborted)\n", slot + 1, id);
         return true;
     }
-    const auto p = progress.find(sensorId);
-    const bool awaited = p != progress.end() && p->second.awaited;
+    const bool awaited = !findScanEntry(sensorId);
     if (!awaited) requests.removeAll(WirelessScanRequest::startScan);  // a listed sensor's request ends a waiting start request
     sensor.requested = connect;
+    sensor.timeStamp = WirelessTimeStamp();
     DebugOut("Wireless %i connect request to %s received%s\n", slot + 1, id, awaited ? " (waits until listed)" : "");
     return true;
 }
 
 bool VEX_WIRELESS_STATE::awaitSensor(const std::string& sensorId, const VEX_WIRELESS_SENSOR_ENTRY& entry) {
     Poco::ScopedWriteRWLock lock(listLock);
-    if (sensors.count(sensorId)) return false;
-    unsigned desired = 0;
-    for (const auto& [id, sensor] : sensors)
-        if (sensor.requested) ++desired;
-    if (desired > 2) {
+    if (findKnownSensor(sensorId)) return false;
+    if (countDesired() > 2) {
         DebugOut("Wireless %i connect request to %s rejected (max number reached)\n", slot + 1, sensorId.c_str());
         return false;
     }
@@ -580,10 +574,8 @@ bool VEX_WIRELESS_STATE::awaitSensor(const std::string& sensorId, const VEX_WIRE
     waiting.connected = false;
     waiting.aborted = false;
     waiting.abortReason = 0;
-    sensors[sensorId] = waiting;
-    auto& p = progress[sensorId];
-    p.awaited = true;
-    p.awaitedSince = WirelessNow();
+    waiting.timeStamp = WirelessTimeStamp();
+    awaitedSensors[sensorId] = waiting;
     DebugOut("Wireless %i connect request to %s received, waits up to %u s until the scan lists it (scan keeps running)\n",
              slot + 1, sensorId.c_str(), static_cast<unsigned>(kAwaitedLimit.count()));
     return true;
@@ -592,8 +584,7 @@ bool VEX_WIRELESS_STATE::awaitSensor(const std::string& sensorId, const VEX_WIRE
 void VEX_WIRELESS_STATE::collectKnownSensors(std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& out, bool clear) const {
     if (clear) out.clear();
     Poco::ScopedReadRWLock lock(listLock);
-    for (const auto& [id, sensor] : sensors)
-        if (!isAwaited(id)) out.emplace(id, sensor);
+    for (const auto& entry : scanList) out.emplace(entry.sensor.id, entry.sensor);
 }
 
 bool VEX_WIRELESS_STATE::getScanStatus(int& seconds) const {
@@ -604,6 +595,14 @@ bool VEX_WIRELESS_STATE::getScanStatus(int& seconds) const {
 
 void VEX_WIRELESS_STATE::setSensorList(const std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& list) {
     Poco::ScopedWriteRWLock lock(listLock);
-    sensors = list;
-    for (const auto& [id, sensor] : sensors) placeInScanList(id);
+    // Sensors listed before keep their places; new ones go to the end.
+    scanList.erase(std::remove_if(scanList.begin(), scanList.end(),
+                                  [&list](const VEX_WIRELESS_SCAN_ENTRY& e) { return !list.count(e.sensor.id); }),
+                   scanList.end());
+    for (const auto& [id, sensor] : list) {
+        auto* entry = findScanEntry(id);
+        if (!entry) entry = &scanList.emplace_back();
+        entry->sensor = sensor;
+        entry->sensor.id = id;
+    }
 }

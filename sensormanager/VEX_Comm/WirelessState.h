@@ -24,7 +24,7 @@ struct VEX_WIRELESS_SENSOR_ENTRY {
     std::string model;
     int typeCode = 0;
     int signal = 0;
-    int64_t lastSeen = 0;
+    int64_t timeStamp = 0;  // WirelessTimeStamp() when desired last changed or the sensor became awaited
     bool requested = false;
     bool connected = false;
     bool aborted = false;
@@ -38,6 +38,25 @@ struct VEX_WIRELESS_SENSOR_ENTRY {
 // seen there, when one transmission started the requests of `sensors` sensors (0: none yet).
 constexpr int wirelessConnectTimeoutSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 5 : 25; }
 constexpr int wirelessInitialisationGraceSeconds(int sensors) { return sensors > 0 ? 20 * sensors + 25 : 45; }
+
+// One sensor of a central's scan list and how far its connection got. Its identifier and its
+// virtual index in the adapter's scan list are those of its sensor entry.
+struct VEX_WIRELESS_SCAN_ENTRY {
+    bool bConnectRequestInProgress = false;  // part of a transmitted selection, not connected yet
+    std::chrono::steady_clock::time_point requested{};  // when that selection was transmitted
+    // Seconds from the request; both set by the transmission that started it.
+    int connectionTimeout = wirelessConnectTimeoutSeconds(0);
+    int initialisationGrace = wirelessInitialisationGraceSeconds(0);
+    bool detected = false;  // seen on sub-slot `subSlot` while its request was in progress
+    std::chrono::steady_clock::time_point detectedAt{};
+    int subSlot = -1;             // sensor sub-slot 1 to 3 while connected
+    bool releasePending = false;  // aborted; the next accepted selection releases it at the adapter
+    unsigned retries = 0;
+    bool listed = true;          // seen by the scan-list reads since the last retry scan started
+    unsigned readOnlyCount = 0;  // consecutive status polls with the sub-slot read-only
+    std::chrono::steady_clock::time_point readOnlySince{};
+    VEX_WIRELESS_SENSOR_ENTRY sensor;
+};
 
 // One registered central as a candidate for a connect request.
 struct WirelessCentralCandidate {
@@ -91,7 +110,7 @@ private:
 // monitors; HTTP handlers read the list and queue requests from any thread. Ownership: held by
 // its port's central table; it owns the sub-slot monitors' futures and stop events. Locks:
 // requestLock (written while a selection is decided and sent) is taken before listLock (the
-// scan list, the progress and the selection state); the flags are atomic.
+// scan list, the awaited sensors and the selection state); the flags are atomic.
 // A sensor sub-slot of a central and its slot monitor.
 struct VEX_WIRELESS_SUBSLOT {
     Poco::Event stop{false};
@@ -131,30 +150,15 @@ public:
     void setSensorList(const std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY>& list);
 
 protected:
-    // A desired sensor on its way to a sub-slot.
-    struct ConnectProgress {
-        bool inProgress = false;
-        std::chrono::steady_clock::time_point requested{};
-        // Seconds from the request; both set by the transmission that started it.
-        int connectionTimeout = wirelessConnectTimeoutSeconds(0);
-        int initialisationGrace = wirelessInitialisationGraceSeconds(0);
-        unsigned retries = 0;
-        bool listed = true;  // seen by the scan-list reads since the last retry scan started
-        int subSlot = -1;    // sensor sub-slot 1 to 3 while connected
-        unsigned readOnlyCount = 0;  // consecutive status polls with the sub-slot read-only
-        std::chrono::steady_clock::time_point readOnlySince{};
-        bool detected = false;  // seen on sub-slot `subSlot` while its request was in progress
-        std::chrono::steady_clock::time_point detectedAt{};
-        bool releasePending = false;  // aborted; the next accepted selection releases it at the adapter
-        bool awaited = false;  // registered by awaitSensor and not listed by a scan yet
-        std::chrono::steady_clock::time_point awaitedSince{};
-        uint64_t listOrder = 0;  // when the scan list first listed it: the scan list's order
-    };
-    // The scan list's identifiers in the order they were first listed; awaited sensors are not
-    // in it. Called under the list lock.
-    std::vector<std::string> scanListOrder() const;
-    // Gives a sensor new to the scan list its place at the end; under the list lock (write).
-    void placeInScanList(const std::string& id);
+    // Look-ups under the list lock; none when this central does not know the sensor. The scan
+    // list's entry:
+    VEX_WIRELESS_SCAN_ENTRY* findScanEntry(const std::string& id);
+    const VEX_WIRELESS_SCAN_ENTRY* findScanEntry(const std::string& id) const;
+    // The sensor entry from the scan list, else from the awaited sensors:
+    VEX_WIRELESS_SENSOR_ENTRY* findKnownSensor(const std::string& id);
+    const VEX_WIRELESS_SENSOR_ENTRY* findKnownSensor(const std::string& id) const;
+    // Desired sensors of the scan list other than `except`, and desired awaited ones.
+    unsigned countDesired(const std::string& except = {}) const;
     // Brings the selection up to date with the scan list; false when no sensor needs the adapter.
     // Keeps a sensor's position while it stays desired; a released position holds -1 until the
     // next sensor to connect takes it.
@@ -175,10 +179,8 @@ protected:
     bool allRequestsDetected() const;
     // Another central of this port is deciding or following a connection request.
     bool otherCentralBusy() const;
-    ConnectProgress progressOf(const std::string& id) const;  // under the list lock
-    bool isAwaited(const std::string& id) const;               // under the list lock
-    bool isPending(const VEX_WIRELESS_SENSOR_ENTRY& sensor, const ConnectProgress& p,
-                   const std::vector<int>& targets) const;
+    // Named by the selection and neither connected, aborted nor in progress.
+    static bool isPending(const VEX_WIRELESS_SCAN_ENTRY& entry, const std::vector<int>& targets);
     // Key presses, long key presses (AutoRead requests) and read-only sub-slots.
     bool pollCentralStatus();
     // A.6400: the central's status, nothing (logged) when it cannot be had.
@@ -225,15 +227,16 @@ protected:
     std::string lastInvalidReply;
     mutable Poco::RWLock listLock;
     SensorIdentity ident;
-    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> sensors;
+    // The sensors the scan lists, in the order first listed; the desired sensors that it does
+    // not list yet. Under listLock.
+    std::vector<VEX_WIRELESS_SCAN_ENTRY> scanList;
+    std::map<std::string, VEX_WIRELESS_SENSOR_ENTRY> awaitedSensors;
     WirelessRequestQueue requests;
     std::atomic<bool> scanRunning{false};
     std::chrono::steady_clock::time_point scanStarted{};
     std::chrono::steady_clock::time_point lastScanRead{};  // set when a scan starts and by every read pass
     // The last start-scan request, or the central's arrival: what the scan status counts from.
     std::chrono::steady_clock::time_point scanRequestTime = WirelessNow();
-    std::map<std::string, ConnectProgress> progress;
-    uint64_t listCount = 0;  // sensors the scan list took so far
     std::vector<int> selection;    // the A.9010 target positions; emptied when a scan starts
     std::vector<int> transmitted;  // the last accepted selection, or the last one answered "?-56"
     std::chrono::steady_clock::time_point lastTransmission{};

@@ -290,7 +290,7 @@ class SelectingCentral : public VEX_WIRELESS_STATE {
 public:
     using VEX_WIRELESS_STATE::processConnectRequests;
     using VEX_WIRELESS_STATE::toConnect;
-    void setInProgress(const std::string& id, bool inProgress) { progress[id].inProgress = inProgress; }
+    void setInProgress(const std::string& id, bool inProgress) { findScanEntry(id)->bConnectRequestInProgress = inProgress; }
 };
 
 TEST(WirelessCentralRequests, NoSelectionIsMadeWhileAConnectRequestIsInProgress) {

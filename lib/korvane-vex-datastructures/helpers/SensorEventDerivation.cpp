@@ -71,9 +71,9 @@ void completeUnifiedSensor(UnifiedSensor& sensor, SensorKind kind, bool registry
   sensor.set_unsupported_type(unsupported);
 }
 
-std::vector<SensorEvent> SensorEventDeriver::nextCycle(std::int64_t timestampMs,
-                                                       const std::vector<UnifiedSensor>& sensors,
-                                                       const std::optional<WirelessState>& wireless) {
+std::vector<SensorEvent> SensorEventDetectorState::computeSensorEvents(
+    std::int64_t timestampMs, const std::vector<UnifiedSensor>& sensors,
+    const std::optional<WirelessState>& wireless) {
   std::vector<SensorEvent> events;
   for (const auto& old : lastSensors_) {
     if (listsSensor(sensors, old.uuid())) continue;
@@ -99,7 +99,7 @@ std::vector<SensorEvent> SensorEventDeriver::nextCycle(std::int64_t timestampMs,
   return events;
 }
 
-void SensorEventDeriver::addWirelessEvents(std::vector<SensorEvent>& events,
+void SensorEventDetectorState::addWirelessEvents(std::vector<SensorEvent>& events,
                                            const WirelessState& wireless) {
   auto wirelessEvent = [&](evpb::SensorEventType type) {
     SensorEvent& event = events.emplace_back();
@@ -119,10 +119,15 @@ void SensorEventDeriver::addWirelessEvents(std::vector<SensorEvent>& events,
   lastWirelessStates_ = current;
 }
 
-SensorEvent SensorEventDeriver::listEvent(evpb::SensorEventType type) const {
+SensorEvent SensorEventDetectorState::listEvent(evpb::SensorEventType type) const {
   SensorEvent event;
   event.set_event_type(type);
   event.set_timestamp_ms(lastTimestampMs_);
+  appendUnifiedSensors(event);
+  return event;
+}
+
+void SensorEventDetectorState::appendUnifiedSensors(SensorEvent& event) const {
   for (const auto& sensor : lastSensors_) {
     UnifiedSensor* listed = event.add_sensors();
     *listed = sensor;
@@ -132,10 +137,9 @@ SensorEvent SensorEventDeriver::listEvent(evpb::SensorEventType type) const {
       *listed->mutable_wireless_info() = *entry;
     }
   }
-  return event;
 }
 
-SensorEvent SensorEventDeriver::snapshot() const {
+SensorEvent SensorEventDetectorState::makeSnapshotEvent() const {
   SensorEvent event = listEvent(evpb::SENSOR_LIST_SNAPSHOT);
   if (lastWireless_) {
     event.set_adapter_count(lastWireless_->adapter_count());

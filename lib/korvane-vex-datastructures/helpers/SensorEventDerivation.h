@@ -29,19 +29,23 @@ void completeUnifiedSensor(UnifiedSensor& sensor, SensorKind kind, bool registry
 // Remembers what one cycle saw and derives the next cycle's events in their order:
 // disconnections (previous order), connections (list order), the data update, the adapter
 // change, then a scan update or a state change of the wireless sensors.
-class SensorEventDeriver {
+class SensorEventDetectorState {
 public:
   // The events of one cycle. sensors: every sensor with live data, in list order;
   // wireless: the wireless list when the cycle obtained one.
-  std::vector<SensorEvent> nextCycle(std::int64_t timestampMs, const std::vector<UnifiedSensor>& sensors,
-                                     const std::optional<WirelessState>& wireless);
+  std::vector<SensorEvent> computeSensorEvents(std::int64_t timestampMs,
+                                               const std::vector<UnifiedSensor>& sensors,
+                                               const std::optional<WirelessState>& wireless);
 
   // The first message of a stream: the last cycle's picture, with the wireless state when
   // that cycle obtained one.
-  SensorEvent snapshot() const;
+  SensorEvent makeSnapshotEvent() const;
 
 private:
   SensorEvent listEvent(proto::korvane::ds::sensorevents::SensorEventType type) const;
+  // Adds the last cycle's sensors to the event, each wireless one with its entry of that
+  // cycle's wireless list.
+  void appendUnifiedSensors(SensorEvent& event) const;
   void addWirelessEvents(std::vector<SensorEvent>& events, const WirelessState& wireless);
 
   std::int64_t lastTimestampMs_ = 0;

@@ -41,8 +41,8 @@ std::vector<int> types(const std::vector<SensorEvent>& events) {
 }  // namespace
 
 TEST(SensorEventDerivation, FirstCycleAnnouncesEverySensor) {
-  SensorEventDeriver deriver;
-  const auto events = deriver.nextCycle(1000, {sensor("a"), sensor("b")}, wireless(1, {}));
+  SensorEventDetectorState detectorState;
+  const auto events = detectorState.computeSensorEvents(1000, {sensor("a"), sensor("b")}, wireless(1, {}));
   EXPECT_EQ(types(events), (std::vector<int>{evpb::SENSOR_CONNECTED, evpb::SENSOR_CONNECTED,
                                              evpb::SENSOR_DATA_UPDATE,
                                              evpb::WIRELESS_ADAPTER_CHANGED}));
@@ -54,49 +54,49 @@ TEST(SensorEventDerivation, FirstCycleAnnouncesEverySensor) {
 }
 
 TEST(SensorEventDerivation, DisconnectionsComeBeforeConnections) {
-  SensorEventDeriver deriver;
-  deriver.nextCycle(1, {sensor("a"), sensor("b")}, std::nullopt);
-  const auto events = deriver.nextCycle(2, {sensor("b"), sensor("c")}, std::nullopt);
+  SensorEventDetectorState detectorState;
+  detectorState.computeSensorEvents(1, {sensor("a"), sensor("b")}, std::nullopt);
+  const auto events = detectorState.computeSensorEvents(2, {sensor("b"), sensor("c")}, std::nullopt);
   ASSERT_EQ(types(events), (std::vector<int>{evpb::SENSOR_DISCONNECTED, evpb::SENSOR_CONNECTED,
                                              evpb::SENSOR_DATA_UPDATE}));
   EXPECT_EQ(events[0].disconnected_sensor_uuid(), "a");
   EXPECT_EQ(events[1].sensor().uuid(), "c");
   // A list that becomes empty is announced by its disconnections alone.
-  EXPECT_EQ(types(deriver.nextCycle(3, {}, std::nullopt)),
+  EXPECT_EQ(types(detectorState.computeSensorEvents(3, {}, std::nullopt)),
             (std::vector<int>{evpb::SENSOR_DISCONNECTED, evpb::SENSOR_DISCONNECTED}));
-  EXPECT_TRUE(deriver.nextCycle(4, {}, std::nullopt).empty());
+  EXPECT_TRUE(detectorState.computeSensorEvents(4, {}, std::nullopt).empty());
 }
 
 TEST(SensorEventDerivation, WirelessListChanges) {
-  SensorEventDeriver deriver;
-  deriver.nextCycle(1, {}, wireless(0, {}));
-  EXPECT_EQ(types(deriver.nextCycle(2, {}, wireless(0, {{"w1", "disconnected"}}))),
+  SensorEventDetectorState detectorState;
+  detectorState.computeSensorEvents(1, {}, wireless(0, {}));
+  EXPECT_EQ(types(detectorState.computeSensorEvents(2, {}, wireless(0, {{"w1", "disconnected"}}))),
             (std::vector<int>{evpb::WIRELESS_SCAN_UPDATE}));
   // Same identifiers, another actual state.
-  EXPECT_EQ(types(deriver.nextCycle(3, {}, wireless(0, {{"w1", "connected"}}))),
+  EXPECT_EQ(types(detectorState.computeSensorEvents(3, {}, wireless(0, {{"w1", "connected"}}))),
             (std::vector<int>{evpb::WIRELESS_SENSOR_STATE_CHANGED}));
   // A changed desired state alone yields nothing.
   auto desiredOnly = wireless(0, {{"w1", "connected"}});
   desiredOnly.mutable_sensors(0)->set_desired_connection_state("unconnected");
-  EXPECT_TRUE(deriver.nextCycle(4, {}, desiredOnly).empty());
+  EXPECT_TRUE(detectorState.computeSensorEvents(4, {}, desiredOnly).empty());
   // Cycles without a wireless state keep the remembered values.
-  EXPECT_TRUE(deriver.nextCycle(5, {}, std::nullopt).empty());
-  EXPECT_EQ(types(deriver.nextCycle(6, {}, wireless(0, {{"w2", "connected"}}))),
+  EXPECT_TRUE(detectorState.computeSensorEvents(5, {}, std::nullopt).empty());
+  EXPECT_EQ(types(detectorState.computeSensorEvents(6, {}, wireless(0, {{"w2", "connected"}}))),
             (std::vector<int>{evpb::WIRELESS_SCAN_UPDATE}));
-  EXPECT_EQ(types(deriver.nextCycle(7, {}, wireless(2, {}))),
+  EXPECT_EQ(types(detectorState.computeSensorEvents(7, {}, wireless(2, {}))),
             (std::vector<int>{evpb::WIRELESS_ADAPTER_CHANGED, evpb::WIRELESS_SCAN_UPDATE}));
-  EXPECT_TRUE(deriver.nextCycle(8, {}, wireless(2, {})).empty());
+  EXPECT_TRUE(detectorState.computeSensorEvents(8, {}, wireless(2, {})).empty());
 }
 
 TEST(SensorEventDerivation, SnapshotCarriesTheLastPictureAndWirelessInfo) {
-  SensorEventDeriver deriver;
-  EXPECT_EQ(deriver.snapshot().sensors_size(), 0);
-  EXPECT_FALSE(deriver.snapshot().has_wireless_state());
+  SensorEventDetectorState detectorState;
+  EXPECT_EQ(detectorState.makeSnapshotEvent().sensors_size(), 0);
+  EXPECT_FALSE(detectorState.makeSnapshotEvent().has_wireless_state());
   const auto events =
-      deriver.nextCycle(9, {sensor("w1", "ZOV"), sensor("a")}, wireless(1, {{"w1", "connected"}}));
+      detectorState.computeSensorEvents(9, {sensor("w1", "ZOV"), sensor("a")}, wireless(1, {{"w1", "connected"}}));
   // The connection event carries the sensor without its wireless entry.
   EXPECT_FALSE(events[0].sensor().has_wireless_info());
-  const auto snapshot = deriver.snapshot();
+  const auto snapshot = detectorState.makeSnapshotEvent();
   EXPECT_EQ(snapshot.event_type(), evpb::SENSOR_LIST_SNAPSHOT);
   EXPECT_EQ(snapshot.timestamp_ms(), 9);
   ASSERT_EQ(snapshot.sensors_size(), 2);
@@ -110,8 +110,8 @@ TEST(SensorEventDerivation, SnapshotCarriesTheLastPictureAndWirelessInfo) {
   EXPECT_TRUE(filtered->sensors(0).has_wireless_info());
   EXPECT_EQ(filtered->sensors(0).parameters_size(), 0);
   // A cycle without a wireless list (discovery paused, fetch failed) leaves it out of the picture.
-  deriver.nextCycle(10, {sensor("w1", "ZOV")}, std::nullopt);
-  const auto withoutWireless = deriver.snapshot();
+  detectorState.computeSensorEvents(10, {sensor("w1", "ZOV")}, std::nullopt);
+  const auto withoutWireless = detectorState.makeSnapshotEvent();
   EXPECT_FALSE(withoutWireless.has_wireless_state());
   EXPECT_EQ(withoutWireless.adapter_count(), 0);
   EXPECT_FALSE(withoutWireless.sensors(0).has_wireless_info());
