@@ -24,8 +24,9 @@ const char* const HOME_ON_TARGET = "/home/instrument/";
 const QStringList LOG_FILE_PATTERNS{"korvane-*.log", "korvane-*.log.*"};
 const std::string LOG_EXPORT_PATTERN = exportFileNamePattern(datastructures::LOG_EXPORT_FILE_WORD);
 
+// Links are left out: a link in a log directory would bring a file from elsewhere.
 QStringList regularFileNames(const QDir& directory, const QStringList& patterns = {}) {
-    return directory.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    return directory.entryList(patterns, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::NoSort);
 }
 
 // tar's standard error up to its first zero byte.

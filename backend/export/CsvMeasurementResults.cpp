@@ -15,10 +15,10 @@
 
 #include <google/protobuf/util/json_util.h>
 
-#include <cctype>
+#include <algorithm>
 #include <deque>
 #include <future>
-#include <stdexcept>
+#include <string>
 
 namespace korvane::csvDataExportRowWise::qtApi {
 
@@ -27,15 +27,11 @@ namespace {
 namespace su = ::utils::SensorUtils;
 namespace vexpb = proto::korvane::ds::measurement::vex;
 
-// The whole text as a number, a decimal comma read as a point; anything else stops the run.
+// The number the text starts with, a decimal comma read as a point; text after it (a unit) is
+// ignored. A text that starts with no number, or one out of range, stops the run ("stod").
 double measuredTemperature(std::string text) {
-    for (char& c : text)
-        if (c == ',') c = '.';
-    std::size_t end = 0;
-    const double value = std::stod(text, &end);
-    while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-    if (end != text.size()) throw std::invalid_argument("stod");
-    return value;
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::stod(text);
 }
 
 // The result's calibration as the message of its kind: its JSON text when there is one, else

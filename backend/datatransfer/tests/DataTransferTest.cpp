@@ -448,6 +448,8 @@ TEST_F(DataTransfer, TheLogExportHoldsTheLogFilesFlatAndLeavesNothingBehind) {
     writeAll(root / "logs" / "KORVANE-panel.LOG", "upper case");
     writeAll(root / "logs" / "other.txt", "not a log");
     writeAll(root / "logs" / "old" / "korvane-old.log", "in a subdirectory");
+    writeAll(root / "elsewhere.txt", "not in a log directory");
+    fs::create_symlink(root / "elsewhere.txt", root / "logs" / "korvane-link.log");
     ASSERT_EQ(exportData(common::kLog, root.string()).statustype(), common::kNoError);
 
     const auto files = exportedFiles();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -154,6 +155,16 @@ protected:
         EXPECT_EQ(files.size(), 1u);
         return files.empty() ? std::string() : readAll(files.front());
     }
+    // The outcome of an export that must write nothing.
+    bool exportReport(const korvane::vex::ReportData& data) {
+        mpb::ResultsList request;
+        request.mutable_resultsavepath()->set_path(root.string());
+        request.set_reportfilename("Golden_");
+        const bool written = CsvExport(nullptr).exportReport(request, nullptr, data);
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+        return written;
+    }
     fs::path root;
 };
 
@@ -219,6 +230,37 @@ TEST_F(MeasurementResultsCsv, PhResultWithoutUnitNamesPh) {
     const std::string file = exportFile(data);
     EXPECT_NE(file.find("\tpH\t7." ZW "01\tpH\t"), std::string::npos) << file;
     EXPECT_NE(file.find("\tORP\t120\tmV\t"), std::string::npos) << file;
+}
+
+// The temperature cell reads the number a text starts with; a text without one, or no result at
+// all, ends the export with no file.
+TEST_F(MeasurementResultsCsv, TemperatureTextsAndRunsWithoutRows) {
+    const struct {
+        std::string temperature;
+        std::optional<std::string> cell;  // none: the export fails
+    } cases[] = {
+        {"25", "25." ZW "0"},      {" 21.25", "21." ZW "2"}, {"19,96", "20." ZW "0"},
+        {"25.3 \u00B0C", "25." ZW "3"}, {"abc", std::nullopt},  {"", std::nullopt},
+        {"1e999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.temperature);
+        korvane::vex::ReportData data;
+        mpb::MeasurementResults results;
+        *results.add_result() = result("ORP", "120", c.temperature);
+        data.measurementResults = {results};
+        if (c.cell) {
+            const std::string file = exportFile(data);
+            EXPECT_NE(file.find("\t120\tu\t" + *c.cell + "\t\u00B0C\t"), std::string::npos) << file;
+        } else {
+            EXPECT_FALSE(exportReport(data));
+        }
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    korvane::vex::ReportData empty;
+    empty.measurementResults = {mpb::MeasurementResults()};
+    EXPECT_FALSE(exportReport(empty));
 }
 
 }  // namespace
