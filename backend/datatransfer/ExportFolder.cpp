@@ -36,20 +36,6 @@ std::string exportFileNamePattern(const std::string& prefix) {
     return metadataFileNamePattern(prefix);
 }
 
-namespace {
-const std::string STAMP_REGEX = R"(_Data_\d{8}_\d{6})";
-// The extension as a regular expression: its "." taken literally.
-std::string literalExtension(const std::string& extension) { return "\\" + extension; }
-}  // namespace
-
-std::string metadataFileNameRegex(const std::string& prefix) {
-    return prefix + STAMP_REGEX + literalExtension(datastructures::METADATA_FILE_EXTENSION);
-}
-
-std::string dataFileNameRegex(const std::string& prefix) {
-    return prefix + STAMP_REGEX + literalExtension(datastructures::DATA_FILE_EXTENSION);
-}
-
 std::string freeExportStamp(const std::string& folder, const std::vector<std::string>& patterns) {
     using namespace std::chrono;
     for (;;) {

@@ -27,9 +27,5 @@ std::string dataFileNamePattern(const std::string& prefix);
 // The one file of an export: "Log_Data_{DATETIME}" without extension for "Log", else the
 // metadata form.
 std::string exportFileNamePattern(const std::string& prefix);
-// The regular expressions of the two file names of a system export with any stamp:
-// "<prefix>_Data_\d{8}_\d{6}\.json" and "<prefix>_Data_\d{8}_\d{6}\.data".
-std::string metadataFileNameRegex(const std::string& prefix);
-std::string dataFileNameRegex(const std::string& prefix);
 
 }  // namespace korvane::datatransfer

@@ -175,16 +175,6 @@ TEST(ExportNames, EachKindHasItsPatternAndThePlaceholderTakesOneStampEverywhere)
         {dataFileNamePattern("System"), "System_Data_{DATETIME}.data"},
     };
     for (const auto& entry : patterns) EXPECT_EQ(entry.pattern, entry.expected);
-
-    // The regular expressions take every name the patterns make, and only those.
-    const std::regex metadata(metadataFileNameRegex("System")), data(dataFileNameRegex("System"));
-    const std::string stamp = korvane::datastructures::exportStamp(std::time(nullptr));
-    EXPECT_TRUE(std::regex_match(fileNameFromPattern(metadataFileNamePattern("System"), stamp), metadata));
-    EXPECT_TRUE(std::regex_match(fileNameFromPattern(dataFileNamePattern("System"), stamp), data));
-    for (const std::string& other : {"System_Data_20240501_020007.data", "System_Data_20240501_02000.json",
-                                     "System_Data_20240501_020007xjson", "Log_Data_20240501_020007.json"})
-        EXPECT_FALSE(std::regex_match(other, metadata)) << other;
-    EXPECT_FALSE(std::regex_match(std::string("System_Data_20240501_020007.json"), data));
 }
 
 TEST(StreamingFileHash, EveryChunkSizeGivesOneHashAndAFileThatCannotBeReadNone) {
