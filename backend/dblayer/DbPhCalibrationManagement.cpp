@@ -328,7 +328,8 @@ template <class Kind>
 void updateRecord(QSqlDatabase& db, const typename Kind::Message& message,
                   DbPhCalibrationManagement::CreateUpateResponse* response, const QUuid& newVersionId) {
     if (appendVersion<Kind>(db, message, newVersionId, false, response->mutable_status()).isValid()) return;
-    setPair(response, message.header().itemuuid(), newVersionId);
+    // The item as stored (braced, lower case), however the header spelled it.
+    setPair(response, uuidText(uuidFromText(message.header().itemuuid())), newVersionId);
 }
 
 template <class Kind>

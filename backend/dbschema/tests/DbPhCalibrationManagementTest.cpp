@@ -98,16 +98,17 @@ TEST_F(PhCalibrationStore, BufferCreateUpdateDeleteReviveAsVersions) {
         bool deleting;
         bool active;
         const char* history;
+        std::string itemId;  // as the header spells it
     };
     // A stale header ("7") or an older one never decides the number: the stored one does.
     const std::vector<Step> steps = {
-        {"update from a stale header", "7", false, true, "1:true 2:true @2"},
-        {"delete repeats the number", "1", true, false, "1:true 2:true 2:false @2"},
-        {"revival", "1", false, true, "1:true 2:true 2:false 3:true @3"},
+        {"update from a stale header", "7", false, true, "1:true 2:true @2", text(item).substr(1, 36)},
+        {"delete repeats the number", "1", true, false, "1:true 2:true 2:false @2", text(item).substr(1, 36)},
+        {"revival", "1", false, true, "1:true 2:true 2:false 3:true @3", item.toString().toUpper().toStdString()},
     };
     for (const auto& step : steps) {
         Layer::PhBuffer message = buffer("Lab 4.00", 4.01, step.headerVersion);
-        message.mutable_header()->set_itemuuid(text(item).substr(1, 36));  // without braces
+        message.mutable_header()->set_itemuuid(step.itemId);
         message.set_active(step.active);
         const QUuid next = QUuid::createUuid();
         if (step.deleting) {
@@ -118,7 +119,8 @@ TEST_F(PhCalibrationStore, BufferCreateUpdateDeleteReviveAsVersions) {
             Layer::CreateUpateResponse response;
             store->UpdatePhBuffer(message, &response, next);
             ASSERT_TRUE(response.status().successfull()) << step.what << response.DebugString();
-            EXPECT_EQ(response.itemversionuuidpair().itemuuid(), text(item).substr(1, 36)) << step.what;
+            // The item comes back braced and lower case, however the header spelled it.
+            EXPECT_EQ(response.itemversionuuidpair().itemuuid(), text(item)) << step.what;
             EXPECT_EQ(response.itemversionuuidpair().versionuuid(), text(next)) << step.what;
         }
         EXPECT_EQ(bufferHistory(item), step.history) << step.what;
