@@ -65,7 +65,7 @@ void stopAll(const std::vector<int>& ports) {
     auto& log = TpnLogger::getInstance();
     setTurbidityCalibration(nullptr);
     VEX_DeinitAll();
-    StopAirPressurePolling();
+    StopAirPressureSensorPolling();
     for (int port : ports) CloseAdapterPort(port);
     log.information("Stopping server ...");
     StopWebServer();
@@ -153,7 +153,7 @@ int RunSensorManager(int argc, const char* const* argv) {
         OpenAdapterPort(port, 38400);
         log.information("VEX-Adapter " + std::to_string(port + 1) + " on: " + GetPortName(port));
     }
-    StartAirPressurePolling();
+    StartAirPressureSensorPolling();
     sensorstore::prepareSensorManagerDataDirectory();
     for (const auto& result : VEX_Init(ports)) result.ReportFirmwareCheck();
     installSensorStoreAndCalibrations();

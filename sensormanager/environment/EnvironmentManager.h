@@ -79,9 +79,6 @@ bool hasIntegratedPressureSensor();
 std::shared_ptr<IEnvironmentManager> GetEnvironmentManager();
 void StartAirPressureSensorPolling();
 void StopAirPressureSensorPolling();
-// Aliases used by the start-up.
-inline void StartAirPressurePolling() { StartAirPressureSensorPolling(); }
-inline void StopAirPressurePolling() { StopAirPressureSensorPolling(); }
 
 // Reads one decimal number from a sysfs file; empty when it cannot be opened or is no number.
 std::optional<float> ReadSysfsNumber(const std::string& path);
