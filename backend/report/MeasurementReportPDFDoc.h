@@ -22,7 +22,8 @@ namespace korvane::report {
 //
 // Threads: one export builds and draws a document, on the thread of its call; a document is not
 // shared between threads. It owns its PDF handle, pages and logo image. Locks: documentMutex is
-// taken only around drawing a page title.
+// taken around drawing a page title, the logo, the header and the footer, and around setting one
+// body, header or footer cell; none of these takes it again while holding it.
 class MeasurementReportPDFDoc {
 public:
     explicit MeasurementReportPDFDoc(const std::string& title);
