@@ -109,9 +109,9 @@ bool WirelessSensorManagerNeeds::GetAdapterInfo(const std::string& adapterId, VE
     return WIRELESS_GetAdapterInfo(adapterId, info);
 }
 
+// A view of any adapter id; the port layer answers false for one it does not know.
 std::shared_ptr<ISensorManagerNeedWireless> WirelessSensorManagerNeeds::ForAdapter(const std::string& adapterId) {
-    if (!VEX_FindCentral(adapterId)) return nullptr;
-    return std::make_shared<WirelessSensorManagerNeedsOneCentral>(needs, adapterId);
+    return std::make_shared<WirelessSensorManagerNeedsOneCentral>(std::make_shared<SensorNeeds>(), adapterId);
 }
 
 std::shared_ptr<WiredSensorManagerNeeds> GetWiredSensorManagerNeeds() {

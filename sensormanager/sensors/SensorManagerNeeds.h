@@ -65,7 +65,7 @@ public:
     std::unique_ptr<ISensor> CreateSensor(const std::string& id) override;
     void GetAdapters(std::vector<std::string>& ids) override;
     bool GetAdapterInfo(const std::string& adapterId, VEX_SENSOR_IDENTITY& info) override;
-    // The view of a registered adapter; empty for an adapter the port layer does not know.
+    // A new view of one adapter, also of one the port layer does not know.
     std::shared_ptr<ISensorManagerNeedWireless> ForAdapter(const std::string& adapterId) override;
 
 private:

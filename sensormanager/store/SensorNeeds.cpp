@@ -15,6 +15,7 @@
 #include <Poco/JSON/JSONException.h>
 #include <Poco/Path.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -287,9 +288,10 @@ bool SensorNeeds::WriteCalibration(const std::string& uniqueId, const std::strin
         storeFailed(uniqueId, "the sensor holds the record, its side file failed: " + e.displayText());
         return false;
     }
+    // A walk that misses the record just written did not read the sensor's history; nothing is pruned then.
     std::vector<std::string> held;
     ListCalibrations(uniqueId, held);
-    pruneSideFiles(uniqueId, held);
+    if (std::find(held.begin(), held.end(), calId) != held.end()) pruneSideFiles(uniqueId, held);
     return true;
 }
 

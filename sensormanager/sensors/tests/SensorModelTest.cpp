@@ -393,7 +393,8 @@ TEST(SensorManagerTest, CacheKeepsTheObjectWhileTheConnectionIsUnchanged) {
 }
 
 // A wireless entry's type follows the top four bits of its product code; 2 (an amperometric BOD
-// probe's class) is no optical oxygen sensor. One adapter's view offers no further adapter.
+// probe's class) is no optical oxygen sensor. One adapter's view offers no further adapter; the
+// all-adapters object gives a view of any id, whose operations fail for an unknown adapter.
 TEST(SensorManagerNeedsTest, WirelessEntryTypesAndTheOneAdapterView) {
     const std::map<int, int> expected{{0, 0}, {1, 1}, {2, 0}, {3, 3}, {4, 0},  {5, 0},  {6, 8},
                                       {7, 2}, {8, 0}, {9, 4}, {10, 0}, {15, 0}, {16, 0}};
@@ -406,6 +407,19 @@ TEST(SensorManagerNeedsTest, WirelessEntryTypesAndTheOneAdapterView) {
     std::vector<std::string> adapters{"stale"};
     one.GetAdapters(adapters);
     EXPECT_TRUE(adapters.empty());
+
+    WirelessSensorManagerNeeds all(std::make_shared<SensorNeeds>());
+    const auto unknown = all.ForAdapter("F001-NONE");
+    ASSERT_TRUE(unknown);
+    int seconds = 7;
+    EXPECT_FALSE(unknown->GetScanState(seconds));
+    EXPECT_EQ(seconds, -1);
+    VEX_WIRELESS_SENSOR_ENTRY entry;
+    EXPECT_FALSE(unknown->GetSensorInfo("1105-W1", entry));
+    std::vector<std::string> known;
+    EXPECT_FALSE(unknown->GetKnownSensors(known));
+    EXPECT_FALSE(unknown->ConnectSensor("1105-W1"));
+    EXPECT_FALSE(unknown->ForAdapter("F001-NONE"));
 }
 
 TEST(SensorManagerTest, WirelessSensorsAppearWhenConnected) {

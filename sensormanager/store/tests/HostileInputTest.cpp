@@ -115,4 +115,12 @@ TEST_F(StoreTest, SideFilesFollowTheCalibrationsTheSensorHolds) {
         QDir(QString::fromStdString(dataDir() + "/p1/settings")).entryList({"Cal_*.json"}, QDir::Files);
     EXPECT_EQ(sideFiles.size(), 10);
     for (const auto& id : ids) EXPECT_TRUE(exists("p1/settings/Cal_" + id + ".json")) << id;
+
+    // A history that cannot be read back after a write prunes nothing, the new side file included.
+    port->sensors["p1"].historyReadable = false;
+    ASSERT_TRUE(needs.WriteCalibration("p1", R"({"payloadType":"phCalibration","payload":{"completedAt":")"
+                                             R"(2010-06-01T00:00:00Z","bDefault":false,"bValid":true,"bHmkCal":false,)"
+                                             R"("dSlope":-58,"dOffset":1,"nQuality":3}})"));
+    EXPECT_EQ(QDir(QString::fromStdString(dataDir() + "/p1/settings")).entryList({"Cal_*.json"}, QDir::Files).size(), 11);
+    for (const auto& id : ids) EXPECT_TRUE(exists("p1/settings/Cal_" + id + ".json")) << id;
 }

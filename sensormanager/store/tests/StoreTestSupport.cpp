@@ -33,7 +33,7 @@ bool FakePortFacade::GetCapInfo(const std::string& id, OxygenCapRecord& cap) {
 
 uint16_t FakePortFacade::GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) {
     FakeSensor* s = find(id);
-    if (!s || cursor >= s->history.size()) return 0;
+    if (!s || !s->historyReadable || cursor >= s->history.size()) return 0;
     record = s->history[cursor];
     return static_cast<uint16_t>(cursor + 1);
 }

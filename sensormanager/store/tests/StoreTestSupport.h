@@ -21,6 +21,7 @@ struct FakeSensor {
     sensorstore::OxygenCapRecord cap;
     bool capKnown = true;
     std::vector<std::vector<uint8_t>> history;  // newest first
+    bool historyReadable = true;
     std::vector<uint8_t> initialHmk;
     sensorstore::PhSettings ph;
     sensorstore::CondSettings cond;
