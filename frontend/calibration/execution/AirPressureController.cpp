@@ -10,7 +10,7 @@ namespace korvane::frontend {
 AirPressureController::AirPressureController(QObject* parent)
     : BaseController(QStringLiteral("AirPressureController"), parent, nullptr) {
     connect(&pollWatcher, &QFutureWatcher<std::optional<double>>::finished, this,
-            [this] { takePressure(pollWatcher.result()); });
+            [this] { takePressure(pollWatcher.result(), pollFromTimer); });
 }
 
 AirPressureController::~AirPressureController() { pollWatcher.waitForFinished(); }
@@ -46,20 +46,22 @@ bool AirPressureController::fetchBackendData(bool) {
 
 void AirPressureController::startPolling() {
     korvane::logging::logTrace() << "AirPressureController: startPolling() called.";
-    poll();
+    poll(false);
     startFetchBackendDataTimer(kPollingIntervalMs, false, false, true);
 }
 
-void AirPressureController::onFetchTimer() { poll(); }
+void AirPressureController::onFetchTimer() { poll(true); }
 
-void AirPressureController::poll() {
+void AirPressureController::poll(bool fromTimer) {
     if (pollWatcher.isRunning()) return;
+    pollFromTimer = fromTimer;
     pollWatcher.setFuture(QtConcurrent::run([this] { return currentPressure(client); }));
 }
 
-void AirPressureController::takePressure(const std::optional<double>& mbar) {
+void AirPressureController::takePressure(const std::optional<double>& mbar, bool fromTimer) {
     if (!mbar) {
-        korvane::logging::logWarning() << objectName().toUtf8().constData() << " : timer fetch data failed";
+        // Only the timer's fetches report their failure; the one at the start goes unremarked.
+        if (fromTimer) korvane::logging::logWarning() << objectName().toUtf8().constData() << " : timer fetch data failed";
         return;
     }
     pressureInMbar = *mbar;

@@ -40,14 +40,16 @@ protected:
 private:
     static constexpr unsigned int kPollingIntervalMs = 5000;
 
-    // The poll's call runs on a worker: a held backend does not stop the page.
-    void poll();
-    void takePressure(const std::optional<double>& mbar);
+    // The poll's call runs on a worker: a held backend does not stop the page. fromTimer: a
+    // tick of the polling timer, whose failure is logged.
+    void poll(bool fromTimer);
+    void takePressure(const std::optional<double>& mbar, bool fromTimer);
 
     QString unitKey;
     double pressureInMbar = 0.0;
     MeasurementServiceClient client;
     QFutureWatcher<std::optional<double>> pollWatcher;
+    bool pollFromTimer = false;
 };
 
 }  // namespace korvane::frontend

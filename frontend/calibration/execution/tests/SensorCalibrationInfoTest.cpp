@@ -5,6 +5,7 @@
 #include "frontend/calibration/execution/AirPressureController.h"
 #include "frontend/calibration/execution/SensorCalibrationInfoAdapters.h"
 #include "frontend/calibration/execution/SensorCalibrationInfoController.h"
+#include "frontend/core/tests/StderrCapture.h"
 #include "frontend/sensors/settings/CalibrationHistoryAdapter.h"
 #include "frontend/sensors/settings/SensorSettingsController.h"
 #include "korvane_datastructures_measurement_vex.pb.h"
@@ -484,6 +485,24 @@ private slots:
         QCOMPARE(controller.fetchBackendDataTimerInterval(), 5000);
         controller.stopPolling();
         QVERIFY(!controller.isFetchBackendDataTimerActive());
+        QCOMPARE(controller.pressureValue(), 900.0);
+
+        // A start against a lost backend says nothing; its first timer tick warns.
+        backend.service.down = true;
+        {
+            StderrCapture capture;
+            const int calls = backend.service.calls;
+            controller.startPolling();
+            QTRY_COMPARE(backend.service.calls.load(), calls + 1);
+            QTest::qWait(300);
+            QVERIFY(!capture.lines().join('\n').contains("timer fetch data failed"));
+        }
+        StderrCapture capture;
+        const int calls = backend.service.calls;
+        QTRY_COMPARE_WITH_TIMEOUT(backend.service.calls.load(), calls + 1, 8000);
+        QTest::qWait(300);
+        controller.stopPolling();
+        QVERIFY(capture.lines().join('\n').contains("AirPressureController : timer fetch data failed"));
         QCOMPARE(controller.pressureValue(), 900.0);
     }
 
