@@ -87,7 +87,8 @@ public:
     void DeleteRole(const UniqueID& id, RequestStatus* status);
 
 private:
-    // The version id one query of an item's current version gives; the null id when none.
+    // The braced version id one query of an item's current version gives; the null id when the
+    // item is not stored or its column holds no identifier.
     bool readCurrentVersion(const QString& sql, const std::string& id, std::string& versionId);
     // Inserts a new user version and moves the item to it; throws on failure.
     void storeUserVersion(QSqlDatabase& db, const usermanagement::um::User& user);

@@ -299,7 +299,7 @@ bool DbUserManagement::GetCurrentVersionIdOfRole(const std::string& roleId, std:
 
 bool DbUserManagement::readCurrentVersion(const QString& sql, const std::string& id, std::string& versionId) {
     const std::optional<std::string> text = textOfQuery(*this, sql, id);
-    versionId = text ? *text : textOf(QUuid());
+    versionId = textOf(uuidOf(text.value_or("")));
     return text.has_value();
 }
 
@@ -449,9 +449,7 @@ void DbUserManagement::GetLocalPasswordRules(GenericResponse* response) {
 }
 
 bool DbUserManagement::GetCurrentVersionIdOfPolicy(const std::string& itemUuid, std::string& versionUuid) {
-    const auto id = textOfQuery(*this, "SELECT current_version_id FROM t_policy WHERE Policy_id = ?", itemUuid);
-    versionUuid = id ? textOf(uuidOf(*id)) : textOf(QUuid());
-    return id.has_value();
+    return readCurrentVersion("SELECT current_version_id FROM t_policy WHERE Policy_id = ?", itemUuid, versionUuid);
 }
 
 std::optional<long> DbUserManagement::GetNumberOfVersionsOfPolicy(const std::string& itemUuid) {

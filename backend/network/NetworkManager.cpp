@@ -77,13 +77,11 @@ void NetworkManager::applyNetworkSettings(const NetworkSettings& request, Reques
     std::lock_guard<std::mutex> lock(mutex);
     if (const auto error = datastructures::networkSettingsRequestError(request))
         return setStatusErrorTextAndLog(reply, *error);
-    // What the system goes back to when the store cannot record the change.
+    // What the system goes back to when the store cannot record the change. A record that
+    // cannot be read does not hold the change up: the new version replaces it.
     NetworkSettingsResponse stored;
     database->GetNetworkSettings(&stored);
-    if (!stored.status().successfull()) {
-        return reportWithCode(reply, NETWORK_STORE_READ_FAILED, stored.status().error().text(),
-                              "Failed to get network settings from db: operation failed.");
-    }
+    const bool undoable = stored.status().successfull();
     if (!systemService->SetNetworkSettings(request, reply) || !reply->successfull())
         return setStatusErrorTextAndLog(reply, "Failed to set network settings to system.");
     reply->clear_error();
@@ -91,6 +89,7 @@ void NetworkManager::applyNetworkSettings(const NetworkSettings& request, Reques
     database->UpdateNetworkSettings(request, reply);
     if (reply->successfull()) return;
     setStatusErrorTextAndLog(reply, "Failed to update network settings to db.");
+    if (!undoable) return;
     RequestStatus undone;
     if (!systemService->SetNetworkSettings(stored.network_settings(), &undone) || !undone.successfull())
         logging::logError() << "Failed to set the stored network settings back to system.";

@@ -16,7 +16,7 @@ inline constexpr int NETWORK_STORE_READ_FAILED = 1003;
 
 // The network settings, kept both in the system (through the system service) and in the
 // settings store; one network operation runs at a time. A change the store cannot record is
-// undone in the system and answered as a failure. SetNetworkSettings runs only for an acting
+// undone in the system, when the record in force could be read, and answered as a failure. SetNetworkSettings runs only for an acting
 // user (the header's createdByUserUuid) that the check lets through.
 //
 // Threads: the network service calls it from the gRPC pool. Ownership: the system service client,

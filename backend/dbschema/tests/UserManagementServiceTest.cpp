@@ -682,6 +682,24 @@ TEST_F(UserManagement, TheLayerNamesForeignVersionsAndItemsItCannotFetch) {
     EXPECT_EQ(version, QUuid().toString().toStdString());
     EXPECT_TRUE(layer->GetCurrentVersionIdOfPolicy(constants::REGISTRATION_RULES_POLICY_ID, version));
     EXPECT_EQ(version, "{" + constants::REGISTRATION_RULES_POLICY_VERSION_ID + "}");
+
+    // A user's current version comes back braced, and as the null id when its column holds none.
+    version = "unchanged";
+    EXPECT_FALSE(layer->GetCurrentVersionIdOfUser(unknown, version));
+    EXPECT_EQ(version, QUuid().toString().toStdString());
+    const auto storeCurrent = [&](const std::string& text) {
+        QSqlQuery q(db);
+        q.prepare("UPDATE t_user SET current_version_id = ? WHERE User_id = ?");
+        q.addBindValue(QString::fromStdString(text));
+        q.addBindValue(QString::fromStdString(second));
+        ASSERT_TRUE(q.exec());
+    };
+    storeCurrent(secondVersion.substr(1, 36));
+    EXPECT_TRUE(layer->GetCurrentVersionIdOfUser(second, version));
+    EXPECT_EQ(version, secondVersion);
+    storeCurrent("");
+    EXPECT_TRUE(layer->GetCurrentVersionIdOfUser(second, version));
+    EXPECT_EQ(version, QUuid().toString().toStdString());
 }
 
 // A session lost inside a deletion: the rollback fails as well and the reply says so. The lost

@@ -206,4 +206,20 @@ TEST_F(NetworkService, FailingStoreSetsTheSystemBack) {
     EXPECT_EQ(systemSets(), 2);  // the change and its undoing; nothing left to sync
 }
 
+TEST_F(NetworkService, AChangeRewritesARecordThatCannotBeRead) {
+    start();
+    ASSERT_EQ(runSql(db,
+                     "UPDATE t_ApplicationSettings_version SET settings_value = '{\"dhcp_status\":true,\"speed\":1}' "
+                     "WHERE ApplicationSettings_id = '{91f19d21-e08d-4f17-a7af-303fa77ff16c}'"),
+              "");
+    EXPECT_EQ(get().status().error().code(), 1003);
+
+    const RequestStatus reply = set(fixed("10.0.0.2"));
+    EXPECT_TRUE(reply.successfull()) << reply.ShortDebugString();
+    EXPECT_EQ(system().ip_address(), "10.0.0.2");
+    const auto read = get();
+    EXPECT_TRUE(read.status().successfull()) << read.status().ShortDebugString();
+    EXPECT_EQ(read.network_settings().ip_address(), "10.0.0.2");
+}
+
 }  // namespace
