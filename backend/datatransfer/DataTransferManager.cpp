@@ -207,7 +207,7 @@ void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemser
                 minutes < 0 ? "time moved backward by " + std::to_string(static_cast<long long>(-minutes)) + " minutes"
                             : "time jumped forward by " + std::to_string(static_cast<long long>(minutes)) + " minutes";
             logging::logDebug() << "Time jump detected: " << description;
-            scheduler->resetWithReferenceTime(received);
+            scheduler->resetTimer(received);
             logging::logDebug() << "Scheduler reset triggered with timezone-aware time: "
                                 << Poco::DateTimeFormatter::format(received, Poco::DateTimeFormat::ISO8601_FORMAT)
                                 << " (UTC time: " << request.timeutc() << ")";

@@ -108,11 +108,11 @@ TEST_F(SchedulerTest, ResetTimerDropsPendingRunsAndPlansAfresh) {
     auto handler = makeHandler();
     auto* task = new RecordingTask("export");
     handler->addTask(entry("export", task, 60000), dueIn(300));
-    handler->resetWithReferenceTime(dueTomorrow());
+    handler->resetTimer(dueTomorrow());
     Poco::Thread::sleep(600);
     EXPECT_EQ(task->runs, 0);
 
-    handler->resetWithReferenceTime(dueIn(0));
+    handler->resetTimer(dueIn(0));
     EXPECT_TRUE(task->ran.tryWait(3000));
 }
 

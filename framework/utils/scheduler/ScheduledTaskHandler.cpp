@@ -73,7 +73,7 @@ void ScheduledTaskHandler::scheduleLocked(const ScheduledTaskInfo& info, const P
                     static_cast<long>(info.interval.totalMilliseconds()));
 }
 
-void ScheduledTaskHandler::resetWithReferenceTime(const Poco::DateTime& referenceTime) {
+void ScheduledTaskHandler::resetTimer(const Poco::DateTime& referenceTime) {
     std::lock_guard<std::mutex> lock(mutex);
     logging::logDebug() << "SchedulerManager Resetting timer with reference time and rescheduling tasks.";
     stopLocked();

@@ -42,7 +42,7 @@ public:
     void addTask(const std::shared_ptr<ScheduledTaskInfo>& info, const Poco::DateTime& referenceTime);
     void scheduleTask(const ScheduledTaskInfo& info, const Poco::DateTime& referenceTime);
     // Drops every pending run and plans every entry afresh on a new timer.
-    void resetWithReferenceTime(const Poco::DateTime& referenceTime);
+    void resetTimer(const Poco::DateTime& referenceTime);
     // Asks the task of the named entry, or of every entry when the name is empty, to forget
     // its run record.
     void resetTrackFiles(const std::string& name);
