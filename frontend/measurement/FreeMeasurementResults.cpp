@@ -215,9 +215,8 @@ void FreeMeasurementController::takeResultUpdate(const SaveOutcome& outcome) {
 
 void FreeMeasurementController::setResultSensorFromMeasurementHistory(int index) {
     if (deps.resultSelection == nullptr) return;
-    if (const auto selected = deps.resultSelection->measurementAt(index)) {
-        fillResultSensorsFromRecord(selected->record, selected->comment, selected->sampleId, selected->userName);
-    }
+    const auto selected = deps.resultSelection->measurementResultAt(index);
+    if (selected.valid) fillResultSensorsFromRecord(selected.result, selected.comment, selected.sampleId, selected.user);
 }
 
 bool FreeMeasurementController::loadHistoricalResult(const QString& resultUuid) {

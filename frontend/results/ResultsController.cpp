@@ -356,14 +356,15 @@ QString ResultsController::getMeasurementLogSessionUuid(int index) const {
     return text(unpacked<ds::measurement::MeasurementResults>(row->record().data()).measurementlogsessionuuid());
 }
 
-std::optional<korvane::sensor::SelectedMeasurement> ResultsController::measurementAt(int row) const {
+korvane::sensor::HistoricalMeasurementResult ResultsController::measurementResultAt(int row) const {
+    korvane::sensor::HistoricalMeasurementResult selected;
     const auto adapter = rowAdapter(row);
-    if (!adapter || !isMeasurement(adapter->record())) return std::nullopt;
-    korvane::sensor::SelectedMeasurement selected;
-    selected.record = unpacked<ds::measurement::MeasurementResults>(adapter->record().data());
+    if (!adapter || !isMeasurement(adapter->record())) return selected;
+    selected.result = unpacked<ds::measurement::MeasurementResults>(adapter->record().data());
     selected.comment = adapter->comment();
     selected.sampleId = adapter->sampleId();
-    selected.userName = adapter->user();
+    selected.user = adapter->user();
+    selected.valid = true;
     return selected;
 }
 
@@ -386,11 +387,11 @@ int ResultsController::standardQuality(TlEnums::SensorDeviceType type, int value
 }
 
 bool ResultsController::readSensorSettings(const CalibrationResult& record, SensorSettingResponse* reply,
-                                           const char* operation) {
+                                           const char* failureLine) {
     UniqueID id;
     id.set_uuid(record.device_id());
     if (sensorSettingsClient->GetSettingOfSpecificKnownSensor(id, reply) || reply->status().successfull()) return true;
-    logError() << "ResultsController::" << operation << " GetSettingOfSpecificKnownSensor grpc failed !";
+    logError() << failureLine;
     return false;
 }
 
@@ -407,7 +408,8 @@ void ResultsController::checkCalibrationSensorType(int index) {
     const int type = record.calib_type();
     if (type < ds::calibration::kPh || type > ds::calibration::kBod) return;
     SensorSettingResponse reply;
-    if (!readSensorSettings(record, &reply, "checkCalibrationSensorType")) return;
+    if (!readSensorSettings(record, &reply,
+                            "ResultsController::checkCalibrationSensorType GetSettingOfSpecificKnownSensor grpc failed !")) return;
     const google::protobuf::Any& settingsAny = reply.sensor_setting_payload().sensor_setting();
     const auto identity = [this](const std::string& name, const ds::sensorsmessages::SensorInfo& info) {
         setSensorName(text(name));
@@ -557,7 +559,8 @@ void ResultsController::getCalibrationComment(int) {
     setResultTime(text(record.header().createdatts()));
     setResultUser(text(record.username()));
     SensorSettingResponse reply;
-    if (!readSensorSettings(record, &reply, "getCalibrationComment")) return;
+    if (!readSensorSettings(record, &reply,
+                            "ResultsController::getCalibrationComment GetSettingOfSpecificKnownSensor grpc failed !")) return;
     const google::protobuf::Any& settingsAny = reply.sensor_setting_payload().sensor_setting();
     const auto identity = [this](const ds::sensorsmessages::SensorInfo& info) {
         setSensorModel(text(info.model()));

@@ -154,9 +154,9 @@ private:
 
 class FakeSelection : public IMeasurementResultSelection {
 public:
-    std::optional<SelectedMeasurement> measurementAt(int row) const override {
-        if (row != 0) return std::nullopt;
-        return SelectedMeasurement{record, "picked comment", "picked id", "picked user"};
+    HistoricalMeasurementResult measurementResultAt(int row) const override {
+        if (row != 0) return {};
+        return HistoricalMeasurementResult{record, "picked comment", "picked id", "picked user", true};
     }
     ms::ResultsList selectedResults() const override { return selection; }
     ms::MeasurementResults record;
