@@ -101,8 +101,10 @@ GenericSubViewAreaWindow {
         pending = ""
         if (!result.status)
             return
-        if (pathList)
-            pathList.showSaved(result.spUuid || uuid)
+        if (pathList) {
+            pathList.listViewScrollToStoragePathUuid = result.spUuid || uuid
+            pathList.scrollToDesiredIndex()
+        }
         popMeStackView()
     }
 

@@ -13,6 +13,9 @@ GenericSubViewAreaWindow {
     readonly property var storagePath: CoreControllers.storagePath
     readonly property string editorUrl: "qrc:/core/features/communication/qml/SubViews/StoragePathCreateEdit.qml"
     property var selectedForDelete: null
+    // The path the list scrolls to and highlights on scrollToDesiredIndex: the one edited or saved.
+    property string listViewScrollToStoragePathUuid: ""
+    signal scrollToDesiredIndex()
     property alias sortedPaths: sorted
     property alias deleteQuestion: question
     property alias waitPopup: wait
@@ -29,6 +32,7 @@ GenericSubViewAreaWindow {
             return
         const properties = { "parentStackView": mainStackView, "mainStackView": mainStackView, "pathList": root }
         if (row) {
+            listViewScrollToStoragePathUuid = row.uuid
             properties.editMode = true
             properties.uuid = row.uuid
             properties.connectionName = row.connectionName
@@ -40,11 +44,10 @@ GenericSubViewAreaWindow {
         mainStackView.push(editorUrl, properties)
     }
 
-    // Scrolls to and highlights the saved path.
-    function showSaved(uuid) {
+    onScrollToDesiredIndex: {
         for (let i = 0; i < sorted.count; ++i) {
-            if (sorted.get(i).uuid === uuid) {
-                contentArea.positionViewAtIndex(i, ListView.Contain)
+            if (sorted.get(i).uuid === listViewScrollToStoragePathUuid) {
+                contentArea.positionViewAtIndex(i, ListView.Center)
                 highlightItemAtIndex(i)
                 return
             }
