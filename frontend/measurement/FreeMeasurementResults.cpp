@@ -215,8 +215,9 @@ void FreeMeasurementController::takeResultUpdate(const SaveOutcome& outcome) {
 
 void FreeMeasurementController::setResultSensorFromMeasurementHistory(int index) {
     if (deps.resultSelection == nullptr) return;
-    const auto selected = deps.resultSelection->measurementResultAt(index);
-    if (selected.valid) fillResultSensorsFromRecord(selected.result, selected.comment, selected.sampleId, selected.user);
+    if (const auto selected = deps.resultSelection->measurementAt(index)) {
+        fillResultSensorsFromRecord(selected->record, selected->comment, selected->sampleId, selected->userName);
+    }
 }
 
 bool FreeMeasurementController::loadHistoricalResult(const QString& resultUuid) {

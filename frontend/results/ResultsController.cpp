@@ -356,15 +356,14 @@ QString ResultsController::getMeasurementLogSessionUuid(int index) const {
     return text(unpacked<ds::measurement::MeasurementResults>(row->record().data()).measurementlogsessionuuid());
 }
 
-korvane::sensor::HistoricalMeasurementResult ResultsController::measurementResultAt(int row) const {
-    korvane::sensor::HistoricalMeasurementResult selected;
+std::optional<korvane::sensor::SelectedMeasurement> ResultsController::measurementAt(int row) const {
     const auto adapter = rowAdapter(row);
-    if (!adapter || !isMeasurement(adapter->record())) return selected;
-    selected.result = unpacked<ds::measurement::MeasurementResults>(adapter->record().data());
+    if (!adapter || !isMeasurement(adapter->record())) return std::nullopt;
+    korvane::sensor::SelectedMeasurement selected;
+    selected.record = unpacked<ds::measurement::MeasurementResults>(adapter->record().data());
     selected.comment = adapter->comment();
     selected.sampleId = adapter->sampleId();
-    selected.user = adapter->user();
-    selected.valid = true;
+    selected.userName = adapter->user();
     return selected;
 }
 

@@ -145,7 +145,7 @@ public:
     GenericListModel* historyTypeOfDataModel() const { return m_historyTypeOfDataModel; }
 
     // korvane::sensor::IMeasurementResultSelection
-    korvane::sensor::HistoricalMeasurementResult measurementResultAt(int row) const override;
+    std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int row) const override;
     ResultsList selectedResults() const override;
     // korvane::sensor::ICalibrationHistoryComments
     QString o2CalibrationComment() const override { return o2Comment(); }

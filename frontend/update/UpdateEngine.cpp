@@ -29,7 +29,7 @@ std::shared_ptr<UpdateBaseHandler> UpdateEngine::createHandler(const std::string
 
 void UpdateEngine::startUpdate(std::shared_ptr<UpdatePackage> package) {
     std::lock_guard<std::mutex> guard(handlerLock);
-    const std::string name = package && package->imageInfo() ? package->imageInfo()->imageHandlerName() : std::string();
+    const std::string name = package && package->imageInfo() ? package->imageInfo()->imageHandler() : std::string();
     auto created = createHandler(name);
     std::atomic_store(&handler, created);
     if (!created) {

@@ -11,17 +11,17 @@ namespace {
 const std::string REQUIRED_KEYS_MISSING = "JSON parse error: Required key(s) not found";
 }
 
-UpdateImage::UpdateImage(std::string id, int imageType, std::string filePath)
-    : BaseArtifactObj(true, false, "", false, std::move(id)), type(imageType), path(std::move(filePath)) {}
+UpdateImage::UpdateImage(std::string id, int sourceKind, std::string filePath)
+    : BaseArtifactObj(true, false, "", false, std::move(id)), kind(sourceKind), path(std::move(filePath)) {}
 
-int UpdateImage::imageType() const {
+int UpdateImage::sourceKind() const {
     std::lock_guard<std::mutex> guard(fieldLock);
-    return type;
+    return kind;
 }
 
-void UpdateImage::setImageType(int value) {
+void UpdateImage::setSourceKind(int value) {
     std::lock_guard<std::mutex> guard(fieldLock);
-    type = value;
+    kind = value;
 }
 
 std::string UpdateImage::filePath() const {
@@ -50,7 +50,7 @@ bool UpdateImageInfo::parseImageInfo() {
     }
     const std::pair<const char*, std::string*> required[] = {
         {"Name", &name_},           {"Version", &version_},         {"ReleaseDate", &releaseDate_},
-        {"ImageFileName", &imageFileName_}, {"ImageHandler", &imageHandlerName_}, {"Hashes", &hashes_},
+        {"ImageFileName", &imageFileName_}, {"ImageHandler", &imageHandler_}, {"Hashes", &hashes_},
         {"ImageSize", &imageSize_}, {"CodeName", &codeName_},       {"TargetHardware", &targetHardware_}};
     for (const auto& [key, field] : required) {
         const auto member = document.FindMember(key);

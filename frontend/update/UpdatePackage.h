@@ -9,24 +9,24 @@
 
 namespace korvane {
 
-// The image an update installs. Image type 1: a member of a cpio archive on the file system.
+// The image an update installs. Source kind 1: a member of a cpio archive on the file system.
 //
-// Locks: fieldLock guards the image type and path; it is never held with the base's lock.
+// Locks: fieldLock guards the source kind and path; it is never held with the base's lock.
 class UpdateImage : public utils::BaseArtifactObj {
 public:
     static constexpr int kSourceFsCpio = 1;
 
-    UpdateImage(std::string id, int imageType, std::string filePath);
+    UpdateImage(std::string id, int sourceKind, std::string filePath);
 
-    int imageType() const;
-    void setImageType(int type);
+    int sourceKind() const;
+    void setSourceKind(int kind);
     // The archive's path until preparation, then the extracted image file's.
     std::string filePath() const;
     void setFilePath(const std::string& path);
 
 private:
     mutable std::mutex fieldLock;
-    int type;
+    int kind;
     std::string path;
 };
 
@@ -49,7 +49,7 @@ public:
     std::string releaseDate() const { return releaseDate_; }
     std::string codeName() const { return codeName_; }
     std::string imageFileName() const { return imageFileName_; }
-    std::string imageHandlerName() const { return imageHandlerName_; }
+    std::string imageHandler() const { return imageHandler_; }
     std::string hashes() const { return hashes_; }
     std::string imageSize() const { return imageSize_; }
     std::string targetHardware() const { return targetHardware_; }
@@ -62,7 +62,7 @@ private:
     std::string releaseDate_;
     std::string codeName_;
     std::string imageFileName_;
-    std::string imageHandlerName_;
+    std::string imageHandler_;
     std::string hashes_;
     std::string imageSize_;
     std::string targetHardware_;

@@ -83,7 +83,7 @@ bool UpdatePackageValidator::checkArtifacts() {
 
 bool UpdatePackageValidator::checkMembers() {
     const auto image = std::dynamic_pointer_cast<FsCpioUpdateImage>(package->image());
-    if (!image) return true;  // the image type is refused with the checksum
+    if (!image) return true;  // the source kind is refused with the checksum
     std::string reason;
     const auto entries = CpioArchive::listFile(image->archive(), &reason);
     if (!entries) return refuse(texts::ARCHIVE_MALFORMED, reason);
@@ -152,7 +152,7 @@ bool UpdatePackageValidator::checkChecksum() {
     const auto image = package->image();
     const std::string expected = info->hashes();
     if (expected.empty()) return refuse(texts::NO_HASHES);
-    if (image->imageType() != UpdateImage::kSourceFsCpio) return refuse(texts::NOT_FILESYSTEM_CPIO);
+    if (image->sourceKind() != UpdateImage::kSourceFsCpio) return refuse(texts::NOT_FILESYSTEM_CPIO);
     const std::string signedSize = info->imageSize();
     std::uint64_t size = 0;
     const auto parsed = std::from_chars(signedSize.data(), signedSize.data() + signedSize.size(), size);

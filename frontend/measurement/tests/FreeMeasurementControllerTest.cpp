@@ -154,9 +154,9 @@ private:
 
 class FakeSelection : public IMeasurementResultSelection {
 public:
-    HistoricalMeasurementResult measurementResultAt(int row) const override {
-        if (row != 0) return {};
-        return HistoricalMeasurementResult{record, "picked comment", "picked id", "picked user", true};
+    std::optional<SelectedMeasurement> measurementAt(int row) const override {
+        if (row != 0) return std::nullopt;
+        return SelectedMeasurement{record, "picked comment", "picked id", "picked user"};
     }
     ms::ResultsList selectedResults() const override { return selection; }
     ms::MeasurementResults record;

@@ -50,7 +50,7 @@ const QColor kAxisText("#666666");
 class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
 public:
     explicit OneResultSelection(const ms::MeasurementResults& result) { list.add_genericrequest()->mutable_data()->PackFrom(result); }
-    korvane::sensor::HistoricalMeasurementResult measurementResultAt(int) const override { return {}; }
+    std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return std::nullopt; }
     ms::ResultsList selectedResults() const override { return list; }
 
 private:

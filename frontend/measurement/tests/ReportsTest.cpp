@@ -493,7 +493,7 @@ private slots:
 
     void historyChosenByItsFilterIsExportedAsTheFilter() {
         struct ChosenByFilter : korvane::sensor::IMeasurementResultSelection {
-            korvane::sensor::HistoricalMeasurementResult measurementResultAt(int) const override { return {}; }
+            std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return {}; }
             mpb::ResultsList selectedResults() const override {
                 mpb::ResultsList chosen;
                 chosen.mutable_stored_results()->set_searchtext("river");

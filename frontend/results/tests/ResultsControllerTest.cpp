@@ -392,15 +392,13 @@ void ResultsControllerTest::rowInformationOfMeasurements() {
     QCOMPARE(uptakeData.value("totaltesttime").toString(), QString("900"));
     QCOMPARE(uptakeData.value("measurementvalues").toList(), (QVariantList{3.0, 3.5}));
 
-    const auto shown = controller.measurementResultAt(0);
-    QVERIFY(shown.valid);
-    QCOMPARE(shown.comment, QString("stored comment"));
-    QCOMPARE(shown.sampleId, QString("sample-plain"));
-    QCOMPARE(shown.user, QString("user-plain"));
-    QCOMPARE(shown.result.header().itemuuid(), std::string("plain"));
-    const auto missing = controller.measurementResultAt(5);
-    QVERIFY(!missing.valid);
-    QVERIFY(missing.user.isEmpty());
+    const auto shown = controller.measurementAt(0);
+    QVERIFY(shown.has_value());
+    QCOMPARE(shown->comment, QString("stored comment"));
+    QCOMPARE(shown->sampleId, QString("sample-plain"));
+    QCOMPARE(shown->userName, QString("user-plain"));
+    QCOMPARE(shown->record.header().itemuuid(), std::string("plain"));
+    QVERIFY(!controller.measurementAt(5).has_value());
     QCOMPARE(controller.results()->adapterAt(0)->date(), QString("2024-03-01T10:00:00"));
 
     controller.selectResult(0);
@@ -424,7 +422,7 @@ void ResultsControllerTest::calibrationRowsTakeTheSensorsSerial() {
     ds::calibration::CalibrationResult record;
     QVERIFY(row->record().data().UnpackTo(&record));
     QCOMPARE(record.sensor_calibration_internal_id(), std::string("ph-internal"));
-    QVERIFY(!controller.measurementResultAt(0).valid);
+    QVERIFY(!controller.measurementAt(0).has_value());
     QVERIFY(controller.getRidUridMeasurementData(0).isEmpty());
 }
 
@@ -725,9 +723,9 @@ void ResultsControllerTest::commentsAndSampleIdsWrittenBack() {
     }
     QCOMPARE(controller.results()->adapterAt(0)->comment(), QString("c"));
     // The stored record keeps its texts.
-    const auto shown = controller.measurementResultAt(1);
-    QCOMPARE(shown.result.comment(), std::string("c"));
-    QCOMPARE(shown.comment, QString("new comment"));
+    const auto shown = controller.measurementAt(1);
+    QCOMPARE(shown->record.comment(), std::string("c"));
+    QCOMPARE(shown->comment, QString("new comment"));
 }
 
 void ResultsControllerTest::csvSettingsSave() {
