@@ -30,16 +30,13 @@ GenericSubViewAreaWindow {
     function openEditor(row) {
         if (!mainStackView)
             return
-        const properties = { "parentStackView": mainStackView, "mainStackView": mainStackView, "pathList": root }
+        const properties = { "parentStackView": mainStackView, "mainStackView": mainStackView, "parentUserViewRef": root }
         if (row) {
             listViewScrollToStoragePathUuid = row.uuid
             properties.editMode = true
-            properties.uuid = row.uuid
-            properties.connectionName = row.connectionName
-            properties.serverAddress = row.ipaddress
-            properties.path = row.pathName
-            properties.user = row.username
-            properties.password = row.password
+            properties.toUpdateUserObj = { "uuid": row.uuid, "connectionName": row.connectionName,
+                                           "ipaddress": row.ipaddress, "pathName": row.pathName,
+                                           "username": row.username, "password": row.password }
         }
         mainStackView.push(editorUrl, properties)
     }
