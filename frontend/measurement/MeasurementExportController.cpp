@@ -139,7 +139,7 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
                 deps.freeMeasurement ? deps.freeMeasurement->currentMeasurementResults() : mpb::MeasurementResults();
             record.mutable_csv_export()->set_separator(format.first.toStdString());
             record.mutable_csv_export()->set_decimalpoint(format.second.toStdString());
-            if (deps.report) deps.report->printMeasurementReport(record, pdf, csv, json);
+            if (deps.report) deps.report->addGeneralMeasurementReport(record, pdf, csv, json);
         } else if (type == 1) {
             // A record that could not be read leaves the export incomplete at this location.
             if (deps.report &&

@@ -214,8 +214,8 @@ void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& resu
     addRow(sensorData, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Serial_number_", "Serial number:"), result.serialnumber());
 }
 
-void MeasurementPdfReport::printMeasurementReport(const mpb::MeasurementResults& results, ResultsList& pdf,
-                                                  ResultsList& csv, ResultsList& json) {
+void MeasurementPdfReport::addGeneralMeasurementReport(const mpb::MeasurementResults& results, ResultsList& pdf,
+                                                       ResultsList& csv, ResultsList& json) {
     PrintList report;
     report.set_single_report_title(utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_General_measurement", "General measurement")));
     PrintList measured;
@@ -242,11 +242,11 @@ void MeasurementPdfReport::printMeasurementReport(const mpb::MeasurementResults&
         if (ourSour) continue;
         addMeasuredValues(results, result, &measured, &sensorData);
         const std::string& type = result.sensortype();
-        if (type == phType) printPhCalibrationBlock(result, &sensorData);
-        else if (type == lyrType) printO2CalibrationBlock(result, &sensorData);
-        else if (type == ralvixType) printRalvixCalibrationBlock(result, &sensorData);
-        else if (type == condType) printCondCalibrationBlock(result, &sensorData);
-        else if (type == turbType) printTurbCalibrationBlock(result, &sensorData);
+        if (type == phType) addPhSensorBlock(result, &sensorData);
+        else if (type == lyrType) addOxygenSensorBlock(result, &sensorData);
+        else if (type == ralvixType) addBodSensorBlock(result, &sensorData);
+        else if (type == condType) addConductivitySensorBlock(result, &sensorData);
+        else if (type == turbType) addTurbiditySensorBlock(result, &sensorData);
     }
     const std::string stem = "General measurement_" + su::removeColons(utf8(latestText));
 
@@ -328,7 +328,7 @@ bool MeasurementPdfReport::printHistoricalMeasurementReport(const ResultsList& h
             }
             record.mutable_csv_export()->set_separator(utf8(separator));
             record.mutable_csv_export()->set_decimalpoint(utf8(decimalPoint));
-            printMeasurementReport(record, pdfPart, csvPart, jsonPart);
+            addGeneralMeasurementReport(record, pdfPart, csvPart, jsonPart);
         } else {
             logWarning() << "MeasurementPdfReport: history entry of unknown type, skipped";
         }
@@ -382,7 +382,7 @@ void MeasurementPdfReport::addCommonBlockRows(PrintList* list, const std::string
            foundInDb ? local : utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Other_Device_", "(Other Device)")), utc);
 }
 
-void MeasurementPdfReport::printPhCalibrationBlock(const Result& result, PrintList* list) {
+void MeasurementPdfReport::addPhSensorBlock(const Result& result, PrintList* list) {
     const auto payload = blockCalibration<proto::korvane::ds::phcal::PhCalibrationResultInfo>(result).payload();
     std::string quality;
     if (!payload.bdefault())
@@ -409,7 +409,7 @@ void MeasurementPdfReport::printPhCalibrationBlock(const Result& result, PrintLi
     addBlank(list);
 }
 
-void MeasurementPdfReport::printO2CalibrationBlock(const Result& result, PrintList* list) {
+void MeasurementPdfReport::addOxygenSensorBlock(const Result& result, PrintList* list) {
     const auto details = blockCalibration<proto::korvane::ds::measurement::vex::LyrCalibrationDetails>(result);
     const std::string quality =
         details.is_default()
@@ -421,7 +421,7 @@ void MeasurementPdfReport::printO2CalibrationBlock(const Result& result, PrintLi
     addBlank(list);
 }
 
-void MeasurementPdfReport::printRalvixCalibrationBlock(const Result& result, PrintList* list) {
+void MeasurementPdfReport::addBodSensorBlock(const Result& result, PrintList* list) {
     const auto payload = blockCalibration<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(result).payload();
     const std::string quality = payload.bdefault() ? std::string() : payload.bvalid() ? "+++" : "---";
     addCommonBlockRows(list, quality, payload.foundindb(), payload.completedat());
@@ -429,7 +429,7 @@ void MeasurementPdfReport::printRalvixCalibrationBlock(const Result& result, Pri
     addBlank(list);
 }
 
-void MeasurementPdfReport::printCondCalibrationBlock(const Result& result, PrintList* list) {
+void MeasurementPdfReport::addConductivitySensorBlock(const Result& result, PrintList* list) {
     const auto payload = blockCalibration<proto::korvane::ds::condcal::CondCalibrationResultInfo>(result).payload();
     const std::string quality =
         payload.bdefault() ? std::string() : qualityText(0, su::condQualityToStandardQuality(payload.bvalid() ? 3 : 0), 0);
@@ -440,7 +440,7 @@ void MeasurementPdfReport::printCondCalibrationBlock(const Result& result, Print
     addBlank(list);
 }
 
-void MeasurementPdfReport::printTurbCalibrationBlock(const Result& result, PrintList* list) {
+void MeasurementPdfReport::addTurbiditySensorBlock(const Result& result, PrintList* list) {
     const auto payload =
         blockCalibration<proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo>(result).payload();
     const std::string quality =

@@ -42,8 +42,8 @@ public:
 
     // The "General measurement" report of one stored measurement; an "Our and Sour" run goes to
     // the JSON list only.
-    virtual void printMeasurementReport(const proto::korvane::ds::measurement::MeasurementResults& results,
-                                        ResultsList& pdf, ResultsList& csv, ResultsList& json);
+    virtual void addGeneralMeasurementReport(const proto::korvane::ds::measurement::MeasurementResults& results,
+                                             ResultsList& pdf, ResultsList& csv, ResultsList& json);
     // The report of history entries, each re-read from the backend first. False when a
     // calibration record could not be read: it is skipped, the other entries are printed.
     virtual bool printHistoricalMeasurementReport(const ResultsList& history, ResultsList& pdf, ResultsList& csv,
@@ -56,11 +56,11 @@ public:
 
     // The rows that describe a result's calibration, one block per sensor type, each ending
     // with a blank row.
-    virtual void printPhCalibrationBlock(const Result& result, PrintList* list);
-    virtual void printO2CalibrationBlock(const Result& result, PrintList* list);
-    virtual void printRalvixCalibrationBlock(const Result& result, PrintList* list);
-    virtual void printCondCalibrationBlock(const Result& result, PrintList* list);
-    virtual void printTurbCalibrationBlock(const Result& result, PrintList* list);
+    virtual void addPhSensorBlock(const Result& result, PrintList* list);
+    virtual void addOxygenSensorBlock(const Result& result, PrintList* list);
+    virtual void addBodSensorBlock(const Result& result, PrintList* list);
+    virtual void addConductivitySensorBlock(const Result& result, PrintList* list);
+    virtual void addTurbiditySensorBlock(const Result& result, PrintList* list);
 
     // Shared by the report builders.
     std::string temperatureUnitText() const;

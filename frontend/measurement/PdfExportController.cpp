@@ -302,11 +302,11 @@ void PdfExportController::appendLogSensorRows(const mlog::MeasurementLogExport& 
             continue;
         }
         const QString type = text(result->sensortype());
-        if (type == phType) report.printPhCalibrationBlock(*result, &rows);
-        else if (type == lyrType) report.printO2CalibrationBlock(*result, &rows);
-        else if (type == ralvixType) report.printRalvixCalibrationBlock(*result, &rows);
-        else if (type == condType) report.printCondCalibrationBlock(*result, &rows);
-        else if (type == turbType) report.printTurbCalibrationBlock(*result, &rows);
+        if (type == phType) report.addPhSensorBlock(*result, &rows);
+        else if (type == lyrType) report.addOxygenSensorBlock(*result, &rows);
+        else if (type == ralvixType) report.addBodSensorBlock(*result, &rows);
+        else if (type == condType) report.addConductivitySensorBlock(*result, &rows);
+        else if (type == turbType) report.addTurbiditySensorBlock(*result, &rows);
         else blankRow(rows);
     }
 }

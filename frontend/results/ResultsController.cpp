@@ -386,11 +386,11 @@ int ResultsController::standardQuality(TlEnums::SensorDeviceType type, int value
 }
 
 bool ResultsController::readSensorSettings(const CalibrationResult& record, SensorSettingResponse* reply,
-                                           const char* operation) {
+                                           const char* failureLine) {
     UniqueID id;
     id.set_uuid(record.device_id());
     if (sensorSettingsClient->GetSettingOfSpecificKnownSensor(id, reply) || reply->status().successfull()) return true;
-    logError() << "ResultsController::" << operation << " GetSettingOfSpecificKnownSensor grpc failed !";
+    logError() << failureLine;
     return false;
 }
 
@@ -407,7 +407,8 @@ void ResultsController::checkCalibrationSensorType(int index) {
     const int type = record.calib_type();
     if (type < ds::calibration::kPh || type > ds::calibration::kBod) return;
     SensorSettingResponse reply;
-    if (!readSensorSettings(record, &reply, "checkCalibrationSensorType")) return;
+    if (!readSensorSettings(record, &reply,
+                            "ResultsController::checkCalibrationSensorType GetSettingOfSpecificKnownSensor grpc failed !")) return;
     const google::protobuf::Any& settingsAny = reply.sensor_setting_payload().sensor_setting();
     const auto identity = [this](const std::string& name, const ds::sensorsmessages::SensorInfo& info) {
         setSensorName(text(name));
@@ -557,7 +558,8 @@ void ResultsController::getCalibrationComment(int) {
     setResultTime(text(record.header().createdatts()));
     setResultUser(text(record.username()));
     SensorSettingResponse reply;
-    if (!readSensorSettings(record, &reply, "getCalibrationComment")) return;
+    if (!readSensorSettings(record, &reply,
+                            "ResultsController::getCalibrationComment GetSettingOfSpecificKnownSensor grpc failed !")) return;
     const google::protobuf::Any& settingsAny = reply.sensor_setting_payload().sensor_setting();
     const auto identity = [this](const ds::sensorsmessages::SensorInfo& info) {
         setSensorModel(text(info.model()));

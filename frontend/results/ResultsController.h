@@ -260,9 +260,9 @@ private:
     bool amendCalibrationRecord(CalibrationResult& record);
     ResultsListModel::Row rowAdapter(int index) const { return model->adapterAt(index); }
     int selectionIndexOf(const proto::korvane::ds::common::GenericRequest& request) const;
-    // The sensor's stored settings for a calibration record; false after the error line.
+    // The sensor's stored settings for a calibration record; false after logging failureLine.
     bool readSensorSettings(const CalibrationResult& record, proto::korvane::ds::sensorsetting::SensorSettingResponse* reply,
-                            const char* operation);
+                            const char* failureLine);
     QString rowOrPayloadComment(const ResultsListModel::Row& row, const std::string& payloadComment) const;
     void setCalibrationPointCount(int value) { assign(m_calibrationPointCount, value, &ResultsController::calibrationPointCountChanged); }
     void setStandardsText(const QString& value) { assign(m_standardsText, value, &ResultsController::standardsTextChanged); }

@@ -8,7 +8,11 @@ import korvane.standard.style 1.0
 Item {
     id: root
 
-    property string mode: "SingleSelect"
+    enum SelectionMode { SingleSelect, MultiSelect }
+
+    property int mode: StorageLocationSelector.SingleSelect
+    // Whether single-select mode walks into folders; multi-select never does.
+    property bool navigationEnabled: !multiSelect
     property string persistenceKey: ""
     property bool includeUsb: true
     property bool includeNetwork: true
@@ -16,7 +20,7 @@ Item {
     property string filePattern: ""
     property bool folderOnly: true
     property string captionText: ""
-    property string selectionBoxText: mode === "MultiSelect" ? selectedNames.join(", ") : selectedPathName
+    property string selectionBoxText: multiSelect ? selectedNames.join(", ") : selectedPathName
     property string selectedPath: ""
     property string selectedPathName: ""
     // The name the backend knows the chosen location by ("USB" for every drive).
@@ -24,27 +28,29 @@ Item {
     property var selectedPaths: []
     property var selectedNames: []
     readonly property var picker: CoreControllers.locationPicker
-    readonly property bool multiSelect: mode === "MultiSelect"
+    readonly property bool multiSelect: mode === StorageLocationSelector.MultiSelect
     property alias selectionPopup: popup
 
     signal selectionChanged()
     signal selectionConfirmed()
     signal itemSelected(var selectedItem)
 
-    function configure() {
-        if (!picker)
-            return
+    function configureController() {
         picker.includeRemovableStorageLocations(includeUsb)
         picker.includeNetworkStorageLocations(includeNetwork)
         picker.includeMtpStorageLocations(includeMtp)
         picker.multiSelect = multiSelect
         picker.persistenceKey = persistenceKey
+    }
+    function refresh() {
+        if (!picker)
+            return
+        configureController()
         picker.filePattern = filePattern
         picker.folderOnly = multiSelect ? true : folderOnly
-        picker.navigationAllowed = !multiSelect
+        picker.navigationAllowed = multiSelect ? false : navigationEnabled
         picker.refresh()
     }
-    function refresh() { configure() }
     function getSelectedMountPaths() { return picker ? picker.getSelectedMountPaths() : [] }
     function readSelection() {
         selectedPaths = getSelectedMountPaths()
@@ -84,7 +90,7 @@ Item {
     }
 
     Component.onCompleted: {
-        configure()
+        refresh()
         if (multiSelect)
             readSelection()
     }
@@ -113,7 +119,7 @@ Item {
         reserved: caption.implicitWidth
         text: root.selectionBoxText
         onClicked: {
-            root.configure()
+            root.refresh()
             popup.open()
         }
     }

@@ -285,7 +285,7 @@ private slots:
         for (double buffer : {4.0, 7.0}) calibration.mutable_payload()->add_measurements()->set_drefphvalue(buffer);
         ph->mutable_calibrationresult()->set_jsoncalibresult(json(calibration));
         mpb::ResultsList measurementPdf, csv, json;
-        korvane::sensor::MeasurementPdfReport(nullptr, nullptr).printMeasurementReport(measurement, measurementPdf, csv, json);
+        korvane::sensor::MeasurementPdfReport(nullptr, nullptr).addGeneralMeasurementReport(measurement, measurementPdf, csv, json);
 
         proto::korvane::ds::audittrail::AuditTrailListResponse trail;
         trail.set_used_sort("-");

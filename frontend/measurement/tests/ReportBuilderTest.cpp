@@ -244,11 +244,11 @@ class ReportBuilderTest : public QObject {
     }
     QStringList sensorRows(const mpb::Result& r) {
         mpb::PrintStandardColumnList rows;
-        if (r.sensortype() == "pH") report.printPhCalibrationBlock(r, &rows);
-        else if (r.sensortype() == "LYR_Oxygen") report.printO2CalibrationBlock(r, &rows);
-        else if (r.sensortype() == "Ralvix_Oxygen") report.printRalvixCalibrationBlock(r, &rows);
-        else if (r.sensortype() == "Conductivity") report.printCondCalibrationBlock(r, &rows);
-        else report.printTurbCalibrationBlock(r, &rows);
+        if (r.sensortype() == "pH") report.addPhSensorBlock(r, &rows);
+        else if (r.sensortype() == "LYR_Oxygen") report.addOxygenSensorBlock(r, &rows);
+        else if (r.sensortype() == "Ralvix_Oxygen") report.addBodSensorBlock(r, &rows);
+        else if (r.sensortype() == "Conductivity") report.addConductivitySensorBlock(r, &rows);
+        else report.addTurbiditySensorBlock(r, &rows);
         return rowsOf(rows);
     }
 
@@ -315,7 +315,7 @@ private slots:
         *run.add_result() = result("ORP", "2024-01-01T10:10:00");
         run.mutable_result(0)->clear_measuredunit();  // the sensors send pH values without a unit
         mpb::ResultsList pdf, csv, json;
-        report.printMeasurementReport(run, pdf, csv, json);
+        report.addGeneralMeasurementReport(run, pdf, csv, json);
         QCOMPARE(pdf.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
         QCOMPARE(csv.reportfilename(), pdf.reportfilename());
         QCOMPARE(csv.genericrequest_size(), 1);
@@ -342,10 +342,10 @@ private slots:
         *odd.add_result() = result("ORP", "2024-01-01T10:00:00");
         *odd.add_result() = result("ORP", "yesterday");
         mpb::ResultsList p2, c2, j2;
-        report.printMeasurementReport(odd, p2, c2, j2);
+        report.addGeneralMeasurementReport(odd, p2, c2, j2);
         QCOMPARE(p2.reportfilename(), std::string("General measurement_2024-01-01T100000+0000"));
         mpb::ResultsList p3, c3, j3;
-        report.printMeasurementReport(mpb::MeasurementResults(), p3, c3, j3);
+        report.addGeneralMeasurementReport(mpb::MeasurementResults(), p3, c3, j3);
         QCOMPARE(p3.reportfilename(), std::string("General measurement_"));
         QCOMPARE(rowsOf(tableAt(p3, 0)).last(), QString("# Sensor data"));  // a heading without rows
         QCOMPARE(rowsOf(tableAt(p3, 0)).size(), 5);
@@ -354,7 +354,7 @@ private slots:
         mpb::MeasurementResults ourSour = run;
         ourSour.set_methodname("Our and Sour");
         mpb::ResultsList p4, c4, j4;
-        report.printMeasurementReport(ourSour, p4, c4, j4);
+        report.addGeneralMeasurementReport(ourSour, p4, c4, j4);
         QCOMPARE(p4.genericrequest_size() + c4.genericrequest_size(), 0);
         QCOMPARE(j4.genericrequest_size(), 1);
         QCOMPARE(j4.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));

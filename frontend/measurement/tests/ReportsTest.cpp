@@ -122,8 +122,8 @@ public:
 class OneEntryReport : public korvane::sensor::MeasurementPdfReport {
 public:
     OneEntryReport() : MeasurementPdfReport(nullptr, nullptr) {}
-    void printMeasurementReport(const mpb::MeasurementResults& results, ResultsList& pdf, ResultsList& csv,
-                                ResultsList& json) override {
+    void addGeneralMeasurementReport(const mpb::MeasurementResults& results, ResultsList& pdf, ResultsList& csv,
+                                     ResultsList& json) override {
         std::lock_guard<std::mutex> lock(mutex);
         separators << QString::fromStdString(results.csv_export().separator() + results.csv_export().decimalpoint());
         if (withPdf) pdf.add_genericrequest();

@@ -314,6 +314,10 @@ void DateTimeController::logDateTimeChange(audit::EventType event, const QString
     details[kNewDateTime] = after.toString(kAuditFormat).toStdString();
     if (before) details[kOldDateTime] = before->toString(kAuditFormat).toStdString();
     details[kComment] = comment.toStdString();
+    logDateTimeAudit(event, details);
+}
+
+void DateTimeController::logDateTimeAudit(audit::EventType event, const std::map<std::string, std::string>& details) {
     proto::korvane::ds::common::ItemVersionUuidPair item;
     {
         std::lock_guard<std::mutex> lock(cacheMutex);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -161,8 +162,13 @@ private:
     // Sends the cached record after `modify`, reads it back; true when the backend stored it.
     bool writeSettings(const std::function<void(proto::korvane::ds::appsettings::DateTimeSettings&)>& modify);
     void readBack();
+    // The audit entry of a change: the time after it, the time before it where there is one, and
+    // the comment.
     void logDateTimeChange(proto::korvane::ds::audittrail::EventType event, const QString& comment,
                            const QDateTime* before, const QDateTime& after);
+    // Records the details against the date/time record for the acting user, while the audit trail is on.
+    void logDateTimeAudit(proto::korvane::ds::audittrail::EventType event,
+                          const std::map<std::string, std::string>& details);
     void pollNtpSynchronisation();
     bool ntpServerOnOffInternal(bool status);
     bool updateNTPServerInternal(const QString& ntpServerName, bool checkIsAvalable);

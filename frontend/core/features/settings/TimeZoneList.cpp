@@ -107,22 +107,19 @@ std::vector<ZoneInfo> platformZones() {
     return zones;
 }
 
-ZoneLabels groupAndLabelZones(const std::vector<ZoneInfo>& zones) {
-    std::vector<std::vector<const ZoneInfo*>> groups;
+std::vector<ZoneGroup> groupTimeZones(const std::vector<ZoneInfo>& zones) {
+    std::vector<ZoneGroup> groups;
     // The groups whose first zone has an offset and a region, in the order they were started.
     QHash<QPair<int, QString>, std::vector<std::size_t>> groupsByOffsetAndRegion;
-    std::vector<QString> zoneCities(zones.size());
     const auto startGroup = [&](const ZoneInfo& zone, const QString& region) {
         groupsByOffsetAndRegion[qMakePair(zone.standardOffset, region)].push_back(groups.size());
         groups.push_back({&zone});
     };
-    for (std::size_t index = 0; index < zones.size(); ++index) {
-        const ZoneInfo& zone = zones[index];
+    for (const ZoneInfo& zone : zones) {
         const QString id = QString::fromLatin1(zone.id);
         const bool plainUtc = isPlainUtc(zone);
         const QString region = regionOfZone(id);
-        zoneCities[index] = cityOfZone(id);
-        if (zoneCities[index].contains(QLatin1String("Unknown"))) {
+        if (cityOfZone(id).contains(QLatin1String("Unknown"))) {
             if (plainUtc) startGroup(zone, region);
             continue;
         }
@@ -141,17 +138,24 @@ ZoneLabels groupAndLabelZones(const std::vector<ZoneInfo>& zones) {
             groups.push_back({&zone});
         }
     }
-    std::sort(groups.begin(), groups.end(), [](const auto& left, const auto& right) {
-        const bool leftUtc = left.front()->displayName.startsWith(QLatin1String("UTC"));
-        const bool rightUtc = right.front()->displayName.startsWith(QLatin1String("UTC"));
-        if (leftUtc != rightUtc) return rightUtc;
-        return left.front()->standardOffset < right.front()->standardOffset;
-    });
+    return groups;
+}
+
+bool zoneGroupLessThan(const ZoneGroup& left, const ZoneGroup& right) {
+    const bool leftUtc = left.front()->displayName.startsWith(QLatin1String("UTC"));
+    const bool rightUtc = right.front()->displayName.startsWith(QLatin1String("UTC"));
+    if (leftUtc != rightUtc) return rightUtc;
+    return left.front()->standardOffset < right.front()->standardOffset;
+}
+
+ZoneLabels groupAndLabelZones(const std::vector<ZoneInfo>& zones) {
+    std::vector<ZoneGroup> groups = groupTimeZones(zones);
+    std::sort(groups.begin(), groups.end(), zoneGroupLessThan);
     ZoneLabels result;
-    for (const auto& group : groups) {
+    for (const ZoneGroup& group : groups) {
         QString cities;
         for (const ZoneInfo* zone : group) {
-            const QString& city = zoneCities[static_cast<std::size_t>(zone - zones.data())];
+            const QString city = cityOfZone(QString::fromLatin1(zone->id));
             if (city.contains(QLatin1String("Unknown"))) continue;
             if (!cities.isEmpty()) cities += QStringLiteral(", ");
             cities += city;

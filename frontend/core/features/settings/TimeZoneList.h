@@ -35,8 +35,14 @@ QString utcOffsetLabel(int standardOffset);
 
 // The platform's zones in its order, with their reference-year transitions.
 std::vector<ZoneInfo> platformZones();
-// Groups alike zones (up to three of one region, offset and transitions), sorts the groups by
-// offset with the plain UTC names last and labels each with its offset and cities.
+// Zones of one label, the first of them the zone it selects; they point into the zones grouped.
+using ZoneGroup = std::vector<const ZoneInfo*>;
+// Groups alike zones in their order: up to three of one region, offset and transitions; a plain
+// UTC zone stands alone, and other zones of no known city are left out.
+std::vector<ZoneGroup> groupTimeZones(const std::vector<ZoneInfo>& zones);
+// Orders groups by their first zones' offsets, the plain UTC names last.
+bool zoneGroupLessThan(const ZoneGroup& left, const ZoneGroup& right);
+// The groups sorted and each labelled with its offset and cities.
 ZoneLabels groupAndLabelZones(const std::vector<ZoneInfo>& zones);
 
 }  // namespace korvane::frontend::settings

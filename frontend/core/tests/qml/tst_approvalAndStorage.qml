@@ -80,14 +80,14 @@ Item {
     }
     Component {
         id: storageComponent
-        StorageLocationSelector { mode: "MultiSelect"; persistenceKey: "export"; includeMtp: false }
+        StorageLocationSelector { mode: StorageLocationSelector.MultiSelect; persistenceKey: "export"; includeMtp: false }
     }
 
     Component {
         id: stickTargets
         StorageLocationSelector {
             width: 900
-            mode: "MultiSelect"
+            mode: StorageLocationSelector.MultiSelect
             persistenceKey: "stickTargets"
             includeNetwork: false
             includeMtp: false

@@ -107,7 +107,7 @@ GenericSubViewAreaWindow {
             objectName: "targetSelector"
             // The location boxes keep the page's margin at the right edge.
             width: root.width - 20
-            mode: "MultiSelect"
+            mode: StorageLocationSelector.MultiSelect
             includeUsb: true
             includeNetwork: true
             includeMtp: true

@@ -63,7 +63,7 @@ ParameterListFormView {
         objectName: "storageLocationSelector"
         width: form.formWidth
         height: 94
-        mode: "SingleSelect"
+        mode: StorageLocationSelector.SingleSelect
         folderOnly: true
         includeUsb: true
         includeNetwork: true

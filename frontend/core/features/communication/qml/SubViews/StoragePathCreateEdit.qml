@@ -13,13 +13,14 @@ GenericSubViewAreaWindow {
     objectName: "storagePathCreateEdit"
 
     property bool editMode: false
-    property string uuid: ""
-    property string connectionName: ""
-    property string serverAddress: ""
-    property string path: "/"
-    property string user: ""
-    property string password: ""
-    property var pathList: null
+    // The edited path's role values (uuid, connectionName, ipaddress, pathName, username,
+    // password); not set when a path is added.
+    property var toUpdateUserObj: null
+    // The list page, told which path to show once this one is saved.
+    property var parentUserViewRef: null
+    readonly property string uuid: toUpdateUserObj ? toUpdateUserObj.uuid : ""
+
+    function rowValue(role, fallback) { return toUpdateUserObj ? toUpdateUserObj[role] : fallback }
 
     readonly property var storagePath: CoreControllers.storagePath
     readonly property var fields: [nameField, serverField, pathField, userField, passwordField]
@@ -101,8 +102,10 @@ GenericSubViewAreaWindow {
         pending = ""
         if (!result.status)
             return
-        if (pathList)
-            pathList.showSaved(result.spUuid || uuid)
+        if (parentUserViewRef) {
+            parentUserViewRef.listViewScrollToStoragePathUuid = result.spUuid || uuid
+            parentUserViewRef.scrollToDesiredIndex()
+        }
         popMeStackView()
     }
 
@@ -142,7 +145,7 @@ GenericSubViewAreaWindow {
             objectName: "connectionNameField"
             title: qsTr("T_Connection_name_", "edfiti#Connection name:")
             titleView: qsTr("T_Enter_Connection_name_", "edfiti#Enter connection name:")
-            contentText: root.connectionName
+            contentText: root.rowValue("connectionName", "")
             validator: EmptyTextFieldValidator { isCheckEmptyField: true; maxLength: AppStyle.defaultTextEditControlCharLimit }
         }
         Field {
@@ -150,7 +153,7 @@ GenericSubViewAreaWindow {
             objectName: "serverAddressField"
             title: qsTr("T_Server_Address_", "edfiti#Server Address:")
             titleView: qsTr("T_Enter_Server_Address_", "edfiti#Enter server address")
-            contentText: root.serverAddress
+            contentText: root.rowValue("ipaddress", "")
             validator: NetworkAddressValidator {}
         }
         Field {
@@ -158,14 +161,14 @@ GenericSubViewAreaWindow {
             objectName: "pathField"
             title: qsTr("T_Path_", "edfiti#Path:")
             titleView: qsTr("T_Enter_Path_", "edfiti#Enter path to the storage location")
-            contentText: root.path
+            contentText: root.rowValue("pathName", "/")
             validator: StoragePathValidator { allowRelativePath: true; maxLength: AppStyle.storagePathTextEditControlCharLimit }
         }
         Field {
             id: userField
             objectName: "userField"
             title: qsTr("T_User_", "edfiti#User:")
-            contentText: root.user
+            contentText: root.rowValue("username", "")
             validator: EmptyTextFieldValidator { isCheckEmptyField: true; maxLength: AppStyle.defaultTextEditControlCharLimit }
         }
         Field {
@@ -174,7 +177,7 @@ GenericSubViewAreaWindow {
             title: qsTr("T_Password_", "edfiti#Password:")
             titleView: qsTr("T_Enter_Password_", "edfiti#Enter password:")
             isPasswordField: true
-            contentText: root.password
+            contentText: root.rowValue("password", "")
             validator: EmptyTextFieldValidator { maxLength: AppStyle.passwordTextEditControlCharLimit }
         }
     }

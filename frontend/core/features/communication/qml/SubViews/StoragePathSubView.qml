@@ -13,6 +13,9 @@ GenericSubViewAreaWindow {
     readonly property var storagePath: CoreControllers.storagePath
     readonly property string editorUrl: "qrc:/core/features/communication/qml/SubViews/StoragePathCreateEdit.qml"
     property var selectedForDelete: null
+    // The path the list scrolls to and highlights on scrollToDesiredIndex: the one edited or saved.
+    property string listViewScrollToStoragePathUuid: ""
+    signal scrollToDesiredIndex()
     property alias sortedPaths: sorted
     property alias deleteQuestion: question
     property alias waitPopup: wait
@@ -27,24 +30,21 @@ GenericSubViewAreaWindow {
     function openEditor(row) {
         if (!mainStackView)
             return
-        const properties = { "parentStackView": mainStackView, "mainStackView": mainStackView, "pathList": root }
+        const properties = { "parentStackView": mainStackView, "mainStackView": mainStackView, "parentUserViewRef": root }
         if (row) {
+            listViewScrollToStoragePathUuid = row.uuid
             properties.editMode = true
-            properties.uuid = row.uuid
-            properties.connectionName = row.connectionName
-            properties.serverAddress = row.ipaddress
-            properties.path = row.pathName
-            properties.user = row.username
-            properties.password = row.password
+            properties.toUpdateUserObj = { "uuid": row.uuid, "connectionName": row.connectionName,
+                                           "ipaddress": row.ipaddress, "pathName": row.pathName,
+                                           "username": row.username, "password": row.password }
         }
         mainStackView.push(editorUrl, properties)
     }
 
-    // Scrolls to and highlights the saved path.
-    function showSaved(uuid) {
+    onScrollToDesiredIndex: {
         for (let i = 0; i < sorted.count; ++i) {
-            if (sorted.get(i).uuid === uuid) {
-                contentArea.positionViewAtIndex(i, ListView.Contain)
+            if (sorted.get(i).uuid === listViewScrollToStoragePathUuid) {
+                contentArea.positionViewAtIndex(i, ListView.Center)
                 highlightItemAtIndex(i)
                 return
             }

@@ -93,7 +93,7 @@ GenericSubViewAreaWindow {
             restricted.push(currentUserUuid())
         if (level === 2 && approverUuid !== "")
             restricted.push(approverUuid)
-        approvalController.configure(qsTr("T_System_Database_Import", "System database import"), importWarning, level,
+        approvalController.configure(qsTr("T_System_Database_Import", "btnbar#System database import"), importWarning, level,
                                      restricted, [importPermission])
         if (mainStackView)
             mainStackView.push(approvalPage, { "controller": approvalController, "parentStackView": mainStackView })

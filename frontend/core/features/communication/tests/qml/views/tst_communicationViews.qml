@@ -214,7 +214,8 @@ Item {
                                               username: "m", password: "m" })
             tryCompare(view.contentArea, "count", 3)
             compare(view.sortedPaths.get(1).connectionName, "Mid share")
-            view.showSaved("u-3")
+            view.listViewScrollToStoragePathUuid = "u-3"
+            view.scrollToDesiredIndex()
             compare(view.contentArea.currentIndex, 1)
             save(view, "StoragePathSubView")
             fakeStorage.storagePaths.remove(2)
