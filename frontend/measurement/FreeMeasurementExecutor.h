@@ -21,7 +21,7 @@ public:
     int kind() const override;
     QAbstractItemModel* previewModel() const override;
     bool start(const QString& methodUuid) override;
-    bool usesSensorDiscovery() const override { return true; }
+    bool needsSensorDiscovery() const override { return true; }
 
 signals:
     void runRequested(QString methodUuid);

@@ -17,7 +17,7 @@ public:
     virtual QAbstractItemModel* previewModel() const = 0;
     // Asks the screens to open the method's flow; false when the run is not accepted.
     virtual bool start(const QString& methodUuid) = 0;
-    virtual bool usesSensorDiscovery() const = 0;
+    virtual bool needsSensorDiscovery() const = 0;
     virtual void setActive(bool) {}
 
 signals:

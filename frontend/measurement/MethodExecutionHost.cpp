@@ -152,7 +152,7 @@ void MethodExecutionHost::resyncDiscovery() { syncDiscovery(true); }
 
 void MethodExecutionHost::syncDiscovery(bool forced) {
     IMethodExecutor* executor = activeExecutor();
-    const bool wanted = executor && executor->usesSensorDiscovery() ? true : sensorScreens > 0;
+    const bool wanted = executor && executor->needsSensorDiscovery() ? true : sensorScreens > 0;
     if (!forced && discoveryValid && discoveryState == wanted) return;
     if (discovery && discovery->setDiscoveryActive(wanted)) {
         const bool unchanged = discoveryValid && discoveryState == wanted;

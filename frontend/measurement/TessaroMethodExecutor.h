@@ -26,7 +26,7 @@ public:
     int kind() const override { return methodKind; }
     QAbstractItemModel* previewModel() const override { return preview ? preview() : nullptr; }
     bool start(const QString& methodUuid) override;
-    bool usesSensorDiscovery() const override { return true; }
+    bool needsSensorDiscovery() const override { return true; }
 
 signals:
     void runRequested(QString methodUuid);

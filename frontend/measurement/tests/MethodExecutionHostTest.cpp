@@ -30,7 +30,7 @@ public:
         started << uuid;
         return true;
     }
-    bool usesSensorDiscovery() const override { return discovery; }
+    bool needsSensorDiscovery() const override { return discovery; }
     void setActive(bool active) override { activeCalls << active; }
     void setRunning(bool value) {
         running = value;
