@@ -51,7 +51,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     // Started by the load check once the main view exists.
     storageDevWatcher = std::make_shared<korvane::StorageDevWatcherImp>(korvane::utils::usbMountBase());
 
-    coreModule.createDefaultGrpcClients();
+    coreModule.createDefaultClients();
 
     // The first screen needs only whether a login is asked for; rules and roles come after it.
     userManagementController = std::make_unique<UserMangementController>(

@@ -60,7 +60,7 @@ CoreControllerModule* CoreControllerModule::registerModule(const QString& uri, i
     return this;
 }
 
-void CoreControllerModule::createDefaultGrpcClients() {
+void CoreControllerModule::createDefaultClients() {
     if (applicationSettingsClient) {
         logInformation() << "gRPC clients already created, skipping re-creation";
         return;
@@ -102,7 +102,7 @@ std::shared_ptr<korvane::clients::IMasterServiceClient> CoreControllerModule::ma
 
 void CoreControllerModule::initializeControllers() {
     logInformation() << "Initializing core controllers in registry...";
-    createDefaultGrpcClients();
+    createDefaultClients();
     beforeInitializeControllers();
     staged.applyTo(*registry);
     registry->validateControllers();

@@ -32,7 +32,7 @@ public:
     void beforeInitializeControllers() override {}
     void afterInitializeControllers() override {}
     // Creates the ten core service clients once; a second call keeps them.
-    virtual void createDefaultGrpcClients();
+    virtual void createDefaultClients();
 
     std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> applicationSettings() const;
     std::shared_ptr<IDateTimeServiceClient> dateTime() const;

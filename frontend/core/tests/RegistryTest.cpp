@@ -28,7 +28,7 @@ QStringList messages(const QStringList& lines) {
 class RecordingModule : public CoreControllerModule {
 public:
     QStringList steps;
-    void createDefaultGrpcClients() override { steps << "clients"; }
+    void createDefaultClients() override { steps << "clients"; }
     void beforeInitializeControllers() override {
         steps << QString("before:%1").arg(CoreControllerRegistry::instance()->userManagement() ? "set" : "null");
     }
@@ -46,7 +46,7 @@ private slots:
     void defaultClientsAreCreatedOnce() {
         CoreControllerModule module;
         StderrCapture first;
-        module.createDefaultGrpcClients();
+        module.createDefaultClients();
         const QStringList created = first.lines();
         QCOMPARE(created.size(), 2);
         QVERIFY(created[0].endsWith("Creating default gRPC client instances..."));
@@ -57,7 +57,7 @@ private slots:
                 module.userManagement() && module.systemService() && module.systemNotification() &&
                 module.dataTransfer() && module.deviceReset());
         StderrCapture second;
-        module.createDefaultGrpcClients();
+        module.createDefaultClients();
         const QStringList skipped = second.lines();
         QCOMPARE(skipped.size(), 1);
         QVERIFY(skipped[0].endsWith("gRPC clients already created, skipping re-creation"));
