@@ -133,7 +133,7 @@ public:
     Q_INVOKABLE QString idResult() const { return sampleId; }
     // The held result with this sample id and comment, saved on a worker thread; the answer comes
     // with updateResultReturn, and only a stored change becomes the controller's id and comment.
-    Q_INVOKABLE void updateResultInDB(const QString& newSampleId, const QString& newComment);
+    Q_INVOKABLE void updResultsInDB(const QString& newSampleId, const QString& newComment);
     Q_INVOKABLE void updateCalibrationHistoryResultInDBWithComment();
     Q_INVOKABLE void updateMeasumentHistoryResultInDBWithId();
 

@@ -186,7 +186,7 @@ QVariantMap FreeMeasurementController::saveAnswer(const SaveOutcome& outcome) {
     return {{QStringLiteral("status"), outcome.stored}, {QStringLiteral("reason"), reason}};
 }
 
-void FreeMeasurementController::updateResultInDB(const QString& newSampleId, const QString& newComment) {
+void FreeMeasurementController::updResultsInDB(const QString& newSampleId, const QString& newComment) {
     measurement::MeasurementResults record = results;
     record.set_comment(utf8(newComment));
     record.set_sample_id(utf8(newSampleId));

@@ -175,8 +175,8 @@ MeasurementPdfReport::fetchSensorSettings(const std::string& sensorUuid) const {
 
 int MeasurementPdfReport::reportPhDecimals(const std::string& sensorUuid) const {
     SensorSettingsSerivceClient client(korvane::utils::grpc::backendTarget());
-    const int decimals =
-        korvane::frontend::sensors::currentSensorPhDecimalPlaces(client, QString::fromStdString(sensorUuid));
+    const int decimals = korvane::frontend::sensors::currentSensorPhDecimalPlaces(
+        client, QString::fromStdString(sensorUuid), Q_FUNC_INFO);
     return decimals == 1 || decimals == 3 ? decimals : 2;
 }
 

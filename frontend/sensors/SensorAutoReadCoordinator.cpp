@@ -8,7 +8,7 @@ bool SensorAutoReadCoordinator::requestAutoRead(const QString& sensorUuid, const
     timer->setSingleShot(true);
     timer->setInterval(kRequestTimeoutMs);
     connect(timer, &QTimer::timeout, this, [this, sensorUuid] {
-        dropPending(sensorUuid);
+        clearPendingRequest(sensorUuid);
         emit autoReadRequestTimedOut(sensorUuid);
     });
     pending.insert(sensorUuid, timer);
@@ -17,7 +17,7 @@ bool SensorAutoReadCoordinator::requestAutoRead(const QString& sensorUuid, const
     return true;
 }
 
-void SensorAutoReadCoordinator::acceptAutoReadRequest(const QString& sensorUuid) { dropPending(sensorUuid); }
+void SensorAutoReadCoordinator::acceptAutoReadRequest(const QString& sensorUuid) { clearPendingRequest(sensorUuid); }
 
 void SensorAutoReadCoordinator::updateAutoReadStatus(const QString& sensorUuid, bool active) {
     activeStates.insert(sensorUuid, active);
@@ -25,7 +25,7 @@ void SensorAutoReadCoordinator::updateAutoReadStatus(const QString& sensorUuid, 
 }
 
 void SensorAutoReadCoordinator::rejectAutoReadRequest(const QString& sensorUuid) {
-    dropPending(sensorUuid);
+    clearPendingRequest(sensorUuid);
     activeStates.remove(sensorUuid);
 }
 
@@ -37,7 +37,7 @@ bool SensorAutoReadCoordinator::isAutoReadActive(const QString& sensorUuid) cons
     return activeStates.value(sensorUuid, false);
 }
 
-void SensorAutoReadCoordinator::dropPending(const QString& sensorUuid) {
+void SensorAutoReadCoordinator::clearPendingRequest(const QString& sensorUuid) {
     const QPointer<QTimer> timer = pending.take(sensorUuid);
     if (!timer) return;
     timer->stop();

@@ -31,7 +31,7 @@ signals:
     void autoReadRequestTimedOut(const QString& sensorUuid);
 
 private:
-    void dropPending(const QString& sensorUuid);
+    void clearPendingRequest(const QString& sensorUuid);
 
     QHash<QString, QPointer<QTimer>> pending;
     QHash<QString, bool> activeStates;

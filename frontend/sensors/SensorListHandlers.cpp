@@ -99,7 +99,7 @@ CalibrationSensorListHandler::CalibrationSensorListHandler(ActiveSensorListHandl
     : SensorListHandler(active.currentFilter(), "CalibrationSensorListHandler"), active(active) {}
 
 void CalibrationSensorListHandler::handleSensorUpdate(const SharedSensor& sensor) {
-    if (active.model()->contains(sensor) && matches(sensor))
+    if (active.model()->containsSensor(sensor) && matches(sensor))
         listModel->addOrUpdateSensor(sensor);
     else
         listModel->removeSensor(sensor);
@@ -107,7 +107,7 @@ void CalibrationSensorListHandler::handleSensorUpdate(const SharedSensor& sensor
 
 void CalibrationSensorListHandler::handleFilterChange() {
     qDebug() << "CalibrationSensorListHandler::handleFilterChange";
-    listModel->clear();
+    listModel->clearSensors();
     for (const SharedSensor& sensor : active.model()->sensors())
         if (matches(sensor)) listModel->addOrUpdateSensor(sensor);
 }
@@ -120,7 +120,7 @@ void WirelessSensorListHandler::handleSensorUpdate(const SharedSensor& sensor) {
         listModel->removeSensorByUuid(sensor->sensorUuid());
         return;
     }
-    if ((scanRunning && *scanRunning) || listModel->contains(sensor)) listModel->addOrUpdateSensor(sensor);
+    if ((scanRunning && *scanRunning) || listModel->containsSensor(sensor)) listModel->addOrUpdateSensor(sensor);
 }
 
 }  // namespace korvane::frontend::sensors

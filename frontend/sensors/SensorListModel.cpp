@@ -40,7 +40,7 @@ QList<SensorAdapter*> SensorListModel::virtualModel() const {
     return tiles;
 }
 
-bool SensorListModel::contains(const Adapter& adapter) const {
+bool SensorListModel::containsSensor(const Adapter& adapter) const {
     return std::find(adapters.begin(), adapters.end(), adapter) != adapters.end();
 }
 
@@ -49,17 +49,22 @@ SensorListModel::Adapter SensorListModel::findSensorByUuid(const QString& uuid) 
     return row < 0 ? nullptr : adapters[static_cast<std::size_t>(row)];
 }
 
+void SensorListModel::appendSensor(const Adapter& adapter) {
+    const int end = static_cast<int>(adapters.size());
+    beginInsertRows({}, end, end);
+    adapters.push_back(adapter);
+    setSensorsCount(static_cast<int>(adapters.size()));
+    endInsertRows();
+    emit virtualModelChanged();
+}
+
 void SensorListModel::addOrUpdateSensor(const Adapter& adapter) {
     const int row = getIndex(adapter->sensorUuid());
-    if (row >= 0) {
-        emit dataChanged(index(row), index(row));
-    } else {
-        const int end = static_cast<int>(adapters.size());
-        beginInsertRows({}, end, end);
-        adapters.push_back(adapter);
-        endInsertRows();
-        setSensorsCount(static_cast<int>(adapters.size()));
+    if (row < 0) {
+        appendSensor(adapter);
+        return;
     }
+    emit dataChanged(index(row), index(row));
     emit virtualModelChanged();
 }
 
@@ -81,7 +86,7 @@ void SensorListModel::removeRow(std::size_t row) {
     emit virtualModelChanged();
 }
 
-void SensorListModel::clear() {
+void SensorListModel::clearSensors() {
     beginResetModel();
     adapters.clear();
     endResetModel();

@@ -53,12 +53,13 @@ public:
 
     // Filling operations.
     const std::vector<Adapter>& sensors() const { return adapters; }
-    bool contains(const Adapter& adapter) const;
+    bool containsSensor(const Adapter& adapter) const;
     Adapter findSensorByUuid(const QString& uuid) const;
+    void appendSensor(const Adapter& adapter);
     void addOrUpdateSensor(const Adapter& adapter);
     void removeSensor(const Adapter& adapter);
     void removeSensorByUuid(const QString& uuid);
-    void clear();
+    void clearSensors();
 
     // Rows live only under the root.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

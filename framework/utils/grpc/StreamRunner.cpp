@@ -34,12 +34,12 @@ bool StreamRunner::begin() {
 void StreamRunner::start() {
     if (!begin()) return;
     const std::uint64_t run = currentRun();
-    worker = std::thread([this, run] { loop(run); });
+    worker = std::thread([this, run] { runLoop(run); });
 }
 
 bool StreamRunner::run() {
     if (!begin()) return false;
-    loop(currentRun());
+    runLoop(currentRun());
     return true;
 }
 
@@ -65,7 +65,7 @@ std::uint64_t StreamRunner::currentRun() const {
     return runNumber;
 }
 
-void StreamRunner::loop(std::uint64_t run) {
+void StreamRunner::runLoop(std::uint64_t run) {
     ReconnectBackoff backoff(initialBackoff, maxBackoff);
     while (true) {
         {
@@ -73,12 +73,12 @@ void StreamRunner::loop(std::uint64_t run) {
             if (!running) return;
         }
         const auto started = std::chrono::steady_clock::now();
-        attempt(run);
+        runSession(run);
         if (!waitForRetry(backoff.next(std::chrono::steady_clock::now() - started))) return;
     }
 }
 
-void StreamRunner::attempt(std::uint64_t run) {
+void StreamRunner::runSession(std::uint64_t run) {
     ::grpc::ClientContext context;
     {
         std::lock_guard<std::mutex> lock(mutex);

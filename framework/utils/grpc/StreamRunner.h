@@ -64,8 +64,8 @@ public:
 
 private:
     bool begin();
-    void loop(std::uint64_t run);
-    void attempt(std::uint64_t run);
+    void runLoop(std::uint64_t run);
+    void runSession(std::uint64_t run);
     bool waitForRetry(std::chrono::milliseconds delay);
 
     std::chrono::milliseconds initialBackoff;

@@ -691,7 +691,7 @@ private slots:
         // An edit names its editor and keeps the creator.
         stack.userUuid = "editor-2";
         QSignalSpy saved(&c, &FreeMeasurementController::updateResultReturn);
-        c.updateResultInDB("S-7", "clear");
+        c.updResultsInDB("S-7", "clear");
         QVERIFY(saved.wait(10000));
         QCOMPARE(saved.first().first().toMap().value("status").toBool(), true);
         const auto& edited = stack.backend->updated.at(0);
@@ -816,7 +816,7 @@ private slots:
         QSignalSpy historyDone(&c, &FreeMeasurementController::updateMeasurmentResultReturn);
         {
             std::lock_guard<std::mutex> held(stack.backend->updateHold);
-            c.updateResultInDB("id-1", "after");
+            c.updResultsInDB("id-1", "after");
             c.updateMeasumentHistoryResultInDBWithId();
             QVERIFY(c.savePending());
             QVERIFY(pending.count() >= 2);

@@ -57,13 +57,19 @@ std::shared_ptr<SensorSettingAdapter> newAdapter(const SubMessage& sub) {
     return adapter;
 }
 
-// The adapter's uuid into the identity of the message and of its sub-message, then the name
-// and the measurement mode, which every update writes.
+// The adapter's uuid into the identity of the message and of its sub-message; no other identity
+// field is written.
 template <typename SubMessage>
-void writeIdentityAndName(SensorSettings& settings, SubMessage& sub, const SensorSettingAdapter& adapter) {
+void setIdentityUuid(SensorSettings& settings, SubMessage& sub, const SensorSettingAdapter& adapter) {
     const std::string uuid = adapter.uuid().toStdString();
     settings.mutable_identity()->set_unique_id(uuid);
     sub.mutable_sensor_setting_info()->set_unique_id(uuid);
+}
+
+// The identity, then the name and the measurement mode, which every update writes.
+template <typename SubMessage>
+void writeIdentityAndName(SensorSettings& settings, SubMessage& sub, const SensorSettingAdapter& adapter) {
+    setIdentityUuid(settings, sub, adapter);
     sub.set_sensor_name(adapter.sensorName().toStdString());
     sub.set_measurement_mode(adapter.measurementMode().toStdString());
 }

@@ -6,13 +6,13 @@
 
 namespace korvane::frontend::sensors {
 
-int currentSensorPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid) {
+int currentSensorPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid, const char* caller) {
     constexpr int DEFAULT_DECIMAL_PLACES = 2;
     proto::korvane::ds::common::UniqueID id;
     id.set_uuid(sensorUuid.toStdString());
     proto::korvane::ds::sensorsetting::SensorSettingResponse response;
     if (!client.GetSettingOfSpecificKnownSensor(id, &response) || !response.status().successfull()) {
-        qCritical() << Q_FUNC_INFO << "error";
+        qCritical() << caller << "error";
         return DEFAULT_DECIMAL_PLACES;
     }
     proto::korvane::ds::sensorsetting::SensorSettingsPh ph;

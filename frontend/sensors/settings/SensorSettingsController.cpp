@@ -225,7 +225,7 @@ std::vector<std::shared_ptr<SensorAdapter>> SensorSettingsController::connectedC
 
 void SensorSettingsController::refreshSalinityLinkedConductivitySensors(const QString& autoAdjustSensorUuid,
                                                                         const QString& autoAdjustSensorName) {
-    salinityLinkedSensorsModel->clear();
+    salinityLinkedSensorsModel->clearSensors();
     auto sensors = connectedConductivitySensorCopies();
     if (!autoAdjustSensorUuid.isEmpty()) putLinkedFirst(sensors, autoAdjustSensorUuid, autoAdjustSensorName);
     for (const auto& sensor : sensors) salinityLinkedSensorsModel->addOrUpdateSensor(sensor);

@@ -180,12 +180,12 @@ void SensorSettingsController::runOnCallThread(std::function<std::function<void(
 }
 
 int SensorSettingsController::getCurrentSensorPhDecimalPlaces(const QString& sensorUuid) const {
-    return currentSensorPhDecimalPlaces(*client, sensorUuid);
+    return currentSensorPhDecimalPlaces(*client, sensorUuid, Q_FUNC_INFO);
 }
 
 void SensorSettingsController::fetchCurrentSensorPhDecimalPlaces(const QString& sensorUuid) {
-    runOnCallThread([this, sensorUuid]() -> std::function<void()> {
-        const int places = currentSensorPhDecimalPlaces(*client, sensorUuid);
+    runOnCallThread([this, sensorUuid, caller = Q_FUNC_INFO]() -> std::function<void()> {
+        const int places = currentSensorPhDecimalPlaces(*client, sensorUuid, caller);
         return [this, sensorUuid, places] { emit phDecimalPlacesRead(sensorUuid, places); };
     });
 }

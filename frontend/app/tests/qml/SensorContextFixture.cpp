@@ -60,6 +60,6 @@ void SensorContextFixture::setValue(QObject* sensor, double value) {
 }
 
 void SensorContextFixture::clearSensors() {
-    sensors.clear();
+    sensors.clearSensors();
     emit sensors.virtualModelChanged();
 }

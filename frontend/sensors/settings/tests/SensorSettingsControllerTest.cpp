@@ -316,6 +316,10 @@ private slots:
         ph.set_decimal_point(stored);
         subject.backend.knownSensorReply.mutable_sensor_setting_payload()->mutable_sensor_setting()->PackFrom(ph);
         subject.backend.knownSensorReply.mutable_status()->set_successfull(successful);
+        if (!successful) {
+            QTest::ignoreMessage(QtCriticalMsg, "int korvane::frontend::sensors::SensorSettingsController::"
+                                                "getCurrentSensorPhDecimalPlaces(const QString&) const error");
+        }
         QCOMPARE(subject.controller.getCurrentSensorPhDecimalPlaces("ph-1"), places);
     }
 

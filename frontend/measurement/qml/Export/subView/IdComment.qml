@@ -128,7 +128,7 @@ GenericSubViewAreaWindow {
         } else {
             // A new id alone keeps the comment.
             const kept = changedId && comment === "" ? freeMeas.exportComment : comment
-            save(mode, () => freeMeas.updateResultInDB(id, kept))
+            save(mode, () => freeMeas.updResultsInDB(id, kept))
         }
     }
     function applyReport(comment) {

@@ -41,7 +41,7 @@ QtObject {
     function setMeasurmentIdComment() { record("setMeasurmentIdComment") }
     function setIdResult(text) { idResult = text; record("setIdResult " + text) }
     function setExportComment(text) { exportComment = text; record("setExportComment " + text) }
-    function updateResultInDB(id, comment) { record("updateResultInDB " + id + " " + comment) }
+    function updResultsInDB(id, comment) { record("updResultsInDB " + id + " " + comment) }
     function updateMeasumentHistoryResultInDBWithId() { record("updateMeasumentHistory") }
     function updateCalibrationHistoryResultInDBWithComment() { record("updateCalibrationHistory") }
 }

@@ -143,7 +143,7 @@ Item {
             child(view, "idField").contentText = "id-1"
             child(view, "commentField").contentText = ""
             view.apply()
-            compare(freeMeas.calls, ["updateResultInDB id-1 c-0"])
+            compare(freeMeas.calls, ["updResultsInDB id-1 c-0"])
             freeMeas.updateResultReturn({ "status": true, "reason": "" })
             compare(stack.depth, 1)
         }
@@ -151,7 +151,7 @@ Item {
         // why and stays; another save's answer is not taken.
         function test_saveWaitsForItsAnswer_data() {
             return [
-                { tag: "measurement", props: {}, call: "updateResultInDB id-0 c-1", answer: "updateResultReturn",
+                { tag: "measurement", props: {}, call: "updResultsInDB id-0 c-1", answer: "updateResultReturn",
                   other: "updateMeasurmentResultReturn", failure: "Update ID / comment failed !" },
                 { tag: "measurement history", props: { measurmentHistory: true }, call: "updateMeasumentHistory",
                   answer: "updateMeasurmentResultReturn", other: "updateCalibrationResultReturn",

@@ -44,7 +44,7 @@ public:
     }
     // Each row: [uuid, name, connected]; the rows replace the list's sensors.
     Q_INVOKABLE void fillSensorList(const QVariantList& rows) {
-        sensors.clear();
+        sensors.clearSensors();
         for (const QVariant& value : rows) {
             const QVariantList row = value.toList();
             sensors.addOrUpdateSensor(std::make_shared<SensorAdapter>(row.value(0).toString(), row.value(1).toString(),

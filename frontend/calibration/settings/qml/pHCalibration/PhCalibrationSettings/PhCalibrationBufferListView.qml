@@ -35,10 +35,10 @@ BaseView {
         controller.makeBufferModelList()
         wait.close()
     }
-    // ViewOption of the editor: 0 Create, 1 Edit, 2 Info.
+    // option: the editor's ViewOption.
     function openEditor(option, buffer, uuid) {
         ensureBuffers()
-        if (option !== 0 && controller)
+        if (option !== PhCalibrationCreateEditBuffer.Create && controller)
             controller.prepareBufferDataForInfoEdit(buffer)
         return ownStack.push(editorUrl, { "parentUserViewRef": root, "permission": option, "uuid": uuid || "" })
     }
@@ -95,7 +95,7 @@ BaseView {
             onFooterCancelClicked: root.popMeStackView()
             Connections {
                 target: window.header.addButton
-                function onClicked() { root.openEditor(0, null, "") }
+                function onClicked() { root.openEditor(PhCalibrationCreateEditBuffer.Create, null, "") }
             }
             contentArea.model: sorted
             contentArea.highlight: Rectangle { color: AppStyle.componentActiveColor; opacity: 0.2 }
@@ -125,7 +125,8 @@ BaseView {
                     GenericInlineIconButton {
                         objectName: "openBuffer_" + model.name
                         iconSource: model.isSys ? AppStyle.iconPath.iconInfo : AppStyle.iconPath.iconEdit
-                        onClicked: root.openEditor(model.isSys ? 2 : 1, model.buffer, model.uuid)
+                        onClicked: root.openEditor(model.isSys ? PhCalibrationCreateEditBuffer.Info : PhCalibrationCreateEditBuffer.Edit,
+                                                   model.buffer, model.uuid)
                     }
                 }
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#D5D8DE" }

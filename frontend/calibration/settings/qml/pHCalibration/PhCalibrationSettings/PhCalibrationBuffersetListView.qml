@@ -34,10 +34,10 @@ BaseView {
         controller.makeBufferModelList()
         wait.close()
     }
-    // The editor's view options: 0 Create, 1 Edit, 2 Info.
+    // option: the editor's ViewOption.
     function openEditor(option, bufferset, uuid) {
         ensureBuffers()
-        if (option !== 0 && controller)
+        if (option !== PhCalibrationCreateEditBufferset.Create && controller)
             controller.prepareBuffersetDataForInfoEdit(bufferset)
         return ownStack.push(editorUrl, { "parentStackView": ownStack, "parentUserViewRef": root,
                                           "permission": option, "uuid": uuid || "" })
@@ -97,7 +97,7 @@ BaseView {
             onFooterCancelClicked: root.popMeStackView()
             Connections {
                 target: window.header.addButton
-                function onClicked() { root.openEditor(0, null, "") }
+                function onClicked() { root.openEditor(PhCalibrationCreateEditBufferset.Create, null, "") }
             }
             contentArea.model: sorted
             contentArea.highlight: Rectangle { color: AppStyle.componentActiveColor; opacity: 0.2 }
@@ -154,7 +154,8 @@ BaseView {
                     GenericInlineIconButton {
                         objectName: "openBufferset_" + model.name
                         iconSource: model.isSys ? AppStyle.iconPath.iconInfo : AppStyle.iconPath.iconEdit
-                        onClicked: root.openEditor(model.isSys ? 2 : 1, model.bufferset, model.uuid)
+                        onClicked: root.openEditor(model.isSys ? PhCalibrationCreateEditBufferset.Info : PhCalibrationCreateEditBufferset.Edit,
+                                                   model.bufferset, model.uuid)
                     }
                 }
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#D5D8DE" }

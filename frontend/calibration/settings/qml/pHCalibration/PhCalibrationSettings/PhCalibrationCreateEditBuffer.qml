@@ -11,19 +11,16 @@ GenericSubViewAreaWindow {
     id: root
     objectName: "phCalibrationCreateEditBuffer"
 
-    // The page's view options.
-    readonly property int create: 0
-    readonly property int edit: 1
-    readonly property int info: 2
+    enum ViewOption { Create, Edit, Info }
 
     property var parentUserViewRef: null
-    property int permission: 0
+    property int permission: PhCalibrationCreateEditBuffer.Create
     property string uuid: ""
     readonly property var controller: typeof _PHCalibrationSettingsController !== "undefined"
                                       ? _PHCalibrationSettingsController : null
     readonly property var editor: controller ? controller.bufferCreateEditModel : null
-    readonly property bool isCreate: permission === create
-    readonly property bool isInfo: permission === info
+    readonly property bool isCreate: permission === PhCalibrationCreateEditBuffer.Create
+    readonly property bool isInfo: permission === PhCalibrationCreateEditBuffer.Info
     property bool showErrors: false
     property int duplicateRow: -1
     // The name field and the reference choice head the rows.
@@ -33,9 +30,9 @@ GenericSubViewAreaWindow {
 
     header.text: {
         switch (permission) {
-        case create: return qsTr("T_Create_buffer", "Create buffer")
-        case edit: return qsTr("T_Edit_buffer", "Edit buffer")
-        case info: return qsTr("T_Buffer_information", "Buffer information")
+        case PhCalibrationCreateEditBuffer.Create: return qsTr("T_Create_buffer", "Create buffer")
+        case PhCalibrationCreateEditBuffer.Edit: return qsTr("T_Edit_buffer", "Edit buffer")
+        case PhCalibrationCreateEditBuffer.Info: return qsTr("T_Buffer_information", "Buffer information")
         }
         return qsTr("T_Invalid_option", "Invalid option")
     }

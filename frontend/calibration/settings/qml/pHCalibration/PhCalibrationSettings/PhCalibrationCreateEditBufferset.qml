@@ -12,19 +12,16 @@ GenericSubViewAreaWindow {
     id: root
     objectName: "phCalibrationCreateEditBufferset"
 
-    // The page's view options.
-    readonly property int create: 0
-    readonly property int edit: 1
-    readonly property int info: 2
+    enum ViewOption { Create, Edit, Info }
 
     property var parentUserViewRef: null
-    property int permission: 0
+    property int permission: PhCalibrationCreateEditBufferset.Create
     property string uuid: ""
     readonly property var controller: typeof _PHCalibrationSettingsController !== "undefined"
                                       ? _PHCalibrationSettingsController : null
     readonly property var editor: controller ? controller.buffersetCtrl : null
-    readonly property bool isCreate: permission === create
-    readonly property bool isInfo: permission === info
+    readonly property bool isCreate: permission === PhCalibrationCreateEditBufferset.Create
+    readonly property bool isInfo: permission === PhCalibrationCreateEditBufferset.Info
     property var rowsModel: null
     // The name field heads the rows.
     readonly property var nameField: contentArea.headerItem
@@ -32,9 +29,9 @@ GenericSubViewAreaWindow {
 
     header.text: {
         switch (permission) {
-        case create: return qsTr("T_Create_bufferset", "Create bufferset")
-        case edit: return qsTr("T_Edit_bufferset", "Edit bufferset")
-        case info: return qsTr("T_Bufferset_information", "Bufferset information")
+        case PhCalibrationCreateEditBufferset.Create: return qsTr("T_Create_bufferset", "Create bufferset")
+        case PhCalibrationCreateEditBufferset.Edit: return qsTr("T_Edit_bufferset", "Edit bufferset")
+        case PhCalibrationCreateEditBufferset.Info: return qsTr("T_Bufferset_information", "Bufferset information")
         }
         return qsTr("T_Invalid_option", "Invalid option")
     }
