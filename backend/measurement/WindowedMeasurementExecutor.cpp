@@ -21,7 +21,7 @@ bool WindowedMeasurementExecutor::Start(const std::string& strUnit) {
 bool WindowedMeasurementExecutor::Update(const MeasValue& measVal, double dExiredTimeInMilliseconds) {
     if (logging::Logger::instance().enabled(Poco::Message::PRIO_TRACE))
         logging::logTrace() << updateLine(measVal, dExiredTimeInMilliseconds);
-    if (valueDetector.capacity == 0) return true;  // never started: no window to fill
+    // Detectors that were never started hold no window and answer not stable.
     const bool valueUnstable = valueDetector.addSample(static_cast<float>(measVal.dValue));
     const bool temperatureUnstable = temperatureDetector.addSample(static_cast<float>(measVal.dTemperatureInDegC));
     ++updateCount;

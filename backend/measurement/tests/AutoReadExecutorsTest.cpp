@@ -59,8 +59,13 @@ TEST(AutoReadExecutors, RefusedUnitsAndTheUnfedValue) {
         int type;
         const char* unit;
     } refused[] = {{3, "\u00b5S/cm"}, {3, "uS"}, {3, "mS"}, {2, "HPA"}, {2, "hpa"}, {4, "mv"}, {5, "fnu"}, {5, ""}};
-    for (const auto& r : refused)
-        EXPECT_FALSE(executorOf(r.type)->Start(r.unit)) << r.type << r.unit;
+    for (const auto& r : refused) {
+        auto executor = executorOf(r.type);
+        EXPECT_FALSE(executor->Start(r.unit)) << r.type << r.unit;
+        // Fed without a start, an executor never reports a settled reading.
+        executor->Update({100.0, 25.0}, 1000.0);
+        EXPECT_FALSE(executor->IsStable()) << r.type << r.unit;
+    }
     for (int type : {2, 3, 4, 5}) {
         const char* unit = type == 2 ? "mbar" : type == 3 ? "\u00b5S" : type == 4 ? "mV" : "NTU";
         auto executor = started(type, unit);
