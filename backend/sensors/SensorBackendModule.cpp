@@ -33,7 +33,6 @@
 #include "measurementresults/DbMeasurementResultsManagement.h"
 #include "measurementresults/MeasurementResultsManager.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
-#include "constants/ReportTemperatureUnit.h"
 #include "systeminfo/SystemInfoFactory.h"
 
 namespace korvane::sensor {
@@ -180,7 +179,7 @@ void SensorBackendModule::Impl::createMeasurementResults() {
     std::shared_ptr<systeminfo::ISystemInfo> systemInfo = systeminfo::SystemInfoFactory().create();
     measurementResultsManager = std::make_shared<vex::measurementresults::MeasurementResultsManager>(
         results, resultSettings, std::move(systemInfo), calibrationDataManager);
-    if (c.temperatureUnitProvider) constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
+    constants::setReportTemperatureUnitProvider(c.temperatureUnitProvider);
     // The CSV export's oxygen calibration settings, from the oxygen calibration manager.
     measurementResultsManager->setO2SettingFetch(
         [manager = o2CalibrationManager](const proto::korvane::ds::common::UniqueID& version,

@@ -7,6 +7,7 @@
 #include "MigratedDatabase.h"
 #include "UnaryCall.h"
 #include "calibrationdata/SensorCalibrationDataManager.h"
+#include "constants/ReportTemperatureUnit.h"
 #include "dbcore/DbCoreManager.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_condcalibration_service.grpc.pb.h"
@@ -127,7 +128,10 @@ TEST_F(SensorBackendModuleTest, TheConfigurationDecidesTheConnectionsAndTheHandl
         settings.enabledSensorTypes = c.types;
         if (!c.schemaCheck) settings.expectedSensorSchemaVersion.reset();
         settings.enableMeasurementResults = c.results;
+        // The report writer's unit provider is replaced, by an empty one too, only with the results.
+        constants::setReportTemperatureUnitProvider([] { return true; });
         sensor::SensorBackendModule module(std::move(settings), dir.path().toStdString());
+        EXPECT_EQ(constants::ReportTemperatureUnit(), !c.results);
         const auto has = [&](const char* name) { return std::count(opened.begin(), opened.end(), name) == 1; };
         EXPECT_EQ(has("SensorSchemaCheck"), c.schemaCheck);
         EXPECT_EQ(has("MeasurementResults"), c.results);
@@ -138,6 +142,7 @@ TEST_F(SensorBackendModuleTest, TheConfigurationDecidesTheConnectionsAndTheHandl
             if (module.sensorTypeRegistry()->handlerFor(code)) handled.insert(code);
         EXPECT_EQ(handled, c.handled);
     }
+    constants::setReportTemperatureUnitProvider({});
 }
 
 TEST_F(SensorBackendModuleTest, DestructionStopsPollingAndReleasesEverythingItBuilt) {
