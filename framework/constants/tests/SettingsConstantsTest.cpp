@@ -56,7 +56,7 @@ TEST(SettingsConstants, TimeFormatsFormatALocalTimeWithItsOffset)
     char text[64];
     ASSERT_GT(std::strftime(text, sizeof text, TIMESTAMP_FORMAT.c_str(), &moment), 0u);
     EXPECT_STREQ(text, "2024-07-01T14:05:09+0200");
-    ASSERT_GT(std::strftime(text, sizeof text, exportTimestampFormat.c_str(), &moment), 0u);
+    ASSERT_GT(std::strftime(text, sizeof text, FILE_TIMESTAMP_FORMAT.c_str(), &moment), 0u);
     EXPECT_STREQ(text, "20240701_140509");
 }
 

@@ -17,7 +17,7 @@ std::string exportStamp(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
-    const std::size_t length = std::strftime(stamp, sizeof stamp, constants::exportTimestampFormat.c_str(), &local);
+    const std::size_t length = std::strftime(stamp, sizeof stamp, constants::FILE_TIMESTAMP_FORMAT.c_str(), &local);
     return std::string(stamp, length);
 }
 

@@ -31,7 +31,7 @@ inline const std::string BUFFER_EXPORT_DATA_VERSION = "0.0.1";
 inline const std::string METADATA_FILE_EXTENSION = ".json";
 inline const std::string DATA_FILE_EXTENSION = ".data";
 
-// The local time as constants::exportTimestampFormat, the stamp of export file names.
+// The local time as constants::FILE_TIMESTAMP_FORMAT, the stamp of export file names.
 std::string exportStamp(std::time_t when);
 
 // "<word>_Data_<local time as %Y%m%d_%H%M%S><extension>".
