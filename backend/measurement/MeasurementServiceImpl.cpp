@@ -13,13 +13,13 @@ measurementServiceImpl::measurementServiceImpl(std::shared_ptr<Manager> m, bool 
 ::grpc::Status measurementServiceImpl::SetSensorManagerIpAddress(::grpc::ServerContext*,
                                                                  const smpb::SensorManagerIpAddressSetRequest* request,
                                                                  RequestStatus* response) {
-    return serveAs(named("SetSensorManagerIpAddress"), request, response,
+    return forwardAs(named("SetSensorManagerIpAddress"), request, response,
                  [&] { manager->setSensorManagerIpAddress(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetSensorManagerIpAddress(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                                  smpb::SensorManagerIpAddressGetResponse* response) {
-    return serveAs(named("GetSensorManagerIpAddress"), request, response,
+    return forwardAs(named("GetSensorManagerIpAddress"), request, response,
                  [&] { manager->getSensorManagerIpAddress(*response); });
 }
 
@@ -32,7 +32,7 @@ measurementServiceImpl::measurementServiceImpl(std::shared_ptr<Manager> m, bool 
 
 ::grpc::Status measurementServiceImpl::GetSensorData(::grpc::ServerContext*, const smpb::SensorDataRequest* request,
                                                      smpb::SensorDataReply* response) {
-    return serveAs(named("GetSensorData"), request, response, [&] { manager->getSensorData(*request, *response); });
+    return forwardAs(named("GetSensorData"), request, response, [&] { manager->getSensorData(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::StreamSensorEvents(::grpc::ServerContext* context,
@@ -61,63 +61,63 @@ void measurementServiceImpl::endStreams() {
 
 ::grpc::Status measurementServiceImpl::AutoReadCommand(::grpc::ServerContext*, const arpb::AutoReadCmdRequest* request,
                                                        arpb::AutoReadCmdReply* response) {
-    return serveAs(named("AutoReadCommand"), request, response, [&] { manager->autoReadCommand(*request, *response); });
+    return forwardAs(named("AutoReadCommand"), request, response, [&] { manager->autoReadCommand(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::AutoReadCheckState(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                           arpb::AutoReadStateResp* response) {
-    return serveAs(named("AutoReadCheckState"), request, response, [&] { manager->autoReadCheckState(*response); });
+    return forwardAs(named("AutoReadCheckState"), request, response, [&] { manager->autoReadCheckState(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::SetAutoReadState(::grpc::ServerContext*,
                                                         const vexpb::SensorAutoReadStateUpdateRequest* request,
                                                         RequestStatus* response) {
-    return serveAs(named("SetAutoReadState"), request, response, [&] { manager->setAutoReadState(*request, *response); });
+    return forwardAs(named("SetAutoReadState"), request, response, [&] { manager->setAutoReadState(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::ScanForWirelessSensors(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                               wlpb::ScanWirelessSensorsResponse* response) {
-    return serveAs(named("ScanForWirelessSensors"), request, response, [&] { manager->scanForWirelessSensors(*response); });
+    return forwardAs(named("ScanForWirelessSensors"), request, response, [&] { manager->scanForWirelessSensors(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetAvailableWirelessSensors(::grpc::ServerContext*,
                                                                    const google::protobuf::Empty* request,
                                                                    wlpb::AvailableWirelessSensorsResponse* response) {
-    return serveAs(named("GetAvailableWirelessSensors"), request, response,
+    return forwardAs(named("GetAvailableWirelessSensors"), request, response,
                  [&] { manager->getAvailableWirelessSensors(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::WirelessSensorConnect(::grpc::ServerContext*,
                                                              const wlpb::WirelessSensorsConnectionRequest* request,
                                                              wlpb::WirelessSensorConnectionResponse* response) {
-    return serveAs(named("WirelessSensorConnect"), request, response,
+    return forwardAs(named("WirelessSensorConnect"), request, response,
                  [&] { manager->wirelessSensorConnect(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::WirelessSensorDisconnect(::grpc::ServerContext*,
                                                                 const wlpb::WirelessSensorDisconnectRequest* request,
                                                                 wlpb::WirelessSensorConnectionResponse* response) {
-    return serveAs(named("WirelessSensorDisconnect"), request, response,
+    return forwardAs(named("WirelessSensorDisconnect"), request, response,
                  [&] { manager->wirelessSensorDisconnect(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::SetCalculationDefaultValues(::grpc::ServerContext*,
                                                                    const vexpb::CalculationDefaultValues* request,
                                                                    RequestStatus* response) {
-    return serveAs(named("SetCalculationDefaultValues"), request, response,
+    return forwardAs(named("SetCalculationDefaultValues"), request, response,
                  [&] { manager->setCalculationDefaultValues(*request, *response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetCalculationDefaultValues(::grpc::ServerContext*,
                                                                    const google::protobuf::Empty* request,
                                                                    vexpb::CalculationDefaultValuesResponse* response) {
-    return serveAs(named("GetCalculationDefaultValues"), request, response,
+    return forwardAs(named("GetCalculationDefaultValues"), request, response,
                  [&] { manager->getCalculationDefaultValues(*response); });
 }
 
 ::grpc::Status measurementServiceImpl::GetCurrentAirPressure(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                              vexpb::AirPressureResponse* response) {
-    return serveAs(named("GetCurrentAirPressure"), request, response, [&] { manager->getCurrentAirPressure(*response); });
+    return forwardAs(named("GetCurrentAirPressure"), request, response, [&] { manager->getCurrentAirPressure(*response); });
 }
 
 // Logs its request only and always answers success.

@@ -6,6 +6,7 @@
 #include "utils/ProbelinkdPort.h"
 
 #include <Poco/AutoPtr.h>
+#include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/Path.h>
 #include <Poco/Util/PropertyFileConfiguration.h>
@@ -18,6 +19,20 @@ namespace korvane::measurement {
 std::string defaultSensorManagerAddress() { return utils::probelinkdLocalAddress(); }
 
 using logging::logError;
+
+namespace {
+
+// False when the file is missing and cannot be made (a read-only or full disk, no access).
+bool fileExistsOrCreated(const std::string& path) {
+    try {
+        Poco::File file(path);
+        return file.exists() || file.createFile() || file.exists();
+    } catch (const Poco::FileException&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 bool isValidSensorManagerAddress(const std::string& address) {
     const auto colon = address.rfind(':');
@@ -55,8 +70,7 @@ bool SensorManagerAddressFile::persistSensorManagerIpAddress(const std::string& 
             logError() << "MeasurementManager::persistSensorManagerIpAddress checkAndCreateApplicationPropertyFilePathInVmRaspi failed !";
             return false;
         }
-        Poco::File file(path());
-        if (!file.exists() && !file.createFile()) {
+        if (!fileExistsOrCreated(path())) {
             logError() << "Error while ccreating file to persist sensor manager ipaddress config.";
             return false;
         }

@@ -158,6 +158,17 @@ TEST(PhCalibrationExecutor, HmkGrades) {
     EXPECT_EQ(out.text, "Initial HMK calibration");
     EXPECT_TRUE(out.hmkActive);
 
+    // Outside the initial window: the standard grade, and the result is no HMK calibration.
+    PhCalibrationExecutor initialFailed(hmk);
+    initialFailed.OnUpdate(1, 16.0f, 25.0f);  // slope -58.0 with offset 16
+    initialFailed.OnUpdate(2, 16.0f + 58.0f * 2.99f, 25.0f);
+    ASSERT_TRUE(initialFailed.GetResult(out));
+    EXPECT_EQ(out.quality, 3);
+    EXPECT_TRUE(out.success);
+    EXPECT_EQ(out.text, "Initial HMK calibration Failed");
+    EXPECT_FALSE(out.hmkCalibration);
+    EXPECT_FALSE(out.hmkActive);
+
     auto active = config(2);
     active.hmkActive = true;
     active.initialSlope = -59.0;

@@ -42,6 +42,11 @@ TEST(PhExecutor, StartTakesExactlyMillivolts) {
     MeasValue value{};
     EXPECT_FALSE(executor.GetValue(value));
     EXPECT_TRUE(std::isnan(value.dValue) && std::isnan(value.dTemperatureInDegC));
+    // A missing temperature is judged as 25 °C but handed back as received.
+    executor.Update({3.5, NAN}, 0);
+    executor.GetValue(value);
+    EXPECT_EQ(value.dValue, 3.5);
+    EXPECT_TRUE(std::isnan(value.dTemperatureInDegC));
 }
 
 TEST(PhExecutor, SettlesOnTheFifteenthSteadyReading) {

@@ -5,6 +5,10 @@
 #include <Poco/Exception.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace korvane::tessaro::vex;
 using korvane::testing::ScriptedHttpServer;
 
@@ -92,4 +96,47 @@ TEST(RestClient, NoAnswerIsStatusZeroAndTheNextRequestReconnects) {
     RestClient closing(server.baseUrl(), jsonConfig(false));
     EXPECT_EQ(closing.get("/d").status, 200);
     EXPECT_EQ(closing.get("/e").status, 200);
+
+    // One kept-alive connection carries /a to /c, the 404 included; without keep-alive every
+    // request has its own.
+    const auto got = server.received();
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].peer, got[1].peer);
+    EXPECT_EQ(got[1].peer, got[2].peer);
+    EXPECT_NE(got[3].peer, got[4].peer);
+}
+
+TEST(RestClient, RequestsRunOneAfterAnotherAndANewAddressWaitsForTheRunningOne) {
+    ScriptedHttpServer first;
+    ScriptedHttpServer second;
+    std::atomic<int> inFlight{0};
+    std::atomic<int> mostInFlight{0};
+    first.respondWith([&](const ScriptedHttpServer::Received&) {
+        const int now = ++inFlight;
+        if (now > mostInFlight) mostInFlight = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        --inFlight;
+        return ScriptedHttpServer::Answer{200, "old"};
+    });
+    RestClient client(first.baseUrl(), jsonConfig());
+    RestResponse one, two;
+    std::thread a([&] { one = client.get("/one"); });
+    std::thread b([&] { two = client.get("/two"); });
+    a.join();
+    b.join();
+    EXPECT_EQ(one.status, 200);
+    EXPECT_EQ(two.status, 200);
+    EXPECT_EQ(mostInFlight.load(), 1);
+
+    // The running request finishes against the old address; the next one goes to the new.
+    RestResponse running;
+    std::thread slow([&] { running = client.get("/slow"); });
+    while (first.received().size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    client.setBaseUrl(second.baseUrl());
+    EXPECT_EQ(client.get("/next").status, 200);
+    slow.join();
+    EXPECT_EQ(running.body, "old");
+    EXPECT_EQ(first.received().size(), 3u);
+    ASSERT_EQ(second.received().size(), 1u);
+    EXPECT_EQ(second.received()[0].target, "/next");
 }

@@ -20,6 +20,7 @@ public:
         received.target = request.getURI();
         for (const auto& [name, value] : request) received.headers[name] = value;
         received.hasContentLength = request.hasContentLength();
+        received.peer = request.clientAddress().toString();
         Poco::StreamCopier::copyToString(request.stream(), received.body);
         const auto answer = owner.nextAnswer(std::move(received));
         response.setStatus(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(answer.status));

@@ -29,6 +29,7 @@ public:
         std::map<std::string, std::string> headers;  // as received
         std::string body;
         bool hasContentLength = false;
+        std::string peer;  // the client's address and port: one per connection
     };
 
     ScriptedHttpServer();

@@ -12,35 +12,24 @@ namespace wlpb = proto::korvane::ds::wireless;
 
 namespace {
 
-using WirelessPairs = std::vector<std::pair<std::string, std::string>>;
-
 bool listsSensor(const std::vector<UnifiedSensor>& sensors, const std::string& uuid) {
   return std::any_of(sensors.begin(), sensors.end(),
                      [&](const UnifiedSensor& s) { return s.uuid() == uuid; });
 }
 
-WirelessPairs wirelessPairs(const WirelessState& wireless) {
-  WirelessPairs pairs;
+// Wireless sensor identifier -> actual connection state; a later entry of an identifier wins.
+WirelessStates wirelessStates(const WirelessState& wireless) {
+  WirelessStates states;
   for (const auto& entry : wireless.sensors()) {
-    pairs.emplace_back(entry.unique_id(), entry.actual_connection_state());
+    states[entry.unique_id()] = entry.actual_connection_state();
   }
-  return pairs;
+  return states;
 }
 
-bool sameIdentifiers(const WirelessPairs& previous, const WirelessPairs& current) {
-  if (previous.size() != current.size()) return false;
-  return std::all_of(current.begin(), current.end(), [&](const auto& pair) {
-    return std::any_of(previous.begin(), previous.end(),
-                       [&](const auto& old) { return old.first == pair.first; });
-  });
-}
-
-bool sameStates(const WirelessPairs& previous, const WirelessPairs& current) {
-  return std::all_of(current.begin(), current.end(), [&](const auto& pair) {
-    return std::any_of(previous.begin(), previous.end(), [&](const auto& old) {
-      return old.first == pair.first && old.second == pair.second;
-    });
-  });
+bool sameIdentifiers(const WirelessStates& previous, const WirelessStates& current) {
+  return previous.size() == current.size() &&
+         std::all_of(current.begin(), current.end(),
+                     [&](const auto& pair) { return previous.count(pair.first) > 0; });
 }
 
 const wlpb::AvailableWirelessSensorInfo* findEntry(const WirelessState& wireless,
@@ -109,14 +98,13 @@ void SensorEventDetectorState::addWirelessEvents(std::vector<SensorEvent>& event
   };
   if (wireless.adapter_count() != lastAdapterCount_) wirelessEvent(evpb::WIRELESS_ADAPTER_CHANGED);
 
-  const WirelessPairs current = wirelessPairs(wireless);
-  if (!sameIdentifiers(lastWirelessStates_, current)) {
-    wirelessEvent(evpb::WIRELESS_SCAN_UPDATE);
-  } else if (!sameStates(lastWirelessStates_, current)) {
-    wirelessEvent(evpb::WIRELESS_SENSOR_STATE_CHANGED);
+  WirelessStates current = wirelessStates(wireless);
+  if (current != lastWirelessStates_) {
+    wirelessEvent(sameIdentifiers(lastWirelessStates_, current) ? evpb::WIRELESS_SENSOR_STATE_CHANGED
+                                                                : evpb::WIRELESS_SCAN_UPDATE);
   }
   lastAdapterCount_ = wireless.adapter_count();
-  lastWirelessStates_ = current;
+  lastWirelessStates_ = std::move(current);
 }
 
 SensorEvent SensorEventDetectorState::listEvent(evpb::SensorEventType type) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@ namespace korvane::vex {
 using SensorEvent = proto::korvane::ds::sensorevents::SensorEvent;
 using UnifiedSensor = proto::korvane::ds::sensorevents::UnifiedSensor;
 using WirelessState = proto::korvane::ds::wireless::AvailableWirelessSensorsResponse;
+// Wireless sensor identifier -> actual connection state.
+using WirelessStates = std::map<std::string, std::string>;
 
 // Fills the fields of a sensor that derive from its kind, slot and flags: sensor_type from
 // the backend's kind, connection and channel type from the slot, the composed name when the
@@ -52,7 +55,7 @@ private:
   std::vector<UnifiedSensor> lastSensors_;
   std::optional<WirelessState> lastWireless_;
   int lastAdapterCount_ = 0;
-  std::vector<std::pair<std::string, std::string>> lastWirelessStates_;  // id, actual state
+  WirelessStates lastWirelessStates_;
 };
 
 }  // namespace korvane::vex

@@ -86,6 +86,13 @@ TEST(SensorEventDerivation, WirelessListChanges) {
   EXPECT_EQ(types(detectorState.computeSensorEvents(7, {}, wireless(2, {}))),
             (std::vector<int>{evpb::WIRELESS_ADAPTER_CHANGED, evpb::WIRELESS_SCAN_UPDATE}));
   EXPECT_TRUE(detectorState.computeSensorEvents(8, {}, wireless(2, {})).empty());
+
+  // An identifier listed twice counts once, with its later state.
+  detectorState.computeSensorEvents(9, {}, wireless(2, {{"w1", "connected"}}));
+  EXPECT_TRUE(
+      detectorState.computeSensorEvents(10, {}, wireless(2, {{"w1", "disconnected"}, {"w1", "connected"}})).empty());
+  EXPECT_EQ(types(detectorState.computeSensorEvents(11, {}, wireless(2, {{"w1", "connected"}, {"w1", "disconnected"}}))),
+            (std::vector<int>{evpb::WIRELESS_SENSOR_STATE_CHANGED}));
 }
 
 TEST(SensorEventDerivation, SnapshotCarriesTheLastPictureAndWirelessInfo) {
