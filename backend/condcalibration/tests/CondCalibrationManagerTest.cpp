@@ -43,9 +43,10 @@ public:
 
     vex::VexApiStatus refreshLiveData() override {
         if (askManager) return VexConductivitySensor::refreshLiveData();
+        if (onRead) onRead();
         auto live = std::make_shared<dto::LiveDataDto>();
-        live->parameters.push_back(parameter("Conductivity", "Conductance", "µS", 1413.0 / 0.475));
-        live->parameters.push_back(parameter("Temperature", "Temperature", "°C", 25.0));
+        live->parameters.push_back(parameter("Conductivity", "Conductance", inMilliSiemens ? "mS" : "µS", conductance.load()));
+        live->parameters.push_back(parameter("Temperature", "Temperature", "°C", temperature.load()));
         SetLiveData(live);
         SetAvailability(1);
         return vex::VexApiStatus::kSuccess;
@@ -57,6 +58,11 @@ public:
     }
     std::atomic<int> listReads{0};
     std::atomic<bool> askManager{false};  // the live data comes from the sensor manager over HTTP
+    // What the scripted live data carry; onRead is set before the first step.
+    std::atomic<double> conductance{1413.0 / 0.475};
+    std::atomic<double> temperature{25.0};
+    std::atomic<bool> inMilliSiemens{false};
+    std::function<void()> onRead;
 
 private:
     static dto::ParameterDto parameter(const std::string& name, const std::string& mode, const std::string& unit,
@@ -200,6 +206,64 @@ TEST_F(CondManagerTest, AStepWhoseSensorIsGoneReportsTheCommunicationError) {
     EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
     EXPECT_EQ(status().current_status_message(), "Cond Calibration step failed: Sensor communication failed.");
     EXPECT_NE(status().last_sensor_comm_error_code(), proto::korvane::ds::measurement::vex::kStatus_Successfull);
+}
+
+// A repeated step keeps the readings of the first: the result's conductance is the newest
+// reading's, its temperature the mean of both.
+TEST_F(CondManagerTest, ARepeatedStepAddsItsReadingToTheResultsMeanTemperature) {
+    initialize(condpb::COND_CALIB_AUTO);
+    ASSERT_TRUE(run(&CondCalibrationManager::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
+    sensor->temperature = 27.0;
+    sensor->conductance = 1413.0 / 0.48;
+    ASSERT_TRUE(run(&CondCalibrationManager::RepeatCondCalibrationStep).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
+    ASSERT_TRUE(run(&CondCalibrationManager::ContinueToNextCondCalibrationStep).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    ASSERT_TRUE(run(&CondCalibrationManager::GenerateCondCalibrationResult).successfull());
+    proto::korvane::ds::common::GenericResponse current;
+    manager->GetCurrentCondCalibrationResult(current);
+    cal::CalibrationResult result;
+    ASSERT_TRUE(current.data().UnpackTo(&result));
+    condpb::CondCalibrationResultInfo info;
+    ASSERT_TRUE(result.calib_data().UnpackTo(&info));
+    ASSERT_EQ(info.payload().measurements_size(), 1);
+    const auto& measured = info.payload().measurements(0);
+    ASSERT_EQ(measured.parameters_size(), 2);
+    EXPECT_EQ(measured.parameters(0).parameter_name(), "Conductance");
+    EXPECT_DOUBLE_EQ(measured.parameters(0).parameter_modes(0).value(), 1413.0 / 0.48);
+    EXPECT_EQ(measured.parameters(1).parameter_name(), "Temperature");
+    EXPECT_DOUBLE_EQ(measured.parameters(1).parameter_modes(0).value(), 26.0);
+}
+
+TEST_F(CondManagerTest, StepFailuresOfTheLiveData) {
+    std::atomic<int> reads{0};
+    std::atomic<bool> unsettled{false};
+    sensor->onRead = [&] {
+        ++reads;
+        if (unsettled) sensor->conductance = reads % 2 ? 1000.0 : 4000.0;
+    };
+    const struct Case {
+        const char* what;
+        bool inMilliSiemens, unsettled;
+        std::string message;
+        int reads;  // the preparation's refresh and the readings
+    } cases[] = {
+        {"conductance in mS", true, false, "Cond Calibration step failed: Required parameters not found in live data.", 2},
+        {"never settles", false, true, "Cond Calibration step failed: Auto read timeout.", 1 + 179},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sensor->inMilliSiemens = c.inMilliSiemens;
+        unsettled = c.unsettled;
+        reads = 0;
+        initialize(condpb::COND_CALIB_AUTO);
+        ASSERT_TRUE(run(&CondCalibrationManager::StartCondCalibration).successfull());
+        ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed)) << status().current_status_message();
+        EXPECT_EQ(status().current_status(), cal::kFailed_InternalError);
+        EXPECT_EQ(status().current_status_message(), c.message);
+        EXPECT_EQ(reads.load(), c.reads);
+    }
 }
 
 TEST_F(CondManagerTest, ManualResultNeedsAnInitialisedRun) {

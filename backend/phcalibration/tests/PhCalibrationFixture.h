@@ -32,6 +32,11 @@ public:
 
     vex::VexApiStatus refreshLiveData() override {
         if (onRead) onRead();
+        if (scripted) {
+            SetLiveData(scripted);
+            SetAvailability(availability);
+            return vex::VexApiStatus::kSuccess;
+        }
         auto live = std::make_shared<dto::LiveDataDto>();
         dto::ParameterDto ph;
         ph.name = "pH";
@@ -67,6 +72,9 @@ public:
 
     std::atomic<double> millivolts{3.0};
     std::function<void()> onRead;
+    // Live data and availability a test sets before the step starts, in place of the defaults.
+    std::shared_ptr<dto::LiveDataDto> scripted;
+    int availability = 1;
     std::mutex mutex;
     int failLists = 0;
     int listReads = 0;
@@ -139,11 +147,12 @@ protected:
                        .arg(QString::fromStdString(id)));
     }
 
-    std::shared_ptr<PhCalibrationStateMachine> makeMachine(PhCalculatorFactory factory = nullptr) {
+    std::shared_ptr<PhCalibrationStateMachine> makeMachine(PhCalculatorFactory factory = nullptr,
+                                                           PhCalibrationStateMachine::TemperatureSource source = nullptr) {
         if (!factory) {
             factory = [this](const proto::korvane::ds::phcal::PhCalibrationInitRequest&) { return calculator; };
         }
-        return std::make_shared<PhCalibrationStateMachine>(sensors, calibrationDb, nullptr, factory,
+        return std::make_shared<PhCalibrationStateMachine>(sensors, calibrationDb, source, factory,
                                                            PhStepTiming{std::chrono::milliseconds(2), 179});
     }
 

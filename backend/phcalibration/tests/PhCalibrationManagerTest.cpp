@@ -96,6 +96,67 @@ TEST_F(PhManagerTest, AddNewResultWithBadJsonStoresNothing) {
     EXPECT_EQ(response.calibrationresult().header().version(), "1");
 }
 
+// A new version counts the item's stored versions; the answer is the request with only the new
+// version id. An unreadable count stores nothing and leaves the response empty.
+TEST_F(PhManagerTest, ResultVersionsCountTheStoredOnesAndAnUnreadableCountStoresNothing) {
+    proto::korvane::ds::phcal::AddPhCalibrationResult add;
+    add.mutable_header()->set_createdbyuseruuid("{00000000-0000-4000-8000-000000000001}");
+    add.set_sensor_uniqueid(kSensorId);
+    add.set_resultjsonstd(R"({"payload":{"bHmkCal":false,"dSlope":-58.1}})");
+    proto::korvane::ds::phcal::PhCalibrationResultResponse added;
+    manager->AddNewPhCalibrationResult(add, added);
+    ASSERT_TRUE(added.status().successfull()) << added.ShortDebugString();
+    const auto& created = added.calibrationresult();
+    EXPECT_EQ(created.methodname(), "pH Calibration");
+    EXPECT_EQ(created.calib_type(), cal::kPh);
+    EXPECT_EQ(created.header().createdatts(), created.header().editedatts());
+
+    cal::CalibrationResult edit = created;
+    edit.mutable_header()->set_editedbyuseruuid("{00000000-0000-4000-8000-000000000002}");
+    proto::korvane::ds::phcal::PhCalibrationResultResponse updated;
+    for (int i = 0; i < 3; ++i) {
+        updated.Clear();
+        manager->UpdatePhCalibrationResult(edit, updated);
+        ASSERT_TRUE(updated.status().successfull()) << updated.ShortDebugString();
+    }
+    EXPECT_EQ(updated.calibrationresult().header().version(), "1");
+    EXPECT_NE(updated.calibrationresult().header().itemversionuuid(), created.header().itemversionuuid());
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(created.header().itemuuid());
+    proto::korvane::ds::common::GenericResponse stored;
+    manager->GetASpecificCalibrationResult(id, stored);
+    cal::CalibrationResult current;
+    ASSERT_TRUE(stored.data().UnpackTo(&current));
+    EXPECT_EQ(current.header().version(), "4");
+    EXPECT_EQ(current.header().itemversionuuid(), updated.calibrationresult().header().itemversionuuid());
+
+    const QString versions = scalar("SELECT count(*) FROM t_CalibrationResults_version");
+    edit.mutable_header()->set_itemuuid("not-an-item");
+    proto::korvane::ds::phcal::PhCalibrationResultResponse refused;
+    manager->UpdatePhCalibrationResult(edit, refused);
+    EXPECT_EQ(refused.ByteSizeLong(), 0u) << refused.ShortDebugString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_CalibrationResults_version"), versions);
+}
+
+TEST_F(PhManagerTest, ResetToDefaultWritesOnlyIntoAPhSensor) {
+    sensors->add_sensor("cond-1", std::make_shared<vex::VexConductivitySensor>(fake.client(), "cond-1"));
+    const auto reset = [&](const std::string& id) {
+        proto::korvane::ds::phcal::CalibCmdReq request;
+        request.set_uuid(id);
+        request.set_currentuser("Lab User");
+        proto::korvane::ds::status::RequestStatus status;
+        manager->ResetToDefaultPhCalibrationResult(request, status);
+        EXPECT_FALSE(status.has_error());
+        EXPECT_FALSE(status.has_extended_status());
+        return status.successfull();
+    };
+    EXPECT_FALSE(reset("no-such-sensor"));
+    EXPECT_FALSE(reset("cond-1"));
+    EXPECT_TRUE(reset(kSensorId));
+    fake.setRouteBody("/phCalibration", 500, "{}");
+    EXPECT_FALSE(reset(kSensorId));
+}
+
 
 namespace phpb = proto::korvane::ds::phcal;
 namespace common = proto::korvane::ds::common;

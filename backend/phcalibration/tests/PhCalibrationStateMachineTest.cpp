@@ -199,5 +199,88 @@ TEST_F(PhMachineTest, TwoPointRunWithTheRealCalculatorFindsSlopeAndOffset) {
     EXPECT_EQ(info.payload().calid(), "cal-7");
 }
 
+dto::ParameterDto parameter(const std::string& name, const std::string& mode, const std::string& unit, double value) {
+    dto::ParameterDto p;
+    p.name = name;
+    dto::ParameterModeDto m;
+    m.name = mode;
+    m.unit = unit;
+    m.value = value;
+    p.modes.push_back(m);
+    return p;
+}
+
+// The step takes the voltage in mV and the temperature of "Temperature", else of
+// "auxiliaryTemperature", else of the temperature source; it measures only a connected sensor.
+TEST_F(PhMachineTest, StepReadsTheVoltageAndTheTemperatureItCanFind) {
+    const auto voltage = parameter("pH", "Voltage", "mV", 3.0);
+    const auto temperature = parameter("Temperature", "Temperature", "°C", 25.0);
+    const auto auxiliary = parameter("auxiliaryTemperature", "Temperature", "°C", 30.0);
+    const std::string notFound = "pH Calibration step failed: Required parameters not found in live data.";
+    const struct Case {
+        const char* what;
+        std::vector<dto::ParameterDto> parameters;
+        std::optional<double> source;
+        int availability;
+        float takenTemperature;  // of the judged reading; 0 when the step fails
+        cal::Status status;
+        std::string message;
+    } cases[] = {
+        {"voltage in V", {parameter("pH", "Voltage", "V", 3.0), temperature}, {}, 1, 0, cal::kFailed_InternalError, notFound},
+        {"auxiliary only", {voltage, auxiliary}, {}, 1, 30.0f, cal::kCalib_Step_Completed, "pH Calibration step completed"},
+        {"both temperatures", {auxiliary, voltage, temperature}, 21.5, 1, 25.0f, cal::kCalib_Step_Completed,
+         "pH Calibration step completed"},
+        {"no temperature, no source", {voltage}, {}, 1, 0, cal::kFailed_InternalError, notFound},
+        {"no temperature, a source", {voltage}, 21.5, 1, 21.5f, cal::kCalib_Step_Completed, "pH Calibration step completed"},
+        {"not connected", {voltage, temperature}, {}, 0, 0, cal::kFailed_SensorCommunication,
+         "pH Calibration step failed: Sensor is not connected."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (machine) machine->retire();
+        calculator = std::make_shared<FixedCalculator>();
+        sensor->scripted = std::make_shared<dto::LiveDataDto>();
+        sensor->scripted->parameters = c.parameters;
+        sensor->availability = c.availability;
+        PhCalibrationStateMachine::TemperatureSource source;
+        if (c.source) source = [value = *c.source] { return std::optional<double>(value); };
+        machine = makeMachine(nullptr, source);
+        ASSERT_EQ(initialize(request(2)), cal::kOk);
+        ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+        ASSERT_TRUE(calib::test::eventually([&] {
+            const auto state = machine->getCurrentState();
+            return state == cal::kCalibrating_StepCompleted || state == cal::kCalibrating_StepFailed;
+        }));
+        EXPECT_EQ(machine->getContext()->getStatus(), c.status);
+        EXPECT_EQ(machine->getContext()->getStatusMessage(), c.message);
+        std::lock_guard<std::mutex> lock(calculator->mutex);
+        if (c.takenTemperature == 0) {
+            EXPECT_TRUE(calculator->readings.empty());
+        } else {
+            ASSERT_EQ(calculator->readings.size(), 1u);
+            EXPECT_FLOAT_EQ(static_cast<float>(calculator->readings[0].temperature), c.takenTemperature);
+        }
+    }
+}
+
+// 179 unstable readings end the step; there is no 180th.
+TEST_F(PhMachineTest, AStepThatNeverSettlesTimesOutAfter179Readings) {
+    std::atomic<int> reads{0};
+    std::atomic<bool> flip{false};
+    sensor->onRead = [&] {
+        ++reads;
+        sensor->millivolts = (flip = !flip) ? 50.0 : 150.0;
+    };
+    machine = makeMachine();
+    ASSERT_EQ(initialize(request(2)), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed));
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_InternalError);
+    EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration step failed: Auto read timeout.");
+    ASSERT_TRUE(calib::test::eventually([&] { return !machine->getContext()->getStepTask()->isRunning(); }));
+    EXPECT_EQ(reads, 1 + 179);  // the preparation's refresh and the readings
+    EXPECT_TRUE(calculator->steps.empty());
+}
+
 }  // namespace
 }  // namespace korvane::phcal::test
