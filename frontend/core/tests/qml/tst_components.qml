@@ -80,6 +80,17 @@ Item {
             compare(stepper.valueField.getText(), String(stepper.value))
         }
 
+        function test_stepperEntryTakesSixDigits() {
+            mouseClick(stepper.valueField)
+            const popup = stepper.valueField.textEditPopup
+            tryCompare(popup, "visible", true)
+            popup.textInputBox.text = ""
+            for (let i = 0; i < 7; ++i)
+                keyClick(Qt.Key_1)
+            compare(popup.textInputBox.text, "111111")
+            popup.cancelTextEdit()
+        }
+
         function test_selectionPopupClosesAfterATap() {
             applySpy.clear()
             selectionPopup.openSelectionControlAndScrolToItemIndex(0)
