@@ -167,7 +167,8 @@ void ProductGraph::buildSettingsObjects() {
     // The unit of the miscellaneous settings, Celsius until they are read.
     temperatureController = std::make_unique<TemperatureController>(nullptr, [this] {
         const int unit = miscSettings ? int(miscSettings->temperatureUnit()) : MiscSettingsManager::Unknown;
-        return unit == MiscSettingsManager::Unknown ? TemperatureController::kCelsius : unit;
+        return unit == MiscSettingsManager::Unknown ? TemperatureController::kCelsius
+                                                    : TemperatureController::unitCodeOf(unit);
     });
 
     airPressureController = std::make_unique<korvane::frontend::AirPressureController>(nullptr);

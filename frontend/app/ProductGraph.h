@@ -104,55 +104,56 @@ private:
     void registerTessaroControllers();
 
     CoreGraph& core;
+    // The miscellaneous settings and the units that follow them.
+    std::unique_ptr<MiscSettingsManager> miscSettings;
+    std::unique_ptr<TemperatureController> temperatureController;
+    // The air pressure in the miscellaneous settings' unit.
+    std::unique_ptr<korvane::frontend::AirPressureController> airPressureController;
     std::unique_ptr<korvane::frontend::sensors::SensorListService> sensorListService;
     std::unique_ptr<korvane::frontend::sensors::VexAutoReadStateHandler> autoReadStateHandler;
     std::unique_ptr<korvane::frontend::sensors::SensorListController> sensorListController;
     std::unique_ptr<korvane::frontend::sensors::WirelessSensorController> wirelessSensorController;
-    std::unique_ptr<TemperatureController> temperatureController;
-    std::shared_ptr<korvane::frontend::sensors::SensorSettingsController> sensorSettingsController;
-    SensorSettingAdapter sensorSettingParameter;
     // The results history; its selected calibration record feeds the calibration report.
     std::unique_ptr<ResultsController> resultsController;
-    std::unique_ptr<MethodListModel> methodList;
-    std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;
-    std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
-    std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
-    std::shared_ptr<korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient> genericMethodClient;
-    std::unique_ptr<korvane::frontend::ExportController> resultsExport;
-    std::unique_ptr<korvane::frontend::MeasurementLoggerController> measurementLogger;
-    std::unique_ptr<korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry> deviceChannels;
-    std::unique_ptr<korvane::tessaro::frontend::methodeditor::MethodEditorController> methodEditor;
-    std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
-    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
-    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> ridUridExecutor;
-    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> measurementLoggerExecutor;
-    std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
-    std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
     std::shared_ptr<korvane::frontend::PhCalibrationSettingController> phCalibrationSettingController;
     std::shared_ptr<korvane::frontend::O2CalibrationSettingController> o2CalibrationSettingController;
     std::shared_ptr<korvane::frontend::CondCalibrationSettingController> condCalibrationSettingController;
     std::shared_ptr<korvane::frontend::TurbCalibrationSettingController> turbCalibrationSettingController;
-    std::unique_ptr<BuffersetImportExport> bufferImportExport;
     // The calibration runs, after the settings they read.
     std::shared_ptr<korvane::frontend::PhCalibrationExecutionController> phCalibrationExecutionController;
     std::unique_ptr<korvane::frontend::O2CalibrationExecutionController> o2CalibrationExecutionController;
     std::unique_ptr<korvane::frontend::CondCalibrationExecutionController> condCalibrationExecutionController;
     std::unique_ptr<korvane::frontend::TurbCalibrationExecutionController> turbCalibrationExecutionController;
     korvane::frontend::app::CalibrationReportDataProvider calibrationReportData;
-    // The calibration information rows of the report, the pages and the history.
-    std::unique_ptr<korvane::frontend::SensorCalibrationInfoController> sensorCalibrationInfoController;
-    std::unique_ptr<MiscSettingsManager> miscSettings;
-    // The air pressure in the miscellaneous settings' unit.
-    std::unique_ptr<korvane::frontend::AirPressureController> airPressureController;
+    std::unique_ptr<MethodListModel> methodList;
+    std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;
+    std::unique_ptr<korvane::frontend::RidUridMeasurementController> ridUridMeasurement;
+    std::unique_ptr<korvane::sensor::FreeMeasurementController> freeMeasurement;
+    std::shared_ptr<korvane::frontend::sensors::SensorSettingsController> sensorSettingsController;
     std::shared_ptr<PdfExportController> pdfExport;
     std::shared_ptr<korvane::sensor::MeasurementPdfReport> pdfReport;
+    std::unique_ptr<korvane::frontend::ExportController> resultsExport;
     std::unique_ptr<korvane::sensor::MeasurementExportController> exportController;
     std::unique_ptr<DevelopmentFeaturesController> devFeatures;
     // The registry's constants object; QML's singleton is another, owned by the engine.
     AppConstants appConstants;
-    std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
+    // The calibration information rows of the report, the pages and the history.
+    std::unique_ptr<korvane::frontend::SensorCalibrationInfoController> sensorCalibrationInfoController;
+    std::unique_ptr<BuffersetImportExport> bufferImportExport;
+    std::shared_ptr<korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient> genericMethodClient;
+    std::unique_ptr<korvane::frontend::MeasurementLoggerController> measurementLogger;
+    std::unique_ptr<korvane::tessaro::frontend::methodeditor::DeviceChannelRegistry> deviceChannels;
+    std::unique_ptr<korvane::tessaro::frontend::methodeditor::MethodEditorController> methodEditor;
     // The builder of the "TessaroControllers" singleton, kept for the service's life.
     std::unique_ptr<TessaroControllerModule> tessaroModule;
+    SensorSettingAdapter sensorSettingParameter;
+    std::unique_ptr<korvane::sensor::FreeMeasurementExecutor> freeMeasurementExecutor;
+    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> lyrCheckExecutor;
+    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> ridUridExecutor;
+    std::unique_ptr<korvane::tessaro::frontend::TessaroMethodExecutor> measurementLoggerExecutor;
+    std::unique_ptr<korvane::sensor::CalibrationActivitySource> calibrationActivity;
+    std::unique_ptr<korvane::sensor::MethodExecutionHost> methodHost;
+    std::vector<std::unique_ptr<QQmlComponent>> extensionComponents;
     mytrans translation;
     // Only while KORVANE_TR_LOOKUP_LOG names a file.
     std::unique_ptr<TranslationLookupLog> lookupLog;

@@ -1,5 +1,6 @@
 // The core graph's hand-over and release order; the enumeration modules of the sensor side.
 #include "frontend/app/CoreGraph.h"
+#include "frontend/app/ProductGraph.h"
 #include "frontend/app/QmlRegistration.h"
 #include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QtTest>
 
 class CoreGraphTest : public QObject {
@@ -47,6 +49,26 @@ private slots:
                 [&] { engineGoneFirst = engine.isNull() && viewAlive.isNull(); });
         core.reset();
         QVERIFY(engineGoneFirst);
+    }
+
+    // The product objects go in the reverse order of their creation: the method host before the
+    // calibration runs it watches, those before the results and the settings they read.
+    void theProductGraphGoesInReverseOrder() {
+        auto core = std::make_unique<CoreGraph>(*qGuiApp, [] {});
+        auto product = std::make_unique<ProductGraph>(*core);
+        QStringList released;
+        const char* const creationOrder[] = {"_miscSettings", "_results", "_PHCalibrationSettingsController",
+                                             "_PHCalibrationExeController", "_devFeatures", "_methodHost"};
+        for (const char* name : creationOrder) {
+            QObject* object = core->engine()->rootContext()->contextProperty(name).value<QObject*>();
+            QVERIFY2(object, name);
+            connect(object, &QObject::destroyed, this, [&released, name] { released.prepend(name); });
+        }
+        product.reset();
+        core.reset();
+        QStringList expected;
+        for (const char* name : creationOrder) expected << name;
+        QCOMPARE(released, expected);
     }
 
     void sensorEnumerationsReadButNeverCreated() {

@@ -62,7 +62,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             contentWidth: 160
             isNumericField: true
-            maxLength: 7
+            // Six digits, and the sign where the range goes below zero.
+            maxLength: root.from < 0 ? 7 : 6
             enabled: root.editable
             contentText: String(root.value)
             validator: NumberRangeValidator {

@@ -3,7 +3,8 @@ import Korvane.Core 1.0
 import korvane.standard.style 1.0
 
 // Page with a vertical tab bar from a list model (entries with "name", "source" and
-// "permission") and a content loader; starts at selectedIndex, skipping entries not permitted.
+// "permission") and a content loader; starts at selectedIndex, skipping entries not permitted. A
+// tab not permitted says which permission is missing instead of loading its page.
 BaseView {
     id: root
     property var verticalBarModel: []
@@ -13,6 +14,8 @@ BaseView {
     property int visibleItemCount: 7
     property int itemHeight: 80
     property alias contentLoader: content
+    property var mainStackView: null
+    property alias infoPopup: info
 
     function entry(index) {
         return verticalBarModel.get ? verticalBarModel.get(index) : verticalBarModel[index]
@@ -28,8 +31,14 @@ BaseView {
     }
     function loadComponent(index) {
         const item = entry(index)
-        if (!item || !isPermitted(item))
+        if (!item)
             return
+        if (!isPermitted(item)) {
+            info.text = qsTr("T_You_do_not_have_access_permission_", "You do not have access permission.") + "\n"
+                      + qsTr("T_Missing_permission_", "Missing permission:") + " " + item.permission
+            info.showPopUpInfo()
+            return
+        }
         selectedIndex = index
         content.source = item.source
     }
@@ -69,5 +78,16 @@ BaseView {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
+        onLoaded: {
+            const page = item
+            if ("parentViewRef" in page)
+                page.parentViewRef = root
+            if ("parentStackView" in page)
+                page.parentStackView = content
+            if ("mainStackView" in page)
+                page.mainStackView = root.mainStackView
+        }
     }
+
+    InfoPopUpView { id: info }
 }

@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+#include <exception>
+
 namespace korvane {
 
 SystemdServiceHandler::SystemdServiceHandler(const QString& serviceName, bool useReadyMutex, int readyTimeoutMs,
@@ -47,8 +49,14 @@ bool SystemdServiceHandler::stop() {
 
 bool SystemdServiceHandler::resetFailed() { return runSystemctl(QStringLiteral("reset-failed"), {getServiceName()}); }
 
+// A lock that cannot be probed counts as free: the unit is then asked.
 bool SystemdServiceHandler::readyLockHeld() const {
-    return useReadyMutex && serviceinit::isNamedLockHeld(getServiceName().toStdString() + "-ready");
+    if (!useReadyMutex) return false;
+    try {
+        return serviceinit::isNamedLockHeld(getServiceName().toStdString() + "-ready");
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 ServiceStatus SystemdServiceHandler::statusFromAnswer(const QString& answer) const {

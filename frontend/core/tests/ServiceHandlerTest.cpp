@@ -61,19 +61,24 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<bool>("readyLock");
         QTest::addColumn<int>("status");
-        QTest::newRow("activating") << "activating" << false << int(korvane::kActive);
-        QTest::newRow("active") << "active" << false << int(korvane::kActiveReady);
-        QTest::newRow("active, lock not held") << "active" << true << int(korvane::kActive);
-        QTest::newRow("inactive") << "inactive" << false << int(korvane::kInactive);
-        QTest::newRow("failed") << "failed" << false << int(korvane::kFailed);
-        QTest::newRow("nothing") << "" << false << int(korvane::kUnknown);
-        QTest::newRow("other") << "reloading" << false << int(korvane::kUnknown);
+        QTest::addColumn<QString>("unit");
+        const QString unit = "korvane-test-unit-" + QString::number(QCoreApplication::applicationPid());
+        QTest::newRow("activating") << "activating" << false << int(korvane::kActive) << unit;
+        QTest::newRow("active") << "active" << false << int(korvane::kActiveReady) << unit;
+        QTest::newRow("active, lock not held") << "active" << true << int(korvane::kActive) << unit;
+        QTest::newRow("inactive") << "inactive" << false << int(korvane::kInactive) << unit;
+        QTest::newRow("failed") << "failed" << false << int(korvane::kFailed) << unit;
+        QTest::newRow("nothing") << "" << false << int(korvane::kUnknown) << unit;
+        QTest::newRow("other") << "reloading" << false << int(korvane::kUnknown) << unit;
+        // The lock file cannot be opened: the probe counts the lock as free and asks the unit.
+        QTest::newRow("lock not probed") << "active" << true << int(korvane::kActive) << QString("no/such/dir/unit");
     }
     void status() {
         QFETCH(QString, output);
         QFETCH(bool, readyLock);
+        QFETCH(QString, unit);
         answer(output, output == "active" ? 0 : 3);
-        SystemdServiceHandler handler("korvane-test-unit-" + QString::number(QCoreApplication::applicationPid()), readyLock, 100, 5000, false);
+        SystemdServiceHandler handler(unit, readyLock, 100, 5000, false);
         QTEST(int(handler.status()), "status");
     }
 

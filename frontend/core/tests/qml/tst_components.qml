@@ -40,6 +40,20 @@ Item {
         }
     }
 
+    Component { id: stackComponent; StackView {} }
+
+    Component {
+        id: areaComponent
+        GenericSubMenuViewArea {
+            width: 1000
+            height: 500
+            verticalBarModel: [
+                { "name": "Admin", "source": Qt.resolvedUrl("pages/TestPage.qml"), "permission": "ADMIN" },
+                { "name": "Service", "source": Qt.resolvedUrl("pages/TestPage.qml"), "permission": "SERVICE" }
+            ]
+        }
+    }
+
     SignalSpy { id: stepperSpy; target: stepper; signalName: "stepperValueChanged" }
     SignalSpy { id: applySpy; target: selectionPopup; signalName: "applyClicked" }
     SignalSpy { id: okSpy; target: confirmation; signalName: "okClicked" }
@@ -80,6 +94,17 @@ Item {
             compare(stepper.valueField.getText(), String(stepper.value))
         }
 
+        function test_stepperEntryTakesSixDigits() {
+            mouseClick(stepper.valueField)
+            const popup = stepper.valueField.textEditPopup
+            tryCompare(popup, "visible", true)
+            popup.textInputBox.text = ""
+            for (let i = 0; i < 7; ++i)
+                keyClick(Qt.Key_1)
+            compare(popup.textInputBox.text, "111111")
+            popup.cancelTextEdit()
+        }
+
         function test_selectionPopupClosesAfterATap() {
             applySpy.clear()
             selectionPopup.openSelectionControlAndScrolToItemIndex(0)
@@ -103,6 +128,21 @@ Item {
             compare(menu.selectedIndex, 2)
             verify(menu.infoPopup.text.indexOf("ADMIN") >= 0)
             verify(!menu.selectSubMenuBySource(Qt.resolvedUrl("pages/Missing.qml")))
+        }
+
+        function test_subMenuAreaSkipsAndNamesTheMissingPermission() {
+            CoreControllers.sessionManager = fakeSession
+            const stack = createTemporaryObject(stackComponent, window)
+            const area = createTemporaryObject(areaComponent, window, { "mainStackView": stack })
+            compare(area.selectedIndex, 1)
+            tryVerify(function() { return area.contentLoader.item !== null })
+            const page = area.contentLoader.item
+            compare(page.parentViewRef, area)
+            compare(page.parentStackView, area.contentLoader)
+            compare(page.mainStackView, stack)
+            area.loadComponent(0)
+            compare(area.selectedIndex, 1)
+            verify(area.infoPopup.text.indexOf("ADMIN") >= 0)
         }
 
         function test_menuWithoutPermissionsLoadsNothing() {
